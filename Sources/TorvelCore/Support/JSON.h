@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Support/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torvel {
+
+using JSON = nlohmann::json;
+
+// JSON reading that never throws. Nesting deeper than `maximumDepth` is refused so
+// that hostile input cannot exhaust the stack of later recursive walks.
+namespace JSONReading {
+
+inline constexpr std::size_t maximumDepth = 512;
+
+// The parsed value, or nothing for invalid JSON (empty input, bad UTF-8, too deep).
+std::optional<JSON> parse(std::string_view bytes);
+
+// Typed member lookups on an object; a missing key or a value of another type gives nothing.
+const JSON* member(const JSON& object, std::string_view key);
+std::optional<std::string> string(const JSON& object, std::string_view key);
+std::optional<bool> boolean(const JSON& object, std::string_view key);
+std::optional<std::int64_t> integer(const JSON& object, std::string_view key);  // whole numbers only
+std::optional<double> number(const JSON& object, std::string_view key);         // any number, not booleans
+std::optional<TimePoint> date(const JSON& object, std::string_view key);         // ISO 8601 text
+
+} // namespace JSONReading
+
+} // namespace torvel

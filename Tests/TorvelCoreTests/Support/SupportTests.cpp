@@ -1,0 +1,112 @@
+#include "Support/ISO8601.h"
+#include "Support/JSON.h"
+#include "Support/PathString.h"
+#include "Support/Text.h"
+#include "Support/UUID.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+
+TEST(Text, trimsUnicodeWhiteSpaceAndLineBreaks) {
+    EXPECT_EQ(Text::trimmed(" \t\n Stop \r\n\u00A0"), "Stop");
+    EXPECT_EQ(Text::trimmed("\u2028a b\u2029"), "a b");
+    EXPECT_EQ(Text::trimmedWhitespace(" <x>\n"), "<x>\n");
+    EXPECT_EQ(Text::trimmedSpacesAndTabs("\t a \n"), "a \n");
+    EXPECT_TRUE(Text::isBlank(" \n\t"));
+    EXPECT_FALSE(Text::isBlank(" x "));
+}
+
+TEST(Text, cutsByGraphemeClusters) {
+    // An emoji family and a combining sequence each count as one character.
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    const std::string accented = "e\u0301";
+    EXPECT_EQ(Text::graphemeCount(family + accented + "x"), 3u);
+    EXPECT_EQ(Text::graphemePrefix(family + accented + "x", 2), family + accented);
+    EXPECT_EQ(Text::graphemePrefix("abc", 10), "abc");
+    EXPECT_EQ(Text::graphemePrefix("abc", 0), "");
+}
+
+TEST(Text, knowsNumericCharactersOfAnyScript) {
+    EXPECT_TRUE(Text::isAllNumeric("12345678"));
+    EXPECT_TRUE(Text::isAllNumeric("\u0663\u0664"));   // Arabic-Indic digits
+    EXPECT_TRUE(Text::isAllNumeric("\u00BD\u00B2"));   // a fraction and a superscript
+    EXPECT_FALSE(Text::isAllNumeric("12a"));
+    EXPECT_FALSE(Text::isAllNumeric(""));
+}
+
+TEST(Text, mapsCaseAndNormalises) {
+    EXPECT_EQ(Text::lowercased("ÄBC Claude"), "äbc claude");
+    EXPECT_EQ(Text::capitalized("copilot"), "Copilot");
+    EXPECT_EQ(Text::capitalized("myTOOL two"), "Mytool Two");
+    EXPECT_EQ(Text::nfc("e\u0301"), "\u00E9");
+    EXPECT_EQ(Text::unicodeScalarCount("e\u0301"), 2u);
+}
+
+TEST(Text, readsInvalidUTF8WithoutThrowing) {
+    const std::string bad = "a\xff\xfe" "b";
+    EXPECT_FALSE(Text::isValidUTF8(bad));
+    EXPECT_EQ(Text::trimmed(bad), bad);
+    EXPECT_EQ(Text::graphemeCount(bad), 4u);
+    EXPECT_TRUE(Text::isValidUTF8("\xEF\xBF\xBD ok"));
+}
+
+TEST(PathString, followsThePlatformsPathRules) {
+    struct Case { const char* path; const char* last; const char* parent; };
+    const Case cases[] = {
+        {"/tmp/scratch.tiff", "scratch.tiff", "/tmp"},
+        {"/tmp/lock/", "lock", "/tmp"},
+        {"/tmp", "tmp", "/"},
+        {"/", "/", "/"},
+        {"scratch", "scratch", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathString::lastPathComponent(c.path), c.last) << c.path;
+        EXPECT_EQ(PathString::deletingLastPathComponent(c.path), c.parent) << c.path;
+    }
+    EXPECT_EQ(PathString::appendingPathComponent("/work/feat", "../main/.git"), "/work/feat/../main/.git");
+    EXPECT_EQ(PathString::appendingPathComponent("/", "a"), "/a");
+}
+
+TEST(PathString, standardisesLexically) {
+    EXPECT_EQ(PathString::standardized("/Users/me/./code//app/", "/Users/me"), "/Users/me/code/app");
+    EXPECT_EQ(PathString::standardized("~/code", "/Users/me"), "/Users/me/code");
+    EXPECT_EQ(PathString::standardized("/work/feat/../main/.git/worktrees/feat", "/h"), "/work/main/.git/worktrees/feat");
+    EXPECT_EQ(PathString::standardized("/..", "/h"), "/");
+    EXPECT_EQ(PathString::standardized("a/../../b", "/h"), "../b");
+    EXPECT_EQ(PathString::standardized("/", "/h"), "/");
+}
+
+TEST(ISO8601, writesWholeSecondsAndReadsOnlyThatForm) {
+    const auto t = timePointFromSecondsSince1970(1738314300.75);
+    EXPECT_EQ(ISO8601::format(t), "2025-01-31T09:05:00Z");
+    EXPECT_EQ(ISO8601::parse("2025-01-31T09:05:00Z"), timePointFromSecondsSince1970(1738314300));
+    EXPECT_FALSE(ISO8601::parse("2025-01-31T09:05:00.5Z"));
+    EXPECT_FALSE(ISO8601::parse("2025-02-30T09:05:00Z"));
+    EXPECT_FALSE(ISO8601::parse("2025-01-31 09:05:00Z"));
+}
+
+TEST(UUID, isRandomAndRoundTrips) {
+    const UUID a = UUID::random(), b = UUID::random();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.uuidString().size(), 36u);
+    EXPECT_EQ(UUID::fromString(a.uuidString()), a);
+    EXPECT_EQ(a.uuidString()[14], '4');
+    EXPECT_FALSE(UUID::fromString("not-a-uuid"));
+}
+
+TEST(JSONReading, refusesBadInputWithoutThrowing) {
+    EXPECT_FALSE(JSONReading::parse(""));
+    EXPECT_FALSE(JSONReading::parse("{\"a\": \"\xff\"}"));
+    EXPECT_FALSE(JSONReading::parse(std::string(100000, '[') + std::string(100000, ']')));
+    EXPECT_TRUE(JSONReading::parse(std::string(100, '[') + std::string(100, ']')));
+    const auto object = JSONReading::parse(R"({"s":"x","b":true,"i":3,"d":"2025-01-31T09:05:00Z"})");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(JSONReading::string(*object, "s"), "x");
+    EXPECT_FALSE(JSONReading::string(*object, "b"));
+    EXPECT_EQ(JSONReading::boolean(*object, "b"), true);
+    EXPECT_FALSE(JSONReading::integer(*object, "b"));
+    EXPECT_EQ(JSONReading::integer(*object, "i"), 3);
+    EXPECT_TRUE(JSONReading::date(*object, "d"));
+}
