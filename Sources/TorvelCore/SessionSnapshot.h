@@ -22,6 +22,10 @@ struct SessionSnapshot {
     // ==== Project folder labels and usable titles ====
 
     // ==== Host inputs: the custom-CLI provider ====
+    // Hands out the stored custom agents document; the bridge installs none.
+    using CustomCLIConfigsProvider = std::function<std::optional<Bytes>()>;
+    static CustomCLIConfigsProvider customCLIConfigsProvider();
+    static void setCustomCLIConfigsProvider(CustomCLIConfigsProvider provider);
 };
 
 } // namespace torvel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace torvel {
+
+// The injectable home folder. No code reads the environment's home directly: every
+// reader of files under home goes through `TorvelHome::current()`.
+struct TorvelHome {
+    std::string path;
+    std::string standardizedPath;
+
+    TorvelHome(std::string path, std::string standardizedPath);
+    explicit TorvelHome(std::string path);
+
+    // The current user's home directory.
+    static TorvelHome system();
+
+    // The process-wide home: the last value set, else `system()` computed once.
+    static TorvelHome current();
+    static void setCurrent(TorvelHome home);
+
+    bool operator==(const TorvelHome&) const = default;
+};
+
+} // namespace torvel
