@@ -10,7 +10,7 @@ std::string format(TimePoint t) {
     const std::time_t whole = static_cast<std::time_t>(seconds);
     std::tm parts{};
     gmtime_r(&whole, &parts);
-    char buffer[32];
+    char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return buffer;

@@ -62,6 +62,11 @@ std::optional<bool> boolean(const JSON& object, std::string_view key) {
 std::optional<std::int64_t> integer(const JSON& object, std::string_view key) {
     const JSON* value = member(object, key);
     if (!value) return std::nullopt;
+    if (value->is_number_unsigned()) {
+        const auto unsignedValue = value->get<std::uint64_t>();
+        if (unsignedValue > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+        return static_cast<std::int64_t>(unsignedValue);
+    }
     if (value->is_number_integer()) return value->get<std::int64_t>();
     if (value->is_number_float()) {
         const double d = value->get<double>();

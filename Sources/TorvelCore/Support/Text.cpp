@@ -176,9 +176,32 @@ std::string lowercased(std::string_view text) {
 std::string uppercased(std::string_view text) { return toUTF8(unicode(text).toUpper(icu::Locale::getRoot())); }
 
 std::string capitalized(std::string_view text) {
-    icu::UnicodeString value = unicode(text);
-    value.toTitle(nullptr, icu::Locale::getRoot());
-    return toUTF8(value);
+    // Words are separated by white space: the first letter of each goes to title case,
+    // the rest to lower case.
+    std::string out;
+    out.reserve(text.size());
+    std::string word;
+    const auto flushWord = [&] {
+        if (word.empty()) return;
+        const std::string lower = lowercased(word);
+        std::size_t i = 0;
+        const char32_t first = decodeAt(lower, i);
+        appendUTF8(out, static_cast<char32_t>(u_totitle(static_cast<UChar32>(first))));
+        out.append(lower, i, std::string::npos);
+        word.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const char32_t c = decodeAt(text, i);
+        if (isWhitespaceOrNewline(c)) {
+            flushWord();
+            out.append(text.substr(at, i - at));
+        } else {
+            word.append(text.substr(at, i - at));
+        }
+    }
+    flushWord();
+    return out;
 }
 
 std::vector<std::string> graphemes(std::string_view text) {

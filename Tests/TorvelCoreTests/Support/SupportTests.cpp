@@ -108,5 +108,6 @@ TEST(JSONReading, refusesBadInputWithoutThrowing) {
     EXPECT_EQ(JSONReading::boolean(*object, "b"), true);
     EXPECT_FALSE(JSONReading::integer(*object, "b"));
     EXPECT_EQ(JSONReading::integer(*object, "i"), 3);
+    EXPECT_FALSE(JSONReading::integer(*JSONReading::parse(R"({"u":18446744073709551615})"), "u"));
     EXPECT_TRUE(JSONReading::date(*object, "d"));
 }

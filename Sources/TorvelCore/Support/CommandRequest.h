@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// One child process to run. No shell is involved: the arguments reach the program as they are.
+struct CommandRequest {
+    // A path (with a "/"), or a program name looked up on PATH: the request's own PATH when its
+    // environment has one, else this process's.
+    std::string executable;
+    std::vector<std::string> arguments;   // after the program name
+    // The child's whole environment; none passes this process's on.
+    std::optional<std::map<std::string, std::string>> environment;
+    std::optional<std::string> workingDirectory;
+    // Bytes for the child's standard input; none gives it /dev/null.
+    std::optional<std::string> standardInput;
+    // After `timeLimit` seconds the child's process group gets SIGTERM, and SIGKILL after
+    // `terminationGrace` more.
+    double timeLimit = 30;
+    double terminationGrace = 2;
+    // What is kept of each of standard output and standard error; the rest is read and dropped.
+    std::size_t outputLimit = 8 * 1024 * 1024;
+};
+
+} // namespace torvel

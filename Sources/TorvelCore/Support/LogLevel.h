@@ -1,0 +1,7 @@
+#pragma once
+
+namespace torvel {
+
+enum class LogLevel { debug, info, error };
+
+} // namespace torvel
