@@ -11,6 +11,7 @@
 #include "Status/FailureInfo.h"
 #include "Status/FlareEvidence.h"
 #include "Status/LimitStall.h"
+#include "Status/ManualDoneLift.h"
 #include "Status/OpenPrompt.h"
 #include "Status/ProjectAssociation.h"
 #include "Status/PromptKind.h"
@@ -226,9 +227,28 @@ public:
     static bool isMachineWokenTurn(std::optional<std::string_view> prompt, std::optional<std::string_view> agentId);
 
     // Status questions.
+    // `finishedFlare` or `idle`.
+    bool isAtRest() const;
     bool holdsUnseenFailure() const;
     // Permission when any open ask is one, else question when any is one.
     std::optional<PromptKind> displayedPromptKind() const;
+    bool isWaitingOnPermission() const;
+    bool isWaitingOnQuestion() const;
+    // Reaped deaths that neither a usage limit nor a server error explains.
+    std::int64_t stoppedSubagentCount() const;
+
+    // Status mutators. Only a change of bucket restamps `enteredBucketAt`; any activity but
+    // `needsInput` drops the open asks, any but `finishedFlare` drops the flare evidence.
+    void setStatus(AgentActivity status, TimePoint at);
+    // Appends the ask unless one with its id is open; the session needs input either way.
+    void openPrompt(const OpenPrompt& prompt, TimePoint at);
+
+    // Ids for asks that carry none of their own.
+    static std::string legacyPromptId(PromptKind kind, std::string_view sessionId);
+    static std::string notificationPromptId(std::string_view sessionId);
+    static std::string elicitationPromptId(std::string_view sessionId);
+    static std::string witnessPromptId(std::string_view sessionId);
+    static std::string childTaskPromptId(std::string_view childSessionId);
 
     // Card title.
     enum class SessionTitleRung {
@@ -273,6 +293,32 @@ public:
     bool isCodex() const;
     bool isClaude() const;
     std::optional<std::string> subtitle() const;
+
+    // ==== Subagent progress ====
+    // Seeds a ledger for the batch "conversation" from the subagents and deaths already known;
+    // a ledger already present is left as it is.
+    void migrateObservedSubagentProgress();
+    // Records that the subagent left, as a fact of `kind`; nothing without a ledger entry for it.
+    void observeSubagentProgressRemoval(std::string_view agentID, ProgressFactKind kind);
+    // The roster of subagents can no longer be trusted: running entries become unconfirmed.
+    void observeSubagentRosterLost();
+    // Records a subagent's hook in the ledger under its "observed:" entry; only the hook names that
+    // say something about a child's life are taken.
+    void observeSubagentProgressHook(std::string_view agentID, std::string_view eventName,
+                                     std::optional<std::string_view> typeLabel);
+
+    // ==== Hook metadata and terminal identity ====
+    // Fills only the terminal coordinates that are still absent, from non-empty values.
+    void fillTerminalFields(const std::map<std::string, std::string>& fromEnvironment);
+    // Drops every terminal coordinate: they name a terminal that is not the card's own.
+    void forgetTerminalIdentity();
+
+    // ==== Done and reminder rules ====
+    // Clears the manual done mark; a human prompt also starts a new human episode on the done
+    // frontier, so earlier work no longer needs an attributed completion.
+    void liftManualDone(ManualDoneLift reason);
+    // Remote, vanished agent-list, tombstoned and exit-sealed cards hold no reminder.
+    bool canHoldReminder() const;
 
     // ==== Agent sources ====
     // The agent kinds the app knows by name; custom ones come from the user's document.

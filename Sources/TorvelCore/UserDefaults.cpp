@@ -1,5 +1,6 @@
 #include "UserDefaults.h"
 
+#include "Support/AtomicFile.h"
 #include "Support/ISO8601.h"
 #include "Support/JSON.h"
 #include "Support/PathString.h"
@@ -242,19 +243,6 @@ void mendTexts(Value& value) {
 
 // ---- Files ----
 
-// Creates every missing folder of `folder` with owner-only permissions; existing ones are left as they are.
-void makeFolders(const std::string& folder) {
-    if (folder.empty()) return;
-    std::size_t at = folder.front() == '/' ? 1 : 0;
-    while (true) {
-        const std::size_t slash = folder.find('/', at);
-        const std::string prefix = folder.substr(0, slash);
-        if (!prefix.empty()) ::mkdir(prefix.c_str(), 0700);
-        if (slash == std::string::npos) return;
-        at = slash + 1;
-    }
-}
-
 enum class ReadOutcome { missing, read, unreadable };
 
 ReadOutcome readFile(const std::string& path, std::string& contents) {
@@ -279,32 +267,6 @@ ReadOutcome readFile(const std::string& path, std::string& contents) {
     }
     ::close(fd);
     return ReadOutcome::read;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// A temporary file beside the target, then a rename: readers see the old file or the new one, never half.
-bool writeFileAtomically(const std::string& path, std::string_view contents) {
-    const std::string folder = PathString::deletingLastPathComponent(path);
-    makeFolders(folder);
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // created 0600
-    if (fd < 0) return false;
-    const bool written = writeAll(fd, contents) && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Keeps the damaged file under a name of its own before a fresh one replaces it. Never
@@ -435,7 +397,7 @@ void UserDefaults::writeLocked() {
     JSON document = JSON::object();
     for (const auto& [key, value] : persistent) document[key] = encoded(value);
     // A failed write keeps the values in memory; the next change writes them all again.
-    writeFileAtomically(path, document.dump(2, ' ', false, JSON::error_handler_t::replace) + "\n");
+    AtomicFile::write(path, document.dump(2, ' ', false, JSON::error_handler_t::replace) + "\n");
 }
 
 std::optional<UserDefaults::Value> UserDefaults::effectiveValueLocked(std::string_view key) const {

@@ -7,8 +7,12 @@ namespace torvel {
 // The one time type of the core: wall-clock instants. Spans are double seconds.
 using TimePoint = std::chrono::system_clock::time_point;
 
+// Whole seconds and the fraction are converted apart, so the result is the nearest double
+// (a single conversion of the nanosecond count loses the last bits of the fraction).
 inline double secondsSince1970(TimePoint t) {
-    return std::chrono::duration<double>(t.time_since_epoch()).count();
+    const auto whole = std::chrono::floor<std::chrono::seconds>(t.time_since_epoch());
+    const auto fraction = t.time_since_epoch() - whole;
+    return static_cast<double>(whole.count()) + std::chrono::duration<double>(fraction).count();
 }
 
 inline TimePoint timePointFromSecondsSince1970(double seconds) {

@@ -87,6 +87,11 @@ TEST(ISO8601, writesWholeSecondsAndReadsOnlyThatForm) {
     EXPECT_FALSE(ISO8601::parse("2025-01-31 09:05:00Z"));
 }
 
+TEST(Time, givesTheNearestSecondsForSubSecondTimes) {
+    const TimePoint t{std::chrono::seconds(1738314300) + std::chrono::milliseconds(250)};
+    EXPECT_EQ(secondsSince1970(t), 1738314300.25);
+}
+
 TEST(UUID, isRandomAndRoundTrips) {
     const UUID a = UUID::random(), b = UUID::random();
     EXPECT_NE(a, b);

@@ -1,0 +1,182 @@
+#include "ContextCapture.h"
+
+#include "CLIProcessResolver.h"
+#include "CapturedEnvironment.h"
+#include "Support/Text.h"
+#include "TTYCapturePolicy.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace torvel::ContextCapture {
+
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+// A variable's value, unchanged, when it exists and is not empty.
+std::optional<std::string> variable(const Environment& environment, std::string_view name) {
+    const auto found = environment.find(std::string(name));
+    if (found == environment.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
+bool writeVariable(JSON& payload, std::string_view key, const Environment& environment, std::string_view name) {
+    std::optional<std::string> value = variable(environment, name);
+    if (!value) return false;
+    payload[std::string(key)] = std::move(*value);
+    return true;
+}
+
+// iTerm's id reads "w0t0p0:<uuid>"; the app wants the part after the first colon.
+std::optional<std::string> itermSession(const Environment& environment) {
+    std::optional<std::string> value = variable(environment, "ITERM_SESSION_ID");
+    if (!value) return std::nullopt;
+    const std::size_t colon = value->find(':');
+    return colon == std::string::npos ? *value : value->substr(colon + 1);
+}
+
+// "SUPERSET_PANE_ID" wins whenever it is set, even empty, over the older terminal id.
+std::optional<std::string> supersetPane(const Environment& environment) {
+    const auto pane = environment.find("SUPERSET_PANE_ID");
+    const std::string chosen =
+        pane != environment.end() ? pane->second : variable(environment, "SUPERSET_TERMINAL_ID").value_or("");
+    if (chosen.empty()) return std::nullopt;
+    return chosen;
+}
+
+} // namespace
+
+ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,
+                                     const BridgeCommandLine& commandLine) {
+    ProcessContext context;
+    context.immediateParentPID = immediateParentPID;
+    context.ancestry = std::move(ancestry);
+    context.inferredSource =
+        commandLine.sourceTag ? commandLine.sourceTag : CLIProcessResolver::inferSource(context.ancestry);
+    context.cliPromoted = CLIProcessResolver::cliVariantOverride(context.inferredSource, context.ancestry);
+    context.effectiveSource = context.cliPromoted ? context.cliPromoted : context.inferredSource;
+    context.resolvedTrackedPID =
+        CLIProcessResolver::resolvedTrackedPID(immediateParentPID, context.effectiveSource, context.ancestry);
+    return context;
+}
+
+ProcessContext readProcessContext(std::int32_t immediateParentPID, const BridgeCommandLine& commandLine,
+                                  const ProcessReader& reader) {
+    return resolveProcessContext(immediateParentPID, reader.ancestry(immediateParentPID, ancestryDepth),
+                                 commandLine);
+}
+
+void writeProcessKeys(JSON& payload, const ProcessContext& context, const BridgeCommandLine& commandLine) {
+    if (context.effectiveSource) {
+        payload["_source"] = *context.effectiveSource;
+        // Without "--source" the hook is not one the app installed: an agent plugin runs the bridge.
+        if (!commandLine.hasSourceOption) payload["_via_plugin"] = true;
+    }
+    payload["_ppid"] = context.resolvedTrackedPID;
+    if (context.resolvedTrackedPID != context.immediateParentPID) payload["_hook_ppid"] = context.immediateParentPID;
+    // Cline's hook processes come and go per call: no process stands for the card.
+    if (context.effectiveSource == "cline") payload["_ppid"] = 0;
+}
+
+void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context) {
+    const Environment& environment = sources.environment;
+    writeVariable(payload, "_term_app", environment, "TERM_PROGRAM");
+    writeVariable(payload, "_term_bundle", environment, "__CFBundleIdentifier");
+    if (std::optional<std::string> session = itermSession(environment)) payload["_iterm_session"] = std::move(*session);
+    writeVariable(payload, "_kitty_window", environment, "KITTY_WINDOW_ID");
+    // A pane id outside tmux is a leftover of a shell that left it.
+    if (writeVariable(payload, "_tmux", environment, "TMUX")) {
+        if (std::optional<std::string> pane = variable(environment, "TMUX_PANE")) {
+            payload["_tmux_pane"] = *pane;
+            if (std::optional<std::string> client = sources.tmuxClientTTY(*pane)) {
+                payload["_tmux_client_tty"] = std::move(*client);
+            }
+        }
+    }
+    if (std::string tty = sources.terminalDevice(); !tty.empty()) payload["_tty"] = std::move(tty);
+    writeVariable(payload, "_cmux_surface_id", environment, "CMUX_SURFACE_ID");
+    writeVariable(payload, "_cmux_workspace_id", environment, "CMUX_WORKSPACE_ID");
+    if (writeVariable(payload, "_zellij", environment, "ZELLIJ")) {
+        writeVariable(payload, "_zellij_pane_id", environment, "ZELLIJ_PANE_ID");
+        writeVariable(payload, "_zellij_session_name", environment, "ZELLIJ_SESSION_NAME");
+    }
+    writeVariable(payload, "_wezterm_pane", environment, "WEZTERM_PANE");
+    writeVariable(payload, "_superset_workspace_id", environment, "SUPERSET_WORKSPACE_ID");
+    if (std::optional<std::string> pane = supersetPane(environment)) payload["_superset_pane_id"] = std::move(*pane);
+    if (const CapturedEnvironment::Environment captured = CapturedEnvironment::filter(environment); !captured.empty()) {
+        payload["_captured_env"] = captured;
+    }
+
+    // The app needs the configuration folder to find a Claude session's files; hooks of other
+    // agents have none.
+    if (!context.effectiveSource || context.effectiveSource == "claude") {
+        const auto folder = environment.find("CLAUDE_CONFIG_DIR");
+        payload["_claude_config_dir"] = folder == environment.end() ? std::string() : folder->second;
+    }
+    if (!payload.contains("cwd") && sources.currentDirectory) payload["cwd"] = *sources.currentDirectory;
+}
+
+std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<std::int32_t>& ancestry,
+                      const ProcessReader& reader) {
+    // The bridge's own controlling terminal is the one "/dev/tty" would open.
+    std::vector<std::int32_t> candidates = {ownPID};
+    for (std::int32_t pid : TTYCapturePolicy::orderedCandidates(trackedPID, ancestry)) {
+        if (pid != ownPID) candidates.push_back(pid);
+    }
+    for (std::int32_t pid : candidates) {
+        if (pid < 1) continue;
+        const std::optional<std::string> device = reader.ttyPath(pid);
+        if (!device) continue;
+        if (std::optional<std::string> path = TTYCapturePolicy::normalizedTTYPath(*device)) return *path;
+    }
+    return std::string();
+}
+
+const std::vector<std::string>& binaryFolders() {
+    static const auto* folders = new std::vector<std::string>{"/usr/local/bin/", "/usr/bin/"};
+    return *folders;
+}
+
+std::optional<std::string> findBinary(std::string_view name, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::string candidate = folder + std::string(name);
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> tmuxClientTTY(const std::string& pane, const CommandRunner& runner,
+                                         const std::vector<std::string>& folders) {
+    const std::optional<std::string> tmux = findBinary("tmux", folders);
+    if (!tmux) return std::nullopt;
+    CommandRequest request;
+    request.executable = *tmux;
+    request.arguments = {"display-message", "-p", "-t", pane, "-F", "#{client_tty}"};
+    request.timeLimit = tmuxTimeLimitSeconds;
+    request.terminationGrace = 0.25;
+    request.outputLimit = 4096;
+    const CommandResult result = runner.run(request);
+    if (!result.succeeded() || result.standardOutputTruncated || !Text::isValidUTF8(result.standardOutput)) {
+        return std::nullopt;
+    }
+    std::string trimmed = Text::trimmed(result.standardOutput);
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+TerminalSources systemTerminalSources(std::map<std::string, std::string> environment, const ProcessContext& context,
+                                      const ProcessReader& reader, const CommandRunner& runner) {
+    TerminalSources sources;
+    sources.environment = std::move(environment);
+    char folder[PATH_MAX];
+    if (::getcwd(folder, sizeof folder)) sources.currentDirectory = std::string(folder);
+    sources.terminalDevice = [&context, &reader] {
+        return detectTTY(static_cast<std::int32_t>(::getpid()), context.resolvedTrackedPID, context.ancestryPIDs(),
+                         reader);
+    };
+    sources.tmuxClientTTY = [&runner](const std::string& pane) { return tmuxClientTTY(pane, runner, binaryFolders()); };
+    return sources;
+}
+
+} // namespace torvel::ContextCapture

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "BridgeCommandLine.h"
+#include "ProcessContext.h"
+#include "Support/CommandRunner.h"
+#include "Support/JSON.h"
+#include "Support/ProcessReader.h"
+#include "TerminalSources.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The keys the bridge adds to a hook payload, all beginning with "_": which agent sent it, which
+// process a card tracks, and where its terminal, tab or multiplexer pane is. Every step is
+// best-effort: what cannot be found is left out, never written as null.
+namespace torvel::ContextCapture {
+
+inline constexpr std::size_t ancestryDepth = 6;
+
+// tmux is asked once per event inside tmux; a hung server must not eat the run's whole budget.
+inline constexpr double tmuxTimeLimitSeconds = 1.0;
+
+// Resolves the agent from the command line and the parent chain.
+ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,
+                                     const BridgeCommandLine& commandLine);
+
+// `resolveProcessContext` over the chain the reader finds from `immediateParentPID`.
+ProcessContext readProcessContext(std::int32_t immediateParentPID, const BridgeCommandLine& commandLine,
+                                  const ProcessReader& reader);
+
+// "_source", "_via_plugin", "_ppid" and "_hook_ppid".
+void writeProcessKeys(JSON& payload, const ProcessContext& context, const BridgeCommandLine& commandLine);
+
+// The terminal keys from "_term_app" to "_captured_env", then "_claude_config_dir" and "cwd".
+void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context);
+
+// The agent's terminal: the bridge's own controlling terminal, else the first one found on the
+// tracked process and then the chain. The empty text when there is none.
+std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<std::int32_t>& ancestry,
+                      const ProcessReader& reader);
+
+// Where a tool is looked for: fixed folders only, never the agent's PATH.
+const std::vector<std::string>& binaryFolders();
+
+// The first of `folders` (each ending in "/") followed by `name` that this user may execute.
+std::optional<std::string> findBinary(std::string_view name, const std::vector<std::string>& folders);
+
+// tmux's "display-message" for the pane's client tty, trimmed; none when tmux is missing, fails,
+// runs past its time limit or prints nothing usable.
+std::optional<std::string> tmuxClientTTY(const std::string& pane, const CommandRunner& runner,
+                                         const std::vector<std::string>& folders);
+
+// The live sources for this process: its environment, working folder, terminal and tmux. The
+// lookups refer to `context`, `reader` and `runner`, which must outlive the sources.
+TerminalSources systemTerminalSources(std::map<std::string, std::string> environment, const ProcessContext& context,
+                                      const ProcessReader& reader, const CommandRunner& runner);
+
+} // namespace torvel::ContextCapture

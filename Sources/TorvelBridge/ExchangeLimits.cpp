@@ -1,0 +1,27 @@
+#include "ExchangeLimits.h"
+
+#include "BridgeBudgets.h"
+
+namespace torvel {
+
+namespace {
+
+constexpr long oneDaySeconds = 86400;
+
+} // namespace
+
+ExchangeLimits ExchangeLimits::forEvent(const BlockingDecision& decision) {
+    if (!decision.isBlocking()) return ExchangeLimits{};
+    ExchangeLimits limits;
+    limits.connectMilliseconds = 3000;
+    limits.sendSeconds = oneDaySeconds;
+    limits.receiveSeconds = oneDaySeconds;
+    limits.alarmSeconds = 8;
+    if (decision.isGeminiPermission()) {
+        limits.pauseMilliseconds = 250;
+        limits.receiveSeconds = static_cast<long>(BridgeBudgets::geminiPermissionWaitSeconds);
+    }
+    return limits;
+}
+
+} // namespace torvel

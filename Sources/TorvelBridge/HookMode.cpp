@@ -1,0 +1,207 @@
+#include "HookMode.h"
+
+#include "BlockingDecision.h"
+#include "BridgeCommandLine.h"
+#include "BridgeDebugLog.h"
+#include "CLIProcessResolver.h"
+#include "ContextCapture.h"
+#include "EventNormalizer.h"
+#include "ExchangeLimits.h"
+#include "GeminiReply.h"
+#include "HookPayloadNormalizer.h"
+#include "HookSocketClient.h"
+#include "ProcessEnvironment.h"
+#include "SocketPath.h"
+#include "Support/CommandRunner.h"
+#include "Support/JSON.h"
+#include "Support/ProcessReader.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace torvel {
+
+namespace {
+
+constexpr unsigned standardInputAlarmSeconds = 5;
+// Far beyond the largest request the app accepts; only there so that a runaway writer cannot make
+// the bridge hold gigabytes for its 5 s of reading.
+constexpr std::size_t maximumInputBytes = 64 * 1024 * 1024;
+
+void exitAtOnce(int) { ::_exit(0); }
+
+void prepareSignals() {
+    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = exitAtOnce;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+}
+
+// Standard input to its end; none when it holds more than `limit` bytes.
+std::optional<std::string> readStandardInput(std::size_t limit) {
+    std::string input;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count > 0) {
+            if (input.size() + static_cast<std::size_t>(count) > limit) return std::nullopt;
+            input.append(buffer, static_cast<std::size_t>(count));
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return input;
+        }
+    }
+}
+
+void writeStandardOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+void pause(std::int32_t milliseconds) {
+    timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
+// Linux paths and variables need not be UTF-8; a stray byte is sent as U+FFFD instead of losing
+// the whole event.
+std::optional<std::string> serialized(const JSON& payload) {
+    try {
+        return payload.dump(-1, ' ', false, JSON::error_handler_t::replace);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void exchange(const std::string& socketPath, const std::string& body, const BlockingDecision& decision,
+              const ExchangeLimits& limits, const BridgeDebugLog& log) {
+    if (limits.pauseMilliseconds > 0) pause(limits.pauseMilliseconds);
+    const std::optional<int> socket = HookSocketClient::connectSocket(socketPath, limits.connectMilliseconds, log);
+    if (!socket) {
+        log.append([] { return std::string("socket connect failed"); });
+        return;
+    }
+    if (!HookSocketClient::peerIsCurrentUser(*socket, log)) {
+        ::close(*socket);
+        return;
+    }
+    HookSocketClient::setTimeouts(*socket, limits.sendSeconds, limits.receiveSeconds);
+    HookSocketClient::sendAll(*socket, body);
+    ::shutdown(*socket, SHUT_WR);
+    // From here only the receive timeout bounds the wait for the user's decision.
+    if (decision.isBlocking()) ::alarm(0);
+    const std::string response = HookSocketClient::recvAll(*socket);
+    ::close(*socket);
+
+    if (!decision.isBlocking()) return;
+    if (response.empty()) {
+        // For a Gemini-family agent no answer means no permission.
+        if (decision.isGeminiPermission()) writeStandardOutput(GeminiReply::deny);
+        return;
+    }
+    if (decision.isGeminiBasedSource) {
+        writeStandardOutput(GeminiReply::form(response));
+    } else {
+        writeStandardOutput(response);
+    }
+}
+
+void run(int argc, char** argv) {
+    prepareSignals();
+    const BridgeDebugLog log(BridgeDebugLog::isEnabledInProcessEnvironment());
+    const std::map<std::string, std::string> environment = ProcessEnvironment::current();
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    const std::string socketPath = SocketPath::resolve(environment);
+    const BridgeCommandLine commandLine = BridgeCommandLine::parse(arguments);
+    if (environment.contains("TORVEL_SKIP")) return;
+    if (!HookSocketClient::isUsableSocketPath(socketPath, log)) return;
+
+    ::alarm(standardInputAlarmSeconds);
+    const std::optional<std::string> input = readStandardInput(maximumInputBytes);
+    ::alarm(0);
+    if (!input) {
+        log.append([] { return "stdin over " + std::to_string(maximumInputBytes) + " bytes, dropping"; });
+        return;
+    }
+    log.append([&] { return BridgeDebugLog::stdinShapeLine(input->size()); });
+    if (input->empty()) return;
+    std::optional<JSON> parsed = JSONReading::parse(*input);
+    if (!parsed || !parsed->is_object()) return;
+    JSON payload = std::move(*parsed);
+
+    HookPayloadNormalizer::foldKeys(payload, commandLine.sourceTag, commandLine.eventTag);
+
+    const ProcessReader reader;
+    const ProcessContext context =
+        ContextCapture::readProcessContext(static_cast<std::int32_t>(::getppid()), commandLine, reader);
+    ContextCapture::writeProcessKeys(payload, context, commandLine);
+
+    const std::int32_t sessionPID = CLIProcessResolver::resolvedSessionPID(
+        context.immediateParentPID, context.effectiveSource, context.ancestry);
+    if (std::optional<std::string> id = HookPayloadNormalizer::fallbackSessionId(payload, commandLine.sourceTag,
+                                                                                 sessionPID)) {
+        log.append([&] {
+            return "session_id missing, generated fallback id: " +
+                   BridgeDebugLog::identifier(*id, BridgeDebugLog::identifierLimit);
+        });
+        payload["session_id"] = std::move(*id);
+    }
+    if (!HookPayloadNormalizer::hasSessionId(payload)) {
+        log.append([] { return std::string("no session_id, dropping"); });
+        return;
+    }
+
+    const std::string eventName = HookPayloadNormalizer::eventName(payload);
+    const std::string normalizedEventName = EventNormalizer::normalize(eventName);
+    const BlockingDecision decision = BlockingDecision::decide(payload, commandLine.sourceTag,
+                                                               context.effectiveSource, eventName, normalizedEventName);
+    // The app needs only that the elicitation ended, not what the user answered.
+    if (normalizedEventName == "ElicitationResult") payload.erase("content");
+    log.append([&] {
+        return BridgeDebugLog::eventShapeLine(eventName, normalizedEventName,
+                                              JSONReading::string(payload, "session_id").value_or(""), input->size(),
+                                              decision.isPermission, decision.isQuestion);
+    });
+
+    const ExchangeLimits limits = ExchangeLimits::forEvent(decision);
+    ::alarm(limits.alarmSeconds);
+    const CommandRunner runner;
+    const TerminalSources sources = ContextCapture::systemTerminalSources(environment, context, reader, runner);
+    ContextCapture::writeTerminalKeys(payload, sources, context);
+
+    const std::optional<std::string> body = serialized(payload);
+    if (!body) return;
+    exchange(socketPath, *body, decision, limits, log);
+}
+
+} // namespace
+
+int runHookMode(int argc, char** argv) {
+    try {
+        run(argc, argv);
+    } catch (...) {
+        // Only memory exhaustion gets here; the agent must not notice.
+    }
+    return 0;
+}
+
+} // namespace torvel

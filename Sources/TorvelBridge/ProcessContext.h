@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Support/AncestryEntry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// Who ran the hook: the bridge's parent chain and the agent process found on it.
+struct ProcessContext {
+    std::int32_t immediateParentPID = 0;
+    std::vector<AncestryEntry> ancestry;   // nearest first, the immediate parent included
+    std::optional<std::string> inferredSource;   // the command line's source, else the chain's agent
+    std::optional<std::string> cliPromoted;      // the command-line variant of an IDE agent
+    std::optional<std::string> effectiveSource;
+    std::int32_t resolvedTrackedPID = 0;         // the process the card tracks
+
+    std::vector<std::int32_t> ancestryPIDs() const;
+
+    bool operator==(const ProcessContext&) const = default;
+};
+
+} // namespace torvel

@@ -1,0 +1,253 @@
+#include "ContextCapture.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace torvel;
+using torvel::testing::TemporaryFolder;
+
+namespace {
+
+JSON json(const char* text) { return JSON::parse(text); }
+
+BridgeCommandLine withSource(std::optional<std::string> source) {
+    BridgeCommandLine line;
+    line.hasSourceOption = source.has_value();
+    line.sourceTag = std::move(source);
+    return line;
+}
+
+// bash (the hook's shell) under a Claude process under a login shell.
+const std::vector<AncestryEntry> claudeChain = {
+    {100, "/usr/bin/bash"}, {90, "/home/dev/.local/share/claude/versions/2.0.1/claude"}, {80, "/usr/bin/zsh"}};
+
+} // namespace
+
+TEST(ContextCapture, writesTheAgentAndTheProcessItTracks) {
+    struct Case {
+        const char* name;
+        BridgeCommandLine commandLine;
+        std::vector<AncestryEntry> ancestry;
+        const char* expected;
+    };
+    BridgeCommandLine dangling;   // "--source" given last
+    dangling.hasSourceOption = true;
+    const std::vector<Case> cases = {
+        {"declared source found on the chain", withSource("claude"), claudeChain,
+         R"({"_source":"claude","_ppid":90,"_hook_ppid":100})"},
+        {"source recognised from the chain marks a plugin hook", withSource(std::nullopt), claudeChain,
+         R"({"_source":"claude","_via_plugin":true,"_ppid":90,"_hook_ppid":100})"},
+        {"nothing recognised", withSource(std::nullopt), {{100, "/usr/bin/bash"}, {80, std::nullopt}},
+         R"({"_ppid":100})"},
+        {"a declared source not on the chain tracks the parent", withSource("codex"), claudeChain,
+         R"({"_source":"codex","_ppid":100})"},
+        {"cline tracks no process", withSource("cline"), {{100, "/usr/bin/node"}}, R"({"_source":"cline","_ppid":0})"},
+        {"the command-line variant of an IDE agent", withSource("cursor"),
+         {{100, "/usr/bin/bash"}, {70, "/home/dev/.local/bin/cursor-agent"}},
+         R"({"_source":"cursor-cli","_ppid":70,"_hook_ppid":100})"},
+        {"a dangling --source still counts as given", dangling, claudeChain,
+         R"({"_source":"claude","_ppid":90,"_hook_ppid":100})"},
+    };
+    for (const Case& testCase : cases) {
+        const ProcessContext context = ContextCapture::resolveProcessContext(100, testCase.ancestry,
+                                                                             testCase.commandLine);
+        JSON payload = JSON::object();
+        ContextCapture::writeProcessKeys(payload, context, testCase.commandLine);
+        EXPECT_EQ(payload, json(testCase.expected)) << testCase.name << "\n  got " << payload.dump();
+    }
+}
+
+TEST(ContextCapture, writesTerminalKeysFromTheEnvironment) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        std::optional<std::string> source;
+        const char* payload;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing known: only the folders", {}, std::nullopt, "{}",
+         R"({"_claude_config_dir":"","cwd":"/work"})"},
+        {"empty variables are left out",
+         {{"TERM_PROGRAM", ""}, {"KITTY_WINDOW_ID", ""}, {"CLAUDE_CONFIG_DIR", "/c"}}, "claude", "{}",
+         R"({"_claude_config_dir":"/c","cwd":"/work"})"},
+        {"iTerm ids keep what follows the first colon",
+         {{"ITERM_SESSION_ID", "w0t0p0:8F3A-11:2"}, {"TERM_PROGRAM", "iTerm.app"},
+          {"__CFBundleIdentifier", "com.googlecode.iterm2"}},
+         "codex", "{}",
+         R"({"_iterm_session":"8F3A-11:2","_term_app":"iTerm.app","_term_bundle":"com.googlecode.iterm2",)"
+         R"("_captured_env":{"ITERM_SESSION_ID":"w0t0p0:8F3A-11:2","TERM_PROGRAM":"iTerm.app",)"
+         R"("__CFBundleIdentifier":"com.googlecode.iterm2"},"cwd":"/work"})"},
+        {"an iTerm id without a colon is sent whole, one ending in it as empty",
+         {{"ITERM_SESSION_ID", "w0t0p0:"}}, "codex", "{}",
+         R"({"_iterm_session":"","_captured_env":{"ITERM_SESSION_ID":"w0t0p0:"},"cwd":"/work"})"},
+        {"a tmux pane outside tmux is ignored", {{"TMUX_PANE", "%3"}}, "codex", "{}",
+         R"({"_captured_env":{"TMUX_PANE":"%3"},"cwd":"/work"})"},
+        {"tmux with its pane and client",
+         {{"TMUX", "/tmp/tmux-1000/default,2231,0"}, {"TMUX_PANE", "%3"}}, "codex", "{}",
+         R"({"_tmux":"/tmp/tmux-1000/default,2231,0","_tmux_pane":"%3","_tmux_client_tty":"/dev/pts/9",)"
+         R"("_captured_env":{"TMUX":"/tmp/tmux-1000/default,2231,0","TMUX_PANE":"%3"},"cwd":"/work"})"},
+        {"zellij details only inside zellij",
+         {{"ZELLIJ_PANE_ID", "4"}, {"ZELLIJ_SESSION_NAME", "s"}, {"WEZTERM_PANE", "2"}}, "codex", "{}",
+         R"({"_wezterm_pane":"2","_captured_env":{"ZELLIJ_PANE_ID":"4","WEZTERM_PANE":"2"},"cwd":"/work"})"},
+        {"zellij with its pane and session", {{"ZELLIJ", "0"}, {"ZELLIJ_PANE_ID", "4"}, {"ZELLIJ_SESSION_NAME", "s"}},
+         "codex", "{}",
+         R"({"_zellij":"0","_zellij_pane_id":"4","_zellij_session_name":"s","_captured_env":{"ZELLIJ_PANE_ID":"4"},)"
+         R"("cwd":"/work"})"},
+        {"an empty superset pane id hides the terminal id",
+         {{"SUPERSET_PANE_ID", ""}, {"SUPERSET_TERMINAL_ID", "t1"}, {"SUPERSET_WORKSPACE_ID", "w"}}, "codex", "{}",
+         R"({"_superset_workspace_id":"w","cwd":"/work"})"},
+        {"the superset terminal id stands in for a missing pane id", {{"SUPERSET_TERMINAL_ID", "t1"}}, "codex",
+         "{}", R"({"_superset_pane_id":"t1","cwd":"/work"})"},
+        {"cmux ids", {{"CMUX_SURFACE_ID", "s1"}, {"CMUX_WORKSPACE_ID", "w1"}}, "codex", "{}",
+         R"({"_cmux_surface_id":"s1","_cmux_workspace_id":"w1","cwd":"/work"})"},
+        {"the agent's own cwd stays", {}, "codex", R"({"cwd":"/agent"})", R"({"cwd":"/agent"})"},
+        {"a null cwd counts as the agent's", {}, "codex", R"({"cwd":null})", R"({"cwd":null})"},
+    };
+    for (const Case& testCase : cases) {
+        TerminalSources sources;
+        sources.environment = testCase.environment;
+        sources.currentDirectory = "/work";
+        std::vector<std::string> askedPanes;
+        sources.tmuxClientTTY = [&askedPanes](const std::string& pane) {
+            askedPanes.push_back(pane);
+            return std::optional<std::string>("/dev/pts/9");
+        };
+        ProcessContext context;
+        context.effectiveSource = testCase.source;
+        JSON payload = json(testCase.payload);
+        ContextCapture::writeTerminalKeys(payload, sources, context);
+        EXPECT_EQ(payload, json(testCase.expected)) << testCase.name << "\n  got " << payload.dump();
+        EXPECT_EQ(askedPanes.empty(), !payload.contains("_tmux_pane")) << testCase.name;
+    }
+}
+
+TEST(ContextCapture, leavesOutTerminalFactsThatCannotBeFound) {
+    TerminalSources sources;
+    sources.environment = {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TMUX_PANE", "%1"}};
+    sources.terminalDevice = [] { return std::string("/dev/pts/4"); };
+    ProcessContext context;
+    context.effectiveSource = "claude";
+    JSON payload = JSON::object();
+    ContextCapture::writeTerminalKeys(payload, sources, context);
+    EXPECT_EQ(payload, json(R"({"_tmux":"/tmp/tmux-0/default,1,0","_tmux_pane":"%1","_tty":"/dev/pts/4",)"
+                            R"("_captured_env":{"TMUX":"/tmp/tmux-0/default,1,0","TMUX_PANE":"%1"},)"
+                            R"("_claude_config_dir":""})"));
+}
+
+TEST(ContextCapture, detectsTheFirstTerminalOfTheBridgeTheAgentAndTheChain) {
+    TemporaryFolder proc;
+    // Field 7 of a stat line is the terminal's device number: 34816 + n is /dev/pts/n, 0 is none.
+    const auto process = [&proc](int pid, int terminal) {
+        proc.write(std::to_string(pid) + "/stat", std::to_string(pid) + " (some (odd) name) S 1 1 1 " +
+                                                      std::to_string(terminal) +
+                                                      " 0 0 0 0 0 0 0 0 0 20 0 1 0 500 0 0\n");
+    };
+    process(10, 0);           // the bridge, without a terminal
+    process(20, 0);           // the tracked agent
+    process(30, 34816 + 7);   // up the chain
+    process(40, 34816 + 2);
+    process(50, 34816 + 5);
+    const ProcessReader reader(proc.path(), "/dev");
+
+    struct Case {
+        std::int32_t ownPID;
+        std::int32_t trackedPID;
+        std::vector<std::int32_t> ancestry;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {50, 20, {30, 40}, "/dev/pts/5"},   // the bridge's own terminal first
+        {10, 40, {20, 30}, "/dev/pts/2"},   // then the tracked process
+        {10, 20, {99, 30, 40}, "/dev/pts/7"},   // then the chain, skipping what cannot be read
+        {10, 20, {10, 0, -3}, ""},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(ContextCapture::detectTTY(testCase.ownPID, testCase.trackedPID, testCase.ancestry, reader),
+                  testCase.expected)
+            << "own " << testCase.ownPID << " tracked " << testCase.trackedPID;
+    }
+}
+
+TEST(ContextCapture, findsOnlyExecutableBinariesInTheFixedFolders) {
+    TemporaryFolder folder;
+    const std::string plain = folder.write("plain/tmux", "");
+    const std::string runnable = folder.write("runnable/tmux", "#!/bin/sh\n");
+    std::filesystem::permissions(plain, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(runnable, std::filesystem::perms::owner_all);
+
+    const std::vector<std::string> folders = {folder.file("missing/"), folder.file("plain/"), folder.file("runnable/")};
+    EXPECT_EQ(ContextCapture::findBinary("tmux", folders), runnable);
+    EXPECT_EQ(ContextCapture::findBinary("tmux", {folder.file("plain/")}), std::nullopt);
+    EXPECT_EQ(ContextCapture::findBinary("zellij", folders), std::nullopt);
+}
+
+namespace {
+
+class ScriptedRunner : public CommandRunner {
+public:
+    explicit ScriptedRunner(CommandResult result) : result(std::move(result)) {}
+    CommandResult run(const CommandRequest& request) const override {
+        requests.push_back(request);
+        return result;
+    }
+    CommandResult result;
+    mutable std::vector<CommandRequest> requests;
+};
+
+CommandResult finished(int status, std::string output) {
+    CommandResult result;
+    result.exitStatus = status;
+    result.standardOutput = std::move(output);
+    return result;
+}
+
+} // namespace
+
+TEST(ContextCapture, asksTmuxForThePaneClientWithinAShortLimit) {
+    TemporaryFolder folder;
+    const std::string tmux = folder.write("bin/tmux", "#!/bin/sh\n");
+    std::filesystem::permissions(tmux, std::filesystem::perms::owner_all);
+    const std::vector<std::string> folders = {folder.file("bin/")};
+
+    CommandResult timedOut = finished(0, "/dev/pts/1\n");
+    timedOut.timedOut = true;
+    CommandResult truncated = finished(0, "/dev/pts/1\n");
+    truncated.standardOutputTruncated = true;
+    CommandResult missing;
+    missing.failure = CommandFailure::notExecutable;
+    struct Case {
+        CommandResult result;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {finished(0, "  /dev/pts/3\n"), "/dev/pts/3"},
+        {finished(1, "/dev/pts/3\n"), std::nullopt},
+        {finished(0, " \n"), std::nullopt},
+        {finished(0, "/dev/pts/\xff"), std::nullopt},
+        {timedOut, std::nullopt},
+        {truncated, std::nullopt},
+        {missing, std::nullopt},
+    };
+    for (const Case& testCase : cases) {
+        const ScriptedRunner runner(testCase.result);
+        EXPECT_EQ(ContextCapture::tmuxClientTTY("%3", runner, folders), testCase.expected)
+            << testCase.result.standardOutput;
+        ASSERT_EQ(runner.requests.size(), 1u);
+        const CommandRequest& request = runner.requests.front();
+        EXPECT_EQ(request.executable, tmux);
+        EXPECT_EQ(request.arguments,
+                  (std::vector<std::string>{"display-message", "-p", "-t", "%3", "-F", "#{client_tty}"}));
+        EXPECT_LE(request.timeLimit + request.terminationGrace, 2.0);
+    }
+
+    const ScriptedRunner runner(finished(0, "/dev/pts/3"));
+    EXPECT_EQ(ContextCapture::tmuxClientTTY("%3", runner, {folder.file("nowhere/")}), std::nullopt);
+    EXPECT_TRUE(runner.requests.empty());
+}

@@ -1,0 +1,211 @@
+#include "BlockingDecision.h"
+#include "BridgeCommandLine.h"
+#include "ExchangeLimits.h"
+#include "GeminiReply.h"
+#include "HookPayloadNormalizer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace torvel;
+
+namespace {
+
+JSON json(const char* text) { return JSON::parse(text); }
+
+} // namespace
+
+TEST(HookPayloadNormalizer, foldsAgentSpellingsIntoCommonKeys) {
+    struct Case {
+        const char* name;
+        const char* payload;
+        std::optional<std::string> sourceTag;
+        std::optional<std::string> eventTag;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"event name trimmed from the first usable spelling",
+         R"({"hookEventName":"  ","eventName":" Stop\n","event":"Other"})", std::nullopt, "Ignored",
+         R"({"hookEventName":"  ","eventName":" Stop\n","event":"Other","hook_event_name":"Stop"})"},
+        {"the command line's event name, untrimmed, when the payload has none", R"({})", std::nullopt, " Stop ",
+         R"({"hook_event_name":" Stop "})"},
+        {"an empty event tag still counts", R"({})", std::nullopt, "", R"({"hook_event_name":""})"},
+        {"a present event name of another type stays", R"({"hook_event_name":5,"event":"Stop"})", std::nullopt,
+         "Stop", R"({"hook_event_name":5,"event":"Stop"})"},
+        {"a present but empty session id blocks folding", R"({"session_id":"","sessionId":"abc"})", std::nullopt,
+         std::nullopt, R"({"session_id":"","sessionId":"abc"})"},
+        {"a null session id is present too", R"({"session_id":null,"sessionId":"abc"})", std::nullopt, std::nullopt,
+         R"({"session_id":null,"sessionId":"abc"})"},
+        {"sessionId trimmed", R"({"sessionId":" abc "})", std::nullopt, std::nullopt,
+         R"({"sessionId":" abc ","session_id":"abc"})"},
+        {"nested payload: session_id before sessionId",
+         R"({"payload":{"sessionId":"second","session_id":"first"}})", std::nullopt, std::nullopt,
+         R"({"payload":{"sessionId":"second","session_id":"first"},"session_id":"first"})"},
+        {"only sessionId inside payload", R"({"payload":{"sessionId":"inner"}})", std::nullopt, std::nullopt,
+         R"({"payload":{"sessionId":"inner"},"session_id":"inner"})"},
+        {"a payload that is not an object falls through to data",
+         R"({"payload":"x","data":{"session_id":"d"},"conversationId":"c"})", std::nullopt, std::nullopt,
+         R"({"payload":"x","data":{"session_id":"d"},"conversationId":"c","session_id":"d"})"},
+        {"conversationId last", R"({"sessionId":7,"data":{"sessionId":" "},"conversationId":"conv"})",
+         std::nullopt, std::nullopt,
+         R"({"sessionId":7,"data":{"sessionId":" "},"conversationId":"conv","session_id":"conv"})"},
+        {"transcriptPath", R"({"transcriptPath":" /t.jsonl "})", std::nullopt, std::nullopt,
+         R"({"transcriptPath":" /t.jsonl ","transcript_path":"/t.jsonl"})"},
+        {"an existing transcript path stays", R"({"transcript_path":"/a","transcriptPath":"/b"})", std::nullopt,
+         std::nullopt, R"({"transcript_path":"/a","transcriptPath":"/b"})"},
+        {"copilot tool fields overwrite, untrimmed",
+         R"({"tool_name":"old","tool_input":{"o":1},"toolName":" bash ","toolArgs":"{\"command\":\"ls\"}"})",
+         "copilot", std::nullopt,
+         R"({"tool_name":" bash ","tool_input":{"command":"ls"},"toolName":" bash ","toolArgs":"{\"command\":\"ls\"}"})"},
+        {"copilot arguments that are not a JSON object are ignored",
+         R"({"tool_input":{"o":1},"toolArgs":"[1,2]"})", "copilot", std::nullopt,
+         R"({"tool_input":{"o":1},"toolArgs":"[1,2]"})"},
+        {"copilot arguments that are not JSON are ignored", R"({"toolArgs":"rm -rf"})", "copilot", std::nullopt,
+         R"({"toolArgs":"rm -rf"})"},
+        {"copilot rules need the exact tag", R"({"toolName":"bash"})", "Copilot", std::nullopt,
+         R"({"toolName":"bash"})"},
+        {"cline names, id and pre-tool input",
+         R"({"hookName":" PreToolUse ","taskId":"t1","preToolUse":{"toolName":"read","parameters":{"path":"/a"}}})",
+         "cline", std::nullopt,
+         R"({"hookName":" PreToolUse ","taskId":"t1","preToolUse":{"toolName":"read","parameters":{"path":"/a"}},)"
+         R"("hook_event_name":"PreToolUse","session_id":"t1","tool_name":"read","tool_input":{"path":"/a"}})"},
+        {"cline falls back to the post-tool name, without its parameters",
+         R"({"preToolUse":{"toolName":""},"postToolUse":{"toolName":"write","parameters":{"p":1}}})", "cline",
+         std::nullopt,
+         R"({"preToolUse":{"toolName":""},"postToolUse":{"toolName":"write","parameters":{"p":1}},"tool_name":"write"})"},
+        {"cline keeps a tool input already there",
+         R"({"tool_input":{"kept":true},"preToolUse":{"toolName":"read","parameters":{"path":"/a"}}})", "cline",
+         std::nullopt,
+         R"({"tool_input":{"kept":true},"preToolUse":{"toolName":"read","parameters":{"path":"/a"}},"tool_name":"read"})"},
+        {"cline keeps a tool name already there", R"({"tool_name":null,"preToolUse":{"toolName":"read"}})", "cline",
+         std::nullopt, R"({"tool_name":null,"preToolUse":{"toolName":"read"}})"},
+        {"cline hook name only when the event tag left none", R"({"hookName":"Stop"})", "cline", "Notification",
+         R"({"hookName":"Stop","hook_event_name":"Notification"})"},
+    };
+    for (const Case& testCase : cases) {
+        JSON payload = json(testCase.payload);
+        HookPayloadNormalizer::foldKeys(payload, testCase.sourceTag, testCase.eventTag);
+        EXPECT_EQ(payload, json(testCase.expected)) << testCase.name << "\n  got " << payload.dump();
+    }
+}
+
+TEST(HookPayloadNormalizer, makesUpASessionIdOnlyForANamedSourceWithoutOne) {
+    struct Case {
+        const char* payload;
+        std::optional<std::string> sourceTag;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({})", "codex", "codex-ppid-4242"},
+        {R"({})", " codex", " codex-ppid-4242"},
+        {R"({})", " \t", std::nullopt},
+        {R"({})", std::nullopt, std::nullopt},
+        {R"({"session_id":""})", "codex", std::nullopt},
+        {R"({"session_id":null})", "codex", std::nullopt},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(HookPayloadNormalizer::fallbackSessionId(json(testCase.payload), testCase.sourceTag, 4242),
+                  testCase.expected)
+            << testCase.payload << " / " << testCase.sourceTag.value_or("<none>");
+    }
+    EXPECT_TRUE(HookPayloadNormalizer::hasSessionId(json(R"({"session_id":" "})")));
+    EXPECT_FALSE(HookPayloadNormalizer::hasSessionId(json(R"({"session_id":""})")));
+    EXPECT_FALSE(HookPayloadNormalizer::hasSessionId(json(R"({"session_id":12})")));
+}
+
+TEST(BlockingDecision, blocksOnPermissionsAndQuestions) {
+    struct Case {
+        const char* name;
+        const char* payload;
+        std::optional<std::string> sourceTag;
+        std::optional<std::string> effectiveSource;
+        const char* eventName;
+        const char* normalizedEventName;
+        BlockingDecision expected;
+    };
+    const std::vector<Case> cases = {
+        {"a permission request", "{}", "claude", "claude", "PermissionRequest", "PermissionRequest",
+         {false, true, false}},
+        {"a Claude pre-tool hook does not block", "{}", "claude", "claude", "PreToolUse", "PreToolUse",
+         {false, false, false}},
+        {"a Gemini pre-tool hook is a permission", "{}", "gemini", "gemini", "BeforeTool", "PreToolUse",
+         {true, true, false}},
+        {"Gemini family from the process chain", "{}", std::nullopt, "google-antigravity", "PreToolUse",
+         "PreToolUse", {true, true, false}},
+        {"a notification with an empty question", R"({"question":""})", "claude", "claude", "Notification",
+         "Notification", {false, false, true}},
+        {"a notification without a question", "{}", "claude", "claude", "Notification", "Notification",
+         {false, false, false}},
+        {"a question that is not text", R"({"question":1})", "claude", "claude", "Notification", "Notification",
+         {false, false, false}},
+        {"the raw thought event asks whatever it maps to", R"({"question":"Go on?"})", "cursor", "cursor",
+         "afterAgentThought", "AfterAgentThought", {false, false, true}},
+        {"a numeric event name never blocks", R"({"question":"q"})", "claude", "claude", "", "",
+         {false, false, false}},
+    };
+    for (const Case& testCase : cases) {
+        const BlockingDecision decision =
+            BlockingDecision::decide(json(testCase.payload), testCase.sourceTag, testCase.effectiveSource,
+                                     testCase.eventName, testCase.normalizedEventName);
+        EXPECT_EQ(decision, testCase.expected) << testCase.name;
+        EXPECT_EQ(decision.isBlocking(), testCase.expected.isPermission || testCase.expected.isQuestion)
+            << testCase.name;
+    }
+}
+
+TEST(ExchangeLimits, waitLongOnlyForBlockingEvents) {
+    const ExchangeLimits plain = ExchangeLimits::forEvent({false, false, false});
+    EXPECT_EQ(plain, (ExchangeLimits{0, 1000, 1, 1, 4}));
+    EXPECT_EQ(ExchangeLimits::forEvent({true, false, false}), plain);
+    EXPECT_EQ(ExchangeLimits::forEvent({false, true, false}), (ExchangeLimits{0, 3000, 86400, 86400, 8}));
+    EXPECT_EQ(ExchangeLimits::forEvent({true, false, true}), (ExchangeLimits{0, 3000, 86400, 86400, 8}));
+    EXPECT_EQ(ExchangeLimits::forEvent({true, true, false}), (ExchangeLimits{250, 3000, 86400, 86340, 8}));
+}
+
+TEST(GeminiReply, decidesAllowOnlyForAnAllowingBehavior) {
+    struct Case {
+        std::string response;
+        std::string_view expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})",
+         GeminiReply::allow},
+        {R"({"hookSpecificOutput":{"decision":{"behavior":"always","updatedPermissions":[]}}})", GeminiReply::allow},
+        {R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny"}}})",
+         GeminiReply::deny},
+        {"{}", GeminiReply::deny},
+        {R"({"hookSpecificOutput":{"decision":"allow"}})", GeminiReply::deny},
+        {R"({"hookSpecificOutput":{"decision":{"behavior":true}}})", GeminiReply::deny},
+        {R"({"decision":{"behavior":"allow"}})", GeminiReply::deny},
+        // Not a JSON object: judged by the text.
+        {R"(garbage "behavior":"always" garbage)", GeminiReply::allow},
+        {R"([{"behavior":"allow"}])", GeminiReply::allow},
+        {R"("behavior": "allow")", GeminiReply::deny},
+        {std::string(R"("behavior":"allow")") + "\xff", GeminiReply::deny},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(GeminiReply::form(testCase.response), testCase.expected) << testCase.response;
+    }
+}
+
+TEST(BridgeCommandLine, takesTheValueAfterTheFirstOccurrenceOfEachOption) {
+    struct Case {
+        std::vector<std::string> arguments;
+        BridgeCommandLine expected;
+    };
+    const std::vector<Case> cases = {
+        {{"torvel-bridge"}, {std::nullopt, std::nullopt, false}},
+        {{"torvel-bridge", "--source", "codex", "--event", "Stop"}, {"codex", "Stop", true}},
+        {{"torvel-bridge", "--event", "Stop", "--source"}, {std::nullopt, "Stop", true}},
+        {{"torvel-bridge", "--source", "", "--source", "claude"}, {"", std::nullopt, true}},
+        {{"torvel-bridge", "--source", "--event", "Stop"}, {"--event", "Stop", true}},
+        {{"torvel-bridge", "extra", "--event", "--source"}, {std::nullopt, "--source", true}},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(BridgeCommandLine::parse(testCase.arguments), testCase.expected)
+            << ::testing::PrintToString(testCase.arguments);
+    }
+}
