@@ -216,13 +216,14 @@ struct Reduction {
         if (!session || !QuestionPayload::from(event)) return;
 
         // A question replaces any permission the card was showing.
-        std::erase_if(session->openPrompts, [](const OpenPrompt& prompt) { return prompt.kind == PromptKind::permission; });
+        std::erase_if(session->openPrompts,
+                      [](const OpenPrompt& prompt) { return prompt.kind == PromptKind::permission; });
         OpenPrompt prompt;
         prompt.id = event.toolUseId.value_or(std::string(legacyQuestionPrefix) + key);
         prompt.kind = PromptKind::question;
         prompt.origin = PromptOrigin::socket;
         prompt.openedAt = now();
-        // Opening it has no effect of its own for the app: the hook already says everything.
+        // The hook's own effects already present the new ask, so the opening's are not added.
         engine.apply(StatusInput::promptOpened(prompt), *session);
     }
 

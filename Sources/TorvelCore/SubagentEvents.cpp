@@ -81,7 +81,9 @@ void startSubagent(SessionMap& sessions, const std::string& sessionId, const std
     SessionSnapshot* parent = parentIn(sessions, sessionId);
     reopen(parent, agentId);
     if (parent) parent->subagents.insert_or_assign(agentId, SubagentState(agentId, type, engine.clock()));
-    const bool holds = parent && (parent->isAtRest() || (parent->status == AgentActivity::working && !parent->currentTool));
+    // A parent that shows a tool of its own, runs background work or asks keeps what it shows.
+    const bool holds =
+        parent && (parent->isAtRest() || (parent->status == AgentActivity::working && !parent->currentTool));
     if (holds) {
         holdParentWorking(sessions, sessionId, event, engine);
         parent = parentIn(sessions, sessionId);
