@@ -8,7 +8,7 @@ using torvel::SessionSnapshot;
 using torvel::TimePoint;
 using torvel::TorvelClock;
 using torvel::testing::reducerEpoch;
-using torvel::testing::reducerEvent;
+using torvel::testing::hookEvent;
 namespace Rule = torvel::CodexTerminalRule;
 
 namespace {
@@ -73,21 +73,21 @@ TEST_F(CodexTerminalRule, aTerminalHookMarksTheCardAndDropsItsTrackedProcess) {
     codex.cliPid = 40;
     codex.cliStartTime = now;
     codex.codexAppHookProvenance = true;
-    EXPECT_TRUE(Rule::noteHook(reducerEvent("PreToolUse", localTerminal), sessions, "s1"));
+    EXPECT_TRUE(Rule::noteHook(hookEvent("PreToolUse", localTerminal), sessions, "s1"));
     EXPECT_TRUE(card().codexTerminalHook);
     EXPECT_FALSE(card().codexAppHookProvenance);
     EXPECT_EQ(card().cliPid, std::nullopt);
     EXPECT_EQ(card().cliStartTime, std::nullopt);
 
-    EXPECT_FALSE(Rule::noteHook(reducerEvent("PreToolUse", localTerminal), sessions, "other"));
+    EXPECT_FALSE(Rule::noteHook(hookEvent("PreToolUse", localTerminal), sessions, "other"));
     card().cliPid = 41;
-    EXPECT_FALSE(Rule::noteHook(reducerEvent("PreToolUse", {{"_source", "claude"}}), sessions, "s1"));
+    EXPECT_FALSE(Rule::noteHook(hookEvent("PreToolUse", {{"_source", "claude"}}), sessions, "s1"));
     EXPECT_EQ(card().cliPid, 41);
 }
 
 TEST_F(CodexTerminalRule, marksTheDesktopAppOnlyOnCardsNoTerminalOrDaemonHasClaimed) {
     const HookEvent appHook =
-        reducerEvent("PreToolUse", {{"_source", "codex"}, {"_codex_hook_host", "app"}, {"_term_bundle", ""}});
+        hookEvent("PreToolUse", {{"_source", "codex"}, {"_codex_hook_host", "app"}, {"_term_bundle", ""}});
     struct Case {
         std::string name;
         bool terminalHook;
@@ -125,7 +125,7 @@ TEST_F(CodexTerminalRule, aDaemonHostedCardForgetsEveryTerminalCoordinateAgainAn
     giveCoordinates();
 
     EXPECT_TRUE(Rule::noteDaemonReading(
-        reducerEvent("PreToolUse", with(localTerminal, {{"_codex_hook_daemon", true}})), sessions, "s1"));
+        hookEvent("PreToolUse", with(localTerminal, {{"_codex_hook_daemon", true}})), sessions, "s1"));
     EXPECT_EQ(card().codexDaemonHosted, true);
     EXPECT_EQ(card().ttyPath, std::nullopt);
     EXPECT_EQ(card().tmuxPane, std::nullopt);
@@ -139,19 +139,19 @@ TEST_F(CodexTerminalRule, aDaemonHostedCardForgetsEveryTerminalCoordinateAgainAn
 
     // Without a reading the earlier one stands, and coordinates that came back go again.
     giveCoordinates();
-    EXPECT_TRUE(Rule::noteDaemonReading(reducerEvent("PreToolUse", localTerminal), sessions, "s1"));
+    EXPECT_TRUE(Rule::noteDaemonReading(hookEvent("PreToolUse", localTerminal), sessions, "s1"));
     EXPECT_EQ(card().ttyPath, std::nullopt);
 
     // A reading of false is stored and forgets nothing.
     giveCoordinates();
     EXPECT_FALSE(Rule::noteDaemonReading(
-        reducerEvent("PreToolUse", with(localTerminal, {{"_codex_hook_daemon", false}})), sessions, "s1"));
+        hookEvent("PreToolUse", with(localTerminal, {{"_codex_hook_daemon", false}})), sessions, "s1"));
     EXPECT_EQ(card().codexDaemonHosted, false);
     EXPECT_EQ(card().ttyPath, "/dev/pts/2");
 
     // Only local terminal hooks are read.
     EXPECT_FALSE(Rule::noteDaemonReading(
-        reducerEvent("PreToolUse", with(localTerminal, {{"_codex_hook_daemon", true}, {"_remote_host_id", "box"}})),
+        hookEvent("PreToolUse", with(localTerminal, {{"_codex_hook_daemon", true}, {"_remote_host_id", "box"}})),
         sessions, "s1"));
     EXPECT_EQ(card().codexDaemonHosted, false);
 }

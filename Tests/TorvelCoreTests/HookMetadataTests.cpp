@@ -23,11 +23,11 @@ protected:
     SessionSnapshot& card(const std::string& key = "s1") { return sessions.at(key); }
 
     void extract(JSON fields, const std::string& key = "s1") {
-        extractMetadata(sessions, key, reducerEvent("PreToolUse", std::move(fields)));
+        extractMetadata(sessions, key, hookEvent("PreToolUse", std::move(fields)));
     }
     void fillFromSubagent(JSON fields, const std::string& key = "s1") {
         fields["agent_id"] = "a1";
-        fillMissingParentMetadataFromSubagentEvent(sessions, key, reducerEvent("PreToolUse", std::move(fields)));
+        fillMissingParentMetadataFromSubagentEvent(sessions, key, hookEvent("PreToolUse", std::move(fields)));
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(HookMetadata, findsTheFirstUsableKeyAtTheTopThenInPayloadThenInData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields.dump());
-        EXPECT_EQ(firstStringFromEvent(reducerEvent("Notification", c.fields), keys, c.nested), c.text);
+        EXPECT_EQ(firstStringFromEvent(hookEvent("Notification", c.fields), keys, c.nested), c.text);
     }
 }
 
@@ -200,13 +200,13 @@ TEST_F(HookMetadata, takesTheCapturedEnvironmentFilteredAndTheEntryPointOfClaude
     const JSON captured = {{"_captured_env", {{"TMUX", "/tmp/t,1,0"}, {"HOME", "/home/x"},
                                               {"CLAUDE_CODE_ENTRYPOINT", " sdk-ts \n"}}},
                            {"_env", {{"TERM_PROGRAM", "WezTerm"}}}};
-    EXPECT_EQ(capturedEnvironmentPayload(reducerEvent("PreToolUse", captured)),
+    EXPECT_EQ(capturedEnvironmentPayload(hookEvent("PreToolUse", captured)),
               (std::map<std::string, std::string>{{"TMUX", "/tmp/t,1,0"}, {"CLAUDE_CODE_ENTRYPOINT", " sdk-ts \n"}}));
     // A captured map that filters to nothing does not fall back to "_env".
     EXPECT_EQ(capturedEnvironmentPayload(
-                  reducerEvent("PreToolUse", {{"_captured_env", {{"HOME", "/x"}}}, {"_env", {{"TMUX", "t"}}}})),
+                  hookEvent("PreToolUse", {{"_captured_env", {{"HOME", "/x"}}}, {"_env", {{"TMUX", "t"}}}})),
               std::nullopt);
-    EXPECT_EQ(capturedEnvironmentPayload(reducerEvent("PreToolUse", {{"_env", {{"TMUX", "t"}, {"N", 1}}}})),
+    EXPECT_EQ(capturedEnvironmentPayload(hookEvent("PreToolUse", {{"_env", {{"TMUX", "t"}, {"N", 1}}}})),
               std::nullopt);
 
     mint().capturedEnvironment = {{"OLD", "1"}};

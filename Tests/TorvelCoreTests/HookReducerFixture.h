@@ -5,6 +5,7 @@
 #include "SessionSnapshot.h"
 #include "Status/SideEffect.h"
 #include "Status/StatusEngine.h"
+#include "Status/StatusEngineFixture.h"
 #include "TorvelHome.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +44,6 @@ private:
     std::string path_;
 };
 
-// The event the payload `fields` plus the event name parse to; session "s1" unless `fields` names
-// one (a null "session_id" leaves the event without a session).
-inline HookEvent reducerEvent(const std::string& eventName, JSON fields = JSON::object()) {
-    fields["hook_event_name"] = eventName;
-    if (!fields.contains("session_id")) fields["session_id"] = "s1";
-    std::optional<HookEvent> event = HookEvent::make(fields.dump());
-    if (!event) {
-        ADD_FAILURE() << "hook payload did not parse: " << fields.dump();
-        event = HookEvent::make(R"({"hook_event_name":"Unparsed"})");
-    }
-    return *event;
-}
-
 // One readable line per effect, so a failing comparison shows the whole list.
 inline std::string effectText(const SideEffect& effect) {
     if (auto* e = effect.as<SideEffect::PlaySound>()) return "playSound " + e->eventName;
@@ -89,7 +77,7 @@ protected:
     void advance(double seconds) { now = addingSeconds(now, seconds); }
 
     Lines reduce(const std::string& eventName, JSON fields = JSON::object()) {
-        return effectTexts(reduceEvent(sessions, reducerEvent(eventName, std::move(fields)), maxHistory, engine));
+        return effectTexts(reduceEvent(sessions, hookEvent(eventName, std::move(fields)), maxHistory, engine));
     }
 
     // A card as the event door mints it, stored under `key`.

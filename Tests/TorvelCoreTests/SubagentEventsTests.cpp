@@ -204,7 +204,7 @@ TEST_F(SubagentEvents, aFoldedChildHoldsItsParentAsAChildTask) {
 TEST_F(SubagentEvents, leavesEventsItDoesNotKnowToTheParentsOwnHandling) {
     parent(AgentActivity::working);
     std::vector<SideEffect> effects;
-    const HookEvent request = reducerEvent("PermissionRequest", {{"agent_id", "a1"}});
+    const HookEvent request = hookEvent("PermissionRequest", {{"agent_id", "a1"}});
     EXPECT_FALSE(handleSubagentEvent(sessions, "s1", "a1", "PermissionRequest", request, 20, engine, effects));
     EXPECT_TRUE(effects.empty());
     EXPECT_TRUE(card().subagents.empty());
@@ -259,7 +259,7 @@ TEST_F(SubagentEvents, tellsTheProgressLedgerOfEachChildsLife) {
 TEST_F(SubagentEvents, withoutAParentCardTheHandledEventsStillMakeTheSessionActive) {
     std::vector<SideEffect> effects;
     for (const std::string event : {"SubagentStart", "UserPromptSubmit", "PreToolUse", "SubagentStop"}) {
-        EXPECT_TRUE(handleSubagentEvent(sessions, "ghost", "a1", event, reducerEvent(event), 20, engine, effects));
+        EXPECT_TRUE(handleSubagentEvent(sessions, "ghost", "a1", event, hookEvent(event), 20, engine, effects));
     }
     EXPECT_EQ(effectTexts(effects), (Lines{"setActiveSession ghost", "setActiveSession ghost"}));
     EXPECT_TRUE(sessions.empty());

@@ -80,12 +80,8 @@ void StatusEngine::applyServerWait(const ServerWait& wait, SessionSnapshot& on, 
     if (!isRunning(on.status)) return;
     if (on.holdsUnseenFailure()) {
         move(AgentActivity::needsInput, on, at);
-    } else if (on.activeSubagentCount() > 0) {
-        move(AgentActivity::working, on, at);
-    } else if (on.holdsYoungBackgroundWork(at, constants_.backgroundWorkRestAfter)) {
-        move(AgentActivity::workingBackground, on, at);
     } else {
-        move(AgentActivity::idle, on, at);
+        moveToRunningOrRest(on, at);
     }
 }
 
@@ -102,6 +98,10 @@ void StatusEngine::withdrawFailureOnContinuation(SessionSnapshot& on, TimePoint 
     on.limitStall.reset();
     on.serverWait.reset();
     if (on.status != AgentActivity::needsInput || !on.openPrompts.empty()) return;
+    moveToRunningOrRest(on, at);
+}
+
+void StatusEngine::moveToRunningOrRest(SessionSnapshot& on, TimePoint at) const {
     if (on.activeSubagentCount() > 0) {
         move(AgentActivity::working, on, at);
     } else if (on.holdsYoungBackgroundWork(at, constants_.backgroundWorkRestAfter)) {

@@ -35,12 +35,8 @@ void StatusEngine::dismissNeedsYou(SessionSnapshot& on, TimePoint at) const {
     if (on.failure) on.failureAcknowledged = true;
     if (on.limitStall) {
         move(AgentActivity::idle, on, at);
-    } else if (on.activeSubagentCount() > 0) {
-        move(AgentActivity::working, on, at);
-    } else if (on.holdsYoungBackgroundWork(at, constants_.backgroundWorkRestAfter)) {
-        move(AgentActivity::workingBackground, on, at);
     } else {
-        move(AgentActivity::idle, on, at);
+        moveToRunningOrRest(on, at);
     }
 }
 

@@ -74,6 +74,10 @@ private:
 
     // ==== Prompts, elicitations, witness, failures, rest ====
 private:
+    // Where a card goes once nothing holds it at the user: working while subagents run,
+    // workingBackground while young background work runs, else idle.
+    void moveToRunningOrRest(SessionSnapshot& on, TimePoint at) const;
+
     // -- Prompts and elicitations
     // "Notification" types that say the agent waits for the user.
     static const std::set<std::string>& needsInputNotificationTypes();

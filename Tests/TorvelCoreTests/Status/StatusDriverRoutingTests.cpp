@@ -25,7 +25,7 @@ TEST(StatusDriverRouting, namesTheAskerOfFoldedChildEventsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HookEvent event = reducerEvent("PreToolUse", c.fields);
+        const HookEvent event = hookEvent("PreToolUse", c.fields);
         EXPECT_EQ(StatusDriverRouting::isFoldedChild(event), c.folded);
         EXPECT_EQ(StatusDriverRouting::foldedAsker(event), c.asker);
     }
