@@ -94,7 +94,9 @@ bool GroupCloseGuard::endedInAGroup(const std::string& id, TimePoint at) const {
 std::vector<std::string> GroupCloseGuard::takeBack(TimePoint at) {
     prune(at);
     std::vector<std::string> taken;
-    for (const auto& [id, mint] : mints) {  // the map walks the ids in ascending order
+    for (const auto& entry : mints) {  // the map walks the ids in ascending order
+        const std::string& id = entry.first;
+        const Mint& mint = entry.second;
         bool hostLeftWithIt = std::any_of(mint.hosts.begin(), mint.hosts.end(), [&](const Host& host) {
             auto gone = hostsGone.find(host);
             return gone != hostsGone.end() && secondsBetween(mint.at, gone->second) <= simultaneity;

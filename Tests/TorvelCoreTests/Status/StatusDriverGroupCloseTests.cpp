@@ -60,10 +60,11 @@ TEST(StatusDriverGroupClose, quitDenialAnswersOnlyTheHeldGateCommands) {
               (std::vector<std::string>{"driverShowNextPending", "driverRefresh"}));
 
     // With no gate agent waiting, nothing is denied and the island is left alone.
+    driver.permissions.pop_back();
     driver.clearCalls();
     EXPECT_TRUE(driver.denyHeldGateCommands("appQuit").empty());
     EXPECT_TRUE(driver.calls.empty());
-    EXPECT_EQ(driver.permissions.size(), 2u);
+    EXPECT_EQ(driver.permissions.size(), 1u);
 }
 
 TEST(StatusDriverGroupClose, aHostLeavingSoonAfterAMintWithdrawsOnlyPristineDoneTombstones) {
@@ -115,8 +116,8 @@ TEST(StatusDriverGroupClose, aClosedHerdrStreamOfADeadDaemonCountsHerdrAsGone) {
         bool asked;
     };
     const std::vector<Case> cases = {
-        {"dead daemon, 30 s on", false, 30, true, true},
-        {"live daemon", true, 30, false, true},
+        {"daemon died since", false, 30, true, true},
+        {"daemon still alive", true, 30, false, true},
         {"closure 61 s old is ignored", false, 61, false, false},
     };
     for (const Case& c : cases) {
@@ -125,9 +126,10 @@ TEST(StatusDriverGroupClose, aClosedHerdrStreamOfADeadDaemonCountsHerdrAsGone) {
         SessionSnapshot& card = driver.addCard("pane", [](SessionSnapshot& session) {
             session.capturedEnvironment = {{"HERDR_PANE_ID", "p1"}};
         });
-        if (c.daemonAlive) driver.alivePids.insert(77);
+        driver.alivePids.insert(77);
         driver.noteHerdrStreamClosed(77);
         driver.advance(c.askedAfter);
+        if (!c.daemonAlive) driver.alivePids.erase(77);
         driver.clearCalls();
 
         EXPECT_EQ(driver.groupCloseRefuses(card, "pane"), c.refused);
