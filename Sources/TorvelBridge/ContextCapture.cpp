@@ -36,7 +36,7 @@ std::optional<std::string> itermSession(const Environment& environment) {
     return colon == std::string::npos ? *value : value->substr(colon + 1);
 }
 
-// "SUPERSET_PANE_ID" wins whenever it is set, even empty, over the older terminal id.
+// "SUPERSET_PANE_ID" wins whenever it is set, even empty, over the terminal id.
 std::optional<std::string> supersetPane(const Environment& environment) {
     const auto pane = environment.find("SUPERSET_PANE_ID");
     const std::string chosen =

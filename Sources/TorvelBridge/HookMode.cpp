@@ -75,7 +75,7 @@ void writeStandardOutput(std::string_view bytes) {
     }
 }
 
-void pause(std::int32_t milliseconds) {
+void sleepFor(std::int32_t milliseconds) {
     timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
     while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
@@ -93,7 +93,7 @@ std::optional<std::string> serialized(const JSON& payload) {
 
 void exchange(const std::string& socketPath, const std::string& body, const BlockingDecision& decision,
               const ExchangeLimits& limits, const BridgeDebugLog& log) {
-    if (limits.pauseMilliseconds > 0) pause(limits.pauseMilliseconds);
+    if (limits.pauseMilliseconds > 0) sleepFor(limits.pauseMilliseconds);
     const std::optional<int> socket = HookSocketClient::connectSocket(socketPath, limits.connectMilliseconds, log);
     if (!socket) {
         log.append([] { return std::string("socket connect failed"); });
@@ -174,7 +174,7 @@ void run(int argc, char** argv) {
     const std::string normalizedEventName = EventNormalizer::normalize(eventName);
     const BlockingDecision decision = BlockingDecision::decide(payload, commandLine.sourceTag,
                                                                context.effectiveSource, eventName, normalizedEventName);
-    // The app needs only that the elicitation ended, not what the user answered.
+    // What the user typed into an elicitation never leaves the agent.
     if (normalizedEventName == "ElicitationResult") payload.erase("content");
     log.append([&] {
         return BridgeDebugLog::eventShapeLine(eventName, normalizedEventName,

@@ -2,7 +2,10 @@
 
 #include "Support/Text.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace torvel::HookPayloadNormalizer {
 
@@ -46,14 +49,31 @@ std::optional<std::string> nestedSessionId(const JSON& payload) {
     return std::nullopt;
 }
 
-// Copilot sends its tool as "toolName" and its arguments as JSON text in "toolArgs".
+// Levels of objects and arrays, counted as the reader counts them.
+std::size_t nestingDepth(const JSON& value) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const JSON*, std::size_t>> pending = {{&value, 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        for (const JSON& child : *node) pending.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
+// Copilot sends its tool as "toolName" and its arguments as JSON text in "toolArgs". Arguments
+// are taken only while the payload that holds them stays within the depth the app reads.
 void foldCopilotTool(JSON& payload) {
     if (const JSON* name = JSONReading::member(payload, "toolName"); name && name->is_string()) {
         payload[std::string(toolNameKey)] = *name;
     }
     if (const JSON* arguments = JSONReading::member(payload, "toolArgs"); arguments && arguments->is_string()) {
         std::optional<JSON> parsed = JSONReading::parse(arguments->get_ref<const std::string&>());
-        if (parsed && parsed->is_object()) payload[std::string(toolInputKey)] = std::move(*parsed);
+        if (parsed && parsed->is_object() && nestingDepth(*parsed) < JSONReading::maximumDepth) {
+            payload[std::string(toolInputKey)] = std::move(*parsed);
+        }
     }
 }
 

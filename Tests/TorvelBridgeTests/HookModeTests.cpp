@@ -218,6 +218,19 @@ TEST_F(HookMode, makesUpASessionIdFromTheSourceAndTheAgentProcess) {
     EXPECT_NE(log().find("no session_id, dropping"), std::string::npos) << log();
 }
 
+TEST_F(HookMode, handsTheRunToTheStatusLineModeWhereverItsOptionStands) {
+    const std::string permission = R"({"hook_event_name":"PermissionRequest","session_id":"s"})";
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--statusline", "--source", "claude", "--event", "PermissionRequest"},
+             {"--source", "claude", "--event", "PermissionRequest", "--statusline"}}) {
+        HookListener listener(socketPath(), allowBody);
+        const BridgeProcess::Outcome outcome = bridge(arguments, permission).run();
+        EXPECT_EQ(outcome.exitStatus, 0) << arguments.front();
+        EXPECT_EQ(outcome.standardOutput.find("hookSpecificOutput"), std::string::npos) << outcome.standardOutput;
+        EXPECT_TRUE(listener.finish().empty()) << "the status line never talks to the app";
+    }
+}
+
 TEST_F(HookMode, endsEarlyWithoutSendingOrPrinting) {
     const std::string padded = home.file(std::string(104 - home.path().size() - 1, 'p'));
     ASSERT_EQ(padded.size(), 104u);

@@ -92,6 +92,19 @@ TEST(HookPayloadNormalizer, foldsAgentSpellingsIntoCommonKeys) {
     }
 }
 
+TEST(HookPayloadNormalizer, keepsCopilotArgumentsOnlyWhileTheAppCanReadThePayload) {
+    // Arguments `levels` deep end up one level deeper inside the payload.
+    const auto argumentsOfDepth = [](std::size_t levels) {
+        return "{\"a\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+    };
+    for (const auto& [levels, folded] : std::vector<std::pair<std::size_t, bool>>{{511, true}, {512, false}}) {
+        JSON payload = {{"toolArgs", argumentsOfDepth(levels)}};
+        HookPayloadNormalizer::foldKeys(payload, "copilot", std::nullopt);
+        EXPECT_EQ(payload.contains("tool_input"), folded) << levels;
+        EXPECT_EQ(JSONReading::parse(payload.dump()).has_value(), true) << levels;
+    }
+}
+
 TEST(HookPayloadNormalizer, makesUpASessionIdOnlyForANamedSourceWithoutOne) {
     struct Case {
         const char* payload;

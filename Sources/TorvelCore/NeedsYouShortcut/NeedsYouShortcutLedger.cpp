@@ -124,7 +124,9 @@ std::vector<std::string> NeedsYouShortcutLedger::confirm(const std::set<std::str
     if (!reported.empty()) {
         // A reported occasion that is gone by now must not start the action later.
         const auto snapshot = entries;
-        for (const auto& [token, entry] : snapshot) {
+        for (const auto& item : snapshot) {
+            const std::string& token = item.first;
+            const auto& entry = item.second;
             if (entry.state != State::waiting || !reported.contains(entry.card)) continue;
             const bool stillOpen = std::any_of(cards.begin(), cards.end(), [&](const NeedsYouCard& card) {
                 return card.key == entry.card && card.needsYou && holdsToken(card, token);
