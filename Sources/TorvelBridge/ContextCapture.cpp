@@ -2,6 +2,7 @@
 
 #include "CLIProcessResolver.h"
 #include "CapturedEnvironment.h"
+#include "CodexTerminalRule.h"
 #include "Support/Text.h"
 #include "TTYCapturePolicy.h"
 
@@ -45,41 +46,7 @@ std::optional<std::string> supersetPane(const Environment& environment) {
     return chosen;
 }
 
-} // namespace
-
-ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,
-                                     const BridgeCommandLine& commandLine) {
-    ProcessContext context;
-    context.immediateParentPID = immediateParentPID;
-    context.ancestry = std::move(ancestry);
-    context.inferredSource =
-        commandLine.sourceTag ? commandLine.sourceTag : CLIProcessResolver::inferSource(context.ancestry);
-    context.cliPromoted = CLIProcessResolver::cliVariantOverride(context.inferredSource, context.ancestry);
-    context.effectiveSource = context.cliPromoted ? context.cliPromoted : context.inferredSource;
-    context.resolvedTrackedPID =
-        CLIProcessResolver::resolvedTrackedPID(immediateParentPID, context.effectiveSource, context.ancestry);
-    return context;
-}
-
-ProcessContext readProcessContext(std::int32_t immediateParentPID, const BridgeCommandLine& commandLine,
-                                  const ProcessReader& reader) {
-    return resolveProcessContext(immediateParentPID, reader.ancestry(immediateParentPID, ancestryDepth),
-                                 commandLine);
-}
-
-void writeProcessKeys(JSON& payload, const ProcessContext& context, const BridgeCommandLine& commandLine) {
-    if (context.effectiveSource) {
-        payload["_source"] = *context.effectiveSource;
-        // Without "--source" the hook is not one the app installed: an agent plugin runs the bridge.
-        if (!commandLine.hasSourceOption) payload["_via_plugin"] = true;
-    }
-    payload["_ppid"] = context.resolvedTrackedPID;
-    if (context.resolvedTrackedPID != context.immediateParentPID) payload["_hook_ppid"] = context.immediateParentPID;
-    // Cline's hook processes come and go per call: no process stands for the card.
-    if (context.effectiveSource == "cline") payload["_ppid"] = 0;
-}
-
-void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context) {
+void writeTerminalIdentity(JSON& payload, const TerminalSources& sources) {
     const Environment& environment = sources.environment;
     writeVariable(payload, "_term_app", environment, "TERM_PROGRAM");
     writeVariable(payload, "_term_bundle", environment, "__CFBundleIdentifier");
@@ -107,7 +74,70 @@ void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const Proc
     if (const CapturedEnvironment::Environment captured = CapturedEnvironment::filter(environment); !captured.empty()) {
         payload["_captured_env"] = captured;
     }
+}
 
+// Reads the tracked process's arguments once: the host test needs them only when the app may have
+// started it, and the daemon walk reuses them.
+void resolveCodexProvenance(ProcessContext& context, const CodexHookProvenance::ArgumentReader& arguments) {
+    const std::int32_t tracked = context.resolvedTrackedPID;
+    std::optional<CodexHookProvenance::Arguments> trackedArguments;
+    if (arguments && CodexHookProvenance::appRunsTrackedHost(tracked, context.ancestry)) {
+        trackedArguments = arguments(tracked);
+    }
+    context.codexHookHost = CodexHookProvenance::classify(tracked, context.ancestry, trackedArguments);
+    const CodexHookProvenance::ArgumentReader reader =
+        [&](std::int32_t pid) -> std::optional<CodexHookProvenance::Arguments> {
+        if (pid == tracked && trackedArguments) return trackedArguments;
+        if (!arguments) return std::nullopt;
+        return arguments(pid);
+    };
+    context.codexHookDaemonHosted = CodexHookProvenance::isDaemonHosted(tracked, context.ancestry, reader);
+}
+
+} // namespace
+
+ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,
+                                     const BridgeCommandLine& commandLine,
+                                     const CodexHookProvenance::ArgumentReader& arguments) {
+    ProcessContext context;
+    context.immediateParentPID = immediateParentPID;
+    context.ancestry = std::move(ancestry);
+    context.inferredSource =
+        commandLine.sourceTag ? commandLine.sourceTag : CLIProcessResolver::inferSource(context.ancestry);
+    context.cliPromoted = CLIProcessResolver::cliVariantOverride(context.inferredSource, context.ancestry);
+    context.effectiveSource = context.cliPromoted ? context.cliPromoted : context.inferredSource;
+    context.resolvedTrackedPID =
+        CLIProcessResolver::resolvedTrackedPID(immediateParentPID, context.effectiveSource, context.ancestry);
+    if (context.effectiveSource == "codex") resolveCodexProvenance(context, arguments);
+    return context;
+}
+
+ProcessContext readProcessContext(std::int32_t immediateParentPID, const BridgeCommandLine& commandLine,
+                                  const ProcessReader& reader) {
+    return resolveProcessContext(immediateParentPID, reader.ancestry(immediateParentPID, ancestryDepth), commandLine,
+                                 [&reader](std::int32_t pid) { return reader.arguments(pid); });
+}
+
+void writeProcessKeys(JSON& payload, const ProcessContext& context, const BridgeCommandLine& commandLine) {
+    if (context.effectiveSource) {
+        payload["_source"] = *context.effectiveSource;
+        // Without "--source" the hook is not one the app installed: an agent plugin runs the bridge.
+        if (!commandLine.hasSourceOption) payload["_via_plugin"] = true;
+    }
+    payload["_ppid"] = context.resolvedTrackedPID;
+    if (context.resolvedTrackedPID != context.immediateParentPID) payload["_hook_ppid"] = context.immediateParentPID;
+    if (context.codexHookHost) {
+        payload[std::string(CodexTerminalRule::hookHostKey)] = std::string(rawValue(*context.codexHookHost));
+        payload[std::string(CodexTerminalRule::hookDaemonKey)] = context.codexHookDaemonHosted;
+    }
+    // Cline's hook processes come and go per call: no process stands for the card.
+    if (context.effectiveSource == "cline") payload["_ppid"] = 0;
+}
+
+void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context) {
+    const Environment& environment = sources.environment;
+    // The daemon's terminal client is not where the card runs: its coordinates would mislead a jump.
+    if (!context.codexHookDaemonHosted) writeTerminalIdentity(payload, sources);
     // The app needs the configuration folder to find a Claude session's files; hooks of other
     // agents have none.
     if (!context.effectiveSource || context.effectiveSource == "claude") {

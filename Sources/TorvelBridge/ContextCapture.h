@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BridgeCommandLine.h"
+#include "CodexHookProvenance.h"
 #include "ProcessContext.h"
 #include "Support/CommandRunner.h"
 #include "Support/JSON.h"
@@ -25,18 +26,22 @@ inline constexpr std::size_t ancestryDepth = 6;
 // tmux is asked once per event inside tmux; a hung server must not eat the run's whole budget.
 inline constexpr double tmuxTimeLimitSeconds = 1.0;
 
-// Resolves the agent from the command line and the parent chain.
+// Resolves the agent from the command line and the parent chain. Arguments are read only for a
+// Codex hook, to tell the desktop app's and the daemon's processes apart.
 ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,
-                                     const BridgeCommandLine& commandLine);
+                                     const BridgeCommandLine& commandLine,
+                                     const CodexHookProvenance::ArgumentReader& arguments);
 
 // `resolveProcessContext` over the chain the reader finds from `immediateParentPID`.
 ProcessContext readProcessContext(std::int32_t immediateParentPID, const BridgeCommandLine& commandLine,
                                   const ProcessReader& reader);
 
-// "_source", "_via_plugin", "_ppid" and "_hook_ppid".
+// "_source", "_via_plugin", "_ppid", "_hook_ppid", and for Codex "_codex_hook_host" and
+// "_codex_hook_daemon".
 void writeProcessKeys(JSON& payload, const ProcessContext& context, const BridgeCommandLine& commandLine);
 
-// The terminal keys from "_term_app" to "_captured_env", then "_claude_config_dir" and "cwd".
+// The terminal keys from "_term_app" to "_captured_env" (none for a daemon-hosted Codex hook), then
+// "_claude_config_dir" and "cwd".
 void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context);
 
 // The agent's terminal: the bridge's own controlling terminal, else the first one found on the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HookHost.h"
 #include "Support/AncestryEntry.h"
 
 #include <cstdint>
@@ -17,6 +18,10 @@ struct ProcessContext {
     std::optional<std::string> cliPromoted;      // the command-line variant of an IDE agent
     std::optional<std::string> effectiveSource;
     std::int32_t resolvedTrackedPID = 0;         // the process the card tracks
+    // Codex hooks only: who started the tracked process, and whether the managed daemon hosts it.
+    // A daemon-hosted hook comes through a terminal client whose coordinates are not the card's.
+    std::optional<HookHost> codexHookHost;
+    bool codexHookDaemonHosted = false;
 
     std::vector<std::int32_t> ancestryPIDs() const;
 

@@ -27,6 +27,8 @@ BridgeCommandLine withSource(std::optional<std::string> source) {
 const std::vector<AncestryEntry> claudeChain = {
     {100, "/usr/bin/bash"}, {90, "/home/dev/.local/share/claude/versions/2.0.1/claude"}, {80, "/usr/bin/zsh"}};
 
+std::optional<std::vector<std::string>> noArguments(std::int32_t) { return std::nullopt; }
+
 } // namespace
 
 TEST(ContextCapture, writesTheAgentAndTheProcessItTracks) {
@@ -46,7 +48,7 @@ TEST(ContextCapture, writesTheAgentAndTheProcessItTracks) {
         {"nothing recognised", withSource(std::nullopt), {{100, "/usr/bin/bash"}, {80, std::nullopt}},
          R"({"_ppid":100})"},
         {"a declared source not on the chain tracks the parent", withSource("codex"), claudeChain,
-         R"({"_source":"codex","_ppid":100})"},
+         R"({"_source":"codex","_ppid":100,"_codex_hook_host":"terminal","_codex_hook_daemon":false})"},
         {"cline tracks no process", withSource("cline"), {{100, "/usr/bin/node"}}, R"({"_source":"cline","_ppid":0})"},
         {"the command-line variant of an IDE agent", withSource("cursor"),
          {{100, "/usr/bin/bash"}, {70, "/home/dev/.local/bin/cursor-agent"}},
@@ -55,8 +57,8 @@ TEST(ContextCapture, writesTheAgentAndTheProcessItTracks) {
          R"({"_source":"claude","_ppid":90,"_hook_ppid":100})"},
     };
     for (const Case& testCase : cases) {
-        const ProcessContext context = ContextCapture::resolveProcessContext(100, testCase.ancestry,
-                                                                             testCase.commandLine);
+        const ProcessContext context =
+            ContextCapture::resolveProcessContext(100, testCase.ancestry, testCase.commandLine, noArguments);
         JSON payload = JSON::object();
         ContextCapture::writeProcessKeys(payload, context, testCase.commandLine);
         EXPECT_EQ(payload, json(testCase.expected)) << testCase.name << "\n  got " << payload.dump();
@@ -139,6 +141,64 @@ TEST(ContextCapture, leavesOutTerminalFactsThatCannotBeFound) {
     EXPECT_EQ(payload, json(R"({"_tmux":"/tmp/tmux-0/default,1,0","_tmux_pane":"%1","_tty":"/dev/pts/4",)"
                             R"("_captured_env":{"TMUX":"/tmp/tmux-0/default,1,0","TMUX_PANE":"%1"},)"
                             R"("_claude_config_dir":""})"));
+}
+
+TEST(ContextCapture, marksCodexHooksOfTheAppAndTheDaemonAndDropsTheDaemonClientsTerminal) {
+    const char* appCli = "/Applications/Codex.app/Contents/Resources/codex-cli/bin/codex";
+    const char* appMain = "/Applications/Codex.app/Contents/MacOS/Codex";
+    const std::vector<std::string> daemonArguments = {"codex", "app-server", "--managed-daemon"};
+    struct Case {
+        const char* name;
+        std::optional<std::string> source;
+        std::vector<AncestryEntry> ancestry;   // the bridge's parent is 100
+        std::map<std::int32_t, std::vector<std::string>> arguments;
+        const char* expected;
+    };
+    const char* terminal = R"("_term_app":"kitty","_tty":"/dev/pts/2","_captured_env":{"TERM_PROGRAM":"kitty"},)";
+    const std::vector<Case> cases = {
+        {"a terminal codex", "codex", {{100, "/usr/bin/bash"}, {90, "/usr/local/bin/codex"}, {80, "/usr/bin/zsh"}},
+         {{90, {"codex"}}},
+         R"({"_source":"codex","_ppid":90,"_hook_ppid":100,"_codex_hook_host":"terminal",)"
+         R"("_codex_hook_daemon":false,)"},
+        {"a codex under the managed daemon keeps no terminal coordinates", "codex",
+         {{100, "/usr/bin/bash"}, {90, "/usr/local/bin/codex"}, {80, "/usr/local/bin/codex"}},
+         {{90, {"codex"}}, {80, daemonArguments}},
+         R"({"_source":"codex","_ppid":90,"_hook_ppid":100,"_codex_hook_host":"terminal",)"
+         R"("_codex_hook_daemon":true,)"},
+        {"a codex the desktop app started", "codex", {{100, "/usr/bin/bash"}, {90, appCli}, {80, appMain}},
+         {{90, {"codex", "app-server"}}},
+         R"({"_source":"codex","_ppid":90,"_hook_ppid":100,"_codex_hook_host":"app","_codex_hook_daemon":false,)"},
+        {"the daemon the desktop app started", "codex", {{100, "/usr/bin/bash"}, {90, appCli}, {80, appMain}},
+         {{90, daemonArguments}},
+         R"({"_source":"codex","_ppid":90,"_hook_ppid":100,"_codex_hook_host":"terminal",)"
+         R"("_codex_hook_daemon":true,)"},
+        {"other agents carry no codex keys", "claude",
+         {{100, "/usr/bin/bash"}, {90, "/home/dev/.local/bin/claude"}, {80, "/usr/local/bin/codex"}},
+         {{80, daemonArguments}}, R"({"_source":"claude","_ppid":90,"_hook_ppid":100,"_claude_config_dir":"",)"},
+    };
+    for (const Case& testCase : cases) {
+        std::map<std::int32_t, int> reads;
+        const auto reader = [&](std::int32_t pid) -> std::optional<std::vector<std::string>> {
+            ++reads[pid];
+            const auto found = testCase.arguments.find(pid);
+            if (found == testCase.arguments.end()) return std::nullopt;
+            return found->second;
+        };
+        const BridgeCommandLine commandLine = withSource(testCase.source);
+        const ProcessContext context =
+            ContextCapture::resolveProcessContext(100, testCase.ancestry, commandLine, reader);
+        TerminalSources sources;
+        sources.environment = {{"TERM_PROGRAM", "kitty"}};
+        sources.currentDirectory = "/work";
+        sources.terminalDevice = [] { return std::string("/dev/pts/2"); };
+        JSON payload = JSON::object();
+        ContextCapture::writeProcessKeys(payload, context, commandLine);
+        ContextCapture::writeTerminalKeys(payload, sources, context);
+        const bool daemon = context.codexHookDaemonHosted;
+        const std::string expected = std::string(testCase.expected) + (daemon ? "" : terminal) + R"("cwd":"/work"})";
+        EXPECT_EQ(payload, json(expected.c_str())) << testCase.name << "\n  got " << payload.dump();
+        for (const auto& [pid, count] : reads) EXPECT_EQ(count, 1) << testCase.name << ": pid " << pid;
+    }
 }
 
 TEST(ContextCapture, detectsTheFirstTerminalOfTheBridgeTheAgentAndTheChain) {
