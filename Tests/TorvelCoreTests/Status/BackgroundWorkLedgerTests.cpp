@@ -2,6 +2,7 @@
 #include "SessionSnapshot.h"
 #include "Status/StatusEngine.h"
 #include "Status/StatusInput.h"
+#include "Status/StatusEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,9 @@ namespace {
 
 const TimePoint t0 = timePointFromSecondsSince1970(1'738'314'300);
 
-class BackgroundWorkLedger : public ::testing::Test {
+class BackgroundWorkLedger : public ::testing::Test, public torvel::testing::StatusEngineFixture {
 protected:
-    TimePoint now = t0;
-    TorvelClock clock{[this] { return now; }};
-    StatusEngine engine{clock, StatusConstants::standard()};
-    SessionSnapshot snapshot{t0, clock};
-
-    void advance(double seconds) { now = addingSeconds(now, seconds); }
-
-    StatusEngine::Effects hook(const std::string& name, JSON payload = JSON::object()) {
-        payload["hook_event_name"] = name;
-        payload["session_id"] = "s1";
-        const std::optional<HookEvent> event = HookEvent::make(payload.dump());
-        if (!event) {
-            ADD_FAILURE() << "payload did not parse";
-            return {};
-        }
-        return engine.apply(StatusInput::hook(*event), snapshot);
-    }
+    SessionSnapshot& snapshot = card;
 
     void launch(const std::string& toolUseId, JSON input) {
         hook("PreToolUse", {{"tool_name", "Bash"}, {"tool_use_id", toolUseId}, {"tool_input", std::move(input)}});

@@ -1,6 +1,7 @@
 #include "SessionSnapshot.h"
 #include "Status/StatusEngine.h"
 #include "Status/StatusInput.h"
+#include "Status/StatusEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,9 @@ namespace {
 
 const TimePoint t0 = timePointFromSecondsSince1970(1'738'314'300);
 
-class ChildTasks : public ::testing::Test {
+class ChildTasks : public ::testing::Test, public torvel::testing::StatusEngineFixture {
 protected:
-    TimePoint now = t0;
-    TorvelClock clock{[this] { return now; }};
-    StatusEngine engine{clock, StatusConstants::standard()};
-    SessionSnapshot snapshot{t0, clock};
+    SessionSnapshot& snapshot = card;
 
     void observe(std::set<std::string> waiting, bool working) {
         engine.apply(StatusInput::childTasksObserved(ChildTaskObservation{std::move(waiting), working}), snapshot);

@@ -2,6 +2,7 @@
 #include "SessionSnapshot.h"
 #include "Status/StatusEngine.h"
 #include "Status/StatusInput.h"
+#include "Status/StatusEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,12 @@ ServerWait wait(const std::string& sentence, TimePoint at, ServerWait::Source so
     return *ServerWait::make("server_error", sentence, at, source);
 }
 
-class Failures : public testing::Test {
+class Failures : public ::testing::Test, public torvel::testing::StatusEngineFixture {
 protected:
-    TimePoint now = t0;
-    TorvelClock clock{[this] { return now; }};
-    StatusEngine engine{clock, StatusConstants::standard()};
-    SessionSnapshot card{t0, clock};
-
     void freshCard(AgentActivity status) {
         card = SessionSnapshot(now, clock);
         card.status = status;
     }
-    StatusEngine::Effects apply(StatusInput input) { return engine.apply(input, card); }
-    void advance(double seconds) { now = addingSeconds(now, seconds); }
     void addWorkingSubagent() { card.subagents.emplace("a1", SubagentState("a1", "Explore", clock)); }
     void addBackgroundTask(double startedAgo, bool isMonitor) {
         card.backgroundTasks.emplace_back("tool-1", "npm run dev", addingSeconds(now, -startedAgo), false, false,

@@ -2,6 +2,7 @@
 #include "SessionSnapshot.h"
 #include "Status/StatusEngine.h"
 #include "Status/StatusInput.h"
+#include "Status/StatusEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,13 @@ OpenPrompt socketAsk(const std::string& id, PromptKind kind, TimePoint at) {
     return OpenPrompt{id, kind, PromptOrigin::socket, at};
 }
 
-class Prompts : public testing::Test {
+class Prompts : public ::testing::Test, public torvel::testing::StatusEngineFixture {
 protected:
-    TimePoint now = t0;
-    StatusEngine engine{TorvelClock([this] { return now; }), StatusConstants::standard()};
-    SessionSnapshot card{t0, TorvelClock([this] { return now; })};
-
     void freshCard(AgentActivity status) {
         card = SessionSnapshot(now, TorvelClock([this] { return now; }));
         card.status = status;
     }
-    StatusEngine::Effects apply(StatusInput input) { return engine.apply(input, card); }
     StatusEngine::Effects hook(JSON payload) { return apply(StatusInput::hook(hookEvent(std::move(payload)))); }
-    void advance(double seconds) { now = addingSeconds(now, seconds); }
     void storeWitness(WitnessSample::PaneStatus status, bool standIn) {
         card.witnessStatus = std::string(rawValue(status));
         card.witnessSince = now;

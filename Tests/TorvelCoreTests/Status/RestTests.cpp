@@ -2,6 +2,7 @@
 #include "SessionSnapshot.h"
 #include "Status/StatusEngine.h"
 #include "Status/StatusInput.h"
+#include "Status/StatusEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,13 @@ using PaneStatus = WitnessSample::PaneStatus;
 
 const TimePoint t0 = timePointFromSecondsSince1970(1'738'314'300);
 
-class Rest : public testing::Test {
+class Rest : public ::testing::Test, public torvel::testing::StatusEngineFixture {
 public:
-    TimePoint now = t0;
-    TorvelClock clock{[this] { return now; }};
-    StatusEngine engine{clock, StatusConstants::standard()};
-    SessionSnapshot card{t0, clock};
-
     void freshCard(AgentActivity status) {
         card = SessionSnapshot(now, clock);
         card.status = status;
     }
-    StatusEngine::Effects apply(StatusInput input) { return engine.apply(input, card); }
     StatusEngine::Effects tick(const std::string& sessionId = "s1") { return apply(StatusInput::tick(sessionId)); }
-    void advance(double seconds) { now = addingSeconds(now, seconds); }
     void storeWitness(PaneStatus status, double age, bool standIn = false, bool markerBacked = false) {
         card.witnessStatus = std::string(rawValue(status));
         card.witnessSince = addingSeconds(now, -age);

@@ -2,6 +2,7 @@
 #include "SessionSnapshot.h"
 #include "Status/StatusEngine.h"
 #include "Status/StatusInput.h"
+#include "Status/StatusEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,9 @@ namespace {
 
 const TimePoint t0 = timePointFromSecondsSince1970(1'738'314'300);
 
-class SubagentDeaths : public ::testing::Test {
+class SubagentDeaths : public ::testing::Test, public torvel::testing::StatusEngineFixture {
 protected:
-    TimePoint now = t0;
-    TorvelClock clock{[this] { return now; }};
-    StatusEngine engine{clock, StatusConstants::standard()};
-    SessionSnapshot snapshot{t0, clock};
-
-    void advance(double seconds) { now = addingSeconds(now, seconds); }
+    SessionSnapshot& snapshot = card;
 
     void addSubagent(const std::string& id, const std::string& type, AgentActivity status = AgentActivity::working,
                      std::optional<std::string> tool = std::nullopt) {

@@ -2,6 +2,7 @@
 #include "SessionSnapshot.h"
 #include "Status/StatusEngine.h"
 #include "Status/StatusInput.h"
+#include "Status/StatusEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,14 @@ WitnessSample substitute(PaneStatus status, bool markerBacked = false) {
     return WitnessSample{status, true, markerBacked};
 }
 
-class WitnessSamples : public testing::Test {
+class WitnessSamples : public ::testing::Test, public torvel::testing::StatusEngineFixture {
 protected:
-    TimePoint now = t0;
-    StatusEngine engine{TorvelClock([this] { return now; }), StatusConstants::standard()};
-    SessionSnapshot card{t0, TorvelClock([this] { return now; })};
-
     void freshCard(AgentActivity status) {
         card = SessionSnapshot(now, TorvelClock([this] { return now; }));
         card.status = status;
     }
-    StatusEngine::Effects apply(StatusInput input) { return engine.apply(input, card); }
     StatusEngine::Effects sample(WitnessSample reading) { return apply(StatusInput::witnessSample(reading)); }
     StatusEngine::Effects tick() { return apply(StatusInput::tick("s1")); }
-    void advance(double seconds) { now = addingSeconds(now, seconds); }
     std::vector<std::string> promptIds() const {
         std::vector<std::string> ids;
         for (const OpenPrompt& prompt : card.openPrompts) ids.push_back(prompt.id);
