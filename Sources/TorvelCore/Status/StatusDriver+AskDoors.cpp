@@ -51,14 +51,15 @@ std::string mintedCardId(StatusDriver& driver, const HookEvent& event, bool note
 
 } // namespace
 
+std::optional<HookEvent> StatusDriver::adoptedAsk(const HookEvent& event) {
+    if (auto adopted = hostAdoptedEvent(event)) return adopted;
+    return codexAdoptedEvent(event);
+}
+
 void StatusDriver::permissionDoor(const HookEvent& incoming, const std::optional<std::string>& connectionPromptId,
                                   const AnswerNow& answerNow, const MakePermission& makeRequest) {
     const HookEvent event = CodexTerminalRule::stampedAsk(incoming);
-    if (auto adopted = hostAdoptedEvent(event)) {
-        permissionDoor(*adopted, connectionPromptId, answerNow, makeRequest);
-        return;
-    }
-    if (auto adopted = codexAdoptedEvent(event)) {
+    if (auto adopted = adoptedAsk(event)) {
         permissionDoor(*adopted, connectionPromptId, answerNow, makeRequest);
         return;
     }
@@ -70,11 +71,7 @@ void StatusDriver::permissionDoor(const HookEvent& incoming, const std::optional
 void StatusDriver::questionDoor(const HookEvent& incoming, const std::optional<std::string>& connectionPromptId,
                                 const AnswerNow& answerNow, const MakeQuestion& makeRequest) {
     const HookEvent event = CodexTerminalRule::stampedAsk(incoming);
-    if (auto adopted = hostAdoptedEvent(event)) {
-        questionDoor(*adopted, connectionPromptId, answerNow, makeRequest);
-        return;
-    }
-    if (auto adopted = codexAdoptedEvent(event)) {
+    if (auto adopted = adoptedAsk(event)) {
         questionDoor(*adopted, connectionPromptId, answerNow, makeRequest);
         return;
     }

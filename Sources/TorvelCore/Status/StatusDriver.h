@@ -304,6 +304,8 @@ protected:
     TimePoint now() const { return statusEngine().clock()(); }
 
 private:
+    // The ask re-addressed to the card a host integration or an existing Codex card claims it for.
+    std::optional<HookEvent> adoptedAsk(const HookEvent& event);
     // What becomes of a leaving card once its asks are settled: an archived row, a tombstone, or gone.
     void settleRemovedCard(const std::string& id, StatusRemovalReason reason);
 };
