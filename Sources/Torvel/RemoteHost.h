@@ -22,6 +22,8 @@ struct RemoteHost {
 
     // The ssh target ("user@host" or "host"); empty marks the host unusable.
     std::string sshTarget() const;
+    // False for an empty target and for one that ssh would read as an option.
+    bool hasUsableSSHTarget() const;
 
     JSON toJSON() const;
     // None when a required key is missing or has the wrong type.

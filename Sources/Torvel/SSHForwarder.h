@@ -11,6 +11,8 @@
 
 namespace torvel {
 
+class ChildProcess;
+
 // One long-lived ssh child with a reverse stream-local forward from a socket on the remote host
 // to a local socket. It starts, stops and reports its state; reconnection is its owner's.
 // Main thread only; virtual so that the owner can be tested with a scripted forwarder.
@@ -54,11 +56,18 @@ protected:
     void setStatus(Status status);
 
 private:
-    // [owned by the forwarder work: add members here]
+    // Runs the cleanup command and waits for it; blocks its caller.
+    static void runCleanup(const std::vector<std::string>& arguments,
+                           const std::map<std::string, std::string>& environment);
+    void startTunnel(const RemoteHost& host, const std::string& localSocketPath, const std::string& remoteSocketPath,
+                     std::uint64_t startGeneration);
+
     Status currentStatus;
+    // Counts the starts; a deferred step of an older start finds it changed and does nothing.
     std::uint64_t generation = 0;
-    struct Tunnel;
-    std::shared_ptr<Tunnel> tunnel;
+    std::shared_ptr<ChildProcess> process;  // the running tunnel; released (and so ended) with the forwarder
+    // Deferred steps hold this weakly, so a released forwarder makes them do nothing.
+    std::shared_ptr<SSHForwarder*> self;
 };
 
 } // namespace torvel

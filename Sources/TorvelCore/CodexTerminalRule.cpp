@@ -2,6 +2,8 @@
 
 #include "Support/Text.h"
 
+#include <cstdint>
+
 namespace torvel::CodexTerminalRule {
 
 namespace {
@@ -67,6 +69,23 @@ bool noteDaemonReading(const HookEvent& event, std::map<std::string, SessionSnap
     if (session->codexDaemonHosted != true) return false;
     session->forgetTerminalIdentity();
     return true;
+}
+
+HookEvent withHostDaemonReading(const HookEvent& event, const std::function<bool(std::int32_t)>& trackedHostIsDaemon) {
+    if (!isLocalCodexTerminalHook(event.rawJSON) || JSONReading::member(event.rawJSON, hookDaemonKey)) return event;
+    const std::optional<std::int64_t> ppid = JSONReading::integer(event.rawJSON, "_ppid");
+    if (!ppid || *ppid < 1 || *ppid > INT32_MAX) return event;
+    if (!trackedHostIsDaemon || !trackedHostIsDaemon(static_cast<std::int32_t>(*ppid))) return event;
+    JSON payload = event.rawJSON;
+    payload[std::string(hookDaemonKey)] = true;
+    std::string bytes;
+    try {
+        bytes = payload.dump();
+    } catch (const JSON::exception&) {
+        return event;
+    }
+    std::optional<HookEvent> read = HookEvent::make(bytes);
+    return read ? *read : event;
 }
 
 } // namespace torvel::CodexTerminalRule

@@ -4,6 +4,8 @@
 #include "SessionSnapshot.h"
 #include "Support/JSON.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +41,11 @@ void noteAppHookProvenance(const HookEvent& event, std::map<std::string, Session
 // the client's and not its own. True when the coordinates were forgotten.
 bool noteDaemonReading(const HookEvent& event, std::map<std::string, SessionSnapshot>& into,
                        const std::string& sessionId);
+
+// A local terminal hook that arrived without a daemon reading gets one from the app: the event
+// parsed again with "_codex_hook_daemon" true when `trackedHostIsDaemon` holds for its "_ppid".
+// A reading the bridge sent, true or false, is never replaced; every other event comes back as is.
+HookEvent withHostDaemonReading(const HookEvent& event, const std::function<bool(std::int32_t)>& trackedHostIsDaemon);
 
 } // namespace CodexTerminalRule
 

@@ -1,0 +1,8 @@
+#include "L10n.h"
+
+namespace torvel {
+
+// Japanese pairs; a key without a pair here reads in English.
+std::span<const L10n::Entry> L10n::japaneseEntries() { return {}; }
+
+} // namespace torvel
