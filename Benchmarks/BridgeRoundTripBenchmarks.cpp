@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -52,6 +53,14 @@ public:
         std::filesystem::remove_all(folder, ignored);
     }
     std::string file(const char* name) const { return folder + "/" + name; }
+    // A copy of a built program, run from here: the app installs the bridge by copying it into
+    // ~/.torvel, and a program straight out of the linker starts measurably slower than a copy.
+    std::string installed(const char* program) const {
+        const std::string copy = folder + "/" + std::filesystem::path(program).filename().string();
+        std::error_code ignored;
+        std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, ignored);
+        return copy;
+    }
     std::string folder;
 };
 
@@ -175,7 +184,7 @@ void bridgeRoundTrip(benchmark::State& state) {
         state.SkipWithError("no listener");
         return;
     }
-    measure(state, {TORVEL_BRIDGE_BINARY, "--source", "claude", "--event", "PostToolUse"},
+    measure(state, {scratch.installed(TORVEL_BRIDGE_BINARY), "--source", "claude", "--event", "PostToolUse"},
             bridgeEnvironment(scratch, scratch.file("hook.sock")));
     if (listener.answered() < static_cast<long>(state.iterations())) state.SkipWithError("requests went missing");
 }
@@ -187,9 +196,55 @@ void minimalClientRoundTrip(benchmark::State& state) {
         state.SkipWithError("no listener");
         return;
     }
-    measure(state, {TORVEL_MINIMAL_CLIENT_BINARY, scratch.file("hook.sock"), payload},
+    measure(state, {scratch.installed(TORVEL_MINIMAL_CLIENT_BINARY), scratch.file("hook.sock"), payload},
             bridgeEnvironment(scratch, scratch.file("hook.sock")));
     if (listener.answered() < static_cast<long>(state.iterations())) state.SkipWithError("requests went missing");
+}
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The bridge and the minimal client in turn within each iteration, so that both see the same
+// machine load; the counters give their medians and the bridge's multiple of the client.
+void bridgeBesideMinimalClientRoundTrip(benchmark::State& state) {
+    const Scratch scratch;
+    InstantListener listener(scratch.file("hook.sock"));
+    if (!listener.isListening()) {
+        state.SkipWithError("no listener");
+        return;
+    }
+    const auto environment = bridgeEnvironment(scratch, scratch.file("hook.sock"));
+    const std::vector<std::string> bridge = {scratch.installed(TORVEL_BRIDGE_BINARY), "--source", "claude", "--event",
+                                             "PostToolUse"};
+    const std::vector<std::string> minimal = {scratch.installed(TORVEL_MINIMAL_CLIENT_BINARY),
+                                              scratch.file("hook.sock"), payload};
+    std::vector<double> bridgeTimes;
+    std::vector<double> minimalTimes;
+    const auto timed = [&](const std::vector<std::string>& arguments, std::vector<double>& into) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = runProcess(arguments, environment, payload).ok;
+        into.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        return ok;
+    };
+    for (auto _ : state) {
+        // Alternate which goes first, so neither always runs right after the other.
+        const bool bridgeFirst = bridgeTimes.size() % 2 == 0;
+        const bool ok = bridgeFirst ? timed(bridge, bridgeTimes) && timed(minimal, minimalTimes)
+                                    : timed(minimal, minimalTimes) && timed(bridge, bridgeTimes);
+        if (!ok) {
+            state.SkipWithError("a process did not exit with status 0");
+            return;
+        }
+    }
+    if (listener.answered() < 2 * static_cast<long>(state.iterations())) state.SkipWithError("requests went missing");
+    const double bridgeMedian = medianOf(bridgeTimes);
+    const double minimalMedian = medianOf(minimalTimes);
+    state.counters["bridge_us"] = bridgeMedian;
+    state.counters["minimal_us"] = minimalMedian;
+    state.counters["ratio"] = minimalMedian > 0 ? bridgeMedian / minimalMedian : 0;
 }
 
 // A socket file left behind by an app that is gone: the bridge reads, folds and captures, then
@@ -201,14 +256,14 @@ void bridgeWithoutListener(benchmark::State& state) {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::close(socket);
-    measure(state, {TORVEL_BRIDGE_BINARY, "--source", "claude", "--event", "PostToolUse"},
+    measure(state, {scratch.installed(TORVEL_BRIDGE_BINARY), "--source", "claude", "--event", "PostToolUse"},
             bridgeEnvironment(scratch, path));
 }
 
 // No app at all: the bridge stops at the socket path check.
 void bridgeWithoutSocketFile(benchmark::State& state) {
     const Scratch scratch;
-    measure(state, {TORVEL_BRIDGE_BINARY, "--source", "claude", "--event", "PostToolUse"},
+    measure(state, {scratch.installed(TORVEL_BRIDGE_BINARY), "--source", "claude", "--event", "PostToolUse"},
             bridgeEnvironment(scratch, scratch.file("missing.sock")));
 }
 
@@ -219,13 +274,14 @@ void bridgeSkipped(benchmark::State& state) {
     const Scratch scratch;
     std::map<std::string, std::string> environment = bridgeEnvironment(scratch, scratch.file("hook.sock"));
     environment.emplace("TORVEL_SKIP", "1");
-    measure(state, {TORVEL_BRIDGE_BINARY, "--source", "claude", "--event", "PostToolUse"}, environment);
+    measure(state, {scratch.installed(TORVEL_BRIDGE_BINARY), "--source", "claude", "--event", "PostToolUse"},
+            environment);
 }
 
 // Starting and ending a process that does nothing: what every figure above pays before any work.
 void bareProcess(benchmark::State& state) {
     const Scratch scratch;
-    measure(state, {TORVEL_MINIMAL_CLIENT_BINARY}, bridgeEnvironment(scratch, scratch.file("hook.sock")));
+    measure(state, {scratch.installed(TORVEL_MINIMAL_CLIENT_BINARY)}, bridgeEnvironment(scratch, scratch.file("hook.sock")));
 }
 
 constexpr int repetitions = 10;
@@ -239,6 +295,7 @@ void configure(benchmark::internal::Benchmark* run) {
 
 BENCHMARK(bridgeRoundTrip)->Apply(configure);
 BENCHMARK(minimalClientRoundTrip)->Apply(configure);
+BENCHMARK(bridgeBesideMinimalClientRoundTrip)->Apply(configure);
 BENCHMARK(bridgeWithoutListener)->Apply(configure);
 BENCHMARK(bridgeWithoutSocketFile)->Apply(configure);
 BENCHMARK(bridgeSkipped)->Apply(configure);

@@ -6,6 +6,7 @@
 #include "Support/Text.h"
 #include "TTYCapturePolicy.h"
 
+#include <algorithm>
 #include <climits>
 #include <unistd.h>
 
@@ -144,19 +145,29 @@ void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const Proc
         const auto folder = environment.find("CLAUDE_CONFIG_DIR");
         payload["_claude_config_dir"] = folder == environment.end() ? std::string() : folder->second;
     }
-    if (!payload.contains("cwd") && sources.currentDirectory) payload["cwd"] = *sources.currentDirectory;
+    if (!payload.contains("cwd")) {
+        if (std::optional<std::string> folder = sources.currentDirectory()) payload["cwd"] = std::move(*folder);
+    }
 }
 
-std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<std::int32_t>& ancestry,
+std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<AncestryEntry>& ancestry,
                       const ProcessReader& reader) {
+    std::vector<std::int32_t> chain;
+    chain.reserve(ancestry.size());
+    for (const AncestryEntry& entry : ancestry) chain.push_back(entry.pid);
     // The bridge's own controlling terminal is the one "/dev/tty" would open.
     std::vector<std::int32_t> candidates = {ownPID};
-    for (std::int32_t pid : TTYCapturePolicy::orderedCandidates(trackedPID, ancestry)) {
+    for (std::int32_t pid : TTYCapturePolicy::orderedCandidates(trackedPID, chain)) {
         if (pid != ownPID) candidates.push_back(pid);
     }
     for (std::int32_t pid : candidates) {
         if (pid < 1) continue;
-        const std::optional<std::string> device = reader.ttyPath(pid);
+        // The chain's terminals came with the walk up it; only what the walk did not read is read.
+        const auto entry = std::find_if(ancestry.begin(), ancestry.end(),
+                                        [pid](const AncestryEntry& candidate) { return candidate.pid == pid; });
+        const std::optional<std::string> device = entry != ancestry.end() && entry->terminalDevice
+                                                      ? reader.ttyPathForDevice(*entry->terminalDevice)
+                                                      : reader.ttyPath(pid);
         if (!device) continue;
         if (std::optional<std::string> path = TTYCapturePolicy::normalizedTTYPath(*device)) return *path;
     }
@@ -199,11 +210,13 @@ TerminalSources systemTerminalSources(std::map<std::string, std::string> environ
                                       const ProcessReader& reader, const CommandRunner& runner) {
     TerminalSources sources;
     sources.environment = std::move(environment);
-    char folder[PATH_MAX];
-    if (::getcwd(folder, sizeof folder)) sources.currentDirectory = std::string(folder);
+    sources.currentDirectory = [] {
+        char folder[PATH_MAX];
+        if (!::getcwd(folder, sizeof folder)) return std::optional<std::string>();
+        return std::optional<std::string>(folder);
+    };
     sources.terminalDevice = [&context, &reader] {
-        return detectTTY(static_cast<std::int32_t>(::getpid()), context.resolvedTrackedPID, context.ancestryPIDs(),
-                         reader);
+        return detectTTY(static_cast<std::int32_t>(::getpid()), context.resolvedTrackedPID, context.ancestry, reader);
     };
     sources.tmuxClientTTY = [&runner](const std::string& pane) { return tmuxClientTTY(pane, runner, binaryFolders()); };
     return sources;

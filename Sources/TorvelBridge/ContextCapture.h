@@ -45,8 +45,10 @@ void writeProcessKeys(JSON& payload, const ProcessContext& context, const Bridge
 void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context);
 
 // The agent's terminal: the bridge's own controlling terminal, else the first one found on the
-// tracked process and then the chain. The empty text when there is none.
-std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<std::int32_t>& ancestry,
+// tracked process and then the chain. The chain's entries carry the terminals the walk read, so
+// only the bridge itself and processes whose terminal the walk left unread are read here. The
+// empty text when there is none.
+std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<AncestryEntry>& ancestry,
                       const ProcessReader& reader);
 
 // Where a tool is looked for: fixed folders only, never the agent's PATH.

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace torvel {
@@ -126,8 +127,10 @@ void exchange(const std::string& socketPath, const std::string& body, const Bloc
 
 void run(int argc, char** argv) {
     prepareSignals();
-    const BridgeDebugLog log(BridgeDebugLog::isEnabledInProcessEnvironment());
-    const std::map<std::string, std::string> environment = ProcessEnvironment::current();
+    // The home folder, where the log lives, is looked up only when the log is on.
+    const BridgeDebugLog log = BridgeDebugLog::isEnabledInProcessEnvironment() ? BridgeDebugLog(true)
+                                                                               : BridgeDebugLog(false, std::string());
+    std::map<std::string, std::string> environment = ProcessEnvironment::current();
     const std::vector<std::string> arguments(argv, argv + argc);
 
     const std::string socketPath = SocketPath::resolve(environment);
@@ -185,7 +188,8 @@ void run(int argc, char** argv) {
     const ExchangeLimits limits = ExchangeLimits::forEvent(decision);
     ::alarm(limits.alarmSeconds);
     const CommandRunner runner;
-    const TerminalSources sources = ContextCapture::systemTerminalSources(environment, context, reader, runner);
+    const TerminalSources sources =
+        ContextCapture::systemTerminalSources(std::move(environment), context, reader, runner);
     ContextCapture::writeTerminalKeys(payload, sources, context);
 
     const std::optional<std::string> body = serialized(payload);

@@ -23,8 +23,6 @@ struct ProcessContext {
     std::optional<HookHost> codexHookHost;
     bool codexHookDaemonHosted = false;
 
-    std::vector<std::int32_t> ancestryPIDs() const;
-
     bool operator==(const ProcessContext&) const = default;
 };
 

@@ -7,11 +7,12 @@
 
 namespace torvel {
 
-// The host facts the terminal half of the context capture reads. The two lookups are called only
-// when their key is wanted, since asking tmux costs a child process.
+// The host facts the terminal half of the context capture reads. The lookups are called only when
+// their key is wanted: asking tmux costs a child process, the others a system call or a /proc read.
 struct TerminalSources {
     std::map<std::string, std::string> environment;
-    std::optional<std::string> currentDirectory;
+    // The folder the bridge runs in, or none.
+    std::function<std::optional<std::string>()> currentDirectory = [] { return std::optional<std::string>(); };
     // The agent's terminal device path, or the empty text.
     std::function<std::string()> terminalDevice = [] { return std::string(); };
     // The client tty tmux reports for a pane, or none.

@@ -115,7 +115,11 @@ TEST(ContextCapture, writesTerminalKeysFromTheEnvironment) {
     for (const Case& testCase : cases) {
         TerminalSources sources;
         sources.environment = testCase.environment;
-        sources.currentDirectory = "/work";
+        int folderLookups = 0;
+        sources.currentDirectory = [&folderLookups] {
+            ++folderLookups;
+            return std::optional<std::string>("/work");
+        };
         std::vector<std::string> askedPanes;
         sources.tmuxClientTTY = [&askedPanes](const std::string& pane) {
             askedPanes.push_back(pane);
@@ -127,6 +131,7 @@ TEST(ContextCapture, writesTerminalKeysFromTheEnvironment) {
         ContextCapture::writeTerminalKeys(payload, sources, context);
         EXPECT_EQ(payload, json(testCase.expected)) << testCase.name << "\n  got " << payload.dump();
         EXPECT_EQ(askedPanes.empty(), !payload.contains("_tmux_pane")) << testCase.name;
+        EXPECT_EQ(folderLookups, json(testCase.payload).contains("cwd") ? 0 : 1) << testCase.name;
     }
 }
 
@@ -189,7 +194,7 @@ TEST(ContextCapture, marksCodexHooksOfTheAppAndTheDaemonAndDropsTheDaemonClients
             ContextCapture::resolveProcessContext(100, testCase.ancestry, commandLine, reader);
         TerminalSources sources;
         sources.environment = {{"TERM_PROGRAM", "kitty"}};
-        sources.currentDirectory = "/work";
+        sources.currentDirectory = [] { return std::optional<std::string>("/work"); };
         sources.terminalDevice = [] { return std::string("/dev/pts/2"); };
         JSON payload = JSON::object();
         ContextCapture::writeProcessKeys(payload, context, commandLine);
@@ -209,24 +214,32 @@ TEST(ContextCapture, detectsTheFirstTerminalOfTheBridgeTheAgentAndTheChain) {
                                                       std::to_string(terminal) +
                                                       " 0 0 0 0 0 0 0 0 0 20 0 1 0 500 0 0\n");
     };
+    // The chain's terminals must come from its entries, not from a second read: /proc holds only
+    // the bridge, a process off the chain, and one whose terminal the walk left unread.
     process(10, 0);           // the bridge, without a terminal
-    process(20, 0);           // the tracked agent
-    process(30, 34816 + 7);   // up the chain
-    process(40, 34816 + 2);
-    process(50, 34816 + 5);
+    process(50, 34816 + 5);   // the bridge, in a terminal
+    process(60, 34816 + 3);   // a tracked process that is not on the chain
+    process(70, 34816 + 8);   // the last entry of a cut chain
     const ProcessReader reader(proc.path(), "/dev");
+    const auto entry = [](std::int32_t pid, std::optional<std::uint32_t> terminal) {
+        return AncestryEntry{pid, std::nullopt, terminal};
+    };
+    const std::vector<AncestryEntry> chain = {entry(20, 0), entry(30, 34816 + 7), entry(40, 34816 + 2)};
 
     struct Case {
         std::int32_t ownPID;
         std::int32_t trackedPID;
-        std::vector<std::int32_t> ancestry;
+        std::vector<AncestryEntry> ancestry;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {50, 20, {30, 40}, "/dev/pts/5"},   // the bridge's own terminal first
-        {10, 40, {20, 30}, "/dev/pts/2"},   // then the tracked process
-        {10, 20, {99, 30, 40}, "/dev/pts/7"},   // then the chain, skipping what cannot be read
-        {10, 20, {10, 0, -3}, ""},
+        {50, 20, chain, "/dev/pts/5"},   // the bridge's own terminal first
+        {10, 40, chain, "/dev/pts/2"},   // then the tracked process
+        {10, 20, chain, "/dev/pts/7"},   // then the chain
+        {10, 60, chain, "/dev/pts/3"},   // a tracked process off the chain is read
+        {10, 20, {entry(99, std::nullopt), entry(30, 34816 + 7)}, "/dev/pts/7"},   // an unreadable entry is skipped
+        {10, 20, {entry(20, 0), entry(70, std::nullopt)}, "/dev/pts/8"},   // an unread terminal is read
+        {10, 20, {entry(10, 0), entry(0, 34816 + 1), entry(-3, 34816 + 1)}, ""},
     };
     for (const Case& testCase : cases) {
         EXPECT_EQ(ContextCapture::detectTTY(testCase.ownPID, testCase.trackedPID, testCase.ancestry, reader),

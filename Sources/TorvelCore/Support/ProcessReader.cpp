@@ -76,13 +76,18 @@ std::optional<StatLine> readStat(const std::string& root, std::int32_t pid) {
     if (!path.isValid()) return std::nullopt;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::nullopt;
-    // A stat line is a few hundred bytes; the command name inside is at most 15.
+    // A stat line is a few hundred bytes; the command name inside is at most 15. The kernel hands
+    // the whole line to the first read, so a read that ends the line needs no second one for EOF.
     char buffer[4096];
     std::size_t filled = 0;
     while (filled < sizeof buffer) {
         const ssize_t count = ::read(descriptor, buffer + filled, sizeof buffer - filled);
-        if (count > 0) filled += static_cast<std::size_t>(count);
-        else if (count == 0 || errno != EINTR) break;
+        if (count > 0) {
+            filled += static_cast<std::size_t>(count);
+            if (buffer[filled - 1] == '\n') break;
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
     }
     ::close(descriptor);
 
@@ -91,21 +96,20 @@ std::optional<StatLine> readStat(const std::string& root, std::int32_t pid) {
     const std::string_view line(buffer, filled);
     const std::size_t close = line.rfind(')');
     if (close == std::string_view::npos) return std::nullopt;
-    std::string_view rest = line.substr(close + 1);
+    const char* cursor = line.data() + close + 1;
+    const char* const end = line.data() + line.size();
+    const auto isSeparator = [](char character) { return character == ' ' || character == '\n'; };
 
     // Fields after the name, counted from 0: state, ppid, pgrp, session, tty_nr, ... starttime at 19.
     constexpr int parentField = 1, ttyField = 4, startField = 19;
     StatLine stat;
     std::int32_t ttyNumber = 0;
-    int field = -1;
-    while (field < startField) {
-        const std::size_t begin = rest.find_first_not_of(" \n");
-        if (begin == std::string_view::npos) return std::nullopt;
-        rest.remove_prefix(begin);
-        const std::size_t end = std::min(rest.find_first_of(" \n"), rest.size());
-        const std::string_view value = rest.substr(0, end);
-        rest.remove_prefix(end);
-        ++field;
+    for (int field = 0; field <= startField; ++field) {
+        while (cursor < end && isSeparator(*cursor)) ++cursor;
+        const char* const begin = cursor;
+        while (cursor < end && !isSeparator(*cursor)) ++cursor;
+        if (begin == cursor) return std::nullopt;
+        const std::string_view value(begin, static_cast<std::size_t>(cursor - begin));
         if (field == parentField && !parseNumber(value, stat.parentPID)) return std::nullopt;
         if (field == ttyField && !parseNumber(value, ttyNumber)) return std::nullopt;
         if (field == startField && !parseNumber(value, stat.startTicks)) return std::nullopt;
@@ -283,9 +287,14 @@ std::vector<AncestryEntry> ProcessReader::ancestry(std::int32_t startingAt, std:
         });
         if (visited) break;
         chain.push_back(AncestryEntry{pid, executablePath(pid)});
-        const std::optional<std::int32_t> parent = parentPID(pid);
-        if (!parent || *parent < 1) break;
-        pid = *parent;
+        // The last entry's parent is not wanted, and its terminal rarely is: it is left unread.
+        if (chain.size() == maxDepth) break;
+        // One stat read gives both the way up and the terminal.
+        const std::optional<StatLine> stat = readStat(procRoot, pid);
+        if (!stat) break;
+        chain.back().terminalDevice = stat->ttyNumber;
+        if (stat->parentPID < 1) break;
+        pid = stat->parentPID;
     }
     return chain;
 }

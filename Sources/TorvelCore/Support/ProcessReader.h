@@ -37,10 +37,15 @@ public:
 
     // The parent chain from `startingAt` outwards, at most `maxDepth` entries, ending at a
     // process whose parent is 0, one that cannot be read, or a loop. A start below 1 gives none.
+    // Each process costs one readlink and one stat read, which also gives its terminal; the last
+    // entry of a chain cut at `maxDepth` is not read beyond its executable.
     std::vector<AncestryEntry> ancestry(std::int32_t startingAt, std::size_t maxDepth) const;
 
-private:
+    // The device path of a controlling terminal number as /proc gives it (an ancestry entry's
+    // `terminalDevice`); none for 0 or a device that cannot be found.
     std::optional<std::string> ttyPathForDevice(std::uint32_t deviceNumber) const;
+
+private:
     std::optional<TimePoint> startTimeFromTicks(std::uint64_t ticks) const;
 
     std::string procRoot;

@@ -83,7 +83,14 @@ TEST_F(ProcessReaderOnFakeProc, readsAProcessWhoseNameHoldsParenthesesAndSpaces)
     expected.ttyPath = "/dev/pts/1";
     expected.startTime = atSecond(fakeBootTime + static_cast<std::int64_t>(ticks) / ticksPerSecond());
 
+    // A line without its final newline is read to the end all the same.
+    std::string unterminated = statLine(4243, "agent", 4242, 0, ticks);
+    unterminated.pop_back();
+    write("4243/stat", unterminated);
+
     const ProcessReader reader(root);
+    EXPECT_EQ(reader.parentPID(4243), 4242);
+    EXPECT_EQ(reader.startTime(4243), expected.startTime);
     EXPECT_EQ(reader.facts(4242), expected);
     EXPECT_EQ(reader.parentPID(4242), 4000);
     EXPECT_EQ(reader.startTime(4242), expected.startTime);
@@ -137,10 +144,11 @@ TEST_F(ProcessReaderOnFakeProc, givesNothingForMissingOrMalformedProcesses) {
 }
 
 TEST_F(ProcessReaderOnFakeProc, walksTheParentChainUntilItEnds) {
+    const auto pts = [](unsigned minor) { return static_cast<std::uint32_t>(deviceNumber(136, minor)); };
     process(1, "init", 0, 0, 1, "/sbin/init");
-    process(10, "sh", 1, 0, 500, "/bin/sh");
-    process(20, "claude", 10);   // its executable cannot be read
-    process(30, "bridge", 20, 0, 500, "/usr/bin/torvel-bridge");
+    process(10, "sh", 1, pts(4), 500, "/bin/sh");
+    process(20, "claude", 10, pts(4));   // its executable cannot be read
+    process(30, "bridge", 20, pts(300), 500, "/usr/bin/torvel-bridge");
     process(50, "loop-a", 51, 0, 500, "/bin/a");
     process(51, "loop-b", 50, 0, 500, "/bin/b");
     process(60, "orphan", 61, 0, 500, "/bin/o");   // 61 has already gone
@@ -151,10 +159,13 @@ TEST_F(ProcessReaderOnFakeProc, walksTheParentChainUntilItEnds) {
         std::vector<AncestryEntry> chain;
     };
     const std::vector<Case> cases = {
-        {30, 6, {{30, "/usr/bin/torvel-bridge"}, {20, std::nullopt}, {10, "/bin/sh"}, {1, "/sbin/init"}}},
-        {30, 2, {{30, "/usr/bin/torvel-bridge"}, {20, std::nullopt}}},
-        {50, 6, {{50, "/bin/a"}, {51, "/bin/b"}}},
-        {60, 6, {{60, "/bin/o"}, {61, std::nullopt}}},
+        {30, 6,
+         {{30, "/usr/bin/torvel-bridge", pts(300)}, {20, std::nullopt, pts(4)}, {10, "/bin/sh", pts(4)},
+          {1, "/sbin/init", 0}}},
+        // The last entry of a cut chain is not read beyond its executable.
+        {30, 2, {{30, "/usr/bin/torvel-bridge", pts(300)}, {20, std::nullopt, std::nullopt}}},
+        {50, 6, {{50, "/bin/a", 0}, {51, "/bin/b", 0}}},
+        {60, 6, {{60, "/bin/o", 0}, {61, std::nullopt, std::nullopt}}},
         {0, 6, {}},
         {30, 0, {}},
     };
@@ -163,6 +174,9 @@ TEST_F(ProcessReaderOnFakeProc, walksTheParentChainUntilItEnds) {
         SCOPED_TRACE(std::to_string(c.start) + " depth " + std::to_string(c.depth));
         EXPECT_EQ(reader.ancestry(c.start, c.depth), c.chain);
     }
+    // The terminal carried by an entry names the same device as a fresh read of the process.
+    EXPECT_EQ(reader.ttyPathForDevice(pts(300)), "/dev/pts/300");
+    EXPECT_EQ(reader.ttyPathForDevice(pts(300)), reader.ttyPath(30));
 }
 
 TEST_F(ProcessReaderOnFakeProc, listsNumericEntriesOnly) {
@@ -207,7 +221,10 @@ TEST(ProcessReader, readsThisTestsOwnProcess) {
 
     const auto chain = reader.ancestry(self, 64);
     ASSERT_GE(chain.size(), 2u);
-    EXPECT_EQ(chain[0], (AncestryEntry{self, reader.executablePath(self)}));
+    EXPECT_EQ(chain[0].pid, self);
+    EXPECT_EQ(chain[0].executablePath, reader.executablePath(self));
+    ASSERT_TRUE(chain[0].terminalDevice.has_value());
+    EXPECT_EQ(reader.ttyPathForDevice(*chain[0].terminalDevice), reader.ttyPath(self));
     EXPECT_EQ(chain[1].pid, ::getppid());
     EXPECT_TRUE(chain.size() == 64 || reader.parentPID(chain.back().pid).value_or(0) == 0);
 }
