@@ -31,9 +31,6 @@ const Log& forwarderLog() {
     return log;
 }
 
-// A target starting with "-" would be read by ssh as an option.
-bool isUsableTarget(std::string_view target) { return !target.empty() && target.front() != '-'; }
-
 // The remote command is run by the login user's shell: inside single quotes nothing is special
 // but the quote itself, which closes, is escaped and reopens.
 std::string quotedForShell(std::string_view text) {
@@ -86,7 +83,7 @@ void SSHForwarder::setStatus(Status status) {
 void SSHForwarder::connect(const RemoteHost& host, const std::string& localSocketPath,
                            const std::string& remoteSocketPath) {
     disconnect();
-    if (!isUsableTarget(host.sshTarget())) {
+    if (!host.hasUsableSSHTarget()) {
         setStatus(Status::failed("invalid host"));
         return;
     }

@@ -1,5 +1,6 @@
 #include "Support/CommandRunner.h"
 
+#include "Support/ExecutableLookup.h"
 #include "Support/SteadyDuration.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view fallbackSearchPath = "/usr/local/bin:/usr/bin:/bin";
 constexpr std::size_t chunkSize = 64 * 1024;
 
 class FileDescriptor {
@@ -76,57 +76,6 @@ bool isValidRequest(const CommandRequest& request) {
         }
     }
     return true;
-}
-
-bool isExecutableFile(const std::string& path) {
-    struct stat facts {};
-    return ::stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-struct Located {
-    std::string path;
-    std::optional<CommandFailure> failure;
-};
-
-Located locate(const CommandRequest& request) {
-    const std::string& executable = request.executable;
-    if (executable.empty()) return {{}, CommandFailure::executableNotFound};
-
-    if (executable.find('/') != std::string::npos) {
-        // exec sees a relative path from the working folder, so check it from there too.
-        const std::string seen = executable.front() != '/' && request.workingDirectory
-                                     ? *request.workingDirectory + "/" + executable
-                                     : executable;
-        struct stat facts {};
-        if (::stat(seen.c_str(), &facts) != 0) {
-            const bool missing = errno == ENOENT || errno == ENOTDIR;
-            return {{}, missing ? CommandFailure::executableNotFound : CommandFailure::notExecutable};
-        }
-        if (!S_ISREG(facts.st_mode) || ::access(seen.c_str(), X_OK) != 0) return {{}, CommandFailure::notExecutable};
-        return {executable, std::nullopt};
-    }
-
-    std::string searchPath;
-    if (request.environment) {
-        if (const auto found = request.environment->find("PATH"); found != request.environment->end()) {
-            searchPath = found->second;
-        }
-    } else if (const char* inherited = std::getenv("PATH")) {
-        searchPath = inherited;
-    }
-    if (searchPath.empty()) searchPath = fallbackSearchPath;
-
-    std::string_view rest = searchPath;
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view folder = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-        // Empty and relative entries would run whatever sits in the current folder.
-        if (folder.empty() || folder.front() != '/') continue;
-        std::string candidate = std::string(folder) + "/" + executable;
-        if (isExecutableFile(candidate)) return {std::move(candidate), std::nullopt};
-    }
-    return {{}, CommandFailure::executableNotFound};
 }
 
 CommandFailure failureForSpawnError(int error) {
@@ -270,7 +219,8 @@ CommandResult runChecked(const CommandRequest& request) {
         }
         if (!S_ISDIR(facts.st_mode)) return failed(std::move(result), CommandFailure::workingDirectoryUnavailable, ENOTDIR);
     }
-    Located located = locate(request);
+    const ExecutableLookup located =
+        ExecutableLookup::find(request.executable, request.environment, request.workingDirectory);
     if (located.failure) return failed(std::move(result), *located.failure, 0);
     result.executable = located.path;
 
