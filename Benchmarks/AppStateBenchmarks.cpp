@@ -1,0 +1,136 @@
+#include "AppState.h"
+#include "HookEvent.h"
+#include "SettingsStore.h"
+#include "TorvelHome.h"
+#include "UserDefaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <cstdlib>
+#include <malloc.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace torvel;
+
+namespace {
+
+constexpr int sessionCount = 200;
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "TorvelBenchmarks";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application =
+        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)application;
+}
+
+// The store reads settings and the home folder; both point into a folder of the benchmark's own.
+class BenchmarkHome {
+public:
+    BenchmarkHome() {
+        char pattern[] = "/tmp/torvel-store-bench-XXXXXX";
+        folder = ::mkdtemp(pattern) ? pattern : "";
+        savedHome = TorvelHome::current();
+        TorvelHome::setCurrent(TorvelHome(folder));
+        savedSettings = SettingsStore::defaultsOverride();
+        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder + "/settings.json"));
+    }
+    ~BenchmarkHome() {
+        SettingsStore::setDefaultsOverride(savedSettings);
+        TorvelHome::setCurrent(savedHome);
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+private:
+    std::string folder;
+    TorvelHome savedHome = TorvelHome(std::string());
+    std::shared_ptr<UserDefaults> savedSettings;
+};
+
+// Heap bytes in use, which a store freed and built again reuses without growing the process.
+std::int64_t heapInUseKiB() { return static_cast<std::int64_t>(::mallinfo2().uordblks) / 1024; }
+
+std::int64_t residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE) / 1024;
+}
+
+// One Claude Code turn per session: prompt, tool call, tool result, stop.
+std::vector<HookEvent> turns() {
+    std::vector<HookEvent> events;
+    for (int index = 0; index < sessionCount; ++index) {
+        const std::string common = R"("session_id":"bench-)" + std::to_string(index) +
+                                   R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % 20) +
+                                   R"(","_source":"claude","_ppid":)" + std::to_string(40000 + index);
+        const std::vector<std::string> payloads = {
+            R"({"hook_event_name":"UserPromptSubmit",)" + common + R"(,"prompt":"Run the test suite and fix failures"})",
+            R"({"hook_event_name":"PreToolUse",)" + common +
+                R"(,"tool_name":"Bash","tool_use_id":"toolu_)" + std::to_string(index) +
+                R"(","tool_input":{"command":"make test","description":"Run the tests"}})",
+            R"({"hook_event_name":"PostToolUse",)" + common +
+                R"(,"tool_name":"Bash","tool_use_id":"toolu_)" + std::to_string(index) +
+                R"(","tool_response":{"stdout":"Executed 42 tests, with 0 failures","stderr":""}})",
+            R"({"hook_event_name":"Stop",)" + common + R"(,"prompt_response":"All 42 tests pass now."})",
+        };
+        for (const std::string& payload : payloads) {
+            if (std::optional<HookEvent> event = HookEvent::make(payload)) events.push_back(*event);
+        }
+    }
+    return events;
+}
+
+// Lets the store's background reads land and its queued announcements run.
+void settle() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+void storeHandlesATurnOfEverySession(benchmark::State& state) {
+    ensureApplication();
+    const BenchmarkHome home;
+    const std::vector<HookEvent> events = turns();
+    if (events.size() != static_cast<std::size_t>(sessionCount) * 4) {
+        state.SkipWithError("the sample payloads do not parse");
+        return;
+    }
+    // The resident growth is read on the first pass only: later passes reuse the freed heap.
+    static std::optional<std::int64_t> rssDelta;
+    std::int64_t heapDelta = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settle();
+        const std::int64_t residentBefore = residentKiB();
+        const std::int64_t heapBefore = heapInUseKiB();
+        auto store = std::make_unique<AppState>();
+        state.ResumeTiming();
+        for (const HookEvent& event : events) store->handleEvent(event);
+        state.PauseTiming();
+        settle();
+        if (!rssDelta) rssDelta = residentKiB() - residentBefore;
+        heapDelta = heapInUseKiB() - heapBefore;
+        if (store->sessionMap().size() != static_cast<std::size_t>(sessionCount)) {
+            state.SkipWithError("a session did not get its card");
+        }
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+    state.counters["storeRSSKiB"] = static_cast<double>(rssDelta.value_or(0));
+    state.counters["storeHeapKiB"] = static_cast<double>(heapDelta);
+}
+
+} // namespace
+
+BENCHMARK(storeHandlesATurnOfEverySession)->Unit(benchmark::kMillisecond);

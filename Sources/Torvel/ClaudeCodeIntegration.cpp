@@ -1,0 +1,18 @@
+#include "ClaudeCodeIntegration.h"
+
+#include "StandInLog.h"
+
+namespace torvel {
+
+ClaudeCodeIntegration ClaudeCodeIntegration::standIn() {
+    ClaudeCodeIntegration integration;
+    integration.isAgentViewSpareEvent = [](const HookEvent&) { return false; };
+    integration.adoptedEvent = [](const HookEvent&) -> std::optional<HookEvent> { return std::nullopt; };
+    integration.agentListAdoptedEvent = [](const HookEvent&) -> std::optional<HookEvent> { return std::nullopt; };
+    integration.carryForeignAsks = [](const std::string&) {};
+    integration.refreshAgentListIfDue = [] { logStandInOnce("Claude agent list"); };
+    integration.stopAgentListDiscovery = [] {};
+    return integration;
+}
+
+} // namespace torvel

@@ -1,0 +1,12 @@
+#include "CodexIntegration.h"
+
+namespace torvel {
+
+CodexIntegration CodexIntegration::standIn() {
+    CodexIntegration integration;
+    integration.execChildFoldedEvent = [](const HookEvent&) -> std::optional<HookEvent> { return std::nullopt; };
+    integration.withdrawStandaloneSubagentCard = [](const HookEvent&, const std::string&) {};
+    return integration;
+}
+
+} // namespace torvel

@@ -1,0 +1,15 @@
+#include "SessionDiscovery.h"
+
+#include "StandInLog.h"
+
+namespace torvel {
+
+SessionDiscovery SessionDiscovery::standIn() {
+    SessionDiscovery discovery;
+    discovery.requestScan = [] { logStandInOnce("session discovery"); };
+    discovery.startProjectsWatcher = [] { logStandInOnce("projects watcher"); };
+    discovery.tearDownProjectsWatcher = [] {};
+    return discovery;
+}
+
+} // namespace torvel

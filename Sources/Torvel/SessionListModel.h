@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+class AppState;
+
+// The store's cards as a list for the views, in the order of their ids. It follows the store's
+// `sessionsChanged`: a change of which cards exist resets it, a change of the same cards'
+// values refreshes every row.
+class SessionListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { idRole = Qt::UserRole + 1, titleRole, statusRole, sourceRole };
+
+    explicit SessionListModel(const AppState& store);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The id of the card in that row.
+    const std::string& sessionId(int row) const { return ids.at(static_cast<std::size_t>(row)); }
+
+private:
+    void follow();
+
+    const AppState& store;
+    std::vector<std::string> ids;
+};
+
+} // namespace torvel

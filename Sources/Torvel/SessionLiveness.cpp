@@ -1,0 +1,24 @@
+#include "SessionLiveness.h"
+
+#include "StandInLog.h"
+
+namespace torvel {
+
+SessionLiveness SessionLiveness::standIn() {
+    SessionLiveness liveness;
+    liveness.hiddenSessionIds = [](const Sessions&) { return std::set<std::string>(); };
+    liveness.spendSweptSession = [](const HookEvent&) {};
+    liveness.pruneSweptSessions = [] { return false; };
+    liveness.tryMonitorSession = [](const std::string&, const SessionSnapshot&) {
+        logStandInOnce("process exit watching");
+    };
+    liveness.stopMonitor = [](const std::string&) {};
+    liveness.stampReturningEvidence = [](const std::string&, const std::optional<std::string>&) {};
+    liveness.cleanupIdleSessions = [](const Sessions&) { logStandInOnce("cleanup sweep"); };
+    liveness.writeVisibilityCensus = [](const Sessions&) { logStandInOnce("visibility census"); };
+    liveness.startWitnessSubscriber = [] { logStandInOnce("herdr witness subscriber"); };
+    liveness.stopWitnessSubscriber = [] {};
+    return liveness;
+}
+
+} // namespace torvel
