@@ -544,6 +544,29 @@ TEST_F(AppStateSaveTest, savedCardsComeBackAtStartUp) {
     restarted.stopSessionDiscovery();
 }
 
+TEST_F(AppStateSaveTest, oneBadRecordCostsOnlyThatCardAndTheFileIsKeptBeforeTheNextSave) {
+    const std::string folder = fixture.environment.file("home") + "/.torvel";
+    std::filesystem::create_directories(folder);
+    const std::string text =
+        R"([{"sessionId":"kept","source":"claude","startTime":"2025-03-01T09:15:02Z","lastActivity":"2025-03-01T09:15:02Z"},)"
+        R"({"sessionId":"broken","source":"claude"}])";
+    { std::ofstream(sessionsFile()) << text; }
+    store.startSessionDiscovery();
+    EXPECT_EQ(store.sessionMap().size(), 1u);
+    EXPECT_TRUE(store.sessionMap().contains("kept"));
+
+    store.saveNow();
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("sessions.json.bad-")) kept.push_back(entry.path().string());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept.front());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    store.stopSessionDiscovery();
+}
+
 TEST_F(AppStateSaveTest, unreadableSessionsFileStartsWithNoCards) {
     std::filesystem::create_directories(fixture.environment.file("home") + "/.torvel");
     { std::ofstream(sessionsFile()) << "[{not json"; }
