@@ -1,6 +1,14 @@
 #include "AppState.h"
 
+#include "DesktopHostBundleId.h"
 #include "SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace torvel {
 
@@ -21,9 +29,8 @@ CompletionStyle completionStyle(const UserDefaults& defaults) {
 
 } // namespace
 
-// The completion card's holds under the pointer and behind popovers arrive with the panel's
-// popovers; until then a card stays its 5 s and then gives way.
 void AppState::enqueueCompletion(const std::string& sessionId) {
+    ObservationBatch batch(*this);
     const CompletionStyle style = completionStyle(*SettingsStore::defaults());
     if (style == CompletionStyle::glance) {
         flashGlanceCompletionIndicator();
@@ -51,16 +58,45 @@ void AppState::showCompletion(const std::string& sessionId) {
     }
     auto card = sessionStore.find(sessionId);
     if (card == sessionStore.end()) return;
-    // The user is looking at the session's own terminal; show the card unless its tab is the
-    // visible one.
-    if (sessionTabVisibleProbe(card->second)) return;
+    // The user is looking at the desktop app that hosts the card.
+    if (desktopHostBundleId(card->second)) return;
+
+    // The session's terminal is in front: the card still opens unless the session's own tab is the
+    // visible one. Asking the terminal may block, so it runs off the main thread.
+    QPointer<AppState> store(this);
+    QThreadPool::globalInstance()->start([store, sessionId, session = card->second, probe = sessionTabVisibleProbe] {
+        const bool visible = probe(session);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [store, sessionId, visible] {
+                if (store) store->showCompletionUnlessTabVisible(sessionId, visible);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppState::showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible) {
+    ObservationBatch batch(*this);
+    if (tabVisible || !sessionStore.contains(sessionId)) return;
+    // An ask took the island while the terminal was asked.
     const IslandSurface::Kind kind = surfaceValue.kind();
     if (kind == IslandSurface::Kind::approvalCard || kind == IslandSurface::Kind::questionCard) return;
     doShowCompletion(sessionId);
 }
 
 void AppState::doShowCompletion(const std::string& sessionId) {
+    ObservationBatch batch(*this);
+    // The user is busy with the ask on screen, or has the list open: the completion is dropped.
+    if (!mayOpenSurface(surfaceValue) || surfaceValue.kind() == IslandSurface::Kind::sessionList) return;
+    setActiveSessionId(sessionId);
     setSurface(IslandSurface::completionCard(sessionId));
+    setCompletionHasBeenEntered(false);
+    setDeferCollapseOnMouseLeave(false);
+    setCompletionDeadlineHeldByPopover(false);
+    startCompletionDeadline();
+}
+
+void AppState::startCompletionDeadline() {
     if (!autoCollapseTimer) {
         autoCollapseTimer = std::make_unique<QTimer>();
         autoCollapseTimer->setSingleShot(true);
@@ -72,6 +108,14 @@ void AppState::doShowCompletion(const std::string& sessionId) {
 
 void AppState::showNextCompletionOrCollapse() {
     ObservationBatch batch(*this);
+    if (completionHasBeenEnteredValue) {
+        setDeferCollapseOnMouseLeave(true);
+        return;
+    }
+    if (!panelPopoversOpenValue.empty()) {
+        setCompletionDeadlineHeldByPopover(true);
+        return;
+    }
     // Collapse only a completion card that nothing replaced; an ask card on screen stays.
     if (!showNextPending(terminalFrontmostProbe) && surfaceValue.kind() == IslandSurface::Kind::completionCard) {
         setSurface(IslandSurface::collapsed());
@@ -79,8 +123,23 @@ void AppState::showNextCompletionOrCollapse() {
 }
 
 void AppState::cancelCompletionQueue() {
+    ObservationBatch batch(*this);
     if (autoCollapseTimer) autoCollapseTimer->stop();
     setCompletionQueue({});
+    setDeferCollapseOnMouseLeave(false);
+    setCompletionDeadlineHeldByPopover(false);
+}
+
+void AppState::setCompletionHasBeenEntered(bool entered) {
+    assignObserved(completionHasBeenEnteredValue, entered, &AppState::completionHasBeenEnteredChanged);
+}
+
+void AppState::setDeferCollapseOnMouseLeave(bool defer) {
+    assignObserved(deferCollapseOnMouseLeaveValue, defer, &AppState::deferCollapseOnMouseLeaveChanged);
+}
+
+void AppState::setCompletionDeadlineHeldByPopover(bool held) {
+    assignObserved(completionDeadlineHeldByPopoverValue, held, &AppState::completionDeadlineHeldByPopoverChanged);
 }
 
 void AppState::flashGlanceCompletionIndicator() {
@@ -89,11 +148,11 @@ void AppState::flashGlanceCompletionIndicator() {
     if (!glanceDismissTimer) {
         glanceDismissTimer = std::make_unique<QTimer>();
         glanceDismissTimer->setSingleShot(true);
-        glanceDismissTimer->setInterval(glanceMilliseconds);
         connect(glanceDismissTimer.get(), &QTimer::timeout, this,
                 [this] { assignObserved(glanceCompletionActiveValue, false, &AppState::glanceCompletionActiveChanged); });
     }
-    glanceDismissTimer->start();
+    // A newer completion restarts the whole lifetime.
+    glanceDismissTimer->start(glanceLifetimeMilliseconds);
 }
 
 } // namespace torvel

@@ -241,9 +241,11 @@ void AppState::driverSessionRemoved(const std::string& sessionId) {
     attachedTranscriptPaths.erase(sessionId);
     transcriptTailer.detach(sessionId);
     modelReadRetryAt.erase(sessionId);
-    gitProbeCompletedCwd.erase(sessionId);
+    forgetGitProbeCompletion(sessionId);
     gitBranchCheckedAt.erase(sessionId);
     appCardRestoredAt.erase(sessionId);
+    codexAppAsks.erase(sessionId);
+    forgetJumpFailure(sessionId);
 
     std::set<std::string> dismissed = dismissedQuestionPromptIdsValue;
     for (const QuestionRequest& question : questionStore) {

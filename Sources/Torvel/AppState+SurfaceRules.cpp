@@ -1,23 +1,11 @@
 #include "AppState.h"
 
+#include "DesktopHostBundleId.h"
 #include "SettingsStore.h"
 #include "Status/StatusDriverAsks.h"
 #include "Support/Text.h"
 
 namespace torvel {
-
-namespace {
-
-constexpr std::string_view claudeDesktopBundleId = "com.anthropic.claudefordesktop";
-
-// The desktop app that hosts a chat or Cowork card which names no terminal.
-std::optional<std::string> desktopHostBundleId(const SessionSnapshot& session) {
-    if (session.source != "cowork" && session.source != "claudechat") return std::nullopt;
-    if (session.termApp || session.termBundleId) return std::nullopt;
-    return std::string(claudeDesktopBundleId);
-}
-
-} // namespace
 
 bool AppState::shouldAutoOpenPendingSurface(const std::string& forSession,
                                             const TerminalProbe& isTerminalFrontmost) const {

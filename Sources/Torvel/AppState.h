@@ -1,24 +1,40 @@
 #pragma once
 
+#include "AppShortcuts.h"
+#include "CardEngagement.h"
 #include "ClaudeCodeIntegration.h"
 #include "CodexAlwaysAllowRules.h"
+#include "CodexAppAsk.h"
 #include "CodexCLIQuestionsController.h"
 #include "CodexHookTrust.h"
 #include "CodexIntegration.h"
+#include "CreatureCast.h"
 #include "DiagnosticHookEvent.h"
+#include "DoneObservers.h"
+#include "DoneRecordObserver.h"
 #include "GitBranchInfo.h"
+#include "GitFactsReader.h"
 #include "HookIntake.h"
+#include "IdlePanelReason.h"
 #include "IslandSurface.h"
+#include "Jump/JumpOutcome.h"
+#include "ModelReaders.h"
+#include "PanelOrganization.h"
+#include "ProcessIdentity.h"
 #include "PromptDraftStore.h"
 #include "ProviderTitles.h"
+#include "QuestionJumpDestination.h"
 #include "Reminders.h"
+#include "ResolutionCenter.h"
 #include "SessionDiscovery.h"
 #include "SessionListModel.h"
 #include "SessionLiveness.h"
 #include "SoundPlayer.h"
 #include "Status/StatusDriver.h"
 #include "TranscriptTailer.h"
+#include "UsageStatistics.h"
 #include "UsageState.h"
+#include "Support/UUID.h"
 
 #include <QObject>
 #include <QString>
@@ -282,20 +298,99 @@ public:
     // Sets the surface inside the panel's open animation.
     void openPromptSurface(IslandSurface surface);
 
-    // ===== Question jump destination =====
+    // ===== Question jump destination (AppState+QuestionJumpDestination.cpp) =====
 
-    // ===== Carried asks =====
+    // Where the session's question card offers to jump; none when it offers no jump.
+    std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& forSession) const;
+    // Something places the session in a terminal or a multiplexer pane.
+    static bool questionJumpHasTerminalEvidence(const SessionSnapshot& session);
+    // After a successful jump from the question card on screen the island folds away, so it does
+    // not cover the place the user jumped to; the question stays held.
+    void collapseAskSurfaceAfterJump(const std::string& promptId);
 
-    // ===== Process lookup =====
+    // ===== Carried asks (AppState+CarriedAsks.cpp) =====
+
+    // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.
+    std::map<std::string, std::vector<CodexAppAsk>> codexAppAsks;
+
+    // A queued permission or question belongs to the card.
+    bool holdsHeldAsks(const std::string& sessionId) const;
+    bool showsCodexAppAsk(const std::string& sessionId) const;
+    // Before a child card is withdrawn into its parent, re-addresses the child's held asks to the
+    // parent with their reply slots, so the waiting agents get the answer given there. All or
+    // nothing: false, with nothing changed, means the child card must stay.
+    bool carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
+                                       const std::optional<std::string>& agentId);
+    // Repeats a failure the user has not seen yet on the card that absorbs the child.
+    void transferUnseenFailure(const std::string& from, const std::string& to);
+    void acknowledgeFailureBeforeHiding(const std::string& sessionId);
+
+    // ===== Process lookup (AppState+ProcessLookup.cpp) =====
+
+    using ProcessIds = std::vector<std::int32_t>;
+
+    // The agents' processes among the candidates, in candidate order; without candidates, among
+    // every pid of the process table in force (`ProcessTable::reader`). Any thread may ask.
+    // Claude Code: executables under ~/.local/share/claude/versions, less the app's own usage asks.
+    static ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
+    // Codex: its standalone install, its desktop app, or Node running its package; never an
+    // app-server the app started itself.
+    static ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
+    // The remembered process still runs: it answers signal 0 and, when its start time was
+    // remembered, still has that start time (so a reused pid is not it).
+    static bool isLiveProcess(const ProcessIdentity& identity);
+    // The kernel's start time of a pid in whole seconds; none below 1 or when it cannot be read.
+    static std::optional<TimePoint> getProcessStartTime(std::int32_t pid);
+
+    // Replaceable lookups that other store rules call like functions.
+    std::function<std::optional<std::int32_t>(std::int32_t pid)> processParentOf = defaultProcessParentOf();
+    std::function<std::optional<std::string>(std::int32_t pid)> processExecutablePath = defaultProcessExecutablePath();
+    // The parent from /proc; none when it cannot be read or is 0.
+    static std::function<std::optional<std::int32_t>(std::int32_t pid)> defaultProcessParentOf();
+    // The executable path from the process table in force when asked.
+    static std::function<std::optional<std::string>(std::int32_t pid)> defaultProcessExecutablePath();
 
     // ===== Model backfill (AppState+ModelBackfill.cpp) =====
 
-    void backfillModelIfNeeded(const std::string& sessionId);
+    static constexpr double modelReadRetrySeconds = 5;
 
-    // ===== Remote removal =====
+    // After an event of a local card that has no model: reads the model from the agent's own
+    // files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
+    // search per card.
+    void backfillModelIfNeeded(const std::string& sessionId);
+    // Readers of the agents whose files the session persistence reads; Gemini's, Cursor's and
+    // Copilot's files are read here.
+    ModelReaders modelReaders = ModelReaders::standIn();
+
+private:
+    std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
+    static std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session);
+    static std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+                                                               std::optional<TimePoint> processStart);
+    static std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
+                                                               std::optional<TimePoint> processStart);
+    static std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+                                                                std::optional<TimePoint> processStart);
+
+public:
+    // ===== Remote removal (AppState+RemoteRemoval.cpp) =====
+
+    // Withdraws every card of a remote host that was disconnected, since no event of its sessions
+    // can arrive any more, then refreshes the derived state once.
+    void removeRemoteSessions(const std::string& hostId);
+    // For the remote-host manager's disconnect hook: calls `removeRemoteSessions` while the store
+    // lives and nothing after.
+    std::function<void(const std::string& hostId)> remoteDisconnectHandler();
 
     // ===== Derived state (AppState+DerivedState.cpp) =====
 
+    Q_PROPERTY(bool limitFilterActive READ limitFilterActive NOTIFY limitFilterActiveChanged)
+    Q_PROPERTY(QString idlePanelReason READ idlePanelReasonForViews NOTIFY idlePanelReasonChanged)
+    Q_PROPERTY(bool claudeDesktopRunning READ claudeDesktopRunning NOTIFY claudeDesktopRunningChanged)
+
+    // Every change of a card ends here: folds the status and counts of the shown cards, keeps
+    // the focus set and the reminder flag, and feeds the other subsystems' observers in a fixed
+    // order. Runs whether or not a batch holds the driver's refreshes.
     void refreshDerivedState(TimePoint now);
     // Batches that change many cards hold the refresh and replay it once at the outermost release.
     void holdDerivedRefresh() { ++derivedRefreshHoldDepth; }
@@ -308,20 +403,209 @@ public:
     bool firedReminderStands() const { return firedReminderStandsValue; }
     const std::set<std::string>& focusFinishingSessionIds() const { return focusFinishingSessionIdsValue; }
 
-    // ===== Card id sets (AppState+DerivedState.cpp) =====
+    // The session list switches its usage-limit filter; the refresh switches it off once no
+    // card is stalled.
+    bool limitFilterActive() const { return limitFilterActiveValue; }
+    Q_INVOKABLE void setLimitFilterActive(bool active);
+    // Written by the panel's root view.
+    IdlePanelReason idlePanelReason() const { return idlePanelReasonValue; }
+    void setIdlePanelReason(IdlePanelReason reason);
+    // Written by the Claude desktop integration; known from its first write on.
+    bool claudeDesktopRunning() const { return claudeDesktopRunningValue; }
+    bool claudeDesktopRunningKnown() const { return claudeDesktopRunningKnownValue; }
+    void setClaudeDesktopRunning(bool running);
+    // Only the app's one store drives process-wide services; a preview store for a settings
+    // page clears this before its first refresh.
+    bool sharesProcessState() const { return sharesProcessStateValue; }
+    void setSharesProcessState(bool shares) { sharesProcessStateValue = shares; }
+
+    // The other subsystems' observers the refresh feeds, in its order.
+    PanelOrganization panelOrganization = PanelOrganization::standIn();
+    DoneObservers doneObservers = DoneObservers::standIn();
+    DoneRecordObserver doneRecordObserver = DoneRecordObserver::standIn();
+    UsageStatistics usageStatistics = UsageStatistics::standIn();
+    CreatureCast creatureCast = CreatureCast::standIn();
+    AppShortcuts appShortcuts = AppShortcuts::standIn();
+    ResolutionCenter resolutionCenter = ResolutionCenter::standIn();
+
+Q_SIGNALS:
+    void limitFilterActiveChanged();
+    void idlePanelReasonChanged();
+    void claudeDesktopRunningChanged();
+
+private:
+    void markUsageSessionSeen();
+    QString idlePanelReasonForViews() const;
+
+    bool limitFilterActiveValue = false;
+    IdlePanelReason idlePanelReasonValue = IdlePanelReason::nothingRunning;
+    bool claudeDesktopRunningValue = false;
+    bool claudeDesktopRunningKnownValue = false;
+    bool sharesProcessStateValue = true;
+    // The ids of all cards as the creature cast was last told them.
+    std::set<std::string> liveSessionIds;
+
+public:
+    // ===== Card id sets (AppState+CardSets.cpp) =====
+
+    // Computed on demand from the cards and the pins; the change signals follow the refresh.
+    Q_PROPERTY(QStringList pinnedSessionIds READ pinnedSessionIdsForViews NOTIFY pinnedSessionIdsChanged)
+    Q_PROPERTY(QStringList sealedSessionIds READ sealedSessionIdsForViews NOTIFY sealedSessionIdsChanged)
+    Q_PROPERTY(QStringList pendingSessionIds READ pendingSessionIdsForViews NOTIFY pendingSessionIdsChanged)
 
     std::set<std::string> hiddenSessionIds() const;
+    // Cards whose pin key the user pinned; all cards of one key are pinned together.
+    std::set<std::string> pinnedSessionIds() const;
+    // Cards the panel presents as done, hidden and archived ones included.
+    std::set<std::string> sealedSessionIds() const;
+    // Cards resting in the pending phase; `sealed` is normally `sealedSessionIds()`.
+    std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const;
+    // The first pinned card, in the panel's order, that needs the user or whose reminder rang.
+    std::optional<std::string> nextNeedsYouSessionId() const;
+    // Session id to the account id of the card's first (or latest) account observation.
+    static std::map<std::string, std::string> sessionAccountMap(const Sessions& sessions);
+    static std::map<std::string, std::string> sessionAccountLatestMap(const Sessions& sessions);
 
+Q_SIGNALS:
+    void pinnedSessionIdsChanged();
+    void sealedSessionIdsChanged();
+    void pendingSessionIdsChanged();
+
+private:
+    // Announces the three id sets that differ from what was last announced.
+    void announceCardIdSets();
+    bool isPresentedDone(const SessionSnapshot& session) const;
+    QStringList pinnedSessionIdsForViews() const;
+    QStringList sealedSessionIdsForViews() const;
+    QStringList pendingSessionIdsForViews() const;
+
+    // What the change signals last announced, kept in id order; never read as an answer.
+    std::vector<std::string> announcedPinnedSessionIds;
+    std::vector<std::string> announcedSealedSessionIds;
+    std::vector<std::string> announcedPendingSessionIds;
+
+public:
     // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====
+
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
+                   completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
+                   NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+                   completionDeadlineHeldByPopoverChanged)
 
     static constexpr int completionCardMilliseconds = 5000;
     static constexpr int glanceMilliseconds = 600'000;
+    // How long the glance indicator stays on; read at each flash.
+    int glanceLifetimeMilliseconds = glanceMilliseconds;
 
+    // Reads the completion style anew for every completion.
     void enqueueCompletion(const std::string& sessionId);
+    // The completion card's deadline: the next ask or completion, else the island closes, unless
+    // the pointer is on the card or a popover is open.
     void showNextCompletionOrCollapse();
-    void cancelCompletionQueue();
+    // Empties the queue and stops the deadline; the card on screen stays.
+    Q_INVOKABLE void cancelCompletionQueue();
 
-    // ===== Popovers =====
+    // The panel's hover gate marks the card entered while the pointer is on it; nothing is
+    // hovered until it says so.
+    bool completionHasBeenEntered() const { return completionHasBeenEnteredValue; }
+    void setCompletionHasBeenEntered(bool entered);
+    // The deadline passed under the pointer: the panel closes the island when the pointer leaves
+    // and clears this.
+    bool deferCollapseOnMouseLeave() const { return deferCollapseOnMouseLeaveValue; }
+    void setDeferCollapseOnMouseLeave(bool defer);
+    // The deadline passed while a popover was open; the last popover's close releases it.
+    bool completionDeadlineHeldByPopover() const { return completionDeadlineHeldByPopoverValue; }
+
+Q_SIGNALS:
+    void completionHasBeenEnteredChanged();
+    void deferCollapseOnMouseLeaveChanged();
+    void completionDeadlineHeldByPopoverChanged();
+
+private:
+    void setCompletionDeadlineHeldByPopover(bool held);
+    void startCompletionDeadline();
+    void showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible);
+
+    bool completionHasBeenEnteredValue = false;
+    bool deferCollapseOnMouseLeaveValue = false;
+    bool completionDeadlineHeldByPopoverValue = false;
+
+public:
+    // ===== Popovers (AppState+Popovers.cpp) =====
+
+    // Which in-panel popover is open; equal and ordered by case and payload.
+    class PanelPopover {
+    public:
+        enum class Kind { archivedList, rename, reminderTime, usage, tips };
+
+        static PanelPopover archivedList() { return {Kind::archivedList, {}, {}}; }
+        static PanelPopover rename(std::string sessionId) { return {Kind::rename, std::move(sessionId), {}}; }
+        static PanelPopover reminderTime(std::string sessionId) {
+            return {Kind::reminderTime, std::move(sessionId), {}};
+        }
+        static PanelPopover usage(UUID owner) { return {Kind::usage, {}, owner}; }
+        static PanelPopover tips() { return {Kind::tips, {}, {}}; }
+        // A view's report: the case's name ("rename", ...) and its payload, a session id or an
+        // owner's UUID; none for an unknown case or a payload the case cannot take.
+        static std::optional<PanelPopover> fromViews(std::string_view kind, std::string_view payload);
+
+        Kind kind() const { return caseKind; }
+        // The card of a rename or reminder-time popover.
+        std::optional<std::string> sessionId() const;
+        std::optional<UUID> owner() const;
+
+        bool operator==(const PanelPopover&) const = default;
+        auto operator<=>(const PanelPopover&) const = default;
+
+    private:
+        PanelPopover(Kind kind, std::string sessionId, UUID owner)
+            : caseKind(kind), cardSessionId(std::move(sessionId)), ownerId(owner) {}
+
+        Kind caseKind;
+        std::string cardSessionId;  // empty but for rename and reminderTime
+        UUID ownerId;               // zero but for usage
+    };
+
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+                   panelPopoverClosedByItsVerbChanged)
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+                   panelPopoverClosedByUnmountChanged)
+
+    const std::set<PanelPopover>& panelPopoversOpen() const { return panelPopoversOpenValue; }
+    int panelPopoversOpenCount() const { return static_cast<int>(panelPopoversOpenValue.size()); }
+    // How the close that emptied the set came: by the popover's own action, or by its view going
+    // away. Every open resets both.
+    bool panelPopoverClosedByItsVerb() const { return panelPopoverClosedByItsVerbValue; }
+    bool panelPopoverClosedByUnmount() const { return panelPopoverClosedByUnmountValue; }
+
+    void panelPopoverDidOpen(const PanelPopover& popover);
+    // A close may come for a popover never reported open.
+    void panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount);
+    // The views' reports, in `PanelPopover::fromViews` terms; a report it cannot read is dropped.
+    Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
+    Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
+                                          bool byUnmount);
+
+    // Cards with an open card menu, and the cards of open rename and reminder-time popovers.
+    std::set<std::string> engagedCardIds() const;
+    CardEngagement cardEngagement = CardEngagement::standIn();
+
+Q_SIGNALS:
+    void panelPopoversOpenChanged();
+    void panelPopoverClosedByItsVerbChanged();
+    void panelPopoverClosedByUnmountChanged();
+
+private:
+    void engagementChanged(const std::set<std::string>& from);
+
+    std::set<PanelPopover> panelPopoversOpenValue;
+    bool panelPopoverClosedByItsVerbValue = false;
+    bool panelPopoverClosedByUnmountValue = false;
+
+public:
 
     // ===== Rotation and pill clock (AppState+Rotation.cpp) =====
 
@@ -336,19 +620,102 @@ public:
     const std::optional<std::string>& rotatingSessionId() const { return rotatingSessionIdValue; }
     int pillClockTick() const { return pillClockTickValue; }
 
-    // ===== Hover-gate and jump records =====
+    // ===== Hover-gate and jump records (AppState+Records.cpp) =====
 
+    // One decision of the island's hover gate: whether it opened or stayed shut, and why.
+    struct HoverGateRecord {
+        TimePoint timestamp = distantPast();
+        bool hovering = false;
+        std::string decision;
+        // The surface's case name, with the session id for a card surface.
+        std::string surface;
+        std::optional<std::string> activeSessionId;
+        // The event loop the decision ran in: "none", "default" or "nested" (a modal loop).
+        std::string runLoopMode;
+        std::string detail;
+
+        bool operator==(const HoverGateRecord&) const = default;
+    };
+
+    struct JumpOutcomeRecord {
+        TimePoint timestamp = distantPast();
+        std::string sessionId;
+        JumpOutcome outcome = JumpOutcome::notApplicable();
+        bool wasRetry = false;  // the presenter's silent retry
+
+        bool operator==(const JumpOutcomeRecord&) const = default;
+    };
+
+    Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
+
+    // Both rings hold the newest records last, in memory only; every record is also logged.
+    const std::vector<HoverGateRecord>& recentHoverGates() const { return recentHoverGateRing; }
+    const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return recentJumpOutcomeRing; }
+    // The failure of each card's last jump, shown on the card until a jump succeeds or the user
+    // dismisses it.
+    const std::map<std::string, JumpFailure>& jumpFailures() const { return jumpFailuresValue; }
+    // The jump presenter shows a late failure only while the generation is the one its jump
+    // began with and the user has not dismissed the card's failure since.
+    std::uint64_t jumpGeneration() const { return jumpGenerationValue; }
+    const std::set<std::string>& dismissedJumpFailureSessionIDs() const { return dismissedJumpFailureSessionIDsValue; }
+
+    void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail = {});
+    // Before every jump; gives the new generation.
+    std::uint64_t beginJump();
+    void recordJumpOutcome(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry);
+    void dismissJumpFailure(const std::string& forSession);
+    // The removal of a card drops its failure.
+    void forgetJumpFailure(const std::string& sessionId);
+
+Q_SIGNALS:
+    void jumpFailuresChanged();
+
+private:
+    void setJumpFailures(std::map<std::string, JumpFailure> failures);
+    QStringList jumpFailureSessionIdsForViews() const;
+
+    std::vector<HoverGateRecord> recentHoverGateRing;
+    std::vector<JumpOutcomeRecord> recentJumpOutcomeRing;
+    std::map<std::string, JumpFailure> jumpFailuresValue;
+    std::uint64_t jumpGenerationValue = 0;
+    std::set<std::string> dismissedJumpFailureSessionIDsValue;
+
+public:
     // ===== Git facts (AppState+GitFacts.cpp) =====
 
     static constexpr double gitBranchRetrySeconds = 60;
+    // One panel opening probes at most `expandProbeBudget` cards, each at most once per
+    // freshness span, and the whole pass runs at most once per interval.
+    static constexpr double expandProbeIntervalSeconds = 5;
+    static constexpr double expandProbeFreshnessSeconds = 5;
+    static constexpr std::size_t expandProbeBudget = 12;
 
     std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
-    // Re-reads the card's branch off the main thread when its folder changed, a turn stopped, or
+    // Probes the card's folder off the main thread when its folder changed, a turn stopped, or
     // a card without a known branch was last probed long enough ago.
     void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                const std::string& normalizedEventName);
+    // As the open panel shows the list: refreshes the cards in known repositories probed longest
+    // ago. Gives the ids it started probes for.
+    std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
+    // Local cards with a folder and a known branch, not exit-sealed, last probed at least
+    // `freshness` seconds before `now`: oldest probe first, equal times by id, at most `budget`.
+    static std::vector<std::string> expandProbeTargets(const Sessions& sessions,
+                                                       const std::map<std::string, TimePoint>& probedAt, TimePoint now,
+                                                       double freshness, std::size_t budget);
+    // The removal of a card drops the folder of its last applied probe.
+    void forgetGitProbeCompletion(const std::string& sessionId);
+    // The folder of each card's last probe whose result was applied.
     std::map<std::string, std::string> gitProbeCompletedCwd;
+    // Probes one folder, off the main thread; the git facts reader's probe when unset.
+    std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
 
+private:
+    void startGitProbe(const std::string& sessionId, const std::string& cwd);
+
+    TimePoint lastExpandProbeAt = distantPast();
+
+public:
     // ===== Host probes (AppState+HostProbes.cpp) =====
 
     // Whether the session's own terminal tab or pane is the frontmost one.
@@ -420,7 +787,7 @@ private:
 
     // ----- git facts (AppState+GitFacts.cpp)
     void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
-                       const std::optional<GitBranchInfo>& branch);
+                       const GitFactsReader::ProbeResult& result);
 
     // ----- rotation (AppState+Rotation.cpp)
     void refreshActiveIds();

@@ -12,6 +12,10 @@ ClaudeCodeIntegration ClaudeCodeIntegration::standIn() {
     integration.carryForeignAsks = [](const std::string&) {};
     integration.refreshAgentListIfDue = [] { logStandInOnce("Claude agent list"); };
     integration.stopAgentListDiscovery = [] {};
+    // Without the agent list no card is known from it alone, so every card can be jumped to.
+    integration.canJumpFromNativeListCard = [](const std::string&) { return true; };
+    integration.refreshCensusHeadlessSubagents = [](TimePoint) {};
+    integration.refreshProgressPresentation = [] {};
     return integration;
 }
 

@@ -13,8 +13,11 @@ namespace torvel {
 struct CodexIntegration {
     std::function<std::optional<HookEvent>(const HookEvent& event)> execChildFoldedEvent;
     std::function<void(const HookEvent& forEvent, const std::string& parentKey)> withdrawStandaloneSubagentCard;
+    // The card's current wait is answered in the Codex desktop app rather than in a terminal.
+    std::function<bool(const std::string& sessionId)> waitIsAnsweredInChatGPT;
 
-    // Until the integration exists no child is folded and no card is withdrawn.
+    // Until the integration exists no child is folded, no card is withdrawn and no wait is known
+    // to belong to the desktop app.
     static CodexIntegration standIn();
 };
 

@@ -3,7 +3,10 @@
 namespace torvel {
 
 Reminders Reminders::standIn() {
-    return Reminders{[](const HookEvent&, const std::string&) {}};
+    Reminders reminders;
+    reminders.noteTypedPrompt = [](const HookEvent&, const std::string&) {};
+    reminders.observeReminders = [](TimePoint) {};
+    return reminders;
 }
 
 } // namespace torvel

@@ -18,6 +18,8 @@ SessionLiveness SessionLiveness::standIn() {
     liveness.writeVisibilityCensus = [](const Sessions&) { logStandInOnce("visibility census"); };
     liveness.startWitnessSubscriber = [] { logStandInOnce("herdr witness subscriber"); };
     liveness.stopWitnessSubscriber = [] {};
+    liveness.requestWitnessRestatement = [] {};
+    liveness.noteTidyVisibility = [](const std::set<std::string>&) {};
     return liveness;
 }
 

@@ -34,6 +34,10 @@ struct SessionLiveness {
     std::function<void(const Sessions& sessions)> writeVisibilityCensus;
     std::function<void()> startWitnessSubscriber;
     std::function<void()> stopWitnessSubscriber;
+    // Asks the running herdr witness subscriber, if any, to restate the roster.
+    std::function<void()> requestWitnessRestatement;
+    // Remembers the refresh's hidden set for the tidy census.
+    std::function<void(const std::set<std::string>& hidden)> noteTidyVisibility;
 
     static SessionLiveness standIn();
 };

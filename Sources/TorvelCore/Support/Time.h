@@ -23,14 +23,20 @@ inline TimePoint addingSeconds(TimePoint t, double seconds) {
     return t + std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));
 }
 
-// Seconds from `from` to `to` (negative when `to` is earlier).
+// Seconds from `from` to `to` (negative when `to` is earlier). A span too long for the nanosecond
+// count (from the distant past, say) is taken apart in seconds instead of overflowing.
 inline double secondsBetween(TimePoint from, TimePoint to) {
-    return std::chrono::duration<double>(to - from).count();
+    TimePoint::rep difference = 0;
+    if (!__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(), &difference)) {
+        return std::chrono::duration<double>(TimePoint::duration(difference)).count();
+    }
+    return secondsSince1970(to) - secondsSince1970(from);
 }
 
-// A moment before anything this system records (the platform's distant past: year 1).
+// A moment before anything this system records. The platform's distant past (year 1) lies beyond
+// what a nanosecond count can hold, so it is the earliest instant the type has (year 1677).
 inline TimePoint distantPast() {
-    return timePointFromSecondsSince1970(-62135769600.0);
+    return TimePoint::min();
 }
 
 } // namespace torvel

@@ -2,6 +2,7 @@
 #include "Support/JSON.h"
 #include "Support/PathString.h"
 #include "Support/Text.h"
+#include "Support/Time.h"
 #include "Support/UUID.h"
 
 #include <gtest/gtest.h>
@@ -116,3 +117,17 @@ TEST(JSONReading, refusesBadInputWithoutThrowing) {
     EXPECT_FALSE(JSONReading::integer(*JSONReading::parse(R"({"u":18446744073709551615})"), "u"));
     EXPECT_TRUE(JSONReading::date(*object, "d"));
 }
+
+namespace torvel {
+namespace {
+
+TEST(Time, spansFromTheDistantPastArePositiveAndHuge) {
+    const TimePoint now = timePointFromSecondsSince1970(1'767'000'000);
+    EXPECT_GT(secondsBetween(distantPast(), now), 100.0 * 365 * 86400);
+    EXPECT_LT(secondsBetween(now, distantPast()), 0);
+    EXPECT_LT(distantPast(), timePointFromSecondsSince1970(-5'000'000'000.0));
+    EXPECT_NEAR(secondsBetween(now, addingSeconds(now, 0.35)), 0.35, 1e-8);
+}
+
+} // namespace
+} // namespace torvel

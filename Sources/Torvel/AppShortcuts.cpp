@@ -1,0 +1,11 @@
+#include "AppShortcuts.h"
+
+#include "StandInLog.h"
+
+namespace torvel {
+
+AppShortcuts AppShortcuts::standIn() {
+    return AppShortcuts{[] { logStandInOnce("needs-you shortcut"); }};
+}
+
+} // namespace torvel

@@ -1,0 +1,13 @@
+#include "DoneRecordObserver.h"
+
+#include "StandInLog.h"
+
+namespace torvel {
+
+DoneRecordObserver DoneRecordObserver::standIn() {
+    return DoneRecordObserver{[](DoneRecordLog&, const Sessions&, TimePoint) {
+        logStandInOnce("done record observation");
+    }};
+}
+
+} // namespace torvel

@@ -1,0 +1,20 @@
+#include "PanelOrganization.h"
+
+#include "StandInLog.h"
+
+namespace torvel {
+
+PanelOrganization PanelOrganization::standIn() {
+    PanelOrganization organization;
+    organization.refreshProjectAffinity = [] { logStandInOnce("panel project affinity"); };
+    organization.invalidateProjectIdentity = [](const std::string&) { logStandInOnce("panel project identity"); };
+    organization.doneSeal = [](const SessionSnapshot&) { return false; };
+    organization.pinnedSessionKeys = [] { return std::vector<std::string>(); };
+    organization.pinKeys = [](const Sessions&) { return std::map<std::string, std::string>(); };
+    organization.pinnedCardIds = [](const Sessions&, const std::set<std::string>&) {
+        return std::vector<std::string>();
+    };
+    return organization;
+}
+
+} // namespace torvel
