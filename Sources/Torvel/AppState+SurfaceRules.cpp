@@ -30,7 +30,9 @@ bool AppState::shouldAutoOpenQuestionSurface(const std::string& forSession) cons
 bool AppState::questionMayOpen(const std::optional<std::string>& promptId, bool gate) {
     if (!gate) return false;
     if (surfaceValue.kind() != IslandSurface::Kind::sessionList) return true;
-    if (promptId) deferredQuestionPromptIdsValue.insert(*promptId);
+    if (promptId && deferredQuestionPromptIdsValue.insert(*promptId).second) {
+        recordHoverGate("question-deferred-list-open", false);
+    }
     return false;
 }
 
@@ -82,8 +84,13 @@ void AppState::replayDeferredQuestion(const std::set<std::string>& among, const 
         const bool gate = shouldAutoOpenQuestionSurface(session);
         if (mayOpenSurface(surfaceValue)) {
             setActiveSessionId(session);
-            if (gate) openPromptSurface(IslandSurface::questionCard(session));
+            if (gate) {
+                openPromptSurface(IslandSurface::questionCard(session));
+                recordHoverGate("question-replayed-at-fold", false);
+                return;
+            }
         }
+        recordHoverGate("question-replay-quiet", false);
         return;
     }
 }

@@ -410,6 +410,33 @@ TEST_F(AppStateTest, questionCardStaysWhenTheLastPermissionLeaves) {
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
 }
 
+TEST_F(AppStateTest, questionOverTheOpenListWaitsAndOpensWhenTheListFolds) {
+    const auto decisions = [&] {
+        std::vector<std::string> seen;
+        for (const auto& record : store.recentHoverGates()) seen.push_back(record.decision);
+        return seen;
+    };
+    fixture.addCard("s1");
+    store.questionQueue().push_back(question("s1", "q1"));
+    store.setSurface(IslandSurface::sessionList());
+    store.driverFirstAskQueued(PromptKind::question, "s1", event("Notification", {{"session_id", "s1"}}));
+    store.driverFirstAskQueued(PromptKind::question, "s1", event("Notification", {{"session_id", "s1"}}));
+    EXPECT_EQ(store.surface(), IslandSurface::sessionList());
+    EXPECT_EQ(decisions(), std::vector<std::string>{"question-deferred-list-open"}) << "recorded once per question";
+
+    store.setSurface(IslandSurface::collapsed());
+    EXPECT_EQ(store.surface(), IslandSurface::questionCard("s1"));
+    EXPECT_EQ(decisions().back(), "question-replayed-at-fold");
+
+    // A deferred question whose gate has shut meanwhile is replayed quietly.
+    store.setSurface(IslandSurface::sessionList());
+    store.driverFirstAskQueued(PromptKind::question, "s1", event("Notification", {{"session_id", "s1"}}));
+    SettingsStore::defaults()->set(false, "autoOpenOnQuestion");
+    store.setSurface(IslandSurface::collapsed());
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed());
+    EXPECT_EQ(decisions().back(), "question-replay-quiet");
+}
+
 // ===== Ask intake
 
 TEST_F(AppStateTest, askWithoutSessionIdIsHeldUnderDefault) {
