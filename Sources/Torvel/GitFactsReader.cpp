@@ -2,6 +2,7 @@
 
 #include "GitBranchReader.h"
 #include "Support/PathString.h"
+#include "Support/ProcessEnvironment.h"
 #include "Support/Text.h"
 #include "TorvelHome.h"
 
@@ -10,23 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace torvel::GitFactsReader {
 
 namespace {
 
-std::map<std::string, std::string> processEnvironment() {
-    std::map<std::string, std::string> environment;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string_view line(*entry);
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || equals == 0) continue;
-        // The first of duplicate names wins, as it does for getenv.
-        environment.emplace(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
-    }
-    return environment;
-}
 
 std::vector<std::string> inFolder(std::string_view cwd, std::initializer_list<const char*> command) {
     std::vector<std::string> arguments{"--no-optional-locks", "-C", std::string(cwd)};
@@ -101,7 +90,7 @@ std::map<std::string, std::string> gitEnvironment(const std::map<std::string, st
 std::optional<std::string> runGit(const std::vector<std::string>& arguments) {
     const std::optional<std::string> git = usableGit();
     if (!git) return std::nullopt;
-    return runGit(arguments, *git, CommandRunner(), gitEnvironment(processEnvironment(), TorvelHome::current().path));
+    return runGit(arguments, *git, CommandRunner(), gitEnvironment(ProcessEnvironment::current(), TorvelHome::current().path));
 }
 
 std::optional<std::string> runGit(const std::vector<std::string>& arguments, const std::string& git,

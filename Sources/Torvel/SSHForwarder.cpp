@@ -4,6 +4,7 @@
 #include "Support/CommandRunner.h"
 #include "Support/Log.h"
 #include "Support/PathString.h"
+#include "Support/ProcessEnvironment.h"
 #include "Support/Text.h"
 #include "TorvelHome.h"
 
@@ -15,7 +16,6 @@
 #include <string_view>
 #include <utility>
 
-extern char** environ;
 
 namespace torvel {
 namespace {
@@ -156,14 +156,7 @@ std::vector<std::string> SSHForwarder::buildArguments(const RemoteHost& host, co
 }
 
 std::map<std::string, std::string> SSHForwarder::buildEnvironment(const RemoteHost& host) {
-    std::map<std::string, std::string> environment;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string_view line(*entry);
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || equals == 0) continue;
-        // The first of duplicate names wins, as it does for getenv.
-        environment.emplace(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
-    }
+    std::map<std::string, std::string> environment = ProcessEnvironment::current();
     const std::string authSocket = Text::trimmed(host.authSocket);
     if (!authSocket.empty()) environment["SSH_AUTH_SOCK"] = expandingTilde(authSocket, TorvelHome::current().path);
     return environment;

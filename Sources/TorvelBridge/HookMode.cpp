@@ -10,7 +10,7 @@
 #include "GeminiReply.h"
 #include "HookPayloadNormalizer.h"
 #include "HookSocketClient.h"
-#include "ProcessEnvironment.h"
+#include "Support/ProcessEnvironment.h"
 #include "SocketPath.h"
 #include "Support/CommandRunner.h"
 #include "Support/JSON.h"

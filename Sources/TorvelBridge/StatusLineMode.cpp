@@ -6,6 +6,7 @@
 #include "AccountUsage/UsageBridgeCache.h"
 #include "Support/FileContents.h"
 #include "Support/JSON.h"
+#include "Support/ProcessEnvironment.h"
 #include "Support/Text.h"
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
 
 extern char** environ;
 
@@ -85,16 +87,7 @@ std::optional<std::string_view> environmentValue(const StatusLineEnvironment& en
     return found->second;
 }
 
-StatusLineEnvironment processEnvironment() {
-    StatusLineEnvironment env;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string_view text = *entry;
-        const std::size_t equals = text.find('=');
-        if (equals == std::string_view::npos) continue;
-        env.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
-    }
-    return env;
-}
+StatusLineEnvironment processEnvironment() { return ProcessEnvironment::current(); }
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "ProcessEnvironment.h"
+#include "Support/ProcessEnvironment.h"
 
 #include <string_view>
 #include <unistd.h>
