@@ -2,6 +2,7 @@
 #include "EventLoop.h"
 #include "HookServer.h"
 #include "HookServerTestEnvironment.h"
+#include "Support/BridgeRun.h"
 #include "Status/StatusReplies.h"
 
 #include <gtest/gtest.h>
@@ -18,91 +19,10 @@
 namespace torvel {
 namespace {
 
+using testing::BridgeRun;
 using testing::HookServerTestEnvironment;
 using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
-
-// One run of the built bridge as an agent's hook runs it, watched without blocking so the
-// server on the test's event loop keeps serving it.
-class Bridge {
-public:
-    Bridge(const std::map<std::string, std::string>& environment, const std::string& input) {
-        std::vector<std::string> argumentText = {TORVEL_BRIDGE_BINARY, "--source", "claude"};
-        std::vector<char*> argv;
-        for (std::string& argument : argumentText) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environmentText;
-        for (const auto& [name, value] : environment) environmentText.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environmentText) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        int inputPipe[2], outputPipe[2];
-        if (::pipe2(inputPipe, O_CLOEXEC) != 0) return;
-        if (::pipe2(outputPipe, O_CLOEXEC) != 0) {
-            ::close(inputPipe[0]);
-            ::close(inputPipe[1]);
-            return;
-        }
-        process = ::fork();
-        if (process == 0) {
-            // Only system calls here: the test process has threads.
-            ::setsid();
-            ::dup2(inputPipe[0], STDIN_FILENO);
-            ::dup2(outputPipe[1], STDOUT_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDERR_FILENO);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        ::close(inputPipe[0]);
-        ::close(outputPipe[1]);
-        output = outputPipe[0];
-        ::fcntl(output, F_SETFL, O_NONBLOCK);
-        [[maybe_unused]] const ssize_t written = ::write(inputPipe[1], input.data(), input.size());
-        ::close(inputPipe[1]);
-    }
-    Bridge(const Bridge&) = delete;
-    Bridge& operator=(const Bridge&) = delete;
-    ~Bridge() {
-        if (process > 0 && !finished) {
-            ::kill(process, SIGKILL);
-            ::waitpid(process, nullptr, 0);
-        }
-        if (output >= 0) ::close(output);
-    }
-
-    // Reads what the bridge printed and reaps it once its output has ended; true when done.
-    bool poll() {
-        if (finished) return true;
-        char buffer[4096];
-        while (output >= 0) {
-            const ssize_t count = ::read(output, buffer, sizeof buffer);
-            if (count > 0) {
-                printed.append(buffer, static_cast<std::size_t>(count));
-                continue;
-            }
-            if (count < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-            ::close(output);
-            output = -1;
-        }
-        int status = 0;
-        if (::waitpid(process, &status, WNOHANG) != process) return false;
-        finished = true;
-        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return true;
-    }
-
-    void kill() { ::kill(process, SIGKILL); }
-
-    std::string printed;
-    int exitStatus = -1;
-
-private:
-    pid_t process = -1;
-    int output = -1;
-    bool finished = false;
-};
 
 // The real bridge, the real hook server and a real store on one event loop.
 class AppStateWithBridge : public ::testing::Test {
@@ -125,7 +45,7 @@ protected:
 
     // Runs one hook to its end and gives what it printed.
     std::string runHook(const std::string& payload) {
-        Bridge bridge(bridgeEnvironment(), payload);
+        BridgeRun bridge(bridgeEnvironment(), payload);
         EXPECT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10)) << payload;
         EXPECT_EQ(bridge.exitStatus, 0);
         return bridge.printed;
@@ -175,10 +95,10 @@ TEST_F(AppStateWithBridge, aTurnMakesOneCardThatEndsJustFinishedAndIsSavedOnce) 
 }
 
 TEST_F(AppStateWithBridge, heldPermissionsAreAnsweredThroughTheStoreInArrivalOrder) {
-    Bridge first(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"a",)"
+    BridgeRun first(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"a",)"
                                       R"("tool_name":"Bash","tool_input":{"command":"make"}})");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
-    Bridge second(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"b",)"
+    BridgeRun second(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"b",)"
                                        R"("tool_name":"Write","tool_input":{"file_path":"/tmp/x"}})");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 2; }, 10));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("a"));
@@ -203,7 +123,7 @@ TEST_F(AppStateWithBridge, heldPermissionsAreAnsweredThroughTheStoreInArrivalOrd
 }
 
 TEST_F(AppStateWithBridge, killingAWaitingBridgeWithdrawsItsAsk) {
-    Bridge bridge(bridgeEnvironment(),
+    BridgeRun bridge(bridgeEnvironment(),
                   R"({"hook_event_name":"PermissionRequest","session_id":"k","tool_name":"Bash"})");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("k"));
