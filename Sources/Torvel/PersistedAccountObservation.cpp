@@ -1,32 +1,18 @@
 #include "PersistedAccountObservation.h"
 
-#include "Support/ISO8601.h"
-#include "Support/StoredRecordReader.h"
+#include "AccountUsage/SessionAccountObservation.h"
 
 namespace torvel {
 
-namespace {
-constexpr std::string_view accountUuidKey = "accountUuid";
-constexpr std::string_view storeKey = "store";
-constexpr std::string_view observedAtKey = "observedAt";
-} // namespace
-
+// The live observation's own saved form holds these three keys already; one codec keeps them.
 JSON PersistedAccountObservation::toJSON() const {
-    JSON json = JSON::object();
-    json[accountUuidKey] = accountUuid;
-    json[storeKey] = store;
-    json[observedAtKey] = ISO8601::format(observedAt);
-    return json;
+    return SessionAccountObservation{accountUuid, store, observedAt, std::nullopt}.toJSON();
 }
 
 std::optional<PersistedAccountObservation> PersistedAccountObservation::fromJSON(const JSON& json) {
-    StoredRecordReader reader(json);
-    PersistedAccountObservation observation;
-    observation.accountUuid = reader.requiredString(accountUuidKey);
-    observation.store = reader.requiredString(storeKey);
-    observation.observedAt = reader.requiredDate(observedAtKey);
-    if (!reader.ok()) return std::nullopt;
-    return observation;
+    const std::optional<SessionAccountObservation> observation = SessionAccountObservation::fromJSON(json);
+    if (!observation) return std::nullopt;
+    return PersistedAccountObservation{observation->accountUuid, observation->store, observation->observedAt};
 }
 
 } // namespace torvel
