@@ -1,10 +1,12 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// App code needs a Qt application object for its event loop; tests drive it with
-// QCoreApplication::processEvents or a local QEventLoop.
+// App code needs a Qt application object for its event loop, fonts and native menus; tests
+// drive it with QCoreApplication::processEvents or a local QEventLoop. The offscreen platform
+// also serves test discovery, which runs without the test environment.
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
