@@ -1,5 +1,6 @@
 #include "L10n.h"
 
+#include "Panel/PanelFormat.h"
 #include "SettingsStore.h"
 
 #include <QCoreApplication>
@@ -56,8 +57,6 @@ std::string storedLanguage() {
     if (!defaults) return std::string(L10n::systemChoice);
     return defaults->stringForKey(L10n::languageDefaultsKey).value_or(std::string(L10n::systemChoice));
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -138,45 +137,7 @@ std::string L10n::systemLanguage(std::string_view identifier) {
 }
 
 std::string L10n::format(std::string_view format, const std::vector<std::string>& arguments) {
-    std::string out;
-    out.reserve(format.size());
-    std::size_t nextArgument = 0;
-    const auto argument = [&](std::size_t index) -> std::string_view {
-        return index < arguments.size() ? std::string_view(arguments[index]) : std::string_view();
-    };
-    std::size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
-        if (c != '%' || i + 1 >= format.size()) {
-            out += c;
-            ++i;
-            continue;
-        }
-        const char next = format[i + 1];
-        if (next == '%') {
-            out += '%';
-            i += 2;
-        } else if (next == '@') {
-            out += argument(nextArgument++);
-            i += 2;
-        } else if (isDigit(next)) {
-            // At most three digits: no format names an argument past 999.
-            std::size_t j = i + 1;
-            std::size_t position = 0;
-            while (j < format.size() && j < i + 4 && isDigit(format[j])) position = position * 10 + (format[j++] - '0');
-            if (position > 0 && j + 1 < format.size() && format[j] == '$' && format[j + 1] == '@') {
-                out += argument(position - 1);
-                i = j + 2;
-            } else {
-                out += c;
-                ++i;
-            }
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
+    return PanelFormat::format(format, arguments);
 }
 
 std::string L10n::languageIdentifier(std::string_view posixLocale) {

@@ -61,7 +61,7 @@ public:
     // One of the nine codes for a system language identifier.
     static std::string systemLanguage(std::string_view identifier);
 
-    // Fills "%@" (the next argument), "%1$@", "%2$@"... (that argument) and "%%" (a percent sign).
+    // The core's wording format (PanelFormat): "%@" (the next argument), "%1$@"... (that argument), "%%".
     // A missing argument reads as empty text; any other "%" sequence stays as written.
     static std::string format(std::string_view format, const std::vector<std::string>& arguments);
 

@@ -471,6 +471,12 @@ std::optional<UserDefaults::Dictionary> UserDefaults::dictionaryForKey(std::stri
     return ofKind<Dictionary>(objectForKey(key));
 }
 
+UserDefaults::Dictionary UserDefaults::persistentDomain() const {
+    std::lock_guard guard(lock);
+    loadIfNeededLocked();
+    return persistent;
+}
+
 // ---- Writing and observing ----
 
 std::vector<std::shared_ptr<UserDefaults::Entry>> UserDefaults::observersLocked(std::string_view key) const {

@@ -108,6 +108,9 @@ public:
     std::optional<Array> arrayForKey(std::string_view key) const;
     std::optional<Dictionary> dictionaryForKey(std::string_view key) const;
 
+    // Every value stored in this domain's file, without the registered defaults.
+    Dictionary persistentDomain() const;
+
     void set(Value value, std::string_view key);
     void removeObject(std::string_view key);
 

@@ -1,0 +1,7 @@
+#include "AppLocationCheck.h"
+
+namespace torvel::AppLocationCheck {
+
+bool needsMoveNote() { return false; }
+
+} // namespace torvel::AppLocationCheck

@@ -1,0 +1,13 @@
+#include "Panel/PanelStrings.h"
+
+#include "AccountUsage/UsageCopyKey.h"
+#include "Panel/PanelFormat.h"
+
+namespace torvel {
+
+// Arguments arrive as finished text, so the locale of `meterDateLocale` changes nothing here.
+std::string PanelStrings::usage(UsageCopyKey key, const std::vector<std::string>& arguments) const {
+    return PanelFormat::format(UsageCopyKeys::detail::englishFormat(key), arguments);
+}
+
+} // namespace torvel
