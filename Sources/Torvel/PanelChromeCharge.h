@@ -1,0 +1,25 @@
+#pragma once
+
+namespace torvel {
+
+class AppState;
+
+// The height charged for the chrome around the list: the top band, the usage footer and, while an
+// archive can be undone, the undo row.
+namespace PanelChromeCharge {
+
+// What the charge reads of the store.
+struct StoreFacts {
+    bool archiveUndoReceiptPresent = false;
+
+    bool operator==(const StoreFacts&) const = default;
+};
+
+StoreFacts storeFacts(const AppState& appState);
+
+double current(double notchHeight, const StoreFacts& facts, double usageNaturalHeight);
+double current(double notchHeight, const AppState& appState, double usageNaturalHeight);
+
+} // namespace PanelChromeCharge
+
+} // namespace torvel
