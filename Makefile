@@ -14,12 +14,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/Sources/Torvel/Torvel ]; then \
-	  exec $(BUILD_DIR)/Sources/Torvel/Torvel; \
-	else \
-	  echo "The Torvel app is not built yet: only the core library exists so far. 'make test' runs its tests."; \
-	  exit 1; \
-	fi
+	@exec $(BUILD_DIR)/Sources/Torvel/Torvel
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
