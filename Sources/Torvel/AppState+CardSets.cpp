@@ -1,5 +1,7 @@
 #include "AppState.h"
 
+#include "Panel/PanelPresentation.h"
+
 namespace torvel {
 
 namespace {
@@ -71,8 +73,7 @@ std::set<std::string> AppState::pinnedSessionIds() const {
 }
 
 bool AppState::isPresentedDone(const SessionSnapshot& session) const {
-    if (session.manuallyDone && session.status != AgentActivity::needsInput) return true;
-    return panelOrganization.doneSeal(session);
+    return PanelPresentation::manualDoneStands(session) || panelOrganization.doneSeal(session);
 }
 
 std::set<std::string> AppState::sealedSessionIds() const {

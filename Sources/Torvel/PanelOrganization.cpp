@@ -1,6 +1,7 @@
 #include "PanelOrganization.h"
 
 #include "StandInLog.h"
+#include "Status/SessionDoneSeal.h"
 
 namespace torvel {
 
@@ -8,7 +9,7 @@ PanelOrganization PanelOrganization::standIn() {
     PanelOrganization organization;
     organization.refreshProjectAffinity = [] { logStandInOnce("panel project affinity"); };
     organization.invalidateProjectIdentity = [](const std::string&) { logStandInOnce("panel project identity"); };
-    organization.doneSeal = [](const SessionSnapshot&) { return false; };
+    organization.doneSeal = [](const SessionSnapshot& session) { return sessionDoneSeal(session, session.gitFacts); };
     organization.pinnedSessionKeys = [] { return std::vector<std::string>(); };
     organization.pinKeys = [](const Sessions&) { return std::map<std::string, std::string>(); };
     organization.pinnedCardIds = [](const Sessions&, const std::set<std::string>&) {

@@ -12,7 +12,7 @@ namespace torvel {
 
 // What the store asks of the panel organisation: the project-affinity pass, the done seal of a
 // card, the user's pins and the pinned cards as the panel orders them. Until the organisation
-// exists nothing is pinned, grouped anew or sealed by the done seal.
+// exists nothing is pinned or grouped anew; the done seal is already the core's.
 struct PanelOrganization {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
