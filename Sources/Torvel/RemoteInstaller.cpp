@@ -3,9 +3,9 @@
 #include "ConfigInstaller.h"
 #include "L10n.h"
 #include "SSHForwarder.h"
+#include "Support/Base64.h"
 #include "Support/Text.h"
 
-#include <QByteArray>
 #include <QFile>
 
 #include <array>
@@ -45,10 +45,7 @@ constexpr std::array<SummaryStatus, 5> summaryStatuses{{
 
 std::string decodedText(const std::string& bytes) { return Text::isValidUTF8(bytes) ? bytes : std::string(); }
 
-std::string base64(std::string_view text) {
-    const QByteArray raw = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
-    return raw.toBase64().toStdString();
-}
+std::string base64(std::string_view text) { return Base64::encoded(bytesOf(text)); }
 
 std::string hexEscape(char32_t scalar, std::string_view prefix, int digits) {
     char buffer[16];

@@ -1,6 +1,7 @@
 #include "UserDefaults.h"
 
 #include "Support/AtomicFile.h"
+#include "Support/Base64.h"
 #include "Support/ISO8601.h"
 #include "Support/JSON.h"
 #include "Support/PathString.h"
@@ -30,67 +31,6 @@ constexpr std::string_view doubleTag = "$double";
 using Value = UserDefaults::Value;
 using Array = UserDefaults::Array;
 using Dictionary = UserDefaults::Dictionary;
-
-// ---- Base64 (standard alphabet, padded) ----
-
-constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64Encoded(const Bytes& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const std::uint32_t triple = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += base64Alphabet[(triple >> 18) & 63];
-        out += base64Alphabet[(triple >> 12) & 63];
-        out += base64Alphabet[(triple >> 6) & 63];
-        out += base64Alphabet[triple & 63];
-    }
-    if (const std::size_t rest = bytes.size() - i; rest > 0) {
-        const std::uint32_t triple = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-        out += base64Alphabet[(triple >> 18) & 63];
-        out += base64Alphabet[(triple >> 12) & 63];
-        out += rest == 2 ? base64Alphabet[(triple >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-std::optional<Bytes> base64Decoded(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    Bytes out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        int digits[4];
-        int padding = 0;
-        for (int j = 0; j < 4; ++j) {
-            const char c = text[i + j];
-            if (c == '=' && last && j >= 2) {
-                digits[j] = 0;
-                ++padding;
-                continue;
-            }
-            if (padding > 0) return std::nullopt;  // data after padding
-            digits[j] = base64Digit(c);
-            if (digits[j] < 0) return std::nullopt;
-        }
-        const std::uint32_t triple = (digits[0] << 18) | (digits[1] << 12) | (digits[2] << 6) | digits[3];
-        out.push_back(static_cast<std::uint8_t>(triple >> 16));
-        if (padding < 2) out.push_back(static_cast<std::uint8_t>((triple >> 8) & 0xFF));
-        if (padding < 1) out.push_back(static_cast<std::uint8_t>(triple & 0xFF));
-    }
-    return out;
-}
 
 // ---- Dates: ISO 8601 with the sub-second part the clock gives, so they come back exactly ----
 
@@ -138,7 +78,7 @@ struct Encoder {
         return number;
     }
     JSON operator()(const std::string& text) const { return text; }
-    JSON operator()(const Bytes& bytes) const { return JSON{{bytesTag, base64Encoded(bytes)}}; }
+    JSON operator()(const Bytes& bytes) const { return JSON{{bytesTag, Base64::encoded(bytes)}}; }
     JSON operator()(TimePoint date) const { return JSON{{dateTag, dateText(date)}}; }
     JSON operator()(const Array& array) const {
         JSON out = JSON::array();
@@ -162,7 +102,7 @@ std::optional<Value> decodedTag(const std::string& tag, const JSON& payload) {
     if (!payload.is_string()) return std::nullopt;
     const std::string& text = payload.get_ref<const std::string&>();
     if (tag == bytesTag) {
-        if (auto bytes = base64Decoded(text)) return Value(std::move(*bytes));
+        if (auto bytes = Base64::decoded(text)) return Value(std::move(*bytes));
     } else if (tag == dateTag) {
         if (auto date = dateFromText(text)) return Value(*date);
     } else if (tag == doubleTag) {

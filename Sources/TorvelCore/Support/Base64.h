@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Support/Bytes.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Standard Base64 (the "+/" alphabet) with padding, the form the app's stored files use.
+namespace torvel::Base64 {
+
+std::string encoded(const Bytes& bytes);
+
+// Strict: whole quartets, padding only at the very end, no white space; nothing for any other text.
+std::optional<Bytes> decoded(std::string_view text);
+
+} // namespace torvel::Base64
