@@ -2,14 +2,11 @@
 #include "AppDelegateTestServices.h"
 #include "EventLoop.h"
 #include "HookServerTestEnvironment.h"
+#include "Support/BridgeRun.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -17,86 +14,10 @@ namespace torvel {
 namespace {
 
 using testing::AppDelegateTestServices;
+using testing::BridgeRun;
 using testing::HookServerTestEnvironment;
 using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
-
-// One run of the built bridge for an agent source, watched without blocking.
-class AgentBridgeRun {
-public:
-    AgentBridgeRun(const std::string& source, const std::map<std::string, std::string>& environment,
-                   const std::string& input) {
-        std::vector<std::string> argumentText = {TORVEL_BRIDGE_BINARY, "--source", source};
-        std::vector<char*> argv;
-        for (std::string& argument : argumentText) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environmentText;
-        for (const auto& [name, value] : environment) environmentText.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environmentText) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        int inputPipe[2], outputPipe[2];
-        if (::pipe2(inputPipe, O_CLOEXEC) != 0) return;
-        if (::pipe2(outputPipe, O_CLOEXEC) != 0) {
-            ::close(inputPipe[0]);
-            ::close(inputPipe[1]);
-            return;
-        }
-        process = ::fork();
-        if (process == 0) {
-            ::setsid();
-            ::dup2(inputPipe[0], STDIN_FILENO);
-            ::dup2(outputPipe[1], STDOUT_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDERR_FILENO);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        ::close(inputPipe[0]);
-        ::close(outputPipe[1]);
-        output = outputPipe[0];
-        ::fcntl(output, F_SETFL, O_NONBLOCK);
-        [[maybe_unused]] const ssize_t written = ::write(inputPipe[1], input.data(), input.size());
-        ::close(inputPipe[1]);
-    }
-    AgentBridgeRun(const AgentBridgeRun&) = delete;
-    AgentBridgeRun& operator=(const AgentBridgeRun&) = delete;
-    ~AgentBridgeRun() {
-        if (process > 0 && !finished) {
-            ::kill(process, SIGKILL);
-            ::waitpid(process, nullptr, 0);
-        }
-        if (output >= 0) ::close(output);
-    }
-
-    // Reads what the bridge printed and reaps it once its output has ended; true when done.
-    bool poll() {
-        if (finished) return true;
-        char buffer[4096];
-        while (output >= 0) {
-            const ssize_t count = ::read(output, buffer, sizeof buffer);
-            if (count > 0) {
-                printed.append(buffer, static_cast<std::size_t>(count));
-                continue;
-            }
-            if (count < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-            ::close(output);
-            output = -1;
-        }
-        int status = 0;
-        if (::waitpid(process, &status, WNOHANG) != process) return false;
-        finished = true;
-        return true;
-    }
-
-    std::string printed;
-
-private:
-    pid_t process = -1;
-    int output = -1;
-    bool finished = false;
-};
 
 class QuitGateBridge : public ::testing::Test {
 protected:
@@ -135,9 +56,9 @@ protected:
 };
 
 TEST_F(QuitGateBridge, quitDeniesOnlyTheAgentsThatWouldRunOnNoDecisionAndEndsOnceTheirRepliesAreWritten) {
-    AgentBridgeRun first("pi", bridgeEnvironment(), permissionRequest("pi-one", "rm -rf build"));
-    AgentBridgeRun second("pi", bridgeEnvironment(), permissionRequest("pi-two", "make install"));
-    AgentBridgeRun claude("claude", bridgeEnvironment(), permissionRequest("claude-one", "make"));
+    BridgeRun first(bridgeEnvironment(), permissionRequest("pi-one", "rm -rf build"), "pi");
+    BridgeRun second(bridgeEnvironment(), permissionRequest("pi-two", "make install"), "pi");
+    BridgeRun claude(bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
     ASSERT_TRUE(runEventLoopUntil([&] { return delegate->appState().permissions().size() == 3; }, 10));
 
     EXPECT_EQ(delegate->terminate(), QuitGate::TerminateReply::later);
@@ -146,7 +67,7 @@ TEST_F(QuitGateBridge, quitDeniesOnlyTheAgentsThatWouldRunOnNoDecisionAndEndsOnc
     EXPECT_FALSE(delegate->hasTerminated());
 
     ASSERT_TRUE(runEventLoopUntil([&] { return first.poll() && second.poll(); }, 10));
-    for (const AgentBridgeRun* bridge : {&first, &second}) {
+    for (const BridgeRun* bridge : {&first, &second}) {
         const std::optional<JSON> reply = JSONReading::parse(bridge->printed);
         ASSERT_TRUE(reply) << bridge->printed;
         EXPECT_NE(bridge->printed.find("deny"), std::string::npos) << bridge->printed;
@@ -167,7 +88,7 @@ TEST_F(QuitGateBridge, quitDeniesOnlyTheAgentsThatWouldRunOnNoDecisionAndEndsOnc
 }
 
 TEST_F(QuitGateBridge, quitWithOnlyAnAskThatNeedsNoDenialEndsAtOnce) {
-    AgentBridgeRun claude("claude", bridgeEnvironment(), permissionRequest("claude-one", "make"));
+    BridgeRun claude(bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
     ASSERT_TRUE(runEventLoopUntil([&] { return delegate->appState().permissions().size() == 1; }, 10));
 
     EXPECT_EQ(delegate->terminate(), QuitGate::TerminateReply::now);

@@ -16,8 +16,9 @@ namespace torvel::testing {
 // on the test's event loop keeps serving it.
 class BridgeRun {
 public:
-    BridgeRun(const std::map<std::string, std::string>& environment, const std::string& input) {
-        std::vector<std::string> argumentText = {TORVEL_BRIDGE_BINARY, "--source", "claude"};
+    BridgeRun(const std::map<std::string, std::string>& environment, const std::string& input,
+              const std::string& source = "claude") {
+        std::vector<std::string> argumentText = {TORVEL_BRIDGE_BINARY, "--source", source};
         std::vector<char*> argv;
         for (std::string& argument : argumentText) argv.push_back(argument.data());
         argv.push_back(nullptr);
