@@ -67,7 +67,7 @@ public:
         std::function<std::unique_ptr<HotKeyBackend>()> hotKeyBackend = &GlobalHotKeyManager::systemBackend;
         std::function<RemoteManager&()> remoteManager = &RemoteManager::shared;
         std::function<PanelWindowController(AppState& appState)> makePanelWindowController =
-            &PanelWindowController::standIn;
+            &PanelWindowController::forThisDesktop;
         // Told whenever another application becomes active; none when no watch can be kept.
         std::function<std::unique_ptr<ApplicationActivationWatch>(std::function<void()> activated)>
             watchApplicationActivation = [](std::function<void()> activated) {

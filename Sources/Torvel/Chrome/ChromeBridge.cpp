@@ -1,0 +1,423 @@
+#include "Chrome/ChromeBridge.h"
+
+#include "DismissButton.h"
+#include "GlassSwitchStyle.h"
+#include "JustDoneBlock.h"
+#include "KeyLamp.h"
+#include "L10n.h"
+#include "LimitNoticeBox.h"
+#include "LimitNoticePlan.h"
+#include "MachinedKeyStyle.h"
+#include "NotchAnimation.h"
+#include "PanelTabBar.h"
+#include "PanelTooltipOverlay.h"
+#include "TabBarDoor.h"
+#include "TabEmptyLine.h"
+#include "TabFace.h"
+#include "TabResidueLine.h"
+#include "TabRowLayout.h"
+#include "TabWash.h"
+#include "TextLookup.h"
+#include "ArchivedDoorAnchorKey.h"
+#include "Theme/ThemeFontRole.h"
+#include "Theme/TorvelTheme.h"
+
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QScreen>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+Q_IMPORT_QML_PLUGIN(Torvel_ChromePlugin)
+
+namespace torvel {
+
+namespace {
+
+QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+
+ThemeColor themeColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return ThemeColor(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+}
+
+PanelTab tabNamed(const QString& raw) { return PanelTabs::fromRaw(raw.toStdString()).value_or(PanelTab::all); }
+
+TabRung rungNamed(const QString& raw) { return raw == QLatin1String("tight") ? TabRung::tight : TabRung::comfortable; }
+
+std::set<PanelTab> tabsNamed(const QStringList& raws) {
+    std::set<PanelTab> tabs;
+    for (const QString& raw : raws) {
+        if (auto tab = PanelTabs::fromRaw(raw.toStdString())) tabs.insert(*tab);
+    }
+    return tabs;
+}
+
+QStringList rawValues(const std::set<PanelTab>& tabs) {
+    QStringList raws;
+    for (PanelTab tab : PanelTabs::allCases) {
+        if (tabs.contains(tab)) raws << QString::fromUtf8(PanelTabs::rawValue(tab).data());
+    }
+    return raws;
+}
+
+std::set<std::string> idSet(const QVariant& ids) {
+    std::set<std::string> set;
+    for (const QString& id : ids.toStringList()) set.insert(id.toStdString());
+    return set;
+}
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+QFont::Weight weightNamed(const QString& name) {
+    if (name == QLatin1String("light")) return QFont::Light;
+    if (name == QLatin1String("medium")) return QFont::Medium;
+    if (name == QLatin1String("semibold")) return QFont::DemiBold;
+    if (name == QLatin1String("bold")) return QFont::Bold;
+    return QFont::Normal;
+}
+
+std::optional<ThemeFontRole> roleNamed(const QString& name) {
+    static const std::pair<const char*, ThemeFontRole> names[] = {
+        {"groupHeader", ThemeFontRole::groupHeader}, {"cardTitle", ThemeFontRole::cardTitle},
+        {"askHeadline", ThemeFontRole::askHeadline}, {"body", ThemeFontRole::body},
+        {"chip", ThemeFontRole::chip},               {"caption", ThemeFontRole::caption},
+        {"monoCaption", ThemeFontRole::monoCaption}, {"placeholder", ThemeFontRole::placeholder},
+        {"instrument", ThemeFontRole::instrument},   {"plateHeader", ThemeFontRole::plateHeader},
+    };
+    for (const auto& [roleName, role] : names) {
+        if (name == QLatin1String(roleName)) return role;
+    }
+    return std::nullopt;
+}
+
+std::optional<NotchCurve> curveNamed(const QString& name) {
+    static const std::pair<const char*, NotchCurve> names[] = {
+        {"open", NotchAnimation::open},
+        {"close", NotchAnimation::close},
+        {"pop", NotchAnimation::pop},
+        {"micro", NotchAnimation::micro},
+        {"crossfade", NotchAnimation::crossfade},
+        {"pillWidthRelax", NotchAnimation::pillWidthRelax},
+        {"listRevealIn", NotchAnimation::listRevealIn},
+        {"listRevealOut", NotchAnimation::listRevealOut},
+        {"justDoneMove", NotchAnimation::justDoneMove},
+        {"needsYouMove", NotchAnimation::needsYouMove},
+        {"gentleFade", NotchAnimation::gentleFade},
+    };
+    for (const auto& [curveName, curve] : names) {
+        if (name == QLatin1String(curveName)) return curve;
+    }
+    return std::nullopt;
+}
+
+// The panel's points are the scene's logical pixels; QML fonts are sized in typographic points, so
+// the size is carried over at the screen's logical resolution.
+double pointSizeForPanelPoints(double size) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return size * 72.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+QPainterPath roundedRect(const QRectF& rect, double radius) {
+    QPainterPath path;
+    const double r = std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2));
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+QString svgPath(const QPainterPath& path) {
+    QString data;
+    const auto number = [](double value) { return QString::number(value, 'f', 3); };
+    for (int index = 0; index < path.elementCount(); ++index) {
+        const QPainterPath::Element element = path.elementAt(index);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            data += QLatin1String("M") + number(element.x) + QLatin1Char(' ') + number(element.y) + QLatin1Char(' ');
+            break;
+        case QPainterPath::LineToElement:
+            data += QLatin1String("L") + number(element.x) + QLatin1Char(' ') + number(element.y) + QLatin1Char(' ');
+            break;
+        case QPainterPath::CurveToElement: {
+            if (index + 2 >= path.elementCount()) return data;
+            const QPainterPath::Element second = path.elementAt(index + 1);
+            const QPainterPath::Element end = path.elementAt(index + 2);
+            data += QLatin1String("C") + number(element.x) + QLatin1Char(' ') + number(element.y) + QLatin1Char(' ') +
+                    number(second.x) + QLatin1Char(' ') + number(second.y) + QLatin1Char(' ') + number(end.x) +
+                    QLatin1Char(' ') + number(end.y) + QLatin1Char(' ');
+            index += 2;
+            break;
+        }
+        case QPainterPath::CurveToDataElement: break;
+        }
+    }
+    return data.trimmed();
+}
+
+} // namespace
+
+ChromeBridge::ChromeBridge(QObject* parent) : QObject(parent) {}
+
+ChromeBridge* ChromeBridge::install(QQmlEngine& engine) {
+    auto* bridge = new ChromeBridge(&engine);
+    engine.rootContext()->setContextProperty(QString::fromLatin1(contextName), bridge);
+    return bridge;
+}
+
+QColor ChromeBridge::color(const QString& token) const {
+    const std::string name = token.toStdString();
+    for (const ThemeRole& role : TorvelTheme::allRoles()) {
+        if (role.name == name) return qColor(role.color);
+    }
+    return QColor(Qt::transparent);
+}
+
+QColor ChromeBridge::tabIdentity(const QString& tab) const { return qColor(TorvelTheme::tabIdentity(tabNamed(tab))); }
+QColor ChromeBridge::tabKeyFill(const QColor& hue) const { return qColor(TorvelTheme::tabKeyFill(themeColor(hue))); }
+QColor ChromeBridge::tabKeyEdgeTop(const QColor& hue) const { return qColor(TorvelTheme::tabKeyEdgeTop(themeColor(hue))); }
+QColor ChromeBridge::tabKeyEdgeFoot(const QColor& hue) const {
+    return qColor(TorvelTheme::tabKeyEdgeFoot(themeColor(hue)));
+}
+
+QFont ChromeBridge::roleFont(const QString& role) const {
+    const ThemeFontRole named = roleNamed(role).value_or(ThemeFontRole::body);
+    QFont font = appFont(ThemeFontRoles::size(named), QString::fromUtf8(ThemeFontRoles::weightName(named).data()));
+    font.setItalic(ThemeFontRoles::isItalic(named));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, roleTracking(role));
+    if (ThemeFontRoles::isMonospaced(named)) {
+        font.setFamily(QStringLiteral("monospace"));
+        font.setStyleHint(QFont::Monospace);
+    }
+    return font;
+}
+
+QFont ChromeBridge::appFont(double size, const QString& weight) const {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(pointSizeForPanelPoints(size));
+    font.setWeight(weightNamed(weight));
+    return font;
+}
+
+double ChromeBridge::roleTracking(const QString& role) const {
+    const ThemeFontRole named = roleNamed(role).value_or(ThemeFontRole::body);
+    return ThemeFontRoles::trackingEm(named) * ThemeFontRoles::size(named);
+}
+
+QString ChromeBridge::text(const QString& key) const { return qText(L10n::shared()[key.toStdString()]); }
+
+double ChromeBridge::rungGap(const QString& rung) const { return TabRungs::tabGap(rungNamed(rung)); }
+double ChromeBridge::rungPadding(const QString& rung) const { return TabRungs::horizontalPadding(rungNamed(rung)); }
+double ChromeBridge::rungDotGap(const QString& rung) const { return TabRungs::dotGap(rungNamed(rung)); }
+
+QVariantList ChromeBridge::tabBarTabs(const QVariantMap& membership, const QStringList& visible,
+                                      const QStringList& selection, bool invertClick, const QStringList& pinnedIds,
+                                      bool hasArchiveAction) const {
+    PanelTabBar bar;
+    bar.membership.working = idSet(membership.value(QStringLiteral("working")));
+    bar.membership.pending = idSet(membership.value(QStringLiteral("pending")));
+    bar.membership.done = idSet(membership.value(QStringLiteral("done")));
+    bar.membership.priority = idSet(membership.value(QStringLiteral("priority")));
+    bar.visible = tabsNamed(visible);
+    bar.selection = TabSelection(tabsNamed(selection));
+    bar.invertClick = invertClick;
+    bar.tabPinnedIds = idSet(QVariant(pinnedIds));
+    // Only whether an archive action exists matters to what the tabs show; the view calls its own.
+    if (hasArchiveAction) bar.onArchiveTab = [](PanelTab) {};
+
+    QVariantList tabs;
+    for (const PanelTabBar::TabModel& model : bar.tabs(sharedTextLookup())) {
+        QVariantMap tab;
+        tab[QStringLiteral("tab")] = QString::fromUtf8(PanelTabs::rawValue(model.tab).data());
+        tab[QStringLiteral("word")] = qText(model.word);
+        tab[QStringLiteral("count")] = static_cast<int>(model.count);
+        tab[QStringLiteral("countText")] = qText(model.countText);
+        tab[QStringLiteral("selected")] = model.selected;
+        tab[QStringLiteral("menuTitle")] = model.menuTitle ? QVariant(qText(*model.menuTitle)) : QVariant();
+        tab[QStringLiteral("hasTidyPlan")] = model.tidyPlan.has_value();
+        tab[QStringLiteral("focusId")] = qText(model.focusId);
+        tab[QStringLiteral("hint")] = qText(model.hint);
+        tab[QStringLiteral("accessibilityValue")] = qText(model.accessibilityValue);
+        tabs.push_back(tab);
+    }
+    return tabs;
+}
+
+QVariantMap ChromeBridge::pressTab(const QStringList& selection, const QString& tab, bool commandHeld,
+                                   bool invertClick) const {
+    PanelTabBar bar;
+    bar.invertClick = invertClick;
+    const auto result = PanelTabBar::press(TabSelection(tabsNamed(selection)), tabNamed(tab), bar.combining(commandHeld));
+    return {{QStringLiteral("selection"), rawValues(result.selection.tabs)}, {QStringLiteral("changed"), result.changed}};
+}
+
+QVariantMap ChromeBridge::tabRowPlacement(double width, double height, const QSizeF& comfortable, const QSizeF& tight,
+                                          const QSizeF& door) const {
+    const TabRowLayout::Group group{comfortable, tight};
+    const auto placement = TabRowLayout::place(QRectF(0, 0, width, height), group, door);
+    QVariantMap map;
+    if (placement.group) {
+        map[QStringLiteral("groupX")] = placement.group->x();
+        map[QStringLiteral("groupY")] = placement.group->y();
+        map[QStringLiteral("groupWidth")] = placement.group->width();
+    }
+    map[QStringLiteral("rung")] =
+        placement.groupRung == TabRung::tight ? QStringLiteral("tight") : QStringLiteral("comfortable");
+    if (placement.door) {
+        map[QStringLiteral("doorX")] = placement.door->x();
+        map[QStringLiteral("doorY")] = placement.door->y();
+    }
+    return map;
+}
+
+QColor ChromeBridge::tabFaceLineColor(bool selected, bool hovered, bool pressed) const {
+    return qColor(TabFace::lineColor(selected, hovered, pressed));
+}
+
+QColor ChromeBridge::tabWashFill(bool hovered, bool pressed) const {
+    const auto fill = TabWash::fill(hovered, pressed);
+    return fill ? qColor(*fill) : QColor(Qt::transparent);
+}
+
+QString ChromeBridge::tabFaceDot(int count) const {
+    return TabFace::dot(count) == TabFace::Dot::lit ? QStringLiteral("lit") : QStringLiteral("ring");
+}
+
+bool ChromeBridge::tabShowsDotAndCount(const QString& tab) const { return TabFace::showsDotAndCount(tabNamed(tab)); }
+
+QFont ChromeBridge::tabWordFont() const { return appFont(TabFace::textSize, QStringLiteral("medium")); }
+
+QFont ChromeBridge::tabCountFont(bool selected) const {
+    QFont font = appFont(TabFace::textSize, QStringLiteral("medium"));
+    font.setWeight(TabFace::countWeight(selected));
+    return font;
+}
+
+bool ChromeBridge::doorShowsLiveSeat(int count) const { return TabBarDoor::showsLiveSeat(count); }
+QString ChromeBridge::doorCountText(int count) const { return qText(TabBarDoor::countText(count)); }
+
+QRectF ChromeBridge::reducedDoorAnchor(const QRectF& current, const QRectF& next) const {
+    QRectF value = current;
+    ArchivedDoorAnchorKey::reduce(value, next);
+    return value;
+}
+
+QString ChromeBridge::residueWords(int groups, int cards) const {
+    return qText(TabResidueLine::words(TabResidue{groups, cards}, sharedTextLookup()));
+}
+
+QString ChromeBridge::emptyWords(const QStringList& selection) const {
+    return qText(TabEmptyLine::words(TabSelection(tabsNamed(selection)), sharedTextLookup()));
+}
+
+QPointF ChromeBridge::bubbleCenter(const QRectF& anchor, const QSizeF& bubble, const QSizeF& container) const {
+    return PanelTooltipOverlay::bubbleCenter(anchor, bubble, container);
+}
+
+double ChromeBridge::bubbleOpacity(const QSizeF& measured) const { return PanelTooltipOverlay::bubbleOpacity(measured); }
+
+QString ChromeBridge::limitNoticeTitle(int count) const {
+    LimitNoticePlan plan;
+    plan.count = count;
+    return qText(plan.title(sharedTextLookup()));
+}
+
+QString ChromeBridge::limitNoticeSpoken(int count, const QVariant& sentence) const {
+    LimitNoticePlan plan;
+    plan.count = count;
+    if (sentence.isValid() && !sentence.isNull()) plan.sentence = sentence.toString().toStdString();
+    return qText(plan.spokenStatement(sharedTextLookup()));
+}
+
+QColor ChromeBridge::limitNoticeFill(bool isFiltering) const { return qColor(LimitNoticeBox::fill(isFiltering)); }
+QColor ChromeBridge::limitNoticeBorder(bool isFiltering) const { return qColor(LimitNoticeBox::border(isFiltering)); }
+double ChromeBridge::limitNoticeCloseOpacity(bool hovering) const { return LimitNoticeBox::closeOpacity(hovering); }
+
+QString ChromeBridge::justDoneHeader(const QString& title) const {
+    return qText(JustDoneBlock::headerTitle(title.toStdString(), L10n::shared().currentEffectiveLanguage()));
+}
+
+bool ChromeBridge::justDoneDividerAbove(int rowIndex) const {
+    return rowIndex >= 0 && JustDoneBlock::dividerAbove(static_cast<std::size_t>(rowIndex));
+}
+
+QColor ChromeBridge::machinedKeyInk(bool primary, bool hovering) const {
+    MachinedKeyStyle style;
+    style.primary = primary;
+    return qColor(style.verbInk(hovering));
+}
+
+QColor ChromeBridge::machinedKeyBorder(bool hovering) const { return qColor(MachinedKeyStyle::border(hovering)); }
+double ChromeBridge::machinedKeyOpacity(bool pressed) const { return MachinedKeyStyle::opacity(pressed); }
+QColor ChromeBridge::keyLampGlow(const QColor& lamp) const {
+    const auto glow = KeyLamp::lit(themeColor(lamp)).glow();
+    return glow ? qColor(*glow) : QColor(Qt::transparent);
+}
+
+QColor ChromeBridge::glassSwitchUnlitHue() const { return qColor(GlassSwitchStyle::unlitHue()); }
+bool ChromeBridge::glassSwitchAnimates(bool reduceMotion) const {
+    return GlassSwitchStyle::animation(reduceMotion).has_value();
+}
+
+QString ChromeBridge::dismissPresentation(bool isHovering, bool reservesSlot) const {
+    switch (DismissButton::presentation(isHovering, reservesSlot)) {
+    case DismissButton::Presentation::button: return QStringLiteral("button");
+    case DismissButton::Presentation::emptySlot: return QStringLiteral("emptySlot");
+    case DismissButton::Presentation::nothing: return QStringLiteral("nothing");
+    }
+    return QStringLiteral("nothing");
+}
+
+QColor ChromeBridge::dismissCrossColor(bool pointerInSeat) const {
+    return qColor(DismissButton::crossColor(pointerInSeat));
+}
+
+QString ChromeBridge::dismissLabel(const QString& zone) const {
+    const auto named = zone == QLatin1String("justDone") ? DismissButton::Zone::justDone : DismissButton::Zone::needsYou;
+    return qText(DismissButton::accessibilityLabel(named, sharedTextLookup()));
+}
+
+QVariantList ChromeBridge::curveBezier(const QString& name) const {
+    const auto curve = curveNamed(name);
+    if (!curve || curve->kind == NotchCurve::Kind::spring) return {};
+    const CubicBezierCurve& shape = curve->curve;
+    return {shape.x1, shape.y1, shape.x2, shape.y2, 1.0, 1.0};
+}
+
+int ChromeBridge::curveDurationMs(const QString& name) const {
+    const auto curve = curveNamed(name);
+    if (!curve) return 0;
+    const double total = curve->totalDuration();
+    return std::isfinite(total) ? static_cast<int>(std::lround(total * 1000)) : 0;
+}
+
+double ChromeBridge::curveProgress(const QString& name, double elapsedSeconds) const {
+    const auto curve = curveNamed(name);
+    return curve ? curve->progress(elapsedSeconds) : 1.0;
+}
+
+QString ChromeBridge::lipPath(double width, double height, double radius) const {
+    const QRectF rect(0, 0, width, height);
+    return svgPath(roundedRect(rect, radius).subtracted(roundedRect(rect.translated(0, 2), radius)));
+}
+
+QString ChromeBridge::roundedRectPath(double width, double height, double radiusX, double radiusY) const {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, width, height), std::clamp(radiusX, 0.0, width / 2),
+                        std::clamp(radiusY, 0.0, height / 2));
+    return svgPath(path);
+}
+
+QString ChromeBridge::innerBorderPath(double width, double height, double radius, double lineWidth) const {
+    const QRectF rect(0, 0, width, height);
+    const QRectF inner = rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+    if (inner.isEmpty()) return svgPath(roundedRect(rect, radius));
+    return svgPath(roundedRect(rect, radius).subtracted(roundedRect(inner, radius - lineWidth)));
+}
+
+} // namespace torvel

@@ -1,0 +1,46 @@
+import QtQuick
+
+// The small cross that takes a card out of the needs-you zone or the just-done block. It shows only
+// while the card is hovered; a reserved slot holds its place otherwise.
+Item {
+    id: button
+    objectName: "dismissButton"
+
+    // "needsYou" or "justDone"
+    property string zone: "needsYou"
+    property bool isHovering: false
+    property bool reservesSlot: false
+    property bool pointerInSeat: false
+
+    signal activated()
+
+    readonly property string presentation: chromeBridge.dismissPresentation(isHovering, reservesSlot)
+
+    visible: presentation !== "nothing"
+    implicitWidth: presentation === "nothing" ? 0 : 16
+    implicitHeight: presentation === "nothing" ? 0 : 16
+    width: implicitWidth
+    height: implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: chromeBridge.dismissLabel(zone)
+    Accessible.ignored: presentation !== "button"
+
+    CrossGlyph {
+        objectName: "dismissCross"
+        visible: button.presentation === "button"
+        anchors.centerIn: parent
+        size: 10
+        lineWidth: 1.4
+        color: chromeBridge.dismissCrossColor(button.pointerInSeat)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: button.presentation === "button"
+        hoverEnabled: true
+        onContainsMouseChanged: button.pointerInSeat = containsMouse
+        onClicked: button.activated()
+    }
+
+    onPresentationChanged: if (presentation !== "button") pointerInSeat = false
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
+
+// The panel's one tooltip bubble, laid over the panel's content and placed by the centre's anchor.
+Item {
+    id: overlay
+    objectName: "panelTooltipOverlay"
+
+    // The PanelTooltipCenter whose tooltip is drawn.
+    property QtObject center: null
+    property bool tooltipsActive: true
+    property bool reduceMotion: false
+
+    readonly property bool showing: tooltipsActive && center !== null && center.hasCurrent
+    readonly property size measured: Qt.size(bubble.width, bubble.height)
+    // The text stays while the bubble fades out.
+    property string shownText: ""
+
+    Connections {
+        target: overlay.center
+        function onCurrentChanged() {
+            if (overlay.center.hasCurrent) overlay.shownText = overlay.center.currentText
+        }
+    }
+    Component.onCompleted: if (center && center.hasCurrent) shownText = center.currentText
+
+    Item {
+        id: bubble
+        objectName: "tooltipBubble"
+
+        readonly property var limit: overlay.center ? overlay.center.maximumWidth : undefined
+        readonly property bool wraps: typeof limit === "number"
+        readonly property point centre: chromeBridge.bubbleCenter(
+            overlay.center ? overlay.center.currentAnchor : Qt.rect(0, 0, 0, 0),
+            overlay.measured, Qt.size(overlay.width, overlay.height))
+
+        width: label.width + 18
+        height: label.height + 10
+        x: centre.x - width / 2
+        y: centre.y - height / 2
+        visible: opacity > 0
+        opacity: overlay.showing ? chromeBridge.bubbleOpacity(overlay.measured) : 0
+
+        Behavior on opacity {
+            enabled: !overlay.reduceMotion
+            NumberAnimation {
+                duration: chromeBridge.curveDurationMs("micro")
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: chromeBridge.curveBezier("micro")
+            }
+        }
+
+        Effects.DropShadow {
+            anchors.fill: face
+            source: face
+            color: Qt.rgba(0, 0, 0, 0.38)
+            radius: 5
+            samples: 11
+            verticalOffset: 2
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: 6
+            color: chromeBridge.color("cardFace")
+            border.width: 1
+            border.color: chromeBridge.color("cardEdge")
+        }
+        Text {
+            id: label
+            objectName: "tooltipText"
+            x: 9
+            y: 5
+            text: overlay.shownText
+            font: chromeBridge.roleFont("chip")
+            color: chromeBridge.color("textSecondary")
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: bubble.wraps ? Text.WordWrap : Text.NoWrap
+            width: bubble.wraps ? Math.min(implicitWidth, bubble.limit) : implicitWidth
+        }
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+
+// The sentence shown when the selected tabs hold nothing.
+Item {
+    id: line
+    objectName: "tabEmptyLine"
+
+    // The selected tabs' raw values.
+    property var selection: []
+
+    readonly property string sentence: chromeBridge.emptyWords(selection)
+
+    implicitHeight: label.implicitHeight + 16
+    Accessible.role: Accessible.StaticText
+    Accessible.name: sentence
+
+    Text {
+        id: label
+        objectName: "emptyText"
+        x: 12
+        y: 8
+        width: Math.max(0, line.width - 24)
+        text: line.sentence
+        font: chromeBridge.roleFont("caption")
+        color: chromeBridge.color("textTertiary")
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}

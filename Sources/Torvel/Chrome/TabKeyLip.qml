@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Shapes
+
+// The key's top highlight: a thin crescent along the top edge that tapers down the corners.
+Shape {
+    id: lip
+    objectName: "tabKeyLip"
+
+    property real radius: 7
+
+    ShapePath {
+        strokeWidth: -1
+        strokeColor: "transparent"
+        fillColor: chromeBridge.color("tabKeyLip")
+        PathSvg { path: chromeBridge.lipPath(lip.width, lip.height, lip.radius) }
+    }
+}

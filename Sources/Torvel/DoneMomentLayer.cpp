@@ -1,0 +1,23 @@
+#include "DoneMomentLayer.h"
+
+#include <algorithm>
+
+namespace torvel {
+
+void DoneMomentLayer::observeToken(long long token, TimePoint now) {
+    if (token == lastToken) return;
+    lastToken = token;
+    startedAt = now;
+}
+
+double DoneMomentLayer::time(TimePoint now) const {
+    if (!startedAt) return duration;
+    return std::clamp(secondsBetween(*startedAt, now), 0.0, duration);
+}
+
+double DoneMomentLayer::timeToDraw(std::optional<double> preview, TimePoint now) const {
+    if (preview) return std::clamp(*preview, 0.0, duration);
+    return time(now);
+}
+
+} // namespace torvel
