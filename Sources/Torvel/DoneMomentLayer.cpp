@@ -20,4 +20,14 @@ double DoneMomentLayer::timeToDraw(std::optional<double> preview, TimePoint now)
     return time(now);
 }
 
+double DoneMomentLayer::intensity(double time) const {
+    const DoneMomentCurve::Frame frame = DoneMomentCurve::frame(time);
+    switch (partKind) {
+    case DoneMomentPartKind::footLight: return frame.footGlow;
+    case DoneMomentPartKind::edge: return frame.edgeGlow;
+    case DoneMomentPartKind::glow: return frame.glow;
+    }
+    return 0;
+}
+
 } // namespace torvel

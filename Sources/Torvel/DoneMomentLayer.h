@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DoneMomentPartKind.h"
+#include "Status/DoneMomentCurve.h"
 #include "Support/Time.h"
 
 #include <optional>
@@ -12,7 +13,7 @@ namespace torvel {
 // from its start.
 class DoneMomentLayer {
 public:
-    static constexpr double duration = 2;
+    static constexpr double duration = DoneMomentCurve::duration;
 
     // `token` is the card's done-moment token as the layer first sees it: that value triggers nothing.
     explicit DoneMomentLayer(DoneMomentPartKind part, long long token) : partKind(part), lastToken(token) {}
@@ -29,6 +30,8 @@ public:
     // A preview always draws; otherwise only a live layer does. Switching `live` never restarts the
     // timeline.
     static bool drawsLight(bool live, std::optional<double> preview) { return preview.has_value() || live; }
+    // This layer's light at a time of the timeline, from the done moment's curve.
+    double intensity(double time) const;
 
 private:
     DoneMomentPartKind partKind;

@@ -104,3 +104,15 @@ TEST(DoneMomentLayer, restsAtTheEndAndReplaysFromTheStartOnEachNewToken) {
     EXPECT_FALSE(DoneMomentLayer::drawsLight(false, std::nullopt));
     EXPECT_TRUE(DoneMomentLayer::drawsLight(true, std::nullopt));
 }
+
+TEST(DoneMomentLayer, eachLayerDrawsItsOwnLightOfTheCurve) {
+    const DoneMomentLayer foot(DoneMomentPartKind::footLight, 0);
+    const DoneMomentLayer edge(DoneMomentPartKind::edge, 0);
+    const DoneMomentLayer glow(DoneMomentPartKind::glow, 0);
+    EXPECT_NEAR(foot.intensity(0.4), 0.42, 1e-9);
+    EXPECT_NEAR(edge.intensity(0.2), 1, 1e-9);
+    EXPECT_NEAR(glow.intensity(0.2), DoneMomentCurve::frame(0.2).glow, 1e-12);
+    EXPECT_LT(glow.intensity(0.2), 1) << "the glow is still rising while the edge is full";
+    EXPECT_NEAR(foot.intensity(DoneMomentLayer::duration), DoneMomentCurve::end.footGlow, 1e-12);
+    EXPECT_EQ(edge.intensity(DoneMomentLayer::duration), 0);
+}
