@@ -1,5 +1,7 @@
 #include "Status/DoneMomentCurve.h"
 
+#include "CubicBezierCurve.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,28 +14,11 @@ double unit(double progress) {
     return progress > 1 ? 1 : progress;
 }
 
-// The timing curve through (0, 0) and (1, 1) with control points (x1, 1) and (x2, 1), solved for x by a
-// fixed number of bisection steps so every platform gives the same numbers.
-double bezierOut(double x, double x1, double x2) {
-    if (x <= 0) return 0;
-    if (x >= 1) return 1;
-    double low = 0;
-    double high = 1;
-    for (int step = 0; step < 48; ++step) {
-        const double m = (low + high) / 2;
-        const double xm = 3 * x1 * m * (1 - m) * (1 - m) + 3 * x2 * m * m * (1 - m) + m * m * m;
-        if (x > xm) low = m;
-        else high = m;
-    }
-    const double s = (low + high) / 2;
-    return 3 * s * (1 - s) * (1 - s) + 3 * s * s * (1 - s) + s * s * s;
-}
-
 } // namespace
 
-double easeOut(double progress) { return bezierOut(progress, 0.23, 0.32); }
+double easeOut(double progress) { return CubicBezierCurve{0.23, 1, 0.32, 1}.progress(progress); }
 
-double easeOutCubic(double progress) { return bezierOut(progress, 0.33, 0.68); }
+double easeOutCubic(double progress) { return CubicBezierCurve{0.33, 1, 0.68, 1}.progress(progress); }
 
 double envelope(double time, double riseStart, double riseEnd, double fallStart, double fallEnd) {
     const double rise = unit((time - riseStart) / (riseEnd - riseStart));
