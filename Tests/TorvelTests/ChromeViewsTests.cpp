@@ -296,6 +296,19 @@ TEST_F(ChromeViews, tabRowCentresTheGroupAndFallsBackToTightNearTheDoor) {
     tight.grab(QStringLiteral("PanelTabBarTight"));
 }
 
+TEST_F(ChromeViews, meterProviderMarkKeepsItsSquareWithoutAnIcon) {
+    for (const char* provider : {"claude", "codex"}) {
+        SCOPED_TRACE(provider);
+        ViewHost host(QStringLiteral("MeterProviderMark.qml"), {{"provider", provider}, {"size", 14}}, QSize());
+        QQuickItem* mark = host.item("meterProviderMark");
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->width(), 14);
+        EXPECT_EQ(mark->height(), 14);
+        // No agent icons ship yet: the square stays, drawn empty.
+        EXPECT_FALSE(host.item("meterProviderIcon")->isVisible());
+    }
+}
+
 TEST_F(ChromeViews, doorKeepsItsRoomAndCapsItsCount) {
     ViewHost host(QStringLiteral("TabBarDoor.qml"), {{"count", 0}}, QSize(80, 28));
     const double emptyWidth = host.root()->implicitWidth();

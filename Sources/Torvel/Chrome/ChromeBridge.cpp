@@ -18,10 +18,12 @@
 #include "TabRowLayout.h"
 #include "TabWash.h"
 #include "TextLookup.h"
+#include "AccountUsage/MeterProvider.h"
 #include "ArchivedDoorAnchorKey.h"
 #include "Theme/ThemeFontRole.h"
 #include "Theme/TorvelTheme.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QQmlContext>
@@ -418,6 +420,14 @@ QString ChromeBridge::innerBorderPath(double width, double height, double radius
     const QRectF inner = rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
     if (inner.isEmpty()) return svgPath(roundedRect(rect, radius));
     return svgPath(roundedRect(rect, radius).subtracted(roundedRect(inner, radius - lineWidth)));
+}
+
+QString ChromeBridge::meterProviderIcon(const QString& provider) const {
+    const MeterProvider family = provider == QLatin1String("codex") ? MeterProvider::codex : MeterProvider::claude;
+    const QString source = QString::fromLatin1(iconSource(family).data(), static_cast<qsizetype>(iconSource(family).size()));
+    // Agent icons are resources of the app ("agents/<source>.png"); none ship yet.
+    const QString resource = QStringLiteral(":/agents/") + source + QStringLiteral(".png");
+    return QFile::exists(resource) ? QStringLiteral("qrc") + resource : QString();
 }
 
 } // namespace torvel

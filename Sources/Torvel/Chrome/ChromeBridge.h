@@ -33,6 +33,10 @@ public:
 
     // Theme: a token by its palette name; a transparent colour for a name the palette lacks.
     Q_INVOKABLE QColor color(const QString& token) const;
+
+    // The icon of a meter's agent family ("claude" or "codex"), or an empty address while the app
+    // ships no icon for it (the mark then keeps its square empty).
+    Q_INVOKABLE QString meterProviderIcon(const QString& provider) const;
     Q_INVOKABLE QColor tabIdentity(const QString& tab) const;
     Q_INVOKABLE QColor tabKeyFill(const QColor& hue) const;
     Q_INVOKABLE QColor tabKeyEdgeTop(const QColor& hue) const;
