@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -41,6 +42,7 @@ public Q_SLOTS:
         ++count;
         values.push_back(value);
     }
+    void recordReal(double value) { recordValue(value); }
 };
 
 QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
@@ -306,6 +308,40 @@ TEST_F(ChromeViews, meterProviderMarkKeepsItsSquareWithoutAnIcon) {
         EXPECT_EQ(mark->height(), 14);
         // No agent icons ship yet: the square stays, drawn empty.
         EXPECT_FALSE(host.item("meterProviderIcon")->isVisible());
+    }
+}
+
+TEST_F(ChromeViews, briefSurfaceScrollCapsAtItsViewportAndReportsTheNaturalHeight) {
+    QQmlEngine engine;
+    ChromeBridge::install(engine);
+    QQmlComponent scrollComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torvel/Chrome/BriefSurfaceScroll.qml")));
+    QQmlComponent cardComponent(&engine);
+    cardComponent.setData("import QtQuick\nRectangle { width: 200 }", QUrl());
+
+    struct Case {
+        double cardHeight;
+        double expectedHeight;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{300, 120, true}, Case{40, 40, false}}) {
+        SCOPED_TRACE(c.cardHeight);
+        std::unique_ptr<QObject> scroll(scrollComponent.createWithInitialProperties({{"width", 200}, {"viewport", 120}}));
+        ASSERT_TRUE(scroll) << scrollComponent.errorString().toStdString();
+        SignalRecorder recorder;
+        ASSERT_TRUE(QObject::connect(scroll.get(), SIGNAL(naturalHeight(double)), &recorder, SLOT(recordReal(double))));
+        std::unique_ptr<QObject> card(cardComponent.createWithInitialProperties({{"height", c.cardHeight}}));
+        ASSERT_TRUE(card) << cardComponent.errorString().toStdString();
+        QQuickItem* holder = findItem(qobject_cast<QQuickItem*>(scroll.get()), QStringLiteral("briefSurfaceContent"));
+        ASSERT_TRUE(holder);
+        qobject_cast<QQuickItem*>(card.get())->setParentItem(holder);
+        QCoreApplication::processEvents();
+
+        const auto* area = qobject_cast<QQuickItem*>(scroll.get());
+        EXPECT_EQ(area->height(), c.expectedHeight);
+        EXPECT_EQ(scroll->property("interactive").toBool(), c.scrolls);
+        ASSERT_FALSE(recorder.values.empty());
+        EXPECT_EQ(recorder.values.back().toDouble(), c.cardHeight);
+        qobject_cast<QQuickItem*>(card.get())->setParentItem(nullptr);
     }
 }
 
