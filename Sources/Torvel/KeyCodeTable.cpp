@@ -1,5 +1,7 @@
 #include "KeyCodeTable.h"
 
+#include "ShortcutBinding.h"
+
 #include <xcb/xproto.h>
 
 #include <array>
@@ -42,11 +44,6 @@ constexpr std::array<std::pair<std::uint16_t, std::uint32_t>, 68> keysyms{{
     {126, 0xff52}, // Up
 }};
 
-constexpr std::uint64_t commandFlag = 0x100000;
-constexpr std::uint64_t shiftFlag = 0x20000;
-constexpr std::uint64_t optionFlag = 0x80000;
-constexpr std::uint64_t controlFlag = 0x40000;
-
 } // namespace
 
 std::optional<std::uint32_t> keysym(std::uint16_t keyCode) {
@@ -56,12 +53,19 @@ std::optional<std::uint32_t> keysym(std::uint16_t keyCode) {
     return std::nullopt;
 }
 
+std::optional<std::uint16_t> keyCode(std::uint32_t symbol) {
+    for (const auto& [code, named] : keysyms) {
+        if (named == symbol) return code;
+    }
+    return std::nullopt;
+}
+
 std::uint16_t x11Modifiers(std::uint64_t modifiers) {
     std::uint16_t mask = 0;
-    if (modifiers & commandFlag) mask |= XCB_MOD_MASK_4;
-    if (modifiers & controlFlag) mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & optionFlag) mask |= XCB_MOD_MASK_1;
-    if (modifiers & shiftFlag) mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & ShortcutBinding::command) mask |= XCB_MOD_MASK_4;
+    if (modifiers & ShortcutBinding::control) mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & ShortcutBinding::option) mask |= XCB_MOD_MASK_1;
+    if (modifiers & ShortcutBinding::shift) mask |= XCB_MOD_MASK_SHIFT;
     return mask;
 }
 

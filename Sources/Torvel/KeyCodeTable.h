@@ -12,6 +12,8 @@ namespace KeyCodeTable {
 // The keysym of a virtual key code: the named letters, digits, punctuation, Space and F1-F12,
 // plus Return, Tab, Delete (BackSpace), Escape and the arrows. None for any other code.
 std::optional<std::uint32_t> keysym(std::uint16_t keyCode);
+// The reverse: the virtual key code whose key a keysym names, none outside the table.
+std::optional<std::uint16_t> keyCode(std::uint32_t keysym);
 
 // Command → Mod4 (Super), Control → Control, Option → Mod1 (Alt), Shift → Shift; other flags
 // are dropped.

@@ -7,31 +7,11 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-#include <map>
+#include <xcb/xproto.h>
 
 namespace torvel {
 
 namespace {
-
-// X11 core modifier bits of a key event's state.
-constexpr std::uint32_t x11ShiftMask = 1 << 0;
-constexpr std::uint32_t x11LockMask = 1 << 1;
-constexpr std::uint32_t x11ControlMask = 1 << 2;
-constexpr std::uint32_t x11Mod1Mask = 1 << 3;
-constexpr std::uint32_t x11Mod4Mask = 1 << 6;
-
-// Keysym to virtual key code, the reverse of the table the hot-key grabs use, so a press matches
-// exactly the keys a binding can name.
-const std::map<std::uint32_t, std::uint16_t>& keyCodesByKeysym() {
-    static const auto* table = [] {
-        auto* built = new std::map<std::uint32_t, std::uint16_t>;
-        for (std::uint16_t code = 0; code < 256; ++code) {
-            if (const std::optional<std::uint32_t> symbol = KeyCodeTable::keysym(code)) built->emplace(*symbol, code);
-        }
-        return built;
-    }();
-    return *table;
-}
 
 // The keysym of a press without native data (synthetic or offscreen), from Qt's key.
 std::optional<std::uint32_t> keysymOfQtKey(int key) {
@@ -53,11 +33,11 @@ std::optional<std::uint32_t> keysymOfQtKey(int key) {
 
 std::uint32_t flagsOfX11State(std::uint32_t state) {
     std::uint32_t flags = 0;
-    if (state & x11ShiftMask) flags |= ShortcutBinding::shift;
-    if (state & x11LockMask) flags |= KeyDownMonitor::capsLockFlag;
-    if (state & x11ControlMask) flags |= ShortcutBinding::control;
-    if (state & x11Mod1Mask) flags |= ShortcutBinding::option;
-    if (state & x11Mod4Mask) flags |= ShortcutBinding::command;
+    if (state & XCB_MOD_MASK_SHIFT) flags |= ShortcutBinding::shift;
+    if (state & XCB_MOD_MASK_LOCK) flags |= KeyDownMonitor::capsLockFlag;
+    if (state & XCB_MOD_MASK_CONTROL) flags |= ShortcutBinding::control;
+    if (state & XCB_MOD_MASK_1) flags |= ShortcutBinding::option;
+    if (state & XCB_MOD_MASK_4) flags |= ShortcutBinding::command;
     return flags;
 }
 
@@ -91,12 +71,11 @@ std::optional<KeyDownMonitor::SystemKey> KeyDownMonitor::systemKey(const QKeyEve
         symbol = keysymOfQtKey(event.key());
     }
     if (!symbol) return std::nullopt;
-    const auto& table = keyCodesByKeysym();
-    const auto found = table.find(*symbol);
-    if (found == table.end()) return std::nullopt;
+    const std::optional<std::uint16_t> code = KeyCodeTable::keyCode(*symbol);
+    if (!code) return std::nullopt;
     const std::uint32_t flags =
         native ? flagsOfX11State(event.nativeModifiers()) : flagsOfQtModifiers(event.modifiers());
-    return SystemKey{found->second, flags};
+    return SystemKey{*code, flags};
 }
 
 bool KeyDownMonitor::eventFilter(QObject* watched, QEvent* event) {

@@ -95,7 +95,7 @@ constexpr std::array<PrefixRule, 15> prefixRules = {{
     {"trae", "trae"},
 }};
 
-const std::map<std::string, std::string, std::less<>>& builtInLabels() {
+const std::map<std::string, std::string, std::less<>>& builtInLabelTable() {
     static const auto* labels = new std::map<std::string, std::string, std::less<>>{
         {"claude", "Claude"},
         {"codex", "Codex"},
@@ -250,8 +250,12 @@ std::optional<std::string> SessionSnapshot::normalizedSupportedSource(std::optio
     return std::nullopt;
 }
 
+const std::map<std::string, std::string, std::less<>>& SessionSnapshot::builtInSourceLabels() {
+    return builtInLabelTable();
+}
+
 std::string SessionSnapshot::sourceDisplayLabel(std::string_view source) {
-    if (const auto label = builtInLabels().find(source); label != builtInLabels().end()) return label->second;
+    if (const auto label = builtInLabelTable().find(source); label != builtInLabelTable().end()) return label->second;
     const auto custom = currentCustomAgents();
     if (const auto name = custom->names.find(source); name != custom->names.end()) return name->second;
     return Text::capitalized(source);

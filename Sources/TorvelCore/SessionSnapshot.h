@@ -334,6 +334,8 @@ public:
     static std::optional<std::string> normalizedSupportedSource(std::optional<std::string_view> raw);
     // The label a card shows for a source id; empty only for an empty id.
     static std::string sourceDisplayLabel(std::string_view source);
+    // Source to display label of the agents the app knows by itself.
+    static const std::map<std::string, std::string, std::less<>>& builtInSourceLabels();
     // The label of this session's own source.
     std::string sourceLabel() const;
 

@@ -2,8 +2,6 @@
 
 #include "Panel/PanelPresentation.h"
 
-#include <array>
-#include <cassert>
 #include <utility>
 
 namespace torvel::IntentFeedModel {
@@ -55,44 +53,10 @@ Counts counts(const std::vector<SessionSnapshot>& sessions) {
 }
 
 const std::map<std::string, std::string, std::less<>>& builtInAgentLabels() {
+    // The cards' own labels, and Copilot, which the feed names too.
     static const auto labels = [] {
-        constexpr std::array<std::pair<std::string_view, std::string_view>, 30> rows{{
-            {"claude", "Claude"},
-            {"codex", "Codex"},
-            {"gemini", "Gemini"},
-            {"cursor", "Cursor"},
-            {"cursor-cli", "Cursor CLI"},
-            {"trae", "Trae"},
-            {"traecn", "Trae CN"},
-            {"traecli", "Traecli"},
-            {"copilot", "Copilot"},
-            {"qoder", "Qoder"},
-            {"qoder-cli", "Qoder CLI"},
-            {"qoderwork", "QoderWork"},
-            {"droid", "Factory"},
-            {"codebuddy", "CodeBuddy"},
-            {"codybuddycn", "CodyBuddyCN"},
-            {"stepfun", "StepFun"},
-            {"opencode", "OpenCode"},
-            {"antigravity", "AntiGravity"},
-            {"google-antigravity", "Google Antigravity"},
-            {"workbuddy", "WorkBuddy"},
-            {"hermes", "Hermes"},
-            {"openclaw", "OpenClaw"},
-            {"qwen", "Qwen Code"},
-            {"kimi", "Kimi Code CLI"},
-            {"pi", "Pi"},
-            {"kiro", "Kiro"},
-            {"cline", "Cline"},
-            {"zcode", "ZCode"},
-            {"cowork", "Cowork"},
-            {"claudechat", "Claude Chat"},
-        }};
-        std::map<std::string, std::string, std::less<>> table;
-        for (const auto& [source, label] : rows) {
-            [[maybe_unused]] const bool inserted = table.emplace(source, label).second;
-            assert(inserted && "each built-in source is listed once");
-        }
+        auto table = SessionSnapshot::builtInSourceLabels();
+        table.emplace("copilot", "Copilot");
         return table;
     }();
     return labels;
