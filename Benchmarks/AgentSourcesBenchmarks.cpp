@@ -1,4 +1,4 @@
-#include "SessionSnapshot.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "AppState.h"
-#include "HookEvent.h"
-#include "SettingsStore.h"
-#include "TorvelHome.h"
-#include "UserDefaults.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/TorvelHome.h"
+#include "TorvelCore/Settings/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "HookEvent.h"
+#include "TorvelCore/Session/HookEvent.h"
 
 #include <benchmark/benchmark.h>
 

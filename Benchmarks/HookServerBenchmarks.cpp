@@ -1,7 +1,7 @@
 // Plain events through the app's hook server on a real socket: the server on the benchmark's
 // main thread turning its event loop, concurrent clients on threads of their own, each doing
 // whole exchanges (connect, request, half-close, reply) one after another.
-#include "HookServer.h"
+#include "Torvel/HookServer/HookServer.h"
 
 #include <benchmark/benchmark.h>
 

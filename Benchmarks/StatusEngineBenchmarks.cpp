@@ -1,7 +1,7 @@
-#include "HookEvent.h"
-#include "SessionSnapshot.h"
-#include "Status/StatusEngine.h"
-#include "Status/StatusInput.h"
+#include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Status/Engine/StatusEngine.h"
+#include "TorvelCore/Status/Engine/StatusInput.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes through the bridge's payload path: parse, fold, decide, serialise, and the
 // Gemini rewrite of a reply. Any exception, crash or broken invariant is a finding.
-#include "BlockingDecision.h"
-#include "EventNormalizer.h"
-#include "GeminiReply.h"
-#include "HookPayloadNormalizer.h"
-#include "Support/JSON.h"
+#include "TorvelBridge/BlockingDecision.h"
+#include "TorvelCore/Session/EventNormalizer.h"
+#include "TorvelBridge/GeminiReply.h"
+#include "TorvelBridge/HookPayloadNormalizer.h"
+#include "TorvelCore/Support/JSON.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "BlockingDecision.h"
+#include "TorvelBridge/BlockingDecision.h"
 
 namespace torvel {
 

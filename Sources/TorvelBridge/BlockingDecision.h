@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/JSON.h"
+#include "TorvelCore/Support/JSON.h"
 
 #include <optional>
 #include <string>

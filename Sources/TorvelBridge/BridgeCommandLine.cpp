@@ -1,4 +1,4 @@
-#include "BridgeCommandLine.h"
+#include "TorvelBridge/BridgeCommandLine.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "ContextCapture.h"
+#include "TorvelBridge/ContextCapture.h"
 
-#include "CLIProcessResolver.h"
-#include "CapturedEnvironment.h"
-#include "CodexTerminalRule.h"
-#include "Support/Text.h"
-#include "TTYCapturePolicy.h"
+#include "TorvelCore/Process/CLIProcessResolver.h"
+#include "TorvelCore/Process/CapturedEnvironment.h"
+#include "TorvelCore/Codex/CodexTerminalRule.h"
+#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Process/TTYCapturePolicy.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "BridgeCommandLine.h"
-#include "CodexHookProvenance.h"
-#include "ProcessContext.h"
-#include "Support/CommandRunner.h"
-#include "Support/JSON.h"
-#include "Support/ProcessReader.h"
-#include "TerminalSources.h"
+#include "TorvelBridge/BridgeCommandLine.h"
+#include "TorvelCore/Codex/CodexHookProvenance.h"
+#include "TorvelBridge/ProcessContext.h"
+#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelBridge/TerminalSources.h"
 
 #include <cstddef>
 #include <cstdint>

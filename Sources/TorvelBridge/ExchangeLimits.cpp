@@ -1,6 +1,6 @@
-#include "ExchangeLimits.h"
+#include "TorvelBridge/ExchangeLimits.h"
 
-#include "BridgeBudgets.h"
+#include "TorvelCore/Bridge/BridgeBudgets.h"
 
 namespace torvel {
 

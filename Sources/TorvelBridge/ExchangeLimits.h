@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BlockingDecision.h"
+#include "TorvelBridge/BlockingDecision.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "GeminiReply.h"
+#include "TorvelBridge/GeminiReply.h"
 
-#include "Support/JSON.h"
-#include "Support/Text.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Text.h"
 
 namespace torvel::GeminiReply {
 

@@ -1,6 +1,6 @@
-#include "HookPayloadNormalizer.h"
+#include "TorvelBridge/HookPayloadNormalizer.h"
 
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/JSON.h"
+#include "TorvelCore/Support/JSON.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "HookSocketClient.h"
+#include "TorvelBridge/HookSocketClient.h"
 
-#include "SocketPath.h"
+#include "TorvelCore/Bridge/SocketPath.h"
 
 #include <algorithm>
 #include <cerrno>

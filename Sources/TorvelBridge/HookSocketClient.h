@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BridgeDebugLog.h"
+#include "TorvelCore/Bridge/BridgeDebugLog.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HookHost.h"
-#include "Support/AncestryEntry.h"
+#include "TorvelCore/Session/HookHost.h"
+#include "TorvelCore/Process/AncestryEntry.h"
 
 #include <cstdint>
 #include <optional>

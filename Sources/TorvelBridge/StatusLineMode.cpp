@@ -1,13 +1,13 @@
-#include "StatusLineMode.h"
+#include "TorvelBridge/StatusLineMode.h"
 
-#include "AccountUsage/AccountUsageParser.h"
-#include "AccountUsage/ClaudeConfigPaths.h"
-#include "AccountUsage/StatusLineUsageLine.h"
-#include "AccountUsage/UsageBridgeCache.h"
-#include "Support/FileContents.h"
-#include "Support/JSON.h"
-#include "Support/ProcessEnvironment.h"
-#include "Support/Text.h"
+#include "TorvelCore/AccountUsage/AccountUsageParser.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/StatusLineUsageLine.h"
+#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Process/ProcessEnvironment.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <cerrno>
 #include <csignal>

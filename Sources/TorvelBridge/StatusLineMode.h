@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BridgeDebugLog.h"
-#include "Support/Bytes.h"
-#include "Support/Time.h"
+#include "TorvelCore/Bridge/BridgeDebugLog.h"
+#include "TorvelCore/Support/Bytes.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <map>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "HookMode.h"
-#include "StatusLineMode.h"
+#include "TorvelBridge/HookMode.h"
+#include "TorvelBridge/StatusLineMode.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "BridgeProcess.h"
+#include "TorvelBridgeTests/BridgeProcess.h"
 
 #include <algorithm>
 #include <cerrno>

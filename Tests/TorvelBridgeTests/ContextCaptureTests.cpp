@@ -1,5 +1,5 @@
-#include "ContextCapture.h"
-#include "TemporaryFolder.h"
+#include "TorvelBridge/ContextCapture.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "HookListener.h"
+#include "TorvelBridgeTests/HookListener.h"
 
 #include <cerrno>
 #include <cstring>

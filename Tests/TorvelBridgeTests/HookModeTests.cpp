@@ -1,7 +1,7 @@
-#include "BridgeProcess.h"
-#include "HookListener.h"
-#include "Support/JSON.h"
-#include "TemporaryFolder.h"
+#include "TorvelBridgeTests/BridgeProcess.h"
+#include "TorvelBridgeTests/HookListener.h"
+#include "TorvelCore/Support/JSON.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

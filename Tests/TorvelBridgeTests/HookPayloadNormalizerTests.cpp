@@ -1,8 +1,8 @@
-#include "BlockingDecision.h"
-#include "BridgeCommandLine.h"
-#include "ExchangeLimits.h"
-#include "GeminiReply.h"
-#include "HookPayloadNormalizer.h"
+#include "TorvelBridge/BlockingDecision.h"
+#include "TorvelBridge/BridgeCommandLine.h"
+#include "TorvelBridge/ExchangeLimits.h"
+#include "TorvelBridge/GeminiReply.h"
+#include "TorvelBridge/HookPayloadNormalizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "StatusLineMode.h"
+#include "TorvelBridge/StatusLineMode.h"
 
-#include "AccountUsage/UsageBridgeCache.h"
-#include "BridgeProcess.h"
-#include "Support/FileContents.h"
-#include "Support/JSON.h"
-#include "TemporaryFolder.h"
+#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
+#include "TorvelBridgeTests/BridgeProcess.h"
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/JSON.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

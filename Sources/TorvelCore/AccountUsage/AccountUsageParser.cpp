@@ -1,6 +1,6 @@
-#include "AccountUsage/AccountUsageParser.h"
+#include "TorvelCore/AccountUsage/AccountUsageParser.h"
 
-#include "AccountUsage/UsageNumbers.h"
+#include "TorvelCore/AccountUsage/UsageNumbers.h"
 
 namespace torvel::AccountUsageParser {
 

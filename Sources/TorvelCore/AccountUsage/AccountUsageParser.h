@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AccountUsage/AccountIdentity.h"
-#include "AccountUsage/RateWindows.h"
-#include "Support/Bytes.h"
-#include "Support/JSON.h"
-#include "Support/Time.h"
+#include "TorvelCore/AccountUsage/AccountIdentity.h"
+#include "TorvelCore/AccountUsage/RateWindows.h"
+#include "TorvelCore/Support/Bytes.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <optional>
 

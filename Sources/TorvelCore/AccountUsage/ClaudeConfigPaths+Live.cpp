@@ -1,7 +1,7 @@
-#include "AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 
-#include "SettingsStore.h"
-#include "TorvelHome.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/TorvelHome.h"
 
 #include <cstdlib>
 #include <dirent.h>

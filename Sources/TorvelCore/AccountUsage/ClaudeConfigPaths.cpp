@@ -1,6 +1,6 @@
-#include "AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <algorithm>
 #include <sys/stat.h>

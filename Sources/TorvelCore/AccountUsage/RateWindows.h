@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AccountUsage/RateWindow.h"
+#include "TorvelCore/AccountUsage/RateWindow.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "AccountUsage/StatusLineUsageLine.h"
+#include "TorvelCore/AccountUsage/StatusLineUsageLine.h"
 
-#include "Support/JSON.h"
-#include "Support/Text.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Text.h"
 
 namespace torvel::StatusLineUsageLine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AccountUsage/RateWindows.h"
-#include "AccountUsage/UsageDisplayValue.h"
-#include "Support/Bytes.h"
-#include "Support/Time.h"
+#include "TorvelCore/AccountUsage/RateWindows.h"
+#include "TorvelCore/AccountUsage/UsageDisplayValue.h"
+#include "TorvelCore/Support/Bytes.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
 
-#include "AccountUsage/UsageNumbers.h"
-#include "Support/AtomicFile.h"
-#include "Support/FileContents.h"
-#include "Support/Text.h"
+#include "TorvelCore/AccountUsage/UsageNumbers.h"
+#include "TorvelCore/Support/AtomicFile.h"
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <algorithm>
 #include <cmath>

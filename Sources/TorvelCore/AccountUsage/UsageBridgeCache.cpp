@@ -1,6 +1,6 @@
-#include "AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
 
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <algorithm>
 #include <cstdio>

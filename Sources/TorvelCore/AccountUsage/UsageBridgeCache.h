@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AccountUsage/AccountUsageParser.h"
-#include "AccountUsage/RateWindows.h"
-#include "Support/Bytes.h"
-#include "Support/JSON.h"
-#include "Support/Time.h"
+#include "TorvelCore/AccountUsage/AccountUsageParser.h"
+#include "TorvelCore/AccountUsage/RateWindows.h"
+#include "TorvelCore/Support/Bytes.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <cstddef>
 #include <cstdint>

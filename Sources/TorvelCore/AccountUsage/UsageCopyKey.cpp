@@ -1,4 +1,4 @@
-#include "AccountUsage/UsageCopyKey.h"
+#include "TorvelCore/AccountUsage/UsageCopyKey.h"
 
 namespace torvel::UsageCopyKeys {
 

@@ -1,4 +1,4 @@
-#include "AccountUsage/UsageNumbers.h"
+#include "TorvelCore/AccountUsage/UsageNumbers.h"
 
 #include <cmath>
 #include <type_traits>

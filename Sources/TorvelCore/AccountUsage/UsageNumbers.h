@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/Time.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "Intents/IntentFeedModel.h"
+#include "TorvelCore/Intents/IntentFeedModel.h"
 
-#include "Panel/PanelPresentation.h"
+#include "TorvelCore/Organization/PanelPresentation.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Intents/IntentSessionState.h"
-#include "SessionSnapshot.h"
+#include "TorvelCore/Intents/IntentSessionState.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <cstdint>
 #include <functional>

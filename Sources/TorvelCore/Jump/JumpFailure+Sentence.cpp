@@ -1,8 +1,8 @@
-#include "Jump/JumpFailureSentence.h"
+#include "TorvelCore/Jump/JumpFailureSentence.h"
 
-#include "Panel/PanelStrings.h"
-#include "Support/PathString.h"
-#include "Support/Text.h"
+#include "TorvelCore/Panel/PanelStrings.h"
+#include "TorvelCore/Support/PathString.h"
+#include "TorvelCore/Support/Text.h"
 
 namespace torvel {
 

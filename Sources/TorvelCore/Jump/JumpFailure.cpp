@@ -1,6 +1,6 @@
-#include "Jump/JumpFailure.h"
+#include "TorvelCore/Jump/JumpFailure.h"
 
-#include "Jump/QuotedText.h"
+#include "TorvelCore/Jump/QuotedText.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
-#include "Jump/JumpOutcome.h"
+#include "TorvelCore/Jump/JumpOutcome.h"
 
-#include "Jump/QuotedText.h"
+#include "TorvelCore/Jump/QuotedText.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Jump/JumpFailure.h"
+#include "TorvelCore/Jump/JumpFailure.h"
 
 #include <optional>
 #include <string>

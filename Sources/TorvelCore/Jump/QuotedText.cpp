@@ -1,4 +1,4 @@
-#include "Jump/QuotedText.h"
+#include "TorvelCore/Jump/QuotedText.h"
 
 #include <cstdio>
 

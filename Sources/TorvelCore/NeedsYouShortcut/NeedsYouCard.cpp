@@ -1,6 +1,6 @@
-#include "NeedsYouShortcut/NeedsYouCard.h"
+#include "TorvelCore/NeedsYouShortcut/NeedsYouCard.h"
 
-#include "Support/Time.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <charconv>
 

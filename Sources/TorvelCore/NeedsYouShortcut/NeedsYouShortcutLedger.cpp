@@ -1,4 +1,4 @@
-#include "NeedsYouShortcut/NeedsYouShortcutLedger.h"
+#include "TorvelCore/NeedsYouShortcut/NeedsYouShortcutLedger.h"
 
 #include <algorithm>
 #include <array>

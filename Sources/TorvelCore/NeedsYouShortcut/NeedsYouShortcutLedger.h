@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NeedsYouShortcut/NeedsYouCard.h"
+#include "TorvelCore/NeedsYouShortcut/NeedsYouCard.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Onboarding/OnboardingInventory.h"
+#include "TorvelCore/Onboarding/OnboardingInventory.h"
 
 #include <string_view>
 

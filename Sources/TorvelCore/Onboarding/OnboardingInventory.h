@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Onboarding/OnboardingAgent.h"
+#include "TorvelCore/Onboarding/OnboardingAgent.h"
 
 #include <optional>
 #include <vector>

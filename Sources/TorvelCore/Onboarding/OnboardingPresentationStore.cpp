@@ -1,4 +1,4 @@
-#include "Onboarding/OnboardingPresentationStore.h"
+#include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
-#include "Panel/CollapsedPill.h"
+#include "TorvelCore/Panel/CollapsedPill.h"
 
-#include "Panel/ElapsedLabel.h"
+#include "TorvelCore/Organization/ElapsedLabel.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Panel/PanelStrings.h"
-#include "Panel/PillDisplay.h"
-#include "SessionSummary.h"
-#include "Support/Time.h"
+#include "TorvelCore/Panel/PanelStrings.h"
+#include "TorvelCore/Panel/PillDisplay.h"
+#include "TorvelCore/Session/SessionSummary.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <cstdint>
 #include <optional>

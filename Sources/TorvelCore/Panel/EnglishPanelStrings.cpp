@@ -1,4 +1,4 @@
-#include "Panel/EnglishPanelStrings.h"
+#include "TorvelCore/Panel/EnglishPanelStrings.h"
 
 namespace torvel {
 

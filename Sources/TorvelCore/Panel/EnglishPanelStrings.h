@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel/PanelStrings.h"
+#include "TorvelCore/Panel/PanelStrings.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "Panel/PanelFormat.h"
+#include "TorvelCore/Panel/PanelFormat.h"
 
 namespace torvel::PanelFormat {
 

@@ -1,7 +1,7 @@
-#include "Panel/PanelStrings.h"
+#include "TorvelCore/Panel/PanelStrings.h"
 
-#include "AccountUsage/UsageCopyKey.h"
-#include "Panel/PanelFormat.h"
+#include "TorvelCore/AccountUsage/UsageCopyKey.h"
+#include "TorvelCore/Panel/PanelFormat.h"
 
 namespace torvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Panel/PanelTerm.h"
-#include "Status/StatusBucket.h"
+#include "TorvelCore/Panel/PanelTerm.h"
+#include "TorvelCore/Status/StatusBucket.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Status/StatusBucket.h"
-#include "Support/RawValue.h"
+#include "TorvelCore/Status/StatusBucket.h"
+#include "TorvelCore/Support/RawValue.h"
 
 #include <array>
 #include <optional>

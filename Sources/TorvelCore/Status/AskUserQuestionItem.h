@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuestionPayload.h"
+#include "TorvelCore/Session/QuestionPayload.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Status/AskUserQuestionItem.h"
+#include "TorvelCore/Status/AskUserQuestionItem.h"
 
 #include <vector>
 

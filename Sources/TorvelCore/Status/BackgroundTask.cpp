@@ -1,7 +1,7 @@
-#include "Status/BackgroundTask.h"
+#include "TorvelCore/Status/BackgroundTask.h"
 
-#include "Support/ISO8601.h"
-#include "Support/StoredRecordReader.h"
+#include "TorvelCore/Support/ISO8601.h"
+#include "TorvelCore/Support/StoredRecordReader.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/JSON.h"
+#include "TorvelCore/Support/JSON.h"
 
 // Equality of JSON values as the platform's JSON reader delivers them: texts by code units,
 // numbers by value (a boolean is the number 0 or 1), null only with null, objects by keys

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Support/JSON.h"
-#include "Support/Time.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <optional>
 #include <string>

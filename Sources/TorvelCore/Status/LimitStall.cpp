@@ -1,8 +1,8 @@
-#include "Status/LimitStall.h"
+#include "TorvelCore/Status/LimitStall.h"
 
-#include "Status/StatusRecordText.h"
-#include "Support/ISO8601.h"
-#include "Support/StoredRecordReader.h"
+#include "TorvelCore/Status/StatusRecordText.h"
+#include "TorvelCore/Support/ISO8601.h"
+#include "TorvelCore/Support/StoredRecordReader.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Support/JSON.h"
-#include "Support/RawValue.h"
-#include "Support/Time.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/RawValue.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <array>
 #include <optional>

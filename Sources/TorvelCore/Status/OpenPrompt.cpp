@@ -1,7 +1,7 @@
-#include "Status/OpenPrompt.h"
+#include "TorvelCore/Status/OpenPrompt.h"
 
-#include "Support/ISO8601.h"
-#include "Support/StoredRecordReader.h"
+#include "TorvelCore/Support/ISO8601.h"
+#include "TorvelCore/Support/StoredRecordReader.h"
 
 namespace torvel {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Status/PromptKind.h"
-#include "Status/PromptOrigin.h"
-#include "Support/JSON.h"
-#include "Support/Time.h"
+#include "TorvelCore/Status/PromptKind.h"
+#include "TorvelCore/Status/PromptOrigin.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HookEvent.h"
-#include "Status/ReplySlot.h"
-#include "Status/StatusDriverPermission.h"
+#include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Status/Driver/ReplySlot.h"
+#include "TorvelCore/Status/Driver/StatusDriverPermission.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/RawValue.h"
+#include "TorvelCore/Support/RawValue.h"
 
 #include <array>
 #include <optional>

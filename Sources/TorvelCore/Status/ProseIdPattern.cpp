@@ -1,6 +1,6 @@
-#include "Status/ProseIdPattern.h"
+#include "TorvelCore/Status/ProseIdPattern.h"
 
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 namespace torvel {
 

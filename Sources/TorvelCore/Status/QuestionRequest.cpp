@@ -1,6 +1,6 @@
-#include "Status/QuestionRequest.h"
+#include "TorvelCore/Status/QuestionRequest.h"
 
-#include "Status/StatusReplies.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "HookEvent.h"
-#include "QuestionPayload.h"
-#include "Status/AskUserQuestionState.h"
-#include "Status/QuestionResolution.h"
-#include "Status/StatusDriverQuestion.h"
+#include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Session/QuestionPayload.h"
+#include "TorvelCore/Status/AskUserQuestionState.h"
+#include "TorvelCore/Status/QuestionResolution.h"
+#include "TorvelCore/Status/Driver/StatusDriverQuestion.h"
 
 #include <functional>
 #include <optional>

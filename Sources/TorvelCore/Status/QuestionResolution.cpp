@@ -1,4 +1,4 @@
-#include "Status/QuestionResolution.h"
+#include "TorvelCore/Status/QuestionResolution.h"
 
 #include <utility>
 

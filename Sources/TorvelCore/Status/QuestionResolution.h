@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Status/ReplySlot.h"
+#include "TorvelCore/Status/Driver/ReplySlot.h"
 
 #include <functional>
 #include <map>

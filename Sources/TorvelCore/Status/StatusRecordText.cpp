@@ -1,6 +1,6 @@
-#include "Status/StatusRecordText.h"
+#include "TorvelCore/Status/StatusRecordText.h"
 
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <algorithm>
 

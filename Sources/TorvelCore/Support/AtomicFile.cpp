@@ -1,6 +1,6 @@
-#include "Support/AtomicFile.h"
+#include "TorvelCore/Support/AtomicFile.h"
 
-#include "Support/PathString.h"
+#include "TorvelCore/Support/PathString.h"
 
 #include <cerrno>
 #include <cstdlib>

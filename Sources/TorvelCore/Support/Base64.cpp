@@ -1,4 +1,4 @@
-#include "Support/Base64.h"
+#include "TorvelCore/Support/Base64.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/Bytes.h"
+#include "TorvelCore/Support/Bytes.h"
 
 #include <optional>
 #include <string>

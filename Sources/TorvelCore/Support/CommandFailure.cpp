@@ -1,4 +1,4 @@
-#include "Support/CommandFailure.h"
+#include "TorvelCore/Support/CommandFailure.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "Support/CommandResult.h"
+#include "TorvelCore/Support/CommandResult.h"
 
 namespace torvel {
 

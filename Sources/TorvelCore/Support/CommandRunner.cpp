@@ -1,7 +1,7 @@
-#include "Support/CommandRunner.h"
+#include "TorvelCore/Support/CommandRunner.h"
 
-#include "Support/ExecutableLookup.h"
-#include "Support/SteadyDuration.h"
+#include "TorvelCore/Support/ExecutableLookup.h"
+#include "TorvelCore/Support/SteadyDuration.h"
 
 #include <algorithm>
 #include <cerrno>

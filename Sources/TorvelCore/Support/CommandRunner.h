@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Support/CommandRequest.h"
-#include "Support/CommandResult.h"
+#include "TorvelCore/Support/CommandRequest.h"
+#include "TorvelCore/Support/CommandResult.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "Support/DelayedWork.h"
+#include "TorvelCore/Support/DelayedWork.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Support/ExecutableLookup.h"
+#include "TorvelCore/Support/ExecutableLookup.h"
 
 #include <cerrno>
 #include <cstdlib>

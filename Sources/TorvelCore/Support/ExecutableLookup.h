@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/CommandFailure.h"
+#include "TorvelCore/Support/CommandFailure.h"
 
 #include <map>
 #include <optional>

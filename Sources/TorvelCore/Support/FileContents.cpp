@@ -1,4 +1,4 @@
-#include "Support/FileContents.h"
+#include "TorvelCore/Support/FileContents.h"
 
 #include <cerrno>
 #include <fcntl.h>

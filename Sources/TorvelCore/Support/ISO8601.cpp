@@ -1,4 +1,4 @@
-#include "Support/ISO8601.h"
+#include "TorvelCore/Support/ISO8601.h"
 
 #include <cstdio>
 #include <ctime>

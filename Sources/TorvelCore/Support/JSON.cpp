@@ -1,6 +1,6 @@
-#include "Support/JSON.h"
+#include "TorvelCore/Support/JSON.h"
 
-#include "Support/ISO8601.h"
+#include "TorvelCore/Support/ISO8601.h"
 
 namespace torvel::JSONReading {
 

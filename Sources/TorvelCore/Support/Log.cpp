@@ -1,6 +1,6 @@
-#include "Support/Log.h"
+#include "TorvelCore/Support/Log.h"
 
-#include "Support/SyslogLogSink.h"
+#include "TorvelCore/Support/SyslogLogSink.h"
 
 #include <mutex>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/LogSink.h"
+#include "TorvelCore/Support/LogSink.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/LogLevel.h"
+#include "TorvelCore/Support/LogLevel.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/DelayedWork.h"
+#include "TorvelCore/Support/DelayedWork.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "Support/ManualExecutor.h"
+#include "TorvelCore/Support/ManualExecutor.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/MainExecutor.h"
+#include "TorvelCore/Support/MainExecutor.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "Support/PathString.h"
+#include "TorvelCore/Support/PathString.h"
 
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Support/RecordingLogSink.h"
+#include "TorvelCore/Support/RecordingLogSink.h"
 
 namespace torvel {
 

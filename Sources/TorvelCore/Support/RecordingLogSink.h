@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Support/LogLine.h"
-#include "Support/LogSink.h"
+#include "TorvelCore/Support/LogLine.h"
+#include "TorvelCore/Support/LogSink.h"
 
 #include <mutex>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "Support/SerialQueue.h"
+#include "TorvelCore/Support/SerialQueue.h"
 
-#include "Support/Log.h"
-#include "Support/SteadyDuration.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/SteadyDuration.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "Support/StoredRecordReader.h"
+#include "TorvelCore/Support/StoredRecordReader.h"
 
-#include "Support/ISO8601.h"
+#include "TorvelCore/Support/ISO8601.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "Support/SyslogLogSink.h"
+#include "TorvelCore/Support/SyslogLogSink.h"
 
-#include "Support/Log.h"
+#include "TorvelCore/Support/Log.h"
 
 #include <climits>
 #include <mutex>

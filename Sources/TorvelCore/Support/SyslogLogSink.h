@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/LogSink.h"
+#include "TorvelCore/Support/LogSink.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>

@@ -1,4 +1,4 @@
-#include "Support/UUID.h"
+#include "TorvelCore/Support/UUID.h"
 
 #include <random>
 

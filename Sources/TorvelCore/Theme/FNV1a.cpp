@@ -1,4 +1,4 @@
-#include "Theme/FNV1a.h"
+#include "TorvelCore/Theme/FNV1a.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "Theme/ThemeColor.h"
+#include "TorvelCore/Theme/ThemeColor.h"
 
 #include <algorithm>
 #include <cmath>

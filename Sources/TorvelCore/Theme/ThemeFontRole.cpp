@@ -1,4 +1,4 @@
-#include "Theme/ThemeFontRole.h"
+#include "TorvelCore/Theme/ThemeFontRole.h"
 
 namespace torvel::ThemeFontRoles {
 

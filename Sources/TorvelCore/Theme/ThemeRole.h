@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/ThemeColor.h"
+#include "TorvelCore/Theme/ThemeColor.h"
 
 #include <string>
 

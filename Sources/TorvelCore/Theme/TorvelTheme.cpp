@@ -1,7 +1,7 @@
-#include "Theme/TorvelTheme.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
-#include "Support/Text.h"
-#include "Theme/FNV1a.h"
+#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Theme/FNV1a.h"
 
 #include <cmath>
 

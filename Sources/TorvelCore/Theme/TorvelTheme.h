@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Panel/PanelTab.h"
-#include "Theme/ThemeColor.h"
-#include "Theme/ThemeRole.h"
-#include "Theme/WorkspaceRingStop.h"
+#include "TorvelCore/Organization/PanelTab.h"
+#include "TorvelCore/Theme/ThemeColor.h"
+#include "TorvelCore/Theme/ThemeRole.h"
+#include "TorvelCore/Theme/WorkspaceRingStop.h"
 
 #include <array>
 #include <optional>

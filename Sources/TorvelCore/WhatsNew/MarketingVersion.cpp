@@ -1,6 +1,6 @@
-#include "WhatsNew/MarketingVersion.h"
+#include "TorvelCore/WhatsNew/MarketingVersion.h"
 
-#include "Support/Text.h"
+#include "TorvelCore/Support/Text.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "WhatsNew/PriorRunEvidence.h"
+#include "TorvelCore/WhatsNew/PriorRunEvidence.h"
 
 namespace torvel {
 

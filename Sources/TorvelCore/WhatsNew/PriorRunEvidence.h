@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserDefaults.h"
+#include "TorvelCore/Settings/UserDefaults.h"
 
 #include <array>
 #include <memory>

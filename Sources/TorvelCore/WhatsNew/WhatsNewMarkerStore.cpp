@@ -1,6 +1,6 @@
-#include "WhatsNew/WhatsNewMarkerStore.h"
+#include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
-#include "WhatsNew/MarketingVersion.h"
+#include "TorvelCore/WhatsNew/MarketingVersion.h"
 
 namespace torvel {
 

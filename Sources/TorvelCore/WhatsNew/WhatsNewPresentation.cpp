@@ -1,6 +1,6 @@
-#include "WhatsNew/WhatsNewPresentation.h"
+#include "TorvelCore/WhatsNew/WhatsNewPresentation.h"
 
-#include "WhatsNew/MarketingVersion.h"
+#include "TorvelCore/WhatsNew/MarketingVersion.h"
 
 namespace torvel::WhatsNewPresentation {
 

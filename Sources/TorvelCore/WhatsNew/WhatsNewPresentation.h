@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WhatsNew/PriorRunEvidence.h"
-#include "WhatsNew/WhatsNewDecision.h"
+#include "TorvelCore/WhatsNew/PriorRunEvidence.h"
+#include "TorvelCore/WhatsNew/WhatsNewDecision.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "AccountUsage/AccountUsageParser.h"
+#include "TorvelCore/AccountUsage/AccountUsageParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 
-#include "SettingsStore.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "AccountUsage/SessionAccountObservation.h"
-#include "Support/ISO8601.h"
+#include "TorvelCore/AccountUsage/SessionAccountObservation.h"
+#include "TorvelCore/Support/ISO8601.h"
 
 #include <gtest/gtest.h>
 

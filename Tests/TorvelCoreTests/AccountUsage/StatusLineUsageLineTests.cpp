@@ -1,4 +1,4 @@
-#include "AccountUsage/StatusLineUsageLine.h"
+#include "TorvelCore/AccountUsage/StatusLineUsageLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
 
 #include <gtest/gtest.h>
 

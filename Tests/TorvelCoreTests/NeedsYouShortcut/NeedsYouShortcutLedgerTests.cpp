@@ -1,5 +1,5 @@
-#include "NeedsYouShortcut/NeedsYouCard.h"
-#include "NeedsYouShortcut/NeedsYouShortcutLedger.h"
+#include "TorvelCore/NeedsYouShortcut/NeedsYouCard.h"
+#include "TorvelCore/NeedsYouShortcut/NeedsYouShortcutLedger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Status/DarwinJSONEquality.h"
+#include "TorvelCore/Status/DarwinJSONEquality.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "Status/PermissionRequest.h"
-#include "Status/QuestionRequest.h"
-#include "Status/QuestionResolution.h"
-#include "Status/ReplySlot.h"
-#include "Status/StatusReplies.h"
+#include "TorvelCore/Status/PermissionRequest.h"
+#include "TorvelCore/Status/QuestionRequest.h"
+#include "TorvelCore/Status/QuestionResolution.h"
+#include "TorvelCore/Status/Driver/ReplySlot.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
 
-#include "Support/Log.h"
-#include "Support/RecordingLogSink.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 

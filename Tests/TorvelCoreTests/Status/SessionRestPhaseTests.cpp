@@ -1,4 +1,4 @@
-#include "Status/SessionRestPhase.h"
+#include "TorvelCore/Status/SessionRestPhase.h"
 
 #include <gtest/gtest.h>
 

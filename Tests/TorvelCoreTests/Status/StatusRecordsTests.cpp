@@ -1,10 +1,10 @@
-#include "Status/BackgroundTask.h"
-#include "Status/FailureInfo.h"
-#include "Status/LimitStall.h"
-#include "Status/OpenPrompt.h"
-#include "Status/ReapedSubagentDeath.h"
-#include "Status/ServerWait.h"
-#include "Status/WitnessSample.h"
+#include "TorvelCore/Status/BackgroundTask.h"
+#include "TorvelCore/Status/FailureInfo.h"
+#include "TorvelCore/Status/LimitStall.h"
+#include "TorvelCore/Status/OpenPrompt.h"
+#include "TorvelCore/Status/Progress/ReapedSubagentDeath.h"
+#include "TorvelCore/Status/Driver/ServerWait.h"
+#include "TorvelCore/Status/Engine/WitnessSample.h"
 
 #include <gtest/gtest.h>
 

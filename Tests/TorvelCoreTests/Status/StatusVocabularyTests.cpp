@@ -1,8 +1,8 @@
-#include "Status/AgentActivity.h"
-#include "Status/PromptKind.h"
-#include "Status/PromptOrigin.h"
-#include "Status/SideEffect.h"
-#include "Status/StatusBucket.h"
+#include "TorvelCore/Status/AgentActivity.h"
+#include "TorvelCore/Status/PromptKind.h"
+#include "TorvelCore/Status/PromptOrigin.h"
+#include "TorvelCore/Status/Engine/SideEffect.h"
+#include "TorvelCore/Status/StatusBucket.h"
 
 #include <gtest/gtest.h>
 

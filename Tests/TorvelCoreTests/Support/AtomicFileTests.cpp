@@ -1,5 +1,5 @@
-#include "Support/AtomicFile.h"
-#include "Support/FileContents.h"
+#include "TorvelCore/Support/AtomicFile.h"
+#include "TorvelCore/Support/FileContents.h"
 
 #include <gtest/gtest.h>
 

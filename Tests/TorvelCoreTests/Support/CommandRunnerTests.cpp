@@ -1,4 +1,4 @@
-#include "Support/CommandRunner.h"
+#include "TorvelCore/Support/CommandRunner.h"
 
 #include <gtest/gtest.h>
 

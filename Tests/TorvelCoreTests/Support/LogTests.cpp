@@ -1,6 +1,6 @@
-#include "Support/Log.h"
-#include "Support/RecordingLogSink.h"
-#include "Support/SyslogLogSink.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Support/SyslogLogSink.h"
 
 #include <gtest/gtest.h>
 

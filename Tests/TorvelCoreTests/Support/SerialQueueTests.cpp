@@ -1,6 +1,6 @@
-#include "Support/Log.h"
-#include "Support/RecordingLogSink.h"
-#include "Support/SerialQueue.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Support/SerialQueue.h"
 
 #include <gtest/gtest.h>
 

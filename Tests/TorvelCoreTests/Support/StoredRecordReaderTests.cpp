@@ -1,6 +1,6 @@
-#include "Status/ProgressOutcome.h"
-#include "Support/ISO8601.h"
-#include "Support/StoredRecordReader.h"
+#include "TorvelCore/Status/Progress/ProgressOutcome.h"
+#include "TorvelCore/Support/ISO8601.h"
+#include "TorvelCore/Support/StoredRecordReader.h"
 
 #include <gtest/gtest.h>
 

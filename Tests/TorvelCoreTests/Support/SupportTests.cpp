@@ -1,9 +1,9 @@
-#include "Support/ISO8601.h"
-#include "Support/JSON.h"
-#include "Support/PathString.h"
-#include "Support/Text.h"
-#include "Support/Time.h"
-#include "Support/UUID.h"
+#include "TorvelCore/Support/ISO8601.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/PathString.h"
+#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Support/Time.h"
+#include "TorvelCore/Support/UUID.h"
 
 #include <gtest/gtest.h>
 

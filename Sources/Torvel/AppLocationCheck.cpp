@@ -1,7 +1,0 @@
-#include "AppLocationCheck.h"
-
-namespace torvel::AppLocationCheck {
-
-bool needsMoveNote() { return false; }
-
-} // namespace torvel::AppLocationCheck

@@ -1,0 +1,15 @@
+#include "Torvel/Chrome/GlassSwitchStyle.h"
+
+#include "Torvel/Panel/NotchAnimation.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+namespace torvel {
+
+ThemeColor GlassSwitchStyle::unlitHue() { return TorvelTheme::textSecondary; }
+
+std::optional<NotchCurve> GlassSwitchStyle::animation(bool reduceMotion) {
+    if (reduceMotion) return std::nullopt;
+    return NotchAnimation::micro;
+}
+
+} // namespace torvel

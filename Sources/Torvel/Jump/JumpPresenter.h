@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TorvelCore/Jump/JumpOutcome.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+
+#include <functional>
+#include <string>
+
+namespace torvel {
+
+class AppState;
+
+// Brings a session's terminal or app to the front, showing and sounding a failure itself.
+// Main thread.
+struct JumpPresenter {
+    std::function<JumpOutcome(const SessionSnapshot& session, const std::string& sessionId, AppState& appState)> jump;
+
+    // Until jumps exist none applies to any card.
+    static JumpPresenter standIn();
+};
+
+} // namespace torvel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace torvel {
+
+// What the store asks of the liveness, sweep and archive work: which cards the panel hides, the
+// sweep's memory of removed sessions, process-exit watching, the cleanup heartbeat's sweep and
+// the visibility census. Every slot has the answer of a machine where nothing was swept, hidden
+// or watched.
+struct SessionLiveness {
+    using Sessions = std::map<std::string, SessionSnapshot>;
+
+    // Ids of the cards the panel does not show.
+    std::function<std::set<std::string>(const Sessions& sessions)> hiddenSessionIds;
+    // A hook event of a swept session lets that session come back.
+    std::function<void(const HookEvent& event)> spendSweptSession;
+    // True when the pruning changed the swept sessions.
+    std::function<bool()> pruneSweptSessions;
+    // Start watching the card's agent process for exit; the card is passed as it stands.
+    std::function<void(const std::string& sessionId, const SessionSnapshot& session)> tryMonitorSession;
+    std::function<void(const std::string& sessionId)> stopMonitor;
+    std::function<void(const std::string& sessionId, const std::optional<std::string>& transcriptPath)>
+        stampReturningEvidence;
+    // One run of the 3-second cleanup sweep.
+    std::function<void(const Sessions& sessions)> cleanupIdleSessions;
+    std::function<void(const Sessions& sessions)> writeVisibilityCensus;
+    std::function<void()> startWitnessSubscriber;
+    std::function<void()> stopWitnessSubscriber;
+    // Asks the running herdr witness subscriber, if any, to restate the roster.
+    std::function<void()> requestWitnessRestatement;
+    // Remembers the refresh's hidden set for the tidy census.
+    std::function<void(const std::set<std::string>& hidden)> noteTidyVisibility;
+
+    static SessionLiveness standIn();
+};
+
+} // namespace torvel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+// What the store's model backfill asks of the session persistence's readers of the agents' own
+// transcripts and stores. Each answers the model the file names, or none; the readers also give
+// recent messages, which the backfill does not use.
+struct ModelReaders {
+    using Model = std::optional<std::string>;
+
+    // Claude Code: the card's own transcript, else the session's file in each configuration folder.
+    std::function<Model(const std::string& sessionId, const SessionSnapshot& session)> readModelFromTranscript;
+    // The Claude Code transcript reader, whose rows Qoder's transcripts share.
+    std::function<Model(const std::string& path)> readRecentFromTranscript;
+    // Factory keeps the model in a settings file beside the transcript.
+    std::function<Model(const std::string& path)> readRecentFromFactoryTranscript;
+    std::function<Model(const std::string& path)> readRecentFromCodeBuddyTranscript;
+    // The newest Codex rollout, or OpenCode session, of the working folder that the process may own.
+    std::function<Model(const std::optional<std::string>& cwd, std::optional<TimePoint> processStart)>
+        readModelFromCodexStore;
+    std::function<Model(const std::optional<std::string>& cwd, std::optional<TimePoint> processStart)>
+        readModelFromOpenCodeStore;
+
+    // Until the persistence's readers exist these agents' models come from their hooks only.
+    static ModelReaders standIn();
+};
+
+} // namespace torvel

@@ -1,0 +1,257 @@
+#include "Torvel/Shell/AppDelegate.h"
+
+#include "Torvel/Shell/AppVersion.h"
+#include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Bridge/SocketPath.h"
+#include "TorvelCore/Support/TorvelHome.h"
+#include "Torvel/Shell/UpdaterPublicKey.h"
+#include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+#include <sys/stat.h>
+
+namespace torvel {
+
+namespace {
+
+// Thread-pool priorities of the launch's background work, highest first.
+constexpr int userInitiatedPriority = 2;
+constexpr int utilityPriority = 1;
+
+constexpr std::string_view applicationIcon = ":/icons/torvel.png";
+
+void rearmProjectsWatch(AppState& store) {
+    // The store's discovery keeps at most one watch: a running one is torn down and started anew.
+    store.discovery.tearDownProjectsWatcher();
+    store.discovery.startProjectsWatcher();
+}
+
+} // namespace
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (launched) return;
+    launched = true;
+
+    // 1. Closing the last window never ends the app: the panel and the hooks must stay.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    // 2. Usage-statistics bookkeeping.
+    outside.usageStatisticsPing.recordCountsDisclosureRequirement(AppVersion::current());
+    outside.usageStatisticsPing.recordDisclosureRequirement();
+    const UsageStatistics& statistics = store->usageStatistics;
+    if (statistics.buildAllowsSending() && statistics.isEnabled() && statistics.countsInitialized()) {
+        const std::shared_ptr<UserDefaults> statisticsDefaults = statistics.defaults();
+        if (statisticsDefaults && !statisticsDefaults->boolForKey(UsageStatistics::sessionSeenKey) &&
+            store->totalSessionCount() > 0) {
+            statisticsDefaults->set(true, UsageStatistics::sessionSeenKey);
+        }
+    }
+
+    // 3. What's New for this version, held for task C.
+    std::optional<WhatsNewEntry> whatsNewEntry =
+        outside.whatsNewLaunch.prepare(SettingsStore::defaults(), AppVersion::current(), false);
+
+    // 4.
+    outside.usageStatisticsPing.recordOrigin();
+
+    // 5.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setWindowIcon(QIcon(QString::fromUtf8(applicationIcon.data(), applicationIcon.size())));
+    }
+
+    // 6.
+    outside.settingsWindow->appState = store.get();
+
+    // 7. The observation is kept even while the item is hidden, so turning the setting on shows it.
+    QPointer<AppDelegate> weakDelegate(this);
+    outside.statusItem->terminateApplication = [weakDelegate] {
+        if (weakDelegate) weakDelegate->terminate();
+    };
+    outside.statusItem->syncVisibility();
+    outside.statusItem->startObserving();
+
+    // 8. The launch goes on whatever becomes of the listener; the server logs its own failure.
+    RemoteManager& remoteManager = outside.remoteManager();
+    server = std::make_unique<HookServer>(*store, [&remoteManager] { return remoteManager.hosts(); });
+    remoteManager.setForwardEndpoints(server.get());
+    server->start();
+    if (server->isListening()) {
+        struct stat info {};
+        const std::string path = SocketPath::path();
+        if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            hookSocketFile = HookSocketListener::FileIdentity{
+                info.st_dev, info.st_ino, static_cast<std::int64_t>(info.st_ctim.tv_sec), info.st_ctim.tv_nsec};
+        }
+    }
+
+    // 9.
+    remoteManager.onDisconnect = store->remoteDisconnectHandler();
+
+    // 10. Task A.
+    startDelayedUsageRefresh();
+
+    // 11. Task B, only with the usage bridge on.
+    if (SettingsStore::defaults()->boolForKey("usageBridgeEnabled")) startStatusLineChaining();
+
+    // 12. Task C.
+    startOnboardingAndWhatsNew(std::move(whatsNewEntry));
+
+    // 13. - 15.
+    outside.mascotAnimationGate->start();
+    outside.quietState->start();
+    outside.usageStatisticsPing.start();
+
+    // 16. The panel.
+    panelController = outside.makePanelWindowController(*store);
+    panelController->showPanel();
+
+    // 17.
+    installArrangeUndoKeyMonitor();
+
+    // 18.
+    store->startSessionDiscovery();
+    outside.storeWatchers.armTerminalTabTitleReader();
+    outside.storeWatchers.startCodexAppServerWatcher();
+    outside.storeWatchers.startHostAppTerminationWatch();
+    outside.storeWatchers.startCodexCLIQuestions();
+
+    // 19. - 20.
+    remoteManager.startup();
+    startUpdaterIfKeyed();
+
+    // 21. - 22. Hook repair.
+    armHookRepairTimer();
+    observeApplicationActivation();
+
+    // 23. - 25.
+    outside.soundManager.playBoot();
+    setupGlobalShortcut();
+    outside.settingsWindow->reregisterShortcuts = [weakDelegate] {
+        if (weakDelegate) weakDelegate->setupGlobalShortcut();
+    };
+
+    // 26. Task D.
+    startBootPeek();
+}
+
+void AppDelegate::startDelayedUsageRefresh() {
+    const std::function<void()> refresh = outside.storeWatchers.refreshClaudeUsageIfStale;
+    // Timed on the store: a store that is gone refreshes nothing.
+    QTimer::singleShot(delayedUsageRefreshMilliseconds, store.get(), [refresh] { refresh(); });
+}
+
+void AppDelegate::startStatusLineChaining() {
+    const HookInstaller installer = outside.hookInstaller;
+    const std::function<std::vector<std::string>()> liveDirs = outside.liveClaudeConfigDirs;
+    // Which folders are live is read off the main thread too: it lists the home folder.
+    inBackground<std::vector<std::string>>(
+        [installer, liveDirs] { return installer.chainNewStatusLineDirs(liveDirs(), TorvelHome::current().path); },
+        // Failures are not acted on: the next launch tries again.
+        [this](std::vector<std::string>) { rearmProjectsWatcher(); }, utilityPriority);
+}
+
+void AppDelegate::rearmProjectsWatcher() {
+    if (store) rearmProjectsWatch(*store);
+}
+
+void AppDelegate::installHooksThen(std::function<void()> next) {
+    // Hooks are written before onboarding looks at the agents.
+    inBackground<bool>(
+        outside.hookInstaller.install,
+        [this, next = std::move(next)](bool installed) {
+            if (installed) {
+                log.info("Hooks installed");
+            } else {
+                log.error("Failed to install hooks");
+            }
+            next();
+        },
+        userInitiatedPriority);
+}
+
+void AppDelegate::startOnboardingAndWhatsNew(std::optional<WhatsNewEntry> entry) {
+    QPointer<AppState> weakStore(store.get());
+    const std::function<void()> rearm = [weakStore] {
+        if (weakStore) rearmProjectsWatch(*weakStore);
+    };
+    outside.onboardingWindow->rearmUsageWatch = rearm;
+    outside.whatsNewWindow->rearmUsageWatch = rearm;
+    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+
+    installHooksThen([this, defaults, entry = std::move(entry)] {
+        inBackground<OnboardingInventory>(
+            outside.onboardingProbe.shipped,
+            [this, defaults, entry](OnboardingInventory inventory) {
+                OnboardingWindowController& onboarding = *outside.onboardingWindow;
+                bool onboardingShown = false;
+                // The one-time claim is spent only on a window that really opens.
+                if (onboarding.canShow()) {
+                    OnboardingPresentationStore presentation(defaults);
+                    if (presentation.claimPresentation()) {
+                        onboarding.show(inventory);
+                        onboardingShown = true;
+                    }
+                }
+                if (!entry) return;
+
+                QPointer<AppDelegate> weakDelegate(this);
+                const WhatsNewEntry shown = *entry;
+                const auto present = [weakDelegate, defaults, shown](const std::string& version) {
+                    if (!weakDelegate) return;
+                    WhatsNewWindowController& whatsNew = *weakDelegate->outside.whatsNewWindow;
+                    if (!whatsNew.canShow()) return;
+                    WhatsNewMarkerStore marker(defaults);
+                    if (marker.claim(version)) {
+                        whatsNew.show(shown);
+                    } else if (defaults->boolForKey(whatsNewReshowKey)) {
+                        defaults->removeObject(whatsNewReshowKey);
+                        whatsNew.show(shown);
+                    }
+                };
+                outside.whatsNewWindow->loadReleaseNotes([weakDelegate, onboardingShown, present] {
+                    if (!weakDelegate) return;
+                    const std::string version = AppVersion::current();
+                    const auto afterOnboarding = [weakDelegate, present, version] {
+                        if (!weakDelegate) return;
+                        weakDelegate->outside.settingsWindow->waitUntilClosed([present, version] { present(version); });
+                    };
+                    if (onboardingShown) {
+                        weakDelegate->outside.onboardingWindow->waitUntilClosed(afterOnboarding);
+                    } else {
+                        afterOnboarding();
+                    }
+                });
+            },
+            userInitiatedPriority);
+    });
+}
+
+void AppDelegate::startBootPeek() {
+    QPointer<AppState> weakStore(store.get());
+    QTimer::singleShot(bootPeekDelayMilliseconds, store.get(), [weakStore] {
+        // Something already opened the island: it stays as it is.
+        if (!weakStore || weakStore->surface() != IslandSurface::collapsed()) return;
+        weakStore->setSurface(IslandSurface::sessionList());
+        QTimer::singleShot(bootPeekHoldMilliseconds, weakStore.data(), [weakStore] {
+            // The user or an ask took the island over meanwhile: leave it to them.
+            if (weakStore && weakStore->surface() == IslandSurface::sessionList()) {
+                weakStore->setSurface(IslandSurface::collapsed());
+            }
+        });
+    });
+}
+
+void AppDelegate::startUpdaterIfKeyed() {
+    UpdaterHookup::Controller* controller = outside.updaterController;
+    const UpdaterHookup::Result result = UpdaterHookup::start(UpdaterPublicKey::raw(), controller);
+    if (result.started && controller) {
+        outside.settingsWindow->checkForUpdates = [controller] { controller->checkForUpdates(); };
+        outside.settingsWindow->updaterControls = &controller->updater();
+    }
+    log.info(result.logLine);
+}
+
+} // namespace torvel

@@ -1,0 +1,48 @@
+#include "Torvel/Shell/AppDelegate.h"
+
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <QCoreApplication>
+
+namespace torvel {
+
+namespace {
+
+// The private done record is kept only outside test harnesses and only when the user asked for it.
+std::shared_ptr<DoneRecordLog> doneRecordLogIfWanted(const AppDelegate::Services& services) {
+    if (services.usageStatisticsPing.isRunningUnderTests()) return nullptr;
+    if (!SettingsStore::defaults()->boolForKey("privateDoneRecordEnabled")) return nullptr;
+    return services.doneRecordLogFile.open(TorvelHome::current().path + "/.torvel/done-record.jsonl",
+                                           AppDelegate::doneRecordMaximumBytes);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate() : AppDelegate(Services()) {}
+
+AppDelegate::AppDelegate(Services services, QObject* parent)
+    : QObject(parent), outside(std::move(services)) {
+    if (!outside.quitEventLoop) {
+        outside.quitEventLoop = [] { QCoreApplication::exit(0); };
+    }
+    hotKeyManager = std::make_unique<GlobalHotKeyManager>(outside.hotKeyBackend());
+    const std::function<TimePoint()> clock = outside.clock;
+    store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted(outside));
+}
+
+AppDelegate::~AppDelegate() {
+    // The monitors and the gate reach into the store: they go before it.
+    localShortcutMonitor.reset();
+    arrangeUndoKeyMonitor.reset();
+    activationWatch.reset();
+    quitGate.reset();
+    hookRecoveryTimer.reset();
+    hotKeyManager.reset();
+    if (launched) outside.remoteManager().setForwardEndpoints(nullptr);
+    server.reset();
+    panelController.reset();
+    store.reset();
+}
+
+} // namespace torvel

@@ -1,0 +1,234 @@
+#pragma once
+
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Shell/ApplicationActivationWatch.h"
+#include "Torvel/HotKeys/ArrangeUndoKey.h"
+#include "Torvel/Usage/ClaudeUsageAskChildren.h"
+#include "Torvel/Usage/CodexUsageAskClients.h"
+#include "Torvel/Done/DoneRecordLogFile.h"
+#include "Torvel/HotKeys/GlobalHotKeyManager.h"
+#include "Torvel/Installer/HookInstaller.h"
+#include "Torvel/HookServer/HookServer.h"
+#include "Torvel/HookServer/HookSocketListener.h"
+#include "Torvel/HotKeys/HotKeyBackend.h"
+#include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/HotKeys/KeyDownMonitor.h"
+#include "Torvel/Creatures/MascotAnimationGate.h"
+#include "Torvel/Onboarding/OnboardingProbe.h"
+#include "Torvel/Onboarding/OnboardingWindowController.h"
+#include "Torvel/Panel/PanelWindowController.h"
+#include "Torvel/Shell/QuietState.h"
+#include "Torvel/Shell/QuitGate.h"
+#include "Torvel/Remote/RemoteManager.h"
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/HotKeys/ShortcutAction.h"
+#include "Torvel/AppIntents/ShortcutRunCenter.h"
+#include "Torvel/Done/SoundManager.h"
+#include "Torvel/Shell/StatusItemController.h"
+#include "Torvel/Store/StoreWatchers.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/Time.h"
+#include "Torvel/Shell/UpdaterHookup.h"
+#include "Torvel/Analytics/UsageStatisticsPing.h"
+#include "Torvel/WhatsNew/WhatsNewEntry.h"
+#include "Torvel/WhatsNew/WhatsNewLaunch.h"
+#include "Torvel/WhatsNew/WhatsNewWindowController.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The one object that wires the app together: it makes the store, starts every long-lived service
+// at launch in a fixed order, repairs the agents' hooks from time to time, turns the hot-key
+// settings into live bindings, and ends the app through the quit gate. Main thread only; one per
+// process.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // What the delegate reaches outside itself. Each service is its subsystem's own or, until that
+    // subsystem exists, its stand-in; tests hand in fakes.
+    struct Services {
+        std::function<TimePoint()> clock = [] { return std::chrono::system_clock::now(); };
+        std::function<std::unique_ptr<HotKeyBackend>()> hotKeyBackend = &GlobalHotKeyManager::systemBackend;
+        std::function<RemoteManager&()> remoteManager = &RemoteManager::shared;
+        std::function<PanelWindowController(AppState& appState)> makePanelWindowController =
+            &PanelWindowController::forThisDesktop;
+        // Told whenever another application becomes active; none when no watch can be kept.
+        std::function<std::unique_ptr<ApplicationActivationWatch>(std::function<void()> activated)>
+            watchApplicationActivation = [](std::function<void()> activated) {
+                return std::make_unique<ApplicationActivationWatch>(std::move(activated));
+            };
+        // The Claude configuration folders in use; lists the home folder, so never on the main thread.
+        std::function<std::vector<std::string>()> liveClaudeConfigDirs = &ClaudeConfigPaths::allLiveConfigDirs;
+        // Linux ships no software-update framework, so there is no controller to start.
+        UpdaterHookup::Controller* updaterController = nullptr;
+
+        SettingsWindowController* settingsWindow = &SettingsWindowController::shared();
+        OnboardingWindowController* onboardingWindow = &OnboardingWindowController::shared();
+        WhatsNewWindowController* whatsNewWindow = &WhatsNewWindowController::shared();
+        StatusItemController* statusItem = &StatusItemController::shared();
+        MascotAnimationGate* mascotAnimationGate = &MascotAnimationGate::shared();
+        QuietState* quietState = &QuietState::shared();
+
+        WhatsNewLaunch whatsNewLaunch = WhatsNewLaunch::standIn();
+        OnboardingProbe onboardingProbe = OnboardingProbe::standIn();
+        HookInstaller hookInstaller = HookInstaller::standIn();
+        SoundManager soundManager = SoundManager::standIn();
+        JumpPresenter jumpPresenter = JumpPresenter::standIn();
+        ArrangeUndoKey arrangeUndoKey = ArrangeUndoKey::standIn();
+        ShortcutRunCenter shortcutRunCenter = ShortcutRunCenter::standIn();
+        ClaudeUsageAskChildren claudeUsageAskChildren = ClaudeUsageAskChildren::standIn();
+        CodexUsageAskClients codexUsageAskClients = CodexUsageAskClients::standIn();
+        UsageStatisticsPing usageStatisticsPing = UsageStatisticsPing::standIn();
+        DoneRecordLogFile doneRecordLogFile = DoneRecordLogFile::standIn();
+        StoreWatchers storeWatchers = StoreWatchers::standIn();
+
+        std::function<void(std::int32_t pid, int signal)> sendSignal = [](std::int32_t pid, int signal) {
+            ::kill(pid, signal);
+        };
+        // Ends the event loop once the app has terminated; QCoreApplication::exit when none is given.
+        std::function<void()> quitEventLoop;
+    };
+
+    // A live hot-key binding.
+    struct Binding {
+        std::uint16_t keyCode = 0;
+        std::uint32_t modifiers = 0;
+        ShortcutAction action = ShortcutAction::togglePanel;
+
+        bool operator==(const Binding&) const = default;
+    };
+
+    static constexpr double hookRepairIntervalSeconds = 300;
+    static constexpr double hookRepairMinimumSpacingSeconds = 60;
+    static constexpr int delayedUsageRefreshMilliseconds = 5000;
+    static constexpr int bootPeekDelayMilliseconds = 500;
+    static constexpr int bootPeekHoldMilliseconds = 1500;
+    static constexpr std::size_t doneRecordMaximumBytes = 8'388'608;
+    static constexpr std::string_view whatsNewReshowKey = "whats_new_disclosure_reshow";
+
+    // Makes the store; starts nothing.
+    AppDelegate();
+    explicit AppDelegate(Services services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    AppState& appState() { return *store; }
+    HookServer* hookServer() { return server.get(); }
+    Services& services() { return outside; }
+
+    // ===== Launch (AppDelegate+Launch.cpp) =====
+
+    void applicationDidFinishLaunching();
+
+    // The launch's asynchronous tasks, each started once by the launch.
+    // Task A: refreshes stale usage readings 5 s after launch.
+    void startDelayedUsageRefresh();
+    // Task B: chains the usage status line into new Claude folders, then re-arms the projects watch.
+    void startStatusLineChaining();
+    // Task C: installs the hooks, then shows onboarding when it is due, then What's New.
+    void startOnboardingAndWhatsNew(std::optional<WhatsNewEntry> entry);
+    // Task D: opens the session list once, briefly, unless something else opened the island.
+    void startBootPeek();
+    // Restarts the store's watch over the agents' project folders.
+    void rearmProjectsWatcher();
+
+    // ===== Termination (AppDelegate+Termination.cpp) =====
+
+    // How every quit asks to end the app (Quit, the quit key, signals, the session manager): the
+    // gate answers; a deferred end finishes when the gate replies.
+    QuitGate::TerminateReply terminate();
+    QuitGate::TerminateReply applicationShouldTerminate();
+    // Stops child processes and services and saves the cards. Runs once.
+    void applicationWillTerminate();
+    bool hasTerminated() const { return terminated; }
+    // After the event loop: removes the hook socket file when it is still the one this run made.
+    void removeLeftoverHookSocket();
+
+    // ===== Hook repair (AppDelegate+HookRepair.cpp) =====
+
+    // Starts a background repair pass unless one started in the last 60 s.
+    void checkAndRepairHooks();
+    TimePoint lastHookCheckTime() const { return lastHookCheck; }
+    const QTimer* hookRepairTimer() const { return hookRecoveryTimer.get(); }
+
+    // ===== Hot keys (AppDelegate+Shortcuts.cpp) =====
+
+    // Rebuilds every binding from the settings.
+    void setupGlobalShortcut();
+    void teardownGlobalShortcut();
+    void executeShortcut(ShortcutAction action);
+    void installArrangeUndoKeyMonitor();
+    const std::vector<Binding>& liveBindings() const { return bindings; }
+    bool hasLocalShortcutMonitor() const { return localShortcutMonitor != nullptr; }
+    bool hasArrangeUndoKeyMonitor() const { return arrangeUndoKeyMonitor != nullptr; }
+
+private:
+    void armHookRepairTimer();
+    void observeApplicationActivation();
+    void startUpdaterIfKeyed();
+    void installHooksThen(std::function<void()> next);
+    void finishTermination();
+    void replyToApplicationShouldTerminate(bool shouldTerminate);
+    QuitGate& gate();
+    // Runs `work` on the thread pool and `done` with its result back on the main thread, while
+    // the delegate exists.
+    template <typename Result>
+    void inBackground(std::function<Result()> work, std::function<void(Result)> done, int priority = 0);
+
+    Services outside;
+    std::optional<PanelWindowController> panelController;
+    std::unique_ptr<HookServer> server;
+    std::optional<HookSocketListener::FileIdentity> hookSocketFile;
+    std::unique_ptr<QTimer> hookRecoveryTimer;
+    TimePoint lastHookCheck = distantPast();
+    std::unique_ptr<GlobalHotKeyManager> hotKeyManager;
+    std::vector<Binding> bindings;
+    std::unique_ptr<KeyDownMonitor> localShortcutMonitor;
+    std::unique_ptr<KeyDownMonitor> arrangeUndoKeyMonitor;
+    std::unique_ptr<ApplicationActivationWatch> activationWatch;
+    std::unique_ptr<AppState> store;
+    std::unique_ptr<QuitGate> quitGate;
+    bool launched = false;
+    bool terminationDeferred = false;
+    bool terminated = false;
+    Log log{"AppDelegate"};
+};
+
+template <typename Result>
+void AppDelegate::inBackground(std::function<Result()> work, std::function<void(Result)> done, int priority) {
+    QPointer<AppDelegate> delegate(this);
+    QThreadPool::globalInstance()->start(
+        [delegate, work = std::move(work), done = std::move(done)]() mutable {
+            Result result = work();
+            // The application outlives the pool's work, so it can take the result back; the
+            // delegate may be gone by then.
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!application) return;
+            QMetaObject::invokeMethod(
+                application,
+                [delegate, done = std::move(done), result = std::move(result)]() mutable {
+                    if (delegate) done(std::move(result));
+                },
+                Qt::QueuedConnection);
+        },
+        priority);
+}
+
+} // namespace torvel

@@ -1,0 +1,7 @@
+#include "Torvel/Shell/AppLocationCheck.h"
+
+namespace torvel::AppLocationCheck {
+
+bool needsMoveNote() { return false; }
+
+} // namespace torvel::AppLocationCheck

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Starting the app at login through an XDG autostart entry of its own,
+// `<config home>/autostart/torvel.desktop`.
+namespace torvel::LaunchAtLogin {
+
+// `${XDG_CONFIG_HOME:-<home>/.config}`; an XDG_CONFIG_HOME that is empty or relative is ignored.
+std::string configHome(const TorvelHome& home, std::optional<std::string_view> xdgConfigHome);
+
+// The entry's path under a config home.
+std::string entryPath(std::string_view configHome);
+
+// True when the entry exists, was written by this app and is not hidden (Hidden=true turns an
+// autostart entry off).
+bool isEnabled(const std::string& entryPath);
+
+// Writes the entry atomically, starting `executablePath`; false when it could not be written.
+bool enable(const std::string& entryPath, const std::string& executablePath);
+
+// Removes the entry when it is ours; an entry of someone else's making is left alone. False when
+// an entry of ours is still there afterwards.
+bool disable(const std::string& entryPath);
+
+// The entry's text for an executable, its path quoted as desktop entries ask.
+std::string entryText(const std::string& executablePath);
+
+// The absolute path of the running executable, from /proc/self/exe.
+std::optional<std::string> runningExecutablePath();
+
+} // namespace torvel::LaunchAtLogin

@@ -1,0 +1,151 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Organization/PanelPresentation.h"
+
+namespace torvel {
+
+namespace {
+
+// Whether a finished card waits for the user's look: never while it works, needs the user or is
+// sealed, and a Cowork task not driven by its audit log rests dormant instead.
+bool restsPending(const SessionSnapshot& session, bool sealed) {
+    if (sealed) return false;
+    switch (session.status) {
+    case AgentActivity::working:
+    case AgentActivity::workingBackground:
+    case AgentActivity::needsInput: return false;
+    case AgentActivity::finishedFlare:
+    case AgentActivity::idle: break;
+    }
+    return session.source != "cowork" || session.coworkAuditDriven;
+}
+
+template <typename Observation>
+std::map<std::string, std::string> accountMap(const AppState::Sessions& sessions, Observation observation) {
+    std::map<std::string, std::string> accounts;
+    for (const auto& [id, session] : sessions) {
+        if (const std::optional<SessionAccountObservation>& seen = session.*observation) {
+            accounts.emplace_hint(accounts.end(), id, seen->accountUuid);
+        }
+    }
+    return accounts;
+}
+
+// Follows a walk of the ids that pass, in id order, against what was last announced, so that a
+// refresh that changes nothing allocates nothing.
+class AnnouncedIds {
+public:
+    explicit AnnouncedIds(std::vector<std::string>& announced) : announced(announced) {}
+
+    void pass(const std::string& id) {
+        if (!differs && (seen >= announced.size() || announced[seen] != id)) differs = true;
+        ++seen;
+    }
+    bool changed() const { return differs || seen != announced.size(); }
+
+private:
+    std::vector<std::string>& announced;
+    std::size_t seen = 0;
+    bool differs = false;
+};
+
+QStringList textList(const std::set<std::string>& ids) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(ids.size()));
+    for (const std::string& id : ids) list.push_back(QString::fromStdString(id));
+    return list;
+}
+
+} // namespace
+
+std::set<std::string> AppState::hiddenSessionIds() const { return liveness.hiddenSessionIds(sessionStore); }
+
+std::set<std::string> AppState::pinnedSessionIds() const {
+    const std::vector<std::string> pinnedKeys = panelOrganization.pinnedSessionKeys();
+    // The hidden-card rule asks on every refresh; with nothing pinned no pin key is computed.
+    if (pinnedKeys.empty()) return {};
+    const std::set<std::string> keys(pinnedKeys.begin(), pinnedKeys.end());
+    std::set<std::string> pinned;
+    for (const auto& [id, key] : panelOrganization.pinKeys(sessionStore)) {
+        if (keys.contains(key)) pinned.insert(pinned.end(), id);
+    }
+    return pinned;
+}
+
+bool AppState::isPresentedDone(const SessionSnapshot& session) const {
+    return PanelPresentation::manualDoneStands(session) || panelOrganization.doneSeal(session);
+}
+
+std::set<std::string> AppState::sealedSessionIds() const {
+    std::set<std::string> sealed;
+    for (const auto& [id, session] : sessionStore) {
+        if (isPresentedDone(session)) sealed.insert(sealed.end(), id);
+    }
+    return sealed;
+}
+
+std::set<std::string> AppState::pendingSessionIds(const std::set<std::string>& sealed) const {
+    std::set<std::string> pending;
+    for (const auto& [id, session] : sessionStore) {
+        if (restsPending(session, sealed.contains(id))) pending.insert(pending.end(), id);
+    }
+    return pending;
+}
+
+// A card that needs input and one whose reminder rang rank alike: the panel's order decides.
+std::optional<std::string> AppState::nextNeedsYouSessionId() const {
+    const std::set<std::string> hidden = hiddenSessionIds();
+    for (const std::string& id : panelOrganization.pinnedCardIds(sessionStore, hidden)) {
+        if (hidden.contains(id)) continue;
+        auto card = sessionStore.find(id);
+        if (card == sessionStore.end()) continue;
+        if (card->second.status == AgentActivity::needsInput || card->second.reminderHasRung()) return id;
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, std::string> AppState::sessionAccountMap(const Sessions& sessions) {
+    return accountMap(sessions, &SessionSnapshot::accountFirst);
+}
+
+std::map<std::string, std::string> AppState::sessionAccountLatestMap(const Sessions& sessions) {
+    return accountMap(sessions, &SessionSnapshot::accountLatest);
+}
+
+void AppState::announceCardIdSets() {
+    const std::set<std::string> pinned = pinnedSessionIds();
+    AnnouncedIds pinnedIds(announcedPinnedSessionIds);
+    for (const std::string& id : pinned) pinnedIds.pass(id);
+    AnnouncedIds sealedIds(announcedSealedSessionIds);
+    AnnouncedIds pendingIds(announcedPendingSessionIds);
+    for (const auto& [id, session] : sessionStore) {
+        const bool sealed = isPresentedDone(session);
+        if (sealed) sealedIds.pass(id);
+        if (restsPending(session, sealed)) pendingIds.pass(id);
+    }
+    const bool sealedChanged = sealedIds.changed();
+    const bool pendingChanged = pendingIds.changed();
+    if (sealedChanged || pendingChanged) {
+        announcedSealedSessionIds.clear();
+        announcedPendingSessionIds.clear();
+        for (const auto& [id, session] : sessionStore) {
+            const bool sealed = isPresentedDone(session);
+            if (sealed) announcedSealedSessionIds.push_back(id);
+            if (restsPending(session, sealed)) announcedPendingSessionIds.push_back(id);
+        }
+    }
+    if (pinnedIds.changed()) {
+        announcedPinnedSessionIds.assign(pinned.begin(), pinned.end());
+        Q_EMIT pinnedSessionIdsChanged();
+    }
+    if (sealedChanged) Q_EMIT sealedSessionIdsChanged();
+    if (pendingChanged) Q_EMIT pendingSessionIdsChanged();
+}
+
+QStringList AppState::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }
+
+QStringList AppState::sealedSessionIdsForViews() const { return textList(sealedSessionIds()); }
+
+QStringList AppState::pendingSessionIdsForViews() const { return textList(pendingSessionIds(sealedSessionIds())); }
+
+} // namespace torvel

@@ -1,0 +1,175 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Cursor/CursorSubsessionRouter.h"
+#include "Torvel/HookServer/HookServer.h"
+#include "TorvelCore/Status/Driver/StatusDriverAsks.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/Text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace torvel {
+
+namespace {
+
+using StatusDriverAsks::sessionKey;
+
+const Log& carriedAsksLog() {
+    static const Log log("AppState");
+    return log;
+}
+
+std::optional<std::string> nonBlank(const std::optional<std::string>& text) {
+    if (!text || Text::isBlank(*text)) return std::nullopt;
+    return text;
+}
+
+// The ask's event as the parent card's sub-agent would have sent it. Asks relayed from remote
+// hosts are never re-addressed: their replies travel through the host's own connection.
+std::optional<HookEvent> reAddressed(const HookEvent& event, const std::string& parentId, const std::string& childKey) {
+    JSON object = event.rawJSON;
+    if (!object.is_object() || object.contains("_remote_host_id")) return std::nullopt;
+    const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(
+        JSONReading::string(object, "_source").value_or(std::string()));
+    if (source == "cursor" || source == "cursor-cli") {
+        CursorSubsessionRouter::applyMerge(object, parentId, childKey);
+    } else {
+        object = HookServer::codexMergedSubagentPayload(object, parentId, childKey, std::nullopt);
+    }
+    if (!object.is_object()) return std::nullopt;
+    object.erase("sessionId");
+    std::string bytes;
+    try {
+        bytes = object.dump();
+    } catch (const JSON::exception&) {
+        return std::nullopt;
+    }
+    return HookEvent::make(bytes);
+}
+
+// The child's own open prompt keeps its kind and age on the parent; without one, the ask opens now.
+OpenPrompt carriedPrompt(const std::optional<SessionSnapshot>& child, const std::string& promptId,
+                         PromptKind fallbackKind, TimePoint now) {
+    OpenPrompt prompt{promptId, fallbackKind, PromptOrigin::socket, now};
+    if (!child) return prompt;
+    for (const OpenPrompt& open : child->openPrompts) {
+        if (open.id != promptId) continue;
+        prompt.kind = open.kind;
+        prompt.openedAt = open.openedAt;
+        break;
+    }
+    return prompt;
+}
+
+} // namespace
+
+bool AppState::holdsHeldAsks(const std::string& sessionId) const {
+    return std::any_of(permissionStore.begin(), permissionStore.end(),
+                       [&](const PermissionRequest& each) { return sessionKey(each.event) == sessionId; }) ||
+           std::any_of(questionStore.begin(), questionStore.end(),
+                       [&](const QuestionRequest& each) { return sessionKey(each.event) == sessionId; });
+}
+
+bool AppState::showsCodexAppAsk(const std::string& sessionId) const {
+    auto asks = codexAppAsks.find(sessionId);
+    return asks != codexAppAsks.end() && !asks->second.empty();
+}
+
+bool AppState::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
+                                             const std::optional<std::string>& agentId) {
+    if (!holdsHeldAsks(from)) return true;
+    if (!to || *to == from) return false;
+    auto parent = sessionStore.find(*to);
+    if (parent == sessionStore.end()) return false;
+    std::optional<SessionSnapshot> child;
+    if (auto card = sessionStore.find(from); card != sessionStore.end()) child = card->second;
+    const std::string childKey =
+        nonBlank(agentId).value_or(nonBlank(child ? child->providerSessionId : std::nullopt).value_or(from));
+    // The parent is the child's own provider session: folding it there would make it its own sub-agent.
+    if (parent->second.providerSessionId == childKey) return false;
+
+    // Every check and every re-addressing comes before the first change.
+    std::vector<std::pair<std::size_t, HookEvent>> permissions;
+    for (std::size_t index = 0; index < permissionStore.size(); ++index) {
+        if (sessionKey(permissionStore[index].event) != from) continue;
+        std::optional<HookEvent> event = reAddressed(permissionStore[index].event, *to, childKey);
+        if (!event) return false;
+        permissions.emplace_back(index, std::move(*event));
+    }
+    std::vector<std::pair<std::size_t, HookEvent>> questions;
+    for (std::size_t index = 0; index < questionStore.size(); ++index) {
+        const QuestionRequest& question = questionStore[index];
+        if (sessionKey(question.event) != from) continue;
+        // Codex app-server and command-line questions are answered through their own channel,
+        // which stays with the child's thread.
+        if (!question.resolution.isHook()) return false;
+        std::optional<HookEvent> event = reAddressed(question.event, *to, childKey);
+        if (!event) return false;
+        questions.emplace_back(index, std::move(*event));
+    }
+
+    ObservationBatch batch(*this);
+    std::vector<OpenPrompt> prompts;
+    const TimePoint at = now();
+    for (auto& [index, event] : permissions) {
+        const PermissionRequest held = permissionStore[index];
+        permissionQueue()[index] = PermissionRequest{std::move(event), held.continuation, held.promptId,
+                                                     held.allowsPersistentApproval, held.persistenceFailed};
+        prompts.push_back(carriedPrompt(child, held.promptId, PromptKind::permission, at));
+    }
+    for (auto& [index, event] : questions) {
+        const QuestionRequest held = questionStore[index];
+        questionQueue()[index] = QuestionRequest{std::move(event), held.question,  held.resolution,
+                                                 held.promptId,    held.isFromPermission, held.askUserQuestionState};
+        pruneDeferredQuestions();
+        prompts.push_back(carriedPrompt(child, held.promptId, PromptKind::question, at));
+    }
+    for (const OpenPrompt& prompt : prompts) {
+        // The child card's removal discards the drafts filed under it; an unsent answer follows its ask.
+        if (const std::optional<PromptDraftKey> key = promptDraftStore.key(prompt.id); key && key->sessionId == from) {
+            const std::optional<PromptDraft> draft = promptDraftStore.draft(prompt.id);
+            promptDraftStore.discard(prompt.id);
+            promptDraftStore.bind(prompt.id, PromptDraftKey{*to, key->kind, key->discriminator});
+            if (draft && !draft->isEmpty()) promptDraftStore.save(*draft, prompt.id);
+        }
+        promptInput(StatusInput::promptOpened(prompt), *to);
+    }
+
+    if (auto card = sessionStore.find(*to); card != sessionStore.end() && card->second.subagents.contains(childKey)) {
+        markMergedSubagentWaiting(*to, childKey, AgentActivity::needsInput);
+    }
+    if (dismissedPermissionSessionIdsValue.contains(from)) {
+        std::set<std::string> dismissed = dismissedPermissionSessionIdsValue;
+        dismissed.erase(from);
+        dismissed.insert(*to);
+        setDismissedPermissionSessionIds(std::move(dismissed));
+    }
+    carriedAsksLog().info("↪︎ held asks carried reason=fold from=" + from + " to=" + *to +
+                          " permissions=" + std::to_string(permissions.size()) +
+                          " questions=" + std::to_string(questions.size()));
+    return true;
+}
+
+void AppState::transferUnseenFailure(const std::string& from, const std::string& to) {
+    if (from == to) return;
+    auto child = sessionStore.find(from);
+    if (child == sessionStore.end() || !child->second.holdsUnseenFailure() || !child->second.failure) return;
+    auto parent = sessionStore.find(to);
+    if (parent == sessionStore.end()) return;
+    ObservationBatch batch(*this);
+    SessionSnapshot copy = parent->second;
+    (void)engine.apply(StatusInput::failureDetected(*child->second.failure, false), copy);
+    sessions().insert_or_assign(to, std::move(copy));
+}
+
+void AppState::acknowledgeFailureBeforeHiding(const std::string& sessionId) {
+    auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || !card->second.failure) return;
+    ObservationBatch batch(*this);
+    SessionSnapshot copy = card->second;
+    (void)engine.apply(StatusInput::failureAcknowledged(), copy);
+    sessions().insert_or_assign(sessionId, std::move(copy));
+}
+
+} // namespace torvel

@@ -1,0 +1,158 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace torvel {
+
+namespace {
+
+enum class CompletionStyle { expand, glance, off };
+
+CompletionStyle completionStyle(const UserDefaults& defaults) {
+    const std::optional<std::string> style = defaults.stringForKey("completionNotificationStyle");
+    if (style == "expand") return CompletionStyle::expand;
+    if (style == "glance") return CompletionStyle::glance;
+    if (style == "off") return CompletionStyle::off;
+    if (defaults.objectForKey("autoExpandOnCompletion") && !defaults.boolForKey("autoExpandOnCompletion")) {
+        return CompletionStyle::off;
+    }
+    return CompletionStyle::expand;
+}
+
+} // namespace
+
+void AppState::enqueueCompletion(const std::string& sessionId) {
+    ObservationBatch batch(*this);
+    const CompletionStyle style = completionStyle(*SettingsStore::defaults());
+    if (style == CompletionStyle::glance) {
+        flashGlanceCompletionIndicator();
+        return;
+    }
+    if (style == CompletionStyle::off) return;
+    if (std::find(completionQueueValue.begin(), completionQueueValue.end(), sessionId) != completionQueueValue.end()) {
+        return;
+    }
+    if (surfaceValue == IslandSurface::completionCard(sessionId)) return;
+    const IslandSurface::Kind kind = surfaceValue.kind();
+    if (kind == IslandSurface::Kind::collapsed || kind == IslandSurface::Kind::sessionList) {
+        showCompletion(sessionId);
+        return;
+    }
+    std::vector<std::string> queue = completionQueueValue;
+    queue.push_back(sessionId);
+    setCompletionQueue(std::move(queue));
+}
+
+void AppState::showCompletion(const std::string& sessionId) {
+    if (shouldAutoOpenPendingSurface(sessionId, terminalFrontmostProbe)) {
+        doShowCompletion(sessionId);
+        return;
+    }
+    auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end()) return;
+    // The user is looking at the desktop app that hosts the card.
+    if (desktopHostBundleId(card->second)) return;
+
+    // The session's terminal is in front: the card still opens unless the session's own tab is the
+    // visible one. Asking the terminal may block, so it runs off the main thread.
+    QPointer<AppState> store(this);
+    QThreadPool::globalInstance()->start([store, sessionId, session = card->second, probe = sessionTabVisibleProbe] {
+        const bool visible = probe(session);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [store, sessionId, visible] {
+                if (store) store->showCompletionUnlessTabVisible(sessionId, visible);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppState::showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible) {
+    ObservationBatch batch(*this);
+    if (tabVisible || !sessionStore.contains(sessionId)) return;
+    // An ask took the island while the terminal was asked.
+    const IslandSurface::Kind kind = surfaceValue.kind();
+    if (kind == IslandSurface::Kind::approvalCard || kind == IslandSurface::Kind::questionCard) return;
+    doShowCompletion(sessionId);
+}
+
+void AppState::doShowCompletion(const std::string& sessionId) {
+    ObservationBatch batch(*this);
+    // The user is busy with the ask on screen, or has the list open: the completion is dropped.
+    if (!mayOpenSurface(surfaceValue) || surfaceValue.kind() == IslandSurface::Kind::sessionList) return;
+    setActiveSessionId(sessionId);
+    setSurface(IslandSurface::completionCard(sessionId));
+    setCompletionHasBeenEntered(false);
+    setDeferCollapseOnMouseLeave(false);
+    setCompletionDeadlineHeldByPopover(false);
+    startCompletionDeadline();
+}
+
+void AppState::startCompletionDeadline() {
+    if (!autoCollapseTimer) {
+        autoCollapseTimer = std::make_unique<QTimer>();
+        autoCollapseTimer->setSingleShot(true);
+        autoCollapseTimer->setInterval(completionCardMilliseconds);
+        connect(autoCollapseTimer.get(), &QTimer::timeout, this, [this] { showNextCompletionOrCollapse(); });
+    }
+    autoCollapseTimer->start();
+}
+
+void AppState::showNextCompletionOrCollapse() {
+    ObservationBatch batch(*this);
+    if (completionHasBeenEnteredValue) {
+        setDeferCollapseOnMouseLeave(true);
+        return;
+    }
+    if (!panelPopoversOpenValue.empty()) {
+        setCompletionDeadlineHeldByPopover(true);
+        return;
+    }
+    // Collapse only a completion card that nothing replaced; an ask card on screen stays.
+    if (!showNextPending(terminalFrontmostProbe) && surfaceValue.kind() == IslandSurface::Kind::completionCard) {
+        setSurface(IslandSurface::collapsed());
+    }
+}
+
+void AppState::cancelCompletionQueue() {
+    ObservationBatch batch(*this);
+    if (autoCollapseTimer) autoCollapseTimer->stop();
+    setCompletionQueue({});
+    setDeferCollapseOnMouseLeave(false);
+    setCompletionDeadlineHeldByPopover(false);
+}
+
+void AppState::setCompletionHasBeenEntered(bool entered) {
+    assignObserved(completionHasBeenEnteredValue, entered, &AppState::completionHasBeenEnteredChanged);
+}
+
+void AppState::setDeferCollapseOnMouseLeave(bool defer) {
+    assignObserved(deferCollapseOnMouseLeaveValue, defer, &AppState::deferCollapseOnMouseLeaveChanged);
+}
+
+void AppState::setCompletionDeadlineHeldByPopover(bool held) {
+    assignObserved(completionDeadlineHeldByPopoverValue, held, &AppState::completionDeadlineHeldByPopoverChanged);
+}
+
+void AppState::flashGlanceCompletionIndicator() {
+    if (surfaceValue.kind() != IslandSurface::Kind::collapsed) return;
+    assignObserved(glanceCompletionActiveValue, true, &AppState::glanceCompletionActiveChanged);
+    if (!glanceDismissTimer) {
+        glanceDismissTimer = std::make_unique<QTimer>();
+        glanceDismissTimer->setSingleShot(true);
+        connect(glanceDismissTimer.get(), &QTimer::timeout, this,
+                [this] { assignObserved(glanceCompletionActiveValue, false, &AppState::glanceCompletionActiveChanged); });
+    }
+    // A newer completion restarts the whole lifetime.
+    glanceDismissTimer->start(glanceLifetimeMilliseconds);
+}
+
+} // namespace torvel

@@ -1,0 +1,202 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Session/SessionSummary.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace torvel {
+
+namespace {
+
+constexpr double focusFinishingWindow = 5;
+
+// A card that just finished while the user looked on: a flare shown for under 5 seconds.
+bool isFocusFinishing(const SessionSnapshot& session, TimePoint now) {
+    return session.status == AgentActivity::finishedFlare && !session.flareSuppressed &&
+           secondsBetween(session.enteredBucketAt, now) < focusFinishingWindow;
+}
+
+// Whether `held` is exactly the ids of the cards that pass, both in id order; walks without
+// building anything, since most refreshes change none of these sets.
+template <typename Passes>
+bool holdsExactly(const std::set<std::string>& held, const AppState::Sessions& cards, Passes passes) {
+    auto next = held.begin();
+    for (const auto& [id, session] : cards) {
+        if (!passes(session)) continue;
+        if (next == held.end() || *next != id) return false;
+        ++next;
+    }
+    return next == held.end();
+}
+
+bool migratesSubagentProgress(const SessionSnapshot& session) {
+    return !session.subagentProgress && (!session.subagents.empty() || !session.reapedSubagentDeaths.empty());
+}
+
+// The session list's limit filter shows the cards that wait only on a usage limit.
+bool isLimitStalled(const SessionSnapshot& session) {
+    return session.limitStall && !session.failure && session.status != AgentActivity::needsInput &&
+           !session.reminderHasRung();
+}
+
+// Both maps are in id order, so one walk finds a probe whose card is gone.
+bool holdsProbesOfGoneCards(const std::map<std::string, std::string>& probes, const AppState::Sessions& cards) {
+    auto card = cards.begin();
+    for (const auto& entry : probes) {
+        while (card != cards.end() && card->first < entry.first) ++card;
+        if (card == cards.end() || card->first != entry.first) return true;
+    }
+    return false;
+}
+
+// Takes the cards of `ids` out of the map for as long as it lives and puts them back unchanged.
+// Nodes move, snapshots do not: folding the shown cards costs no copy of a card, and
+// references to every card stay valid.
+class CardsSetAside {
+public:
+    CardsSetAside(AppState::Sessions& cards, const std::set<std::string>& ids) : cards(cards) {
+        // Reserved first, so that no taken card can be lost to a failed allocation.
+        aside.reserve(ids.size());
+        for (const std::string& id : ids) {
+            if (AppState::Sessions::node_type node = cards.extract(id)) aside.push_back(std::move(node));
+        }
+    }
+    ~CardsSetAside() {
+        for (AppState::Sessions::node_type& node : aside) cards.insert(std::move(node));
+    }
+    CardsSetAside(const CardsSetAside&) = delete;
+    CardsSetAside& operator=(const CardsSetAside&) = delete;
+
+private:
+    AppState::Sessions& cards;
+    std::vector<AppState::Sessions::node_type> aside;
+};
+
+} // namespace
+
+void AppState::refreshDerivedState(TimePoint now) {
+    ObservationBatch batch(*this);
+    panelOrganization.refreshProjectAffinity();
+    claudeCode.refreshCensusHeadlessSubagents(now);
+
+    // Only cards that lack progress are written, so a refresh with nothing to migrate leaves
+    // the card map untouched.
+    if (std::any_of(sessionStore.begin(), sessionStore.end(),
+                    [](const auto& entry) { return migratesSubagentProgress(entry.second); })) {
+        for (auto& [id, session] : sessions()) {
+            if (migratesSubagentProgress(session)) session.migrateObservedSubagentProgress();
+        }
+    }
+    claudeCode.refreshProgressPresentation();
+
+    ++derivedStateRefreshCountValue;
+    const auto finishing = [now](const SessionSnapshot& session) { return isFocusFinishing(session, now); };
+    if (!holdsExactly(focusFinishingSessionIdsValue, sessionStore, finishing)) {
+        std::set<std::string> ids;
+        for (const auto& [id, session] : sessionStore) {
+            if (finishing(session)) ids.insert(ids.end(), id);
+        }
+        focusFinishingSessionIdsValue = std::move(ids);
+        Q_EMIT focusFinishingSessionIdsChanged();
+    }
+
+    doneObservers.observeDoneEdges(now, true);
+    doneObservers.observePlateEdges();
+    if (DoneRecordLog* log = doneRecordLog()) doneRecordObserver.observe(*log, sessionStore, now);
+
+    if (holdsProbesOfGoneCards(gitProbeCompletedCwd, sessionStore)) {
+        std::erase_if(gitProbeCompletedCwd, [this](const auto& entry) { return !sessionStore.contains(entry.first); });
+    }
+
+    const std::set<std::string> hidden = hiddenSessionIds();
+    liveness.noteTidyVisibility(hidden);
+    SessionSummary summary;
+    {
+        const CardsSetAside hiddenCards(sessionStore, hidden);
+        summary = deriveSessionSummary(sessionStore);
+    }
+    assignObserved(summaryStatus, summary.status, &AppState::statusChanged);
+    assignObserved(summaryPrimarySource, std::move(summary.primarySource), &AppState::primarySourceChanged);
+    assignObserved(summaryActiveSessionCount, summary.activeSessionCount, &AppState::activeSessionCountChanged);
+
+    // Hidden cards count: a rung reminder stands until the card is archived.
+    const bool reminderStands = std::any_of(sessionStore.begin(), sessionStore.end(), [](const auto& entry) {
+        return entry.second.reminderHasRung() && !entry.second.archived;
+    });
+    assignObserved(firedReminderStandsValue, reminderStands, &AppState::firedReminderStandsChanged);
+    assignObserved(summaryTotalSessionCount, summary.totalSessionCount, &AppState::totalSessionCountChanged);
+
+    markUsageSessionSeen();
+    updatePillClock();
+
+    if (limitFilterActiveValue &&
+        std::none_of(sessionStore.begin(), sessionStore.end(),
+                     [](const auto& entry) { return isLimitStalled(entry.second); })) {
+        setLimitFilterActive(false);
+    }
+
+    const auto cardCount = static_cast<std::int64_t>(sessionStore.size());
+    if (cardCount != witnessSessionCountSeen) {
+        witnessSessionCountSeen = cardCount;
+        liveness.requestWitnessRestatement();
+    }
+
+    if (sharesProcessStateValue) {
+        // The set is rebuilt only when cards came or went, which most refreshes do not see.
+        if (!holdsExactly(liveSessionIds, sessionStore, [](const SessionSnapshot&) { return true; })) {
+            liveSessionIds.clear();
+            for (const auto& entry : sessionStore) liveSessionIds.insert(liveSessionIds.end(), entry.first);
+        }
+        creatureCast.prune(liveSessionIds);
+        doneObservers.observeSettleTransitions();
+        doneObservers.observeFailurePins();
+        appShortcuts.observeNeedsYouShortcut();
+        resolutionCenter.observe(sessionStore);
+        // The reminder tasks are armed against the clock as it reads now, after every other
+        // observer ran, not against the moment the refresh was asked for.
+        reminders.observeReminders(this->now());
+    }
+
+    announceCardIdSets();
+}
+
+void AppState::releaseDerivedRefresh() {
+    if (derivedRefreshHoldDepth > 0) --derivedRefreshHoldDepth;
+    if (derivedRefreshHoldDepth == 0 && derivedRefreshOwed) {
+        derivedRefreshOwed = false;
+        refreshDerivedState(now());
+    }
+}
+
+// The mark says this install has seen a session at all; once set it stays set.
+void AppState::markUsageSessionSeen() {
+    if (summaryTotalSessionCount <= 0) return;
+    if (!usageStatistics.buildAllowsSending() || !usageStatistics.isEnabled() ||
+        !usageStatistics.countsInitialized()) {
+        return;
+    }
+    const std::shared_ptr<UserDefaults> defaults = usageStatistics.defaults();
+    if (!defaults || defaults->boolForKey(UsageStatistics::sessionSeenKey)) return;
+    defaults->set(true, UsageStatistics::sessionSeenKey);
+}
+
+void AppState::setLimitFilterActive(bool active) {
+    assignObserved(limitFilterActiveValue, active, &AppState::limitFilterActiveChanged);
+}
+
+void AppState::setIdlePanelReason(IdlePanelReason reason) {
+    assignObserved(idlePanelReasonValue, reason, &AppState::idlePanelReasonChanged);
+}
+
+void AppState::setClaudeDesktopRunning(bool running) {
+    claudeDesktopRunningKnownValue = true;
+    assignObserved(claudeDesktopRunningValue, running, &AppState::claudeDesktopRunningChanged);
+}
+
+QString AppState::idlePanelReasonForViews() const {
+    const std::string_view raw = rawValue(idlePanelReasonValue);
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+} // namespace torvel

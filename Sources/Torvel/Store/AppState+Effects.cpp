@@ -1,0 +1,51 @@
+#include "Torvel/Store/AppState.h"
+
+#include <type_traits>
+
+namespace torvel {
+
+bool AppState::isHiddenCard(const std::string& sessionId) const {
+    return sessionStore.contains(sessionId) && hiddenSessionIds().contains(sessionId);
+}
+
+bool AppState::turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session) {
+    return session.source == "google-antigravity" && session.isAtRest() && !session.interrupted &&
+           !session.holdsUnseenFailure();
+}
+
+void AppState::executeEffect(const SideEffect& effect, const std::string& sessionId) {
+    ObservationBatch batch(*this);
+    std::visit(
+        [&](const auto& payload) {
+            using Case = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<Case, SideEffect::PlaySound>) {
+                // The store's own sounds are played by the code that decides them.
+                if (payload.eventName.starts_with("Torvel.")) return;
+                // A card that needs a decision is heard even when the panel hides it.
+                if (payload.eventName != "PermissionRequest" && isHiddenCard(sessionId)) return;
+                soundPlayer.handleEvent(payload.eventName);
+            } else if constexpr (std::is_same_v<Case, SideEffect::TryMonitorSession>) {
+                driverMonitorSession(payload.sessionId);
+            } else if constexpr (std::is_same_v<Case, SideEffect::StopMonitor>) {
+                liveness.stopMonitor(payload.sessionId);
+            } else if constexpr (std::is_same_v<Case, SideEffect::RemoveSession>) {
+                removeSession(payload.sessionId, StatusRemovalReason::sessionDied);
+            } else if constexpr (std::is_same_v<Case, SideEffect::EnqueueCompletion>) {
+                auto card = sessionStore.find(payload.sessionId);
+                if (card == sessionStore.end()) return;
+                const SessionSnapshot& session = card->second;
+                const bool earned = (session.status == AgentActivity::finishedFlare && !session.flareSuppressed) ||
+                                    turnStartlessCleanEndEarnsCompletion(session);
+                if (!earned || isHiddenCard(payload.sessionId)) return;
+                enqueueCompletion(payload.sessionId);
+            } else if constexpr (std::is_same_v<Case, SideEffect::SetActiveSession>) {
+                if (payload.sessionId && isHiddenCard(*payload.sessionId)) return;
+                if (mayOpenSurface(surfaceValue)) setActiveSessionId(payload.sessionId);
+            } else {
+                sniffTranscriptTailForFailure(payload.sessionId);
+            }
+        },
+        effect.payload);
+}
+
+} // namespace torvel

@@ -1,0 +1,113 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Codex/CodexAppServerChildren.h"
+#include "TorvelCore/Process/ProcessTable.h"
+#include "TorvelCore/Support/PathString.h"
+#include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <algorithm>
+#include <csignal>
+
+namespace torvel {
+
+namespace {
+
+constexpr std::string_view claudeVersionsFolder = ".local/share/claude/versions";
+constexpr std::string_view codexStandaloneExecutable = "/bin/codex";
+constexpr std::string_view codexStandaloneReleases = "/.codex/packages/standalone/releases/";
+constexpr std::string_view codexPackageNames[] = {"@openai/codex", "openai-codex"};
+
+const ProcessReader& systemProcesses() {
+    static const ProcessReader* const reader = new ProcessReader();
+    return *reader;
+}
+
+AppState::ProcessIds candidatesOrAll(const std::optional<AppState::ProcessIds>& candidatePids) {
+    return candidatePids ? *candidatePids : ProcessTable::reader().allPids();
+}
+
+// The app does not run Claude usage asks of its own yet, so no pid is one of them.
+AppState::ProcessIds excludingOwnUsageAsks(AppState::ProcessIds pids, TimePoint now,
+                                           const std::function<std::optional<TimePoint>(std::int32_t)>& startTimeOf) {
+    (void)now;
+    (void)startTimeOf;
+    return pids;
+}
+
+// The Codex desktop app ships no Linux build, so no executable here is the app's own.
+bool isCodexAppBundleExecutablePath(const std::string& path) {
+    (void)path;
+    return false;
+}
+
+bool isCodexProcess(std::int32_t pid, const ProcessTableReader& table) {
+    if (CodexAppServerChildren::contains(pid)) return false;
+    const std::optional<std::string> path = table.executablePath(pid);
+    if (!path) return false;
+    const std::string standardized =
+        Text::lowercased(PathString::standardized(*path, TorvelHome::current().path));
+    if (standardized.ends_with(codexStandaloneExecutable) &&
+        standardized.find(codexStandaloneReleases) != std::string::npos) {
+        return true;
+    }
+    if (isCodexAppBundleExecutablePath(*path)) return true;
+    if (!Text::lowercased(*path).ends_with("/node")) return false;
+    const std::optional<std::vector<std::string>> arguments = table.arguments(pid);
+    if (!arguments) return false;
+    return std::any_of(arguments->begin(), arguments->end(), [](const std::string& argument) {
+        return std::any_of(std::begin(codexPackageNames), std::end(codexPackageNames),
+                           [&](std::string_view name) { return argument.find(name) != std::string::npos; });
+    });
+}
+
+} // namespace
+
+AppState::ProcessIds AppState::findClaudePids(const std::optional<ProcessIds>& candidatePids) {
+    // Only executables inside the versions folder count, not one that merely shares its prefix.
+    const std::string versions =
+        PathString::appendingPathComponent(TorvelHome::current().path, claudeVersionsFolder) + "/";
+    const ProcessTableReader& table = ProcessTable::reader();
+    ProcessIds found;
+    for (std::int32_t pid : candidatesOrAll(candidatePids)) {
+        const std::optional<std::string> path = table.executablePath(pid);
+        if (path && path->starts_with(versions)) found.push_back(pid);
+    }
+    return excludingOwnUsageAsks(std::move(found), std::chrono::system_clock::now(), getProcessStartTime);
+}
+
+AppState::ProcessIds AppState::findCodexPids(const std::optional<ProcessIds>& candidatePids) {
+    const ProcessTableReader& table = ProcessTable::reader();
+    ProcessIds found;
+    for (std::int32_t pid : candidatesOrAll(candidatePids)) {
+        if (isCodexProcess(pid, table)) found.push_back(pid);
+    }
+    return found;
+}
+
+bool AppState::isLiveProcess(const ProcessIdentity& identity) {
+    if (identity.pid < 1 || ::kill(identity.pid, 0) != 0) return false;
+    if (!identity.startTime) return true;
+    const std::optional<TimePoint> started = getProcessStartTime(identity.pid);
+    return started && *started == *identity.startTime;
+}
+
+std::optional<TimePoint> AppState::getProcessStartTime(std::int32_t pid) {
+    if (pid < 1) return std::nullopt;
+    return systemProcesses().startTime(pid);
+}
+
+std::function<std::optional<std::int32_t>(std::int32_t pid)> AppState::defaultProcessParentOf() {
+    return [](std::int32_t pid) -> std::optional<std::int32_t> {
+        const std::optional<std::int32_t> parent = systemProcesses().parentPID(pid);
+        if (!parent || *parent == 0) return std::nullopt;
+        return parent;
+    };
+}
+
+std::function<std::optional<std::string>(std::int32_t pid)> AppState::defaultProcessExecutablePath() {
+    return [](std::int32_t pid) { return ProcessTable::reader().executablePath(pid); };
+}
+
+} // namespace torvel

@@ -1,0 +1,116 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "TorvelCore/Codex/CodexTerminalRule.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Support/Text.h"
+
+#include <map>
+#include <set>
+#include <string_view>
+
+namespace torvel {
+
+namespace {
+
+constexpr std::string_view claudeDisplayNameFallback = "Claude";
+constexpr std::string_view codexDisplayNameFallback = "Codex";
+constexpr std::string_view chatGPTAppName = "ChatGPT";
+
+bool isDesktopHostedSource(std::string_view source) { return source == "cowork" || source == "claudechat"; }
+
+bool isBlank(const std::optional<std::string>& text) { return !text || Text::trimmed(*text).empty(); }
+
+// The herdr multiplexer marks every pane it starts with one of these variables; an empty value
+// still proves it.
+bool environmentProvesHerdr(const std::map<std::string, std::string>& environment) {
+    return environment.contains("HERDR_ENV") || environment.contains("HERDR_PANE_ID");
+}
+
+// A Codex card that runs in a terminal on this machine, neither in the desktop app nor remote.
+bool isLocalCodexTerminalCard(const SessionSnapshot& session, std::string_view key) {
+    if (session.source != "codex") return false;
+    if (!isBlank(session.remoteHostId)) return false;
+    if (session.codexTerminalHook) return true;
+    // The desktop app's bundle is the only one that hosts Codex sessions of its own.
+    if (session.termBundleId == CodexTerminalRule::codexAppBundleId) return false;
+    return !key.starts_with(StatusDriverRouting::codexAppSessionPrefix);
+}
+
+// Entrypoints with which the Claude desktop app starts a Claude Code run of its own.
+bool claudeDesktopEntrypointClaims(const SessionSnapshot& session) {
+    static const std::set<std::string> entrypoints{"claude-desktop", "claude-desktop-3p", "local-agent",
+                                                   "local_agent"};
+    return session.source == "claude" && !session.isRemote() && session.entrypoint &&
+           entrypoints.contains(Text::trimmed(*session.entrypoint));
+}
+
+// A Claude Code run inside the Claude desktop app, which has no terminal of its own.
+bool isClaudeDesktopHostedCard(const SessionSnapshot& session) {
+    if (session.claudeAgentListOnly) {
+        return session.source == "claude" && !session.isRemote() && !session.claudeAgentListBackground &&
+               session.claudeAgentListDesktopHost.has_value();
+    }
+    return claudeDesktopEntrypointClaims(session) && session.termBundleId == claudeDesktopBundleId &&
+           isBlank(session.ttyPath);
+}
+
+// Sources whose agents run in a desktop app of their own rather than in a terminal.
+bool sourceHasNativeApp(const std::string& source) {
+    static const std::set<std::string> sources{"codex",  "cursor",     "trae",        "traecn",   "qoder",
+                                               "droid",  "codebuddy",  "codybuddycn", "stepfun",  "opencode",
+                                               "workbuddy", "cowork", "claudechat"};
+    return sources.contains(source);
+}
+
+// The name the card's terminal badge gives the app with this bundle identifier.
+std::string appDisplayName(std::string_view bundleId, std::string_view fallback, const TorvelClock& clock) {
+    SessionSnapshot probe(std::nullopt, clock);
+    probe.termBundleId = std::string(bundleId);
+    return probe.terminalName().value_or(std::string(fallback));
+}
+
+} // namespace
+
+std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const std::string& forSession) const {
+    auto card = sessionStore.find(forSession);
+    if (card == sessionStore.end()) return std::nullopt;
+    const SessionSnapshot& session = card->second;
+    if (session.isRemote() || !claudeCode.canJumpFromNativeListCard(forSession)) return std::nullopt;
+
+    if (isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
+    if (codex.waitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
+    const TorvelClock& clock = statusEngine().clock();
+    if (isClaudeDesktopHostedCard(session) || isDesktopHostedSource(session.source)) {
+        return QuestionJumpDestination::app(appDisplayName(claudeDesktopBundleId, claudeDisplayNameFallback, clock));
+    }
+    // A Claude Code run in a terminal inside the desktop app is answered in that terminal.
+    if (session.termBundleId != claudeDesktopBundleId) {
+        if (session.isNativeAppMode()) {
+            if (std::optional<std::string> name = session.terminalName()) return QuestionJumpDestination::app(*name);
+        }
+        if (forSession.starts_with(StatusDriverRouting::codexAppSessionPrefix)) {
+            return QuestionJumpDestination::app(
+                appDisplayName(CodexTerminalRule::codexAppBundleId, codexDisplayNameFallback, clock));
+        }
+    }
+    return questionJumpHasTerminalEvidence(session) ? QuestionJumpDestination::terminal()
+                                                    : QuestionJumpDestination::unknown();
+}
+
+bool AppState::questionJumpHasTerminalEvidence(const SessionSnapshot& session) {
+    if (environmentProvesHerdr(session.capturedEnvironment) || session.termBundleId) return true;
+    if (!isBlank(session.termApp) || !isBlank(session.ttyPath)) return true;
+    if (SessionSnapshot::ideHostSources().contains(session.source)) return false;
+    return !sourceHasNativeApp(session.source);
+}
+
+void AppState::collapseAskSurfaceAfterJump(const std::string& promptId) {
+    ObservationBatch batch(*this);
+    if (surfaceValue.kind() != IslandSurface::Kind::questionCard) return;
+    if (visiblePromptId(surfaceValue) != promptId) return;
+    recordHoverGate("ask-jump-collapsed", false, "");
+    setSurface(IslandSurface::collapsed());
+}
+
+} // namespace torvel

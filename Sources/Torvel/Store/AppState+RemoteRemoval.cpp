@@ -1,0 +1,26 @@
+#include "Torvel/Store/AppState.h"
+
+#include <QPointer>
+
+namespace torvel {
+
+void AppState::removeRemoteSessions(const std::string& hostId) {
+    ObservationBatch batch(*this);
+    // Only a card that really runs on a remote host is that host's: a blank host id marks a
+    // local card, whatever id the manager hands over.
+    std::vector<std::string> withdrawn;
+    for (const auto& [sessionId, session] : sessionStore) {
+        if (session.isRemote() && session.remoteHostId == hostId) withdrawn.push_back(sessionId);
+    }
+    for (const std::string& sessionId : withdrawn) removeSession(sessionId, StatusRemovalReason::cardWithdrawn);
+    refreshDerivedState(now());
+}
+
+std::function<void(const std::string& hostId)> AppState::remoteDisconnectHandler() {
+    QPointer<AppState> store(this);
+    return [store](const std::string& hostId) {
+        if (store) store->removeRemoteSessions(hostId);
+    };
+}
+
+} // namespace torvel

@@ -1,0 +1,23 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Support/Text.h"
+
+namespace torvel {
+
+std::string AppState::claudeProjectDirEncoded(std::string_view path) {
+    std::string encoded;
+    encoded.reserve(path.size());
+    for (char32_t scalar : Text::scalars(path)) {
+        if (scalar == U' ' || scalar == U'/' || scalar >= 0x80) encoded += '-';
+        else encoded += static_cast<char>(scalar);
+    }
+    if (!encoded.empty() && !isSafePathComponent(encoded)) encoded.assign(encoded.size(), '-');
+    return encoded;
+}
+
+bool AppState::isSafePathComponent(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+} // namespace torvel

@@ -1,0 +1,198 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Installer/CursorYoloMode.h"
+#include "Torvel/Store/SessionListModel.h"
+#include "TorvelCore/Status/Engine/StatusConstants.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <cerrno>
+#include <csignal>
+#include <utility>
+
+namespace torvel {
+
+namespace {
+
+QString text(const std::optional<std::string>& value) {
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+QStringList textList(const auto& values) {
+    QStringList list;
+    for (const std::string& value : values) list.push_back(QString::fromStdString(value));
+    return list;
+}
+
+// A pid that exists, ours or another user's.
+bool processIsAlive(std::int32_t pid) {
+    if (pid <= 0) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
+                   QObject* parent)
+    : QObject(parent),
+      groupCloseProcessIsAlive(processIsAlive),
+      detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
+      sessionListModel(std::make_unique<SessionListModel>(*this)),
+      engine(std::move(statusClock), StatusConstants::standard()),
+      doneRecordLogValue(std::move(doneRecordLog)) {
+    terminalFrontmostProbe = defaultTerminalFrontmostProbe();
+    sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
+    frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
+}
+
+AppState::~AppState() = default;
+
+// ----- observation
+
+AppState::ObservationBatch::ObservationBatch(AppState& store) : store(store) { ++store.observationDepth; }
+
+AppState::ObservationBatch::~ObservationBatch() {
+    if (--store.observationDepth == 0) store.announceTouched();
+}
+
+void AppState::touch(Touched what) {
+    touched |= what;
+    if (observationDepth > 0 || announcementQueued) return;
+    announcementQueued = true;
+    QPointer<AppState> guarded(this);
+    QMetaObject::invokeMethod(
+        this,
+        [guarded] {
+            if (!guarded) return;
+            guarded->announcementQueued = false;
+            if (guarded->observationDepth == 0) guarded->announceTouched();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppState::announceTouched() {
+    // A slot may touch again; each round announces what the previous one left.
+    while (touched != 0) {
+        const unsigned now = std::exchange(touched, 0u);
+        ++observationDepth;
+        if (now & touchedQuestions) pruneDeferredQuestions();
+        if (now & touchedSessions) Q_EMIT sessionsChanged();
+        if (now & touchedPermissions) Q_EMIT permissionQueueChanged();
+        if (now & touchedQuestions) Q_EMIT questionQueueChanged();
+        --observationDepth;
+    }
+}
+
+AppState::Sessions& AppState::sessions() {
+    touch(touchedSessions);
+    return sessionStore;
+}
+
+std::vector<PermissionRequest>& AppState::permissionQueue() {
+    touch(touchedPermissions);
+    return permissionStore;
+}
+
+std::vector<QuestionRequest>& AppState::questionQueue() {
+    touch(touchedQuestions);
+    return questionStore;
+}
+
+void AppState::setSessions(Sessions sessions) {
+    ObservationBatch batch(*this);
+    this->sessions() = std::move(sessions);
+}
+
+void AppState::setActiveSessionId(std::optional<std::string> sessionId) {
+    assignObserved(activeSessionIdValue, std::move(sessionId), &AppState::activeSessionIdChanged);
+}
+
+void AppState::setEngagedPromptId(std::optional<std::string> promptId) {
+    assignObserved(engagedPromptIdValue, std::move(promptId), &AppState::engagedPromptIdChanged);
+}
+
+void AppState::setSurface(IslandSurface surface) {
+    const IslandSurface old = surfaceValue;
+    assignObserved(surfaceValue, std::move(surface), &AppState::surfaceChanged);
+    surfaceDidChange(old);
+}
+
+void AppState::setDismissedPermissionSessionIds(std::set<std::string> ids) {
+    assignObserved(dismissedPermissionSessionIdsValue, std::move(ids), &AppState::dismissedPermissionSessionIdsChanged);
+}
+
+void AppState::setDismissedQuestionPromptIds(std::set<std::string> ids) {
+    assignObserved(dismissedQuestionPromptIdsValue, std::move(ids), &AppState::dismissedQuestionPromptIdsChanged);
+}
+
+void AppState::setCompletionQueue(std::vector<std::string> queue) {
+    assignObserved(completionQueueValue, std::move(queue), &AppState::completionQueueChanged);
+}
+
+// ----- lifecycle
+
+void AppState::startSessionDiscovery() {
+    ObservationBatch batch(*this);
+    if (!cleanupTimer) {
+        cleanupTimer = std::make_unique<QTimer>();
+        cleanupTimer->setInterval(cleanupIntervalMilliseconds);
+        // About a tenth of slack, which a coarse timer gives.
+        cleanupTimer->setTimerType(Qt::CoarseTimer);
+        connect(cleanupTimer.get(), &QTimer::timeout, this, [this] { liveness.cleanupIdleSessions(sessionStore); });
+        cleanupTimer->start();
+    }
+    liveness.startWitnessSubscriber();
+    restoreSavedSessions();
+    liveness.pruneSweptSessions();
+    claudeCode.refreshAgentListIfDue();
+    discovery.requestScan();
+    discovery.startProjectsWatcher();
+    refreshDerivedState(statusEngine().clock()());
+}
+
+void AppState::stopSessionDiscovery() {
+    claudeCode.stopAgentListDiscovery();
+    discovery.tearDownProjectsWatcher();
+    liveness.stopWitnessSubscriber();
+    cleanupTimer.reset();
+    saveTimer.reset();
+    pillClockTimer.reset();
+    for (const auto& [sessionId, session] : std::map(sessionStore)) liveness.stopMonitor(sessionId);
+}
+
+// ----- view accessors
+
+QString AppState::activeSessionIdForViews() const { return text(activeSessionIdValue); }
+
+QString AppState::engagedPromptIdForViews() const { return text(engagedPromptIdValue); }
+
+QString AppState::surfaceKindForViews() const {
+    switch (surfaceValue.kind()) {
+    case IslandSurface::Kind::approvalCard: return QStringLiteral("approvalCard");
+    case IslandSurface::Kind::questionCard: return QStringLiteral("questionCard");
+    case IslandSurface::Kind::completionCard: return QStringLiteral("completionCard");
+    case IslandSurface::Kind::collapsed: return QStringLiteral("collapsed");
+    case IslandSurface::Kind::sessionList: return QStringLiteral("sessionList");
+    }
+    return QStringLiteral("collapsed");
+}
+
+QString AppState::surfaceSessionIdForViews() const { return text(surfaceValue.sessionId()); }
+
+QStringList AppState::dismissedPermissionSessionIdsForViews() const {
+    return textList(dismissedPermissionSessionIdsValue);
+}
+
+QStringList AppState::completionQueueForViews() const { return textList(completionQueueValue); }
+
+QString AppState::statusForViews() const { return QString::fromUtf8(rawValue(summaryStatus).data(), static_cast<qsizetype>(rawValue(summaryStatus).size())); }
+
+QString AppState::primarySourceForViews() const { return QString::fromStdString(summaryPrimarySource); }
+
+QStringList AppState::focusFinishingSessionIdsForViews() const { return textList(focusFinishingSessionIdsValue); }
+
+QString AppState::rotatingSessionIdForViews() const { return text(rotatingSessionIdValue); }
+
+} // namespace torvel

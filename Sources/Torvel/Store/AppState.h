@@ -1,0 +1,862 @@
+#pragma once
+
+#include "Torvel/AppIntents/AppShortcuts.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Claude/ClaudeCodeIntegration.h"
+#include "Torvel/Codex/CodexAlwaysAllowRules.h"
+#include "Torvel/Codex/CodexAppAsk.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Codex/CodexHookTrust.h"
+#include "Torvel/Codex/CodexIntegration.h"
+#include "Torvel/Creatures/CreatureCast.h"
+#include "Torvel/HookServer/DiagnosticHookEvent.h"
+#include "Torvel/Done/DoneObservers.h"
+#include "Torvel/Done/DoneRecordObserver.h"
+#include "TorvelCore/Git/GitBranchInfo.h"
+#include "Torvel/Store/GitFactsReader.h"
+#include "Torvel/HookServer/HookIntake.h"
+#include "Torvel/Panel/IdlePanelReason.h"
+#include "Torvel/Store/IslandSurface.h"
+#include "TorvelCore/Jump/JumpOutcome.h"
+#include "Torvel/Persistence/ModelReaders.h"
+#include "Torvel/Organization/PanelOrganization.h"
+#include "TorvelCore/Process/ProcessIdentity.h"
+#include "Torvel/Persistence/PromptDraftStore.h"
+#include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Store/QuestionJumpDestination.h"
+#include "Torvel/Done/Reminders.h"
+#include "Torvel/Approvals/ResolutionCenter.h"
+#include "Torvel/Discovery/SessionDiscovery.h"
+#include "Torvel/Store/SessionListModel.h"
+#include "Torvel/Liveness/SessionLiveness.h"
+#include "Torvel/Done/SoundPlayer.h"
+#include "TorvelCore/Status/Driver/StatusDriver.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
+#include "Torvel/Analytics/UsageStatistics.h"
+#include "Torvel/Usage/UsageState.h"
+#include "TorvelCore/Support/UUID.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The app's single observable store, on the main thread: every card, the two ask queues with
+// the reply slots of their held connections, what the island shows, and the values the views
+// derive from them. It is the status driver's conformer and the hook server's intake.
+//
+// Observation: every value a view reads is a Q_PROPERTY with a change signal. Comparable values
+// announce only real changes. `sessions`, `permissionQueue` and `questionQueue` are handed to the
+// driver as references it changes in place, so every hand-out marks the property touched; the
+// store announces each touched property once when the outermost store operation that touched it
+// returns (`ObservationBatch`), and a touch outside any store operation (a driver operation
+// called directly) is announced on the next turn of the event loop.
+//
+// Topics live in files named `AppState+Topic.cpp`; the sections below follow them.
+class AppState : public QObject, public StatusDriver, public HookIntake {
+    Q_OBJECT
+    Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
+    Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
+    Q_PROPERTY(int questionQueueLength READ questionQueueLength NOTIFY questionQueueChanged)
+    Q_PROPERTY(QString activeSessionId READ activeSessionIdForViews NOTIFY activeSessionIdChanged)
+    Q_PROPERTY(QString engagedPromptId READ engagedPromptIdForViews NOTIFY engagedPromptIdChanged)
+    Q_PROPERTY(QString surfaceKind READ surfaceKindForViews NOTIFY surfaceChanged)
+    Q_PROPERTY(QString surfaceSessionId READ surfaceSessionIdForViews NOTIFY surfaceChanged)
+    Q_PROPERTY(QStringList dismissedPermissionSessionIds READ dismissedPermissionSessionIdsForViews NOTIFY
+                   dismissedPermissionSessionIdsChanged)
+    Q_PROPERTY(QStringList completionQueue READ completionQueueForViews NOTIFY completionQueueChanged)
+    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActive NOTIFY glanceCompletionActiveChanged)
+    Q_PROPERTY(QString status READ statusForViews NOTIFY statusChanged)
+    Q_PROPERTY(QString primarySource READ primarySourceForViews NOTIFY primarySourceChanged)
+    Q_PROPERTY(int activeSessionCount READ activeSessionCountForViews NOTIFY activeSessionCountChanged)
+    Q_PROPERTY(int totalSessionCount READ totalSessionCountForViews NOTIFY totalSessionCountChanged)
+    Q_PROPERTY(bool firedReminderStands READ firedReminderStands NOTIFY firedReminderStandsChanged)
+    Q_PROPERTY(QStringList focusFinishingSessionIds READ focusFinishingSessionIdsForViews NOTIFY
+                   focusFinishingSessionIdsChanged)
+    Q_PROPERTY(QString rotatingSessionId READ rotatingSessionIdForViews NOTIFY rotatingSessionIdChanged)
+    Q_PROPERTY(int pillClockTick READ pillClockTick NOTIFY pillClockTickChanged)
+
+public:
+    using Sessions = std::map<std::string, SessionSnapshot>;
+
+    // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
+
+    static constexpr std::size_t maxRecentJumpOutcomes = 50;
+    static constexpr std::size_t maxRecentHoverGates = 50;
+    static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
+    static constexpr int saveDebounceMilliseconds = 2000;
+    static constexpr int cleanupIntervalMilliseconds = 3000;
+
+    // `statusClock` is the engine's and the store's now; `doneRecordLog` is kept only while the
+    // private done record is switched on. Starts nothing.
+    explicit AppState(std::function<TimePoint()> statusClock = [] { return std::chrono::system_clock::now(); },
+                      std::shared_ptr<DoneRecordLog> doneRecordLog = nullptr, QObject* parent = nullptr);
+    ~AppState() override;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // Launch: the cleanup heartbeat, the saved cards and the discovery work.
+    void startSessionDiscovery();
+    // Quit: stops the store's own timers and watchers; a pending save is dropped (the app saves
+    // at quit itself).
+    void stopSessionDiscovery();
+    // Saves the cards and drafts 2 s after the last call.
+    void scheduleSave();
+    // The save the debounce ends in, also run by the app at quit.
+    void saveNow();
+
+    // Read-only views of the observed collections; reading never announces.
+    const Sessions& sessionMap() const { return sessionStore; }
+    const std::vector<PermissionRequest>& permissions() const { return permissionStore; }
+    const std::vector<QuestionRequest>& questions() const { return questionStore; }
+    // Replaces the card map as one assignment.
+    void setSessions(Sessions sessions);
+
+    SessionListModel* sessionList() const { return sessionListModel.get(); }
+    int permissionQueueLength() const { return static_cast<int>(permissionStore.size()); }
+    int questionQueueLength() const { return static_cast<int>(questionStore.size()); }
+
+    const std::optional<std::string>& activeSessionId() const { return activeSessionIdValue; }
+    void setActiveSessionId(std::optional<std::string> sessionId);
+    const std::optional<std::string>& engagedPromptId() const { return engagedPromptIdValue; }
+    void setEngagedPromptId(std::optional<std::string> promptId);
+    const IslandSurface& surface() const { return surfaceValue; }
+    // Runs the surface's change handling after every assignment, also of an equal value.
+    void setSurface(IslandSurface surface);
+    const std::set<std::string>& dismissedPermissionSessionIds() const { return dismissedPermissionSessionIdsValue; }
+    void setDismissedPermissionSessionIds(std::set<std::string> ids);
+    const std::set<std::string>& dismissedQuestionPromptIds() const { return dismissedQuestionPromptIdsValue; }
+    void setDismissedQuestionPromptIds(std::set<std::string> ids);
+    const std::vector<std::string>& completionQueue() const { return completionQueueValue; }
+    void setCompletionQueue(std::vector<std::string> queue);
+    bool glanceCompletionActive() const { return glanceCompletionActiveValue; }
+
+    PromptDraftStore& promptDrafts() { return promptDraftStore; }
+    const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestionPromptIdsValue; }
+
+    // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
+    std::map<std::string, std::function<void()>> settleGraceTasks;  // cancels the card's settle grace
+    std::map<std::string, std::string> attachedTranscriptPaths;
+    std::map<std::string, TimePoint> modelReadRetryAt;
+    std::map<std::string, TimePoint> appCardRestoredAt;
+
+    // The process test the group-close guard uses; by default, whether the pid is alive.
+    std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
+
+    // ===== Status-driver conformance (AppState+StatusDriver.cpp) =====
+
+    using StatusDriver::answerQuestion;
+    using StatusDriver::findSessionId;
+
+    Sessions& sessions() override;
+    std::vector<PermissionRequest>& permissionQueue() override;
+    std::vector<QuestionRequest>& questionQueue() override;
+    std::map<std::string, PreToolUseRecord>& pendingToolUses() override { return pendingToolUseStore; }
+    const StatusEngine& statusEngine() const override { return engine; }
+    GroupCloseGuard& groupCloseGuard() override { return groupCloseGuardValue; }
+    DoneRecordLog* doneRecordLog() override { return doneRecordLogValue.get(); }
+
+    void handleEvent(const HookEvent& event) override;
+    void driverPromptEnded(const std::string& promptId) override;
+    std::optional<TailErrorRecord> transcriptTailError(const std::string& atPath) override;
+    std::optional<HookEvent> hostAdoptedEvent(const HookEvent& event) override;
+    bool codexRolloutIsInternal(const std::string& atPath) override;
+    std::optional<std::string> codexRolloutOriginator(const std::string& atPath) override;
+    bool isPromptEngaged(const std::string& promptId) override;
+    bool driverProcessIsAlive(std::int32_t pid) override;
+    bool canPersistCodexAlwaysAllowRule(const HookEvent& event) override;
+    bool persistCodexAlwaysAllowRule(const HookEvent& event) override;
+    void answerPermission(const PermissionRequest& permission, const std::string& body) override;
+    void answerQuestion(const QuestionRequest& question, const std::string& body) override;
+    void resolveCodexAppServerQuestion(const QuestionRequest& question,
+                                       const std::optional<QuestionResolution::Answers>& answers) override;
+    void codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) override;
+    void codexCLIReturnToCodex(const std::string& promptId) override;
+    void codexCLIAbandon(const std::string& promptId) override;
+    void driverMonitorSession(const std::string& sessionId) override;
+    void driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) override;
+    void repairProviderIdentityIfContradicted(const HookEvent& event) override;
+    void driverHumanPromptArrived(const std::string& sessionId) override;
+    void driverEventReduced(const HookEvent& event, const std::string& sessionId, const std::string& normalizedName,
+                            const std::optional<std::string>& cwdBeforeReduce) override;
+    void driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) override;
+    void driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) override;
+    void driverEventDone(const HookEvent& event, const std::string& sessionId,
+                         const std::string& normalizedName) override;
+    void driverRepointActiveSession(const std::string& ifItWas) override;
+    void clearPromptEngagement(const std::string& promptId) override;
+    void driverCarryForeignAsks(const std::string& offLeavingCard) override;
+    void driverSessionRemoved(const std::string& sessionId) override;
+    void driverShowNextPending() override;
+    void driverRefresh() override;
+
+    // "Stop", "TaskRoundComplete" or "AfterAgentResponse" on a card still working.
+    static bool isRoundEdge(const std::string& normalizedEventName, std::optional<AgentActivity> resultingStatus);
+    static constexpr std::string_view roundCompleteSound = "Torvel.RoundComplete";
+
+    // ===== Side effects (AppState+Effects.cpp) =====
+
+    void executeEffect(const SideEffect& effect, const std::string& sessionId) override;
+    // The card exists and the panel hides it.
+    bool isHiddenCard(const std::string& sessionId) const;
+    // A desktop-app card that ends cleanly without a turn start still earns its completion.
+    static bool turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session);
+
+    // ===== Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp) =====
+
+    void abandonQuestion(const QuestionRequest& question, const std::string& sessionId,
+                         const std::string& reason) override;
+    void driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) override;
+    void driverPermissionHeadLeft() override;
+    void driverPermissionsDrained(const std::string& forSession) override;
+    void driverLog(const std::string& text, StatusDriverLogCategory category) override;
+
+    // ===== Store services (AppState+Services.cpp) =====
+
+    // Each outside service has its stand-in until its subsystem exists; tests replace slots.
+    SoundPlayer soundPlayer = SoundPlayer::standIn();
+    SessionLiveness liveness = SessionLiveness::standIn();
+    TranscriptTailer transcriptTailer = TranscriptTailer::standIn();
+    SessionDiscovery discovery = SessionDiscovery::standIn();
+    ClaudeCodeIntegration claudeCode = ClaudeCodeIntegration::standIn();
+    CodexIntegration codex = CodexIntegration::standIn();
+    UsageState usage = UsageState::standIn();
+    Reminders reminders = Reminders::standIn();
+    ProviderTitles providerTitles = ProviderTitles::standIn();
+    CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::standIn();
+    CodexHookTrust codexHookTrust = CodexHookTrust::standIn();
+    // Absent until the Codex integration makes it.
+    CodexCLIQuestionsController* codexCLIQuestionsController = nullptr;
+    // Whether Cursor runs every command without asking; read once per card.
+    std::function<bool()> detectCursorYoloMode;
+
+    // The name of Claude Code's projects folder for a working folder: space, "/" and every
+    // scalar from U+0080 up become "-". The name is always a safe path component: "." and ".."
+    // (only a relative folder gives them) become dashes too.
+    static std::string claudeProjectDirEncoded(std::string_view path);
+    // A name from a payload (a session id, a folder name) may go into a local path only when it
+    // is not empty, holds no "/" and no NUL, and is not "." or "..".
+    static bool isSafePathComponent(std::string_view name);
+
+    // ===== Ask intake (AppState+AskIntake.cpp) =====
+
+    void handlePermissionRequest(const HookEvent& event, const std::string& promptId,
+                                 ReplySlot continuation) override;
+    void handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
+    void handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
+    // The user dismissed the visible permission prompt; its connection stays held.
+    Q_INVOKABLE void dismissPermissionPrompt();
+    std::string peerDisconnectSessionId(const HookEvent& event) override;
+    void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) override;
+    std::vector<DiagnosticHookEvent>& recentHookEvents() override { return recentHookEventRing; }
+    std::set<std::string> sessionKeys() const override;
+    std::optional<std::string> findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,
+                                             const std::optional<std::string>& excluding,
+                                             bool requireActive) override;
+    std::optional<std::string> findSessionIdForProvider(const std::string& providerSessionId) override;
+    std::optional<CodexRolloutMeta> codexRolloutMeta(const std::string& path) override;
+    bool isManagedCodexDaemon(std::int32_t pid) override;
+    void noteCodexHookTraffic(const std::string& eventName) override;
+    // Cards this recent count for the lookup by source and parent process.
+    static constexpr double processLookupRecency = 300;
+
+    // ===== Pending-ask presentation (AppState+PendingAsks.cpp) =====
+
+    using TerminalProbe = std::function<bool(const SessionSnapshot& session)>;
+
+    bool showNextPending(const TerminalProbe& isTerminalFrontmost);
+    bool showNextPending() { return showNextPending(terminalFrontmostProbe); }
+    std::optional<std::string> visiblePromptId(const IslandSurface& on) const;
+    std::optional<std::size_t> nextVisiblePermissionIndex() const;
+    std::optional<std::size_t> nextVisibleQuestionIndex() const;
+    std::optional<QuestionRequest> visibleQuestion(const std::string& forSession) const;
+    bool mayOpenSurface(const IslandSurface& replacing) const;
+    void markPromptEngaged(const std::string& promptId);
+    void bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
+                      const HookEvent& event, const std::vector<std::string>& questionTexts, bool isSecret,
+                      const std::optional<std::string>& nativeDiscriminator) override;
+    void driverQuestionDismissed(bool dismissed, const std::string& promptId) override;
+    void driverSessionLeavingSurface(const std::string& sessionId) override;
+
+    // ===== Surface rules and deferred questions (AppState+SurfaceRules.cpp) =====
+
+    bool shouldAutoOpenPendingSurface(const std::string& forSession, const TerminalProbe& isTerminalFrontmost) const;
+    bool shouldAutoOpenQuestionSurface(const std::string& forSession) const;
+    bool questionMayOpen(const std::optional<std::string>& promptId, bool gate);
+    void pruneDeferredQuestions();
+    // Sets the surface inside the panel's open animation.
+    void openPromptSurface(IslandSurface surface);
+
+    // ===== Question jump destination (AppState+QuestionJumpDestination.cpp) =====
+
+    // Where the session's question card offers to jump; none when it offers no jump.
+    std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& forSession) const;
+    // Something places the session in a terminal or a multiplexer pane.
+    static bool questionJumpHasTerminalEvidence(const SessionSnapshot& session);
+    // After a successful jump from the question card on screen the island folds away, so it does
+    // not cover the place the user jumped to; the question stays held.
+    void collapseAskSurfaceAfterJump(const std::string& promptId);
+
+    // ===== Carried asks (AppState+CarriedAsks.cpp) =====
+
+    // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.
+    std::map<std::string, std::vector<CodexAppAsk>> codexAppAsks;
+
+    // A queued permission or question belongs to the card.
+    bool holdsHeldAsks(const std::string& sessionId) const;
+    bool showsCodexAppAsk(const std::string& sessionId) const;
+    // Before a child card is withdrawn into its parent, re-addresses the child's held asks to the
+    // parent with their reply slots, so the waiting agents get the answer given there. All or
+    // nothing: false, with nothing changed, means the child card must stay.
+    bool carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
+                                       const std::optional<std::string>& agentId);
+    // Repeats a failure the user has not seen yet on the card that absorbs the child.
+    void transferUnseenFailure(const std::string& from, const std::string& to);
+    void acknowledgeFailureBeforeHiding(const std::string& sessionId);
+
+    // ===== Process lookup (AppState+ProcessLookup.cpp) =====
+
+    using ProcessIds = std::vector<std::int32_t>;
+
+    // The agents' processes among the candidates, in candidate order; without candidates, among
+    // every pid of the process table in force (`ProcessTable::reader`). Any thread may ask.
+    // Claude Code: executables under ~/.local/share/claude/versions, less the app's own usage asks.
+    static ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
+    // Codex: its standalone install, its desktop app, or Node running its package; never an
+    // app-server the app started itself.
+    static ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
+    // The remembered process still runs: it answers signal 0 and, when its start time was
+    // remembered, still has that start time (so a reused pid is not it).
+    static bool isLiveProcess(const ProcessIdentity& identity);
+    // The kernel's start time of a pid in whole seconds; none below 1 or when it cannot be read.
+    static std::optional<TimePoint> getProcessStartTime(std::int32_t pid);
+
+    // Replaceable lookups that other store rules call like functions.
+    std::function<std::optional<std::int32_t>(std::int32_t pid)> processParentOf = defaultProcessParentOf();
+    std::function<std::optional<std::string>(std::int32_t pid)> processExecutablePath = defaultProcessExecutablePath();
+    // The parent from /proc; none when it cannot be read or is 0.
+    static std::function<std::optional<std::int32_t>(std::int32_t pid)> defaultProcessParentOf();
+    // The executable path from the process table in force when asked.
+    static std::function<std::optional<std::string>(std::int32_t pid)> defaultProcessExecutablePath();
+
+    // ===== Model backfill (AppState+ModelBackfill.cpp) =====
+
+    static constexpr double modelReadRetrySeconds = 5;
+
+    // After an event of a local card that has no model: reads the model from the agent's own
+    // files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
+    // search per card.
+    void backfillModelIfNeeded(const std::string& sessionId);
+    // Readers of the agents whose files the session persistence reads; Gemini's, Cursor's and
+    // Copilot's files are read here.
+    ModelReaders modelReaders = ModelReaders::standIn();
+
+private:
+    std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
+    static std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session);
+    static std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+                                                               std::optional<TimePoint> processStart);
+    static std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
+                                                               std::optional<TimePoint> processStart);
+    static std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+                                                                std::optional<TimePoint> processStart);
+
+public:
+    // ===== Remote removal (AppState+RemoteRemoval.cpp) =====
+
+    // Withdraws every card of a remote host that was disconnected, since no event of its sessions
+    // can arrive any more, then refreshes the derived state once.
+    void removeRemoteSessions(const std::string& hostId);
+    // For the remote-host manager's disconnect hook: calls `removeRemoteSessions` while the store
+    // lives and nothing after.
+    std::function<void(const std::string& hostId)> remoteDisconnectHandler();
+
+    // ===== Derived state (AppState+DerivedState.cpp) =====
+
+    Q_PROPERTY(bool limitFilterActive READ limitFilterActive NOTIFY limitFilterActiveChanged)
+    Q_PROPERTY(QString idlePanelReason READ idlePanelReasonForViews NOTIFY idlePanelReasonChanged)
+    Q_PROPERTY(bool claudeDesktopRunning READ claudeDesktopRunning NOTIFY claudeDesktopRunningChanged)
+
+    // Every change of a card ends here: folds the status and counts of the shown cards, keeps
+    // the focus set and the reminder flag, and feeds the other subsystems' observers in a fixed
+    // order. Runs whether or not a batch holds the driver's refreshes.
+    void refreshDerivedState(TimePoint now);
+    // Batches that change many cards hold the refresh and replay it once at the outermost release.
+    void holdDerivedRefresh() { ++derivedRefreshHoldDepth; }
+    void releaseDerivedRefresh();
+    std::int64_t derivedStateRefreshCount() const { return derivedStateRefreshCountValue; }
+    AgentActivity status() const { return summaryStatus; }
+    const std::string& primarySource() const { return summaryPrimarySource; }
+    std::int64_t activeSessionCount() const { return summaryActiveSessionCount; }
+    std::int64_t totalSessionCount() const { return summaryTotalSessionCount; }
+    bool firedReminderStands() const { return firedReminderStandsValue; }
+    const std::set<std::string>& focusFinishingSessionIds() const { return focusFinishingSessionIdsValue; }
+
+    // The session list switches its usage-limit filter; the refresh switches it off once no
+    // card is stalled.
+    bool limitFilterActive() const { return limitFilterActiveValue; }
+    Q_INVOKABLE void setLimitFilterActive(bool active);
+    // Written by the panel's root view.
+    IdlePanelReason idlePanelReason() const { return idlePanelReasonValue; }
+    void setIdlePanelReason(IdlePanelReason reason);
+    // Written by the Claude desktop integration; known from its first write on.
+    bool claudeDesktopRunning() const { return claudeDesktopRunningValue; }
+    bool claudeDesktopRunningKnown() const { return claudeDesktopRunningKnownValue; }
+    void setClaudeDesktopRunning(bool running);
+    // Only the app's one store drives process-wide services; a preview store for a settings
+    // page clears this before its first refresh.
+    bool sharesProcessState() const { return sharesProcessStateValue; }
+    void setSharesProcessState(bool shares) { sharesProcessStateValue = shares; }
+
+    // The other subsystems' observers the refresh feeds, in its order.
+    PanelOrganization panelOrganization = PanelOrganization::standIn();
+    DoneObservers doneObservers = DoneObservers::standIn();
+    DoneRecordObserver doneRecordObserver = DoneRecordObserver::standIn();
+    UsageStatistics usageStatistics = UsageStatistics::standIn();
+    CreatureCast creatureCast = CreatureCast::standIn();
+    AppShortcuts appShortcuts = AppShortcuts::standIn();
+    ResolutionCenter resolutionCenter = ResolutionCenter::standIn();
+
+Q_SIGNALS:
+    void limitFilterActiveChanged();
+    void idlePanelReasonChanged();
+    void claudeDesktopRunningChanged();
+
+private:
+    void markUsageSessionSeen();
+    QString idlePanelReasonForViews() const;
+
+    bool limitFilterActiveValue = false;
+    IdlePanelReason idlePanelReasonValue = IdlePanelReason::nothingRunning;
+    bool claudeDesktopRunningValue = false;
+    bool claudeDesktopRunningKnownValue = false;
+    bool sharesProcessStateValue = true;
+    // The ids of all cards as the creature cast was last told them.
+    std::set<std::string> liveSessionIds;
+
+public:
+    // ===== Card id sets (AppState+CardSets.cpp) =====
+
+    // Computed on demand from the cards and the pins; the change signals follow the refresh.
+    Q_PROPERTY(QStringList pinnedSessionIds READ pinnedSessionIdsForViews NOTIFY pinnedSessionIdsChanged)
+    Q_PROPERTY(QStringList sealedSessionIds READ sealedSessionIdsForViews NOTIFY sealedSessionIdsChanged)
+    Q_PROPERTY(QStringList pendingSessionIds READ pendingSessionIdsForViews NOTIFY pendingSessionIdsChanged)
+
+    std::set<std::string> hiddenSessionIds() const;
+    // Cards whose pin key the user pinned; all cards of one key are pinned together.
+    std::set<std::string> pinnedSessionIds() const;
+    // Cards the panel presents as done, hidden and archived ones included.
+    std::set<std::string> sealedSessionIds() const;
+    // Cards resting in the pending phase; `sealed` is normally `sealedSessionIds()`.
+    std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const;
+    // The first pinned card, in the panel's order, that needs the user or whose reminder rang.
+    std::optional<std::string> nextNeedsYouSessionId() const;
+    // Session id to the account id of the card's first (or latest) account observation.
+    static std::map<std::string, std::string> sessionAccountMap(const Sessions& sessions);
+    static std::map<std::string, std::string> sessionAccountLatestMap(const Sessions& sessions);
+
+Q_SIGNALS:
+    void pinnedSessionIdsChanged();
+    void sealedSessionIdsChanged();
+    void pendingSessionIdsChanged();
+
+private:
+    // Announces the three id sets that differ from what was last announced.
+    void announceCardIdSets();
+    bool isPresentedDone(const SessionSnapshot& session) const;
+    QStringList pinnedSessionIdsForViews() const;
+    QStringList sealedSessionIdsForViews() const;
+    QStringList pendingSessionIdsForViews() const;
+
+    // What the change signals last announced, kept in id order; never read as an answer.
+    std::vector<std::string> announcedPinnedSessionIds;
+    std::vector<std::string> announcedSealedSessionIds;
+    std::vector<std::string> announcedPendingSessionIds;
+
+public:
+    // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====
+
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
+                   completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
+                   NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+                   completionDeadlineHeldByPopoverChanged)
+
+    static constexpr int completionCardMilliseconds = 5000;
+    static constexpr int glanceMilliseconds = 600'000;
+    // How long the glance indicator stays on; read at each flash.
+    int glanceLifetimeMilliseconds = glanceMilliseconds;
+
+    // Reads the completion style anew for every completion.
+    void enqueueCompletion(const std::string& sessionId);
+    // The completion card's deadline: the next ask or completion, else the island closes, unless
+    // the pointer is on the card or a popover is open.
+    void showNextCompletionOrCollapse();
+    // Empties the queue and stops the deadline; the card on screen stays.
+    Q_INVOKABLE void cancelCompletionQueue();
+
+    // The panel's hover gate marks the card entered while the pointer is on it; nothing is
+    // hovered until it says so.
+    bool completionHasBeenEntered() const { return completionHasBeenEnteredValue; }
+    void setCompletionHasBeenEntered(bool entered);
+    // The deadline passed under the pointer: the panel closes the island when the pointer leaves
+    // and clears this.
+    bool deferCollapseOnMouseLeave() const { return deferCollapseOnMouseLeaveValue; }
+    void setDeferCollapseOnMouseLeave(bool defer);
+    // The deadline passed while a popover was open; the last popover's close releases it.
+    bool completionDeadlineHeldByPopover() const { return completionDeadlineHeldByPopoverValue; }
+
+Q_SIGNALS:
+    void completionHasBeenEnteredChanged();
+    void deferCollapseOnMouseLeaveChanged();
+    void completionDeadlineHeldByPopoverChanged();
+
+private:
+    void setCompletionDeadlineHeldByPopover(bool held);
+    void startCompletionDeadline();
+    void showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible);
+
+    bool completionHasBeenEnteredValue = false;
+    bool deferCollapseOnMouseLeaveValue = false;
+    bool completionDeadlineHeldByPopoverValue = false;
+
+public:
+    // ===== Popovers (AppState+Popovers.cpp) =====
+
+    // Which in-panel popover is open; equal and ordered by case and payload.
+    class PanelPopover {
+    public:
+        enum class Kind { archivedList, rename, reminderTime, usage, tips };
+
+        static PanelPopover archivedList() { return {Kind::archivedList, {}, {}}; }
+        static PanelPopover rename(std::string sessionId) { return {Kind::rename, std::move(sessionId), {}}; }
+        static PanelPopover reminderTime(std::string sessionId) {
+            return {Kind::reminderTime, std::move(sessionId), {}};
+        }
+        static PanelPopover usage(UUID owner) { return {Kind::usage, {}, owner}; }
+        static PanelPopover tips() { return {Kind::tips, {}, {}}; }
+        // A view's report: the case's name ("rename", ...) and its payload, a session id or an
+        // owner's UUID; none for an unknown case or a payload the case cannot take.
+        static std::optional<PanelPopover> fromViews(std::string_view kind, std::string_view payload);
+
+        Kind kind() const { return caseKind; }
+        // The card of a rename or reminder-time popover.
+        std::optional<std::string> sessionId() const;
+        std::optional<UUID> owner() const;
+
+        bool operator==(const PanelPopover&) const = default;
+        auto operator<=>(const PanelPopover&) const = default;
+
+    private:
+        PanelPopover(Kind kind, std::string sessionId, UUID owner)
+            : caseKind(kind), cardSessionId(std::move(sessionId)), ownerId(owner) {}
+
+        Kind caseKind;
+        std::string cardSessionId;  // empty but for rename and reminderTime
+        UUID ownerId;               // zero but for usage
+    };
+
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+                   panelPopoverClosedByItsVerbChanged)
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+                   panelPopoverClosedByUnmountChanged)
+
+    const std::set<PanelPopover>& panelPopoversOpen() const { return panelPopoversOpenValue; }
+    int panelPopoversOpenCount() const { return static_cast<int>(panelPopoversOpenValue.size()); }
+    // How the close that emptied the set came: by the popover's own action, or by its view going
+    // away. Every open resets both.
+    bool panelPopoverClosedByItsVerb() const { return panelPopoverClosedByItsVerbValue; }
+    bool panelPopoverClosedByUnmount() const { return panelPopoverClosedByUnmountValue; }
+
+    void panelPopoverDidOpen(const PanelPopover& popover);
+    // A close may come for a popover never reported open.
+    void panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount);
+    // The views' reports, in `PanelPopover::fromViews` terms; a report it cannot read is dropped.
+    Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
+    Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
+                                          bool byUnmount);
+
+    // Cards with an open card menu, and the cards of open rename and reminder-time popovers.
+    std::set<std::string> engagedCardIds() const;
+    CardEngagement cardEngagement = CardEngagement::standIn();
+
+Q_SIGNALS:
+    void panelPopoversOpenChanged();
+    void panelPopoverClosedByItsVerbChanged();
+    void panelPopoverClosedByUnmountChanged();
+
+private:
+    void engagementChanged(const std::set<std::string>& from);
+
+    std::set<PanelPopover> panelPopoversOpenValue;
+    bool panelPopoverClosedByItsVerbValue = false;
+    bool panelPopoverClosedByUnmountValue = false;
+
+public:
+
+    // ===== Rotation and pill clock (AppState+Rotation.cpp) =====
+
+    static constexpr int rotationIntervalMilliseconds = 5000;
+    static constexpr int pillClockIntervalMilliseconds = 30'000;
+
+    std::optional<std::string> mostActiveSessionId() const;
+    void startRotationIfNeeded();
+    void rotateToNextSession();
+    void updatePillClock();
+    const std::vector<std::string>& cachedActiveIds() const { return cachedActiveIdsValue; }
+    const std::optional<std::string>& rotatingSessionId() const { return rotatingSessionIdValue; }
+    int pillClockTick() const { return pillClockTickValue; }
+
+    // ===== Hover-gate and jump records (AppState+Records.cpp) =====
+
+    // One decision of the island's hover gate: whether it opened or stayed shut, and why.
+    struct HoverGateRecord {
+        TimePoint timestamp = distantPast();
+        bool hovering = false;
+        std::string decision;
+        // The surface's case name, with the session id for a card surface.
+        std::string surface;
+        std::optional<std::string> activeSessionId;
+        // The event loop the decision ran in: "none", "default" or "nested" (a modal loop).
+        std::string runLoopMode;
+        std::string detail;
+
+        bool operator==(const HoverGateRecord&) const = default;
+    };
+
+    struct JumpOutcomeRecord {
+        TimePoint timestamp = distantPast();
+        std::string sessionId;
+        JumpOutcome outcome = JumpOutcome::notApplicable();
+        bool wasRetry = false;  // the presenter's silent retry
+
+        bool operator==(const JumpOutcomeRecord&) const = default;
+    };
+
+    Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
+
+    // Both rings hold the newest records last, in memory only; every record is also logged.
+    const std::vector<HoverGateRecord>& recentHoverGates() const { return recentHoverGateRing; }
+    const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return recentJumpOutcomeRing; }
+    // The failure of each card's last jump, shown on the card until a jump succeeds or the user
+    // dismisses it.
+    const std::map<std::string, JumpFailure>& jumpFailures() const { return jumpFailuresValue; }
+    // The jump presenter shows a late failure only while the generation is the one its jump
+    // began with and the user has not dismissed the card's failure since.
+    std::uint64_t jumpGeneration() const { return jumpGenerationValue; }
+    const std::set<std::string>& dismissedJumpFailureSessionIDs() const { return dismissedJumpFailureSessionIDsValue; }
+
+    void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail = {});
+    // Before every jump; gives the new generation.
+    std::uint64_t beginJump();
+    void recordJumpOutcome(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry);
+    void dismissJumpFailure(const std::string& forSession);
+    // The removal of a card drops its failure.
+    void forgetJumpFailure(const std::string& sessionId);
+
+Q_SIGNALS:
+    void jumpFailuresChanged();
+
+private:
+    void setJumpFailures(std::map<std::string, JumpFailure> failures);
+    QStringList jumpFailureSessionIdsForViews() const;
+
+    std::vector<HoverGateRecord> recentHoverGateRing;
+    std::vector<JumpOutcomeRecord> recentJumpOutcomeRing;
+    std::map<std::string, JumpFailure> jumpFailuresValue;
+    std::uint64_t jumpGenerationValue = 0;
+    std::set<std::string> dismissedJumpFailureSessionIDsValue;
+
+public:
+    // ===== Git facts (AppState+GitFacts.cpp) =====
+
+    static constexpr double gitBranchRetrySeconds = 60;
+    // One panel opening probes at most `expandProbeBudget` cards, each at most once per
+    // freshness span, and the whole pass runs at most once per interval.
+    static constexpr double expandProbeIntervalSeconds = 5;
+    static constexpr double expandProbeFreshnessSeconds = 5;
+    static constexpr std::size_t expandProbeBudget = 12;
+
+    std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
+    // Probes the card's folder off the main thread when its folder changed, a turn stopped, or
+    // a card without a known branch was last probed long enough ago.
+    void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
+                               const std::string& normalizedEventName);
+    // As the open panel shows the list: refreshes the cards in known repositories probed longest
+    // ago. Gives the ids it started probes for.
+    std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
+    // Local cards with a folder and a known branch, not exit-sealed, last probed at least
+    // `freshness` seconds before `now`: oldest probe first, equal times by id, at most `budget`.
+    static std::vector<std::string> expandProbeTargets(const Sessions& sessions,
+                                                       const std::map<std::string, TimePoint>& probedAt, TimePoint now,
+                                                       double freshness, std::size_t budget);
+    // The removal of a card drops the folder of its last applied probe.
+    void forgetGitProbeCompletion(const std::string& sessionId);
+    // The folder of each card's last probe whose result was applied.
+    std::map<std::string, std::string> gitProbeCompletedCwd;
+    // Probes one folder, off the main thread; the git facts reader's probe when unset.
+    std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
+
+private:
+    void startGitProbe(const std::string& sessionId, const std::string& cwd);
+
+    TimePoint lastExpandProbeAt = distantPast();
+
+public:
+    // ===== Host probes (AppState+HostProbes.cpp) =====
+
+    // Whether the session's own terminal tab or pane is the frontmost one.
+    TerminalProbe terminalFrontmostProbe;
+    // Whether the session's own tab or pane is the visible one of its terminal.
+    TerminalProbe sessionTabVisibleProbe;
+    // The bundle identifier of the frontmost application, none when unknown.
+    std::function<std::optional<std::string>()> frontmostApplicationBundleId;
+
+    static TerminalProbe defaultTerminalFrontmostProbe();
+    static TerminalProbe defaultSessionTabVisibleProbe();
+    static std::function<std::optional<std::string>()> defaultFrontmostApplicationBundleId();
+
+Q_SIGNALS:
+    void sessionsChanged();
+    void permissionQueueChanged();
+    void questionQueueChanged();
+    void activeSessionIdChanged();
+    void engagedPromptIdChanged();
+    void surfaceChanged();
+    void dismissedPermissionSessionIdsChanged();
+    void dismissedQuestionPromptIdsChanged();
+    void completionQueueChanged();
+    void glanceCompletionActiveChanged();
+    void statusChanged();
+    void primarySourceChanged();
+    void activeSessionCountChanged();
+    void totalSessionCountChanged();
+    void firedReminderStandsChanged();
+    void focusFinishingSessionIdsChanged();
+    void rotatingSessionIdChanged();
+    void pillClockTickChanged();
+
+private:
+    // ----- observation (AppState.cpp)
+    enum Touched : unsigned { touchedSessions = 1, touchedPermissions = 2, touchedQuestions = 4 };
+    // Announces what store operations inside it touched when the outermost one ends.
+    class ObservationBatch {
+    public:
+        explicit ObservationBatch(AppState& store);
+        ~ObservationBatch();
+        ObservationBatch(const ObservationBatch&) = delete;
+        ObservationBatch& operator=(const ObservationBatch&) = delete;
+
+    private:
+        AppState& store;
+    };
+    void touch(Touched what);
+    void announceTouched();
+    // Stores the value and emits the signal only when it differs.
+    template <typename Value>
+    bool assignObserved(Value& field, Value value, void (AppState::*changed)()) {
+        if (field == value) return false;
+        field = std::move(value);
+        Q_EMIT(this->*changed)();
+        return true;
+    }
+
+    // ----- surface change handling (AppState+SurfaceRules.cpp)
+    void surfaceDidChange(const IslandSurface& old);
+    void listLeftTheScreen(const IslandSurface& to);
+    void replayDeferredQuestion(const std::set<std::string>& among, const TerminalProbe& isTerminalFrontmost);
+    void moveQuestionToFront(std::size_t index);
+
+    // ----- completions (AppState+CompletionQueue.cpp)
+    void showCompletion(const std::string& sessionId);
+    void doShowCompletion(const std::string& sessionId);
+    void flashGlanceCompletionIndicator();
+
+    // ----- git facts (AppState+GitFacts.cpp)
+    void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
+                       const GitFactsReader::ProbeResult& result);
+
+    // ----- rotation (AppState+Rotation.cpp)
+    void refreshActiveIds();
+
+    // ----- persistence (AppState+Persistence.cpp)
+    void restoreSavedSessions();
+
+    // ----- state
+    Sessions sessionStore;
+    std::vector<PermissionRequest> permissionStore;
+    std::vector<QuestionRequest> questionStore;
+    std::unique_ptr<SessionListModel> sessionListModel;
+    unsigned touched = 0;
+    int observationDepth = 0;
+    bool announcementQueued = false;
+
+    std::optional<std::string> activeSessionIdValue;
+    std::optional<std::string> engagedPromptIdValue;
+    IslandSurface surfaceValue = IslandSurface::collapsed();
+    std::set<std::string> dismissedPermissionSessionIdsValue;
+    std::set<std::string> dismissedQuestionPromptIdsValue;
+    std::set<std::string> deferredQuestionPromptIdsValue;
+    bool islandMenuVerbExitPending = false;
+    PromptDraftStore promptDraftStore;
+    std::vector<std::string> completionQueueValue;
+    bool glanceCompletionActiveValue = false;
+
+    std::map<std::string, PreToolUseRecord> pendingToolUseStore;
+    GroupCloseGuard groupCloseGuardValue;
+    StatusEngine engine;
+    std::shared_ptr<DoneRecordLog> doneRecordLogValue;
+    std::vector<DiagnosticHookEvent> recentHookEventRing;
+    std::map<std::string, TimePoint> gitBranchCheckedAt;
+
+    int derivedRefreshHoldDepth = 0;
+    bool derivedRefreshOwed = false;
+    std::int64_t derivedStateRefreshCountValue = 0;
+    std::int64_t witnessSessionCountSeen = -1;
+    AgentActivity summaryStatus = AgentActivity::idle;
+    std::string summaryPrimarySource = "claude";
+    std::int64_t summaryActiveSessionCount = 0;
+    std::int64_t summaryTotalSessionCount = 0;
+    bool firedReminderStandsValue = false;
+    std::set<std::string> focusFinishingSessionIdsValue;
+
+    std::vector<std::string> cachedActiveIdsValue;
+    std::optional<std::string> rotatingSessionIdValue;
+    int pillClockTickValue = 0;
+
+    std::unique_ptr<QTimer> saveTimer;
+    std::unique_ptr<QTimer> cleanupTimer;
+    std::unique_ptr<QTimer> pillClockTimer;
+    std::unique_ptr<QTimer> rotationTimer;
+    std::unique_ptr<QTimer> autoCollapseTimer;
+    std::unique_ptr<QTimer> glanceDismissTimer;
+
+    // ----- view accessors
+    QString activeSessionIdForViews() const;
+    QString engagedPromptIdForViews() const;
+    QString surfaceKindForViews() const;
+    QString surfaceSessionIdForViews() const;
+    QStringList dismissedPermissionSessionIdsForViews() const;
+    QStringList completionQueueForViews() const;
+    QString statusForViews() const;
+    QString primarySourceForViews() const;
+    int activeSessionCountForViews() const { return static_cast<int>(summaryActiveSessionCount); }
+    int totalSessionCountForViews() const { return static_cast<int>(summaryTotalSessionCount); }
+    QStringList focusFinishingSessionIdsForViews() const;
+    QString rotatingSessionIdForViews() const;
+};
+
+} // namespace torvel

@@ -1,0 +1,110 @@
+#include "Torvel/Store/AskJumpCollapse.h"
+
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace torvel::AskJumpCollapse {
+
+namespace {
+
+constexpr std::string_view herdrVia = "herdr";
+
+const std::set<std::string, std::less<>>& desktopAppJumpVias() {
+    static const std::set<std::string, std::less<>> vias{"claude-chat-link", "claude-app"};
+    return vias;
+}
+
+// One qualifying jump, alive until it collapses the island or runs out of checks.
+struct Task : std::enable_shared_from_this<Task> {
+    explicit Task(SessionSnapshot session) : session(std::move(session)) {}
+
+    QPointer<AppState> store;
+    SessionSnapshot session;
+    std::string promptId;
+    std::uint64_t generation = 0;
+    std::vector<double> pauses;
+    std::size_t nextPause = 0;
+    Checks checks;
+    Pause pause;
+
+    void collapse() const {
+        if (!store || store->jumpGeneration() != generation) return;
+        store->collapseAskSurfaceAfterJump(promptId);
+    }
+
+    void waitForNextCheck() {
+        if (nextPause >= pauses.size()) return;
+        const double seconds = pauses[nextPause++];
+        pause(seconds, [self = shared_from_this()] { self->check(); });
+    }
+
+    void check() {
+        if (!store) return;  // the store is gone: nothing is left to close
+        QThreadPool::globalInstance()->start([self = shared_from_this()] {
+            const bool seen = (self->checks.isSessionTabVisible && self->checks.isSessionTabVisible(self->session)) ||
+                              (self->checks.isJumpDestinationFrontmostForSession &&
+                               self->checks.isJumpDestinationFrontmostForSession(self->session));
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, seen] {
+                    if (seen) self->collapse();
+                    else self->waitForNextCheck();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+};
+
+} // namespace
+
+std::vector<double> checkPauses(const std::string& via) {
+    std::vector<double> pauses{0.12, 0.32, 0.64};
+    if (desktopAppJumpVias().contains(via)) {
+        pauses.push_back(1.0);
+        pauses.push_back(2.0);
+    }
+    return pauses;
+}
+
+void afterJump(const JumpOutcome& outcome, const SessionSnapshot& session, const std::string& promptId,
+               AppState& appState) {
+    Checks checks{appState.sessionTabVisibleProbe, nullptr};
+    Pause pause = [](double seconds, std::function<void()> work) {
+        QTimer::singleShot(static_cast<int>(std::lround(seconds * 1000)), QCoreApplication::instance(), std::move(work));
+    };
+    afterJump(outcome, session, promptId, appState, std::move(checks), std::move(pause));
+}
+
+void afterJump(const JumpOutcome& outcome, const SessionSnapshot& session, const std::string& promptId,
+               AppState& appState, Checks checks, Pause pause) {
+    const std::optional<std::string> via = outcome.via();
+    if (!via) return;
+    if (!SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump")) return;
+    if (session.isRemote()) return;
+
+    auto task = std::make_shared<Task>(session);
+    task->store = &appState;
+    task->promptId = promptId;
+    task->generation = appState.jumpGeneration();
+    task->pauses = checkPauses(*via);
+    task->checks = std::move(checks);
+    task->pause = std::move(pause);
+
+    if (*via == herdrVia) {
+        // A pane switch is done once it returns; there is nothing to wait for.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [task] { task->collapse(); }, Qt::QueuedConnection);
+        return;
+    }
+    task->waitForNextCheck();
+}
+
+} // namespace torvel::AskJumpCollapse

@@ -1,0 +1,51 @@
+#include "Torvel/Store/SessionListModel.h"
+
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+SessionListModel::SessionListModel(const AppState& store) : store(store) {
+    connect(&store, &AppState::sessionsChanged, this, &SessionListModel::follow);
+}
+
+int SessionListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(ids.size());
+}
+
+QVariant SessionListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= ids.size()) return {};
+    const std::string& id = ids[static_cast<std::size_t>(index.row())];
+    auto card = store.sessionMap().find(id);
+    if (card == store.sessionMap().end()) return {};
+    const SessionSnapshot& session = card->second;
+    switch (role) {
+    case idRole: return QString::fromStdString(id);
+    case Qt::DisplayRole:
+    case titleRole: return QString::fromStdString(session.displayTitle(id, std::nullopt));
+    case statusRole: {
+        const std::string_view status = rawValue(session.status);
+        return QString::fromUtf8(status.data(), static_cast<qsizetype>(status.size()));
+    }
+    case sourceRole: return QString::fromStdString(session.source);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SessionListModel::roleNames() const {
+    return {{idRole, "sessionId"}, {titleRole, "title"}, {statusRole, "status"}, {sourceRole, "source"}};
+}
+
+void SessionListModel::follow() {
+    std::vector<std::string> current;
+    current.reserve(store.sessionMap().size());
+    for (const auto& [id, session] : store.sessionMap()) current.push_back(id);
+    if (current != ids) {
+        beginResetModel();
+        ids = std::move(current);
+        endResetModel();
+        return;
+    }
+    if (!ids.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(ids.size()) - 1));
+}
+
+} // namespace torvel

@@ -1,0 +1,30 @@
+#include "TorvelCore/Codex/CodexTerminalRule+ProtectedAsk.h"
+
+#include "TorvelCore/Codex/CodexTerminalRule.h"
+#include "TorvelCore/Support/JSON.h"
+
+#include <optional>
+#include <string>
+
+namespace torvel::CodexTerminalRule {
+
+bool isProtectedAsk(const HookEvent& event) {
+    return JSONReading::boolean(event.rawJSON, terminalAskKey) == true || isLocalCodexTerminalHook(event.rawJSON);
+}
+
+HookEvent stampedAsk(const HookEvent& event) {
+    if (!isLocalCodexTerminalHook(event.rawJSON)) return event;
+    if (JSONReading::boolean(event.rawJSON, terminalAskKey) == true) return event;
+    JSON payload = event.rawJSON;
+    payload[std::string(terminalAskKey)] = true;
+    std::string bytes;
+    try {
+        bytes = payload.dump();
+    } catch (const JSON::exception&) {
+        return event;
+    }
+    std::optional<HookEvent> stamped = HookEvent::make(bytes);
+    return stamped ? *stamped : event;
+}
+
+} // namespace torvel::CodexTerminalRule

@@ -1,0 +1,108 @@
+#include "TorvelCore/Copilot/CopilotSessionEvents.h"
+
+#include "TorvelCore/Transcripts/AgentTranscripts.h"
+#include "TorvelCore/Transcripts/FileWindow.h"
+#include "TorvelCore/Transcripts/SessionFileSearch.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/PathString.h"
+
+#include <algorithm>
+
+namespace torvel::CopilotSessionEvents {
+
+namespace {
+
+struct Event {
+    std::string type;
+    const JSON* data = nullptr;
+};
+
+std::optional<Event> eventOf(const JSON& line) {
+    std::optional<std::string> type = JSONReading::string(line, "type");
+    const JSON* data = JSONReading::member(line, "data");
+    if (!type || !data || !data->is_object()) return std::nullopt;
+    return Event{std::move(*type), data};
+}
+
+std::optional<std::string> nonEmptyString(const JSON& object, std::string_view key) {
+    std::optional<std::string> text = JSONReading::string(object, key);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> modelOf(const JSON& data) {
+    if (std::optional<std::string> model = nonEmptyString(data, "currentModel")) return model;
+    if (std::optional<std::string> model = nonEmptyString(data, "model")) return model;
+    const JSON* metrics = JSONReading::member(data, "modelMetrics");
+    if (!metrics || !metrics->is_object()) return std::nullopt;
+    std::optional<std::string> greatest;
+    for (const auto& [key, value] : metrics->items()) {
+        if (!greatest || key > *greatest) greatest = key;
+    }
+    if (!greatest || greatest->empty()) return std::nullopt;
+    return greatest;
+}
+
+bool namesFolder(const JSON& data, std::string_view holder, const std::string& cwd) {
+    const JSON* object = JSONReading::member(data, holder);
+    return object && object->is_object() && JSONReading::string(*object, "cwd") == cwd;
+}
+
+} // namespace
+
+bool copilotSessionMatchesCwd(const std::string& path, const std::string& cwd) {
+    const std::optional<Bytes> bytes = FileWindow::head(path, folderTestBytes);
+    if (!bytes) return false;
+    const std::optional<std::string_view> text = AgentTranscripts::utf8Text(*bytes);
+    if (!text) return false;
+    for (const JSON& line : AgentTranscripts::objectLines(*text)) {
+        const std::optional<Event> event = eventOf(line);
+        if (!event) continue;
+        if (event->type == "session.start" && namesFolder(*event->data, "context", cwd)) return true;
+        if (event->type == "hook.start" && namesFolder(*event->data, "input", cwd)) return true;
+    }
+    return false;
+}
+
+RecentTranscript readRecentFromCopilotTranscript(const std::string& path) {
+    RecentTranscript recent;
+    const std::optional<Bytes> bytes = FileWindow::tail(path, AgentTranscripts::tailWindowBytes);
+    if (!bytes) return recent;
+    const std::optional<std::string_view> text = AgentTranscripts::utf8Text(*bytes);
+    if (!text) return recent;
+    for (const JSON& line : AgentTranscripts::objectLines(*text)) {
+        const std::optional<Event> event = eventOf(line);
+        if (!event) continue;
+        if (!recent.model) recent.model = modelOf(*event->data);
+        const bool isUser = event->type == "user.message";
+        if (!isUser && event->type != "assistant.message") continue;
+        if (std::optional<std::string> content = nonEmptyString(*event->data, "content")) {
+            AgentTranscripts::appendRecent(recent.messages, isUser, std::move(*content));
+        }
+    }
+    return recent;
+}
+
+std::optional<DatedFile> findRecentCopilotSession(const std::string& base, const std::string& cwd,
+                                                  std::optional<TimePoint> after) {
+    const std::optional<std::vector<std::string>> sessions = SessionFileSearch::entryNames(base);
+    if (!sessions) return std::nullopt;
+    std::vector<DatedFile> candidates;
+    for (const std::string& session : *sessions) {
+        const std::string log =
+            PathString::appendingPathComponent(PathString::appendingPathComponent(base, session), "events.jsonl");
+        if (const std::optional<TimePoint> modified = SessionFileSearch::modificationDate(log)) {
+            candidates.push_back(DatedFile{log, *modified});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const DatedFile& left, const DatedFile& right) { return left.modified > right.modified; });
+    if (candidates.size() > newestCandidateLimit) candidates.resize(newestCandidateLimit);
+    for (const DatedFile& candidate : candidates) {
+        if (!SessionFileSearch::mayBelongToProcess(candidate.modified, after)) continue;
+        if (copilotSessionMatchesCwd(candidate.path, cwd)) return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace torvel::CopilotSessionEvents

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "TorvelCore/Transcripts/DatedFile.h"
+#include "TorvelCore/Transcripts/RecentTranscript.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <optional>
+#include <string>
+
+namespace torvel::CursorAgentTranscripts {
+
+// Cursor's agent keeps one folder per conversation under a project's "agent-transcripts" folder.
+// The newest ".jsonl" transcript of all conversation folders that may belong to the process; of
+// two equally new ones the first in folder-name order.
+std::optional<DatedFile> findMostRecentCursorTranscript(const std::string& folder, std::optional<TimePoint> after);
+
+// The last messages of a Cursor agent transcript ("role" and "message"."content" lines in its
+// last 256 KiB). Cursor's transcripts name no model, so the model is always absent.
+RecentTranscript readRecentFromCursorTranscript(const std::string& path);
+
+} // namespace torvel::CursorAgentTranscripts

@@ -1,0 +1,112 @@
+#include "TorvelCore/Process/CLIProcessResolver.h"
+
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/Text.h"
+
+#include <initializer_list>
+
+namespace torvel::CLIProcessResolver {
+
+namespace {
+
+// The executable itself (path ends with the name) or the executable followed by its arguments.
+bool namesExecutable(std::string_view path, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        const std::string slashed = "/" + std::string(name);
+        if (path.ends_with(slashed) || Text::contains(path, slashed + " ")) return true;
+    }
+    return false;
+}
+
+// `source` is already canonical; `path` is lower case.
+bool canonicalSourceMatches(std::string_view path, std::string_view source) {
+    if (source == "traecli") return namesExecutable(path, {"coco", "traecli"});
+    if (source == "codex") return namesExecutable(path, {"codex"});
+    if (source == "claude") return namesExecutable(path, {"claude"});
+    if (source == "qwen") return namesExecutable(path, {"qwen", "qwen-code"});
+    if (source == "gemini") return namesExecutable(path, {"gemini"});
+    if (source == "cursor-cli") return Text::contains(path, "/cursor-agent");
+    if (source == "qoder-cli") {
+        return namesExecutable(path, {"qodercli"}) || Text::contains(path, "/@qoder-ai/qodercli");
+    }
+    if (source == "google-antigravity") {
+        return namesExecutable(path, {"agy"}) || Text::contains(path, "/google-antigravity");
+    }
+    // A bare "/pi" prefix would take pip, pipewire and every other "pi..." name for this agent.
+    if (source == "pi") return namesExecutable(path, {"pi"});
+    return Text::contains(path, "/" + std::string(source));
+}
+
+bool matchesCanonical(const std::optional<std::string>& path, const std::optional<std::string>& source) {
+    if (!source) return false;
+    return canonicalSourceMatches(Text::lowercased(path.value_or("")), *source);
+}
+
+// Built-in command-line sources, "-cli" variants first so that they win over a shorter id.
+const std::vector<std::string>& inferenceCandidates() {
+    static const auto* candidates = [] {
+        auto* ordered = new std::vector<std::string>();
+        std::vector<std::string> others;
+        for (const std::string& source : SessionSnapshot::supportedSources()) {
+            if (SessionSnapshot::ideHostSources().contains(source)) continue;
+            (source.ends_with("-cli") ? *ordered : others).push_back(source);
+        }
+        ordered->insert(ordered->end(), others.begin(), others.end());
+        return ordered;
+    }();
+    return *candidates;
+}
+
+} // namespace
+
+bool sourceMatchesExecutablePath(std::string_view path, std::optional<std::string_view> source) {
+    const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
+    if (!canonical) return false;
+    return canonicalSourceMatches(Text::lowercased(path), *canonical);
+}
+
+std::optional<std::string> inferSource(const Ancestry& ancestry) {
+    for (const AncestryEntry& entry : ancestry) {
+        if (!entry.executablePath || entry.executablePath->empty()) continue;
+        const std::string path = Text::lowercased(*entry.executablePath);
+        for (const std::string& candidate : inferenceCandidates()) {
+            if (canonicalSourceMatches(path, candidate)) return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> cliVariantOverride(std::optional<std::string_view> declaredSource,
+                                              const Ancestry& ancestry) {
+    const std::optional<std::string> declared = SessionSnapshot::normalizedSupportedSource(declaredSource);
+    std::optional<std::string> variant;
+    if (declared == "cursor") variant = "cursor-cli";
+    if (declared == "qoder") variant = "qoder-cli";
+    if (!variant) return std::nullopt;
+    for (const AncestryEntry& entry : ancestry) {
+        if (matchesCanonical(entry.executablePath, variant)) return variant;
+    }
+    return std::nullopt;
+}
+
+std::int32_t resolvedTrackedPID(std::int32_t immediateParentPID, std::optional<std::string_view> source,
+                                const Ancestry& ancestry) {
+    if (immediateParentPID <= 0) return immediateParentPID;
+    const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
+    for (const AncestryEntry& entry : ancestry) {
+        if (matchesCanonical(entry.executablePath, canonical)) return entry.pid;
+    }
+    return immediateParentPID;
+}
+
+std::int32_t resolvedSessionPID(std::int32_t immediateParentPID, std::optional<std::string_view> source,
+                                const Ancestry& ancestry) {
+    if (immediateParentPID <= 0) return immediateParentPID;
+    const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
+    for (auto entry = ancestry.rbegin(); entry != ancestry.rend(); ++entry) {
+        if (matchesCanonical(entry->executablePath, canonical)) return entry->pid;
+    }
+    return immediateParentPID;
+}
+
+} // namespace torvel::CLIProcessResolver

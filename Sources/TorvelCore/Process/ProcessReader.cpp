@@ -1,0 +1,327 @@
+#include "TorvelCore/Process/ProcessReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <utility>
+
+namespace torvel {
+namespace {
+
+constexpr std::string_view deletedSuffix = " (deleted)";
+constexpr unsigned firstPseudoTerminalMajor = 136;   // Unix98 pty slaves use majors 136 to 143
+constexpr unsigned lastPseudoTerminalMajor = 143;
+constexpr unsigned terminalMajor = 4;                // virtual consoles, then serial ports from minor 64
+
+// A path under the /proc root built in place, with no allocation.
+class ProcPath {
+public:
+    ProcPath(const std::string& root, std::int32_t pid, const char* leaf) {
+        const int length = std::snprintf(text, sizeof text, "%s/%d/%s", root.c_str(), static_cast<int>(pid), leaf);
+        fits = length > 0 && static_cast<std::size_t>(length) < sizeof text;
+    }
+    bool isValid() const { return fits; }
+    const char* c_str() const { return text; }
+
+private:
+    char text[PATH_MAX];
+    bool fits = false;
+};
+
+// Reads a whole /proc file (they report no size, so read until the end).
+std::optional<std::string> readWhole(const char* path) {
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count > 0) {
+            content.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+    }
+    ::close(descriptor);
+    return content;
+}
+
+struct StatLine {
+    std::int32_t parentPID = 0;
+    std::uint32_t ttyNumber = 0;
+    std::uint64_t startTicks = 0;
+};
+
+template <typename Number>
+bool parseNumber(std::string_view text, Number& into) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<StatLine> readStat(const std::string& root, std::int32_t pid) {
+    if (pid < 1) return std::nullopt;
+    const ProcPath path(root, pid, "stat");
+    if (!path.isValid()) return std::nullopt;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    // A stat line is a few hundred bytes; the command name inside is at most 15. The kernel hands
+    // the whole line to the first read, so a read that ends the line needs no second one for EOF.
+    char buffer[4096];
+    std::size_t filled = 0;
+    while (filled < sizeof buffer) {
+        const ssize_t count = ::read(descriptor, buffer + filled, sizeof buffer - filled);
+        if (count > 0) {
+            filled += static_cast<std::size_t>(count);
+            if (buffer[filled - 1] == '\n') break;
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(descriptor);
+
+    // "pid (comm) state ppid ...": the command name may hold spaces and parentheses of its own,
+    // but nothing after it holds a ")", so the fields start after the last one.
+    const std::string_view line(buffer, filled);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string_view::npos) return std::nullopt;
+    const char* cursor = line.data() + close + 1;
+    const char* const end = line.data() + line.size();
+    const auto isSeparator = [](char character) { return character == ' ' || character == '\n'; };
+
+    // Fields after the name, counted from 0: state, ppid, pgrp, session, tty_nr, ... starttime at 19.
+    constexpr int parentField = 1, ttyField = 4, startField = 19;
+    StatLine stat;
+    std::int32_t ttyNumber = 0;
+    for (int field = 0; field <= startField; ++field) {
+        while (cursor < end && isSeparator(*cursor)) ++cursor;
+        const char* const begin = cursor;
+        while (cursor < end && !isSeparator(*cursor)) ++cursor;
+        if (begin == cursor) return std::nullopt;
+        const std::string_view value(begin, static_cast<std::size_t>(cursor - begin));
+        if (field == parentField && !parseNumber(value, stat.parentPID)) return std::nullopt;
+        if (field == ttyField && !parseNumber(value, ttyNumber)) return std::nullopt;
+        if (field == startField && !parseNumber(value, stat.startTicks)) return std::nullopt;
+    }
+    stat.ttyNumber = static_cast<std::uint32_t>(ttyNumber);
+    return stat;
+}
+
+std::optional<std::int64_t> readBootTime(const std::string& root) {
+    const std::optional<std::string> content = readWhole((root + "/stat").c_str());
+    if (!content) return std::nullopt;
+    std::string_view rest = *content;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        constexpr std::string_view key = "btime ";
+        if (line.substr(0, key.size()) != key) continue;
+        line.remove_prefix(key.size());
+        std::int64_t seconds = 0;
+        if (parseNumber(line, seconds)) return seconds;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The boot time is read once per run and root: the kernel derives it afresh on every read and it
+// can step by a second, which would make one process's start time differ between two reads.
+std::optional<std::int64_t> bootTime(const std::string& root) {
+    static std::mutex lock;
+    static std::map<std::string, std::int64_t> known;
+    std::lock_guard guard(lock);
+    if (const auto found = known.find(root); found != known.end()) return found->second;
+    const std::optional<std::int64_t> read = readBootTime(root);
+    if (read) known.emplace(root, *read);
+    return read;
+}
+
+std::uint64_t clockTicksPerSecond() {
+    static const std::uint64_t ticks = [] {
+        const long reported = ::sysconf(_SC_CLK_TCK);
+        return reported > 0 ? static_cast<std::uint64_t>(reported) : std::uint64_t{100};
+    }();
+    return ticks;
+}
+
+std::vector<std::string> splitAtNul(std::string_view content) {
+    std::vector<std::string> parts;
+    while (!content.empty()) {
+        const std::size_t end = std::min(content.find('\0'), content.size());
+        parts.emplace_back(content.substr(0, end));
+        content.remove_prefix(std::min(end + 1, content.size()));
+    }
+    return parts;
+}
+
+// Finds the character device with the given number in one folder, not following symlinks
+// (/dev/stdin and its kind would otherwise match through /proc).
+std::optional<std::string> findDevice(const std::string& folder, dev_t device) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat facts {};
+        if (::fstatat(::dirfd(directory), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISCHR(facts.st_mode) && facts.st_rdev == device) {
+            found = folder + "/" + entry->d_name;
+            break;
+        }
+    }
+    ::closedir(directory);
+    return found;
+}
+
+} // namespace
+
+ProcessReader::ProcessReader(std::string procRoot, std::string deviceRoot)
+    : procRoot(std::move(procRoot)), deviceRoot(std::move(deviceRoot)) {}
+
+std::optional<ProcessFacts> ProcessReader::facts(std::int32_t pid) const {
+    const std::optional<StatLine> stat = readStat(procRoot, pid);
+    if (!stat) return std::nullopt;
+    ProcessFacts facts;
+    facts.pid = pid;
+    facts.parentPID = stat->parentPID;
+    facts.executablePath = executablePath(pid);
+    facts.arguments = arguments(pid);
+    facts.environment = environment(pid);
+    facts.ttyPath = ttyPathForDevice(stat->ttyNumber);
+    facts.startTime = startTimeFromTicks(stat->startTicks);
+    return facts;
+}
+
+std::optional<std::int32_t> ProcessReader::parentPID(std::int32_t pid) const {
+    const std::optional<StatLine> stat = readStat(procRoot, pid);
+    if (!stat) return std::nullopt;
+    return stat->parentPID;
+}
+
+std::optional<std::string> ProcessReader::executablePath(std::int32_t pid) const {
+    if (pid < 1) return std::nullopt;
+    const ProcPath path(procRoot, pid, "exe");
+    if (!path.isValid()) return std::nullopt;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return std::nullopt;
+    std::string_view executable(target, static_cast<std::size_t>(length));
+    if (executable.size() > deletedSuffix.size() &&
+        executable.substr(executable.size() - deletedSuffix.size()) == deletedSuffix) {
+        executable.remove_suffix(deletedSuffix.size());
+    }
+    return std::string(executable);
+}
+
+std::optional<std::vector<std::string>> ProcessReader::arguments(std::int32_t pid) const {
+    if (pid < 1) return std::nullopt;
+    const ProcPath path(procRoot, pid, "cmdline");
+    if (!path.isValid()) return std::nullopt;
+    const std::optional<std::string> content = readWhole(path.c_str());
+    // Kernel threads, processes that are ending and ones caught in the middle of exec show none.
+    if (!content || content->empty()) return std::nullopt;
+    return splitAtNul(*content);
+}
+
+std::optional<std::map<std::string, std::string>> ProcessReader::environment(std::int32_t pid) const {
+    if (pid < 1) return std::nullopt;
+    const ProcPath path(procRoot, pid, "environ");
+    if (!path.isValid()) return std::nullopt;
+    const std::optional<std::string> content = readWhole(path.c_str());
+    if (!content) return std::nullopt;
+    std::map<std::string, std::string> environment;
+    for (const std::string& entry : splitAtNul(*content)) {
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos || equals == 0) continue;
+        // The first of two same-named entries is the one a lookup in the process finds.
+        environment.emplace(entry.substr(0, equals), entry.substr(equals + 1));
+    }
+    return environment;
+}
+
+std::optional<std::string> ProcessReader::ttyPath(std::int32_t pid) const {
+    const std::optional<StatLine> stat = readStat(procRoot, pid);
+    if (!stat) return std::nullopt;
+    return ttyPathForDevice(stat->ttyNumber);
+}
+
+std::optional<TimePoint> ProcessReader::startTime(std::int32_t pid) const {
+    const std::optional<StatLine> stat = readStat(procRoot, pid);
+    if (!stat) return std::nullopt;
+    return startTimeFromTicks(stat->startTicks);
+}
+
+std::vector<std::int32_t> ProcessReader::allPIDs() const {
+    std::vector<std::int32_t> pids;
+    DIR* directory = ::opendir(procRoot.c_str());
+    if (!directory) return pids;
+    while (const dirent* entry = ::readdir(directory)) {
+        std::int32_t pid = 0;
+        if (parseNumber(std::string_view(entry->d_name), pid) && pid > 0) pids.push_back(pid);
+    }
+    ::closedir(directory);
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+std::vector<AncestryEntry> ProcessReader::ancestry(std::int32_t startingAt, std::size_t maxDepth) const {
+    std::vector<AncestryEntry> chain;
+    if (startingAt < 1) return chain;
+    chain.reserve(std::min<std::size_t>(maxDepth, 16));
+    std::int32_t pid = startingAt;
+    while (chain.size() < maxDepth) {
+        const bool visited = std::any_of(chain.begin(), chain.end(), [pid](const AncestryEntry& entry) {
+            return entry.pid == pid;
+        });
+        if (visited) break;
+        chain.push_back(AncestryEntry{pid, executablePath(pid)});
+        // The last entry's parent is not wanted, and its terminal rarely is: it is left unread.
+        if (chain.size() == maxDepth) break;
+        // One stat read gives both the way up and the terminal.
+        const std::optional<StatLine> stat = readStat(procRoot, pid);
+        if (!stat) break;
+        chain.back().terminalDevice = stat->ttyNumber;
+        if (stat->parentPID < 1) break;
+        pid = stat->parentPID;
+    }
+    return chain;
+}
+
+std::optional<std::string> ProcessReader::ttyPathForDevice(std::uint32_t deviceNumber) const {
+    if (deviceNumber == 0) return std::nullopt;   // no controlling terminal
+    // The kernel's encoding: minor bits 0-7 and 20-31, major bits 8-19.
+    const unsigned major = (deviceNumber >> 8) & 0xfffu;
+    const unsigned minor = (deviceNumber & 0xffu) | ((deviceNumber >> 12) & 0xfff00u);
+    if (major >= firstPseudoTerminalMajor && major <= lastPseudoTerminalMajor) {
+        return deviceRoot + "/pts/" + std::to_string((major - firstPseudoTerminalMajor) * 256 + minor);
+    }
+    if (major == terminalMajor) {
+        return minor < 64 ? deviceRoot + "/tty" + std::to_string(minor)
+                          : deviceRoot + "/ttyS" + std::to_string(minor - 64);
+    }
+    const dev_t device = makedev(major, minor);
+    if (std::optional<std::string> found = findDevice(deviceRoot + "/pts", device)) return found;
+    return findDevice(deviceRoot, device);
+}
+
+std::optional<TimePoint> ProcessReader::startTimeFromTicks(std::uint64_t ticks) const {
+    const std::optional<std::int64_t> boot = bootTime(procRoot);
+    if (!boot) return std::nullopt;
+    // Integer division: the boot time is whole seconds, so this rounds the sum down.
+    const auto seconds = *boot + static_cast<std::int64_t>(ticks / clockTicksPerSecond());
+    return TimePoint(std::chrono::seconds(seconds));
+}
+
+} // namespace torvel

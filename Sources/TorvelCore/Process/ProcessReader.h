@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TorvelCore/Process/AncestryEntry.h"
+#include "TorvelCore/Process/ProcessFacts.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// Reads process facts from /proc. Cheap enough for the bridge's every run: a parent chain costs a
+// small read and a readlink per process, into stack buffers. Safe to share between threads.
+class ProcessReader {
+public:
+    explicit ProcessReader(std::string procRoot = "/proc", std::string deviceRoot = "/dev");
+
+    // Everything at once; none when the process does not exist (its stat cannot be read).
+    std::optional<ProcessFacts> facts(std::int32_t pid) const;
+
+    std::optional<std::int32_t> parentPID(std::int32_t pid) const;
+    // The executable's path; a binary replaced or removed since it started keeps its old path.
+    std::optional<std::string> executablePath(std::int32_t pid) const;
+    std::optional<std::vector<std::string>> arguments(std::int32_t pid) const;
+    // Readable for this user's own processes only.
+    std::optional<std::map<std::string, std::string>> environment(std::int32_t pid) const;
+    std::optional<std::string> ttyPath(std::int32_t pid) const;
+    // Boot time plus the start ticks over the clock rate, in whole seconds since 1970 rounded down.
+    // The boot time is read once per run of this program, so a process's start time never wobbles.
+    std::optional<TimePoint> startTime(std::int32_t pid) const;
+
+    std::vector<std::int32_t> allPIDs() const;   // ascending
+
+    // The parent chain from `startingAt` outwards, at most `maxDepth` entries, ending at a
+    // process whose parent is 0, one that cannot be read, or a loop. A start below 1 gives none.
+    // Each process costs one readlink and one stat read, which also gives its terminal; the last
+    // entry of a chain cut at `maxDepth` is not read beyond its executable.
+    std::vector<AncestryEntry> ancestry(std::int32_t startingAt, std::size_t maxDepth) const;
+
+    // The device path of a controlling terminal number as /proc gives it (an ancestry entry's
+    // `terminalDevice`); none for 0 or a device that cannot be found.
+    std::optional<std::string> ttyPathForDevice(std::uint32_t deviceNumber) const;
+
+private:
+    std::optional<TimePoint> startTimeFromTicks(std::uint64_t ticks) const;
+
+    std::string procRoot;
+    std::string deviceRoot;
+};
+
+} // namespace torvel

@@ -1,0 +1,70 @@
+#include "TorvelCore/Session/EventNormalizer.h"
+
+#include <array>
+
+namespace torvel::EventNormalizer {
+
+namespace {
+
+struct Spelling {
+    std::string_view agentName;
+    std::string_view canonicalName;
+};
+
+constexpr std::array<Spelling, 44> spellings{{
+    {"beforeSubmitPrompt", "UserPromptSubmit"},
+    {"beforeShellExecution", "PreToolUse"},
+    {"afterShellExecution", "PostToolUse"},
+    {"beforeReadFile", "PreToolUse"},
+    {"afterFileEdit", "PostToolUse"},
+    {"beforeMCPExecution", "PreToolUse"},
+    {"afterMCPExecution", "PostToolUse"},
+    {"afterAgentThought", "Notification"},
+    {"afterAgentResponse", "AfterAgentResponse"},
+    {"stop", "Stop"},
+    {"BeforeTool", "PermissionRequest"},
+    {"AfterTool", "PostToolUse"},
+    {"BeforeAgent", "UserPromptSubmit"},
+    {"AfterAgent", "AgentTurnEnded"},
+    {"sessionStart", "SessionStart"},
+    {"sessionEnd", "SessionEnd"},
+    {"userPromptSubmitted", "UserPromptSubmit"},
+    {"preToolUse", "PreToolUse"},
+    {"postToolUse", "PostToolUse"},
+    {"errorOccurred", "Notification"},
+    {"agentSpawn", "SessionStart"},
+    {"userPromptSubmit", "UserPromptSubmit"},
+    {"session_start", "SessionStart"},
+    {"session_end", "SessionEnd"},
+    {"user_prompt_submit", "UserPromptSubmit"},
+    {"pre_tool_use", "PreToolUse"},
+    {"post_tool_use", "PostToolUse"},
+    {"post_tool_use_failure", "PostToolUseFailure"},
+    {"permission_request", "PermissionRequest"},
+    {"subagent_start", "SubagentStart"},
+    {"subagent_stop", "SubagentStop"},
+    {"pre_compact", "PreCompact"},
+    {"post_compact", "PostCompact"},
+    {"notification", "Notification"},
+    {"pre_tool_call", "PreToolUse"},
+    {"post_tool_call", "PostToolUse"},
+    {"pre_llm_call", "UserPromptSubmit"},
+    {"on_session_start", "SessionStart"},
+    {"on_session_end", "SessionEnd"},
+    {"on_session_reset", "SessionEnd"},
+    {"TaskStart", "SessionStart"},
+    {"TaskResume", "UserPromptSubmit"},
+    {"TaskComplete", "TaskRoundComplete"},
+    {"TaskCancel", "TaskRoundComplete"},
+}};
+
+} // namespace
+
+std::string normalize(std::string_view eventName) {
+    for (const Spelling& spelling : spellings) {
+        if (spelling.agentName == eventName) return std::string(spelling.canonicalName);
+    }
+    return std::string(eventName);
+}
+
+} // namespace torvel::EventNormalizer

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TorvelCore/Support/JSON.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torvel {
+
+// One parsed hook payload. Agents name the same facts under different keys, so each fact
+// is taken from the first usable key of a fixed list; the whole object stays in `rawJSON`
+// for the readers that need more. The event name is kept as sent, not normalised.
+struct HookEvent {
+    std::string eventName;                 // trimmed, never empty
+    std::optional<std::string> sessionId;  // "remote:<host>:<id>" when relayed from a remote host
+    std::optional<std::string> toolName;
+    std::optional<std::string> toolUseId;
+    std::optional<std::string> agentId;    // exactly as sent: untrimmed, may be empty
+    std::optional<JSON> toolInput;         // always an object when present
+    JSON rawJSON = JSON::object();
+
+    // The event the payload bytes hold, or nothing when they are not a JSON object with an
+    // event name. Never throws.
+    static std::optional<HookEvent> make(std::string_view bytes);
+
+    // What the todo-writing tool is shown as; the tool status line recognises this text.
+    static constexpr std::string_view todoWriteDescription = "Updating tasks";
+
+    // A few words on what the tool call does, for the card and its tool history.
+    std::optional<std::string> toolDescription() const;
+
+private:
+    // Events are made only by parsing, so every event has a name.
+    HookEvent() = default;
+
+    using Keys = std::initializer_list<std::string_view>;
+
+    // The first value among `keys` that is text and not blank, trimmed.
+    static std::optional<std::string> firstString(const JSON& object, Keys keys);
+    // `firstString` inside each object under `containerKeys`, containers tried first to last.
+    static std::optional<std::string> firstStringInNestedDictionary(const JSON& object, Keys containerKeys,
+                                                                    Keys keys);
+    // The first value among `keys` that is an object (an empty one counts).
+    static const JSON* firstDictionary(const JSON& object, Keys keys);
+    static const JSON* firstDictionaryInNestedDictionary(const JSON& object, Keys containerKeys, Keys keys);
+};
+
+} // namespace torvel

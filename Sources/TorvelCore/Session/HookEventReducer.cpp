@@ -1,0 +1,330 @@
+#include "TorvelCore/Session/HookEventReducer.h"
+
+#include "TorvelCore/Codex/CodexInjectedContext.h"
+#include "TorvelCore/Cursor/CursorSessionFolding.h"
+#include "TorvelCore/Session/EventNormalizer.h"
+#include "TorvelCore/Session/HookMetadata.h"
+#include "TorvelCore/Session/QuestionPayload.h"
+#include "TorvelCore/Session/SessionRestart.h"
+#include "TorvelCore/Status/Done/DoneMarker.h"
+#include "TorvelCore/Session/SubagentEvents.h"
+#include "TorvelCore/Support/Text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace torvel {
+
+namespace {
+
+using SessionMap = std::map<std::string, SessionSnapshot>;
+using Effects = std::vector<SideEffect>;
+
+constexpr std::string_view defaultSessionKey = "default";
+constexpr std::string_view subagentToolName = "Agent";
+constexpr std::string_view compactionDescription = "Compacting context\u2026";
+constexpr std::string_view replyPlaceholder = "[\u56de\u590d\u5b8c\u6210]";
+constexpr std::string_view legacyQuestionPrefix = "legacy:question:";
+
+constexpr std::array<std::string_view, 7> promptKeys = {"prompt", "user_prompt", "userPrompt", "message",
+                                                        "input",  "content",     "text"};
+constexpr std::array<std::string_view, 2> replyKeys = {"text", "message"};
+constexpr std::array<std::string_view, 4> turnEndReplyKeys = {"last_assistant_message", "text", "message", "summary"};
+constexpr std::array<std::string_view, 5> notificationKeys = {"message", "text", "summary", "status", "detail"};
+
+// One reducer call: the map, the event and what stays fixed for the call. Every write re-reads
+// the card from the map, since the steps it calls receive the whole map.
+struct Reduction {
+    SessionMap& sessions;
+    const HookEvent& event;
+    std::int64_t maxHistory;
+    const StatusEngine& engine;
+    std::string key;
+    std::string name;
+    Effects effects;
+    bool remoteAtArrival = false;
+    bool askingBefore = false;
+    bool machineWake = false;
+
+    SessionSnapshot* card() {
+        const auto found = sessions.find(key);
+        return found == sessions.end() ? nullptr : &found->second;
+    }
+
+    TimePoint now() const { return engine.clock()(); }
+
+    void clearTool() {
+        if (SessionSnapshot* session = card()) {
+            session->currentTool.reset();
+            session->toolDescription.reset();
+        }
+    }
+
+    void clearToolUnlessAsking() {
+        if (!askingBefore) clearTool();
+    }
+
+    bool hasWorkingSubagents() {
+        SessionSnapshot* session = card();
+        if (!session) return false;
+        return std::any_of(session->subagents.begin(), session->subagents.end(), [](const auto& entry) {
+            const AgentActivity status = entry.second.status;
+            return status == AgentActivity::working || status == AgentActivity::workingBackground ||
+                   status == AgentActivity::needsInput;
+        });
+    }
+
+    // While subagents work the parent shows them as its tool.
+    void showSubagentsUnlessAsking() {
+        SessionSnapshot* session = card();
+        if (session && !askingBefore && !session->currentTool) session->currentTool = std::string(subagentToolName);
+    }
+
+    bool sourceIs(std::initializer_list<std::string_view> sources) {
+        SessionSnapshot* session = card();
+        if (!session) return false;
+        return std::find(sources.begin(), sources.end(), session->source) != sources.end();
+    }
+
+    // Records the turn's reply; without one, a prompt left unanswered gets a placeholder reply.
+    // Whether a message was appended.
+    bool recordTurnEndReply(const std::optional<std::string>& reply) {
+        SessionSnapshot* session = card();
+        if (!session) return false;
+        if (reply) {
+            session->lastAssistantMessage = reply;
+            session->addRecentMessage(ChatMessage(false, *reply), SessionSnapshot::recentMessageWindow);
+            return true;
+        }
+        if (!session->lastAssistantMessage && !session->recentMessages.empty() &&
+            session->recentMessages.back().isUser) {
+            session->addRecentMessage(ChatMessage(false, std::string(replyPlaceholder)),
+                                      SessionSnapshot::recentMessageWindow);
+            return true;
+        }
+        return false;
+    }
+
+    void reducePrompt() {
+        if (SessionSnapshot* session = card()) {
+            session->interrupted = false;
+            session->declaredDone = false;
+            session->taskRoundEnded = false;
+        }
+        clearTool();
+        // A Cursor session that was folded away as a closed sub-session is its own card again.
+        if (sourceIs({"cursor", "cursor-cli"})) card()->closedSubagentIds.erase(key);
+
+        const std::optional<std::string> prompt = firstStringFromEvent(event, promptKeys, true);
+        machineWake = SessionSnapshot::isMachineWokenTurn(
+            prompt ? std::optional<std::string_view>(*prompt) : std::nullopt,
+            event.agentId ? std::optional<std::string_view>(*event.agentId) : std::nullopt);
+        SessionSnapshot* session = card();
+        if (session) session->turnStartedByHuman = !machineWake;
+        if (!prompt || !session) return;
+
+        // The app's own answer to a Codex question is not something the user said.
+        const bool injectedReply = session->source == "codex" && CodexInjectedContext::isQuestionReply(*prompt);
+        if (!injectedReply) {
+            session->lastUserPrompt = prompt;
+            // A prompt that got no reply is replaced, not stacked.
+            if (!session->recentMessages.empty() && session->recentMessages.back().isUser) {
+                session->recentMessages.pop_back();
+            }
+            session->addRecentMessage(ChatMessage(true, *prompt), SessionSnapshot::recentMessageWindow);
+        }
+        if (!Text::isBlank(*prompt) && !machineWake) session->lastRealInteractionAt = now();
+    }
+
+    void recordToolHistory(bool success) {
+        SessionSnapshot* session = card();
+        if (!session || !session->currentTool) return;
+        session->recordTool(*session->currentTool, session->toolDescription, success, std::nullopt, maxHistory,
+                            engine.clock());
+    }
+
+    void reduceStop() {
+        const bool interruptedByReason = StatusEngine::wasInterrupted(event);
+        const bool working = hasWorkingSubagents();
+
+        // A Cursor sub-session's own stop closes it as a subagent of its parent conversation.
+        if (!working && sourceIs({"cursor", "cursor-cli"})) {
+            SessionSnapshot* session = card();
+            const std::optional<std::string>& transcript = session->transcriptPath;
+            if (CursorSessionFolding::foldTarget(key, transcript ? std::optional<std::string_view>(*transcript)
+                                                                 : std::nullopt)) {
+                session->closedSubagentIds.insert(key);
+                session->cliPid.reset();
+                session->cliStartTime.reset();
+            }
+        }
+
+        const std::optional<std::string> reply = firstStringFromEvent(event, turnEndReplyKeys, true);
+        const bool appendedReply = recordTurnEndReply(reply);
+        if (SessionSnapshot* session = card()) session->declaredDone = reply && DoneMarker::declares(*reply);
+
+        SessionSnapshot* session = card();
+        const std::optional<std::string> lastUserMessage = JSONReading::string(event.rawJSON, "last_user_message");
+        if (session && !session->lastUserPrompt && lastUserMessage) {
+            session->lastUserPrompt = lastUserMessage;
+            // The prompt goes before the reply it led to; with no reply recorded for this turn it
+            // is the newest message, after any older reply.
+            const std::size_t count = session->recentMessages.size();
+            const std::size_t position = appendedReply && count > 0 ? count - 1 : count;
+            session->insertRecentMessage(ChatMessage(true, *lastUserMessage), position,
+                                         SessionSnapshot::recentMessageWindow);
+        }
+
+        if (!working) {
+            if (SessionSnapshot* stopped = card()) stopped->interrupted = interruptedByReason;
+            clearTool();
+            effects.push_back(SideEffect::enqueueCompletion(key));
+        } else {
+            showSubagentsUnlessAsking();
+        }
+    }
+
+    void reduceTaskRoundComplete() {
+        if (SessionSnapshot* session = card()) session->interrupted = event.eventName == "TaskCancel";
+        clearTool();
+        recordTurnEndReply(firstStringFromEvent(event, turnEndReplyKeys, true));
+        if (sourceIs({"cline"})) card()->taskRoundEnded = true;
+        effects.push_back(SideEffect::enqueueCompletion(key));
+    }
+
+    void reduceAfterAgentResponse() {
+        const std::optional<std::string> reply = firstStringFromEvent(event, replyKeys, true);
+        if (SessionSnapshot* session = card(); session && reply && !reply->empty()) {
+            session->lastAssistantMessage = reply;
+            session->addRecentMessage(ChatMessage(false, *reply), SessionSnapshot::recentMessageWindow);
+        }
+        const bool working = hasWorkingSubagents();
+        SessionSnapshot* session = card();
+        if (!session || !SessionSnapshot::ideCompletionSources().contains(session->source)) return;
+        if (!working) {
+            clearTool();
+            effects.push_back(SideEffect::enqueueCompletion(key));
+        } else {
+            showSubagentsUnlessAsking();
+        }
+    }
+
+    void reduceNotification() {
+        const std::optional<std::string> text = firstStringFromEvent(event, notificationKeys, true);
+        SessionSnapshot* session = card();
+        if (session && text && !Text::isBlank(*text)) session->toolDescription = text;
+        if (!session || !QuestionPayload::from(event)) return;
+
+        // A question replaces any permission the card was showing.
+        std::erase_if(session->openPrompts,
+                      [](const OpenPrompt& prompt) { return prompt.kind == PromptKind::permission; });
+        OpenPrompt prompt;
+        prompt.id = event.toolUseId.value_or(std::string(legacyQuestionPrefix) + key);
+        prompt.kind = PromptKind::question;
+        prompt.origin = PromptOrigin::socket;
+        prompt.openedAt = now();
+        // The hook's own effects already present the new ask, so the opening's are not added.
+        engine.apply(StatusInput::promptOpened(prompt), *session);
+    }
+
+    // Returns false when the event ends the call without the tail.
+    bool dispatch() {
+        SessionSnapshot* session = card();
+        if (name == "UserPromptSubmit") {
+            reducePrompt();
+        } else if (name == "PreToolUse") {
+            if (session) {
+                session->declaredDone = false;
+                if (!askingBefore) {
+                    session->currentTool = event.toolName;
+                    session->toolDescription = event.toolDescription();
+                }
+            }
+        } else if (name == "PostToolUse" || name == "PostToolUseFailure") {
+            recordToolHistory(name == "PostToolUse");
+            clearToolUnlessAsking();
+        } else if (name == "PermissionDenied") {
+            clearToolUnlessAsking();
+        } else if (name == "SubagentStart") {
+            if (session && !askingBefore) {
+                session->currentTool = std::string(subagentToolName);
+                session->toolDescription = JSONReading::string(event.rawJSON, "agent_type");
+            }
+        } else if (name == "SubagentStop" || name == "AgentTurnEnded") {
+            clearToolUnlessAsking();
+        } else if (name == "AfterAgentResponse") {
+            reduceAfterAgentResponse();
+        } else if (name == "TaskRoundComplete") {
+            reduceTaskRoundComplete();
+        } else if (name == "Stop") {
+            reduceStop();
+        } else if (name == "SessionStart") {
+            restartSession(sessions, key, event, engine, remoteAtArrival, effects);
+        } else if (name == "SessionEnd") {
+            return false;
+        } else if (name == "Notification") {
+            reduceNotification();
+        } else if (name == "PreCompact") {
+            if (session) session->toolDescription = std::string(compactionDescription);
+        }
+        return true;
+    }
+
+    void tail() {
+        SessionSnapshot* session = card();
+        if (session) session->lastActivity = now();
+        // A remote card's process lives on its own host: nothing here can watch it.
+        if (session && session->cwd && !remoteAtArrival) effects.push_back(SideEffect::tryMonitorSession(key));
+        if (!machineWake) effects.push_back(SideEffect::playSound(name));
+        // The finished card is not made the active one; the completion queue presents it.
+        if (name == "Stop") return;
+        session = card();
+        if (session && !session->isAtRest()) effects.push_back(SideEffect::setActiveSession(key));
+    }
+};
+
+} // namespace
+
+std::vector<SideEffect> reduceEvent(SessionMap& sessions, const HookEvent& event, std::int64_t maxHistory,
+                                    const StatusEngine& engine) {
+    Reduction reduction{sessions, event, maxHistory, engine,
+                        event.sessionId.value_or(std::string(defaultSessionKey)),
+                        EventNormalizer::normalize(event.eventName), {}};
+    const std::string& key = reduction.key;
+
+    if (!sessions.contains(key)) {
+        sessions.insert_or_assign(key, SessionSnapshot(std::nullopt, TorvelClock::system()));
+        sessions.at(key).stampBirth(engine.clock());
+    }
+
+    if (event.agentId) {
+        fillMissingParentMetadataFromSubagentEvent(sessions, key, event);
+    } else {
+        extractMetadata(sessions, key, event);
+    }
+    SessionSnapshot* session = reduction.card();
+    reduction.remoteAtArrival = session && session->isRemote();
+
+    // A Cline task that ended takes nothing but a new prompt or a new session.
+    if (session && session->source == "cline" && session->taskRoundEnded && reduction.name != "SessionStart" &&
+        reduction.name != "UserPromptSubmit") {
+        return {};
+    }
+
+    if (event.agentId && handleSubagentEvent(sessions, key, *event.agentId, reduction.name, event, maxHistory,
+                                             engine, reduction.effects)) {
+        return std::move(reduction.effects);
+    }
+
+    session = reduction.card();
+    reduction.askingBefore = session && session->status == AgentActivity::needsInput;
+    if (session) {
+        Effects engineEffects = engine.apply(StatusInput::hook(event), *session);
+        reduction.effects.insert(reduction.effects.end(), engineEffects.begin(), engineEffects.end());
+    }
+
+    if (reduction.dispatch()) reduction.tail();
+    return std::move(reduction.effects);
+}
+
+} // namespace torvel

@@ -1,0 +1,27 @@
+#include "TorvelCore/Status/Done/SessionDoneSeal.h"
+
+namespace torvel {
+
+bool sessionEndedLastTurnCleanly(const SessionSnapshot& session) {
+    bool frontierAllows = !session.doneActivityFrontier || session.doneActivityFrontier->permitsAutomaticEnd();
+    return session.turnEndSeen && frontierAllows && !session.interrupted && !session.flareSuppressed &&
+           !session.failure && session.recordedSubagentDeaths.empty() && session.openPrompts.empty() &&
+           !session.limitStall;
+}
+
+bool sessionDoneSeal(const SessionSnapshot& session, const std::optional<SessionGitFacts>& git) {
+    switch (session.status) {
+    case AgentActivity::working:
+    case AgentActivity::workingBackground:
+    case AgentActivity::needsInput: return false;
+    case AgentActivity::finishedFlare:
+    case AgentActivity::idle: break;
+    }
+    if (session.manuallyDone) return true;
+    if (session.sealVetoed || !sessionEndedLastTurnCleanly(session)) return false;
+    if (session.declaredDone && session.exitSealed) return true;
+    if (!git) return session.exitSealed;
+    return git->treeClean && !(git->hasUpstream && git->unpushedCount != 0);
+}
+
+} // namespace torvel

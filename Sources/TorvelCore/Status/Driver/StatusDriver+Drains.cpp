@@ -1,0 +1,208 @@
+#include "TorvelCore/Status/Driver/StatusDriver.h"
+
+#include "TorvelCore/Status/Driver/StatusDriverAsks.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
+#include "TorvelCore/Status/Engine/StatusTickFingerprint.h"
+
+#include <utility>
+
+namespace torvel {
+
+namespace {
+
+// Protected-ask and native-channel queries count an ask without a session id as the "default"
+// card's; drains never select such an ask.
+using StatusDriverAsks::isProtected;
+using StatusDriverAsks::sessionKey;
+
+template <typename Ask>
+bool drainSelects(const Ask& ask, const std::string& forSession, const std::optional<std::string>& promptId,
+                  const std::set<std::string>& sparing) {
+    if (ask.event.sessionId != forSession) return false;
+    if (promptId && ask.promptId != *promptId) return false;
+    return !sparing.contains(ask.promptId);
+}
+
+template <typename Ask>
+bool heldUnder(const std::vector<Ask>& queue, const std::string& sessionId, const std::string& promptId) {
+    for (const Ask& ask : queue) {
+        if (ask.event.sessionId == sessionId && ask.promptId == promptId) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void StatusDriver::drainPermissions(const std::string& forSession, const std::optional<std::string>& promptId,
+                                    const std::string& reason, const std::set<std::string>& sparing,
+                                    bool answeringProtected) {
+    driverPermissionsDrained(forSession);
+
+    std::vector<PermissionRequest> drained;
+    std::vector<PermissionRequest> kept;
+    for (const PermissionRequest& permission : permissionQueue()) {
+        bool selected = drainSelects(permission, forSession, promptId, sparing) &&
+                        (answeringProtected || !isProtected(permission));
+        (selected ? drained : kept).push_back(permission);
+    }
+    if (drained.empty()) return;
+    // The queue is settled before any reply goes out, so a reply that re-enters the driver sees
+    // the asks already gone.
+    permissionQueue() = std::move(kept);
+
+    for (const PermissionRequest& permission : drained) {
+        driverLog("⚠️ permission deny reason=drainPermissions(" + reason + ") session=" + forSession +
+                      " toolUseId=" + permission.toolUseId().value_or("nil") +
+                      " tool=" + permission.event.toolName.value_or("nil"),
+                  StatusDriverLogCategory::appState);
+        answerPermission(permission, StatusReplies::deny());
+    }
+    for (const PermissionRequest& permission : drained) {
+        promptInput(StatusInput::promptResolved(permission.promptId), forSession);
+    }
+}
+
+void StatusDriver::drainQuestions(const std::string& forSession, const std::optional<std::string>& promptId,
+                                  const std::string& reason, QuestionDrainDisposition disposition,
+                                  const std::set<std::string>& sparing, bool answeringProtected) {
+    std::vector<QuestionRequest> selected;
+    std::vector<QuestionRequest> others;
+    for (const QuestionRequest& question : questionQueue()) {
+        bool matches = drainSelects(question, forSession, promptId, sparing);
+        // A requeue only reorders, so it moves protected questions like any other.
+        if (matches && disposition == QuestionDrainDisposition::resolve && !answeringProtected) {
+            matches = !isProtected(question);
+        }
+        (matches ? selected : others).push_back(question);
+    }
+    if (selected.empty()) return;
+
+    switch (disposition) {
+    case QuestionDrainDisposition::requeue:
+        for (QuestionRequest& question : selected) others.push_back(std::move(question));
+        questionQueue() = std::move(others);
+        return;
+    case QuestionDrainDisposition::resolve:
+        questionQueue() = std::move(others);
+        for (const QuestionRequest& question : selected) abandonQuestion(question, forSession, reason);
+        for (const QuestionRequest& question : selected) {
+            promptInput(StatusInput::promptResolved(question.promptId), forSession);
+        }
+        return;
+    }
+}
+
+std::set<std::string> StatusDriver::protectedAskPromptIds(const std::string& sessionId) {
+    std::set<std::string> ids;
+    for (const PermissionRequest& permission : permissionQueue()) {
+        if (sessionKey(permission.event) == sessionId && isProtected(permission)) ids.insert(permission.promptId);
+    }
+    for (const QuestionRequest& question : questionQueue()) {
+        if (sessionKey(question.event) == sessionId && isProtected(question)) ids.insert(question.promptId);
+    }
+    return ids;
+}
+
+bool StatusDriver::holdsProtectedAsks(const std::string& sessionId) {
+    return !protectedAskPromptIds(sessionId).empty();
+}
+
+std::set<std::string> StatusDriver::nativeChannelQuestionPromptIds(const std::string& sessionId) {
+    std::set<std::string> ids;
+    for (const QuestionRequest& question : questionQueue()) {
+        if (sessionKey(question.event) != sessionId) continue;
+        if (question.isCodexCLI() || question.isCodexAppServer()) ids.insert(question.promptId);
+    }
+    return ids;
+}
+
+void StatusDriver::resolveOpenPrompts(PromptKind ofKind, const std::string& sessionId,
+                                      const std::set<std::string>& sparing) {
+    auto card = sessions().find(sessionId);
+    if (card == sessions().end()) return;
+    std::vector<std::string> ids;
+    for (const OpenPrompt& prompt : card->second.openPrompts) {
+        if (prompt.kind == ofKind && !sparing.contains(prompt.id)) ids.push_back(prompt.id);
+    }
+    for (const std::string& id : ids) promptInput(StatusInput::promptResolved(id), sessionId);
+}
+
+std::string StatusDriver::promptId(const std::optional<std::string>& connectionPromptId, const HookEvent& event,
+                                   PromptKind kind, const std::string& sessionId) {
+    if (connectionPromptId && !connectionPromptId->empty()) return *connectionPromptId;
+    if (event.toolUseId && !event.toolUseId->empty()) return *event.toolUseId;
+    return "legacy:" + std::string(rawValue(kind)) + ":" + sessionId;
+}
+
+void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std::optional<std::string>& promptId) {
+    std::string target = sessionId;
+    std::vector<std::string> toMark;
+
+    if (!promptId) {
+        bool holdsAny = false;
+        for (const QuestionRequest& question : questionQueue()) holdsAny = holdsAny || question.event.sessionId == sessionId;
+        for (const PermissionRequest& permission : permissionQueue()) {
+            holdsAny = holdsAny || permission.event.sessionId == sessionId;
+        }
+        if (!holdsAny) return;
+        auto card = sessions().find(sessionId);
+        if (card != sessions().end()) {
+            for (const OpenPrompt& prompt : card->second.openPrompts) {
+                if (prompt.origin == PromptOrigin::socket) toMark.push_back(prompt.id);
+            }
+        }
+    } else {
+        const std::string& id = *promptId;
+        if (!heldUnder(permissionQueue(), sessionId, id) && !heldUnder(questionQueue(), sessionId, id)) {
+            // The server knows the connection by the card it first named; the ask may since
+            // have been filed under another card.
+            std::optional<std::string> elsewhere;
+            for (const PermissionRequest& permission : permissionQueue()) {
+                if (permission.promptId == id) {
+                    elsewhere = permission.event.sessionId;
+                    break;
+                }
+            }
+            if (!elsewhere) {
+                for (const QuestionRequest& question : questionQueue()) {
+                    if (question.promptId == id) {
+                        elsewhere = question.event.sessionId;
+                        break;
+                    }
+                }
+            }
+            if (elsewhere) target = *elsewhere;
+        }
+        if (!heldUnder(permissionQueue(), target, id) && !heldUnder(questionQueue(), target, id)) return;
+        toMark.push_back(id);
+    }
+
+    for (const std::string& id : toMark) promptInput(StatusInput::promptSocketDisconnected(id), target);
+    drainQuestions(target, promptId, "peer-disconnect", QuestionDrainDisposition::resolve, {}, true);
+    drainPermissions(target, promptId, "peer-disconnect", {}, true);
+
+    auto card = sessions().find(target);
+    if (card != sessions().end() && card->second.status != AgentActivity::needsInput) {
+        card->second.currentTool.reset();
+        card->second.toolDescription.reset();
+    }
+    driverShowNextPending();
+    driverRefresh();
+}
+
+void StatusDriver::advanceStatusClock() {
+    std::vector<std::string> ids;
+    for (const auto& [id, session] : sessions()) ids.push_back(id);
+
+    for (const std::string& id : ids) {
+        auto card = sessions().find(id);
+        if (card == sessions().end()) continue;  // an earlier card's effects removed it
+        SessionSnapshot ticked = card->second;
+        const StatusTickFingerprint before(ticked);
+        StatusEngine::Effects effects = statusEngine().apply(StatusInput::tick(id), ticked);
+        if (StatusTickFingerprint(ticked) != before) commitTick(ticked, id);
+        for (const SideEffect& effect : effects) executeEffect(effect, id);
+    }
+}
+
+} // namespace torvel

@@ -1,0 +1,275 @@
+#include "TorvelCore/Status/Driver/StatusDriver.h"
+
+#include "TorvelCore/Session/EventNormalizer.h"
+#include "TorvelCore/Session/HookEventReducer.h"
+#include "TorvelCore/Status/Driver/StatusDriverAsks.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Status/Driver/StatusDriverSettings.h"
+#include "TorvelCore/Support/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace torvel {
+
+namespace {
+
+using StatusDriverAsks::sessionKey;
+
+// An agent's own worktree belongs to a session that already has its card.
+bool isInsideAgentWorktree(const std::optional<std::string>& cwd) {
+    if (!cwd) return false;
+    return cwd->find("/.claude/worktrees/agent-") != std::string::npos ||
+           cwd->find("/.git/worktrees/agent-") != std::string::npos;
+}
+
+std::optional<std::string> nonEmptyTranscriptPath(const HookEvent& event) {
+    std::optional<std::string> path = JSONReading::string(event.rawJSON, "transcript_path");
+    if (!path || path->empty()) return std::nullopt;
+    return path;
+}
+
+bool isCodexSource(const HookEvent& event) {
+    std::optional<std::string> source = JSONReading::string(event.rawJSON, "_source");
+    return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
+}
+
+// A typed prompt of a person, not a background task's notification.
+bool isHumanPrompt(const HookEvent& event, const std::string& normalizedName) {
+    if (normalizedName != "UserPromptSubmit") return false;
+    std::optional<std::string> prompt = JSONReading::string(event.rawJSON, "prompt");
+    if (!prompt) return false;
+    std::string text = Text::trimmed(*prompt);
+    return !text.empty() && !text.starts_with(StatusEngine::backgroundTaskEnvelopePrefix);
+}
+
+// Events after which a waiting card's questions keep their place in the queue.
+bool keepsQuestionOrder(const std::string& normalizedName) {
+    static constexpr std::array<std::string_view, 4> names{"Notification", "SessionStart", "SessionEnd",
+                                                           "PreCompact"};
+    return std::find(names.begin(), names.end(), normalizedName) != names.end();
+}
+
+} // namespace
+
+void StatusDriver::eventDoor(const HookEvent& event) {
+    std::optional<std::string> id = eventDoorSessionId(event);
+    if (!id) return;
+    if (sessions().contains(*id)) {
+        eventDoorAfterMint(event, *id, false);
+        return;
+    }
+    sessions().insert_or_assign(*id, SessionSnapshot(std::nullopt, statusEngine().clock()));
+    noteCodexOriginatorAtMint(event, *id);
+    eventDoorAfterMint(event, *id, true);
+}
+
+std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& event) {
+    const std::optional<std::string> cwd = JSONReading::string(event.rawJSON, "cwd");
+    if (isInsideAgentWorktree(cwd)) return std::nullopt;
+
+    const std::optional<std::string> source = JSONReading::string(event.rawJSON, "_source");
+    const std::optional<std::string> transcriptPath = nonEmptyTranscriptPath(event);
+    if (StatusDriverRouting::isCodexPlaceholderHook(source, cwd, transcriptPath.has_value())) return std::nullopt;
+
+    const std::string id = sessionKey(event);
+
+    if (std::optional<HookEvent> adopted = hostAdoptedEvent(event)) {
+        handleEvent(*adopted);
+        return std::nullopt;
+    }
+    if (std::optional<HookEvent> adopted = codexAdoptedEvent(event)) {
+        handleEvent(*adopted);
+        return std::nullopt;
+    }
+
+    const bool cardExists = sessions().contains(id);
+    if (isCodexSource(event)) {
+        // The card's own agent may keep talking even when its rollout reads as internal.
+        const bool ownAgent = !event.agentId || event.agentId->empty() || *event.agentId == id;
+        if (!(cardExists && ownAgent) && transcriptPath && codexRolloutIsInternal(*transcriptPath)) {
+            return std::nullopt;
+        }
+    }
+
+    const JSON* transcript = JSONReading::member(event.rawJSON, "transcript_path");
+    if (source == "codex" && !sessions().contains(id) && transcript && transcript->is_null()) return std::nullopt;
+
+    return id;
+}
+
+void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::string& sessionId) {
+    if (!isCodexSource(event)) return;
+    auto card = sessions().find(sessionId);
+    if (card == sessions().end() || card->second.codexOriginator) return;
+    const std::optional<std::string> transcriptPath = nonEmptyTranscriptPath(event);
+    if (!transcriptPath) return;
+
+    std::optional<std::string> originator = codexRolloutOriginator(*transcriptPath);
+    if (!originator) return;
+    std::string trimmed = Text::trimmed(*originator);
+    if (trimmed.empty()) return;
+
+    card = sessions().find(sessionId);
+    if (card == sessions().end() || card->second.codexOriginator) return;
+    card->second.codexOriginator = std::move(trimmed);
+}
+
+std::optional<HookEvent> StatusDriver::codexAdoptedEvent(const HookEvent& event) {
+    const std::string id = sessionKey(event);
+    if (JSONReading::string(event.rawJSON, "_source") != "codex") return std::nullopt;
+    if (sessions().contains(id)) return std::nullopt;
+    std::optional<std::string> found = findSessionId(id);
+    if (!found || *found == id) return std::nullopt;
+    return StatusDriverRouting::readdressed(event, *found);
+}
+
+std::optional<std::string> StatusDriver::findSessionId(const std::string& providerSessionId) {
+    if (sessions().contains(providerSessionId)) return providerSessionId;
+    const std::string appCard = std::string(StatusDriverRouting::codexAppSessionPrefix) + providerSessionId;
+    if (sessions().contains(appCard)) return appCard;
+    for (const auto& [id, session] : sessions()) {
+        if (session.providerSessionId == providerSessionId) return id;
+    }
+    return std::nullopt;
+}
+
+void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string& sessionId,
+                                      bool cardMintedByThisEvent) {
+    driverWithdrawStandaloneCodexSubagentCard(event, sessionId);
+    const std::string name = EventNormalizer::normalize(event.eventName);
+    const bool foldedChild = StatusDriverRouting::isFoldedChild(event);
+
+    bool wasWaiting = false;
+    std::optional<std::string> cwdBeforeReduce;
+    if (auto card = sessions().find(sessionId); card != sessions().end()) {
+        wasWaiting = card->second.status == AgentActivity::needsInput;
+        cwdBeforeReduce = card->second.cwd;
+        card->second.exitSealed = false;
+    }
+
+    if (name == "SessionStart" && !foldedChild && (!event.agentId || event.agentId->empty())) {
+        noteSessionRevived(sessionId);
+    }
+
+    if (isHumanPrompt(event, name)) {
+        if (!foldedChild) driverHumanPromptArrived(sessionId);
+        // Only the main agent's own prompt lifts the user's done mark; a subagent's does not.
+        if (!event.agentId) {
+            if (auto card = sessions().find(sessionId); card != sessions().end()) {
+                card->second.sealVetoed = false;
+                if (!foldedChild) card->second.liftManualDone(ManualDoneLift::humanPrompt);
+            }
+        }
+    }
+
+    cachePreToolUseIfApplicable(event);
+    resolveToolUseIfCompleted(event);
+    resolveAnsweredQuestionsOnToolCompletion(event);
+    resolveAnsweredPermissionsOnToolCompletion(event);
+    repairProviderIdentityIfContradicted(event);
+    resolveOrphanPermissionsOnHumanPrompt(event);
+    resolveAbandonedQuestionsOnHumanPrompt(event);
+
+    // The reducer closes a card's open asks on "SessionStart", folded children's among them,
+    // while their connections still hold them.
+    std::vector<OpenPrompt> setAside;
+    if (name == "SessionStart") setAside = foldedChildAsksHeld(sessionId, event);
+
+    const std::vector<SideEffect> effects =
+        reduceEvent(sessions(), event, StatusDriverSettings::maxToolHistory, statusEngine());
+
+    if (!setAside.empty()) reopenFoldedChildAsks(setAside, sessionId);
+    driverEventReduced(event, sessionId, name, cwdBeforeReduce);
+
+    if (wasWaiting && !keepsQuestionOrder(name)) {
+        drainQuestions(sessionId, std::nullopt, "wasWaiting-blanket-drain-event=" + name,
+                       QuestionDrainDisposition::requeue, {}, false);
+        driverShowNextPending();
+    }
+
+    driverEventWillRunEffects(event, sessionId);
+    for (const SideEffect& effect : effects) executeEffect(effect, sessionId);
+    driverEventLanded(event, sessionId, cardMintedByThisEvent);
+
+    if (auto card = sessions().find(sessionId);
+        card != sessions().end() && card->second.status == AgentActivity::idle && name != "Stop") {
+        driverRepointActiveSession(sessionId);
+    }
+    driverEventDone(event, sessionId, name);
+}
+
+std::vector<OpenPrompt> StatusDriver::foldedChildAsksHeld(const std::string& onCard, const HookEvent& besides) {
+    if (besides.agentId || StatusDriverRouting::isFoldedChild(besides)) return {};
+    auto card = sessions().find(onCard);
+    if (card == sessions().end() || card->second.openPrompts.empty()) return {};
+    const std::vector<OpenPrompt> prompts = card->second.openPrompts;
+
+    const std::set<std::string> folded = foldedAskPromptIds(onCard, besides);
+    std::vector<OpenPrompt> held;
+    for (const OpenPrompt& prompt : prompts) {
+        bool foldedSocketAsk = prompt.origin == PromptOrigin::socket && folded.contains(prompt.id);
+        if (foldedSocketAsk || prompt.origin == PromptOrigin::childTask) held.push_back(prompt);
+    }
+    return held;
+}
+
+void StatusDriver::reopenFoldedChildAsks(const std::vector<OpenPrompt>& prompts, const std::string& sessionId) {
+    std::set<std::string> open;
+    if (auto card = sessions().find(sessionId); card != sessions().end()) {
+        for (const OpenPrompt& prompt : card->second.openPrompts) open.insert(prompt.id);
+    }
+
+    for (const OpenPrompt& prompt : prompts) {
+        if (prompt.origin != PromptOrigin::socket || open.contains(prompt.id)) continue;
+        promptInput(StatusInput::childTaskAskOpened(prompt, foldedAsker(prompt.id).value_or("")), sessionId);
+    }
+
+    std::set<std::string> childTasks;
+    for (const OpenPrompt& prompt : prompts) {
+        if (prompt.origin == PromptOrigin::childTask) childTasks.insert(prompt.id);
+    }
+    const bool allStillOpen =
+        std::all_of(childTasks.begin(), childTasks.end(), [&](const std::string& id) { return open.contains(id); });
+    if (!childTasks.empty() && !allStillOpen) {
+        promptInput(StatusInput::childTasksObserved(ChildTaskObservation{childTasks, false}), sessionId);
+    }
+}
+
+std::set<std::string> StatusDriver::foldedAskPromptIds(const std::string& sessionId, const HookEvent& otherThan) {
+    const std::optional<std::string> asker = StatusDriverRouting::foldedAsker(otherThan);
+    bool anyFolded = false;
+    for (const PermissionRequest& permission : permissionQueue()) {
+        anyFolded = anyFolded || StatusDriverRouting::isFoldedChild(permission.event);
+    }
+    for (const QuestionRequest& question : questionQueue()) {
+        anyFolded = anyFolded || StatusDriverRouting::isFoldedChild(question.event);
+    }
+    if (!anyFolded && !asker) return {};
+
+    std::set<std::string> ids;
+    for (const PermissionRequest& permission : permissionQueue()) {
+        if (sessionKey(permission.event) == sessionId && StatusDriverRouting::foldedAsker(permission.event) != asker) {
+            ids.insert(permission.promptId);
+        }
+    }
+    for (const QuestionRequest& question : questionQueue()) {
+        if (sessionKey(question.event) == sessionId && StatusDriverRouting::foldedAsker(question.event) != asker) {
+            ids.insert(question.promptId);
+        }
+    }
+    return ids;
+}
+
+std::optional<std::string> StatusDriver::foldedAsker(const std::string& promptId) {
+    for (const PermissionRequest& permission : permissionQueue()) {
+        if (permission.promptId == promptId) return StatusDriverRouting::foldedAsker(permission.event);
+    }
+    for (const QuestionRequest& question : questionQueue()) {
+        if (question.promptId == promptId) return StatusDriverRouting::foldedAsker(question.event);
+    }
+    return std::nullopt;
+}
+
+} // namespace torvel

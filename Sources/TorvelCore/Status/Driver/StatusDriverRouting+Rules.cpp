@@ -1,0 +1,97 @@
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+
+#include "TorvelCore/Session/EventNormalizer.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
+#include "TorvelCore/Support/Text.h"
+
+namespace torvel::StatusDriverRouting {
+
+namespace {
+
+std::optional<std::string> normalizedSource(const JSON& raw) {
+    std::optional<std::string> source = JSONReading::string(raw, "_source");
+    if (!source) return std::nullopt;
+    return SessionSnapshot::normalizedSupportedSource(*source);
+}
+
+// A payload that nlohmann refuses to write gives nothing rather than a partial event.
+std::optional<HookEvent> reparsed(const JSON& payload) {
+    std::string bytes;
+    try {
+        bytes = payload.dump();
+    } catch (const JSON::exception&) {
+        return std::nullopt;
+    }
+    return HookEvent::make(bytes);
+}
+
+} // namespace
+
+HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw) {
+    std::optional<std::string> source = normalizedSource(raw);
+    bool geminiFamily = source == "gemini" || source == "google-antigravity";
+    if (normalizedEventName == "PermissionRequest") return HookRouteKind::permission;
+    if (geminiFamily && normalizedEventName == "PreToolUse") return HookRouteKind::permission;
+    if (normalizedEventName == "Notification" && JSONReading::string(raw, "question")) return HookRouteKind::question;
+    return HookRouteKind::event;
+}
+
+HookRouteKind routeKind(const HookEvent& event) {
+    return routeKind(EventNormalizer::normalize(event.eventName), event.rawJSON);
+}
+
+bool dropsUnsupportedSource(const HookEvent& event) {
+    std::optional<std::string> source = JSONReading::string(event.rawJSON, "_source");
+    return source && !SessionSnapshot::normalizedSupportedSource(*source);
+}
+
+std::optional<HookEvent> unfoldedChildEvent(const HookEvent& event) {
+    if (!isFoldedChild(event)) return std::nullopt;
+    const JSON* original = JSONReading::member(event.rawJSON, foldedChildOriginalKey);
+    if (!original || !original->is_object()) return std::nullopt;
+    return reparsed(*original);
+}
+
+std::optional<HookEvent> readdressed(const HookEvent& event, const std::string& to) {
+    if (event.rawJSON.is_object() && event.rawJSON.contains("_remote_host_id")) return std::nullopt;
+    JSON payload = event.rawJSON;
+    StatusReplies::keepSentSessionId(payload);
+    payload["session_id"] = to;
+    payload.erase("sessionId");
+    return reparsed(payload);
+}
+
+bool isCodexEvent(const HookEvent& event) {
+    return normalizedSource(event.rawJSON) == "codex";
+}
+
+bool isHiddenSubsessionAsk(const HookEvent& event) {
+    return JSONReading::boolean(event.rawJSON, hiddenSubsessionAskKey) == true;
+}
+
+bool isCodexPlaceholderHook(const std::optional<std::string>& source, const std::optional<std::string>& cwd,
+                            bool hasTranscriptPath) {
+    if (!source || Text::lowercased(*source) != "codex" || hasTranscriptPath) return false;
+    return !cwd || Text::trimmed(*cwd) == "/";
+}
+
+bool cwdMatchesAnyPattern(std::string_view cwd, std::string_view patternsCSV) {
+    if (patternsCSV.empty()) return false;
+    for (const std::string& piece : Text::split(patternsCSV, ',', false)) {
+        std::string pattern = Text::trimmedSpacesAndTabs(piece);
+        if (!pattern.empty() && cwd.find(pattern) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool exemptFromAutoApprove(std::string_view cwd, std::string_view csv) {
+    return cwdMatchesAnyPattern(cwd, csv);
+}
+
+bool autoApproves(const HookEvent& event, const std::set<std::string>& autoApproveTools) {
+    if (!event.toolName || StatusReplies::gateRunsOnNoDecision(event)) return false;
+    return autoApproveTools.contains(*event.toolName);
+}
+
+} // namespace torvel::StatusDriverRouting

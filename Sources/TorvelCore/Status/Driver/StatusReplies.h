@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Status/AskUserQuestionItem.h"
+#include "TorvelCore/Support/JSON.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The reply bodies a held hook connection gets, in the agents' hook output form, and the
+// questions about an event that decide which body an ask gets. A body is the exact bytes the
+// bridge prints; built bodies are compact JSON whose member order no consumer relies on.
+namespace torvel::StatusReplies {
+
+// Agents that fall back to their own permission gate when a reply carries no decision.
+const std::set<std::string>& sourcesWhoseGateRunsOnNoDecision();
+
+// Payload key that keeps the session id the bridge sent before folding rewrites it.
+inline constexpr std::string_view sentSessionIdKey = "_sent_session_id";
+
+// Fixed bodies, built once and shared.
+const std::string& allow();
+const std::string& deny();
+const std::string& notificationSkipped();
+const std::string& noDecision();
+
+// Allow and add a session rule for the tool; a body that cannot be built gives `noDecision`.
+std::string claudeAlwaysAllow(const std::optional<std::string>& toolName);
+// Allow and add a rule in ZCode's form; without a tool name, or if it cannot be built, `allow`.
+std::string zcodeAlwaysAllow(const std::optional<std::string>& toolName);
+
+// The AskUserQuestion tool input with the user's answers folded in; other members stay.
+JSON askUserQuestionUpdatedInput(const HookEvent& event, const std::map<std::string, std::string>& answers,
+                                 const std::optional<std::string>& answer,
+                                 const std::optional<std::vector<JSON>>& originalQuestions);
+// Allow with the updated tool input; `noDecision` if it cannot be built.
+std::string askUserQuestionAllow(const JSON& updatedInput);
+
+// The user's answer to a Notification question; `noDecision` if it cannot be built.
+std::string notificationAnswer(std::string_view answer);
+
+// The questions of an AskUserQuestion tool input. Malformed input falls back to one item under
+// the key "answer"; only an empty question text gives no items.
+std::vector<AskUserQuestionItem> askUserQuestionItems(const HookEvent& event);
+
+// Whether the agent runs its own permission gate when it gets no decision.
+bool gateRunsOnNoDecision(const HookEvent& event);
+
+bool isZcodeEvent(const HookEvent& event);
+
+// Keeps a "pi-" or "openclaw-" session id under `sentSessionIdKey` before the payload's
+// session id is rewritten, so `gateRunsOnNoDecision` still recognises the agent.
+void keepSentSessionId(JSON& payload);
+
+} // namespace torvel::StatusReplies

@@ -1,0 +1,111 @@
+#include "TorvelCore/Status/Engine/StatusEngine.h"
+
+#include "TorvelCore/Status/ProseIdPattern.h"
+#include "TorvelCore/Support/Text.h"
+
+#include <array>
+
+namespace torvel {
+
+namespace {
+
+constexpr std::string_view backgroundTaskIdKey = "backgroundTaskId";
+// Containers are depth 0; texts up to three levels below them are read.
+constexpr int deepestReadDepth = 3;
+
+// Tried in this order: the first one that names an id wins.
+const std::array<ProseIdPattern, 2>& backgroundLaunchPatterns() {
+    static const std::array<ProseIdPattern, 2> patterns{
+        ProseIdPattern{"running in background with ID:", false, std::nullopt},
+        ProseIdPattern{"moved to the background (ID:", false, U')'},
+    };
+    return patterns;
+}
+
+// The trimmed "backgroundTaskId" of a response object, when it says anything.
+std::optional<std::string> structuredTaskId(const JSON& response) {
+    const std::optional<std::string> raw = JSONReading::string(response, backgroundTaskIdKey);
+    if (!raw) return std::nullopt;
+    std::string id = Text::trimmed(*raw);
+    if (id.empty()) return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+const std::vector<std::string>& StatusEngine::toolResponseKeys() {
+    static const std::vector<std::string> keys{"tool_response", "toolResponse", "response", "output"};
+    return keys;
+}
+
+const std::set<std::string>& StatusEngine::shellToolNames() {
+    static const std::set<std::string> names{"bash", "execute_command", "run_command"};
+    return names;
+}
+
+std::vector<const JSON*> StatusEngine::toolResponseContainers(const HookEvent& of) {
+    std::vector<const JSON*> containers;
+    for (const std::string& key : toolResponseKeys()) {
+        if (const JSON* value = JSONReading::member(of.rawJSON, key)) containers.push_back(value);
+    }
+    return containers;
+}
+
+std::vector<const JSON*> StatusEngine::toolResponse(const HookEvent& of) {
+    std::vector<const JSON*> objects;
+    for (const JSON* container : toolResponseContainers(of)) {
+        if (container->is_object()) objects.push_back(container);
+    }
+    return objects;
+}
+
+std::vector<std::string> StatusEngine::strings(const JSON* in, int depth) {
+    std::vector<std::string> found;
+    if (depth > deepestReadDepth || in == nullptr) return found;
+    if (in->is_string()) {
+        found.push_back(in->get_ref<const std::string&>());
+        return found;
+    }
+    if (in->is_object() || in->is_array()) {
+        for (const JSON& value : *in) {
+            std::vector<std::string> nested = strings(&value, depth + 1);
+            found.insert(found.end(), std::make_move_iterator(nested.begin()), std::make_move_iterator(nested.end()));
+        }
+    }
+    return found;
+}
+
+std::string StatusEngine::toolResponseText(const HookEvent& event) {
+    std::vector<std::string> texts;
+    for (const JSON* container : toolResponseContainers(event)) {
+        std::vector<std::string> found = strings(container, 0);
+        texts.insert(texts.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
+    return Text::join(texts, "\n");
+}
+
+std::optional<std::string> StatusEngine::taskId(std::string_view inResultText) {
+    for (const ProseIdPattern& pattern : backgroundLaunchPatterns()) {
+        if (std::optional<std::string> id = pattern.firstId(inResultText)) return id;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> StatusEngine::backgroundTaskId(const HookEvent& from) {
+    for (const JSON* response : toolResponse(from)) {
+        if (std::optional<std::string> id = structuredTaskId(*response)) return id;
+    }
+    if (from.toolName && shellToolNames().count(Text::lowercased(*from.toolName)) != 0) {
+        return taskId(toolResponseText(from));
+    }
+    return std::nullopt;
+}
+
+bool StatusEngine::responseCarriesTaskIdField(const HookEvent& event) {
+    for (const JSON* response : toolResponse(event)) {
+        if (structuredTaskId(*response)) return true;
+    }
+    return false;
+}
+
+} // namespace torvel

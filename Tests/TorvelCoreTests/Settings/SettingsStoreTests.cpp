@@ -1,0 +1,34 @@
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace torvel;
+
+TEST(SettingsStore, defaultsFollowTheOverrideWhileShippedIgnoresIt) {
+    char pattern[] = "/tmp/torvel-settings-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    const auto saved = SettingsStore::defaultsOverride();
+
+    const auto standard = SettingsStore::shipped();
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(SettingsStore::shipped(), standard);  // one shared store
+
+    const auto replacement = UserDefaults::atFilePath(folder + "/override.json");
+    SettingsStore::setDefaultsOverride(replacement);
+    EXPECT_EQ(SettingsStore::defaultsOverride(), replacement);
+    EXPECT_EQ(SettingsStore::defaults(), replacement);
+    EXPECT_EQ(SettingsStore::shipped(), standard);
+
+    // What goes through the defaults lands in the override's file.
+    SettingsStore::defaults()->set(true, "probe");
+    EXPECT_TRUE(UserDefaults::atFilePath(folder + "/override.json")->boolForKey("probe"));
+
+    SettingsStore::setDefaultsOverride(nullptr);
+    EXPECT_EQ(SettingsStore::defaultsOverride(), nullptr);
+    EXPECT_EQ(SettingsStore::defaults(), standard);
+
+    SettingsStore::setDefaultsOverride(saved);
+    std::filesystem::remove_all(folder);
+}

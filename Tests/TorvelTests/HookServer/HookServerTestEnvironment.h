@@ -1,0 +1,91 @@
+#pragma once
+
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Support/TorvelHome.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace torvel::testing {
+
+// Everything a hook server under test reads from its host, pointed at a temporary folder: the
+// socket path, the settings, the home and Codex folders, the runtime folder of remote endpoints,
+// and a log that the test can read. Put back as it was when it goes.
+class HookServerTestEnvironment {
+public:
+    HookServerTestEnvironment() {
+        char pattern[] = "/tmp/torvel-hook-XXXXXX";
+        folder = ::mkdtemp(pattern) ? pattern : "";
+        socketPath = folder + "/hook.sock";
+        std::filesystem::create_directories(folder + "/home");
+        std::filesystem::create_directories(folder + "/codex");
+        std::filesystem::create_directories(folder + "/runtime");
+        ::chmod((folder + "/runtime").c_str(), 0700);
+
+        setVariable("TORVEL_SOCKET_PATH", socketPath);
+        setVariable("CODEX_HOME", folder + "/codex");
+        setVariable("XDG_RUNTIME_DIR", folder + "/runtime");
+        savedHome = TorvelHome::current();
+        TorvelHome::setCurrent(TorvelHome(folder + "/home"));
+        savedSettings = SettingsStore::defaultsOverride();
+        settings = UserDefaults::atFilePath(folder + "/settings.json");
+        SettingsStore::setDefaultsOverride(settings);
+        logSink = std::make_shared<RecordingLogSink>();
+        savedSink = Log::installSink(logSink);
+    }
+
+    HookServerTestEnvironment(const HookServerTestEnvironment&) = delete;
+    HookServerTestEnvironment& operator=(const HookServerTestEnvironment&) = delete;
+
+    ~HookServerTestEnvironment() {
+        Log::installSink(savedSink);
+        SettingsStore::setDefaultsOverride(savedSettings);
+        TorvelHome::setCurrent(savedHome);
+        for (auto entry = savedVariables.rbegin(); entry != savedVariables.rend(); ++entry) {
+            if (entry->second) ::setenv(entry->first.c_str(), entry->second->c_str(), 1);
+            else ::unsetenv(entry->first.c_str());
+        }
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::string file(std::string_view name) const { return folder + "/" + std::string(name); }
+
+    // Lines of the "HookServer" log that contain the fragment.
+    std::size_t loggedCount(std::string_view fragment) const {
+        const std::vector<LogLine> lines = logSink->lines();
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& line) {
+            return line.category == "HookServer" && line.message.find(fragment) != std::string::npos;
+        }));
+    }
+
+    std::string folder;
+    std::string socketPath;
+    std::shared_ptr<UserDefaults> settings;
+    std::shared_ptr<RecordingLogSink> logSink;
+
+private:
+    void setVariable(const std::string& name, const std::string& value) {
+        const char* previous = std::getenv(name.c_str());
+        savedVariables.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedVariables;
+    TorvelHome savedHome = TorvelHome(std::string());
+    std::shared_ptr<UserDefaults> savedSettings;
+    std::shared_ptr<LogSink> savedSink;
+};
+
+} // namespace torvel::testing

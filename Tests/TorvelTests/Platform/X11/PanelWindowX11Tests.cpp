@@ -1,0 +1,379 @@
+#include "Support/XvfbDisplay.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#if defined(TORVEL_APP_BINARY)
+
+// The real app on a private X display: the test process's own Qt runs offscreen, so the panel is
+// watched from outside, through the X server, as the user's other windows would meet it.
+namespace torvel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool waitFor(const std::function<bool()>& condition, double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+template <typename Reply>
+struct Freed {
+    Reply* reply;
+    explicit Freed(Reply* reply) : reply(reply) {}
+    Freed(const Freed&) = delete;
+    Freed& operator=(const Freed&) = delete;
+    ~Freed() { std::free(reply); }
+    Reply* operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
+
+// The app under test, ended with SIGKILL when the test is done.
+class AppRun {
+public:
+    AppRun(const std::map<std::string, std::string>& environment, const std::string& errorPath) {
+        std::vector<std::string> text;
+        for (const auto& [name, value] : environment) text.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : text) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string binary = TORVEL_APP_BINARY;
+        char* argv[] = {binary.data(), nullptr};
+        process = ::fork();
+        if (process == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            const int errors = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            ::dup2(errors >= 0 ? errors : null, STDERR_FILENO);
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(127);
+        }
+    }
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+    ~AppRun() {
+        if (process <= 0) return;
+        ::kill(process, SIGKILL);
+        ::waitpid(process, nullptr, 0);
+    }
+
+    pid_t pid() const { return process; }
+
+private:
+    pid_t process = -1;
+};
+
+class PanelWindowX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string skipReason;
+        std::string failure;
+        display = testing::XvfbDisplay::start(skipReason, failure);
+        if (!display && !skipReason.empty()) GTEST_SKIP() << skipReason;
+        ASSERT_TRUE(display) << failure;
+        char pattern[] = "/tmp/torvel-panel-x11-XXXXXX";
+        folder = ::mkdtemp(pattern) ? pattern : "";
+        ASSERT_FALSE(folder.empty());
+        for (const char* sub : {"home", "config/torvel", "runtime"}) std::filesystem::create_directories(folder + "/" + sub);
+        std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
+        connection = xcb_connect(display->name().c_str(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+        screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    }
+
+    void TearDown() override {
+        app.reset();
+        if (connection) xcb_disconnect(connection);
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Settings written where the app reads them, before it starts.
+    void setting(bool value, const std::string& key) {
+        UserDefaults::atFilePath(folder + "/config/torvel/es.mirelund.skerrow.json")->set(value, key);
+    }
+
+    void launch() {
+        app = std::make_unique<AppRun>(
+            std::map<std::string, std::string>{
+                {"DISPLAY", display->name()},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"HOME", folder + "/home"},
+                {"XDG_CONFIG_HOME", folder + "/config"},
+                {"XDG_RUNTIME_DIR", folder + "/runtime"},
+                {"TORVEL_SOCKET_PATH", folder + "/hook.sock"},
+                {"TORVEL_LOG_STDERR", "1"},
+                {"PATH", "/usr/bin:/bin"},
+            },
+            folder + "/app.log");
+    }
+
+    std::string appLog() const {
+        std::string text;
+        if (FILE* file = std::fopen((folder + "/app.log").c_str(), "r")) {
+            char buffer[4096];
+            while (std::size_t read = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, read);
+            std::fclose(file);
+        }
+        return text;
+    }
+
+    xcb_atom_t atom(const char* name) const {
+        const Freed reply(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+
+    std::vector<std::uint32_t> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) const {
+        const Freed reply(
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr));
+        if (!reply || reply->format != 32) return {};
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.reply));
+        return std::vector<std::uint32_t>(values, values + xcb_get_property_value_length(reply.reply) / 4);
+    }
+
+    // The root's mapped children, bottom to top.
+    std::vector<xcb_window_t> stacking() const {
+        const Freed tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr));
+        std::vector<xcb_window_t> mapped;
+        if (!tree) return mapped;
+        const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+        for (int index = 0; index < xcb_query_tree_children_length(tree.reply); ++index) {
+            const Freed attributes(xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[index]), nullptr));
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) mapped.push_back(children[index]);
+        }
+        return mapped;
+    }
+
+    // The app's panel: its mapped dock window.
+    std::optional<xcb_window_t> panelWindow() const {
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        const xcb_atom_t pid = atom("_NET_WM_PID");
+        for (xcb_window_t window : stacking()) {
+            if (property(window, pid, XCB_ATOM_CARDINAL) != std::vector<std::uint32_t>{std::uint32_t(app->pid())})
+                continue;
+            const std::vector<std::uint32_t> types = property(window, type, XCB_ATOM_ATOM);
+            if (!types.empty() && types.front() == dock) return window;
+        }
+        return std::nullopt;
+    }
+
+    xcb_window_t waitForPanel() {
+        std::optional<xcb_window_t> panel;
+        EXPECT_TRUE(waitFor([&] { return (panel = panelWindow()).has_value(); }, 20)) << appLog();
+        return panel.value_or(XCB_WINDOW_NONE);
+    }
+
+    QRect geometry(xcb_window_t window) const {
+        const Freed reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
+    }
+
+    std::vector<QRect> inputShape(xcb_window_t window) const {
+        const Freed reply(xcb_shape_get_rectangles_reply(
+            connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_INPUT), nullptr));
+        std::vector<QRect> rectangles;
+        if (!reply) return rectangles;
+        const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(reply.reply);
+        for (int index = 0; index < xcb_shape_get_rectangles_rectangles_length(reply.reply); ++index)
+            rectangles.emplace_back(each[index].x, each[index].y, each[index].width, each[index].height);
+        return rectangles;
+    }
+
+    // A white application window that takes clicks, mapped over the panel's area.
+    xcb_window_t openTestWindow(const QRect& frame) {
+        const xcb_window_t window = xcb_generate_id(connection);
+        const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_EXPOSURE};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<std::int16_t>(frame.x()),
+                          static_cast<std::int16_t>(frame.y()), static_cast<std::uint16_t>(frame.width()),
+                          static_cast<std::uint16_t>(frame.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+        return window;
+    }
+
+    void click(int x, int y) {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
+                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
+    // Whether `window` got a button press within the time.
+    bool pressReaches(xcb_window_t window, double seconds) {
+        bool reached = false;
+        waitFor(
+            [&] {
+                while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                    if ((event->response_type & ~0x80) == XCB_BUTTON_PRESS &&
+                        reinterpret_cast<xcb_button_press_event_t*>(event)->event == window)
+                        reached = true;
+                    std::free(event);
+                }
+                return reached;
+            },
+            seconds);
+        return reached;
+    }
+
+    void drainEvents() {
+        xcb_aux_sync();
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+    }
+
+    void xcb_aux_sync() const { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
+    xcb_window_t focus() const {
+        const Freed reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    }
+
+    // What the screen shows in `area`, as the user sees it.
+    QImage screenshot(const QRect& area) const {
+        const Freed reply(xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(area.x()),
+                          static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                          static_cast<std::uint16_t>(area.height()), 0xFFFFFFFF),
+            nullptr));
+        if (!reply || reply->depth != 24) return {};
+        const QImage view(xcb_get_image_data(reply.reply), area.width(), area.height(), area.width() * 4,
+                          QImage::Format_RGB32);
+        return view.copy();
+    }
+
+    static std::string artefactFolder() {
+        // The app binary sits in <build>/Sources/Torvel.
+        const std::filesystem::path build = std::filesystem::path(TORVEL_APP_BINARY).parent_path().parent_path().parent_path();
+        const std::filesystem::path folder = build / "Testing" / "artefacts";
+        std::filesystem::create_directories(folder);
+        return folder.string();
+    }
+
+    std::unique_ptr<testing::XvfbDisplay> display;
+    std::string folder;
+    xcb_connection_t* connection = nullptr;
+    xcb_screen_t* screen = nullptr;
+    std::unique_ptr<AppRun> app;
+};
+
+TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusOrTheirClicks) {
+    launch();
+    const xcb_window_t panel = waitForPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    const QRect frame = geometry(panel);
+    EXPECT_EQ(frame.width(), 620);
+    EXPECT_EQ(frame.x(), (screen->width_in_pixels - 620) / 2) << "centred";
+    EXPECT_EQ(frame.y(), 0) << "hanging from the top edge";
+
+    EXPECT_EQ(appLog().find("click-outside unavailable"), std::string::npos) << "presses elsewhere are heard";
+
+    const std::vector<std::uint32_t> desktop = property(panel, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    EXPECT_EQ(desktop, std::vector<std::uint32_t>{0xFFFFFFFF}) << "on every workspace";
+    const std::vector<std::uint32_t> states = property(panel, atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR"})
+        EXPECT_NE(std::find(states.begin(), states.end(), atom(state)), states.end()) << state;
+
+    // The closed island is the only part that takes clicks, once the launch's brief peek at the
+    // session list is over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    QRect island;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            island = QRect();
+            for (const QRect& part : inputShape(panel)) island |= part;
+            return !island.isEmpty() && island.width() < frame.width();
+        },
+        5));
+    const QRect pill = island.translated(frame.topLeft());
+    EXPECT_EQ(QRectF(pill).center().x(), screen->width_in_pixels / 2.0);
+    EXPECT_EQ(pill.top(), 0);
+    EXPECT_LT(pill.width(), frame.width());
+
+    // A window opened later still lies below the panel.
+    const xcb_window_t other = openTestWindow(QRect(40, 0, 944, 500));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::vector<xcb_window_t> order = stacking();
+            const auto panelAt = std::find(order.begin(), order.end(), panel);
+            const auto otherAt = std::find(order.begin(), order.end(), other);
+            return panelAt != order.end() && otherAt != order.end() && panelAt > otherAt;
+        },
+        5));
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, other, XCB_CURRENT_TIME);
+    drainEvents();
+    ASSERT_EQ(focus(), other);
+
+    // A click beside the island, inside the panel's frame, reaches the window below.
+    click(frame.left() + 20, 150);
+    EXPECT_TRUE(pressReaches(other, 3));
+
+    // A click on the island is the panel's, and the focused window keeps the keyboard.
+    click(pill.center().x(), pill.center().y());
+    EXPECT_FALSE(pressReaches(other, 1));
+    EXPECT_EQ(focus(), other);
+
+    const QImage shot = screenshot(QRect(0, 0, screen->width_in_pixels, frame.bottom() + 40));
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QString::fromStdString(artefactFolder() + "/panel-window-closed-island.png"));
+    EXPECT_EQ(shot.pixelColor(pill.center()).lightness(), 0) << "the island is drawn black";
+    EXPECT_EQ(shot.pixelColor(frame.left() + 20, 150), QColor(Qt::white)) << "nothing drawn beside it";
+}
+
+TEST_F(PanelWindowX11, aPanelHiddenByRuleStaysMappedAndLetsEveryClickThrough) {
+    setting(true, "hideWhenNoSession");
+    launch();
+    const xcb_window_t panel = waitForPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    const QRect frame = geometry(panel);
+    const xcb_window_t other = openTestWindow(QRect(40, 0, 944, 500));
+    // With no session the first observation of the store hides it; it stays mapped and above.
+    EXPECT_TRUE(waitFor([&] { return inputShape(panel).empty(); }, 10)) << appLog();
+    const std::vector<xcb_window_t> order = stacking();
+    EXPECT_NE(std::find(order.begin(), order.end(), panel), order.end()) << "still ordered in";
+    drainEvents();
+
+    click(frame.center().x(), 10);
+    EXPECT_TRUE(pressReaches(other, 3)) << "the click where the island was reaches the window below";
+
+    const QImage shot = screenshot(QRect(0, 0, screen->width_in_pixels, frame.bottom() + 40));
+    shot.save(QString::fromStdString(artefactFolder() + "/panel-window-hidden-by-rule.png"));
+    EXPECT_EQ(shot.pixelColor(frame.center().x(), 10), QColor(Qt::white)) << "nothing drawn while hidden";
+}
+
+} // namespace
+} // namespace torvel
+
+#endif

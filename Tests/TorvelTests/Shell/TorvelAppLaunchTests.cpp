@@ -1,0 +1,210 @@
+#include "Torvel/Settings/Migrations/ClaudeAppMascotMigration.h"
+#include "Torvel/Settings/Migrations/ClaudeAppSwitchMigration.h"
+#include "Torvel/Settings/Migrations/CodexAppSectionMigration.h"
+#include "Torvel/Settings/Migrations/DefaultsMigration.h"
+#include "Torvel/Settings/Migrations/SettingsLayoutMigration.h"
+#include "Torvel/Settings/SettingsManager.h"
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/JSON.h"
+#include "Torvel/Settings/Migrations/TabsMigration.h"
+#include "Torvel/Settings/Migrations/TerminalSectionMigration.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#if defined(TORVEL_APP_BINARY) && defined(TORVEL_BRIDGE_BINARY)
+
+namespace torvel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool waitFor(const std::function<bool()>& condition, double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// One run of a built program with its standard error kept in a file.
+class ProgramRun {
+public:
+    ProgramRun(std::vector<std::string> arguments, const std::map<std::string, std::string>& environment,
+               const std::string& errorPath, const std::string& input = {}) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environmentText;
+        for (const auto& [name, value] : environment) environmentText.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : environmentText) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        int inputPipe[2];
+        if (::pipe2(inputPipe, O_CLOEXEC) != 0) return;
+        process = ::fork();
+        if (process == 0) {
+            ::setsid();
+            ::dup2(inputPipe[0], STDIN_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            const int errors = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            ::dup2(errors >= 0 ? errors : null, STDERR_FILENO);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(inputPipe[0]);
+        [[maybe_unused]] const ssize_t written = ::write(inputPipe[1], input.data(), input.size());
+        ::close(inputPipe[1]);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+    ~ProgramRun() {
+        if (process > 0 && !exitStatus) {
+            ::kill(process, SIGKILL);
+            ::waitpid(process, nullptr, 0);
+        }
+    }
+
+    bool started() const { return process > 0; }
+    void signal(int number) const { ::kill(process, number); }
+
+    // True once the program has ended within the time; its exit status is kept.
+    bool ends(double seconds) {
+        return waitFor(
+            [this] {
+                if (exitStatus) return true;
+                int status = 0;
+                if (::waitpid(process, &status, WNOHANG) != process) return false;
+                exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return true;
+            },
+            seconds);
+    }
+
+    std::optional<int> exitStatus;
+
+private:
+    pid_t process = -1;
+};
+
+class TorvelAppLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/torvel-app-XXXXXX";
+        folder = ::mkdtemp(pattern) ? pattern : "";
+        ASSERT_FALSE(folder.empty());
+        for (const char* sub : {"home", "config", "runtime"}) std::filesystem::create_directories(folder + "/" + sub);
+        std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
+        socketPath = folder + "/hook.sock";
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::map<std::string, std::string> environment() const {
+        return {
+            {"HOME", folder + "/home"},
+            {"XDG_CONFIG_HOME", folder + "/config"},
+            {"XDG_RUNTIME_DIR", folder + "/runtime"},
+            {"TORVEL_SOCKET_PATH", socketPath},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"TORVEL_LOG_STDERR", "1"},
+            {"PATH", "/usr/bin:/bin"},
+        };
+    }
+
+    std::unique_ptr<ProgramRun> launchApp(const std::string& errorName = "app.log") const {
+        return std::make_unique<ProgramRun>(std::vector<std::string>{TORVEL_APP_BINARY}, environment(),
+                                            folder + "/" + errorName);
+    }
+
+    bool socketExists() const { return std::filesystem::is_socket(socketPath); }
+
+    std::string errors(const std::string& name = "app.log") const {
+        std::ifstream file(folder + "/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::string folder;
+    std::string socketPath;
+};
+
+TEST_F(TorvelAppLaunch, startsListensAndOnSigtermSavesAndLeavesNoSocketOrRegisteredDefaultBehind) {
+    std::unique_ptr<ProgramRun> app = launchApp();
+    ASSERT_TRUE(app->started());
+    ASSERT_TRUE(waitFor([&] { return socketExists(); }, 30)) << errors();
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->ends(15)) << errors();
+    EXPECT_EQ(app->exitStatus, 0) << errors();
+    EXPECT_FALSE(std::filesystem::exists(socketPath)) << "the socket goes with the app";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/home/.torvel/sessions.json")) << errors();
+
+    const std::string defaultsPath = folder + "/config/torvel/es.mirelund.skerrow.json";
+    const Bytes storedBytes = FileContents::read(defaultsPath).value_or(Bytes());
+    const std::optional<JSON> stored = JSONReading::parse(asStringView(storedBytes));
+    ASSERT_TRUE(stored && stored->is_object()) << defaultsPath << "\n" << errors();
+    for (const std::string_view marker :
+         {DefaultsMigration::markerKey, CodexAppSectionMigration::markerKey, TerminalSectionMigration::markerKey,
+          TabsMigration::markerKey, SettingsLayoutMigration::markerKey, ClaudeAppSwitchMigration::markerKey,
+          ClaudeAppMascotMigration::markerKey}) {
+        EXPECT_TRUE(stored->contains(std::string(marker))) << marker;
+    }
+    // Registered defaults answer from the registration domain and are never written.
+    const std::shared_ptr<UserDefaults> registered = UserDefaults::atFilePath(folder + "/registered.json");
+    SettingsManager::registerDefaults(*registered);
+    for (const auto& [key, value] : stored->items()) {
+        EXPECT_FALSE(registered->objectForKey(key)) << "registered key written: " << key;
+    }
+}
+
+TEST_F(TorvelAppLaunch, aSecondCopyEndsAtOnceAndTheFirstKeepsServing) {
+    std::unique_ptr<ProgramRun> first = launchApp();
+    ASSERT_TRUE(waitFor([&] { return socketExists(); }, 30)) << errors();
+
+    std::unique_ptr<ProgramRun> second = launchApp("second.log");
+    ASSERT_TRUE(second->ends(10)) << errors("second.log");
+    EXPECT_EQ(second->exitStatus, 0);
+    EXPECT_NE(errors("second.log").find("already running"), std::string::npos) << errors("second.log");
+    EXPECT_TRUE(socketExists()) << "the first copy keeps its socket";
+
+    ProgramRun bridge({TORVEL_BRIDGE_BINARY, "--source", "claude"},
+                      {{"HOME", folder + "/home"},
+                       {"XDG_CONFIG_HOME", folder + "/config"},
+                       {"TORVEL_SOCKET_PATH", socketPath},
+                       {"PATH", "/usr/bin:/bin"}},
+                      folder + "/bridge.log",
+                      R"({"hook_event_name":"SessionStart","session_id":"after-second-copy","cwd":"/w"})");
+    ASSERT_TRUE(bridge.ends(10));
+
+    first->signal(SIGTERM);
+    ASSERT_TRUE(first->ends(15)) << errors();
+    const std::optional<Bytes> saved = FileContents::read(folder + "/home/.torvel/sessions.json");
+    ASSERT_TRUE(saved) << errors();
+    EXPECT_NE(std::string(asStringView(*saved)).find("after-second-copy"), std::string::npos)
+        << "the event reached the first copy";
+}
+
+} // namespace
+} // namespace torvel
+
+#endif

@@ -1,0 +1,140 @@
+#include "Torvel/Store/AppState.h"
+#include "Support/EventLoop.h"
+#include "Torvel/HookServer/HookServer.h"
+#include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "Support/BridgeRun.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef TORVEL_BRIDGE_BINARY
+
+namespace torvel {
+namespace {
+
+using testing::BridgeRun;
+using testing::HookServerTestEnvironment;
+using testing::runEventLoopFor;
+using testing::runEventLoopUntil;
+
+// The real bridge, the real hook server and a real store on one event loop.
+class AppStateWithBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(environment.file("config"));
+        server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
+        server->start();
+        ASSERT_TRUE(server->isListening());
+    }
+
+    std::map<std::string, std::string> bridgeEnvironment() const {
+        return {
+            {"HOME", environment.file("home")},
+            {"XDG_CONFIG_HOME", environment.file("config")},
+            {"TORVEL_SOCKET_PATH", environment.socketPath},
+            {"PATH", "/usr/bin:/bin"},
+        };
+    }
+
+    // Runs one hook to its end and gives what it printed.
+    std::string runHook(const std::string& payload) {
+        BridgeRun bridge(bridgeEnvironment(), payload);
+        EXPECT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10)) << payload;
+        EXPECT_EQ(bridge.exitStatus, 0);
+        return bridge.printed;
+    }
+
+    std::string sessionsFile() const { return environment.file("home") + "/.torvel/sessions.json"; }
+
+    HookServerTestEnvironment environment;
+    AppState store;
+    std::unique_ptr<HookServer> server;
+};
+
+TEST_F(AppStateWithBridge, aTurnMakesOneCardThatEndsJustFinishedAndIsSavedOnce) {
+    const std::string cwd = environment.file("project");
+    std::filesystem::create_directories(cwd);
+    const std::string common = R"("session_id":"turn-1","cwd":")" + cwd + R"(")";
+    runHook(R"({"hook_event_name":"UserPromptSubmit",)" + common + R"(,"prompt":"add the tests"})");
+    EXPECT_EQ(store.sessionMap().at("turn-1").status, AgentActivity::working);
+    runHook(R"({"hook_event_name":"PreToolUse",)" + common +
+            R"(,"tool_name":"Bash","tool_use_id":"t1","tool_input":{"command":"make"}})");
+    runHook(R"({"hook_event_name":"PostToolUse",)" + common +
+            R"(,"tool_name":"Bash","tool_use_id":"t1","tool_response":{"stdout":"ok"}})");
+    runHook(R"({"hook_event_name":"Stop",)" + common + R"(,"prompt_response":"All tests pass."})");
+    const auto burstEnded = std::chrono::steady_clock::now();
+
+    ASSERT_EQ(store.sessionMap().size(), 1u);
+    const SessionSnapshot& card = store.sessionMap().at("turn-1");
+    EXPECT_EQ(card.status, AgentActivity::finishedFlare);
+    EXPECT_EQ(card.cwd, cwd);
+    EXPECT_EQ(store.status(), AgentActivity::finishedFlare);
+    EXPECT_EQ(store.totalSessionCount(), 1);
+    EXPECT_EQ(store.surface(), IslandSurface::completionCard("turn-1"));
+
+    EXPECT_FALSE(std::filesystem::exists(sessionsFile())) << "the save waits for 2 s of quiet";
+    ASSERT_TRUE(runEventLoopUntil([&] { return std::filesystem::exists(sessionsFile()); }, 4));
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - burstEnded).count();
+    EXPECT_GT(waited, 1.8);
+    struct stat first {};
+    ASSERT_EQ(::stat(sessionsFile().c_str(), &first), 0);
+    EXPECT_EQ(first.st_mode & 0777, 0600u);
+    runEventLoopFor(2.5);
+    struct stat later {};
+    ASSERT_EQ(::stat(sessionsFile().c_str(), &later), 0);
+    EXPECT_EQ(later.st_ino, first.st_ino) << "one save for the whole burst";
+    EXPECT_EQ(later.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+}
+
+TEST_F(AppStateWithBridge, heldPermissionsAreAnsweredThroughTheStoreInArrivalOrder) {
+    BridgeRun first(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"a",)"
+                                      R"("tool_name":"Bash","tool_input":{"command":"make"}})");
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
+    BridgeRun second(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"b",)"
+                                       R"("tool_name":"Write","tool_input":{"file_path":"/tmp/x"}})");
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 2; }, 10));
+    EXPECT_EQ(store.surface(), IslandSurface::approvalCard("a"));
+    EXPECT_EQ(store.sessionMap().at("a").status, AgentActivity::needsInput);
+    runEventLoopFor(0.3);
+    EXPECT_FALSE(first.poll()) << "the bridge waits for the user";
+    EXPECT_FALSE(second.poll());
+
+    const std::string firstPrompt = store.permissions()[0].promptId;
+    const std::string secondPrompt = store.permissions()[1].promptId;
+    store.approvePermission(false, firstPrompt);
+    ASSERT_TRUE(runEventLoopUntil([&] { return first.poll(); }, 10));
+    EXPECT_EQ(first.printed, StatusReplies::allow());
+    EXPECT_EQ(store.surface(), IslandSurface::approvalCard("b")) << "the next ask takes the island";
+    EXPECT_FALSE(second.poll());
+
+    store.denyPermission(secondPrompt);
+    ASSERT_TRUE(runEventLoopUntil([&] { return second.poll(); }, 10));
+    EXPECT_EQ(second.printed, StatusReplies::deny());
+    EXPECT_TRUE(store.permissions().empty());
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed());
+}
+
+TEST_F(AppStateWithBridge, killingAWaitingBridgeWithdrawsItsAsk) {
+    BridgeRun bridge(bridgeEnvironment(),
+                  R"({"hook_event_name":"PermissionRequest","session_id":"k","tool_name":"Bash"})");
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
+    EXPECT_EQ(store.surface(), IslandSurface::approvalCard("k"));
+    bridge.kill();
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().empty(); }, 10));
+    EXPECT_NE(store.sessionMap().at("k").status, AgentActivity::needsInput);
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed());
+    EXPECT_TRUE(runEventLoopUntil([&] { return server->connectionContextCount() == 0; }));
+}
+
+} // namespace
+} // namespace torvel
+
+#endif

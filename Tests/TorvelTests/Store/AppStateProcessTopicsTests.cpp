@@ -1,0 +1,583 @@
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Transcripts/AgentTranscripts.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+#include "TorvelCore/Codex/CodexAppServerChildren.h"
+#include "TorvelCore/Copilot/CopilotSessionEvents.h"
+#include "TorvelCore/Cursor/CursorAgentTranscripts.h"
+#include "TorvelCore/Transcripts/FileWindow.h"
+#include "TorvelCore/Gemini/GeminiSessionStore.h"
+#include "TorvelCore/Process/ProcessTable.h"
+#include "TorvelCore/Support/PathString.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+
+std::string home() { return TorvelHome::current().path; }
+
+void writeFile(const std::string& path, std::string_view contents) {
+    std::filesystem::create_directories(PathString::deletingLastPathComponent(path));
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+void writeFile(const std::string& path, std::string_view contents, TimePoint modified) {
+    writeFile(path, contents);
+    const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch());
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(since1970.count() / 1'000'000'000),
+                                static_cast<long>(since1970.count() % 1'000'000'000)}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// A pid that existed and is gone: a child that exited and was reaped.
+std::int32_t reapedPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A process table of the test's own making; counts what the finders read.
+struct FakeProcessTable {
+    std::map<std::int32_t, std::string> paths;
+    std::map<std::int32_t, std::vector<std::string>> arguments;
+    int reads = 0;
+
+    ProcessTableReader reader() {
+        ProcessTableReader table;
+        table.allPids = [this] {
+            ++reads;
+            std::vector<std::int32_t> pids;
+            for (const auto& [pid, path] : paths) pids.push_back(pid);
+            return pids;
+        };
+        table.executablePath = [this](std::int32_t pid) -> std::optional<std::string> {
+            ++reads;
+            const auto found = paths.find(pid);
+            return found == paths.end() ? std::nullopt : std::optional(found->second);
+        };
+        table.arguments = [this](std::int32_t pid) -> std::optional<std::vector<std::string>> {
+            ++reads;
+            const auto found = arguments.find(pid);
+            return found == arguments.end() ? std::nullopt : std::optional(found->second);
+        };
+        return table;
+    }
+};
+
+// ----- process lookup
+
+TEST(AppStateProcessLookup, findsClaudeOnlyInsideTheHomeVersionsFolder) {
+    testing::HookServerTestEnvironment environment;
+    FakeProcessTable processes;
+    processes.paths = {
+        {11, home() + "/.local/share/claude/versions/1.0.33"},
+        {12, "/usr/bin/node"},                                          // the package run by Node
+        {13, home() + "/.local/share/claude/versions-old/1.0.2"},       // a sibling sharing the prefix
+        {14, "/opt/other/.local/share/claude/versions/1.0.33"},         // another home
+        {16, home() + "/.local/share/claude/versions/2.1.0"},
+    };
+    processes.arguments[12] = {"node", "/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"};
+    const ProcessTable::Binding binding(processes.reader());
+
+    EXPECT_EQ(AppState::findClaudePids(AppState::ProcessIds{16, 15, 13, 11, 14, 12}),
+              (AppState::ProcessIds{16, 11}))
+        << "candidate order is kept; a pid without a readable path is dropped";
+    EXPECT_EQ(AppState::findClaudePids(), (AppState::ProcessIds{11, 16})) << "no candidates: the whole table";
+}
+
+TEST(AppStateProcessLookup, findsCodexByItsStandaloneInstallOrTheNodePackage) {
+    testing::HookServerTestEnvironment environment;
+    struct Case {
+        std::string path;
+        std::optional<std::vector<std::string>> arguments;
+        bool isCodex;
+    };
+    const std::string releases = "/home/ana/.codex/packages/standalone/releases/0.46.0";
+    const std::vector<Case> cases = {
+        {releases + "/bin/codex", std::nullopt, true},
+        {releases + "/lib/../bin/./codex", std::nullopt, true},          // standardised before the match
+        {"/HOME/ANA/.CODEX/PACKAGES/STANDALONE/RELEASES/0.46.0/BIN/CODEX", std::nullopt, true},
+        {"/usr/local/bin/codex", std::nullopt, false},                    // not the standalone install
+        {releases + "/bin/codex-helper", std::nullopt, false},
+        {"/usr/bin/node", std::vector<std::string>{"node", "/usr/lib/node_modules/@openai/codex/bin/codex.js"}, true},
+        {"/opt/n/bin/NODE", std::vector<std::string>{"node", "/srv/openai-codex/cli.js", "exec"}, true},
+        {"/usr/bin/node", std::vector<std::string>{"node", "/srv/app/server.js"}, false},
+        {"/usr/bin/node", std::nullopt, false},                           // arguments unreadable
+        {"/usr/bin/python3", std::vector<std::string>{"python3", "@openai/codex"}, false},
+    };
+    FakeProcessTable processes;
+    AppState::ProcessIds candidates;
+    AppState::ProcessIds expected;
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const auto pid = static_cast<std::int32_t>(100 + index);
+        processes.paths[pid] = cases[index].path;
+        if (cases[index].arguments) processes.arguments[pid] = *cases[index].arguments;
+        candidates.insert(candidates.begin(), pid);   // reversed, to show the candidates' order is kept
+        if (cases[index].isCodex) expected.insert(expected.begin(), pid);
+    }
+    const ProcessTable::Binding binding(processes.reader());
+    EXPECT_EQ(AppState::findCodexPids(candidates), expected);
+
+    // The app's own app-server child runs the standalone executable too, and is never the user's.
+    CodexAppServerChildren::insert(100);
+    EXPECT_EQ(AppState::findCodexPids(AppState::ProcessIds{100, 105}), (AppState::ProcessIds{105}));
+    CodexAppServerChildren::remove(100);
+    EXPECT_EQ(AppState::findCodexPids(AppState::ProcessIds{100}), (AppState::ProcessIds{100}));
+}
+
+TEST(AppStateProcessLookup, anEmptyCandidateListReadsNothing) {
+    testing::HookServerTestEnvironment environment;
+    FakeProcessTable processes;
+    processes.paths = {{7, home() + "/.local/share/claude/versions/1.0"}};
+    const ProcessTable::Binding binding(processes.reader());
+    EXPECT_TRUE(AppState::findClaudePids(AppState::ProcessIds{}).empty());
+    EXPECT_TRUE(AppState::findCodexPids(AppState::ProcessIds{}).empty());
+    EXPECT_EQ(processes.reads, 0);
+}
+
+TEST(AppStateProcessLookup, readsTheProcessTableFromProcFiles) {
+    AppStateTestStore fixture;
+    const std::string proc = fixture.environment.file("proc");
+    const auto addProcess = [&](int pid, const std::string& executable, std::string_view commandLine) {
+        std::filesystem::create_directories(proc + "/" + std::to_string(pid));
+        std::filesystem::create_symlink(executable, proc + "/" + std::to_string(pid) + "/exe");
+        writeFile(proc + "/" + std::to_string(pid) + "/cmdline", commandLine);
+    };
+    addProcess(101, home() + "/.local/share/claude/versions/2.0.1", std::string_view("claude\0", 7));
+    addProcess(102, "/usr/bin/node", std::string_view("node\0/x/@openai/codex/bin/codex.js\0", 35));
+    addProcess(103, "/usr/bin/bash", std::string_view("bash\0", 5));
+
+    {
+        const ProcessTable::Binding binding(ProcessTableReader::over(ProcessReader(proc)));
+        EXPECT_EQ(AppState::findClaudePids(), (AppState::ProcessIds{101}));
+        EXPECT_EQ(AppState::findCodexPids(), (AppState::ProcessIds{102}));
+        EXPECT_EQ(fixture.store->processExecutablePath(103), "/usr/bin/bash") << "the table in force when asked";
+    }
+    EXPECT_TRUE(AppState::findClaudePids(AppState::ProcessIds{101}).empty()) << "the binding ended with its scope";
+}
+
+TEST(AppStateProcessLookup, aLiveProcessKeepsItsRememberedStartTime) {
+    const std::int32_t self = ::getpid();
+    const std::optional<TimePoint> started = AppState::getProcessStartTime(self);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(AppState::getProcessStartTime(self), started) << "two reads of one process agree";
+
+    EXPECT_TRUE(AppState::isLiveProcess(ProcessIdentity{self, started}));
+    EXPECT_TRUE(AppState::isLiveProcess(ProcessIdentity{self, std::nullopt}));
+    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{self, addingSeconds(*started, 1)})) << "a reused pid";
+    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{0, std::nullopt}));
+    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{-4, std::nullopt}));
+    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{reapedPid(), std::nullopt}));
+    EXPECT_EQ(AppState::getProcessStartTime(0), std::nullopt);
+}
+
+TEST(AppStateProcessLookup, theParentComesFromTheKernel) {
+    const auto parentOf = AppState::defaultProcessParentOf();
+    EXPECT_EQ(parentOf(::getpid()), ::getppid());
+    EXPECT_EQ(parentOf(0), std::nullopt);
+    EXPECT_EQ(parentOf(reapedPid()), std::nullopt);
+}
+
+// ----- model backfill
+
+// What the stand-in readers were asked, in one line each.
+struct RecordingModelReaders {
+    std::vector<std::string> calls;
+    std::optional<std::string> answer = "the-model";
+
+    ModelReaders readers() {
+        ModelReaders readers;
+        readers.readModelFromTranscript = [this](const std::string& sessionId, const SessionSnapshot&) {
+            calls.push_back("claude " + sessionId);
+            return answer;
+        };
+        readers.readRecentFromTranscript = [this](const std::string& path) {
+            calls.push_back("qoder " + path);
+            return answer;
+        };
+        readers.readRecentFromFactoryTranscript = [this](const std::string& path) {
+            calls.push_back("factory " + path);
+            return answer;
+        };
+        readers.readRecentFromCodeBuddyTranscript = [this](const std::string& path) {
+            calls.push_back("codebuddy " + path);
+            return answer;
+        };
+        const auto store = [this](const char* name) {
+            return [this, name](const std::optional<std::string>& cwd, std::optional<TimePoint> start) {
+                calls.push_back(std::string(name) + " " + cwd.value_or("-") + " " +
+                                (start ? std::to_string(std::chrono::system_clock::to_time_t(*start)) : "-"));
+                return answer;
+            };
+        };
+        readers.readModelFromCodexStore = store("codex");
+        readers.readModelFromOpenCodeStore = store("opencode");
+        return readers;
+    }
+};
+
+class AppStateModelBackfill : public ::testing::Test {
+protected:
+    AppStateModelBackfill() { fixture.store->modelReaders = recorder.readers(); }
+
+    SessionSnapshot& card(const std::string& id, const std::string& source, std::optional<std::string> cwd) {
+        SessionSnapshot& session = fixture.addCard(id);
+        session.source = source;
+        session.cwd = std::move(cwd);
+        return session;
+    }
+    std::optional<std::string> modelOf(const std::string& id) { return fixture.store->sessionMap().at(id).model; }
+
+    AppStateTestStore fixture;
+    RecordingModelReaders recorder;
+    AppState& store = *fixture.store;
+};
+
+TEST_F(AppStateModelBackfill, aCardWithAModelIsNeverRead) {
+    card("s1", "codebuddy", "/work/app").model = "known";
+    store.modelReadRetryAt["s1"] = addingSeconds(fixture.now, -60);
+    store.backfillModelIfNeeded("s1");
+    store.backfillModelIfNeeded("missing");
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(modelOf("s1"), "known");
+}
+
+TEST_F(AppStateModelBackfill, aFailedReadIsRepeatedOnlyAfterFiveSeconds) {
+    card("s1", "codebuddy", "/work/app");
+    recorder.answer = std::nullopt;
+    store.backfillModelIfNeeded("s1");
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(store.modelReadRetryAt.at("s1"), addingSeconds(fixture.now, 5));
+
+    fixture.advance(4);
+    store.backfillModelIfNeeded("s1");
+    EXPECT_EQ(recorder.calls.size(), 1u) << "a burst of events costs one search";
+
+    fixture.advance(2);
+    recorder.answer = "   ";   // a blank name is no model
+    store.backfillModelIfNeeded("s1");
+    EXPECT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(modelOf("s1"), std::nullopt);
+
+    fixture.advance(6);
+    recorder.answer = "glm-4.6";
+    int announced = 0;
+    QObject::connect(&store, &AppState::sessionsChanged, [&] { ++announced; });
+    store.backfillModelIfNeeded("s1");
+    EXPECT_EQ(modelOf("s1"), "glm-4.6");
+    EXPECT_FALSE(store.modelReadRetryAt.contains("s1"));
+    EXPECT_EQ(announced, 1);
+
+    fixture.advance(60);
+    store.backfillModelIfNeeded("s1");
+    EXPECT_EQ(recorder.calls.size(), 3u) << "found once, never read again";
+}
+
+TEST_F(AppStateModelBackfill, eachSourceReadsItsOwnAgentsFiles) {
+    const TimePoint started = timePointFromSecondsSince1970(1'738'300'000);
+    struct Case {
+        std::string source;
+        std::optional<std::string> call;   // none: no reader is asked
+    };
+    const std::string h = home();
+    const std::vector<Case> cases = {
+        {"claude", "claude sess-1"},
+        {"qoder", "qoder " + h + "/.qoder/projects/-work-my-app/sess-1.jsonl"},
+        {"QoderCLI", "qoder " + h + "/.qoder/projects/-work-my-app/sess-1.jsonl"},
+        {"droid", "factory " + h + "/.factory/sessions/-work-my-app/sess-1.jsonl"},
+        {"codebuddy", "codebuddy " + h + "/.codebuddy/projects/work-my-app/sess-1.jsonl"},
+        {"codex", "codex /work/my app 1738300000"},
+        {"opencode", "opencode /work/my app 1738300000"},
+        {"kimi", std::nullopt},
+        {"cline", std::nullopt},
+        {"no-such-agent", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        recorder.calls.clear();
+        store.setSessions({});
+        store.modelReadRetryAt.clear();
+        SessionSnapshot& session = card("sess-1", c.source, "/work/my app");
+        session.cliStartTime = started;
+        store.backfillModelIfNeeded("sess-1");
+        if (c.call) {
+            EXPECT_EQ(recorder.calls, std::vector<std::string>{*c.call}) << c.source;
+            EXPECT_EQ(modelOf("sess-1"), "the-model") << c.source;
+        } else {
+            EXPECT_TRUE(recorder.calls.empty()) << c.source;
+            EXPECT_EQ(modelOf("sess-1"), std::nullopt) << c.source;
+        }
+    }
+}
+
+TEST_F(AppStateModelBackfill, namesFromPayloadsNeverLeaveTheAgentsFolders) {
+    struct Case {
+        std::string source;
+        std::string sessionId;
+        std::optional<std::string> cwd;
+    };
+    const std::vector<Case> cases = {
+        {"qoder", "../../.ssh/id", "/work/app"},
+        {"droid", "..", "/work/app"},
+        {"qoder", "a/b", "/work/app"},
+        {"codebuddy", "s1", "/.."},      // "-.." without its dash would be ".."
+        {"codebuddy", "s1", "/"},        // nothing left of "-"
+        {"codebuddy", "s1", std::nullopt},
+        {"codex", "s1", std::nullopt},   // the store readers still decide without a folder
+    };
+    for (const Case& c : cases) {
+        recorder.calls.clear();
+        store.setSessions({});
+        store.modelReadRetryAt.clear();
+        card(c.sessionId, c.source, c.cwd);
+        store.backfillModelIfNeeded(c.sessionId);
+        if (c.source == "codex") {
+            EXPECT_EQ(recorder.calls, std::vector<std::string>{"codex - -"});
+        } else {
+            EXPECT_TRUE(recorder.calls.empty()) << c.source << " " << c.sessionId << " " << c.cwd.value_or("-");
+        }
+    }
+}
+
+TEST_F(AppStateModelBackfill, theProcessStartComesFromTheCardsLiveProcess) {
+    const std::int32_t self = ::getpid();
+    const std::optional<TimePoint> selfStarted = AppState::getProcessStartTime(self);
+    ASSERT_TRUE(selfStarted);
+    const std::string selfSeconds = std::to_string(std::chrono::system_clock::to_time_t(*selfStarted));
+
+    card("live", "codex", "/w").cliPid = self;
+    store.backfillModelIfNeeded("live");
+    // A Codex card whose process ended before its start time was recorded reads without one.
+    card("ended", "codex", "/w").cliPid = reapedPid();
+    store.backfillModelIfNeeded("ended");
+    card("none", "codex", "/w").cliPid = 0;
+    store.backfillModelIfNeeded("none");
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"codex /w " + selfSeconds, "codex /w -", "codex /w -"}));
+}
+
+TEST_F(AppStateModelBackfill, readsGeminisModelFromTheProjectsNewestChat) {
+    const TimePoint started = timePointFromSecondsSince1970(1'738'300'000);
+    const std::string gemini = home() + "/.gemini";
+    writeFile(gemini + "/projects.json", R"({"projects":{"/work/app":"app-7f3a"}})");
+    std::filesystem::create_directories(gemini + "/tmp/app-7f3a/chats");
+    SessionSnapshot& session = card("g1", "gemini", "/work/app");
+    session.cliStartTime = started;
+
+    // Written 11 s before the process started: another run's chat.
+    writeFile(gemini + "/tmp/app-7f3a/chats/session-2025-01-31T09-00-aaaa.json", R"({"model":"gemini-1.5-flash"})",
+              addingSeconds(started, -11));
+    writeFile(gemini + "/tmp/app-7f3a/chats/notes.json", R"({"model":"not-a-chat"})", addingSeconds(started, 30));
+    store.backfillModelIfNeeded("g1");
+    EXPECT_EQ(modelOf("g1"), std::nullopt);
+
+    writeFile(gemini + "/tmp/app-7f3a/chats/session-2025-01-31T09-05-bbbb.json", R"({"model":"gemini-2.5-pro"})",
+              addingSeconds(started, -9));
+    fixture.advance(6);
+    store.backfillModelIfNeeded("g1");
+    EXPECT_EQ(modelOf("g1"), "gemini-2.5-pro");
+
+    // A folder the map does not name is found by its ".project_root".
+    writeFile(gemini + "/tmp/other-91c2/.project_root", "/work/other\n");
+    writeFile(gemini + "/tmp/other-91c2/chats/session-x.json", R"({"model":"gemini-2.5-flash"})");
+    card("g2", "gemini", "/work/other");
+    store.backfillModelIfNeeded("g2");
+    EXPECT_EQ(modelOf("g2"), "gemini-2.5-flash");
+
+    // A project name that would step out of Gemini's tmp folder is not followed.
+    writeFile(gemini + "/projects.json", R"({"projects":{"/work/evil":".."}})");
+    writeFile(gemini + "/chats/session-y.json", R"({"model":"outside"})");
+    card("g3", "gemini", "/work/evil");
+    store.backfillModelIfNeeded("g3");
+    EXPECT_EQ(modelOf("g3"), std::nullopt);
+}
+
+TEST_F(AppStateModelBackfill, readsCopilotsModelFromTheNewestSessionOfTheFolder) {
+    const std::string base = home() + "/.copilot/session-state";
+    const TimePoint now = fixture.now;
+    const auto log = [](const std::string& cwd, const std::string& model) {
+        return R"({"type":"session.start","data":{"context":{"cwd":")" + cwd + "\"}}}\n" +
+               R"({"type":"assistant.usage","data":{"model":")" + model + "\"}}\n";
+    };
+    writeFile(base + "/aaa/events.jsonl", log("/work/app", "claude-sonnet-4.5"), addingSeconds(now, -100));
+    writeFile(base + "/bbb/events.jsonl", log("/work/elsewhere", "gpt-5"), addingSeconds(now, -10));
+    card("c1", "copilot", "/work/app");
+    store.backfillModelIfNeeded("c1");
+    EXPECT_EQ(modelOf("c1"), "claude-sonnet-4.5") << "a newer session of another folder is passed over";
+
+    // Only the 50 newest sessions are looked at: with 49 newer ones the folder's session is the
+    // last in reach, with 50 it is out of reach.
+    const auto addNewer = [&](int index) {
+        writeFile(base + "/newer-" + std::to_string(index) + "/events.jsonl", log("/work/busy", "gpt-5"),
+                  addingSeconds(now, -50 + index * 0.5));
+    };
+    for (int index = 0; index < 48; ++index) addNewer(index);
+    card("c2", "copilot", "/work/app");
+    store.backfillModelIfNeeded("c2");
+    EXPECT_EQ(modelOf("c2"), "claude-sonnet-4.5");
+    addNewer(48);
+    card("c3", "copilot", "/work/app");
+    store.backfillModelIfNeeded("c3");
+    EXPECT_EQ(modelOf("c3"), std::nullopt);
+}
+
+TEST_F(AppStateModelBackfill, cursorTranscriptsNameNoModel) {
+    const std::string transcripts = home() + "/.cursor/projects/work-app/agent-transcripts";
+    writeFile(transcripts + "/conv-1/conv-1.jsonl",
+              R"({"role":"user","message":{"content":[{"type":"text","text":"fix the build"}]}})" "\n");
+    card("u1", "cursor", "/work/app");
+    store.backfillModelIfNeeded("u1");
+    EXPECT_EQ(modelOf("u1"), std::nullopt);
+    EXPECT_TRUE(store.modelReadRetryAt.contains("u1"));
+}
+
+// ----- the agents' own files
+
+TEST(AgentSessionFiles, geminiChatFilesGiveTheirSessionModelAndLastMessages) {
+    testing::HookServerTestEnvironment environment;
+    const std::string chat = environment.file("session-2025-01-31T09-05-abcd.json");
+    JSON messages = JSON::array();
+    for (int index = 0; index < 12; ++index) {
+        messages.push_back({{"type", index % 2 == 0 ? "user" : "gemini"}, {"content", "m" + std::to_string(index)}});
+    }
+    messages.push_back({{"type", "info"}, {"content", JSON::array({{{"text", "tool ran"}}})}});
+    messages.push_back({{"type", "user"}, {"content", ""}});   // no text: skipped
+    writeFile(chat, JSON({{"model", "gemini-2.5-pro"}, {"messages", messages}}).dump());
+
+    const GeminiTranscript read = GeminiSessionStore::readRecentFromGeminiTranscript(chat);
+    EXPECT_EQ(read.sessionId, "session-2025-01-31T09-05-abcd") << "the file name without a \"sessionId\"";
+    EXPECT_EQ(read.model, "gemini-2.5-pro");
+    ASSERT_EQ(read.messages.size(), 10u);
+    EXPECT_EQ(read.messages.front().text, "m3");
+    EXPECT_FALSE(read.messages.front().isUser);
+    EXPECT_EQ(read.messages.back().text, "tool ran");
+    EXPECT_FALSE(read.messages.back().isUser) << "every type but \"user\" is the agent's";
+
+    writeFile(chat, "[1, 2]");
+    const GeminiTranscript notAnObject = GeminiSessionStore::readRecentFromGeminiTranscript(chat);
+    EXPECT_EQ(notAnObject.sessionId, "session-2025-01-31T09-05-abcd");
+    EXPECT_EQ(notAnObject.model, std::nullopt);
+
+    writeFile(environment.file("projects.json"), R"({"projects":{"/a":"x","/b":7}})");
+    EXPECT_TRUE(GeminiSessionStore::readGeminiProjectsMap(environment.file("projects.json")).empty())
+        << "a table with a value that is no text is no table";
+}
+
+TEST(AgentSessionFiles, copilotLogsNameTheirFolderAndModel) {
+    testing::HookServerTestEnvironment environment;
+    const std::string events = environment.file("events.jsonl");
+    writeFile(events,
+              "not json\n"
+              R"({"type":"hook.start","data":{"input":{"cwd":"/work/app"}}})" "\n"
+              R"({"type":"user.message","data":{"content":"add a test"}})" "\n"
+              R"({"type":"assistant.usage","data":{"modelMetrics":{"claude-sonnet-4":{},"gpt-5":{}}}})" "\n"
+              R"({"type":"assistant.usage","data":{"currentModel":"later-model"}})" "\n"
+              R"({"type":"assistant.message","data":{"content":"done"}})" "\n");
+    EXPECT_TRUE(CopilotSessionEvents::copilotSessionMatchesCwd(events, "/work/app"));
+    EXPECT_FALSE(CopilotSessionEvents::copilotSessionMatchesCwd(events, "/work"));
+    EXPECT_FALSE(CopilotSessionEvents::copilotSessionMatchesCwd(environment.file("missing.jsonl"), "/work/app"));
+
+    const RecentTranscript read = CopilotSessionEvents::readRecentFromCopilotTranscript(events);
+    EXPECT_EQ(read.model, "gpt-5") << "the greatest metrics key, and the first model of the tail wins";
+    ASSERT_EQ(read.messages.size(), 2u);
+    EXPECT_TRUE(read.messages[0].isUser);
+    EXPECT_EQ(read.messages[1].text, "done");
+
+    // The 32 KiB head ends inside a character: the log still reads as text.
+    const std::string start = R"({"type":"session.start","data":{"context":{"cwd":"/work/app"}}})" "\n";
+    writeFile(events, start + std::string(CopilotSessionEvents::folderTestBytes - start.size() - 3, ' ') +
+                          "\xC3\xA9\xE2\x82\xAC\n");
+    EXPECT_TRUE(CopilotSessionEvents::copilotSessionMatchesCwd(events, "/work/app"));
+}
+
+TEST(AgentSessionFiles, cursorTranscriptsGiveTheLastMessagesOfTheNewestConversation) {
+    testing::HookServerTestEnvironment environment;
+    const std::string folder = environment.file("agent-transcripts");
+    const TimePoint now = std::chrono::system_clock::now();
+    writeFile(folder + "/aaa/aaa.jsonl", "{}\n", addingSeconds(now, -30));
+    writeFile(folder + "/bbb/bbb.jsonl", "{}\n", addingSeconds(now, -5));
+    writeFile(folder + "/bbb/notes.txt", "", now);
+    writeFile(folder + "/ccc.jsonl", "{}\n", now);   // a file beside the conversations is no conversation
+    const std::optional<DatedFile> newest = CursorAgentTranscripts::findMostRecentCursorTranscript(folder, std::nullopt);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->path, folder + "/bbb/bbb.jsonl");
+    EXPECT_EQ(CursorAgentTranscripts::findMostRecentCursorTranscript(folder, addingSeconds(now, 20)), std::nullopt)
+        << "no conversation written since 10 s before the process started";
+
+    // The 256 KiB tail starts inside a character of the cut first line.
+    std::string lines = R"({"role":"user","message":{"content":[{"type":"text","text":"why does it fail?"}]}})" "\n";
+    lines += R"({"role":"assistant","message":{"content":"a missing include"}})" "\n";
+    lines += R"({"role":"tool","message":{"content":"ok"}})" "\n";
+    const std::string filler = std::string(AgentTranscripts::tailWindowBytes - 3 - lines.size() - 1, ' ') + "\n";
+    writeFile(folder + "/bbb/bbb.jsonl", "xx\xE2\x82\xAC\n" + filler + lines);
+    const RecentTranscript read = CursorAgentTranscripts::readRecentFromCursorTranscript(folder + "/bbb/bbb.jsonl");
+    EXPECT_EQ(read.model, std::nullopt);
+    ASSERT_EQ(read.messages.size(), 2u);
+    EXPECT_EQ(read.messages[0].text, "why does it fail?");
+    EXPECT_FALSE(read.messages[1].isUser);
+}
+
+TEST(AgentSessionFiles, aFifoOrFolderInPlaceOfATranscriptIsNotRead) {
+    testing::HookServerTestEnvironment environment;
+    const std::string fifo = environment.file("events.jsonl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FileWindow::tail(fifo, 1024), std::nullopt);
+    EXPECT_EQ(FileWindow::head(fifo, 1024), std::nullopt);
+    EXPECT_FALSE(CopilotSessionEvents::copilotSessionMatchesCwd(fifo, "/work"));
+    EXPECT_EQ(FileWindow::tail(environment.folder, 1024), std::nullopt);
+}
+
+// ----- remote removal
+
+TEST(AppStateRemoteRemoval, withdrawsEveryCardOfTheDisconnectedHostOnly) {
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    fixture.addCard("remote-1").remoteHostId = "devbox";
+    SessionSnapshot& archived = fixture.addCard("remote-2");
+    archived.remoteHostId = "devbox";
+    archived.archived = true;
+    fixture.addCard("other-host").remoteHostId = "buildbox";
+    fixture.addCard("local");
+    fixture.addCard("blank-host").remoteHostId = "  ";
+    store.setActiveSessionId("remote-1");
+
+    store.removeRemoteSessions("devbox");
+    std::set<std::string> left;
+    for (const auto& [id, session] : store.sessionMap()) left.insert(id);
+    EXPECT_EQ(left, (std::set<std::string>{"other-host", "local", "blank-host"}));
+    EXPECT_NE(store.activeSessionId(), "remote-1");
+
+    store.removeRemoteSessions("  ");
+    EXPECT_TRUE(store.sessionMap().contains("blank-host")) << "a blank host id marks a local card";
+
+    const std::int64_t before = store.derivedStateRefreshCount();
+    store.removeRemoteSessions("unknown");
+    EXPECT_EQ(store.sessionMap().size(), 3u);
+    EXPECT_EQ(store.derivedStateRefreshCount(), before + 1) << "a host without cards still refreshes once";
+}
+
+TEST(AppStateRemoteRemoval, theDisconnectHandlerDoesNothingOnceTheStoreIsGone) {
+    AppStateTestStore fixture;
+    fixture.addCard("remote-1").remoteHostId = "devbox";
+    const std::function<void(const std::string&)> handler = fixture.store->remoteDisconnectHandler();
+    handler("devbox");
+    EXPECT_TRUE(fixture.store->sessionMap().empty());
+    fixture.store.reset();
+    handler("devbox");   // the store is gone: nothing is called
+}
+
+} // namespace
+} // namespace torvel

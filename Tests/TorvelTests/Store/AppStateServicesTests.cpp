@@ -1,0 +1,82 @@
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Installer/CursorYoloMode.h"
+#include "Torvel/Store/InheritedEnvironmentWalkMemo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace torvel {
+namespace {
+
+TEST(AppStateServices, encodesWorkingFoldersAsClaudeProjectFolderNames) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/srv/my app", "-srv-my-app"},
+        {"/home/dev/my_project.v2", "-home-dev-my_project.v2"},
+        {"/home/dev/caf\xC3\xA9", "-home-dev-caf-"},            // one scalar, one dash
+        {"/tmp/\xF0\x9F\x98\x80x", "-tmp--x"},                  // a four-byte scalar
+        {"", ""},
+        {"..", "--"},                                           // never a step up out of "projects"
+        {".", "-"},
+    };
+    for (const auto& [path, folder] : cases) {
+        EXPECT_EQ(AppState::claudeProjectDirEncoded(path), folder) << path;
+    }
+}
+
+TEST(AppStateServices, onlyPlainNamesGoIntoPaths) {
+    for (std::string_view safe : std::vector<std::string_view>{"s1", "3f2b9c1e-5a7d", "a.b", "..a", "...", "-"}) {
+        EXPECT_TRUE(AppState::isSafePathComponent(safe)) << safe;
+    }
+    for (std::string_view unsafe :
+         std::vector<std::string_view>{"", ".", "..", "a/b", "/", "../etc", std::string_view("a\0b", 3)}) {
+        EXPECT_FALSE(AppState::isSafePathComponent(unsafe)) << unsafe;
+    }
+}
+
+TEST(AppStateServices, walkMemoForgetsEverythingPastItsCapacity) {
+    InheritedEnvironmentWalkMemo memo;
+    for (std::size_t index = 0; index < InheritedEnvironmentWalkMemo::capacity; ++index) {
+        memo.insert("miss-" + std::to_string(index));
+    }
+    EXPECT_EQ(memo.count(), 512u);
+    EXPECT_TRUE(memo.contains("miss-0"));
+    memo.insert("miss-512");
+    EXPECT_EQ(memo.count(), 1u);
+    EXPECT_TRUE(memo.contains("miss-512"));
+    EXPECT_FALSE(memo.contains("miss-0"));
+}
+
+TEST(AppStateServices, cursorAutoRunModeComesFromEitherSetting) {
+    char pattern[] = "/tmp/torvel-cursor-XXXXXX";
+    const std::string home = ::mkdtemp(pattern);
+    const std::string settings = CursorYoloMode::settingsPath(home);
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {R"({"cursor.general.yoloMode":true})", true},
+        {R"({"cursor.agent.enableYoloMode":true,"cursor.general.yoloMode":false})", true},
+        {R"({"cursor.general.yoloMode":"true"})", false},
+        {R"({"editor.fontSize":12})", false},
+        {"// comments are not JSON\n{}", false},
+        {"[]", false},
+    };
+    EXPECT_FALSE(CursorYoloMode::detect(home)) << "no settings file";
+    for (const auto& [contents, yolo] : cases) {
+        std::ofstream(settings, std::ios::trunc) << contents;
+        EXPECT_EQ(CursorYoloMode::detect(home), yolo) << contents;
+    }
+    std::filesystem::remove_all(home);
+}
+
+TEST(AppStateServices, managedCodexDaemonNeedsAReadableCodexProcess) {
+    AppState store;
+    EXPECT_FALSE(store.isManagedCodexDaemon(0));
+    EXPECT_FALSE(store.isManagedCodexDaemon(-5));
+    EXPECT_FALSE(store.isManagedCodexDaemon(::getpid())) << "the test runner is no Codex";
+    EXPECT_FALSE(store.isManagedCodexDaemon(2'147'483'000)) << "no such process";
+}
+
+} // namespace
+} // namespace torvel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Torvel/Store/AppState.h"
+#include "Support/EventLoop.h"
+#include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace torvel::testing {
+
+// A store on a clock the test sets, in a temporary home and settings, with its sounds and
+// hidden cards in the test's hands.
+class AppStateTestStore {
+public:
+    AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
+        store->soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
+        store->liveness.hiddenSessionIds = [this](const AppState::Sessions&) { return hidden; };
+    }
+
+    // A parsed hook event; "session_id" is "s1" unless the fields give one (null removes it).
+    static HookEvent event(const std::string& name, JSON fields = JSON::object()) {
+        if (!fields.contains("session_id")) fields["session_id"] = "s1";
+        if (fields["session_id"].is_null()) fields.erase("session_id");
+        fields["hook_event_name"] = name;
+        std::optional<HookEvent> parsed = HookEvent::make(fields.dump());
+        if (!parsed) throw std::invalid_argument("not a hook payload: " + fields.dump());
+        return *parsed;
+    }
+
+    // A reply slot whose body lands in `replies` under the key.
+    ReplySlot slot(const std::string& key) {
+        std::shared_ptr<std::map<std::string, std::vector<std::string>>> log = replyLog;
+        return ReplySlot([log, key](std::string body) { (*log)[key].push_back(std::move(body)); }, "dropped");
+    }
+    const std::map<std::string, std::vector<std::string>>& replies() const { return *replyLog; }
+
+    SessionSnapshot& addCard(const std::string& id) {
+        AppState::Sessions cards = store->sessionMap();
+        cards.insert_or_assign(id, SessionSnapshot(now, store->statusEngine().clock()));
+        store->setSessions(std::move(cards));
+        return store->sessions().at(id);
+    }
+
+    void advance(double seconds) { now = addingSeconds(now, seconds); }
+
+    HookServerTestEnvironment environment;
+    TimePoint now = timePointFromSecondsSince1970(1'738'314'300);
+    std::vector<std::string> sounds;
+    std::set<std::string> hidden;
+    std::unique_ptr<AppState> store;
+
+private:
+    std::shared_ptr<std::map<std::string, std::vector<std::string>>> replyLog =
+        std::make_shared<std::map<std::string, std::vector<std::string>>>();
+};
+
+} // namespace torvel::testing
