@@ -1,31 +1,26 @@
 #include "TorvelCore/Support/ChildProcess.h"
 
-#include "TorvelCore/Support/ExecutableLookup.h"
+#include "TorvelCore/Support/ChildSpawn.h"
 #include "TorvelCore/Support/SteadyDuration.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
-#include <spawn.h>
-#include <string_view>
 #include <sys/eventfd.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 
-extern char** environ;
-
 namespace torvel {
 namespace {
 using Clock = std::chrono::steady_clock;
+using ReadOutcome = ChildSpawn::ReadOutcome;
 } // namespace
 
 struct ChildProcess::Shared {
@@ -54,114 +49,13 @@ struct ChildProcess::Shared {
         }
     }
 
-    // Under the mutex: the group first, the child alone should it have left the group.
-    void signalGroup(int signal) const {
-        if (::kill(-pid, signal) != 0) ::kill(pid, signal);
-    }
+    // Under the mutex.
+    void signalGroup(int signal) const { ChildSpawn::signalGroup(pid, signal); }
 };
 
 namespace {
 
-constexpr std::size_t chunkSize = 64 * 1024;
-
-bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
-bool isValidCommandLine(const std::string& executable, const std::vector<std::string>& arguments,
-                        const std::optional<std::map<std::string, std::string>>& environment) {
-    if (holdsNul(executable) || std::any_of(arguments.begin(), arguments.end(), holdsNul)) return false;
-    if (environment) {
-        for (const auto& [name, value] : *environment) {
-            if (name.empty() || name.find('=') != std::string::npos || holdsNul(name) || holdsNul(value)) return false;
-        }
-    }
-    return true;
-}
-
-CommandFailure failureForSpawnError(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return CommandFailure::executableNotFound;
-    case EACCES:
-    case EPERM:
-    case ENOEXEC: return CommandFailure::notExecutable;
-    default: return CommandFailure::couldNotStart;
-    }
-}
-
 ChildProcess::Launch failed(CommandFailure failure, int error = 0) { return {nullptr, failure, error}; }
-
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        actionsReady = ::posix_spawn_file_actions_init(&actions) == 0;
-        attributesReady = ::posix_spawnattr_init(&attributes) == 0;
-    }
-    ~SpawnSetup() {
-        if (actionsReady) ::posix_spawn_file_actions_destroy(&actions);
-        if (attributesReady) ::posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    // Null device in and out, the pipe as standard error, nothing else inherited; a process group
-    // of its own, an empty signal mask and default dispositions whatever this thread has.
-    int prepare(int errorWrite) {
-        if (!actionsReady || !attributesReady) return ENOMEM;
-        int setup = ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        if (setup == 0) setup = ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        if (setup == 0) setup = ::posix_spawn_file_actions_adddup2(&actions, errorWrite, STDERR_FILENO);
-        if (setup == 0) setup = ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-        sigset_t noSignals, allSignals;
-        sigemptyset(&noSignals);
-        sigfillset(&allSignals);
-        if (setup == 0) {
-            setup = ::posix_spawnattr_setflags(
-                &attributes, static_cast<short>(POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
-        }
-        if (setup == 0) setup = ::posix_spawnattr_setpgroup(&attributes, 0);
-        if (setup == 0) setup = ::posix_spawnattr_setsigmask(&attributes, &noSignals);
-        if (setup == 0) setup = ::posix_spawnattr_setsigdefault(&attributes, &allSignals);
-        return setup;
-    }
-
-    posix_spawn_file_actions_t actions{};
-    posix_spawnattr_t attributes{};
-
-private:
-    bool actionsReady = false;
-    bool attributesReady = false;
-};
-
-int openProcessDescriptor(pid_t pid) {
-#ifdef SYS_pidfd_open
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
-}
-
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto now = Clock::now();
-    if (deadline <= now) return 0;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-    return wait > INT_MAX ? INT_MAX : static_cast<int>(wait);
-}
-
-enum class ReadOutcome { bytes, nothingYet, closed };
-
-ReadOutcome readInto(int& descriptor, std::string& chunk) {
-    char buffer[chunkSize];
-    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-    if (count > 0) {
-        chunk.assign(buffer, static_cast<std::size_t>(count));
-        return ReadOutcome::bytes;
-    }
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadOutcome::nothingYet;
-    ::close(descriptor);
-    descriptor = -1;
-    return ReadOutcome::closed;
-}
 
 template <typename Callback, typename Value>
 void deliver(const Callback& callback, Value value) {
@@ -178,8 +72,12 @@ void deliver(const Callback& callback, Value value) {
 void ChildProcess::watch(const std::shared_ptr<Shared>& shared) {
     const auto readOnce = [&shared]() {
         std::string chunk;
-        const ReadOutcome outcome = readInto(shared->errorRead, chunk);
+        const ReadOutcome outcome = ChildSpawn::readChunk(shared->errorRead, chunk);
         if (outcome == ReadOutcome::bytes) deliver(shared->callbacks.standardError, std::move(chunk));
+        if (outcome == ReadOutcome::closed) {
+            ::close(shared->errorRead);
+            shared->errorRead = -1;
+        }
         return outcome;
     };
 
@@ -187,7 +85,7 @@ void ChildProcess::watch(const std::shared_ptr<Shared>& shared) {
         int timeout = -1;
         {
             const std::lock_guard lock(shared->mutex);
-            if (shared->killDeadline && !shared->killSent) timeout = millisecondsUntil(*shared->killDeadline);
+            if (shared->killDeadline && !shared->killSent) timeout = ChildSpawn::millisecondsUntil(*shared->killDeadline);
         }
         if (shared->exitWatch < 0) timeout = timeout < 0 ? 20 : std::min(timeout, 20);
 
@@ -268,25 +166,6 @@ ChildProcess::Launch ChildProcess::launch(const std::string& executable, const s
                                           const std::optional<std::map<std::string, std::string>>& environment,
                                           Callbacks callbacks) {
     try {
-        if (!isValidCommandLine(executable, arguments, environment)) return failed(CommandFailure::invalidArgument);
-        const ExecutableLookup located = ExecutableLookup::find(executable, environment);
-        if (located.failure) return failed(*located.failure);
-
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 2);
-        argv.push_back(const_cast<char*>(executable.c_str()));
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-
-        std::vector<std::string> environmentLines;
-        std::vector<char*> envp;
-        if (environment) {
-            environmentLines.reserve(environment->size());
-            for (const auto& [name, value] : *environment) environmentLines.push_back(name + "=" + value);
-            for (std::string& line : environmentLines) envp.push_back(line.data());
-            envp.push_back(nullptr);
-        }
-
         auto shared = std::make_shared<Shared>();
         // Close-on-exec, so a child another thread starts at the same moment never holds our ends.
         int ends[2];
@@ -300,21 +179,21 @@ ChildProcess::Launch ChildProcess::launch(const std::string& executable, const s
             return failed(CommandFailure::couldNotStart, error);
         }
 
-        SpawnSetup setup;
-        if (const int prepared = setup.prepare(errorWrite); prepared != 0) {
+        ChildSpawn spawn;
+        try {
+            spawn = ChildSpawn::start(executable, arguments, environment, std::nullopt, {-1, -1, errorWrite});
+        } catch (...) {
             ::close(errorWrite);
-            return failed(CommandFailure::couldNotStart, prepared);
+            throw;
         }
-        pid_t pid = 0;
-        const int spawned = ::posix_spawn(&pid, located.path.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                                          environment ? envp.data() : environ);
         ::close(errorWrite);
-        if (spawned != 0) return failed(failureForSpawnError(spawned), spawned);
+        if (spawn.failure) return failed(*spawn.failure, spawn.startError);
+        const pid_t pid = spawn.pid;
 
         shared->pid = pid;
         const int flags = ::fcntl(shared->errorRead, F_GETFL);
         if (flags >= 0) ::fcntl(shared->errorRead, F_SETFL, flags | O_NONBLOCK);
-        shared->exitWatch = openProcessDescriptor(pid);
+        shared->exitWatch = ChildSpawn::openExitWatch(pid);
         shared->callbacks = std::move(callbacks);
 
         try {
@@ -327,7 +206,8 @@ ChildProcess::Launch ChildProcess::launch(const std::string& executable, const s
             }
             return failed(CommandFailure::couldNotStart, EAGAIN);
         }
-        return {std::shared_ptr<ChildProcess>(new ChildProcess(pid, located.path, std::move(shared))), std::nullopt, 0};
+        auto process = std::shared_ptr<ChildProcess>(new ChildProcess(pid, std::move(spawn.path), std::move(shared)));
+        return {std::move(process), std::nullopt, 0};
     } catch (...) {
         return failed(CommandFailure::couldNotStart, ENOMEM);
     }

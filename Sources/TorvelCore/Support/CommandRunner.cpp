@@ -1,34 +1,26 @@
 #include "TorvelCore/Support/CommandRunner.h"
 
-#include "TorvelCore/Support/ExecutableLookup.h"
+#include "TorvelCore/Support/ChildSpawn.h"
 #include "TorvelCore/Support/SteadyDuration.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
-#include <optional>
-#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
-#include <spawn.h>
-#include <string_view>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace torvel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t chunkSize = 64 * 1024;
+using ReadOutcome = ChildSpawn::ReadOutcome;
 
 class FileDescriptor {
 public:
@@ -63,55 +55,6 @@ void setNonBlocking(const FileDescriptor& descriptor) {
     const int flags = ::fcntl(descriptor.get(), F_GETFL);
     if (flags >= 0) ::fcntl(descriptor.get(), F_SETFL, flags | O_NONBLOCK);
 }
-
-bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
-bool isValidRequest(const CommandRequest& request) {
-    if (holdsNul(request.executable)) return false;
-    if (request.workingDirectory && holdsNul(*request.workingDirectory)) return false;
-    if (std::any_of(request.arguments.begin(), request.arguments.end(), holdsNul)) return false;
-    if (request.environment) {
-        for (const auto& [name, value] : *request.environment) {
-            if (name.empty() || name.find('=') != std::string::npos || holdsNul(name) || holdsNul(value)) return false;
-        }
-    }
-    return true;
-}
-
-CommandFailure failureForSpawnError(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return CommandFailure::executableNotFound;
-    case EACCES:
-    case EPERM:
-    case ENOEXEC: return CommandFailure::notExecutable;
-    default: return CommandFailure::couldNotStart;
-    }
-}
-
-class SpawnActions {
-public:
-    SpawnActions() { ok = ::posix_spawn_file_actions_init(&actions) == 0; }
-    ~SpawnActions() {
-        if (ok) ::posix_spawn_file_actions_destroy(&actions);
-    }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    posix_spawn_file_actions_t actions{};
-    bool ok = false;
-};
-
-class SpawnAttributes {
-public:
-    SpawnAttributes() { ok = ::posix_spawnattr_init(&attributes) == 0; }
-    ~SpawnAttributes() {
-        if (ok) ::posix_spawnattr_destroy(&attributes);
-    }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    posix_spawnattr_t attributes{};
-    bool ok = false;
-};
 
 // Writing to a child that stopped reading raises SIGPIPE, which would end this whole program.
 // The signal is blocked on this thread while we feed the child, and one it raised is taken back.
@@ -164,15 +107,6 @@ private:
     pid_t pid;
 };
 
-int openProcessDescriptor(pid_t pid) {
-#ifdef SYS_pidfd_open
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
-}
-
 void keep(std::string& into, bool& truncated, const char* bytes, std::size_t count, std::size_t limit) {
     const std::size_t room = limit > into.size() ? limit - into.size() : 0;
     const std::size_t taken = std::min(room, count);
@@ -180,25 +114,13 @@ void keep(std::string& into, bool& truncated, const char* bytes, std::size_t cou
     if (taken < count) truncated = true;
 }
 
-enum class ReadOutcome { bytes, nothingYet, closed };
-
-// One read; closes the descriptor at end of file or on an error other than "try again".
+// One read into the kept bytes; closes the descriptor at end of file or on an error other than "try again".
 ReadOutcome readOnce(FileDescriptor& descriptor, std::string& into, bool& truncated, std::size_t limit) {
-    char buffer[chunkSize];
-    const ssize_t count = ::read(descriptor.get(), buffer, sizeof buffer);
-    if (count > 0) {
-        keep(into, truncated, buffer, static_cast<std::size_t>(count), limit);
-        return ReadOutcome::bytes;
-    }
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadOutcome::nothingYet;
-    descriptor.reset();
-    return ReadOutcome::closed;
-}
-
-int millisecondsUntil(Clock::time_point deadline, Clock::time_point now) {
-    if (deadline <= now) return 0;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-    return wait > INT_MAX ? INT_MAX : static_cast<int>(wait);
+    std::string chunk;
+    const ReadOutcome outcome = ChildSpawn::readChunk(descriptor.get(), chunk);
+    if (outcome == ReadOutcome::bytes) keep(into, truncated, chunk.data(), chunk.size(), limit);
+    if (outcome == ReadOutcome::closed) descriptor.reset();
+    return outcome;
 }
 
 CommandResult failed(CommandResult result, CommandFailure failure, int error) {
@@ -207,94 +129,36 @@ CommandResult failed(CommandResult result, CommandFailure failure, int error) {
     return result;
 }
 
-CommandResult runChecked(const CommandRequest& request) {
-    CommandResult result;
-    result.executable = request.executable;
-
-    if (!isValidRequest(request)) return failed(std::move(result), CommandFailure::invalidArgument, 0);
-    if (request.workingDirectory) {
-        struct stat facts {};
-        if (::stat(request.workingDirectory->c_str(), &facts) != 0) {
-            return failed(std::move(result), CommandFailure::workingDirectoryUnavailable, errno);
-        }
-        if (!S_ISDIR(facts.st_mode)) return failed(std::move(result), CommandFailure::workingDirectoryUnavailable, ENOTDIR);
-    }
-    const ExecutableLookup located =
-        ExecutableLookup::find(request.executable, request.environment, request.workingDirectory);
-    if (located.failure) return failed(std::move(result), *located.failure, 0);
-    result.executable = located.path;
-
-    std::vector<char*> argv;
-    argv.reserve(request.arguments.size() + 2);
-    argv.push_back(const_cast<char*>(request.executable.c_str()));
-    for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    std::vector<std::string> environmentLines;
-    std::vector<char*> envp;
-    if (request.environment) {
-        environmentLines.reserve(request.environment->size());
-        for (const auto& [name, value] : *request.environment) environmentLines.push_back(name + "=" + value);
-        for (std::string& line : environmentLines) envp.push_back(line.data());
-        envp.push_back(nullptr);
-    }
-
+// Both ends of every pipe one run needs; the child's ends are closed here once it holds them.
+struct RunPipes {
     FileDescriptor inputRead, inputWrite, outputRead, outputWrite, errorRead, errorWrite;
-    const bool feedsInput = request.standardInput.has_value();
-    if ((feedsInput && !makePipe(inputRead, inputWrite)) || !makePipe(outputRead, outputWrite) ||
-        !makePipe(errorRead, errorWrite)) {
-        return failed(std::move(result), CommandFailure::couldNotStart, errno);
+
+    // False, with errno set, when a pipe could not be made.
+    bool open(bool feedsInput) {
+        return (!feedsInput || makePipe(inputRead, inputWrite)) && makePipe(outputRead, outputWrite) &&
+               makePipe(errorRead, errorWrite);
     }
 
-    SpawnActions actions;
-    SpawnAttributes attributes;
-    if (!actions.ok || !attributes.ok) return failed(std::move(result), CommandFailure::couldNotStart, 0);
-    posix_spawn_file_actions_t* fileActions = &actions.actions;
-    int setup = feedsInput ? ::posix_spawn_file_actions_adddup2(fileActions, inputRead.get(), STDIN_FILENO)
-                           : ::posix_spawn_file_actions_addopen(fileActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (setup == 0) setup = ::posix_spawn_file_actions_adddup2(fileActions, outputWrite.get(), STDOUT_FILENO);
-    if (setup == 0) setup = ::posix_spawn_file_actions_adddup2(fileActions, errorWrite.get(), STDERR_FILENO);
-    if (setup == 0 && request.workingDirectory) {
-        setup = ::posix_spawn_file_actions_addchdir_np(fileActions, request.workingDirectory->c_str());
+    ChildSpawn::Streams childStreams() const { return {inputRead.get(), outputWrite.get(), errorWrite.get()}; }
+
+    void keepParentEnds(const std::optional<std::string>& standardInput) {
+        inputRead.reset();
+        outputWrite.reset();
+        errorWrite.reset();
+        setNonBlocking(outputRead);
+        setNonBlocking(errorRead);
+        if (standardInput) {
+            if (standardInput->empty()) inputWrite.reset();
+            else setNonBlocking(inputWrite);
+        }
     }
-    // Descriptors other code opened without close-on-exec must not leak into the child either.
-    if (setup == 0) setup = ::posix_spawn_file_actions_addclosefrom_np(fileActions, STDERR_FILENO + 1);
+};
 
-    // Its own process group, an empty signal mask and default dispositions: the child starts
-    // clean whatever this thread blocks or this program ignores.
-    posix_spawnattr_t* attributesPointer = &attributes.attributes;
-    sigset_t noSignals, allSignals;
-    sigemptyset(&noSignals);
-    sigfillset(&allSignals);
-    if (setup == 0) {
-        setup = ::posix_spawnattr_setflags(attributesPointer, static_cast<short>(POSIX_SPAWN_SETPGROUP |
-                                                                                   POSIX_SPAWN_SETSIGMASK |
-                                                                                   POSIX_SPAWN_SETSIGDEF));
-    }
-    if (setup == 0) setup = ::posix_spawnattr_setpgroup(attributesPointer, 0);
-    if (setup == 0) setup = ::posix_spawnattr_setsigmask(attributesPointer, &noSignals);
-    if (setup == 0) setup = ::posix_spawnattr_setsigdefault(attributesPointer, &allSignals);
-    if (setup != 0) return failed(std::move(result), CommandFailure::couldNotStart, setup);
-
-    std::optional<SigpipeShield> shield;
-    if (feedsInput) shield.emplace();
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, located.path.c_str(), fileActions, attributesPointer, argv.data(),
-                                      request.environment ? envp.data() : environ);
-    if (spawned != 0) return failed(std::move(result), failureForSpawnError(spawned), spawned);
-    ChildGuard child(pid);
-
-    inputRead.reset();
-    outputWrite.reset();
-    errorWrite.reset();
-    setNonBlocking(outputRead);
-    setNonBlocking(errorRead);
+// Feeds the child its input and keeps what it writes until it has exited and its pipes have
+// closed, signalling its group once the time limit and then the grace have passed.
+void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResult& result) {
+    FileDescriptor exitWatch(ChildSpawn::openExitWatch(pid));
     std::size_t inputOffset = 0;
-    if (feedsInput) {
-        if (request.standardInput->empty()) inputWrite.reset();
-        else setNonBlocking(inputWrite);
-    }
-    FileDescriptor exitWatch(openProcessDescriptor(pid));
 
     enum class Phase { running, terminating, killing };
     Phase phase = Phase::running;
@@ -303,9 +167,7 @@ CommandResult runChecked(const CommandRequest& request) {
     bool leaderExited = false;
 
     // Should the child have moved to a group of its own making, the signal still reaches it.
-    const auto signalGroup = [pid](int signal) {
-        if (::kill(-pid, signal) != 0) ::kill(pid, signal);
-    };
+    const auto signalGroup = [pid](int signal) { ChildSpawn::signalGroup(pid, signal); };
 
     for (;;) {
         if (!leaderExited) {
@@ -315,7 +177,7 @@ CommandResult runChecked(const CommandRequest& request) {
             const int waited = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
             if ((waited == 0 && info.si_pid == pid) || (waited < 0 && errno == ECHILD)) leaderExited = true;
         }
-        const bool pipesOpen = outputRead.isOpen() || errorRead.isOpen();
+        const bool pipesOpen = pipes.outputRead.isOpen() || pipes.errorRead.isOpen();
         if (leaderExited && !pipesOpen) break;
         // After SIGKILL only processes that left the group can still hold the pipes: stop waiting for them.
         if (leaderExited && phase == Phase::killing) break;
@@ -335,22 +197,22 @@ CommandResult runChecked(const CommandRequest& request) {
         pollfd watched[4];
         nfds_t count = 0;
         int outputSlot = -1, errorSlot = -1, inputSlot = -1;
-        if (outputRead.isOpen()) {
+        if (pipes.outputRead.isOpen()) {
             outputSlot = static_cast<int>(count);
-            watched[count++] = pollfd{outputRead.get(), POLLIN, 0};
+            watched[count++] = pollfd{pipes.outputRead.get(), POLLIN, 0};
         }
-        if (errorRead.isOpen()) {
+        if (pipes.errorRead.isOpen()) {
             errorSlot = static_cast<int>(count);
-            watched[count++] = pollfd{errorRead.get(), POLLIN, 0};
+            watched[count++] = pollfd{pipes.errorRead.get(), POLLIN, 0};
         }
-        if (inputWrite.isOpen()) {
+        if (pipes.inputWrite.isOpen()) {
             inputSlot = static_cast<int>(count);
-            watched[count++] = pollfd{inputWrite.get(), POLLOUT, 0};
+            watched[count++] = pollfd{pipes.inputWrite.get(), POLLOUT, 0};
         }
         const bool watchesExit = exitWatch.isOpen() && !leaderExited;
         if (watchesExit) watched[count++] = pollfd{exitWatch.get(), POLLIN, 0};
 
-        int timeout = millisecondsUntil(phase == Phase::running ? limitDeadline : killDeadline, Clock::now());
+        int timeout = ChildSpawn::millisecondsUntil(phase == Phase::running ? limitDeadline : killDeadline);
         if (phase == Phase::killing) timeout = 50;
         // Without an exit descriptor the child's end is noticed by looking again shortly.
         if (!watchesExit && !leaderExited) timeout = std::min(timeout, 10);
@@ -366,46 +228,69 @@ CommandResult runChecked(const CommandRequest& request) {
         }
         const short readable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
         if (outputSlot >= 0 && (watched[outputSlot].revents & readable)) {
-            readOnce(outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit);
+            readOnce(pipes.outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit);
         }
         if (errorSlot >= 0 && (watched[errorSlot].revents & readable)) {
-            readOnce(errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit);
+            readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit);
         }
         if (inputSlot >= 0 && watched[inputSlot].revents != 0) {
             if (watched[inputSlot].revents & POLLOUT) {
                 const std::string& input = *request.standardInput;
-                const std::size_t size = std::min(chunkSize, input.size() - inputOffset);
-                const ssize_t written = ::write(inputWrite.get(), input.data() + inputOffset, size);
+                const std::size_t size = std::min(ChildSpawn::chunkSize, input.size() - inputOffset);
+                const ssize_t written = ::write(pipes.inputWrite.get(), input.data() + inputOffset, size);
                 if (written > 0) inputOffset += static_cast<std::size_t>(written);
                 const bool stopped = written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-                if (stopped || inputOffset == input.size()) inputWrite.reset();   // end of input for the child
+                if (stopped || inputOffset == input.size()) pipes.inputWrite.reset();   // end of input for the child
             } else {
-                inputWrite.reset();   // the child closed its end
+                pipes.inputWrite.reset();   // the child closed its end
             }
         }
     }
 
     // What the child wrote just before it died is still in the pipes; bounded, because processes
     // that left the group may go on writing.
-    for (int pass = 0; pass < 64 && outputRead.isOpen(); ++pass) {
-        if (readOnce(outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit) !=
+    for (int pass = 0; pass < 64 && pipes.outputRead.isOpen(); ++pass) {
+        if (readOnce(pipes.outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit) !=
             ReadOutcome::bytes) break;
     }
-    for (int pass = 0; pass < 64 && errorRead.isOpen(); ++pass) {
-        if (readOnce(errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit) !=
+    for (int pass = 0; pass < 64 && pipes.errorRead.isOpen(); ++pass) {
+        if (readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit) !=
             ReadOutcome::bytes) break;
     }
+}
 
+void reap(pid_t pid, CommandResult& result) {
     int status = 0;
     pid_t waited = 0;
     do {
         waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
-    child.reaped = true;
     if (waited == pid) {
         if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
         else if (WIFSIGNALED(status)) result.terminatingSignal = WTERMSIG(status);
     }
+}
+
+CommandResult runChecked(const CommandRequest& request) {
+    CommandResult result;
+    result.executable = request.executable;
+
+    RunPipes pipes;
+    const bool feedsInput = request.standardInput.has_value();
+    if (!pipes.open(feedsInput)) return failed(std::move(result), CommandFailure::couldNotStart, errno);
+
+    std::optional<SigpipeShield> shield;
+    if (feedsInput) shield.emplace();
+    const ChildSpawn spawn = ChildSpawn::start(request.executable, request.arguments, request.environment,
+                                               request.workingDirectory, pipes.childStreams());
+    if (!spawn.path.empty()) result.executable = spawn.path;
+    if (spawn.failure) return failed(std::move(result), *spawn.failure, spawn.startError);
+    ChildGuard child(spawn.pid);
+
+    pipes.keepParentEnds(request.standardInput);
+    pump(request, spawn.pid, pipes, result);
+    reap(spawn.pid, result);
+    child.reaped = true;
     return result;
 }
 
