@@ -49,6 +49,53 @@ std::string mintedCardId(StatusDriver& driver, const HookEvent& event, bool note
     return sessionId;
 }
 
+// The first steps every socket ask takes on its card: its metadata, the card watched, and the
+// ask classed. Nothing when the ask belongs to a subagent whose view was closed; then
+// `closedReply` has answered it.
+std::optional<AskClass> admittedAsk(StatusDriver& driver, const HookEvent& event, const std::string& sessionId,
+                                    const StatusDriver::AnswerNow& answerNow, const std::string& closedReply) {
+    applyAskMetadata(driver, event, sessionId);
+    driver.driverMonitorSession(sessionId);
+    const AskClass ask = classify(event);
+    if (!ask.hidden && !ask.folded && !ask.isProtected &&
+        driver.shouldSuppressClosedSubagentUI(sessionId, event.agentId)) {
+        answerNow(closedReply);
+        return std::nullopt;
+    }
+    return ask;
+}
+
+// Opens the ask on its card: the engine's prompt input (a folded child's as its parent's task
+// ask), the card's last activity (and, for a permission, the tool it asks for), and the wait of
+// the subagent merged into it.
+void openAsk(StatusDriver& driver, const HookEvent& event, const std::string& sessionId, const AskClass& ask,
+             const std::string& promptId, PromptKind kind) {
+    const OpenPrompt prompt{promptId, kind, PromptOrigin::socket, driver.statusEngine().clock()()};
+    if (ask.folded) {
+        driver.promptInput(
+            StatusInput::childTaskAskOpened(prompt, StatusDriverRouting::foldedAsker(event).value_or("")), sessionId);
+    } else {
+        driver.promptInput(StatusInput::promptOpened(prompt), sessionId);
+    }
+    if (auto card = driver.sessions().find(sessionId); card != driver.sessions().end()) {
+        if (kind == PromptKind::permission) {
+            card->second.currentTool = event.toolName;
+            card->second.toolDescription = event.toolDescription();
+        }
+        card->second.lastActivity = driver.statusEngine().clock()();
+    }
+    if (!ask.hidden) driver.markMergedSubagentWaiting(sessionId, event.agentId, AgentActivity::needsInput);
+}
+
+// Holds the question for its answer; the first one held shows at once.
+void queueQuestion(StatusDriver& driver, QuestionRequest request, const std::string& promptId,
+                   const std::string& sessionId, const HookEvent& event) {
+    driver.driverQuestionDismissed(false, promptId);
+    driver.questionQueue().push_back(std::move(request));
+    if (driver.questionQueue().size() == 1) driver.driverFirstAskQueued(PromptKind::question, sessionId, event);
+    driver.driverRefresh();
+}
+
 } // namespace
 
 std::optional<HookEvent> StatusDriver::adoptedAsk(const HookEvent& event) {
@@ -101,14 +148,8 @@ void StatusDriver::askUserQuestionDoor(const HookEvent& incoming,
 void StatusDriver::permissionDoorAfterMint(
     const HookEvent& event, const std::string& sessionId, const std::optional<std::string>& connectionPromptId,
     const AnswerNow& answerNow, const std::function<PermissionRequest(const std::string& promptId)>& makeRequest) {
-    applyAskMetadata(*this, event, sessionId);
-    driverMonitorSession(sessionId);
-
-    const AskClass ask = classify(event);
-    if (!ask.hidden && !ask.folded && !ask.isProtected && shouldSuppressClosedSubagentUI(sessionId, event.agentId)) {
-        answerNow(StatusReplies::deny());
-        return;
-    }
+    const std::optional<AskClass> ask = admittedAsk(*this, event, sessionId, answerNow, StatusReplies::deny());
+    if (!ask) return;
     driverPermissionsDrained(sessionId);
 
     // A new permission supersedes the card's questions, unless the user is busy with one of its asks.
@@ -122,20 +163,7 @@ void StatusDriver::permissionDoorAfterMint(
     }
 
     const std::string askPromptId = promptId(connectionPromptId, event, PromptKind::permission, sessionId);
-    const OpenPrompt prompt{askPromptId, PromptKind::permission, PromptOrigin::socket, now()};
-    if (ask.folded) {
-        promptInput(StatusInput::childTaskAskOpened(prompt, StatusDriverRouting::foldedAsker(event).value_or("")),
-                    sessionId);
-    } else {
-        promptInput(StatusInput::promptOpened(prompt), sessionId);
-    }
-
-    if (auto card = sessions().find(sessionId); card != sessions().end()) {
-        card->second.currentTool = event.toolName;
-        card->second.toolDescription = event.toolDescription();
-        card->second.lastActivity = now();
-    }
-    if (!ask.hidden) markMergedSubagentWaiting(sessionId, event.agentId, AgentActivity::needsInput);
+    openAsk(*this, event, sessionId, *ask, askPromptId, PromptKind::permission);
     enrichPermissionRequestFromCache(sessionId, event);
 
     PermissionRequest request = makeRequest(askPromptId);
@@ -153,14 +181,9 @@ void StatusDriver::questionDoorAfterMint(
     const AnswerNow& answerNow,
     const std::function<QuestionRequest(const std::string& promptId, const QuestionPayload& question)>&
         makeRequest) {
-    applyAskMetadata(*this, event, sessionId);
-    driverMonitorSession(sessionId);
-
-    const AskClass ask = classify(event);
-    if (!ask.hidden && !ask.folded && !ask.isProtected && shouldSuppressClosedSubagentUI(sessionId, event.agentId)) {
-        answerNow(StatusReplies::noDecision());
-        return;
-    }
+    const std::optional<AskClass> ask =
+        admittedAsk(*this, event, sessionId, answerNow, StatusReplies::noDecision());
+    if (!ask) return;
     const std::optional<QuestionPayload> payload = QuestionPayload::from(event);
     if (!payload) {
         answerNow(StatusReplies::noDecision());
@@ -177,22 +200,8 @@ void StatusDriver::questionDoorAfterMint(
     const std::string askPromptId = promptId(connectionPromptId, event, PromptKind::question, sessionId);
     bindDraftKey(askPromptId, sessionId, PromptKind::question, event, {payload->question}, payload->isSecret,
                  std::nullopt);
-    const OpenPrompt prompt{askPromptId, PromptKind::question, PromptOrigin::socket, now()};
-    if (ask.folded) {
-        promptInput(StatusInput::childTaskAskOpened(prompt, StatusDriverRouting::foldedAsker(event).value_or("")),
-                    sessionId);
-    } else {
-        promptInput(StatusInput::promptOpened(prompt), sessionId);
-    }
-
-    if (auto card = sessions().find(sessionId); card != sessions().end()) card->second.lastActivity = now();
-    if (!ask.hidden) markMergedSubagentWaiting(sessionId, event.agentId, AgentActivity::needsInput);
-
-    QuestionRequest request = makeRequest(askPromptId, *payload);
-    driverQuestionDismissed(false, askPromptId);
-    questionQueue().push_back(std::move(request));
-    if (questionQueue().size() == 1) driverFirstAskQueued(PromptKind::question, sessionId, event);
-    driverRefresh();
+    openAsk(*this, event, sessionId, *ask, askPromptId, PromptKind::question);
+    queueQuestion(*this, makeRequest(askPromptId, *payload), askPromptId, sessionId, event);
 }
 
 void StatusDriver::askUserQuestionDoorAfterMint(
@@ -200,14 +209,8 @@ void StatusDriver::askUserQuestionDoorAfterMint(
     const AnswerNow& answerNow,
     const std::function<QuestionRequest(const std::string& promptId, const std::vector<AskUserQuestionItem>& items)>&
         makeRequest) {
-    applyAskMetadata(*this, event, sessionId);
-    driverMonitorSession(sessionId);
-
-    const AskClass ask = classify(event);
-    if (!ask.hidden && !ask.folded && !ask.isProtected && shouldSuppressClosedSubagentUI(sessionId, event.agentId)) {
-        answerNow(StatusReplies::deny());
-        return;
-    }
+    const std::optional<AskClass> ask = admittedAsk(*this, event, sessionId, answerNow, StatusReplies::deny());
+    if (!ask) return;
     const std::vector<AskUserQuestionItem> items = StatusReplies::askUserQuestionItems(event);
     if (items.empty()) {
         // Nothing to ask: let the tool run with its input as it came.
@@ -238,22 +241,8 @@ void StatusDriver::askUserQuestionDoorAfterMint(
     const bool isSecret = std::any_of(items.begin(), items.end(),
                                       [](const AskUserQuestionItem& item) { return item.payload.isSecret; });
     bindDraftKey(askPromptId, sessionId, PromptKind::question, event, questionTexts, isSecret, std::nullopt);
-    const OpenPrompt prompt{askPromptId, PromptKind::question, PromptOrigin::socket, now()};
-    if (ask.folded) {
-        promptInput(StatusInput::childTaskAskOpened(prompt, StatusDriverRouting::foldedAsker(event).value_or("")),
-                    sessionId);
-    } else {
-        promptInput(StatusInput::promptOpened(prompt), sessionId);
-    }
-
-    if (auto card = sessions().find(sessionId); card != sessions().end()) card->second.lastActivity = now();
-    if (!ask.hidden) markMergedSubagentWaiting(sessionId, event.agentId, AgentActivity::needsInput);
-
-    QuestionRequest request = makeRequest(askPromptId, items);
-    driverQuestionDismissed(false, askPromptId);
-    questionQueue().push_back(std::move(request));
-    if (questionQueue().size() == 1) driverFirstAskQueued(PromptKind::question, sessionId, event);
-    driverRefresh();
+    openAsk(*this, event, sessionId, *ask, askPromptId, PromptKind::question);
+    queueQuestion(*this, makeRequest(askPromptId, items), askPromptId, sessionId, event);
 }
 
 void StatusDriver::carriedAskDoor(const HookEvent& event, const OpenPrompt& prompt) {
