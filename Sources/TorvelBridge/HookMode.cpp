@@ -13,7 +13,7 @@
 #include "TorvelCore/Process/ProcessEnvironment.h"
 #include "TorvelCore/Bridge/SocketPath.h"
 #include "TorvelCore/Support/CommandRunner.h"
-#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/JSONWriting.h"
 #include "TorvelCore/Process/ProcessReader.h"
 
 #include <cerrno>
@@ -79,16 +79,6 @@ void writeStandardOutput(std::string_view bytes) {
 void sleepFor(std::int32_t milliseconds) {
     timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
     while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-    }
-}
-
-// Linux paths and variables need not be UTF-8; a stray byte is sent as U+FFFD instead of losing
-// the whole event.
-std::optional<std::string> serialized(const JSON& payload) {
-    try {
-        return payload.dump(-1, ' ', false, JSON::error_handler_t::replace);
-    } catch (...) {
-        return std::nullopt;
     }
 }
 
@@ -192,7 +182,9 @@ void run(int argc, char** argv) {
         ContextCapture::systemTerminalSources(std::move(environment), context, reader, runner);
     ContextCapture::writeTerminalKeys(payload, sources, context);
 
-    const std::optional<std::string> body = serialized(payload);
+    // Linux paths and variables need not be UTF-8; a stray byte is sent as U+FFFD instead of losing
+    // the whole event.
+    const std::optional<std::string> body = JSONWriting::writeReplacingInvalidUTF8(payload);
     if (!body) return;
     exchange(socketPath, *body, decision, limits, log);
 }

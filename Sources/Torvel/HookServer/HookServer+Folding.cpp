@@ -4,6 +4,7 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 #include <cmath>
 
@@ -32,11 +33,7 @@ bool isPluginEvent(const JSON& object) { return JSONReading::boolean(object, "_v
 
 // A rewrite never fails the request: what cannot be written goes on as it arrived.
 std::string serialised(const JSON& object, const std::string& asArrived) {
-    try {
-        return object.dump();
-    } catch (const JSON::exception&) {
-        return asArrived;
-    }
+    return JSONWriting::write(object).value_or(asArrived);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/Text.h"
 #include "TorvelCore/Support/TorvelClock.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -228,12 +229,8 @@ std::string HookServer::stampedOrigin(const std::string& data, const std::option
         object[remoteHostIdKey] = *remoteHostId;
         if (remoteHostName) object[remoteHostNameKey] = *remoteHostName;
     }
-    try {
-        return object.dump(-1, ' ', false, JSON::error_handler_t::replace);
-    } catch (...) {
-        // Never pass on a claim that could not be taken out: the request then fails to parse.
-        return std::string();
-    }
+    // Never pass on a claim that could not be taken out: the request then fails to parse.
+    return JSONWriting::writeReplacingInvalidUTF8(object).value_or(std::string());
 }
 
 bool HookServer::answersAllowAtOnce(const HookEvent& event) {

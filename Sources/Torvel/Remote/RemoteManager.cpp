@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/Bytes.h"
-#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -74,13 +74,9 @@ void RemoteManager::load() {
 void RemoteManager::save() {
     JSON document = JSON::array();
     for (const RemoteHost& host : hostList) document.push_back(host.toJSON());
-    std::string text;
-    try {
-        text = document.dump();
-    } catch (const JSON::exception&) {
-        return;  // text that is not UTF-8 cannot be written as JSON
-    }
-    if (const auto defaults = SettingsStore::defaults()) defaults->set(bytesOf(text), hostsKey);
+    const std::optional<std::string> text = JSONWriting::write(document);
+    if (!text) return;  // text that is not UTF-8 cannot be written as JSON
+    if (const auto defaults = SettingsStore::defaults()) defaults->set(bytesOf(*text), hostsKey);
 }
 
 const RemoteHost* RemoteManager::findHost(const std::string& id) const {

@@ -1,6 +1,6 @@
 #include "TorvelCore/AccountUsage/StatusLineUsageLine.h"
 
-#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/JSONWriting.h"
 #include "TorvelCore/Support/Text.h"
 
 namespace torvel::StatusLineUsageLine {
@@ -46,11 +46,8 @@ Bytes Display::encoded() const {
                          {"five", five},
                          {"week", week},
                          {"leftFormat", leftFormat}};
-    try {
-        return bytesOf(object.dump());
-    } catch (const JSON::exception&) {
-        return {};   // text that is not UTF-8
-    }
+    const std::optional<std::string> text = JSONWriting::write(object);
+    return text ? bytesOf(*text) : Bytes{};   // nothing for text that is not UTF-8
 }
 
 std::optional<Display> Display::parse(const Bytes& bytes) {

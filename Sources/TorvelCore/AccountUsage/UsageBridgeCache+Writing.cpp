@@ -4,6 +4,7 @@
 #include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,11 +169,9 @@ std::optional<Bytes> encode(const RateWindows& windows, std::string_view dir, Ti
         root["sessions"] = std::move(entries);
     }
     // nlohmann keeps object keys sorted, so the compact dump is the sorted form.
-    try {
-        return bytesOf(root.dump());
-    } catch (const JSON::exception&) {
-        return std::nullopt;   // text that is not UTF-8
-    }
+    const std::optional<std::string> text = JSONWriting::write(root);
+    if (!text) return std::nullopt;   // text that is not UTF-8
+    return bytesOf(*text);
 }
 
 bool write(const Bytes& payload, std::string_view forConfigDir, std::string_view homeDir, TimePoint now,

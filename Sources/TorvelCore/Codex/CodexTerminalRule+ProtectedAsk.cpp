@@ -1,7 +1,7 @@
 #include "TorvelCore/Codex/CodexTerminalRule+ProtectedAsk.h"
 
 #include "TorvelCore/Codex/CodexTerminalRule.h"
-#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 #include <optional>
 #include <string>
@@ -17,13 +17,9 @@ HookEvent stampedAsk(const HookEvent& event) {
     if (JSONReading::boolean(event.rawJSON, terminalAskKey) == true) return event;
     JSON payload = event.rawJSON;
     payload[std::string(terminalAskKey)] = true;
-    std::string bytes;
-    try {
-        bytes = payload.dump();
-    } catch (const JSON::exception&) {
-        return event;
-    }
-    std::optional<HookEvent> stamped = HookEvent::make(bytes);
+    const std::optional<std::string> bytes = JSONWriting::write(payload);
+    if (!bytes) return event;
+    std::optional<HookEvent> stamped = HookEvent::make(*bytes);
     return stamped ? *stamped : event;
 }
 

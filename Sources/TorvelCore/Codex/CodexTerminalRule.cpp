@@ -1,6 +1,7 @@
 #include "TorvelCore/Codex/CodexTerminalRule.h"
 
 #include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 #include <cstdint>
 
@@ -78,13 +79,9 @@ HookEvent withHostDaemonReading(const HookEvent& event, const std::function<bool
     if (!trackedHostIsDaemon || !trackedHostIsDaemon(static_cast<std::int32_t>(*ppid))) return event;
     JSON payload = event.rawJSON;
     payload[std::string(hookDaemonKey)] = true;
-    std::string bytes;
-    try {
-        bytes = payload.dump();
-    } catch (const JSON::exception&) {
-        return event;
-    }
-    std::optional<HookEvent> read = HookEvent::make(bytes);
+    const std::optional<std::string> bytes = JSONWriting::write(payload);
+    if (!bytes) return event;
+    std::optional<HookEvent> read = HookEvent::make(*bytes);
     return read ? *read : event;
 }
 

@@ -4,6 +4,7 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 namespace torvel::StatusDriverRouting {
 
@@ -17,13 +18,9 @@ std::optional<std::string> normalizedSource(const JSON& raw) {
 
 // A payload that nlohmann refuses to write gives nothing rather than a partial event.
 std::optional<HookEvent> reparsed(const JSON& payload) {
-    std::string bytes;
-    try {
-        bytes = payload.dump();
-    } catch (const JSON::exception&) {
-        return std::nullopt;
-    }
-    return HookEvent::make(bytes);
+    const std::optional<std::string> bytes = JSONWriting::write(payload);
+    if (!bytes) return std::nullopt;
+    return HookEvent::make(*bytes);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
 #include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/JSONWriting.h"
 
 #include <exception>
 
@@ -11,15 +12,6 @@ namespace {
 constexpr std::string_view mcpToolPrefix = "mcp__";
 constexpr std::string_view piSessionPrefix = "pi-";
 constexpr std::string_view openclawSessionPrefix = "openclaw-";
-
-// Strict serialisation refuses text that is not valid UTF-8 rather than altering it.
-std::optional<std::string> serialised(const JSON& body) {
-    try {
-        return body.dump();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 JSON permissionDecision(JSON decision) {
     return {{"hookSpecificOutput", {{"hookEventName", "PermissionRequest"}, {"decision", std::move(decision)}}}};
@@ -139,7 +131,7 @@ std::string claudeAlwaysAllow(const std::optional<std::string>& toolName) {
                    {"behavior", "allow"},
                    {"destination", "session"}};
     const JSON body = permissionDecision({{"behavior", "allow"}, {"updatedPermissions", JSON::array({std::move(update)})}});
-    return serialised(body).value_or(noDecision());
+    return JSONWriting::write(body).value_or(noDecision());
 }
 
 std::string zcodeAlwaysAllow(const std::optional<std::string>& toolName) {
@@ -148,7 +140,7 @@ std::string zcodeAlwaysAllow(const std::optional<std::string>& toolName) {
                    {"behavior", "allow"},
                    {"rules", JSON::array({JSON{{"toolName", *toolName}}})}};
     const JSON body = permissionDecision({{"behavior", "allow"}, {"permissionUpdates", JSON::array({std::move(update)})}});
-    return serialised(body).value_or(allow());
+    return JSONWriting::write(body).value_or(allow());
 }
 
 JSON askUserQuestionUpdatedInput(const HookEvent& event, const std::map<std::string, std::string>& answers,
@@ -167,12 +159,12 @@ JSON askUserQuestionUpdatedInput(const HookEvent& event, const std::map<std::str
 
 std::string askUserQuestionAllow(const JSON& updatedInput) {
     const JSON body = permissionDecision({{"behavior", "allow"}, {"updatedInput", updatedInput}});
-    return serialised(body).value_or(noDecision());
+    return JSONWriting::write(body).value_or(noDecision());
 }
 
 std::string notificationAnswer(std::string_view answer) {
     const JSON body = {{"hookSpecificOutput", {{"hookEventName", "Notification"}, {"answer", std::string(answer)}}}};
-    return serialised(body).value_or(noDecision());
+    return JSONWriting::write(body).value_or(noDecision());
 }
 
 std::vector<AskUserQuestionItem> askUserQuestionItems(const HookEvent& event) {
