@@ -66,11 +66,7 @@ bool copilotSessionMatchesCwd(const std::string& path, const std::string& cwd) {
 
 RecentTranscript readRecentFromCopilotTranscript(const std::string& path) {
     RecentTranscript recent;
-    const std::optional<Bytes> bytes = FileWindow::tail(path, AgentTranscripts::tailWindowBytes);
-    if (!bytes) return recent;
-    const std::optional<std::string_view> text = AgentTranscripts::utf8Text(*bytes);
-    if (!text) return recent;
-    for (const JSON& line : AgentTranscripts::objectLines(*text)) {
+    for (const JSON& line : AgentTranscripts::tailObjectLines(path)) {
         const std::optional<Event> event = eventOf(line);
         if (!event) continue;
         if (!recent.model) recent.model = modelOf(*event->data);

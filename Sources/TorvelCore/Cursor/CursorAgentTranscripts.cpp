@@ -1,7 +1,6 @@
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
 
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
-#include "TorvelCore/Transcripts/FileWindow.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/PathString.h"
@@ -22,11 +21,7 @@ std::optional<DatedFile> findMostRecentCursorTranscript(const std::string& folde
 
 RecentTranscript readRecentFromCursorTranscript(const std::string& path) {
     RecentTranscript recent;
-    const std::optional<Bytes> bytes = FileWindow::tail(path, AgentTranscripts::tailWindowBytes);
-    if (!bytes) return recent;
-    const std::optional<std::string_view> text = AgentTranscripts::utf8Text(*bytes);
-    if (!text) return recent;
-    for (const JSON& line : AgentTranscripts::objectLines(*text)) {
+    for (const JSON& line : AgentTranscripts::tailObjectLines(path)) {
         const std::optional<std::string> role = JSONReading::string(line, "role");
         const JSON* message = JSONReading::member(line, "message");
         if (!role || !message || !message->is_object()) continue;

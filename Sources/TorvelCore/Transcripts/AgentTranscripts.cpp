@@ -2,6 +2,7 @@
 
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Transcripts/FileWindow.h"
 
 namespace torvel::AgentTranscripts {
 
@@ -43,6 +44,14 @@ std::optional<std::string_view> utf8Text(const Bytes& bytes) {
     const std::string_view text = asStringView(bytes);
     if (!Text::isValidUTF8(text)) return std::nullopt;
     return text;
+}
+
+std::vector<JSON> tailObjectLines(const std::string& path) {
+    const std::optional<Bytes> bytes = FileWindow::tail(path, tailWindowBytes);
+    if (!bytes) return {};
+    const std::optional<std::string_view> text = utf8Text(*bytes);
+    if (!text) return {};
+    return objectLines(*text);
 }
 
 void appendRecent(std::vector<ChatMessage>& messages, bool isUser, std::string text) {

@@ -26,6 +26,10 @@ std::vector<JSON> objectLines(std::string_view text);
 // The bytes as text when they are UTF-8 throughout; a reader gives its empty result otherwise.
 std::optional<std::string_view> utf8Text(const Bytes& bytes);
 
+// The object lines of the transcript's last `tailWindowBytes`; none when the file cannot be read
+// or its tail is not UTF-8 throughout.
+std::vector<JSON> tailObjectLines(const std::string& path);
+
 // Adds a message, keeping only the most recent ones a card shows.
 void appendRecent(std::vector<ChatMessage>& messages, bool isUser, std::string text);
 
