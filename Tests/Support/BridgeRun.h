@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/ExecVectors.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <map>
@@ -18,15 +20,7 @@ class BridgeRun {
 public:
     BridgeRun(const std::map<std::string, std::string>& environment, const std::string& input,
               const std::string& source = "claude") {
-        std::vector<std::string> argumentText = {TORVEL_BRIDGE_BINARY, "--source", source};
-        std::vector<char*> argv;
-        for (std::string& argument : argumentText) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environmentText;
-        for (const auto& [name, value] : environment) environmentText.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environmentText) envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        const ExecVectors command({TORVEL_BRIDGE_BINARY, "--source", source}, environment);
 
         int inputPipe[2], outputPipe[2];
         if (::pipe2(inputPipe, O_CLOEXEC) != 0) return;
@@ -43,7 +37,7 @@ public:
             ::dup2(outputPipe[1], STDOUT_FILENO);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, STDERR_FILENO);
-            ::execve(argv[0], argv.data(), envp.data());
+            ::execve(command.argv()[0], command.argv(), command.envp());
             ::_exit(127);
         }
         ::close(inputPipe[0]);

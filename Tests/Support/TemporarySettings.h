@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Support/TemporaryFolder.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +15,6 @@ namespace torvel::testing {
 class TemporarySettings {
 public:
     TemporarySettings() {
-        char pattern[] = "/tmp/torvel-settings-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
         savedOverride = SettingsStore::defaultsOverride();
         defaults = UserDefaults::atFilePath(path("settings.json"));
         SettingsStore::setDefaultsOverride(defaults);
@@ -28,8 +25,6 @@ public:
 
     ~TemporarySettings() {
         SettingsStore::setDefaultsOverride(savedOverride);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
     std::string path(std::string_view name) const { return folder + "/" + std::string(name); }
@@ -49,7 +44,11 @@ public:
         return JSONReading::parse(asStringView(*bytes)).value_or(JSON());
     }
 
-    std::string folder;
+private:
+    TemporaryFolder temporary{"torvel-settings"};
+
+public:
+    const std::string folder = temporary.path();
     std::shared_ptr<UserDefaults> defaults;
 
 private:

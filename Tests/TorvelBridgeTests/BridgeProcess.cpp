@@ -1,5 +1,7 @@
 #include "TorvelBridgeTests/BridgeProcess.h"
 
+#include "Support/ExecVectors.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -36,14 +38,7 @@ BridgeProcess::Outcome BridgeProcess::run() const {
     Outcome outcome;
     std::vector<std::string> argumentText = {executable};
     argumentText.insert(argumentText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : argumentText) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environmentText;
-    for (const auto& [name, value] : environment) environmentText.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : environmentText) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    const ExecVectors command(std::move(argumentText), environment);
 
     int inputPipe[2], outputPipe[2], errorPipe[2];
     if (::pipe2(inputPipe, O_CLOEXEC) != 0) return outcome;
@@ -58,7 +53,7 @@ BridgeProcess::Outcome BridgeProcess::run() const {
         ::dup2(outputPipe[1], STDOUT_FILENO);
         ::dup2(errorPipe[1], STDERR_FILENO);
         if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
-        ::execve(argv[0], argv.data(), envp.data());
+        ::execve(command.argv()[0], command.argv(), command.envp());
         ::_exit(127);
     }
     ::close(inputPipe[0]);

@@ -2,6 +2,8 @@
 
 #include "TorvelCore/Settings/SettingsStore.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,9 +117,9 @@ TEST(ClaudeConfigPaths, displayPathWritesTheHomeFolderAsTilde) {
 }
 
 TEST(ClaudeConfigPaths, configDirFollowsItsInputsButDiskChangesOnlyAfterInvalidation) {
-    char pattern[] = "/tmp/torvel-claude-paths-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    const torvel::testing::TemporaryFolder temporary{"torvel-claude-paths"};
+    ASSERT_FALSE(temporary.path().empty());
+    const std::string root = temporary.path();
     const auto savedDefaults = SettingsStore::defaultsOverride();
     SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(root + "/settings.json"));
     {
@@ -144,13 +146,12 @@ TEST(ClaudeConfigPaths, configDirFollowsItsInputsButDiskChangesOnlyAfterInvalida
     }
     invalidateCache();
     SettingsStore::setDefaultsOverride(savedDefaults);
-    std::filesystem::remove_all(root);
 }
 
 TEST(ClaudeConfigPaths, defaultDirectoryExistsFollowsLinksToFolders) {
-    char pattern[] = "/tmp/torvel-claude-dir-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    const torvel::testing::TemporaryFolder temporary{"torvel-claude-dir"};
+    ASSERT_FALSE(temporary.path().empty());
+    const std::string root = temporary.path();
     std::filesystem::create_directory(root + "/folder");
     std::filesystem::create_directory_symlink(root + "/folder", root + "/link");
     { std::FILE* file = std::fopen((root + "/file").c_str(), "w"); ASSERT_TRUE(file); std::fclose(file); }
@@ -158,5 +159,4 @@ TEST(ClaudeConfigPaths, defaultDirectoryExistsFollowsLinksToFolders) {
     EXPECT_TRUE(defaultDirectoryExists(root + "/link"));
     EXPECT_FALSE(defaultDirectoryExists(root + "/file"));
     EXPECT_FALSE(defaultDirectoryExists(root + "/missing"));
-    std::filesystem::remove_all(root);
 }

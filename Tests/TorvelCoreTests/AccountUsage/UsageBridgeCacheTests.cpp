@@ -1,5 +1,7 @@
 #include "TorvelCore/AccountUsage/UsageBridgeCache.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -62,12 +64,6 @@ std::string window(double used, double resetsAt) {
 bool write(MemoryFiles& files, const std::string& body, TimePoint now, std::optional<std::string> account = "acct-A",
            std::optional<std::string> session = "s1") {
     return UsageBridgeCache::write(bytesOf(body), folder, home, now, account, session, files.manager());
-}
-
-std::string temporaryFolder() {
-    std::string pattern = "/tmp/torvel-usage-cache-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
 }
 
 std::vector<std::string> names(const std::string& path) {
@@ -460,7 +456,8 @@ TEST(UsageBridgeCache, orphanCachesKeepTheNewestReadableCacheOfEachFolder) {
 }
 
 TEST(UsageBridgeCache, standardFilesAreOwnerOnlyAndLeaveNoTemporaryFile) {
-    const std::string root = temporaryFolder();
+    const torvel::testing::TemporaryFolder scratch{"torvel-usage-cache"};
+    const std::string root = scratch.path();
     ASSERT_FALSE(root.empty());
     const std::string configDir = root + "/.claude";
     const std::string file = path(configDir, root);
@@ -487,6 +484,4 @@ TEST(UsageBridgeCache, standardFilesAreOwnerOnlyAndLeaveNoTemporaryFile) {
     const std::string blocked = root + "/blocked";
     ASSERT_TRUE(manager.writeAtomically(blocked + "/.torvel", bytesOf("a file")));
     EXPECT_FALSE(UsageBridgeCache::write(body, configDir, blocked, at(T), "acct", "s1", manager));
-
-    std::filesystem::remove_all(root);
 }

@@ -4,6 +4,8 @@
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,21 +38,19 @@ const TorvelClock fixedClock([] { return *ISO8601::parse("2025-01-31T09:05:00Z")
 class BridgeDebugLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-bridgelog-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_TRUE(made);
-        folder = made;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         savedHome = TorvelHome::current();
         TorvelHome::setCurrent(TorvelHome(folder));
         logPath = folder + "/.torvel/torvel-bridge.log";
     }
     void TearDown() override {
         TorvelHome::setCurrent(savedHome);
-        std::filesystem::remove_all(folder);
     }
 
     BridgeDebugLog enabledLog() const { return BridgeDebugLog(true, logPath, fixedClock); }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-bridgelog"};
     std::string folder;
     std::string logPath;
     TorvelHome savedHome{"/"};

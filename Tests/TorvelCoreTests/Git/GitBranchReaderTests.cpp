@@ -3,6 +3,8 @@
 
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,16 +19,13 @@ namespace {
 class GitBranchReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-git-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_TRUE(made);
-        root = made;
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
         savedHome = TorvelHome::current();
         TorvelHome::setCurrent(TorvelHome(root + "/home"));
     }
     void TearDown() override {
         TorvelHome::setCurrent(savedHome);
-        std::filesystem::remove_all(root);
     }
 
     void write(const std::string& relativePath, std::string_view contents) const {
@@ -39,6 +38,7 @@ protected:
         return root + "/" + relativePath;
     }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-git"};
     std::string root;
     TorvelHome savedHome{"/"};
 };

@@ -1,5 +1,7 @@
 #include "TorvelCore/Process/ProcessReader.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,16 +28,10 @@ constexpr std::int64_t fakeBootTime = 1700000000;
 class ProcessReaderOnFakeProc : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skerrow-proc-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
         write("stat", "cpu  1 2 3 4\nintr 1 2 3\nctxt 99\nbtime " + std::to_string(fakeBootTime) + "\nprocesses 7\n");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     void write(const std::string& relative, const std::string& content) {
         const fs::path path = fs::path(root) / relative;
         fs::create_directories(path.parent_path());
@@ -59,6 +55,7 @@ protected:
     static TimePoint atSecond(std::int64_t seconds) { return TimePoint(std::chrono::seconds(seconds)); }
     static std::int64_t ticksPerSecond() { return ::sysconf(_SC_CLK_TCK); }
 
+    torvel::testing::TemporaryFolder temporary{"skerrow-proc"};
     std::string root;
 };
 

@@ -5,14 +5,12 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Engine/SideEffect.h"
 #include "TorvelCore/Status/Engine/StatusEngine.h"
+#include "Support/TemporaryHome.h"
 #include "TorvelCoreTests/Status/Engine/StatusEngineFixture.h"
-#include "TorvelCore/Support/TorvelHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,29 +18,6 @@
 namespace torvel::testing {
 
 inline const TimePoint reducerEpoch = timePointFromSecondsSince1970(1'738'314'300);
-
-// Points the home folder at a fresh temporary folder for the life of the value.
-class TemporaryHome {
-public:
-    TemporaryHome() : saved_(TorvelHome::current()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvel-reducer-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        TorvelHome::setCurrent(TorvelHome(path_));
-    }
-    ~TemporaryHome() {
-        TorvelHome::setCurrent(saved_);
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
-
-    const std::string& path() const { return path_; }
-
-private:
-    TorvelHome saved_;
-    std::string path_;
-};
 
 // One readable line per effect, so a failing comparison shows the whole list.
 inline std::string effectText(const SideEffect& effect) {

@@ -1,6 +1,8 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,17 +18,13 @@ namespace {
 class TemporaryHome {
 public:
     TemporaryHome() : previous(TorvelHome::current()) {
-        char pattern[] = "/tmp/torvel-labels-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        root = made ? made : "";
+        root = temporary.path();
         home = root + "/me";
         std::filesystem::create_directories(home);
         TorvelHome::setCurrent(TorvelHome(home));
     }
     ~TemporaryHome() {
         TorvelHome::setCurrent(previous);
-        std::error_code ignored;
-        if (!root.empty()) std::filesystem::remove_all(root, ignored);
     }
     TemporaryHome(const TemporaryHome&) = delete;
     TemporaryHome& operator=(const TemporaryHome&) = delete;
@@ -47,6 +45,7 @@ public:
     std::string home;
 
 private:
+    torvel::testing::TemporaryFolder temporary{"torvel-labels"};
     TorvelHome previous;
     std::string root;
 };

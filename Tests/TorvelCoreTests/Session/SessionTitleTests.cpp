@@ -1,6 +1,8 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,20 +23,17 @@ class SessionTitle : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = TorvelHome::current();
-        char pattern[] = "/tmp/torvel-title-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root = made;
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
         home = root + "/me";
         std::filesystem::create_directories(home);
         TorvelHome::setCurrent(TorvelHome(home));
     }
     void TearDown() override {
         if (previous) TorvelHome::setCurrent(*previous);
-        std::error_code ignored;
-        if (!root.empty()) std::filesystem::remove_all(root, ignored);
     }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-title"};
     std::optional<TorvelHome> previous;
     std::string root;
     std::string home;

@@ -1,5 +1,7 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,8 +9,8 @@
 using namespace torvel;
 
 TEST(SettingsStore, defaultsFollowTheOverrideWhileShippedIgnoresIt) {
-    char pattern[] = "/tmp/torvel-settings-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
+    const torvel::testing::TemporaryFolder temporary{"torvel-settings"};
+    const std::string folder = temporary.path();
     const auto saved = SettingsStore::defaultsOverride();
 
     const auto standard = SettingsStore::shipped();
@@ -30,5 +32,4 @@ TEST(SettingsStore, defaultsFollowTheOverrideWhileShippedIgnoresIt) {
     EXPECT_EQ(SettingsStore::defaults(), standard);
 
     SettingsStore::setDefaultsOverride(saved);
-    std::filesystem::remove_all(folder);
 }

@@ -4,6 +4,8 @@
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,12 +23,6 @@ using Array = UserDefaults::Array;
 using Dictionary = UserDefaults::Dictionary;
 
 namespace {
-
-std::string makeTemporaryFolder() {
-    char pattern[] = "/tmp/torvel-defaults-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made ? made : "";
-}
 
 std::string contentsOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -55,7 +51,7 @@ unsigned modeOf(const std::string& path) {
 class UserDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = makeTemporaryFolder();
+        folder = temporary.path();
         ASSERT_FALSE(folder.empty());
         savedHome = TorvelHome::current();
         TorvelHome::setCurrent(TorvelHome(folder + "/home"));
@@ -63,9 +59,9 @@ protected:
     }
     void TearDown() override {
         TorvelHome::setCurrent(savedHome);
-        std::filesystem::remove_all(folder);
     }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-defaults"};
     std::string folder;
     std::string path;
     TorvelHome savedHome{"/"};

@@ -1,5 +1,8 @@
 #include "TorvelCore/Support/ChildProcess.h"
 
+#include "Support/TemporaryFolder.h"
+#include "Support/ProcessEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,24 +21,14 @@ using namespace torvel;
 
 namespace {
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skerrow-child-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = std::filesystem::canonical(pattern).string();
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string script(const std::string& name, const std::string& body) const {
-        const std::string filePath = path + "/" + name;
-        std::ofstream(filePath) << "#!/bin/sh\n" << body << "\n";
-        ::chmod(filePath.c_str(), 0700);
-        return filePath;
-    }
-    std::string path;
-};
+using torvel::testing::endsWithin;
+
+using torvel::testing::TemporaryFolder;
+
+// A shell script the test runs as the child.
+std::string script(const TemporaryFolder& folder, const std::string& name, const std::string& body) {
+    return folder.write(name, "#!/bin/sh\n" + body + "\n", 0700);
+}
 
 // What the callbacks saw, in the order they saw it.
 class Recorder {
@@ -69,23 +62,6 @@ public:
     bool exitedBeforeStandardError = false;
 };
 
-bool hasEnded(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
-}
-
-bool endsWithin(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (hasEnded(pid)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return hasEnded(pid);
-}
-
 std::string readWhenPresent(const std::string& path, std::chrono::seconds limit = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -117,7 +93,7 @@ TEST(ChildProcess, deliversStandardErrorBeforeTheExitAndReportsHowItEnded) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         Recorder recorder;
-        const auto launched = ChildProcess::launch(folder.script("child", testCase.body), {}, std::nullopt,
+        const auto launched = ChildProcess::launch(script(folder, "child", testCase.body), {}, std::nullopt,
                                                    recorder.callbacks());
         ASSERT_TRUE(launched.process);
         ASSERT_TRUE(recorder.waitForExit());
@@ -133,8 +109,8 @@ TEST(ChildProcess, deliversStandardErrorBeforeTheExitAndReportsHowItEnded) {
 
 TEST(ChildProcess, startsWithNullInputAndOutputInAGroupOfItsOwnWithTheGivenEnvironment) {
     TemporaryFolder folder;
-    const std::string report = folder.path + "/report";
-    const std::string program = folder.script(
+    const std::string report = folder.path() + "/report";
+    const std::string program = script(folder,
         "child", "in=$(readlink /proc/$$/fd/0); out=$(readlink /proc/$$/fd/1); "
                  "{ echo \"$in\"; echo \"$out\"; cut -d' ' -f5 /proc/$$/stat; "
                  "echo \"$ONLY_VARIABLE\"; echo \"${HOME:-none}\"; } > " + report + ".part; mv " + report + ".part " +
@@ -167,9 +143,9 @@ TEST(ChildProcess, startsWithNullInputAndOutputInAGroupOfItsOwnWithTheGivenEnvir
 
 TEST(ChildProcess, terminateReachesTheWholeGroupAndKillsWhatIgnoresIt) {
     TemporaryFolder folder;
-    const std::string grandchildFile = folder.path + "/grandchild";
+    const std::string grandchildFile = folder.path() + "/grandchild";
     // The child ignores SIGTERM; the grandchild it leaves behind does not.
-    const std::string program = folder.script(
+    const std::string program = script(folder,
         "child", "sleep 30 & echo $! > " + grandchildFile + ".part; mv " + grandchildFile + ".part " +
                      grandchildFile + "; trap '' TERM; while :; do sleep 0.05; done");
     Recorder recorder;
@@ -192,7 +168,7 @@ TEST(ChildProcess, releasingTheHandleEndsARunningChild) {
     Recorder recorder;
     pid_t pid = 0;
     {
-        const auto launched = ChildProcess::launch(folder.script("child", "exec sleep 30"), {}, std::nullopt,
+        const auto launched = ChildProcess::launch(script(folder, "child", "exec sleep 30"), {}, std::nullopt,
                                                    recorder.callbacks());
         ASSERT_TRUE(launched.process);
         pid = launched.process->pid();
@@ -204,7 +180,7 @@ TEST(ChildProcess, releasingTheHandleEndsARunningChild) {
 
 TEST(ChildProcess, failsToLaunchWithoutRunningAnything) {
     TemporaryFolder folder;
-    const std::string notExecutable = folder.path + "/plain";
+    const std::string notExecutable = folder.path() + "/plain";
     std::ofstream(notExecutable) << "#!/bin/sh\nexit 0\n";
     ::chmod(notExecutable.c_str(), 0600);
     struct Case {
@@ -214,8 +190,8 @@ TEST(ChildProcess, failsToLaunchWithoutRunningAnything) {
         CommandFailure failure;
     };
     const Case cases[] = {
-        {"missing path", folder.path + "/missing", std::nullopt, CommandFailure::executableNotFound},
-        {"not on the environment's PATH", "sh", std::map<std::string, std::string>{{"PATH", folder.path}},
+        {"missing path", folder.path() + "/missing", std::nullopt, CommandFailure::executableNotFound},
+        {"not on the environment's PATH", "sh", std::map<std::string, std::string>{{"PATH", folder.path()}},
          CommandFailure::executableNotFound},
         {"not executable", notExecutable, std::nullopt, CommandFailure::notExecutable},
         {"variable name with '='", "/bin/sh", std::map<std::string, std::string>{{"A=B", "c"}},
@@ -235,13 +211,13 @@ TEST(ChildProcess, failsToLaunchWithoutRunningAnything) {
 
 TEST(ChildProcess, findsABareNameOnTheEnvironmentsPath) {
     TemporaryFolder folder;
-    folder.script("skerrow-probe", "echo \"found $1\" >&2");
+    script(folder, "skerrow-probe", "echo \"found $1\" >&2");
     Recorder recorder;
     const auto launched = ChildProcess::launch("skerrow-probe", {"it"},
-                                               std::map<std::string, std::string>{{"PATH", "relative:" + folder.path}},
+                                               std::map<std::string, std::string>{{"PATH", "relative:" + folder.path()}},
                                                recorder.callbacks());
     ASSERT_TRUE(launched.process);
-    EXPECT_EQ(launched.process->executablePath(), folder.path + "/skerrow-probe");
+    EXPECT_EQ(launched.process->executablePath(), folder.path() + "/skerrow-probe");
     ASSERT_TRUE(recorder.waitForExit());
     const std::lock_guard lock(recorder.mutex);
     EXPECT_EQ(recorder.standardError, "found it\n");

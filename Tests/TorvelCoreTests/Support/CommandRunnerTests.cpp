@@ -1,5 +1,8 @@
 #include "TorvelCore/Support/CommandRunner.h"
 
+#include "Support/TemporaryFolder.h"
+#include "Support/ProcessEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,24 +25,9 @@ using namespace torvel;
 
 namespace {
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skerrow-runner-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = std::filesystem::canonical(pattern).string();
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string file(const std::string& name, const std::string& content, mode_t mode) const {
-        const std::string filePath = path + "/" + name;
-        std::ofstream(filePath) << content;
-        ::chmod(filePath.c_str(), mode);
-        return filePath;
-    }
-    std::string path;
-};
+using torvel::testing::endsWithin;
+
+using torvel::testing::TemporaryFolder;
 
 CommandRequest shell(const std::string& script) {
     CommandRequest request;
@@ -47,24 +35,6 @@ CommandRequest shell(const std::string& script) {
     request.arguments = {"-c", script};
     request.timeLimit = 20;
     return request;
-}
-
-// Whether a process has ended: gone, or a zombie nobody has reaped yet.
-bool hasEnded(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
-}
-
-bool endsWithin(pid_t pid, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (hasEnded(pid)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return hasEnded(pid);
 }
 
 std::string randomBytes(std::size_t count) {
@@ -108,9 +78,9 @@ TEST(CommandRunner, reportsExitStatusSignalAndBothStreams) {
 
 TEST(CommandRunner, findsProgramsOnPathAndNamesWhatCannotStart) {
     TemporaryFolder folder;
-    ASSERT_FALSE(folder.path.empty());
-    folder.file("skerrow-probe", "#!/bin/sh\necho probe\n", 0755);
-    const std::string plainFile = folder.file("plain.txt", "text", 0644);
+    ASSERT_FALSE(folder.path().empty());
+    folder.write("skerrow-probe", "#!/bin/sh\necho probe\n", 0755);
+    const std::string plainFile = folder.write("plain.txt", "text", 0644);
 
     struct Case {
         std::string name;
@@ -134,17 +104,17 @@ TEST(CommandRunner, findsProgramsOnPathAndNamesWhatCannotStart) {
     };
     const std::vector<Case> cases = {
         {"a name on this process's PATH", named("sh", {"-c", "exit 0"}), std::nullopt},
-        {"a name on the request's own PATH", withEnvironment(named("skerrow-probe"), {{"PATH", folder.path}}),
+        {"a name on the request's own PATH", withEnvironment(named("skerrow-probe"), {{"PATH", folder.path()}}),
          std::nullopt},
-        {"a relative path from the working folder", inFolder(named("./skerrow-probe"), folder.path), std::nullopt},
+        {"a relative path from the working folder", inFolder(named("./skerrow-probe"), folder.path()), std::nullopt},
         {"a name on no PATH", named("skerrow-no-such-program"), CommandFailure::executableNotFound},
-        {"a name missing from the request's PATH", withEnvironment(named("sh"), {{"PATH", folder.path}}),
+        {"a name missing from the request's PATH", withEnvironment(named("sh"), {{"PATH", folder.path()}}),
          CommandFailure::executableNotFound},
         {"a missing path", named("/nonexistent/bin/tool"), CommandFailure::executableNotFound},
         {"an empty name", named(""), CommandFailure::executableNotFound},
         {"a file without execute permission", named(plainFile), CommandFailure::notExecutable},
-        {"a folder", named(folder.path), CommandFailure::notExecutable},
-        {"a missing working folder", inFolder(named("/bin/sh", {"-c", "exit 0"}), folder.path + "/gone"),
+        {"a folder", named(folder.path()), CommandFailure::notExecutable},
+        {"a missing working folder", inFolder(named("/bin/sh", {"-c", "exit 0"}), folder.path() + "/gone"),
          CommandFailure::workingDirectoryUnavailable},
         {"a working folder that is a file", inFolder(named("/bin/sh", {"-c", "exit 0"}), plainFile),
          CommandFailure::workingDirectoryUnavailable},
@@ -167,19 +137,19 @@ TEST(CommandRunner, findsProgramsOnPathAndNamesWhatCannotStart) {
 
     const CommandResult missing = CommandRunner().run(named("skerrow-no-such-program"));
     EXPECT_EQ(missing.failureSentence(), "The program \"skerrow-no-such-program\" could not be found.");
-    const CommandResult probe = CommandRunner().run(withEnvironment(named("skerrow-probe"), {{"PATH", folder.path}}));
+    const CommandResult probe = CommandRunner().run(withEnvironment(named("skerrow-probe"), {{"PATH", folder.path()}}));
     EXPECT_EQ(probe.standardOutput, "probe\n");
-    EXPECT_EQ(probe.executable, folder.path + "/skerrow-probe");
+    EXPECT_EQ(probe.executable, folder.path() + "/skerrow-probe");
 }
 
 TEST(CommandRunner, givesTheChildItsEnvironmentAndWorkingFolder) {
     TemporaryFolder folder;
-    ASSERT_FALSE(folder.path.empty());
+    ASSERT_FALSE(folder.path().empty());
     CommandRequest request = shell("echo \"$SKERROW_X:${HOME-unset}\"; pwd");
     request.environment = std::map<std::string, std::string>{{"SKERROW_X", "one two"}};
-    request.workingDirectory = folder.path;
+    request.workingDirectory = folder.path();
     const CommandResult result = CommandRunner().run(request);
-    EXPECT_EQ(result.standardOutput, "one two:unset\n" + folder.path + "\n");
+    EXPECT_EQ(result.standardOutput, "one two:unset\n" + folder.path() + "\n");
 }
 
 TEST(CommandRunner, feedsStandardInputWithoutDeadlockOrSigpipe) {

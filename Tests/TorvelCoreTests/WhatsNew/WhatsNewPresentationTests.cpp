@@ -6,6 +6,8 @@
 #include "TorvelCore/Support/Time.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,17 +22,11 @@ namespace {
 class WhatsNewDefaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-whatsnew-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        folder = made;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         defaults = UserDefaults::atFilePath(folder + "/defaults.json");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
+    torvel::testing::TemporaryFolder temporary{"torvel-whatsnew"};
     std::string folder;
     std::shared_ptr<UserDefaults> defaults;
 };

@@ -3,6 +3,8 @@
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,30 +26,7 @@ using torvel::TorvelHome;
 
 namespace {
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = "/tmp/torvel-codex-rules-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = std::filesystem::canonical(pattern).string();
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    std::string write(const std::string& name, const std::string& contents) const {
-        const std::string path = file(name);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-        return path;
-    }
-
-private:
-    std::string path_;
-};
+using torvel::testing::TemporaryFolder;
 
 // Sets or clears one environment variable for the life of the value.
 class EnvironmentVariable {

@@ -1,5 +1,7 @@
 #include "Torvel/Codex/CodexRolloutMeta.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,11 +18,9 @@ namespace {
 class CodexRolloutMetaReading : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-rollout-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::string write(const std::string& name, const std::string& contents) {
         const std::string path = folder + "/" + name;
@@ -28,6 +28,7 @@ protected:
         return path;
     }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-rollout"};
     std::string folder;
 };
 

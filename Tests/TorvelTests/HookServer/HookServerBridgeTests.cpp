@@ -33,15 +33,6 @@ protected:
         ASSERT_TRUE(server->isListening());
     }
 
-    std::map<std::string, std::string> bridgeEnvironment() const {
-        return {
-            {"HOME", environment.file("home")},
-            {"XDG_CONFIG_HOME", environment.file("config")},
-            {"TORVEL_SOCKET_PATH", environment.socketPath},
-            {"PATH", "/usr/bin:/bin"},
-        };
-    }
-
     bool finishes(BridgeRun& bridge, double seconds = 10) {
         return runEventLoopUntil([&] { return bridge.poll(); }, seconds);
     }
@@ -53,7 +44,7 @@ protected:
 
 TEST_F(HookServerBridge, autoApprovedToolIsAnsweredAtOnce) {
     environment.settings->set("Read", "autoApproveTools");
-    BridgeRun bridge(bridgeEnvironment(),
+    BridgeRun bridge(environment.bridgeEnvironment(),
                      R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_name":"Read","cwd":"/w"})");
     ASSERT_TRUE(bridge.started());
     ASSERT_TRUE(finishes(bridge));
@@ -63,7 +54,7 @@ TEST_F(HookServerBridge, autoApprovedToolIsAnsweredAtOnce) {
 }
 
 TEST_F(HookServerBridge, heldPermissionIsPrintedWhenTheStoreAnswers) {
-    BridgeRun bridge(bridgeEnvironment(),
+    BridgeRun bridge(environment.bridgeEnvironment(),
                      R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_name":"Bash",)"
                      R"("tool_input":{"command":"make"}})");
     ASSERT_TRUE(bridge.started());
@@ -82,7 +73,7 @@ TEST_F(HookServerBridge, heldPermissionIsPrintedWhenTheStoreAnswers) {
 }
 
 TEST_F(HookServerBridge, killedBridgeWithdrawsItsAsk) {
-    BridgeRun bridge(bridgeEnvironment(),
+    BridgeRun bridge(environment.bridgeEnvironment(),
                      R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_name":"Bash"})");
     ASSERT_TRUE(runEventLoopUntil([&] { return intake.asks.size() == 1; }, 10));
     const std::string promptId = intake.asks[0].promptId;
@@ -95,7 +86,7 @@ TEST_F(HookServerBridge, killedBridgeWithdrawsItsAsk) {
 TEST_F(HookServerBridge, thousandEventsFromFiftyConcurrentBridgesAllArrive) {
     constexpr int total = 1000;
     constexpr std::size_t concurrent = 50;
-    const std::map<std::string, std::string> environmentOfBridges = bridgeEnvironment();
+    const std::map<std::string, std::string> environmentOfBridges = environment.bridgeEnvironment();
     std::vector<std::unique_ptr<BridgeRun>> running;
     int startedCount = 0;
     int failures = 0;

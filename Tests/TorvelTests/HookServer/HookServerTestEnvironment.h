@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/TemporaryFolder.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/Log.h"
 #include "TorvelCore/Support/RecordingLogSink.h"
@@ -25,8 +26,6 @@ namespace torvel::testing {
 class HookServerTestEnvironment {
 public:
     HookServerTestEnvironment() {
-        char pattern[] = "/tmp/torvel-hook-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
         socketPath = folder + "/hook.sock";
         std::filesystem::create_directories(folder + "/home");
         std::filesystem::create_directories(folder + "/codex");
@@ -56,11 +55,20 @@ public:
             if (entry->second) ::setenv(entry->first.c_str(), entry->second->c_str(), 1);
             else ::unsetenv(entry->first.c_str());
         }
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
     std::string file(std::string_view name) const { return folder + "/" + std::string(name); }
+
+    // What a run of the built bridge is given: this server's socket, the temporary home and
+    // configuration folders, and nothing of this process's own environment.
+    std::map<std::string, std::string> bridgeEnvironment() const {
+        return {
+            {"HOME", file("home")},
+            {"XDG_CONFIG_HOME", file("config")},
+            {"TORVEL_SOCKET_PATH", socketPath},
+            {"PATH", "/usr/bin:/bin"},
+        };
+    }
 
     // Lines of the "HookServer" log that contain the fragment.
     std::size_t loggedCount(std::string_view fragment) const {
@@ -70,7 +78,11 @@ public:
         }));
     }
 
-    std::string folder;
+private:
+    torvel::testing::TemporaryFolder temporary{"torvel-hook"};
+
+public:
+    const std::string folder = temporary.path();
     std::string socketPath;
     std::shared_ptr<UserDefaults> settings;
     std::shared_ptr<RecordingLogSink> logSink;

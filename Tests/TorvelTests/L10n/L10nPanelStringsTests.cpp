@@ -5,6 +5,8 @@
 #include "TorvelCore/Panel/EnglishPanelStrings.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
+#include "Support/TemporarySettings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,19 +138,12 @@ std::size_t occurrences(const std::string& text, const std::string& needle) {
 class L10nPanelStrings : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-panel-strings-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        savedDefaults = SettingsStore::defaultsOverride();
-        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder + "/settings.json"));
         savedLanguage = L10n::shared().language();
     }
     void TearDown() override {
         L10n::shared().setLanguage(savedLanguage);
-        SettingsStore::setDefaultsOverride(savedDefaults);
-        std::filesystem::remove_all(folder);
     }
-    std::string folder;
-    std::shared_ptr<UserDefaults> savedDefaults;
+    torvel::testing::TemporarySettings settings;
     std::string savedLanguage;
 };
 

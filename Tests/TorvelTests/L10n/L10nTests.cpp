@@ -1,6 +1,8 @@
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
+#include "Support/TemporarySettings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,18 +17,7 @@ namespace fs = std::filesystem;
 
 class L10nSettings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/torvel-l10n-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        saved = SettingsStore::defaultsOverride();
-        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder + "/settings.json"));
-    }
-    void TearDown() override {
-        SettingsStore::setDefaultsOverride(saved);
-        fs::remove_all(folder);
-    }
-    std::string folder;
-    std::shared_ptr<UserDefaults> saved;
+    torvel::testing::TemporarySettings settings;
 };
 
 L10n::PreferredLanguages preferring(std::vector<std::string> languages) {

@@ -9,6 +9,8 @@
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,9 +39,8 @@ SessionSnapshot freshSnapshot() { return SessionSnapshot(at(base), fixedClock())
 class SessionPersistenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-sessions-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         std::filesystem::create_directories(folder + "/home");
         savedHome = TorvelHome::current();
         TorvelHome::setCurrent(TorvelHome(folder + "/home"));
@@ -54,8 +55,6 @@ protected:
         Log::installSink(savedSink);
         SettingsStore::setDefaultsOverride(savedSettings);
         TorvelHome::setCurrent(savedHome);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     std::string sessionsFolder() const { return folder + "/home/.torvel"; }
@@ -91,6 +90,7 @@ protected:
         return names;
     }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-sessions"};
     std::string folder;
     std::shared_ptr<UserDefaults> settings;
 

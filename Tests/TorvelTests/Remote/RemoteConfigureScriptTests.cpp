@@ -4,6 +4,8 @@
 #include "TorvelCore/Support/JSON.h"
 
 #include <QFile>
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,19 +77,14 @@ JSON parsedFile(const fs::path& path) { return JSONReading::parse(readFile(path)
 class RemoteConfigureScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = "/tmp/torvel-remote-configure-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
         home = root / "home";
         bin = root / "bin";
         fs::create_directories(home);
         fs::create_directories(bin);
         ASSERT_FALSE(pythonExecutable().empty()) << "python3 is needed to run the remote scripts";
         fs::create_symlink(pythonExecutable(), bin / "python3");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     // An agent's program on the PATH, which is how the program finds agents without a folder.
@@ -141,6 +138,7 @@ protected:
         return ::stat(path.c_str(), &facts) == 0 ? facts.st_ino : 0;
     }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-remote-configure"};
     fs::path root;
     fs::path home;
     fs::path bin;

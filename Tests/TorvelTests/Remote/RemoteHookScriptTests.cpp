@@ -4,6 +4,8 @@
 #include "TorvelCore/Support/CommandRunner.h"
 #include "TorvelCore/Support/JSON.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -122,18 +124,13 @@ private:
 class RemoteHookScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = "/tmp/torvel-remote-hook-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
         work = root / "work";
         fs::create_directories(work);
         socketPath = (root / "hook.sock").string();
         ASSERT_FALSE(pythonExecutable().empty()) << "python3 is needed to run the remote scripts";
         std::ofstream(root / "torvel-remote-hook.py", std::ios::binary) << resource("torvel-remote-hook.py");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     CommandResult runHook(const std::string& input, const std::string& source = "claude",
@@ -155,6 +152,7 @@ protected:
         return CommandRunner().run(request);
     }
 
+    torvel::testing::TemporaryFolder temporary{"torvel-remote-hook"};
     fs::path root;
     fs::path work;
     std::string socketPath;

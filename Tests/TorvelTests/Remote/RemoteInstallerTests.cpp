@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 
+#include "Support/TemporaryFolder.h"
+#include "Support/TemporarySettings.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -59,15 +62,7 @@ RemoteHost makeHost() {
     return host;
 }
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        char pattern[] = "/tmp/torvel-remote-installer-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TemporaryFolder() { fs::remove_all(path); }
-    std::string path;
-};
+using torvel::testing::TemporaryFolder;
 
 std::string decodeBase64(std::string_view text) {
     return QByteArray::fromBase64(QByteArray(text.data(), static_cast<qsizetype>(text.size()))).toStdString();
@@ -95,17 +90,13 @@ std::string runPython(const std::string& program) {
 class RemoteInstallerEnglish : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDefaults = SettingsStore::defaultsOverride();
-        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder.path + "/settings.json"));
         savedLanguage = L10n::shared().language();
         L10n::shared().setLanguage("en");
     }
     void TearDown() override {
         L10n::shared().setLanguage(savedLanguage);
-        SettingsStore::setDefaultsOverride(savedDefaults);
     }
-    TemporaryFolder folder;
-    std::shared_ptr<UserDefaults> savedDefaults;
+    torvel::testing::TemporarySettings settings;
     std::string savedLanguage;
 };
 
@@ -156,7 +147,7 @@ TEST_F(RemoteInstallerEnglish, refusesAnEmptyOrOptionLikeTargetWithoutStartingAn
 TEST(RemoteInstaller, runSSHSendsOneRemoteCommandWithItsLimitAndTheHostsAgentSocket) {
     TemporaryFolder home;
     const TorvelHome savedHome = TorvelHome::current();
-    TorvelHome::setCurrent(TorvelHome(home.path));
+    TorvelHome::setCurrent(TorvelHome(home.path()));
     RemoteHost host = makeHost();
     host.port = 2200;
     host.authSocket = "  /run/agent.sock ";
@@ -510,27 +501,27 @@ TEST(ConfigInstaller, anUnreadableStoredListGivesNoCustomAgents) {
 class FakeSSH {
 public:
     FakeSSH() {
-        fs::create_directories(folder.path + "/bin");
-        fs::create_directories(folder.path + "/home");
-        const std::string script = folder.path + "/bin/ssh";
+        fs::create_directories(folder.path() + "/bin");
+        fs::create_directories(folder.path() + "/home");
+        const std::string script = folder.path() + "/bin/ssh";
         std::ofstream(script) << "#!/bin/sh\n"
-                                 "printf '%s\\n' \"$@\" > '" << folder.path << "/arguments'\n"
+                                 "printf '%s\\n' \"$@\" > '" << folder.path() << "/arguments'\n"
                                  "for last; do :; done\n"
-                                 "export HOME='" << folder.path << "/home'\n"
+                                 "export HOME='" << folder.path() << "/home'\n"
                                  "exec /bin/sh -c \"$last\"\n";
         ::chmod(script.c_str(), 0755);
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
-        ::setenv("PATH", (folder.path + "/bin:" + savedPath).c_str(), 1);
+        ::setenv("PATH", (folder.path() + "/bin:" + savedPath).c_str(), 1);
     }
     ~FakeSSH() { ::setenv("PATH", savedPath.c_str(), 1); }
 
-    std::string home() const { return folder.path + "/home"; }
+    std::string home() const { return folder.path() + "/home"; }
     std::string read(const std::string& path) const {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string arguments() const { return read(folder.path + "/arguments"); }
+    std::string arguments() const { return read(folder.path() + "/arguments"); }
 
     TemporaryFolder folder;
     std::string savedPath;

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include "Support/TemporarySettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,18 +80,12 @@ std::string localPathFor(const std::string& id) { return "/run/torvel-test/remot
 class RemoteManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-remote-manager-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        savedDefaults = SettingsStore::defaultsOverride();
-        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder + "/settings.json"));
+        ASSERT_FALSE(settings.folder.empty());
     }
 
     void TearDown() override {
         manager.reset();
         drain();
-        SettingsStore::setDefaultsOverride(savedDefaults);
-        std::filesystem::remove_all(folder);
     }
 
     RemoteManager::Services services() {
@@ -197,8 +193,7 @@ protected:
         std::function<void(RemoteInstallResult)> done;
     };
 
-    std::string folder;
-    std::shared_ptr<UserDefaults> savedDefaults;
+    torvel::testing::TemporarySettings settings;
     RecordingEndpoints endpoints;
     std::vector<std::shared_ptr<ScriptedForwarder>> made;
     std::vector<Preparation> preparations;

@@ -8,6 +8,9 @@
 #include "TorvelCore/Support/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+#include "Support/ProcessEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,22 +49,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool hasEnded(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
-}
-
-bool endsWithin(pid_t pid, double seconds) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (Clock::now() < deadline) {
-        if (hasEnded(pid)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return hasEnded(pid);
-}
+using torvel::testing::endsWithin;
 
 void setVariable(const char* name, const std::optional<std::string>& value) {
     if (value) ::setenv(name, value->c_str(), 1);
@@ -97,8 +85,6 @@ struct Call {
 class FakeSSH {
 public:
     FakeSSH(const std::string& cleanup, const std::string& tunnel) {
-        char pattern[] = "/tmp/skerrow-ssh-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
         std::filesystem::create_directories(folder + "/home");
         savedPath = variable("PATH");
         savedAuthSocket = variable("SSH_AUTH_SOCK");
@@ -113,13 +99,13 @@ public:
     FakeSSH& operator=(const FakeSSH&) = delete;
 
     ~FakeSSH() {
-        for (const Call& call : calls()) EXPECT_TRUE(endsWithin(call.pid, 5)) << call.role << " " << call.pid;
+        for (const Call& call : calls()) {
+            EXPECT_TRUE(endsWithin(call.pid, std::chrono::seconds(5))) << call.role << " " << call.pid;
+        }
         Log::installSink(savedSink);
         TorvelHome::setCurrent(savedHome);
         setVariable("PATH", savedPath);
         setVariable("SSH_AUTH_SOCK", savedAuthSocket);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
     // A folder holding an "ssh" named `name`; gives the folder.
@@ -167,7 +153,11 @@ public:
     std::string home() const { return folder + "/home"; }
     std::string logPath() const { return folder + "/calls"; }
 
-    std::string folder;
+private:
+    torvel::testing::TemporaryFolder temporary{"skerrow-ssh"};
+
+public:
+    const std::string folder = temporary.path();
     std::shared_ptr<RecordingLogSink> logSink;
 
 private:
@@ -338,7 +328,7 @@ TEST(SSHForwarder, aWarningGivesWayToConnectedAtTheStartCheck) {
     ASSERT_TRUE(tunnel);
     forwarder.disconnect();
     EXPECT_EQ(log.statuses.back(), Status::disconnected());
-    EXPECT_TRUE(endsWithin(tunnel->pid, 2));
+    EXPECT_TRUE(endsWithin(tunnel->pid, std::chrono::seconds(2)));
     runEventLoopFor(0.2);  // the exit after a disconnect changes nothing
     EXPECT_EQ(log.statuses.size(), 4u);
 }
@@ -388,7 +378,7 @@ TEST(SSHForwarder, disconnectDuringTheCleanupStartsNoTunnel) {
     ASSERT_TRUE(runEventLoopUntil([&] { return fake.count("cleanup") == 1; }));
     forwarder.disconnect();
     const auto cleanup = fake.first("cleanup");
-    EXPECT_TRUE(endsWithin(cleanup->pid, 3));
+    EXPECT_TRUE(endsWithin(cleanup->pid, std::chrono::seconds(3)));
     runEventLoopFor(0.5);
     EXPECT_EQ(fake.count("tunnel"), 0u);
     EXPECT_EQ(log.statuses, (std::vector<Status>{Status::connecting(), Status::disconnected()}));
@@ -402,7 +392,7 @@ TEST(SSHForwarder, disconnectBeforeTheStartCheckStaysDisconnected) {
     ASSERT_TRUE(runEventLoopUntil([&] { return fake.count("tunnel") == 1; }));
     forwarder.disconnect();
     const auto tunnel = fake.first("tunnel");
-    EXPECT_TRUE(endsWithin(tunnel->pid, 2));
+    EXPECT_TRUE(endsWithin(tunnel->pid, std::chrono::seconds(2)));
     runEventLoopFor(0.6);
     EXPECT_EQ(log.statuses, (std::vector<Status>{Status::connecting(), Status::disconnected()}));
     EXPECT_EQ(forwarder.status(), Status::disconnected());
@@ -417,7 +407,7 @@ TEST(SSHForwarder, releasingTheForwarderEndsItsTunnelAndSilencesItsPendingSteps)
     }
     const auto tunnel = fake.first("tunnel");
     ASSERT_TRUE(tunnel);
-    EXPECT_TRUE(endsWithin(tunnel->pid, 2));
+    EXPECT_TRUE(endsWithin(tunnel->pid, std::chrono::seconds(2)));
 
     {
         SSHForwarder forwarder;

@@ -4,6 +4,8 @@
 
 #include "TorvelCore/Support/FileContents.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -136,17 +138,7 @@ TEST(SettingsManager, notchHeightModeReadsOnlyExactRawValues) {
 
 namespace {
 
-struct TemporaryFolder {
-    TemporaryFolder() {
-        char pattern[] = "/tmp/torvel-autostart-XXXXXX";
-        path = ::mkdtemp(pattern) ? pattern : "";
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
+using torvel::testing::TemporaryFolder;
 
 std::string contents(const std::string& path) {
     const auto bytes = FileContents::read(path);
@@ -171,7 +163,7 @@ TEST(LaunchAtLogin, configHomeFollowsAnAbsoluteXDGConfigHomeOnly) {
 
 TEST(LaunchAtLogin, entryRoundTripsAndOnlyOurOwnEntryCounts) {
     TemporaryFolder config;
-    const std::string entry = LaunchAtLogin::entryPath(config.path);
+    const std::string entry = LaunchAtLogin::entryPath(config.path());
     EXPECT_FALSE(LaunchAtLogin::isEnabled(entry));
 
     ASSERT_TRUE(LaunchAtLogin::enable(entry, "/opt/torvel/bin/Torvel"));

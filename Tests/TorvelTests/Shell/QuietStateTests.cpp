@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "Support/TemporarySettings.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -38,18 +40,6 @@ const std::string activeFocus = R"({"data":[{"storeAssertionRecords":[{"assertio
 
 class QuietStateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/torvel-quiet-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        saved = SettingsStore::defaultsOverride();
-        settings = UserDefaults::atFilePath(folder + "/settings.json");
-        SettingsStore::setDefaultsOverride(settings);
-    }
-    void TearDown() override {
-        SettingsStore::setDefaultsOverride(saved);
-        fs::remove_all(folder);
-    }
-
     // Facts read from the fixture's fields on every call, so a test can change them between looks.
     QuietState::HostFacts facts() {
         QuietState::HostFacts host;
@@ -62,9 +52,8 @@ protected:
         return host;
     }
 
-    std::string folder;
-    std::shared_ptr<UserDefaults> saved;
-    std::shared_ptr<UserDefaults> settings;
+    torvel::testing::TemporarySettings temporarySettings;
+    std::shared_ptr<UserDefaults> settings = temporarySettings.defaults;
     TimePoint now = localTime(12, 0);
     int clockReads = 0;
     std::optional<Bytes> focusFile;

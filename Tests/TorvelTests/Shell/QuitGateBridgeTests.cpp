@@ -28,15 +28,6 @@ protected:
         ASSERT_TRUE(delegate->hookServer() && delegate->hookServer()->isListening());
     }
 
-    std::map<std::string, std::string> bridgeEnvironment() const {
-        return {
-            {"HOME", environment.file("home")},
-            {"XDG_CONFIG_HOME", environment.file("config")},
-            {"TORVEL_SOCKET_PATH", environment.socketPath},
-            {"PATH", "/usr/bin:/bin"},
-        };
-    }
-
     static std::string permissionRequest(const std::string& sessionId, const std::string& command) {
         return R"({"hook_event_name":"PermissionRequest","session_id":")" + sessionId +
                R"(","tool_name":"Bash","tool_input":{"command":")" + command + R"("},"cwd":"/w"})";
@@ -56,9 +47,9 @@ protected:
 };
 
 TEST_F(QuitGateBridge, quitDeniesOnlyTheAgentsThatWouldRunOnNoDecisionAndEndsOnceTheirRepliesAreWritten) {
-    BridgeRun first(bridgeEnvironment(), permissionRequest("pi-one", "rm -rf build"), "pi");
-    BridgeRun second(bridgeEnvironment(), permissionRequest("pi-two", "make install"), "pi");
-    BridgeRun claude(bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
+    BridgeRun first(environment.bridgeEnvironment(), permissionRequest("pi-one", "rm -rf build"), "pi");
+    BridgeRun second(environment.bridgeEnvironment(), permissionRequest("pi-two", "make install"), "pi");
+    BridgeRun claude(environment.bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
     ASSERT_TRUE(runEventLoopUntil([&] { return delegate->appState().permissions().size() == 3; }, 10));
 
     EXPECT_EQ(delegate->terminate(), QuitGate::TerminateReply::later);
@@ -88,7 +79,7 @@ TEST_F(QuitGateBridge, quitDeniesOnlyTheAgentsThatWouldRunOnNoDecisionAndEndsOnc
 }
 
 TEST_F(QuitGateBridge, quitWithOnlyAnAskThatNeedsNoDenialEndsAtOnce) {
-    BridgeRun claude(bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
+    BridgeRun claude(environment.bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
     ASSERT_TRUE(runEventLoopUntil([&] { return delegate->appState().permissions().size() == 1; }, 10));
 
     EXPECT_EQ(delegate->terminate(), QuitGate::TerminateReply::now);

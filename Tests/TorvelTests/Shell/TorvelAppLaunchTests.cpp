@@ -10,6 +10,10 @@
 #include "Torvel/Settings/Migrations/TerminalSectionMigration.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
+#include "Support/TemporaryFolder.h"
+#include "Support/ExecVectors.h"
+#include "Support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,30 +34,14 @@
 namespace torvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool waitFor(const std::function<bool()>& condition, double seconds) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using testing::waitFor;
 
 // One run of a built program with its standard error kept in a file.
 class ProgramRun {
 public:
     ProgramRun(std::vector<std::string> arguments, const std::map<std::string, std::string>& environment,
                const std::string& errorPath, const std::string& input = {}) {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environmentText;
-        for (const auto& [name, value] : environment) environmentText.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environmentText) envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        const testing::ExecVectors command(std::move(arguments), environment);
         int inputPipe[2];
         if (::pipe2(inputPipe, O_CLOEXEC) != 0) return;
         process = ::fork();
@@ -64,7 +52,7 @@ public:
             ::dup2(null, STDOUT_FILENO);
             const int errors = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             ::dup2(errors >= 0 ? errors : null, STDERR_FILENO);
-            ::execve(argv[0], argv.data(), envp.data());
+            ::execve(command.argv()[0], command.argv(), command.envp());
             ::_exit(127);
         }
         ::close(inputPipe[0]);
@@ -105,17 +93,10 @@ private:
 class TorvelAppLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/torvel-app-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
         ASSERT_FALSE(folder.empty());
         for (const char* sub : {"home", "config", "runtime"}) std::filesystem::create_directories(folder + "/" + sub);
         std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
         socketPath = folder + "/hook.sock";
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     std::map<std::string, std::string> environment() const {
@@ -144,7 +125,8 @@ protected:
         return text.str();
     }
 
-    std::string folder;
+    torvel::testing::TemporaryFolder temporary{"torvel-app"};
+    std::string folder = temporary.path();
     std::string socketPath;
 };
 

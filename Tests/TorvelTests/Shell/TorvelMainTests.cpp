@@ -4,6 +4,8 @@
 #include "Torvel/Shell/SingleInstanceLock.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,17 +27,10 @@ TEST(SingleInstanceLock, runtimeFolderPrefersAnAbsoluteXdgRuntimeDir) {
 
 class SingleInstanceLockFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/torvel-lock-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
 
-    std::string folder;
+    torvel::testing::TemporaryFolder temporary{"torvel-lock"};
+    std::string folder = temporary.path();
 };
 
 TEST_F(SingleInstanceLockFolder, aSecondHolderFindsTheLockTakenUntilTheFirstLetsGo) {

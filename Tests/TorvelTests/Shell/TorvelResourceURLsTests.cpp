@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,14 +16,6 @@ namespace {
 
 class ResourceFolder {
 public:
-    ResourceFolder() {
-        char pattern[] = "/tmp/torvel-resources-XXXXXX";
-        root = ::mkdtemp(pattern) ? pattern : "";
-    }
-    ~ResourceFolder() {
-        std::error_code ignored;
-        if (!root.empty()) std::filesystem::remove_all(root, ignored);
-    }
     void add(const std::string& relative) const {
         const std::filesystem::path path = std::filesystem::path(root) / relative;
         std::filesystem::create_directories(path.parent_path());
@@ -32,7 +26,8 @@ public:
         return QString::fromStdString((std::filesystem::path(root) / relative).string());
     }
 
-    std::string root;
+    torvel::testing::TemporaryFolder temporary{"torvel-resources"};
+    std::string root = temporary.path();
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include "Support/TemporarySettings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,20 +93,8 @@ TEST(UpdaterHookup, neverStartsInThisBuild) {
 
 class UpdaterDelegateSettings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/torvel-updater-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        saved = SettingsStore::defaultsOverride();
-        settings = UserDefaults::atFilePath(folder + "/settings.json");
-        SettingsStore::setDefaultsOverride(settings);
-    }
-    void TearDown() override {
-        SettingsStore::setDefaultsOverride(saved);
-        fs::remove_all(folder);
-    }
-    std::string folder;
-    std::shared_ptr<UserDefaults> saved;
-    std::shared_ptr<UserDefaults> settings;
+    torvel::testing::TemporarySettings temporarySettings;
+    std::shared_ptr<UserDefaults> settings = temporarySettings.defaults;
 };
 
 TEST_F(UpdaterDelegateSettings, offersTheBetaChannelOnlyWhenBetaUpdatesIsOn) {

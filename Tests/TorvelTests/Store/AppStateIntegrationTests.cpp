@@ -34,18 +34,9 @@ protected:
         ASSERT_TRUE(server->isListening());
     }
 
-    std::map<std::string, std::string> bridgeEnvironment() const {
-        return {
-            {"HOME", environment.file("home")},
-            {"XDG_CONFIG_HOME", environment.file("config")},
-            {"TORVEL_SOCKET_PATH", environment.socketPath},
-            {"PATH", "/usr/bin:/bin"},
-        };
-    }
-
     // Runs one hook to its end and gives what it printed.
     std::string runHook(const std::string& payload) {
-        BridgeRun bridge(bridgeEnvironment(), payload);
+        BridgeRun bridge(environment.bridgeEnvironment(), payload);
         EXPECT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10)) << payload;
         EXPECT_EQ(bridge.exitStatus, 0);
         return bridge.printed;
@@ -95,10 +86,10 @@ TEST_F(AppStateWithBridge, aTurnMakesOneCardThatEndsJustFinishedAndIsSavedOnce) 
 }
 
 TEST_F(AppStateWithBridge, heldPermissionsAreAnsweredThroughTheStoreInArrivalOrder) {
-    BridgeRun first(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"a",)"
+    BridgeRun first(environment.bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"a",)"
                                       R"("tool_name":"Bash","tool_input":{"command":"make"}})");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
-    BridgeRun second(bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"b",)"
+    BridgeRun second(environment.bridgeEnvironment(), R"({"hook_event_name":"PermissionRequest","session_id":"b",)"
                                        R"("tool_name":"Write","tool_input":{"file_path":"/tmp/x"}})");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 2; }, 10));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("a"));
@@ -123,7 +114,7 @@ TEST_F(AppStateWithBridge, heldPermissionsAreAnsweredThroughTheStoreInArrivalOrd
 }
 
 TEST_F(AppStateWithBridge, killingAWaitingBridgeWithdrawsItsAsk) {
-    BridgeRun bridge(bridgeEnvironment(),
+    BridgeRun bridge(environment.bridgeEnvironment(),
                   R"({"hook_event_name":"PermissionRequest","session_id":"k","tool_name":"Bash"})");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("k"));

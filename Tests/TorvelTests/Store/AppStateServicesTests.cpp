@@ -2,6 +2,8 @@
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Store/InheritedEnvironmentWalkMemo.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,8 +52,8 @@ TEST(AppStateServices, walkMemoForgetsEverythingPastItsCapacity) {
 }
 
 TEST(AppStateServices, cursorAutoRunModeComesFromEitherSetting) {
-    char pattern[] = "/tmp/torvel-cursor-XXXXXX";
-    const std::string home = ::mkdtemp(pattern);
+    const torvel::testing::TemporaryFolder temporary{"torvel-cursor"};
+    const std::string home = temporary.path();
     const std::string settings = CursorYoloMode::settingsPath(home);
     std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
     const std::vector<std::pair<std::string, bool>> cases = {
@@ -67,7 +69,6 @@ TEST(AppStateServices, cursorAutoRunModeComesFromEitherSetting) {
         std::ofstream(settings, std::ios::trunc) << contents;
         EXPECT_EQ(CursorYoloMode::detect(home), yolo) << contents;
     }
-    std::filesystem::remove_all(home);
 }
 
 TEST(AppStateServices, managedCodexDaemonNeedsAReadableCodexProcess) {

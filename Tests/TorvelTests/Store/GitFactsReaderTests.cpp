@@ -4,6 +4,8 @@
 #include "TorvelCore/Support/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <QThreadPool>
@@ -35,8 +37,6 @@ void writeFile(const std::string& path, const std::string& text, mode_t mode = 0
 class GitSandbox {
 public:
     GitSandbox() {
-        char pattern[] = "/tmp/torvel-git-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
         std::filesystem::create_directories(path("home"));
         std::filesystem::create_directories(path("config"));
         savedHome = TorvelHome::current();
@@ -50,8 +50,6 @@ public:
         if (savedConfigHome) ::setenv("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
         else ::unsetenv("XDG_CONFIG_HOME");
         TorvelHome::setCurrent(savedHome);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
@@ -100,7 +98,11 @@ public:
     bool marked(const std::string& mark) const { return std::filesystem::exists(path(mark)); }
     void clearMark(const std::string& mark) const { std::filesystem::remove(path(mark)); }
 
-    std::string folder;
+private:
+    torvel::testing::TemporaryFolder temporary{"torvel-git"};
+
+public:
+    const std::string folder = temporary.path();
 
 private:
     TorvelHome savedHome = TorvelHome::current();

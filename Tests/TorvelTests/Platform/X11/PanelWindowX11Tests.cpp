@@ -1,6 +1,10 @@
 #include "Support/XvfbDisplay.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
+#include "Support/TemporaryFolder.h"
+#include "Support/ExecVectors.h"
+#include "Support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -32,16 +36,7 @@
 namespace torvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool waitFor(const std::function<bool()>& condition, double seconds) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using testing::waitFor;
 
 template <typename Reply>
 struct Freed {
@@ -58,13 +53,7 @@ struct Freed {
 class AppRun {
 public:
     AppRun(const std::map<std::string, std::string>& environment, const std::string& errorPath) {
-        std::vector<std::string> text;
-        for (const auto& [name, value] : environment) text.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : text) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string binary = TORVEL_APP_BINARY;
-        char* argv[] = {binary.data(), nullptr};
+        const testing::ExecVectors command({TORVEL_APP_BINARY}, environment);
         process = ::fork();
         if (process == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -73,7 +62,7 @@ public:
             ::dup2(null, STDOUT_FILENO);
             const int errors = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             ::dup2(errors >= 0 ? errors : null, STDERR_FILENO);
-            ::execve(argv[0], argv, envp.data());
+            ::execve(command.argv()[0], command.argv(), command.envp());
             ::_exit(127);
         }
     }
@@ -99,8 +88,6 @@ protected:
         display = testing::XvfbDisplay::start(skipReason, failure);
         if (!display && !skipReason.empty()) GTEST_SKIP() << skipReason;
         ASSERT_TRUE(display) << failure;
-        char pattern[] = "/tmp/torvel-panel-x11-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
         ASSERT_FALSE(folder.empty());
         for (const char* sub : {"home", "config/torvel", "runtime"}) std::filesystem::create_directories(folder + "/" + sub);
         std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
@@ -112,8 +99,6 @@ protected:
     void TearDown() override {
         app.reset();
         if (connection) xcb_disconnect(connection);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
     // Settings written where the app reads them, before it starts.
@@ -283,7 +268,8 @@ protected:
     }
 
     std::unique_ptr<testing::XvfbDisplay> display;
-    std::string folder;
+    torvel::testing::TemporaryFolder temporary{"torvel-panel-x11"};
+    std::string folder = temporary.path();
     xcb_connection_t* connection = nullptr;
     xcb_screen_t* screen = nullptr;
     std::unique_ptr<AppRun> app;
