@@ -155,7 +155,8 @@ struct RunPipes {
 };
 
 // Feeds the child its input and keeps what it writes until it has exited and its pipes have
-// closed, signalling its group once the time limit and then the grace have passed.
+// closed (or, once killed, until it has exited), signalling its group once the time limit and
+// then the grace have passed.
 void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResult& result) {
     FileDescriptor exitWatch(ChildSpawn::openExitWatch(pid));
     std::size_t inputOffset = 0;
@@ -246,9 +247,11 @@ void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResu
             }
         }
     }
+}
 
-    // What the child wrote just before it died is still in the pipes; bounded, because processes
-    // that left the group may go on writing.
+// What the child wrote just before it died is still in the pipes; bounded, because processes
+// that left the group may go on writing.
+void readWhatIsLeft(const CommandRequest& request, RunPipes& pipes, CommandResult& result) {
     for (int pass = 0; pass < 64 && pipes.outputRead.isOpen(); ++pass) {
         if (readOnce(pipes.outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit) !=
             ReadOutcome::bytes) break;
@@ -289,6 +292,7 @@ CommandResult runChecked(const CommandRequest& request) {
 
     pipes.keepParentEnds(request.standardInput);
     pump(request, spawn.pid, pipes, result);
+    readWhatIsLeft(request, pipes, result);
     reap(spawn.pid, result);
     child.reaped = true;
     return result;
