@@ -40,6 +40,20 @@ std::string askUserQuestionBody(const QuestionRequest& question, const std::map<
         question.event, byKey, answer, StatusDriverAsks::originalAskUserQuestions(question.event)));
 }
 
+// After the user's answer has gone out: the engine hears of it and of the ask's end, a merged
+// subagent waiting on the ask goes back to work, and the next held ask shows.
+void settleAnsweredQuestion(StatusDriver& driver, const QuestionRequest& question, const std::string& cardId) {
+    driver.promptInput(StatusInput::humanAnswered(), cardId);
+    driver.promptInput(StatusInput::promptResolved(question.promptId), cardId);
+    if (!question.isCodexAppServer()) {
+        const bool hidden = StatusDriverRouting::isHiddenSubsessionAsk(question.event);
+        driver.resolveMergedSubagentAfterUI(cardId, question.event.agentId, AgentActivity::working, false,
+                                            std::nullopt, false, hidden);
+    }
+    driver.driverShowNextPending();
+    driver.driverRefresh();
+}
+
 } // namespace
 
 std::optional<std::size_t> StatusDriver::queuedPermissionIndex(const std::optional<std::string>& promptId) {
@@ -138,10 +152,7 @@ void StatusDriver::answerQuestion(const std::string& answer, const std::optional
 
     if (question.isCodexAppServer()) {
         resolveCodexAppServerQuestion(question, QuestionResolution::Answers{{singleAnswerKey(question), {answer}}});
-        promptInput(StatusInput::humanAnswered(), cardId);
-        promptInput(StatusInput::promptResolved(question.promptId), cardId);
-        driverShowNextPending();
-        driverRefresh();
+        settleAnsweredQuestion(*this, question, cardId);
         return;
     }
 
@@ -149,13 +160,7 @@ void StatusDriver::answerQuestion(const std::string& answer, const std::optional
                                  ? askUserQuestionBody(question, {{singleAnswerKey(question), answer}}, answer)
                                  : StatusReplies::notificationAnswer(answer);
     answerQuestion(question, body);
-
-    promptInput(StatusInput::humanAnswered(), cardId);
-    promptInput(StatusInput::promptResolved(question.promptId), cardId);
-    resolveMergedSubagentAfterUI(cardId, question.event.agentId, AgentActivity::working, false, std::nullopt, false,
-                                 StatusDriverRouting::isHiddenSubsessionAsk(question.event));
-    driverShowNextPending();
-    driverRefresh();
+    settleAnsweredQuestion(*this, question, cardId);
 }
 
 void StatusDriver::answerQuestionMulti(const std::vector<std::pair<std::string, std::string>>& answers,
@@ -180,10 +185,7 @@ void StatusDriver::answerQuestionMulti(const std::vector<std::pair<std::string, 
 
     if (question.isCodexAppServer()) {
         resolveCodexAppServerQuestion(question, asAnswerLists(byKey));
-        promptInput(StatusInput::humanAnswered(), cardId);
-        promptInput(StatusInput::promptResolved(question.promptId), cardId);
-        driverShowNextPending();
-        driverRefresh();
+        settleAnsweredQuestion(*this, question, cardId);
         return;
     }
 
@@ -196,13 +198,7 @@ void StatusDriver::answerQuestionMulti(const std::vector<std::pair<std::string, 
         body = StatusReplies::notificationAnswer(firstAnswer(answers));
     }
     answerQuestion(question, body);
-
-    promptInput(StatusInput::humanAnswered(), cardId);
-    promptInput(StatusInput::promptResolved(question.promptId), cardId);
-    resolveMergedSubagentAfterUI(cardId, question.event.agentId, AgentActivity::working, false, std::nullopt, false,
-                                 StatusDriverRouting::isHiddenSubsessionAsk(question.event));
-    driverShowNextPending();
-    driverRefresh();
+    settleAnsweredQuestion(*this, question, cardId);
 }
 
 void StatusDriver::skipQuestion(const std::optional<std::string>& promptId) {
