@@ -1,7 +1,7 @@
 #include "Torvel/Settings/Migrations/TabsMigration.h"
 
 #include "TorvelCore/Organization/TabSelection.h"
-#include "Torvel/Chrome/PanelTabVisibility.h"
+#include "Torvel/Chrome/Tabs/PanelTabVisibility.h"
 
 namespace torvel::TabsMigration {
 

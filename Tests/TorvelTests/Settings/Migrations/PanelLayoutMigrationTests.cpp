@@ -1,5 +1,5 @@
 #include "Torvel/Settings/Migrations/CodexAppSectionMigration.h"
-#include "Torvel/Chrome/PanelTabVisibility.h"
+#include "Torvel/Chrome/Tabs/PanelTabVisibility.h"
 #include "Torvel/Settings/Migrations/TabsMigration.h"
 #include "Support/TemporarySettings.h"
 #include "Torvel/Settings/Migrations/TerminalSectionMigration.h"

@@ -1,8 +1,8 @@
-#include "Torvel/Chrome/PanelTabBar.h"
+#include "Torvel/Chrome/Tabs/PanelTabBar.h"
 
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/Chrome/TabFace.h"
-#include "Torvel/Chrome/TabMenuWords.h"
+#include "Torvel/Chrome/Tabs/TabFace.h"
+#include "Torvel/Chrome/Tabs/TabMenuWords.h"
 
 namespace torvel {
 

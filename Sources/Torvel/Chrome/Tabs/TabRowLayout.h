@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Chrome/TabRung.h"
+#include "Torvel/Chrome/Tabs/TabRung.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 
 // The label of one tab. A hidden ghost line with a two-digit count in the selected weight takes the
 // room, so a tab keeps its width when its count or its selection changes.

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 
 // The door to the archived sessions at the end of the tab row. A ghost seat with a two-digit count
 // always takes the room, so the row keeps its layout when the door shows up or goes.

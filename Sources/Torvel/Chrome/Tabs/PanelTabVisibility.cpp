@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/PanelTabVisibility.h"
+#include "Torvel/Chrome/Tabs/PanelTabVisibility.h"
 
 #include "TorvelCore/Organization/TabSelection.h"
 

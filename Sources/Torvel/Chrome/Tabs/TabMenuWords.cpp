@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/TabMenuWords.h"
+#include "Torvel/Chrome/Tabs/TabMenuWords.h"
 
 #include "Torvel/L10n/L10n.h"
 

@@ -1,6 +1,6 @@
-#include "Torvel/Chrome/TabBarDoor.h"
+#include "Torvel/Chrome/Tabs/TabBarDoor.h"
 
-#include "Torvel/Chrome/TabFace.h"
+#include "Torvel/Chrome/Tabs/TabFace.h"
 
 namespace torvel {
 

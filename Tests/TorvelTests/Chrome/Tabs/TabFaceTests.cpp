@@ -1,5 +1,5 @@
-#include "Torvel/Chrome/TabFace.h"
-#include "Torvel/Chrome/TabWash.h"
+#include "Torvel/Chrome/Tabs/TabFace.h"
+#include "Torvel/Chrome/Tabs/TabWash.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <gtest/gtest.h>

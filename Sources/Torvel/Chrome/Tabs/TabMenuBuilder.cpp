@@ -1,6 +1,6 @@
-#include "Torvel/Chrome/TabMenuBuilder.h"
+#include "Torvel/Chrome/Tabs/TabMenuBuilder.h"
 
-#include "Torvel/Chrome/TabMenuWords.h"
+#include "Torvel/Chrome/Tabs/TabMenuWords.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 #include "Torvel/Store/ArchivedDoorAnchorKey.h"
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/Chrome/TabBarDoor.h"
-#include "Torvel/Chrome/TabEmptyLine.h"
-#include "Torvel/Chrome/TabResidueLine.h"
+#include "Torvel/Chrome/Tabs/TabBarDoor.h"
+#include "Torvel/Chrome/Tabs/TabEmptyLine.h"
+#include "Torvel/Chrome/Tabs/TabResidueLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/TabEmptyLine.h"
+#include "Torvel/Chrome/Tabs/TabEmptyLine.h"
 
 namespace torvel {
 

@@ -1,7 +1,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Organization/TabTidyPlan.h"
-#include "Torvel/Chrome/TabMenuBuilder.h"
-#include "Torvel/Chrome/TabMenuWords.h"
+#include "Torvel/Chrome/Tabs/TabMenuBuilder.h"
+#include "Torvel/Chrome/Tabs/TabMenuWords.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/TabFace.h"
+#include "Torvel/Chrome/Tabs/TabFace.h"
 
 #include "TorvelCore/Theme/TorvelTheme.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/TabRowLayout.h"
+#include "Torvel/Chrome/Tabs/TabRowLayout.h"
 
 #include <algorithm>
 #include <cmath>

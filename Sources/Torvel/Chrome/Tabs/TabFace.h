@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Organization/PanelTab.h"
-#include "Torvel/Chrome/TabRung.h"
+#include "Torvel/Chrome/Tabs/TabRung.h"
 #include "TorvelCore/Theme/ThemeColor.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/TabResidueLine.h"
+#include "Torvel/Chrome/Tabs/TabResidueLine.h"
 
 #include "Torvel/L10n/L10n.h"
 

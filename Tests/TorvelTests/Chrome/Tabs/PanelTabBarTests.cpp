@@ -1,5 +1,5 @@
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/Chrome/PanelTabBar.h"
+#include "Torvel/Chrome/Tabs/PanelTabBar.h"
 
 #include <gtest/gtest.h>
 
