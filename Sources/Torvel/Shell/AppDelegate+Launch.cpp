@@ -35,10 +35,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (launched) return;
     launched = true;
 
-    // 1. Closing the last window never ends the app: the panel and the hooks must stay.
+    // Closing the last window never ends the app: the panel and the hooks must stay.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    // 2. Usage-statistics bookkeeping.
+    // Usage-statistics bookkeeping.
     outside.usageStatisticsPing.recordCountsDisclosureRequirement(AppVersion::current());
     outside.usageStatisticsPing.recordDisclosureRequirement();
     const UsageStatistics& statistics = store->usageStatistics;
@@ -50,22 +50,22 @@ void AppDelegate::applicationDidFinishLaunching() {
         }
     }
 
-    // 3. What's New for this version, held for task C.
+    // What's New for this version, held for the onboarding task.
     std::optional<WhatsNewEntry> whatsNewEntry =
         outside.whatsNewLaunch.prepare(SettingsStore::defaults(), AppVersion::current(), false);
 
-    // 4.
+    // Usage statistics: where this copy came from.
     outside.usageStatisticsPing.recordOrigin();
 
-    // 5.
+    // The window icon.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QGuiApplication::setWindowIcon(QIcon(QString::fromUtf8(applicationIcon.data(), applicationIcon.size())));
     }
 
-    // 6.
+    // The settings window reads the store.
     outside.settingsWindow->appState = store.get();
 
-    // 7. The observation is kept even while the item is hidden, so turning the setting on shows it.
+    // Status item: the observation is kept even while the item is hidden, so turning the setting on shows it.
     QPointer<AppDelegate> weakDelegate(this);
     outside.statusItem->terminateApplication = [weakDelegate] {
         if (weakDelegate) weakDelegate->terminate();
@@ -73,7 +73,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     outside.statusItem->syncVisibility();
     outside.statusItem->startObserving();
 
-    // 8. The launch goes on whatever becomes of the listener; the server logs its own failure.
+    // Hook server: the launch goes on whatever becomes of the listener; the server logs its own failure.
     RemoteManager& remoteManager = outside.remoteManager();
     server = std::make_unique<HookServer>(*store, [&remoteManager] { return remoteManager.hosts(); });
     remoteManager.setForwardEndpoints(server.get());
@@ -87,53 +87,53 @@ void AppDelegate::applicationDidFinishLaunching() {
         }
     }
 
-    // 9.
+    // Remote disconnects reach the store.
     remoteManager.onDisconnect = store->remoteDisconnectHandler();
 
-    // 10. Task A.
+    // Delayed usage refresh.
     startDelayedUsageRefresh();
 
-    // 11. Task B, only with the usage bridge on.
+    // Status-line chaining, only with the usage bridge on.
     if (SettingsStore::defaults()->boolForKey("usageBridgeEnabled")) startStatusLineChaining();
 
-    // 12. Task C.
+    // Onboarding and What's New.
     startOnboardingAndWhatsNew(std::move(whatsNewEntry));
 
-    // 13. - 15.
+    // Mascot gate, quiet state and the usage-statistics ping.
     outside.mascotAnimationGate->start();
     outside.quietState->start();
     outside.usageStatisticsPing.start();
 
-    // 16. The panel.
+    // The panel.
     panelController = outside.makePanelWindowController(*store);
     panelController->showPanel();
 
-    // 17.
+    // The arrange-undo key.
     installArrangeUndoKeyMonitor();
 
-    // 18.
+    // Session discovery and the store's watchers.
     store->startSessionDiscovery();
     outside.storeWatchers.armTerminalTabTitleReader();
     outside.storeWatchers.startCodexAppServerWatcher();
     outside.storeWatchers.startHostAppTerminationWatch();
     outside.storeWatchers.startCodexCLIQuestions();
 
-    // 19. - 20.
+    // Remote hosts and the updater.
     remoteManager.startup();
     startUpdaterIfKeyed();
 
-    // 21. - 22. Hook repair.
+    // Hook repair.
     armHookRepairTimer();
     observeApplicationActivation();
 
-    // 23. - 25.
+    // Boot sound and the global shortcut.
     outside.soundManager.playBoot();
     setupGlobalShortcut();
     outside.settingsWindow->reregisterShortcuts = [weakDelegate] {
         if (weakDelegate) weakDelegate->setupGlobalShortcut();
     };
 
-    // 26. Task D.
+    // Boot peek.
     startBootPeek();
 }
 

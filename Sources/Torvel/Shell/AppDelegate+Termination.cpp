@@ -84,7 +84,7 @@ void AppDelegate::applicationWillTerminate() {
     if (terminated) return;
     terminated = true;
 
-    // 1. - 3. Child processes: signals are not waited for.
+    // Child processes (the shortcut run, the usage asks): signals are not waited for.
     if (const std::int32_t shortcutRun = outside.shortcutRunCenter.inFlightProcessId(); shortcutRun > 0) {
         outside.sendSignal(shortcutRun, SIGINT);
     }
@@ -94,18 +94,18 @@ void AppDelegate::applicationWillTerminate() {
     }
     for (const std::function<void()>& stop : outside.codexUsageAskClients.clientStops()) stop();
 
-    // 4. - 5.
+    // Hook recovery and the global shortcut.
     hookRecoveryTimer.reset();
     teardownGlobalShortcut();
 
-    // 6. - 7. The cards and the visibility census.
+    // The cards and the visibility census.
     store->saveNow();
 
-    // 8. - 9.
+    // Remote hosts, then the hook server.
     if (launched) outside.remoteManager().shutdown();
     if (server) server->stop();
 
-    // 10. - 14.
+    // The store's watchers and session discovery.
     outside.storeWatchers.shutdownCodexCLIQuestions();
     outside.storeWatchers.removeCodexAppServerEnablementObserver();
     outside.storeWatchers.disarmCodexAppServerWatcher(StatusRemovalReason::sessionEnded);

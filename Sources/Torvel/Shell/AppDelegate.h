@@ -138,13 +138,13 @@ public:
     void applicationDidFinishLaunching();
 
     // The launch's asynchronous tasks, each started once by the launch.
-    // Task A: refreshes stale usage readings 5 s after launch.
+    // Delayed usage refresh: refreshes stale usage readings 5 s after launch.
     void startDelayedUsageRefresh();
-    // Task B: chains the usage status line into new Claude folders, then re-arms the projects watch.
+    // Status-line chaining: chains the usage status line into new Claude folders, then re-arms the projects watch.
     void startStatusLineChaining();
-    // Task C: installs the hooks, then shows onboarding when it is due, then What's New.
+    // Onboarding and What's New: installs the hooks, then shows onboarding when it is due, then What's New.
     void startOnboardingAndWhatsNew(std::optional<WhatsNewEntry> entry);
-    // Task D: opens the session list once, briefly, unless something else opened the island.
+    // Boot peek: opens the session list once, briefly, unless something else opened the island.
     void startBootPeek();
     // Restarts the store's watch over the agents' project folders.
     void rearmProjectsWatcher();

@@ -103,7 +103,7 @@ std::optional<std::string> environmentValue(const char* name) {
 int main(int argc, char** argv) {
     copyLogToStandardErrorIfAsked();
 
-    // 0. One copy per user: a second one leaves the first, and its socket, alone. The lock is
+    // One copy per user: a second one leaves the first, and its socket, alone. The lock is
     // held until the process ends.
     SingleInstanceLock instanceLock =
         SingleInstanceLock::acquire(SingleInstanceLock::runtimeFolder(environmentValue("XDG_RUNTIME_DIR"), ::getuid()));
@@ -120,16 +120,16 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // 1. - 8. The settings of earlier versions, before anything reads them.
+    // Migrations: the settings of earlier versions, before anything reads them.
     runStartupMigrations([] { return SettingsStore::defaults(); });
-    // 9. The result matters only through the guard's own log.
+    // Old instances: the result matters only through the guard's own log.
     OldInstanceGuard::endOldInstances(previousBundleIdentifier);
-    // 10.
+    // Host inputs.
     HostInputs::install();
     // The registered defaults, now that the migrations saw only what was really stored.
     SettingsManager::shared();
 
-    // 11. The application; the delegate takes over.
+    // The application; the delegate takes over.
     QApplication application(argc, argv);
     QApplication::setApplicationName("Torvel");
     QApplication::setQuitOnLastWindowClosed(false);
