@@ -4,76 +4,30 @@
 #include "Torvel/Chrome/GlassSwitchStyle.h"
 #include "Torvel/Chrome/JustDoneBlock.h"
 #include "Torvel/Chrome/KeyLamp.h"
-#include "Torvel/L10n/L10n.h"
 #include "Torvel/Chrome/LimitNoticeBox.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/Chrome/MachinedKeyStyle.h"
-#include "Torvel/Panel/NotchAnimation.h"
-#include "Torvel/Chrome/Tabs/PanelTabBar.h"
 #include "Torvel/Chrome/PanelTooltipOverlay.h"
-#include "Torvel/Chrome/Tabs/TabBarDoor.h"
-#include "Torvel/Chrome/Tabs/TabEmptyLine.h"
-#include "Torvel/Chrome/Tabs/TabFace.h"
-#include "Torvel/Chrome/Tabs/TabResidueLine.h"
-#include "Torvel/Chrome/Tabs/TabRowLayout.h"
-#include "Torvel/Chrome/Tabs/TabWash.h"
+#include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/TextLookup.h"
+#include "Torvel/Panel/NotchAnimation.h"
 #include "TorvelCore/AccountUsage/MeterProvider.h"
-#include "Torvel/Store/ArchivedDoorAnchorKey.h"
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainterPath>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QScreen>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
-Q_IMPORT_QML_PLUGIN(Torvel_ChromePlugin)
-
 namespace torvel {
 
 namespace {
-
-QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
-
-ThemeColor themeColor(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return ThemeColor(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
-}
-
-PanelTab tabNamed(const QString& raw) { return PanelTabs::fromRaw(raw.toStdString()).value_or(PanelTab::all); }
-
-TabRung rungNamed(const QString& raw) { return raw == QLatin1String("tight") ? TabRung::tight : TabRung::comfortable; }
-
-std::set<PanelTab> tabsNamed(const QStringList& raws) {
-    std::set<PanelTab> tabs;
-    for (const QString& raw : raws) {
-        if (auto tab = PanelTabs::fromRaw(raw.toStdString())) tabs.insert(*tab);
-    }
-    return tabs;
-}
-
-QStringList rawValues(const std::set<PanelTab>& tabs) {
-    QStringList raws;
-    for (PanelTab tab : PanelTabs::allCases) {
-        if (tabs.contains(tab)) raws << QString::fromUtf8(PanelTabs::rawValue(tab).data());
-    }
-    return raws;
-}
-
-std::set<std::string> idSet(const QVariant& ids) {
-    std::set<std::string> set;
-    for (const QString& id : ids.toStringList()) set.insert(id.toStdString());
-    return set;
-}
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -166,10 +120,20 @@ QString svgPath(const QPainterPath& path) {
 
 ChromeBridge::ChromeBridge(QObject* parent) : QObject(parent) {}
 
-ChromeBridge* ChromeBridge::install(QQmlEngine& engine) {
-    auto* bridge = new ChromeBridge(&engine);
-    engine.rootContext()->setContextProperty(QString::fromLatin1(contextName), bridge);
-    return bridge;
+QColor ChromeBridge::qColor(const ThemeColor& color) {
+    return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);
+}
+
+ThemeColor ChromeBridge::themeColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return ThemeColor(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+}
+
+QFont ChromeBridge::panelFont(double size, QFont::Weight weight) {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(pointSizeForPanelPoints(size));
+    font.setWeight(weight);
+    return font;
 }
 
 QColor ChromeBridge::color(const QString& token) const {
@@ -180,7 +144,6 @@ QColor ChromeBridge::color(const QString& token) const {
     return QColor(Qt::transparent);
 }
 
-QColor ChromeBridge::tabIdentity(const QString& tab) const { return qColor(TorvelTheme::tabIdentity(tabNamed(tab))); }
 QColor ChromeBridge::tabKeyFill(const QColor& hue) const { return qColor(TorvelTheme::tabKeyFill(themeColor(hue))); }
 QColor ChromeBridge::tabKeyEdgeTop(const QColor& hue) const { return qColor(TorvelTheme::tabKeyEdgeTop(themeColor(hue))); }
 QColor ChromeBridge::tabKeyEdgeFoot(const QColor& hue) const {
@@ -199,12 +162,7 @@ QFont ChromeBridge::roleFont(const QString& role) const {
     return font;
 }
 
-QFont ChromeBridge::appFont(double size, const QString& weight) const {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(pointSizeForPanelPoints(size));
-    font.setWeight(weightNamed(weight));
-    return font;
-}
+QFont ChromeBridge::appFont(double size, const QString& weight) const { return panelFont(size, weightNamed(weight)); }
 
 double ChromeBridge::roleTracking(const QString& role) const {
     const ThemeFontRole named = roleNamed(role).value_or(ThemeFontRole::body);
@@ -212,110 +170,6 @@ double ChromeBridge::roleTracking(const QString& role) const {
 }
 
 QString ChromeBridge::text(const QString& key) const { return qText(L10n::shared()[key.toStdString()]); }
-
-double ChromeBridge::rungGap(const QString& rung) const { return TabRungs::tabGap(rungNamed(rung)); }
-double ChromeBridge::rungPadding(const QString& rung) const { return TabRungs::horizontalPadding(rungNamed(rung)); }
-double ChromeBridge::rungDotGap(const QString& rung) const { return TabRungs::dotGap(rungNamed(rung)); }
-
-QVariantList ChromeBridge::tabBarTabs(const QVariantMap& membership, const QStringList& visible,
-                                      const QStringList& selection, bool invertClick, const QStringList& pinnedIds,
-                                      bool hasArchiveAction) const {
-    PanelTabBar bar;
-    bar.membership.working = idSet(membership.value(QStringLiteral("working")));
-    bar.membership.pending = idSet(membership.value(QStringLiteral("pending")));
-    bar.membership.done = idSet(membership.value(QStringLiteral("done")));
-    bar.membership.priority = idSet(membership.value(QStringLiteral("priority")));
-    bar.visible = tabsNamed(visible);
-    bar.selection = TabSelection(tabsNamed(selection));
-    bar.invertClick = invertClick;
-    bar.tabPinnedIds = idSet(QVariant(pinnedIds));
-    // Only whether an archive action exists matters to what the tabs show; the view calls its own.
-    if (hasArchiveAction) bar.onArchiveTab = [](PanelTab) {};
-
-    QVariantList tabs;
-    for (const PanelTabBar::TabModel& model : bar.tabs(sharedTextLookup())) {
-        QVariantMap tab;
-        tab[QStringLiteral("tab")] = QString::fromUtf8(PanelTabs::rawValue(model.tab).data());
-        tab[QStringLiteral("word")] = qText(model.word);
-        tab[QStringLiteral("count")] = static_cast<int>(model.count);
-        tab[QStringLiteral("countText")] = qText(model.countText);
-        tab[QStringLiteral("selected")] = model.selected;
-        tab[QStringLiteral("menuTitle")] = model.menuTitle ? QVariant(qText(*model.menuTitle)) : QVariant();
-        tab[QStringLiteral("hasTidyPlan")] = model.tidyPlan.has_value();
-        tab[QStringLiteral("focusId")] = qText(model.focusId);
-        tab[QStringLiteral("hint")] = qText(model.hint);
-        tab[QStringLiteral("accessibilityValue")] = qText(model.accessibilityValue);
-        tabs.push_back(tab);
-    }
-    return tabs;
-}
-
-QVariantMap ChromeBridge::pressTab(const QStringList& selection, const QString& tab, bool commandHeld,
-                                   bool invertClick) const {
-    PanelTabBar bar;
-    bar.invertClick = invertClick;
-    const auto result = PanelTabBar::press(TabSelection(tabsNamed(selection)), tabNamed(tab), bar.combining(commandHeld));
-    return {{QStringLiteral("selection"), rawValues(result.selection.tabs)}, {QStringLiteral("changed"), result.changed}};
-}
-
-QVariantMap ChromeBridge::tabRowPlacement(double width, double height, const QSizeF& comfortable, const QSizeF& tight,
-                                          const QSizeF& door) const {
-    const TabRowLayout::Group group{comfortable, tight};
-    const auto placement = TabRowLayout::place(QRectF(0, 0, width, height), group, door);
-    QVariantMap map;
-    if (placement.group) {
-        map[QStringLiteral("groupX")] = placement.group->x();
-        map[QStringLiteral("groupY")] = placement.group->y();
-        map[QStringLiteral("groupWidth")] = placement.group->width();
-    }
-    map[QStringLiteral("rung")] =
-        placement.groupRung == TabRung::tight ? QStringLiteral("tight") : QStringLiteral("comfortable");
-    if (placement.door) {
-        map[QStringLiteral("doorX")] = placement.door->x();
-        map[QStringLiteral("doorY")] = placement.door->y();
-    }
-    return map;
-}
-
-QColor ChromeBridge::tabFaceLineColor(bool selected, bool hovered, bool pressed) const {
-    return qColor(TabFace::lineColor(selected, hovered, pressed));
-}
-
-QColor ChromeBridge::tabWashFill(bool hovered, bool pressed) const {
-    const auto fill = TabWash::fill(hovered, pressed);
-    return fill ? qColor(*fill) : QColor(Qt::transparent);
-}
-
-QString ChromeBridge::tabFaceDot(int count) const {
-    return TabFace::dot(count) == TabFace::Dot::lit ? QStringLiteral("lit") : QStringLiteral("ring");
-}
-
-bool ChromeBridge::tabShowsDotAndCount(const QString& tab) const { return TabFace::showsDotAndCount(tabNamed(tab)); }
-
-QFont ChromeBridge::tabWordFont() const { return appFont(TabFace::textSize, QStringLiteral("medium")); }
-
-QFont ChromeBridge::tabCountFont(bool selected) const {
-    QFont font = appFont(TabFace::textSize, QStringLiteral("medium"));
-    font.setWeight(TabFace::countWeight(selected));
-    return font;
-}
-
-bool ChromeBridge::doorShowsLiveSeat(int count) const { return TabBarDoor::showsLiveSeat(count); }
-QString ChromeBridge::doorCountText(int count) const { return qText(TabBarDoor::countText(count)); }
-
-QRectF ChromeBridge::reducedDoorAnchor(const QRectF& current, const QRectF& next) const {
-    QRectF value = current;
-    ArchivedDoorAnchorKey::reduce(value, next);
-    return value;
-}
-
-QString ChromeBridge::residueWords(int groups, int cards) const {
-    return qText(TabResidueLine::words(TabResidue{groups, cards}, sharedTextLookup()));
-}
-
-QString ChromeBridge::emptyWords(const QStringList& selection) const {
-    return qText(TabEmptyLine::words(TabSelection(tabsNamed(selection)), sharedTextLookup()));
-}
 
 QPointF ChromeBridge::bubbleCenter(const QRectF& anchor, const QSizeF& bubble, const QSizeF& container) const {
     return PanelTooltipOverlay::bubbleCenter(anchor, bubble, container);
@@ -329,10 +183,10 @@ QString ChromeBridge::limitNoticeTitle(int count) const {
     return qText(plan.title(sharedTextLookup()));
 }
 
-QString ChromeBridge::limitNoticeSpoken(int count, const QVariant& sentence) const {
+QString ChromeBridge::limitNoticeSpoken(int count, bool hasSentence, const QString& sentence) const {
     LimitNoticePlan plan;
     plan.count = count;
-    if (sentence.isValid() && !sentence.isNull()) plan.sentence = sentence.toString().toStdString();
+    if (hasSentence) plan.sentence = sentence.toStdString();
     return qText(plan.spokenStatement(sharedTextLookup()));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelCore/Theme/ThemeColor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -8,28 +10,26 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
-
-class QQmlEngine;
+#include <QtQml/qqmlregistration.h>
 
 namespace torvel {
 
 // What the chrome's views ask of the C++ rules: colours, fonts, words and geometry. The views hold
-// layout, bindings and animation only; every choice that has a name is answered here.
-// Main thread only.
+// layout, bindings and animation only; every choice that has a name is answered here. One per engine,
+// made by the engine for `Torvel.Chrome`'s views. Main thread only.
 class ChromeBridge : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
-    // The name under which the views find the bridge.
-    static constexpr const char* contextName = "chromeBridge";
-
     explicit ChromeBridge(QObject* parent = nullptr);
 
-    // Makes the bridge known to the engine's views (owned by the engine from then on).
-    static ChromeBridge* install(QQmlEngine& engine);
+    // The panel's colours and fonts as Qt values, for the bridges of the chrome's other modules.
+    static QColor qColor(const ThemeColor& color);
+    static ThemeColor themeColor(const QColor& color);
+    static QFont panelFont(double size, QFont::Weight weight);
 
     // Theme: a token by its palette name; a transparent colour for a name the palette lacks.
     Q_INVOKABLE QColor color(const QString& token) const;
@@ -37,7 +37,6 @@ public:
     // The icon of a meter's agent family ("claude" or "codex"), or an empty address while the app
     // ships no icon for it (the mark then keeps its square empty).
     Q_INVOKABLE QString meterProviderIcon(const QString& provider) const;
-    Q_INVOKABLE QColor tabIdentity(const QString& tab) const;
     Q_INVOKABLE QColor tabKeyFill(const QColor& hue) const;
     Q_INVOKABLE QColor tabKeyEdgeTop(const QColor& hue) const;
     Q_INVOKABLE QColor tabKeyEdgeFoot(const QColor& hue) const;
@@ -53,43 +52,13 @@ public:
     // A key's text in the app's language.
     Q_INVOKABLE QString text(const QString& key) const;
 
-    // Tab bar.
-    Q_INVOKABLE double rungGap(const QString& rung) const;
-    Q_INVOKABLE double rungPadding(const QString& rung) const;
-    Q_INVOKABLE double rungDotGap(const QString& rung) const;
-    // One map per shown tab: tab, word, count, countText, selected, menuTitle, focusId, hint,
-    // accessibilityValue. `membership` maps "working", "pending", "done", "priority" to id lists.
-    Q_INVOKABLE QVariantList tabBarTabs(const QVariantMap& membership, const QStringList& visible,
-                                        const QStringList& selection, bool invertClick,
-                                        const QStringList& pinnedIds, bool hasArchiveAction) const;
-    // {selection: the new tabs, changed: whether anything changed}.
-    Q_INVOKABLE QVariantMap pressTab(const QStringList& selection, const QString& tab, bool commandHeld,
-                                     bool invertClick) const;
-    // {groupX, groupY, groupWidth, rung, doorX, doorY} for a row of the given size.
-    Q_INVOKABLE QVariantMap tabRowPlacement(double width, double height, const QSizeF& comfortable,
-                                            const QSizeF& tight, const QSizeF& door) const;
-    Q_INVOKABLE QColor tabFaceLineColor(bool selected, bool hovered, bool pressed) const;
-    Q_INVOKABLE QColor tabWashFill(bool hovered, bool pressed) const;
-    Q_INVOKABLE QString tabFaceDot(int count) const;
-    Q_INVOKABLE bool tabShowsDotAndCount(const QString& tab) const;
-    Q_INVOKABLE QFont tabWordFont() const;
-    Q_INVOKABLE QFont tabCountFont(bool selected) const;
-
-    // Archived door and tab lines.
-    Q_INVOKABLE bool doorShowsLiveSeat(int count) const;
-    Q_INVOKABLE QString doorCountText(int count) const;
-    // The last non-empty frame stays the popover's anchor.
-    Q_INVOKABLE QRectF reducedDoorAnchor(const QRectF& current, const QRectF& next) const;
-    Q_INVOKABLE QString residueWords(int groups, int cards) const;
-    Q_INVOKABLE QString emptyWords(const QStringList& selection) const;
-
     // Tooltips.
     Q_INVOKABLE QPointF bubbleCenter(const QRectF& anchor, const QSizeF& bubble, const QSizeF& container) const;
     Q_INVOKABLE double bubbleOpacity(const QSizeF& measured) const;
 
-    // Limit notice. `sentence` is text or undefined.
+    // Limit notice; `sentence` counts only when `hasSentence`.
     Q_INVOKABLE QString limitNoticeTitle(int count) const;
-    Q_INVOKABLE QString limitNoticeSpoken(int count, const QVariant& sentence) const;
+    Q_INVOKABLE QString limitNoticeSpoken(int count, bool hasSentence, const QString& sentence) const;
     Q_INVOKABLE QColor limitNoticeFill(bool isFiltering) const;
     Q_INVOKABLE QColor limitNoticeBorder(bool isFiltering) const;
     Q_INVOKABLE double limitNoticeCloseOpacity(bool hovering) const;

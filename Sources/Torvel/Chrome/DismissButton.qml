@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 
 // The small cross that takes a card out of the needs-you zone or the just-done block. It shows only
 // while the card is hovered; a reserved slot holds its place otherwise.
@@ -14,7 +15,7 @@ Item {
 
     signal activated()
 
-    readonly property string presentation: chromeBridge.dismissPresentation(isHovering, reservesSlot)
+    readonly property string presentation: ChromeBridge.dismissPresentation(isHovering, reservesSlot)
 
     visible: presentation !== "nothing"
     implicitWidth: presentation === "nothing" ? 0 : 16
@@ -22,7 +23,7 @@ Item {
     width: implicitWidth
     height: implicitHeight
     Accessible.role: Accessible.Button
-    Accessible.name: chromeBridge.dismissLabel(zone)
+    Accessible.name: ChromeBridge.dismissLabel(zone)
     Accessible.ignored: presentation !== "button"
 
     CrossGlyph {
@@ -31,7 +32,7 @@ Item {
         anchors.centerIn: parent
         size: 10
         lineWidth: 1.4
-        color: chromeBridge.dismissCrossColor(button.pointerInSeat)
+        color: ChromeBridge.dismissCrossColor(button.pointerInSeat)
     }
 
     MouseArea {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Torvel.Chrome
 
 // One light of a card's done moment at its intensity: the foot light, the lit edge or the inner glow.
 // Fills the card it lies on.
@@ -11,7 +12,7 @@ Item {
     property string kind: "footLight"
     property real intensity: 0
 
-    readonly property color green: chromeBridge.color("justDone")
+    readonly property color green: ChromeBridge.color("justDone")
 
     Shape {
         objectName: "doneFootLight"
@@ -31,7 +32,7 @@ Item {
                 GradientStop { position: 0; color: part.green }
                 GradientStop { position: 1; color: "transparent" }
             }
-            PathSvg { path: chromeBridge.roundedRectPath(40, 12, 20, 6) }
+            PathSvg { path: ChromeBridge.roundedRectPath(40, 12, 20, 6) }
         }
     }
 
@@ -66,7 +67,7 @@ Item {
                 GradientStop { position: 1; color: Qt.rgba(part.green.r, part.green.g, part.green.b, 0.08) }
             }
             PathSvg {
-                path: chromeBridge.roundedRectPath(part.height, part.height,
+                path: ChromeBridge.roundedRectPath(part.height, part.height,
                                                    part.width > 0 ? 12 * part.height / part.width : 0, 12)
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 
 // An on/off switch in the panel's key-cap idiom, centred in its seat; the whole seat takes clicks and
 // the switch keeps its 36 × 16 size whatever the seat.
@@ -40,14 +41,14 @@ Item {
             objectName: "glassSwitchUnlit"
             anchors.fill: parent
             radius: 8
-            hue: chromeBridge.glassSwitchUnlitHue()
+            hue: ChromeBridge.glassSwitchUnlitHue()
             opacity: glassSwitch.checked ? 0 : 1
             Behavior on opacity {
-                enabled: chromeBridge.glassSwitchAnimates(glassSwitch.reduceMotion)
+                enabled: ChromeBridge.glassSwitchAnimates(glassSwitch.reduceMotion)
                 NumberAnimation {
-                    duration: chromeBridge.curveDurationMs("micro")
+                    duration: ChromeBridge.curveDurationMs("micro")
                     easing.type: Easing.BezierSpline
-                    easing.bezierCurve: chromeBridge.curveBezier("micro")
+                    easing.bezierCurve: ChromeBridge.curveBezier("micro")
                 }
             }
         }
@@ -58,11 +59,11 @@ Item {
             strength: 0.62
             opacity: glassSwitch.checked ? 1 : 0
             Behavior on opacity {
-                enabled: chromeBridge.glassSwitchAnimates(glassSwitch.reduceMotion)
+                enabled: ChromeBridge.glassSwitchAnimates(glassSwitch.reduceMotion)
                 NumberAnimation {
-                    duration: chromeBridge.curveDurationMs("micro")
+                    duration: ChromeBridge.curveDurationMs("micro")
                     easing.type: Easing.BezierSpline
-                    easing.bezierCurve: chromeBridge.curveBezier("micro")
+                    easing.bezierCurve: ChromeBridge.curveBezier("micro")
                 }
             }
         }
@@ -74,15 +75,15 @@ Item {
             radius: height / 2
             anchors.verticalCenter: parent.verticalCenter
             x: glassSwitch.checked ? body.width - 1.5 - width : 1.5
-            color: chromeBridge.color("switchKnob")
+            color: ChromeBridge.color("switchKnob")
             border.width: 1
-            border.color: chromeBridge.color("switchKnobEdge")
+            border.color: ChromeBridge.color("switchKnobEdge")
             Behavior on x {
-                enabled: chromeBridge.glassSwitchAnimates(glassSwitch.reduceMotion)
+                enabled: ChromeBridge.glassSwitchAnimates(glassSwitch.reduceMotion)
                 NumberAnimation {
-                    duration: chromeBridge.curveDurationMs("micro")
+                    duration: ChromeBridge.curveDurationMs("micro")
                     easing.type: Easing.BezierSpline
-                    easing.bezierCurve: chromeBridge.curveBezier("micro")
+                    easing.bezierCurve: ChromeBridge.curveBezier("micro")
                 }
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
 
 // The green plate at the foot of the session list: a header with the zone's title in capitals and its
 // count, then one row per session id, separated by faint hairlines.
@@ -14,7 +15,7 @@ Item {
     // Made once per id, with the id set on its `sessionId` property.
     property Component row: null
 
-    readonly property color green: chromeBridge.color("justDone")
+    readonly property color green: ChromeBridge.color("justDone")
 
     implicitHeight: plate.height + 6
 
@@ -25,9 +26,9 @@ Item {
         width: block.width - 16
         height: column.implicitHeight + 8
         radius: 14
-        color: chromeBridge.color("justDonePlateFill")
+        color: ChromeBridge.color("justDonePlateFill")
         border.width: 1
-        border.color: chromeBridge.color("justDonePlateEdge")
+        border.color: ChromeBridge.color("justDonePlateEdge")
 
         Column {
             id: column
@@ -66,10 +67,10 @@ Item {
                                 fillGradient: RadialGradient {
                                     centerX: 13; centerY: 3.6; centerRadius: 9
                                     focalX: 13; focalY: 3.6; focalRadius: 0
-                                    GradientStop { position: 0; color: chromeBridge.color("celebrate") }
-                                    GradientStop { position: 1; color: chromeBridge.color("justDone") }
+                                    GradientStop { position: 0; color: ChromeBridge.color("celebrate") }
+                                    GradientStop { position: 1; color: ChromeBridge.color("justDone") }
                                 }
-                                PathSvg { path: chromeBridge.roundedRectPath(26, 9, 4.5, 4.5) }
+                                PathSvg { path: ChromeBridge.roundedRectPath(26, 9, 4.5, 4.5) }
                             }
                         }
                     }
@@ -82,22 +83,22 @@ Item {
                         Accessible.description: String(block.count)
                         Text {
                             objectName: "justDoneTitle"
-                            text: chromeBridge.justDoneHeader(block.title)
-                            font: chromeBridge.roleFont("plateHeader")
-                            color: chromeBridge.color("justDone")
+                            text: ChromeBridge.justDoneHeader(block.title)
+                            font: ChromeBridge.roleFont("plateHeader")
+                            color: ChromeBridge.color("justDone")
                         }
                         Text {
                             text: "\u00B7"
-                            font: chromeBridge.roleFont("plateHeader")
-                            color: chromeBridge.color("justDone")
+                            font: ChromeBridge.roleFont("plateHeader")
+                            color: ChromeBridge.color("justDone")
                             opacity: 0.55
                             Accessible.ignored: true
                         }
                         Text {
                             objectName: "justDoneCount"
                             text: String(block.count)
-                            font: chromeBridge.roleFont("plateHeader")
-                            color: chromeBridge.color("justDone")
+                            font: ChromeBridge.roleFont("plateHeader")
+                            color: ChromeBridge.color("justDone")
                         }
                     }
                 }
@@ -112,13 +113,14 @@ Item {
                 Repeater {
                     model: block.ids
                     delegate: Column {
+                        id: rowCell
                         required property var modelData
                         required property int index
                         width: parent.width
 
                         Item {
                             objectName: "justDoneDivider"
-                            visible: chromeBridge.justDoneDividerAbove(index)
+                            visible: ChromeBridge.justDoneDividerAbove(rowCell.index)
                             width: parent.width
                             height: 11
                             Accessible.ignored: true
@@ -131,8 +133,10 @@ Item {
                         }
                         Loader {
                             width: parent.width
-                            sourceComponent: block.row
-                            onLoaded: if (item.sessionId !== undefined) item.sessionId = modelData
+                            // The linter of Qt 6.4 does not see a file's ids from inside a delegate.
+                            sourceComponent: block.row // qmllint disable unqualified
+                            // The row's type is the owner's, unknown here: its property is looked up by name.
+                            onLoaded: if ("sessionId" in item) item["sessionId"] = rowCell.modelData
                         }
                     }
                 }
@@ -160,8 +164,8 @@ Item {
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 1 / 3; color: chromeBridge.color("justDone") }
-                    GradientStop { position: 2 / 3; color: chromeBridge.color("justDone") }
+                    GradientStop { position: 1 / 3; color: ChromeBridge.color("justDone") }
+                    GradientStop { position: 2 / 3; color: ChromeBridge.color("justDone") }
                     GradientStop { position: 1; color: "transparent" }
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
 
 // The indicator lamp before a key's caption: lit with a glow, an unlit ring, or nothing at all.
 Item {
@@ -19,7 +20,7 @@ Item {
         visible: lamp.kind === "lit"
         anchors.fill: disc
         source: disc
-        color: chromeBridge.keyLampGlow(lamp.color)
+        color: ChromeBridge.keyLampGlow(lamp.color)
         radius: 3
         samples: 7
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
 
 // The notice above the cards when shown sessions stopped at their usage limit. A click on the
 // statement toggles the limit filter; the cross hides the notice until a new stall comes.
@@ -19,7 +20,7 @@ Item {
     signal dismissRequested()
 
     readonly property bool hasSentence: sentence !== undefined && sentence !== null
-    readonly property string title: chromeBridge.limitNoticeTitle(count)
+    readonly property string title: ChromeBridge.limitNoticeTitle(count)
 
     implicitHeight: row.implicitHeight + 20
 
@@ -37,15 +38,15 @@ Item {
         objectName: "limitNoticePlate"
         anchors.fill: parent
         radius: 12
-        color: chromeBridge.limitNoticeFill(box.isFiltering)
+        color: ChromeBridge.limitNoticeFill(box.isFiltering)
         border.width: 1
-        border.color: chromeBridge.limitNoticeBorder(box.isFiltering)
+        border.color: ChromeBridge.limitNoticeBorder(box.isFiltering)
 
         Rectangle {
             anchors.fill: parent
             radius: 12
             visible: box.bodyHovering
-            color: chromeBridge.color("surface")
+            color: ChromeBridge.color("surface")
         }
     }
 
@@ -64,7 +65,7 @@ Item {
             Layout.alignment: Qt.AlignTop
             implicitHeight: statementRow.implicitHeight
             Accessible.role: Accessible.StaticText
-            Accessible.name: chromeBridge.limitNoticeSpoken(box.count, box.sentence)
+            Accessible.name: ChromeBridge.limitNoticeSpoken(box.count, box.hasSentence, box.hasSentence ? String(box.sentence) : "")
 
             RowLayout {
                 id: statementRow
@@ -78,15 +79,15 @@ Item {
                     Layout.preferredWidth: 22
                     Layout.preferredHeight: 22
                     radius: 6
-                    color: chromeBridge.color("wellFill")
+                    color: ChromeBridge.color("wellFill")
                     border.width: 1
-                    border.color: chromeBridge.color("wellInsetRing")
+                    border.color: ChromeBridge.color("wellInsetRing")
                     Accessible.ignored: true
                     WarningGlyph {
                         anchors.centerIn: parent
                         size: 11
-                        color: chromeBridge.color("atLimit")
-                        knockout: chromeBridge.color("wellFill")
+                        color: ChromeBridge.color("atLimit")
+                        knockout: ChromeBridge.color("wellFill")
                     }
                 }
 
@@ -98,8 +99,8 @@ Item {
                         objectName: "limitTitle"
                         Layout.fillWidth: true
                         text: box.title
-                        font: chromeBridge.appFont(13, "semibold")
-                        color: chromeBridge.color("textPrimary")
+                        font: ChromeBridge.appFont(13, "semibold")
+                        color: ChromeBridge.color("textPrimary")
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
@@ -108,8 +109,8 @@ Item {
                         Layout.fillWidth: true
                         visible: box.hasSentence
                         text: box.hasSentence ? box.sentence : ""
-                        font: chromeBridge.appFont(12, "regular")
-                        color: chromeBridge.color("textSecondary")
+                        font: ChromeBridge.appFont(12, "regular")
+                        color: ChromeBridge.color("textSecondary")
                         wrapMode: Text.WordWrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -124,7 +125,7 @@ Item {
                 onContainsMouseChanged: box.bodyHovering = containsMouse
                 onClicked: box.toggleRequested()
                 Accessible.role: Accessible.CheckBox
-                Accessible.name: chromeBridge.text("limit_box_filter")
+                Accessible.name: ChromeBridge.text("limit_box_filter")
                 Accessible.checkable: true
                 Accessible.checked: box.isFiltering
             }
@@ -136,13 +137,13 @@ Item {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
             Accessible.role: Accessible.Button
-            Accessible.name: chromeBridge.text("limit_box_dismiss")
+            Accessible.name: ChromeBridge.text("limit_box_dismiss")
             CrossGlyph {
                 anchors.centerIn: parent
                 size: 9
                 lineWidth: 1.6
-                color: chromeBridge.color("textTertiary")
-                opacity: chromeBridge.limitNoticeCloseOpacity(box.hovering)
+                color: ChromeBridge.color("textTertiary")
+                opacity: ChromeBridge.limitNoticeCloseOpacity(box.hovering)
             }
             MouseArea {
                 anchors.fill: parent

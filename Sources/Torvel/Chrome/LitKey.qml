@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
 
 // The glass switch's face when on: the card face washed with the working colour, with the tab key's
 // lip and edge.
@@ -10,7 +11,7 @@ Item {
 
     property real radius: 8
     property real strength: 0.62
-    readonly property color hue: chromeBridge.color("working")
+    readonly property color hue: ChromeBridge.color("working")
 
     Accessible.ignored: true
 
@@ -30,7 +31,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: key.radius
-            color: chromeBridge.color("cardFace")
+            color: ChromeBridge.color("cardFace")
         }
         Rectangle {
             anchors.fill: parent
@@ -49,11 +50,11 @@ Item {
                 strokeColor: "transparent"
                 fillGradient: LinearGradient {
                     x1: 0; y1: 0; x2: 0; y2: key.height
-                    GradientStop { position: 0; color: chromeBridge.tabKeyEdgeTop(key.hue) }
-                    GradientStop { position: 0.65; color: chromeBridge.tabKeyEdgeTop(key.hue) }
-                    GradientStop { position: 1; color: chromeBridge.tabKeyEdgeFoot(key.hue) }
+                    GradientStop { position: 0; color: ChromeBridge.tabKeyEdgeTop(key.hue) }
+                    GradientStop { position: 0.65; color: ChromeBridge.tabKeyEdgeTop(key.hue) }
+                    GradientStop { position: 1; color: ChromeBridge.tabKeyEdgeFoot(key.hue) }
                 }
-                PathSvg { path: chromeBridge.innerBorderPath(key.width, key.height, key.radius, 1) }
+                PathSvg { path: ChromeBridge.innerBorderPath(key.width, key.height, key.radius, 1) }
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 
 // The panel's action key: a small machined key sunk into a dark well, with an optional lamp. It grows
 // with its caption, which never wraps.
@@ -19,7 +20,7 @@ Item {
     implicitHeight: 22
     width: implicitWidth
     height: implicitHeight
-    opacity: chromeBridge.machinedKeyOpacity(pressed)
+    opacity: ChromeBridge.machinedKeyOpacity(pressed)
     Accessible.role: Accessible.Button
     Accessible.name: caption
 
@@ -27,14 +28,14 @@ Item {
         objectName: "machinedKeyWell"
         anchors.fill: parent
         radius: 6
-        color: chromeBridge.color("wellFill")
+        color: ChromeBridge.color("wellFill")
         border.width: 1
-        border.color: chromeBridge.machinedKeyBorder(key.hovering)
+        border.color: ChromeBridge.machinedKeyBorder(key.hovering)
         Behavior on border.color {
             ColorAnimation {
-                duration: chromeBridge.curveDurationMs("micro")
+                duration: ChromeBridge.curveDurationMs("micro")
                 easing.type: Easing.BezierSpline
-                easing.bezierCurve: chromeBridge.curveBezier("micro")
+                easing.bezierCurve: ChromeBridge.curveBezier("micro")
             }
         }
     }
@@ -52,14 +53,14 @@ Item {
             objectName: "machinedKeyCaption"
             anchors.verticalCenter: parent.verticalCenter
             text: key.caption
-            font: chromeBridge.roleFont("chip")
+            font: ChromeBridge.roleFont("chip")
             wrapMode: Text.NoWrap
-            color: chromeBridge.machinedKeyInk(key.primary, key.hovering)
+            color: ChromeBridge.machinedKeyInk(key.primary, key.hovering)
             Behavior on color {
                 ColorAnimation {
-                    duration: chromeBridge.curveDurationMs("micro")
+                    duration: ChromeBridge.curveDurationMs("micro")
                     easing.type: Easing.BezierSpline
-                    easing.bezierCurve: chromeBridge.curveBezier("micro")
+                    easing.bezierCurve: ChromeBridge.curveBezier("micro")
                 }
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 
 // The mark of the agent family a usage meter belongs to: the family's icon stretched over a
 // size-by-size square, or the empty square when no icon can be loaded, so the layout never moves.
@@ -8,6 +9,7 @@ Item {
 
     property string provider: "claude"
     property real size: 12
+    readonly property string icon: ChromeBridge.meterProviderIcon(provider)
 
     implicitWidth: size
     implicitHeight: size
@@ -19,8 +21,8 @@ Item {
     Image {
         objectName: "meterProviderIcon"
         anchors.fill: parent
-        source: chromeBridge.meterProviderIcon(mark.provider)
-        visible: source.toString().length > 0
+        source: mark.icon
+        visible: mark.icon.length > 0
         fillMode: Image.Stretch
         smooth: true
         mipmap: true

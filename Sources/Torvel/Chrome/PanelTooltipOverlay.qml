@@ -1,13 +1,14 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
 
 // The panel's one tooltip bubble, laid over the panel's content and placed by the centre's anchor.
 Item {
     id: overlay
     objectName: "panelTooltipOverlay"
 
-    // The PanelTooltipCenter whose tooltip is drawn.
-    property QtObject center: null
+    // The centre whose tooltip is drawn.
+    property PanelTooltipCenter center: null
     property bool tooltipsActive: true
     property bool reduceMotion: false
 
@@ -30,7 +31,7 @@ Item {
 
         readonly property var limit: overlay.center ? overlay.center.maximumWidth : undefined
         readonly property bool wraps: typeof limit === "number"
-        readonly property point centre: chromeBridge.bubbleCenter(
+        readonly property point centre: ChromeBridge.bubbleCenter(
             overlay.center ? overlay.center.currentAnchor : Qt.rect(0, 0, 0, 0),
             overlay.measured, Qt.size(overlay.width, overlay.height))
 
@@ -39,14 +40,14 @@ Item {
         x: centre.x - width / 2
         y: centre.y - height / 2
         visible: opacity > 0
-        opacity: overlay.showing ? chromeBridge.bubbleOpacity(overlay.measured) : 0
+        opacity: overlay.showing ? ChromeBridge.bubbleOpacity(overlay.measured) : 0
 
         Behavior on opacity {
             enabled: !overlay.reduceMotion
             NumberAnimation {
-                duration: chromeBridge.curveDurationMs("micro")
+                duration: ChromeBridge.curveDurationMs("micro")
                 easing.type: Easing.BezierSpline
-                easing.bezierCurve: chromeBridge.curveBezier("micro")
+                easing.bezierCurve: ChromeBridge.curveBezier("micro")
             }
         }
 
@@ -62,9 +63,9 @@ Item {
             id: face
             anchors.fill: parent
             radius: 6
-            color: chromeBridge.color("cardFace")
+            color: ChromeBridge.color("cardFace")
             border.width: 1
-            border.color: chromeBridge.color("cardEdge")
+            border.color: ChromeBridge.color("cardEdge")
         }
         Text {
             id: label
@@ -72,8 +73,8 @@ Item {
             x: 9
             y: 5
             text: overlay.shownText
-            font: chromeBridge.roleFont("chip")
-            color: chromeBridge.color("textSecondary")
+            font: ChromeBridge.roleFont("chip")
+            color: ChromeBridge.color("textSecondary")
             horizontalAlignment: Text.AlignLeft
             wrapMode: bubble.wraps ? Text.WordWrap : Text.NoWrap
             width: bubble.wraps ? Math.min(implicitWidth, bubble.limit) : implicitWidth

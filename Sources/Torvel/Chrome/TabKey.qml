@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
 
 // A small raised key tinted with a hue: the selected tab's backing and the glass switch's unlit face.
 Item {
     id: key
     objectName: "tabKey"
 
-    property color hue: chromeBridge.color("textSecondary")
+    property color hue: ChromeBridge.color("textSecondary")
     property real radius: 7
 
     Accessible.ignored: true
@@ -30,7 +31,7 @@ Item {
             objectName: "tabKeyFill"
             anchors.fill: parent
             radius: key.radius
-            color: chromeBridge.tabKeyFill(key.hue)
+            color: ChromeBridge.tabKeyFill(key.hue)
         }
 
         TabKeyLip {
@@ -45,11 +46,11 @@ Item {
                 strokeColor: "transparent"
                 fillGradient: LinearGradient {
                     x1: 0; y1: 0; x2: 0; y2: key.height
-                    GradientStop { position: 0; color: chromeBridge.tabKeyEdgeTop(key.hue) }
-                    GradientStop { position: 0.65; color: chromeBridge.tabKeyEdgeTop(key.hue) }
-                    GradientStop { position: 1; color: chromeBridge.tabKeyEdgeFoot(key.hue) }
+                    GradientStop { position: 0; color: ChromeBridge.tabKeyEdgeTop(key.hue) }
+                    GradientStop { position: 0.65; color: ChromeBridge.tabKeyEdgeTop(key.hue) }
+                    GradientStop { position: 1; color: ChromeBridge.tabKeyEdgeFoot(key.hue) }
                 }
-                PathSvg { path: chromeBridge.innerBorderPath(key.width, key.height, key.radius, 1) }
+                PathSvg { path: ChromeBridge.innerBorderPath(key.width, key.height, key.radius, 1) }
             }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Torvel.Chrome
 
 // The key's top highlight: a thin crescent along the top edge that tapers down the corners.
 Shape {
@@ -11,7 +12,7 @@ Shape {
     ShapePath {
         strokeWidth: -1
         strokeColor: "transparent"
-        fillColor: chromeBridge.color("tabKeyLip")
-        PathSvg { path: chromeBridge.lipPath(lip.width, lip.height, lip.radius) }
+        fillColor: ChromeBridge.color("tabKeyLip")
+        PathSvg { path: ChromeBridge.lipPath(lip.width, lip.height, lip.radius) }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Panel
 
 // A minimal root until the panel's views exist: the closed island as a pill hanging from the top
 // centre, and the open panel as an empty dark plate of the window's size.
@@ -6,7 +7,7 @@ Item {
     id: root
     objectName: "notchPanelRoot"
 
-    required property QtObject appState
+    required property AppState appState
     required property bool hasNotch
     required property real notchHeight
     required property real notchW

@@ -56,7 +56,11 @@ NotchPanelViewParameters PanelWindowController::makeRootView(const PanelScreen& 
 }
 
 std::unique_ptr<NotchHostingView> PanelWindowController::makeHostingView(const PanelScreen& screen) const {
-    if (!live->engine) live->engine = std::make_unique<QQmlEngine>();
+    if (!live->engine) {
+        live->engine = std::make_unique<QQmlEngine>();
+        // Where the app's view modules sit, so one module's views can import another's.
+        live->engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
     return std::make_unique<NotchHostingView>(*live->engine, makeRootView(screen));
 }
 

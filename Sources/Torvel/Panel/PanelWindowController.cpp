@@ -11,11 +11,8 @@
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdlib>
-
-Q_IMPORT_QML_PLUGIN(Torvel_PanelPlugin)
 
 namespace torvel {
 

@@ -1,6 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
-#include "Torvel/Chrome/ChromeBridge.h"
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -67,7 +66,8 @@ QStringList ids(int count, const QString& prefix) {
 
 ViewHost::ViewHost(const QString& file, const QVariantMap& properties, QSize size) {
     view = std::make_unique<QQuickView>();
-    ChromeBridge::install(*view->engine());
+    // Where the app's view modules sit, as the panel's engine has it.
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setColor(qColor(TorvelTheme::panelBottom));
     // Without a size the view takes the root's own size, for views that size themselves.
     view->setResizeMode(size.isEmpty() ? QQuickView::SizeViewToRootObject : QQuickView::SizeRootObjectToView);

@@ -1,6 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
-#include "Torvel/Chrome/ChromeBridge.h"
 #include "Torvel/Chrome/LimitNoticeBox.h"
 #include "Torvel/Chrome/PanelTooltipCenter.h"
 #include "TorvelCore/Support/UUID.h"
@@ -40,7 +39,6 @@ TEST_F(ChromeViews, meterProviderMarkKeepsItsSquareWithoutAnIcon) {
 
 TEST_F(ChromeViews, briefSurfaceScrollCapsAtItsViewportAndReportsTheNaturalHeight) {
     QQmlEngine engine;
-    ChromeBridge::install(engine);
     QQmlComponent scrollComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torvel/Chrome/BriefSurfaceScroll.qml")));
     QQmlComponent cardComponent(&engine);
     cardComponent.setData("import QtQuick\nRectangle { width: 200 }", QUrl());

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome.Tabs
 
 // The row of tabs above the session list, with the archived door at its trailing end. It owns only
 // hover and focus; the owner stores a new selection when `selectionPressed` arrives.
@@ -27,83 +28,16 @@ Item {
     signal archiveTabRequested(string tab)
     signal archivedDoorOpenRequested()
 
-    readonly property var tabModels: chromeBridge.tabBarTabs(membership, visibleTabs, selection, invertClick,
-                                                             tabPinnedIds, hasArchiveAction)
+    readonly property var tabModels: TabBridge.tabBarTabs(
+        membership.working ?? [], membership.pending ?? [], membership.done ?? [], membership.priority ?? [],
+        visibleTabs, selection, invertClick, tabPinnedIds, hasArchiveAction)
     readonly property alias door: doorView
 
     implicitHeight: 39
 
     function press(tab, commandHeld) {
-        const result = chromeBridge.pressTab(bar.selection, tab, commandHeld, bar.invertClick)
+        const result = TabBridge.pressTab(bar.selection, tab, commandHeld, bar.invertClick)
         if (result.changed) bar.selectionPressed(result.selection)
-    }
-
-    component TabGroup: Row {
-        id: group
-        property string rung: "comfortable"
-        spacing: chromeBridge.rungGap(rung)
-        Accessible.role: Accessible.PageTabList
-        Accessible.name: chromeBridge.text("tab_bar_ax")
-
-        Repeater {
-            model: bar.tabModels
-            delegate: Item {
-                id: tabButton
-                objectName: "tab-" + modelData.tab
-                required property var modelData
-                width: face.width
-                height: face.height
-                anchors.verticalCenter: parent.verticalCenter
-                activeFocusOnTab: group.visible
-                Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.word
-                Accessible.description: modelData.hint
-                Accessible.selected: modelData.selected
-
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.margins: -3
-                    radius: 10
-                    color: "transparent"
-                    border.width: 2
-                    border.color: tabButton.activeFocus ? chromeBridge.color("focusRing") : "transparent"
-                    Accessible.ignored: true
-                }
-
-                TabFace {
-                    id: face
-                    tab: tabButton.modelData.tab
-                    word: tabButton.modelData.word
-                    count: tabButton.modelData.count
-                    countText: tabButton.modelData.countText
-                    selected: tabButton.modelData.selected
-                    hovered: bar.hoveredTab === tabButton.modelData.tab
-                    pressed: pointer.pressed && pointer.pressedButtons & Qt.LeftButton
-                    rung: group.rung
-                }
-
-                MouseArea {
-                    id: pointer
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    acceptedButtons: Qt.LeftButton | Qt.RightButton
-                    onEntered: bar.hoveredTab = tabButton.modelData.tab
-                    onExited: if (bar.hoveredTab === tabButton.modelData.tab) bar.hoveredTab = ""
-                    onClicked: function(mouse) {
-                        if (mouse.button === Qt.RightButton) {
-                            if (tabButton.modelData.hasTidyPlan && bar.tabMenusArmed)
-                                bar.tabMenuRequested(tabButton.modelData.tab, tabButton.modelData.menuTitle || "")
-                            return
-                        }
-                        bar.press(tabButton.modelData.tab, (mouse.modifiers & Qt.ControlModifier) !== 0)
-                    }
-                }
-
-                Keys.onSpacePressed: bar.press(modelData.tab, false)
-                Keys.onReturnPressed: bar.press(modelData.tab, false)
-                Component.onDestruction: if (bar.hoveredTab === modelData.tab) bar.hoveredTab = ""
-            }
-        }
     }
 
     Item {
@@ -112,7 +46,7 @@ Item {
         width: parent.width
         height: 37
 
-        readonly property var placement: chromeBridge.tabRowPlacement(
+        readonly property var placement: TabBridge.tabRowPlacement(
             width, height,
             Qt.size(comfortableGroup.implicitWidth, comfortableGroup.implicitHeight),
             Qt.size(tightGroup.implicitWidth, tightGroup.implicitHeight),
@@ -120,6 +54,12 @@ Item {
 
         TabGroup {
             id: comfortableGroup
+            models: bar.tabModels
+            hoveredTab: bar.hoveredTab
+            menusArmed: bar.tabMenusArmed
+            onHoverTab: function(tab) { bar.hoveredTab = tab }
+            onTabPressed: function(tab, commandHeld) { bar.press(tab, commandHeld) }
+            onMenuRequested: function(tab, title) { bar.tabMenuRequested(tab, title) }
             objectName: "tabGroupComfortable"
             rung: "comfortable"
             visible: row.placement.rung === "comfortable"
@@ -129,6 +69,12 @@ Item {
 
         TabGroup {
             id: tightGroup
+            models: bar.tabModels
+            hoveredTab: bar.hoveredTab
+            menusArmed: bar.tabMenusArmed
+            onHoverTab: function(tab) { bar.hoveredTab = tab }
+            onTabPressed: function(tab, commandHeld) { bar.press(tab, commandHeld) }
+            onMenuRequested: function(tab, title) { bar.tabMenuRequested(tab, title) }
             objectName: "tabGroupTight"
             rung: "tight"
             visible: row.placement.rung === "tight"

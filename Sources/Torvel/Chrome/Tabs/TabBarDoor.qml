@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.Chrome.Tabs
 
 // The door to the archived sessions at the end of the tab row. A ghost seat with a two-digit count
 // always takes the room, so the row keeps its layout when the door shows up or goes.
@@ -12,7 +13,7 @@ Item {
     // Asks the owner to open the archived-sessions popover; clicking while it is open changes nothing.
     signal openRequested()
 
-    readonly property bool live: chromeBridge.doorShowsLiveSeat(count)
+    readonly property bool live: TabBridge.doorShowsLiveSeat(count)
 
     implicitWidth: ghostSeat.implicitWidth
     implicitHeight: 28
@@ -46,14 +47,14 @@ Item {
             ArchiveBoxGlyph {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 10.227272727272727
-                color: chromeBridge.color("textSecondary")
+                color: ChromeBridge.color("textSecondary")
             }
             Text {
                 objectName: "doorCount"
                 anchors.verticalCenter: parent.verticalCenter
                 text: faceItem.countText
-                font: chromeBridge.appFont(12.5, "medium")
-                color: chromeBridge.color("textSecondary")
+                font: ChromeBridge.appFont(12.5, "medium")
+                color: ChromeBridge.color("textSecondary")
             }
         }
     }
@@ -62,7 +63,7 @@ Item {
         Accessible.ignored: true
         width: 1
         height: 12
-        color: chromeBridge.color("hairlineCrisp")
+        color: ChromeBridge.color("hairlineCrisp")
     }
 
     Row {
@@ -93,12 +94,12 @@ Item {
                 radius: 10
                 color: "transparent"
                 border.width: 2
-                border.color: doorPress.activeFocus ? chromeBridge.color("focusRing") : "transparent"
+                border.color: doorPress.activeFocus ? ChromeBridge.color("focusRing") : "transparent"
                 Accessible.ignored: true
             }
             Face {
                 id: liveFace
-                countText: chromeBridge.doorCountText(door.count)
+                countText: TabBridge.doorCountText(door.count)
                 hovered: door.hovering
                 pressed: doorPress.pressed
             }
@@ -112,7 +113,7 @@ Item {
                 Keys.onSpacePressed: door.openRequested()
                 Keys.onReturnPressed: door.openRequested()
                 Accessible.role: Accessible.Button
-                Accessible.name: chromeBridge.text("chip_archived")
+                Accessible.name: ChromeBridge.text("chip_archived")
                 Accessible.description: String(door.count)
             }
         }

@@ -1,4 +1,6 @@
 import QtQuick
+import Torvel.Chrome
+import Torvel.Chrome.Tabs
 
 // The sentence shown when the selected tabs hold nothing.
 Item {
@@ -8,7 +10,7 @@ Item {
     // The selected tabs' raw values.
     property var selection: []
 
-    readonly property string sentence: chromeBridge.emptyWords(selection)
+    readonly property string sentence: TabBridge.emptyWords(selection)
 
     implicitHeight: label.implicitHeight + 16
     Accessible.role: Accessible.StaticText
@@ -21,8 +23,8 @@ Item {
         y: 8
         width: Math.max(0, line.width - 24)
         text: line.sentence
-        font: chromeBridge.roleFont("caption")
-        color: chromeBridge.color("textTertiary")
+        font: ChromeBridge.roleFont("caption")
+        color: ChromeBridge.color("textTertiary")
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         maximumLineCount: 2

@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.Chrome.Tabs
 
 // The label of one tab. A hidden ghost line with a two-digit count in the selected weight takes the
 // room, so a tab keeps its width when its count or its selection changes.
@@ -16,9 +17,9 @@ Item {
     property bool pressed: false
     property string rung: "comfortable"
 
-    readonly property bool showsDotAndCount: chromeBridge.tabShowsDotAndCount(tab)
-    readonly property color identity: chromeBridge.tabIdentity(tab)
-    readonly property real padding: chromeBridge.rungPadding(rung)
+    readonly property bool showsDotAndCount: TabBridge.tabShowsDotAndCount(tab)
+    readonly property color identity: TabBridge.tabIdentity(tab)
+    readonly property real padding: TabBridge.rungPadding(rung)
 
     implicitWidth: Math.max(ghost.implicitWidth, line.implicitWidth) + 2 * padding
     implicitHeight: 28
@@ -27,39 +28,43 @@ Item {
 
     component Line: Row {
         id: lineRow
+        property bool showsDotAndCount: false
+        property color identity: "transparent"
+        property string rung: "comfortable"
+        property string word: ""
         property string dotKind: "clear"
         property string countText: ""
-        property font countFont: chromeBridge.tabCountFont(false)
+        property font countFont: TabBridge.tabCountFont(false)
         property color ink: "transparent"
 
         anchors.centerIn: parent
 
         TabDot {
-            visible: face.showsDotAndCount
+            visible: lineRow.showsDotAndCount
             anchors.verticalCenter: parent.verticalCenter
             kind: lineRow.dotKind
-            color: face.identity
+            color: lineRow.identity
         }
         Item {
-            visible: face.showsDotAndCount
-            width: chromeBridge.rungDotGap(face.rung)
+            visible: lineRow.showsDotAndCount
+            width: TabBridge.rungDotGap(lineRow.rung)
             height: 1
         }
         Text {
             objectName: "tabWord"
             anchors.verticalCenter: parent.verticalCenter
-            text: face.word
-            font: chromeBridge.tabWordFont()
+            text: lineRow.word
+            font: TabBridge.tabWordFont()
             color: lineRow.ink
         }
         Item {
-            visible: face.showsDotAndCount
+            visible: lineRow.showsDotAndCount
             width: 4.5
             height: 1
         }
         Text {
             objectName: "tabCount"
-            visible: face.showsDotAndCount
+            visible: lineRow.showsDotAndCount
             anchors.verticalCenter: parent.verticalCenter
             text: lineRow.countText
             font: lineRow.countFont
@@ -83,19 +88,27 @@ Item {
 
     Line {
         id: ghost
+        showsDotAndCount: face.showsDotAndCount
+        identity: face.identity
+        rung: face.rung
+        word: face.word
         opacity: 0
         Accessible.ignored: true
         dotKind: "clear"
         countText: "00"
-        countFont: chromeBridge.tabCountFont(true)
+        countFont: TabBridge.tabCountFont(true)
     }
 
     Line {
         id: line
+        showsDotAndCount: face.showsDotAndCount
+        identity: face.identity
+        rung: face.rung
+        word: face.word
         objectName: "tabLine"
-        dotKind: chromeBridge.tabFaceDot(face.count)
+        dotKind: TabBridge.tabFaceDot(face.count)
         countText: face.countText
-        countFont: chromeBridge.tabCountFont(face.selected)
-        ink: chromeBridge.tabFaceLineColor(face.selected, face.hovered, face.pressed)
+        countFont: TabBridge.tabCountFont(face.selected)
+        ink: TabBridge.tabFaceLineColor(face.selected, face.hovered, face.pressed)
     }
 }

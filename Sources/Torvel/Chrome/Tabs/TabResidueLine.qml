@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
+import Torvel.Chrome
+import Torvel.Chrome.Tabs
 
 // The quiet line under a tab-filtered list: what the other tabs hold, between two hairlines.
 Item {
@@ -9,7 +11,7 @@ Item {
     property int groups: 0
     property int cards: 0
 
-    readonly property string sentence: chromeBridge.residueWords(groups, cards)
+    readonly property string sentence: TabBridge.residueWords(groups, cards)
 
     implicitHeight: content.implicitHeight + 8
     implicitWidth: content.implicitWidth + 24
@@ -29,18 +31,18 @@ Item {
             objectName: "residueRule"
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: chromeBridge.color("hairline")
+            color: ChromeBridge.color("hairline")
         }
         Text {
             objectName: "residueText"
             text: line.sentence
-            font: chromeBridge.roleFont("caption")
-            color: chromeBridge.color("textTertiary")
+            font: ChromeBridge.roleFont("caption")
+            color: ChromeBridge.color("textTertiary")
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: chromeBridge.color("hairline")
+            color: ChromeBridge.color("hairline")
         }
     }
 }

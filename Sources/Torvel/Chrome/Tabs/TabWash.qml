@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome.Tabs
 
 // The flat background of an unselected tab and of the archived door.
 Rectangle {
@@ -9,5 +10,5 @@ Rectangle {
     property bool pressed: false
 
     radius: 7
-    color: chromeBridge.tabWashFill(hovered, pressed)
+    color: TabBridge.tabWashFill(hovered, pressed)
 }
