@@ -20,17 +20,6 @@ bool restsPending(const SessionSnapshot& session, bool sealed) {
     return session.source != "cowork" || session.coworkAuditDriven;
 }
 
-template <typename Observation>
-std::map<std::string, std::string> accountMap(const AppState::Sessions& sessions, Observation observation) {
-    std::map<std::string, std::string> accounts;
-    for (const auto& [id, session] : sessions) {
-        if (const std::optional<SessionAccountObservation>& seen = session.*observation) {
-            accounts.emplace_hint(accounts.end(), id, seen->accountUuid);
-        }
-    }
-    return accounts;
-}
-
 // Follows a walk of the ids that pass, in id order, against what was last announced, so that a
 // refresh that changes nothing allocates nothing.
 class AnnouncedIds {
@@ -102,14 +91,6 @@ std::optional<std::string> AppState::nextNeedsYouSessionId() const {
         if (card->second.status == AgentActivity::needsInput || card->second.reminderHasRung()) return id;
     }
     return std::nullopt;
-}
-
-std::map<std::string, std::string> AppState::sessionAccountMap(const Sessions& sessions) {
-    return accountMap(sessions, &SessionSnapshot::accountFirst);
-}
-
-std::map<std::string, std::string> AppState::sessionAccountLatestMap(const Sessions& sessions) {
-    return accountMap(sessions, &SessionSnapshot::accountLatest);
 }
 
 void AppState::announceCardIdSets() {

@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include <algorithm>
-
 namespace torvel {
 
 namespace {
@@ -37,18 +35,14 @@ void AppState::enqueueCompletion(const std::string& sessionId) {
         return;
     }
     if (style == CompletionStyle::off) return;
-    if (std::find(completionQueueValue.begin(), completionQueueValue.end(), sessionId) != completionQueueValue.end()) {
-        return;
-    }
+    if (completions.contains(sessionId)) return;
     if (surfaceValue == IslandSurface::completionCard(sessionId)) return;
     const IslandSurface::Kind kind = surfaceValue.kind();
     if (kind == IslandSurface::Kind::collapsed || kind == IslandSurface::Kind::sessionList) {
         showCompletion(sessionId);
         return;
     }
-    std::vector<std::string> queue = completionQueueValue;
-    queue.push_back(sessionId);
-    setCompletionQueue(std::move(queue));
+    completions.append(sessionId);
 }
 
 void AppState::showCompletion(const std::string& sessionId) {
@@ -90,32 +84,12 @@ void AppState::doShowCompletion(const std::string& sessionId) {
     if (!mayOpenSurface(surfaceValue) || surfaceValue.kind() == IslandSurface::Kind::sessionList) return;
     setActiveSessionId(sessionId);
     setSurface(IslandSurface::completionCard(sessionId));
-    setCompletionHasBeenEntered(false);
-    setDeferCollapseOnMouseLeave(false);
-    setCompletionDeadlineHeldByPopover(false);
-    startCompletionDeadline();
-}
-
-void AppState::startCompletionDeadline() {
-    if (!autoCollapseTimer) {
-        autoCollapseTimer = std::make_unique<QTimer>();
-        autoCollapseTimer->setSingleShot(true);
-        autoCollapseTimer->setInterval(completionCardMilliseconds);
-        connect(autoCollapseTimer.get(), &QTimer::timeout, this, [this] { showNextCompletionOrCollapse(); });
-    }
-    autoCollapseTimer->start();
+    completions.cardShown();
 }
 
 void AppState::showNextCompletionOrCollapse() {
     ObservationBatch batch(*this);
-    if (completionHasBeenEnteredValue) {
-        setDeferCollapseOnMouseLeave(true);
-        return;
-    }
-    if (!panelPopoversOpenValue.empty()) {
-        setCompletionDeadlineHeldByPopover(true);
-        return;
-    }
+    if (completions.deadlinePassed(!popoverHolds.open().empty()) != CompletionQueue::DeadlineOutcome::due) return;
     // Collapse only a completion card that nothing replaced; an ask card on screen stays.
     if (!showNextPending(terminalFrontmostProbe) && surfaceValue.kind() == IslandSurface::Kind::completionCard) {
         setSurface(IslandSurface::collapsed());
@@ -124,35 +98,12 @@ void AppState::showNextCompletionOrCollapse() {
 
 void AppState::cancelCompletionQueue() {
     ObservationBatch batch(*this);
-    if (autoCollapseTimer) autoCollapseTimer->stop();
-    setCompletionQueue({});
-    setDeferCollapseOnMouseLeave(false);
-    setCompletionDeadlineHeldByPopover(false);
-}
-
-void AppState::setCompletionHasBeenEntered(bool entered) {
-    assignObserved(completionHasBeenEnteredValue, entered, &AppState::completionHasBeenEnteredChanged);
-}
-
-void AppState::setDeferCollapseOnMouseLeave(bool defer) {
-    assignObserved(deferCollapseOnMouseLeaveValue, defer, &AppState::deferCollapseOnMouseLeaveChanged);
-}
-
-void AppState::setCompletionDeadlineHeldByPopover(bool held) {
-    assignObserved(completionDeadlineHeldByPopoverValue, held, &AppState::completionDeadlineHeldByPopoverChanged);
+    completions.cancel();
 }
 
 void AppState::flashGlanceCompletionIndicator() {
     if (surfaceValue.kind() != IslandSurface::Kind::collapsed) return;
-    assignObserved(glanceCompletionActiveValue, true, &AppState::glanceCompletionActiveChanged);
-    if (!glanceDismissTimer) {
-        glanceDismissTimer = std::make_unique<QTimer>();
-        glanceDismissTimer->setSingleShot(true);
-        connect(glanceDismissTimer.get(), &QTimer::timeout, this,
-                [this] { assignObserved(glanceCompletionActiveValue, false, &AppState::glanceCompletionActiveChanged); });
-    }
-    // A newer completion restarts the whole lifetime.
-    glanceDismissTimer->start(glanceLifetimeMilliseconds);
+    completions.flashGlance(glanceLifetimeMilliseconds);
 }
 
 } // namespace torvel

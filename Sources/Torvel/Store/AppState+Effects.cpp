@@ -4,13 +4,18 @@
 
 namespace torvel {
 
-bool AppState::isHiddenCard(const std::string& sessionId) const {
-    return sessionStore.contains(sessionId) && hiddenSessionIds().contains(sessionId);
-}
+namespace {
 
-bool AppState::turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session) {
+// A desktop-app card that ends cleanly without a turn start still earns its completion.
+bool turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session) {
     return session.source == "google-antigravity" && session.isAtRest() && !session.interrupted &&
            !session.holdsUnseenFailure();
+}
+
+} // namespace
+
+bool AppState::isHiddenCard(const std::string& sessionId) const {
+    return sessionStore.contains(sessionId) && hiddenSessionIds().contains(sessionId);
 }
 
 void AppState::executeEffect(const SideEffect& effect, const std::string& sessionId) {

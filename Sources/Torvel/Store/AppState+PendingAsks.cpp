@@ -115,13 +115,9 @@ bool AppState::showNextPending(const TerminalProbe& isTerminalFrontmost) {
         return surfaceValue != before;
     }
 
-    while (!completionQueueValue.empty()) {
-        std::vector<std::string> queue = completionQueueValue;
-        const std::string session = queue.front();
-        queue.erase(queue.begin());
-        setCompletionQueue(std::move(queue));
-        if (sessionStore.contains(session)) {
-            doShowCompletion(session);
+    while (const std::optional<std::string> session = completions.takeFront()) {
+        if (sessionStore.contains(*session)) {
+            doShowCompletion(*session);
             return true;
         }
     }
@@ -172,7 +168,7 @@ void AppState::driverQuestionDismissed(bool dismissed, const std::string& prompt
 void AppState::driverSessionLeavingSurface(const std::string& sessionId) {
     ObservationBatch batch(*this);
     if (!surfaceValue.isCard() || surfaceValue.sessionId() != sessionId) return;
-    if (autoCollapseTimer) autoCollapseTimer->stop();
+    completions.stopDeadline();
     const bool wasCompletion = surfaceValue.kind() == IslandSurface::Kind::completionCard;
     const bool shown = showNextPending(terminalFrontmostProbe);
     if (wasCompletion && !shown) showNextCompletionOrCollapse();

@@ -70,6 +70,14 @@ std::string appDisplayName(std::string_view bundleId, std::string_view fallback,
     return probe.terminalName().value_or(std::string(fallback));
 }
 
+// Something places the session in a terminal or a multiplexer pane.
+bool questionJumpHasTerminalEvidence(const SessionSnapshot& session) {
+    if (environmentProvesHerdr(session.capturedEnvironment) || session.termBundleId) return true;
+    if (!isBlank(session.termApp) || !isBlank(session.ttyPath)) return true;
+    if (SessionSnapshot::ideHostSources().contains(session.source)) return false;
+    return !sourceHasNativeApp(session.source);
+}
+
 } // namespace
 
 std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const std::string& forSession) const {
@@ -96,13 +104,6 @@ std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const s
     }
     return questionJumpHasTerminalEvidence(session) ? QuestionJumpDestination::terminal()
                                                     : QuestionJumpDestination::unknown();
-}
-
-bool AppState::questionJumpHasTerminalEvidence(const SessionSnapshot& session) {
-    if (environmentProvesHerdr(session.capturedEnvironment) || session.termBundleId) return true;
-    if (!isBlank(session.termApp) || !isBlank(session.ttyPath)) return true;
-    if (SessionSnapshot::ideHostSources().contains(session.source)) return false;
-    return !sourceHasNativeApp(session.source);
 }
 
 void AppState::collapseAskSurfaceAfterJump(const std::string& promptId) {

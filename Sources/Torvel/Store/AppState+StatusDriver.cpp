@@ -27,6 +27,13 @@ bool isLocalCard(const AppState::Sessions& sessions, const std::string& sessionI
     return card == sessions.end() || !card->second.isRemote();
 }
 
+// "Stop", "TaskRoundComplete" or "AfterAgentResponse" on a card still working.
+bool isRoundEdge(const std::string& normalizedEventName, std::optional<AgentActivity> resultingStatus) {
+    static constexpr std::array<std::string_view, 3> edges{"Stop", "TaskRoundComplete", "AfterAgentResponse"};
+    if (std::find(edges.begin(), edges.end(), normalizedEventName) == edges.end()) return false;
+    return resultingStatus == AgentActivity::working || resultingStatus == AgentActivity::workingBackground;
+}
+
 } // namespace
 
 // ----- intake of a plain event
@@ -207,12 +214,6 @@ void AppState::driverEventLanded(const HookEvent& event, const std::string& sess
     transcriptTailer.attach(sessionId, path);
 }
 
-bool AppState::isRoundEdge(const std::string& normalizedEventName, std::optional<AgentActivity> resultingStatus) {
-    static constexpr std::array<std::string_view, 3> edges{"Stop", "TaskRoundComplete", "AfterAgentResponse"};
-    if (std::find(edges.begin(), edges.end(), normalizedEventName) == edges.end()) return false;
-    return resultingStatus == AgentActivity::working || resultingStatus == AgentActivity::workingBackground;
-}
-
 void AppState::driverEventDone(const HookEvent& event, const std::string& sessionId,
                                const std::string& normalizedName) {
     auto card = sessionStore.find(sessionId);
@@ -241,8 +242,7 @@ void AppState::driverSessionRemoved(const std::string& sessionId) {
     attachedTranscriptPaths.erase(sessionId);
     transcriptTailer.detach(sessionId);
     modelReadRetryAt.erase(sessionId);
-    forgetGitProbeCompletion(sessionId);
-    gitBranchCheckedAt.erase(sessionId);
+    gitProbes.forget(sessionId);
     appCardRestoredAt.erase(sessionId);
     codexAppAsks.erase(sessionId);
     forgetJumpFailure(sessionId);
@@ -256,9 +256,7 @@ void AppState::driverSessionRemoved(const std::string& sessionId) {
     // A card minted again under the same id keeps the drafts it will find again.
     if (!sessionStore.contains(sessionId)) promptDraftStore.discardAll(sessionId);
 
-    std::vector<std::string> queue = completionQueueValue;
-    std::erase(queue, sessionId);
-    setCompletionQueue(std::move(queue));
+    completions.remove(sessionId);
 
     if (activeSessionIdValue == sessionId) setActiveSessionId(mostActiveSessionId());
     startRotationIfNeeded();

@@ -54,10 +54,7 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     const IslandSurface now = surfaceValue;
     const bool listNow = now.kind() == IslandSurface::Kind::sessionList;
     const bool listBefore = old.kind() == IslandSurface::Kind::sessionList;
-    if (now.isOpen() && glanceCompletionActiveValue) {
-        if (glanceDismissTimer) glanceDismissTimer->stop();
-        assignObserved(glanceCompletionActiveValue, false, &AppState::glanceCompletionActiveChanged);
-    }
+    if (now.isOpen()) completions.endGlance();
     if (now.isOpen()) claudeCode.refreshAgentListIfDue();
     if (now != old) islandMenuVerbExitPending = false;
     if (listBefore && !listNow) listLeftTheScreen(now);

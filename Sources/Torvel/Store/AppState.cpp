@@ -42,9 +42,25 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       sessionListModel(std::make_unique<SessionListModel>(*this)),
       engine(std::move(statusClock), StatusConstants::standard()),
       doneRecordLogValue(std::move(doneRecordLog)) {
-    terminalFrontmostProbe = defaultTerminalFrontmostProbe();
-    sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
-    frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
+    connectTopicSignals();
+}
+
+// The topics announce their own changes; the views bind to the store's signals.
+void AppState::connectTopicSignals() {
+    connect(&completions, &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);
+    connect(&completions, &CompletionQueue::glanceActiveChanged, this, &AppState::glanceCompletionActiveChanged);
+    connect(&completions, &CompletionQueue::hasBeenEnteredChanged, this, &AppState::completionHasBeenEnteredChanged);
+    connect(&completions, &CompletionQueue::deferCollapseOnMouseLeaveChanged, this,
+            &AppState::deferCollapseOnMouseLeaveChanged);
+    connect(&completions, &CompletionQueue::deadlineHeldByPopoverChanged, this,
+            &AppState::completionDeadlineHeldByPopoverChanged);
+    connect(&completions, &CompletionQueue::deadlineReached, this, [this] { showNextCompletionOrCollapse(); });
+    connect(&popoverHolds, &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
+    connect(&popoverHolds, &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
+    connect(&popoverHolds, &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
+    connect(&jumpRecords, &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
+    connect(&rotation, &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
+    connect(&rotation, &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
 }
 
 AppState::~AppState() = default;
@@ -127,10 +143,6 @@ void AppState::setDismissedQuestionPromptIds(std::set<std::string> ids) {
     assignObserved(dismissedQuestionPromptIdsValue, std::move(ids), &AppState::dismissedQuestionPromptIdsChanged);
 }
 
-void AppState::setCompletionQueue(std::vector<std::string> queue) {
-    assignObserved(completionQueueValue, std::move(queue), &AppState::completionQueueChanged);
-}
-
 // ----- lifecycle
 
 void AppState::startSessionDiscovery() {
@@ -158,7 +170,7 @@ void AppState::stopSessionDiscovery() {
     liveness.stopWitnessSubscriber();
     cleanupTimer.reset();
     saveTimer.reset();
-    pillClockTimer.reset();
+    rotation.stopPillClock();
     for (const auto& [sessionId, session] : std::map(sessionStore)) liveness.stopMonitor(sessionId);
 }
 
@@ -185,7 +197,7 @@ QStringList AppState::dismissedPermissionSessionIdsForViews() const {
     return textList(dismissedPermissionSessionIdsValue);
 }
 
-QStringList AppState::completionQueueForViews() const { return textList(completionQueueValue); }
+QStringList AppState::completionQueueForViews() const { return textList(completions.queue()); }
 
 QString AppState::statusForViews() const { return QString::fromUtf8(rawValue(summaryStatus).data(), static_cast<qsizetype>(rawValue(summaryStatus).size())); }
 
@@ -193,6 +205,6 @@ QString AppState::primarySourceForViews() const { return QString::fromStdString(
 
 QStringList AppState::focusFinishingSessionIdsForViews() const { return textList(focusFinishingSessionIdsValue); }
 
-QString AppState::rotatingSessionIdForViews() const { return text(rotatingSessionIdValue); }
+QString AppState::rotatingSessionIdForViews() const { return text(rotation.rotatingSessionId()); }
 
 } // namespace torvel

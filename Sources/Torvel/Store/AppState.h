@@ -14,15 +14,24 @@
 #include "Torvel/Done/DoneRecordObserver.h"
 #include "TorvelCore/Git/GitBranchInfo.h"
 #include "Torvel/Store/GitFactsReader.h"
+#include "Torvel/Store/GitFacts/GitProbes.h"
 #include "Torvel/HookServer/HookIntake.h"
 #include "Torvel/Panel/IdlePanelReason.h"
+#include "Torvel/Store/AssignObserved.h"
+#include "Torvel/Store/Completion/CompletionQueue.h"
+#include "Torvel/Store/HostProbes.h"
 #include "Torvel/Store/IslandSurface.h"
+#include "Torvel/Store/Popovers/PopoverHolds.h"
+#include "Torvel/Store/Records/HoverGateRecords.h"
+#include "Torvel/Store/Records/JumpRecords.h"
+#include "Torvel/Store/Rotation/IslandRotation.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "Torvel/Persistence/ModelReaders.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "Torvel/Persistence/PromptDraftStore.h"
 #include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Store/ProcessLookup.h"
 #include "Torvel/Store/QuestionJumpDestination.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Approvals/ResolutionCenter.h"
@@ -92,8 +101,8 @@ public:
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
-    static constexpr std::size_t maxRecentJumpOutcomes = 50;
-    static constexpr std::size_t maxRecentHoverGates = 50;
+    static constexpr std::size_t maxRecentJumpOutcomes = JumpRecords::maxRecentOutcomes;
+    static constexpr std::size_t maxRecentHoverGates = HoverGateRecords::maxRecent;
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int cleanupIntervalMilliseconds = 3000;
@@ -138,9 +147,9 @@ public:
     void setDismissedPermissionSessionIds(std::set<std::string> ids);
     const std::set<std::string>& dismissedQuestionPromptIds() const { return dismissedQuestionPromptIdsValue; }
     void setDismissedQuestionPromptIds(std::set<std::string> ids);
-    const std::vector<std::string>& completionQueue() const { return completionQueueValue; }
-    void setCompletionQueue(std::vector<std::string> queue);
-    bool glanceCompletionActive() const { return glanceCompletionActiveValue; }
+    const std::vector<std::string>& completionQueue() const { return completions.queue(); }
+    void setCompletionQueue(std::vector<std::string> queue) { completions.setQueue(std::move(queue)); }
+    bool glanceCompletionActive() const { return completions.glanceActive(); }
 
     PromptDraftStore& promptDrafts() { return promptDraftStore; }
     const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestionPromptIdsValue; }
@@ -201,8 +210,6 @@ public:
     void driverShowNextPending() override;
     void driverRefresh() override;
 
-    // "Stop", "TaskRoundComplete" or "AfterAgentResponse" on a card still working.
-    static bool isRoundEdge(const std::string& normalizedEventName, std::optional<AgentActivity> resultingStatus);
     static constexpr std::string_view roundCompleteSound = "Torvel.RoundComplete";
 
     // ===== Side effects (AppState+Effects.cpp) =====
@@ -210,8 +217,6 @@ public:
     void executeEffect(const SideEffect& effect, const std::string& sessionId) override;
     // The card exists and the panel hides it.
     bool isHiddenCard(const std::string& sessionId) const;
-    // A desktop-app card that ends cleanly without a turn start still earns its completion.
-    static bool turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session);
 
     // ===== Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp) =====
 
@@ -222,7 +227,7 @@ public:
     void driverPermissionsDrained(const std::string& forSession) override;
     void driverLog(const std::string& text, StatusDriverLogCategory category) override;
 
-    // ===== Store services (AppState+Services.cpp) =====
+    // ===== Store services (the path rules they share in PathComponents.h) =====
 
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.
     SoundPlayer soundPlayer = SoundPlayer::standIn();
@@ -241,13 +246,6 @@ public:
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;
 
-    // The name of Claude Code's projects folder for a working folder: space, "/" and every
-    // scalar from U+0080 up become "-". The name is always a safe path component: "." and ".."
-    // (only a relative folder gives them) become dashes too.
-    static std::string claudeProjectDirEncoded(std::string_view path);
-    // A name from a payload (a session id, a folder name) may go into a local path only when it
-    // is not empty, holds no "/" and no NUL, and is not "." or "..".
-    static bool isSafePathComponent(std::string_view name);
 
     // ===== Ask intake (AppState+AskIntake.cpp) =====
 
@@ -273,7 +271,7 @@ public:
 
     // ===== Pending-ask presentation (AppState+PendingAsks.cpp) =====
 
-    using TerminalProbe = std::function<bool(const SessionSnapshot& session)>;
+    using TerminalProbe = torvel::TerminalProbe;
 
     bool showNextPending(const TerminalProbe& isTerminalFrontmost);
     bool showNextPending() { return showNextPending(terminalFrontmostProbe); }
@@ -302,8 +300,6 @@ public:
 
     // Where the session's question card offers to jump; none when it offers no jump.
     std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& forSession) const;
-    // Something places the session in a terminal or a multiplexer pane.
-    static bool questionJumpHasTerminalEvidence(const SessionSnapshot& session);
     // After a successful jump from the question card on screen the island folds away, so it does
     // not cover the place the user jumped to; the question stays held.
     void collapseAskSurfaceAfterJump(const std::string& promptId);
@@ -325,30 +321,14 @@ public:
     void transferUnseenFailure(const std::string& from, const std::string& to);
     void acknowledgeFailureBeforeHiding(const std::string& sessionId);
 
-    // ===== Process lookup (AppState+ProcessLookup.cpp) =====
+    // ===== Process lookup =====
 
-    using ProcessIds = std::vector<std::int32_t>;
-
-    // The agents' processes among the candidates, in candidate order; without candidates, among
-    // every pid of the process table in force (`ProcessTable::reader`). Any thread may ask.
-    // Claude Code: executables under ~/.local/share/claude/versions, less the app's own usage asks.
-    static ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
-    // Codex: its standalone install, its desktop app, or Node running its package; never an
-    // app-server the app started itself.
-    static ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
-    // The remembered process still runs: it answers signal 0 and, when its start time was
-    // remembered, still has that start time (so a reused pid is not it).
-    static bool isLiveProcess(const ProcessIdentity& identity);
-    // The kernel's start time of a pid in whole seconds; none below 1 or when it cannot be read.
-    static std::optional<TimePoint> getProcessStartTime(std::int32_t pid);
+    // The lookups themselves are free functions (ProcessLookup.h).
+    using ProcessIds = torvel::ProcessIds;
 
     // Replaceable lookups that other store rules call like functions.
     std::function<std::optional<std::int32_t>(std::int32_t pid)> processParentOf = defaultProcessParentOf();
     std::function<std::optional<std::string>(std::int32_t pid)> processExecutablePath = defaultProcessExecutablePath();
-    // The parent from /proc; none when it cannot be read or is 0.
-    static std::function<std::optional<std::int32_t>(std::int32_t pid)> defaultProcessParentOf();
-    // The executable path from the process table in force when asked.
-    static std::function<std::optional<std::string>(std::int32_t pid)> defaultProcessExecutablePath();
 
     // ===== Model backfill (AppState+ModelBackfill.cpp) =====
 
@@ -364,13 +344,6 @@ public:
 
 private:
     std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
-    static std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session);
-    static std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
-                                                               std::optional<TimePoint> processStart);
-    static std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
-                                                               std::optional<TimePoint> processStart);
-    static std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
-                                                                std::optional<TimePoint> processStart);
 
 public:
     // ===== Remote removal (AppState+RemoteRemoval.cpp) =====
@@ -462,9 +435,6 @@ public:
     std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const;
     // The first pinned card, in the panel's order, that needs the user or whose reminder rang.
     std::optional<std::string> nextNeedsYouSessionId() const;
-    // Session id to the account id of the card's first (or latest) account observation.
-    static std::map<std::string, std::string> sessionAccountMap(const Sessions& sessions);
-    static std::map<std::string, std::string> sessionAccountLatestMap(const Sessions& sessions);
 
 Q_SIGNALS:
     void pinnedSessionIdsChanged();
@@ -494,7 +464,7 @@ public:
     Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
                    completionDeadlineHeldByPopoverChanged)
 
-    static constexpr int completionCardMilliseconds = 5000;
+    static constexpr int completionCardMilliseconds = CompletionQueue::cardMilliseconds;
     static constexpr int glanceMilliseconds = 600'000;
     // How long the glance indicator stays on; read at each flash.
     int glanceLifetimeMilliseconds = glanceMilliseconds;
@@ -509,14 +479,14 @@ public:
 
     // The panel's hover gate marks the card entered while the pointer is on it; nothing is
     // hovered until it says so.
-    bool completionHasBeenEntered() const { return completionHasBeenEnteredValue; }
-    void setCompletionHasBeenEntered(bool entered);
+    bool completionHasBeenEntered() const { return completions.hasBeenEntered(); }
+    void setCompletionHasBeenEntered(bool entered) { completions.setHasBeenEntered(entered); }
     // The deadline passed under the pointer: the panel closes the island when the pointer leaves
     // and clears this.
-    bool deferCollapseOnMouseLeave() const { return deferCollapseOnMouseLeaveValue; }
-    void setDeferCollapseOnMouseLeave(bool defer);
+    bool deferCollapseOnMouseLeave() const { return completions.deferCollapseOnMouseLeave(); }
+    void setDeferCollapseOnMouseLeave(bool defer) { completions.setDeferCollapseOnMouseLeave(defer); }
     // The deadline passed while a popover was open; the last popover's close releases it.
-    bool completionDeadlineHeldByPopover() const { return completionDeadlineHeldByPopoverValue; }
+    bool completionDeadlineHeldByPopover() const { return completions.deadlineHeldByPopover(); }
 
 Q_SIGNALS:
     void completionHasBeenEnteredChanged();
@@ -524,49 +494,14 @@ Q_SIGNALS:
     void completionDeadlineHeldByPopoverChanged();
 
 private:
-    void setCompletionDeadlineHeldByPopover(bool held);
-    void startCompletionDeadline();
     void showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible);
 
-    bool completionHasBeenEnteredValue = false;
-    bool deferCollapseOnMouseLeaveValue = false;
-    bool completionDeadlineHeldByPopoverValue = false;
+    CompletionQueue completions;
 
 public:
     // ===== Popovers (AppState+Popovers.cpp) =====
 
-    // Which in-panel popover is open; equal and ordered by case and payload.
-    class PanelPopover {
-    public:
-        enum class Kind { archivedList, rename, reminderTime, usage, tips };
-
-        static PanelPopover archivedList() { return {Kind::archivedList, {}, {}}; }
-        static PanelPopover rename(std::string sessionId) { return {Kind::rename, std::move(sessionId), {}}; }
-        static PanelPopover reminderTime(std::string sessionId) {
-            return {Kind::reminderTime, std::move(sessionId), {}};
-        }
-        static PanelPopover usage(UUID owner) { return {Kind::usage, {}, owner}; }
-        static PanelPopover tips() { return {Kind::tips, {}, {}}; }
-        // A view's report: the case's name ("rename", ...) and its payload, a session id or an
-        // owner's UUID; none for an unknown case or a payload the case cannot take.
-        static std::optional<PanelPopover> fromViews(std::string_view kind, std::string_view payload);
-
-        Kind kind() const { return caseKind; }
-        // The card of a rename or reminder-time popover.
-        std::optional<std::string> sessionId() const;
-        std::optional<UUID> owner() const;
-
-        bool operator==(const PanelPopover&) const = default;
-        auto operator<=>(const PanelPopover&) const = default;
-
-    private:
-        PanelPopover(Kind kind, std::string sessionId, UUID owner)
-            : caseKind(kind), cardSessionId(std::move(sessionId)), ownerId(owner) {}
-
-        Kind caseKind;
-        std::string cardSessionId;  // empty but for rename and reminderTime
-        UUID ownerId;               // zero but for usage
-    };
+    using PanelPopover = torvel::PanelPopover;
 
     Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
     Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
@@ -574,12 +509,12 @@ public:
     Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
                    panelPopoverClosedByUnmountChanged)
 
-    const std::set<PanelPopover>& panelPopoversOpen() const { return panelPopoversOpenValue; }
-    int panelPopoversOpenCount() const { return static_cast<int>(panelPopoversOpenValue.size()); }
+    const std::set<PanelPopover>& panelPopoversOpen() const { return popoverHolds.open(); }
+    int panelPopoversOpenCount() const { return static_cast<int>(popoverHolds.open().size()); }
     // How the close that emptied the set came: by the popover's own action, or by its view going
     // away. Every open resets both.
-    bool panelPopoverClosedByItsVerb() const { return panelPopoverClosedByItsVerbValue; }
-    bool panelPopoverClosedByUnmount() const { return panelPopoverClosedByUnmountValue; }
+    bool panelPopoverClosedByItsVerb() const { return popoverHolds.closedByItsVerb(); }
+    bool panelPopoverClosedByUnmount() const { return popoverHolds.closedByUnmount(); }
 
     void panelPopoverDidOpen(const PanelPopover& popover);
     // A close may come for a popover never reported open.
@@ -601,94 +536,79 @@ Q_SIGNALS:
 private:
     void engagementChanged(const std::set<std::string>& from);
 
-    std::set<PanelPopover> panelPopoversOpenValue;
-    bool panelPopoverClosedByItsVerbValue = false;
-    bool panelPopoverClosedByUnmountValue = false;
+    PopoverHolds popoverHolds;
 
 public:
 
     // ===== Rotation and pill clock (AppState+Rotation.cpp) =====
 
-    static constexpr int rotationIntervalMilliseconds = 5000;
-    static constexpr int pillClockIntervalMilliseconds = 30'000;
+    static constexpr int rotationIntervalMilliseconds = IslandRotation::intervalMilliseconds;
+    static constexpr int pillClockIntervalMilliseconds = IslandRotation::pillClockIntervalMilliseconds;
 
     std::optional<std::string> mostActiveSessionId() const;
     void startRotationIfNeeded();
     void rotateToNextSession();
     void updatePillClock();
-    const std::vector<std::string>& cachedActiveIds() const { return cachedActiveIdsValue; }
-    const std::optional<std::string>& rotatingSessionId() const { return rotatingSessionIdValue; }
-    int pillClockTick() const { return pillClockTickValue; }
+    const std::vector<std::string>& cachedActiveIds() const { return rotation.activeIds(); }
+    const std::optional<std::string>& rotatingSessionId() const { return rotation.rotatingSessionId(); }
+    int pillClockTick() const { return rotation.pillClockTick(); }
+
+private:
+    IslandRotation rotation;
+
+public:
 
     // ===== Hover-gate and jump records (AppState+Records.cpp) =====
 
-    // One decision of the island's hover gate: whether it opened or stayed shut, and why.
-    struct HoverGateRecord {
-        TimePoint timestamp = distantPast();
-        bool hovering = false;
-        std::string decision;
-        // The surface's case name, with the session id for a card surface.
-        std::string surface;
-        std::optional<std::string> activeSessionId;
-        // The event loop the decision ran in: "none", "default" or "nested" (a modal loop).
-        std::string runLoopMode;
-        std::string detail;
-
-        bool operator==(const HoverGateRecord&) const = default;
-    };
-
-    struct JumpOutcomeRecord {
-        TimePoint timestamp = distantPast();
-        std::string sessionId;
-        JumpOutcome outcome = JumpOutcome::notApplicable();
-        bool wasRetry = false;  // the presenter's silent retry
-
-        bool operator==(const JumpOutcomeRecord&) const = default;
-    };
+    using HoverGateRecord = torvel::HoverGateRecord;
+    using JumpOutcomeRecord = torvel::JumpOutcomeRecord;
 
     Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
 
     // Both rings hold the newest records last, in memory only; every record is also logged.
-    const std::vector<HoverGateRecord>& recentHoverGates() const { return recentHoverGateRing; }
-    const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return recentJumpOutcomeRing; }
+    const std::vector<HoverGateRecord>& recentHoverGates() const { return hoverGates.recent(); }
+    const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return jumpRecords.recentOutcomes(); }
     // The failure of each card's last jump, shown on the card until a jump succeeds or the user
     // dismisses it.
-    const std::map<std::string, JumpFailure>& jumpFailures() const { return jumpFailuresValue; }
+    const std::map<std::string, JumpFailure>& jumpFailures() const { return jumpRecords.failures(); }
     // The jump presenter shows a late failure only while the generation is the one its jump
     // began with and the user has not dismissed the card's failure since.
-    std::uint64_t jumpGeneration() const { return jumpGenerationValue; }
-    const std::set<std::string>& dismissedJumpFailureSessionIDs() const { return dismissedJumpFailureSessionIDsValue; }
+    std::uint64_t jumpGeneration() const { return jumpRecords.generation(); }
+    const std::set<std::string>& dismissedJumpFailureSessionIDs() const {
+        return jumpRecords.dismissedFailureSessionIds();
+    }
 
     void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail = {});
     // Before every jump; gives the new generation.
-    std::uint64_t beginJump();
+    std::uint64_t beginJump() { return jumpRecords.beginJump(); }
     void recordJumpOutcome(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry);
-    void dismissJumpFailure(const std::string& forSession);
+    void dismissJumpFailure(const std::string& forSession) { jumpRecords.dismissFailure(forSession); }
     // The removal of a card drops its failure.
-    void forgetJumpFailure(const std::string& sessionId);
+    void forgetJumpFailure(const std::string& sessionId) { jumpRecords.forgetFailure(sessionId); }
 
 Q_SIGNALS:
     void jumpFailuresChanged();
 
 private:
-    void setJumpFailures(std::map<std::string, JumpFailure> failures);
     QStringList jumpFailureSessionIdsForViews() const;
 
-    std::vector<HoverGateRecord> recentHoverGateRing;
-    std::vector<JumpOutcomeRecord> recentJumpOutcomeRing;
-    std::map<std::string, JumpFailure> jumpFailuresValue;
-    std::uint64_t jumpGenerationValue = 0;
-    std::set<std::string> dismissedJumpFailureSessionIDsValue;
+    HoverGateRecords hoverGates;
+    JumpRecords jumpRecords;
 
 public:
     // ===== Git facts (AppState+GitFacts.cpp) =====
 
-    static constexpr double gitBranchRetrySeconds = 60;
+    static constexpr double gitBranchRetrySeconds = GitProbes::branchRetrySeconds;
     // One panel opening probes at most `expandProbeBudget` cards, each at most once per
     // freshness span, and the whole pass runs at most once per interval.
-    static constexpr double expandProbeIntervalSeconds = 5;
-    static constexpr double expandProbeFreshnessSeconds = 5;
-    static constexpr std::size_t expandProbeBudget = 12;
+    static constexpr double expandProbeIntervalSeconds = GitProbes::expandIntervalSeconds;
+    static constexpr double expandProbeFreshnessSeconds = GitProbes::expandFreshnessSeconds;
+    static constexpr std::size_t expandProbeBudget = GitProbes::expandBudget;
+
+private:
+    GitProbes gitProbes;
+
+public:
 
     std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
     // Probes the card's folder off the main thread when its folder changed, a turn stopped, or
@@ -698,36 +618,25 @@ public:
     // As the open panel shows the list: refreshes the cards in known repositories probed longest
     // ago. Gives the ids it started probes for.
     std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
-    // Local cards with a folder and a known branch, not exit-sealed, last probed at least
-    // `freshness` seconds before `now`: oldest probe first, equal times by id, at most `budget`.
-    static std::vector<std::string> expandProbeTargets(const Sessions& sessions,
-                                                       const std::map<std::string, TimePoint>& probedAt, TimePoint now,
-                                                       double freshness, std::size_t budget);
     // The removal of a card drops the folder of its last applied probe.
-    void forgetGitProbeCompletion(const std::string& sessionId);
+    void forgetGitProbeCompletion(const std::string& sessionId) { gitProbes.forgetCompletion(sessionId); }
     // The folder of each card's last probe whose result was applied.
-    std::map<std::string, std::string> gitProbeCompletedCwd;
+    std::map<std::string, std::string>& gitProbeCompletedCwd = gitProbes.completedCwds();
     // Probes one folder, off the main thread; the git facts reader's probe when unset.
     std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
 
 private:
     void startGitProbe(const std::string& sessionId, const std::string& cwd);
 
-    TimePoint lastExpandProbeAt = distantPast();
-
 public:
-    // ===== Host probes (AppState+HostProbes.cpp) =====
+    // ===== Host probes (their defaults in HostProbes.h) =====
 
     // Whether the session's own terminal tab or pane is the frontmost one.
-    TerminalProbe terminalFrontmostProbe;
+    TerminalProbe terminalFrontmostProbe = defaultTerminalFrontmostProbe();
     // Whether the session's own tab or pane is the visible one of its terminal.
-    TerminalProbe sessionTabVisibleProbe;
+    TerminalProbe sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
     // The bundle identifier of the frontmost application, none when unknown.
-    std::function<std::optional<std::string>()> frontmostApplicationBundleId;
-
-    static TerminalProbe defaultTerminalFrontmostProbe();
-    static TerminalProbe defaultSessionTabVisibleProbe();
-    static std::function<std::optional<std::string>()> defaultFrontmostApplicationBundleId();
+    std::function<std::optional<std::string>()> frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
 
 Q_SIGNALS:
     void sessionsChanged();
@@ -768,10 +677,7 @@ private:
     // Stores the value and emits the signal only when it differs.
     template <typename Value>
     bool assignObserved(Value& field, Value value, void (AppState::*changed)()) {
-        if (field == value) return false;
-        field = std::move(value);
-        Q_EMIT(this->*changed)();
-        return true;
+        return torvel::assignObserved(*this, field, std::move(value), changed);
     }
 
     // ----- surface change handling (AppState+SurfaceRules.cpp)
@@ -789,11 +695,11 @@ private:
     void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                        const GitFactsReader::ProbeResult& result);
 
-    // ----- rotation (AppState+Rotation.cpp)
-    void refreshActiveIds();
-
     // ----- persistence (AppState+Persistence.cpp)
     void restoreSavedSessions();
+
+    // ----- topic signals (AppState.cpp)
+    void connectTopicSignals();
 
     // ----- state
     Sessions sessionStore;
@@ -812,15 +718,12 @@ private:
     std::set<std::string> deferredQuestionPromptIdsValue;
     bool islandMenuVerbExitPending = false;
     PromptDraftStore promptDraftStore;
-    std::vector<std::string> completionQueueValue;
-    bool glanceCompletionActiveValue = false;
 
     std::map<std::string, PreToolUseRecord> pendingToolUseStore;
     GroupCloseGuard groupCloseGuardValue;
     StatusEngine engine;
     std::shared_ptr<DoneRecordLog> doneRecordLogValue;
     std::vector<DiagnosticHookEvent> recentHookEventRing;
-    std::map<std::string, TimePoint> gitBranchCheckedAt;
 
     int derivedRefreshHoldDepth = 0;
     bool derivedRefreshOwed = false;
@@ -833,16 +736,8 @@ private:
     bool firedReminderStandsValue = false;
     std::set<std::string> focusFinishingSessionIdsValue;
 
-    std::vector<std::string> cachedActiveIdsValue;
-    std::optional<std::string> rotatingSessionIdValue;
-    int pillClockTickValue = 0;
-
     std::unique_ptr<QTimer> saveTimer;
     std::unique_ptr<QTimer> cleanupTimer;
-    std::unique_ptr<QTimer> pillClockTimer;
-    std::unique_ptr<QTimer> rotationTimer;
-    std::unique_ptr<QTimer> autoCollapseTimer;
-    std::unique_ptr<QTimer> glanceDismissTimer;
 
     // ----- view accessors
     QString activeSessionIdForViews() const;

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/SessionAccounts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -488,8 +489,8 @@ TEST_F(AppStateDerivedStateTest, accountMapsTakeTheFirstAndTheLatestObservation)
     cards.emplace("latest only", latestOnly);
     cards.emplace("none", SessionSnapshot(fixture.now, clock));
 
-    EXPECT_EQ(AppState::sessionAccountMap(cards), (std::map<std::string, std::string>{{"both", "first-account"}}));
-    EXPECT_EQ(AppState::sessionAccountLatestMap(cards),
+    EXPECT_EQ(sessionAccountMap(cards), (std::map<std::string, std::string>{{"both", "first-account"}}));
+    EXPECT_EQ(sessionAccountLatestMap(cards),
               (std::map<std::string, std::string>{{"both", "latest-account"}, {"latest only", "other"}}));
 }
 

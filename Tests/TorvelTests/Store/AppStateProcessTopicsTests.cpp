@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/ProcessLookup.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
@@ -94,10 +95,10 @@ TEST(AppStateProcessLookup, findsClaudeOnlyInsideTheHomeVersionsFolder) {
     processes.arguments[12] = {"node", "/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"};
     const ProcessTable::Binding binding(processes.reader());
 
-    EXPECT_EQ(AppState::findClaudePids(AppState::ProcessIds{16, 15, 13, 11, 14, 12}),
+    EXPECT_EQ(findClaudePids(AppState::ProcessIds{16, 15, 13, 11, 14, 12}),
               (AppState::ProcessIds{16, 11}))
         << "candidate order is kept; a pid without a readable path is dropped";
-    EXPECT_EQ(AppState::findClaudePids(), (AppState::ProcessIds{11, 16})) << "no candidates: the whole table";
+    EXPECT_EQ(findClaudePids(), (AppState::ProcessIds{11, 16})) << "no candidates: the whole table";
 }
 
 TEST(AppStateProcessLookup, findsCodexByItsStandaloneInstallOrTheNodePackage) {
@@ -131,13 +132,13 @@ TEST(AppStateProcessLookup, findsCodexByItsStandaloneInstallOrTheNodePackage) {
         if (cases[index].isCodex) expected.insert(expected.begin(), pid);
     }
     const ProcessTable::Binding binding(processes.reader());
-    EXPECT_EQ(AppState::findCodexPids(candidates), expected);
+    EXPECT_EQ(findCodexPids(candidates), expected);
 
     // The app's own app-server child runs the standalone executable too, and is never the user's.
     CodexAppServerChildren::insert(100);
-    EXPECT_EQ(AppState::findCodexPids(AppState::ProcessIds{100, 105}), (AppState::ProcessIds{105}));
+    EXPECT_EQ(findCodexPids(AppState::ProcessIds{100, 105}), (AppState::ProcessIds{105}));
     CodexAppServerChildren::remove(100);
-    EXPECT_EQ(AppState::findCodexPids(AppState::ProcessIds{100}), (AppState::ProcessIds{100}));
+    EXPECT_EQ(findCodexPids(AppState::ProcessIds{100}), (AppState::ProcessIds{100}));
 }
 
 TEST(AppStateProcessLookup, anEmptyCandidateListReadsNothing) {
@@ -145,8 +146,8 @@ TEST(AppStateProcessLookup, anEmptyCandidateListReadsNothing) {
     FakeProcessTable processes;
     processes.paths = {{7, home() + "/.local/share/claude/versions/1.0"}};
     const ProcessTable::Binding binding(processes.reader());
-    EXPECT_TRUE(AppState::findClaudePids(AppState::ProcessIds{}).empty());
-    EXPECT_TRUE(AppState::findCodexPids(AppState::ProcessIds{}).empty());
+    EXPECT_TRUE(findClaudePids(AppState::ProcessIds{}).empty());
+    EXPECT_TRUE(findCodexPids(AppState::ProcessIds{}).empty());
     EXPECT_EQ(processes.reads, 0);
 }
 
@@ -164,30 +165,30 @@ TEST(AppStateProcessLookup, readsTheProcessTableFromProcFiles) {
 
     {
         const ProcessTable::Binding binding(ProcessTableReader::over(ProcessReader(proc)));
-        EXPECT_EQ(AppState::findClaudePids(), (AppState::ProcessIds{101}));
-        EXPECT_EQ(AppState::findCodexPids(), (AppState::ProcessIds{102}));
+        EXPECT_EQ(findClaudePids(), (AppState::ProcessIds{101}));
+        EXPECT_EQ(findCodexPids(), (AppState::ProcessIds{102}));
         EXPECT_EQ(fixture.store->processExecutablePath(103), "/usr/bin/bash") << "the table in force when asked";
     }
-    EXPECT_TRUE(AppState::findClaudePids(AppState::ProcessIds{101}).empty()) << "the binding ended with its scope";
+    EXPECT_TRUE(findClaudePids(AppState::ProcessIds{101}).empty()) << "the binding ended with its scope";
 }
 
 TEST(AppStateProcessLookup, aLiveProcessKeepsItsRememberedStartTime) {
     const std::int32_t self = ::getpid();
-    const std::optional<TimePoint> started = AppState::getProcessStartTime(self);
+    const std::optional<TimePoint> started = getProcessStartTime(self);
     ASSERT_TRUE(started);
-    EXPECT_EQ(AppState::getProcessStartTime(self), started) << "two reads of one process agree";
+    EXPECT_EQ(getProcessStartTime(self), started) << "two reads of one process agree";
 
-    EXPECT_TRUE(AppState::isLiveProcess(ProcessIdentity{self, started}));
-    EXPECT_TRUE(AppState::isLiveProcess(ProcessIdentity{self, std::nullopt}));
-    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{self, addingSeconds(*started, 1)})) << "a reused pid";
-    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{0, std::nullopt}));
-    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{-4, std::nullopt}));
-    EXPECT_FALSE(AppState::isLiveProcess(ProcessIdentity{reapedPid(), std::nullopt}));
-    EXPECT_EQ(AppState::getProcessStartTime(0), std::nullopt);
+    EXPECT_TRUE(isLiveProcess(ProcessIdentity{self, started}));
+    EXPECT_TRUE(isLiveProcess(ProcessIdentity{self, std::nullopt}));
+    EXPECT_FALSE(isLiveProcess(ProcessIdentity{self, addingSeconds(*started, 1)})) << "a reused pid";
+    EXPECT_FALSE(isLiveProcess(ProcessIdentity{0, std::nullopt}));
+    EXPECT_FALSE(isLiveProcess(ProcessIdentity{-4, std::nullopt}));
+    EXPECT_FALSE(isLiveProcess(ProcessIdentity{reapedPid(), std::nullopt}));
+    EXPECT_EQ(getProcessStartTime(0), std::nullopt);
 }
 
 TEST(AppStateProcessLookup, theParentComesFromTheKernel) {
-    const auto parentOf = AppState::defaultProcessParentOf();
+    const auto parentOf = defaultProcessParentOf();
     EXPECT_EQ(parentOf(::getpid()), ::getppid());
     EXPECT_EQ(parentOf(0), std::nullopt);
     EXPECT_EQ(parentOf(reapedPid()), std::nullopt);
@@ -355,7 +356,7 @@ TEST_F(AppStateModelBackfill, namesFromPayloadsNeverLeaveTheAgentsFolders) {
 
 TEST_F(AppStateModelBackfill, theProcessStartComesFromTheCardsLiveProcess) {
     const std::int32_t self = ::getpid();
-    const std::optional<TimePoint> selfStarted = AppState::getProcessStartTime(self);
+    const std::optional<TimePoint> selfStarted = getProcessStartTime(self);
     ASSERT_TRUE(selfStarted);
     const std::string selfSeconds = std::to_string(std::chrono::system_clock::to_time_t(*selfStarted));
 

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/PathComponents.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Store/InheritedEnvironmentWalkMemo.h"
 
@@ -24,17 +25,17 @@ TEST(AppStateServices, encodesWorkingFoldersAsClaudeProjectFolderNames) {
         {".", "-"},
     };
     for (const auto& [path, folder] : cases) {
-        EXPECT_EQ(AppState::claudeProjectDirEncoded(path), folder) << path;
+        EXPECT_EQ(claudeProjectDirEncoded(path), folder) << path;
     }
 }
 
 TEST(AppStateServices, onlyPlainNamesGoIntoPaths) {
     for (std::string_view safe : std::vector<std::string_view>{"s1", "3f2b9c1e-5a7d", "a.b", "..a", "...", "-"}) {
-        EXPECT_TRUE(AppState::isSafePathComponent(safe)) << safe;
+        EXPECT_TRUE(isSafePathComponent(safe)) << safe;
     }
     for (std::string_view unsafe :
          std::vector<std::string_view>{"", ".", "..", "a/b", "/", "../etc", std::string_view("a\0b", 3)}) {
-        EXPECT_FALSE(AppState::isSafePathComponent(unsafe)) << unsafe;
+        EXPECT_FALSE(isSafePathComponent(unsafe)) << unsafe;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/GitFacts/ProbeSchedule.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Store/GitFactsReader.h"
 #include "TorvelCore/Support/Text.h"
@@ -634,10 +635,10 @@ TEST(AppStateGitFacts, panelOpeningPicksTheCardsProbedLongestAgo) {
     sessions.insert_or_assign("a-fresh", sessions.at("c00"));
     probedAt["a-fresh"] = addingSeconds(now, -4.9);
 
-    EXPECT_EQ(AppState::expandProbeTargets(sessions, probedAt, now, 5, 12),
+    EXPECT_EQ(expandProbeTargets(sessions, probedAt, now, 5, 12),
               (std::vector<std::string>{"c18", "c19", "c00", "c01", "c02", "c03", "c04", "c05", "c06", "c07",
                                         "c08", "c09"}));
-    EXPECT_EQ(AppState::expandProbeTargets(sessions, probedAt, now, 5, 0), std::vector<std::string>{});
+    EXPECT_EQ(expandProbeTargets(sessions, probedAt, now, 5, 0), std::vector<std::string>{});
 }
 
 TEST_F(AppStateGitFactsTest, panelOpeningRunsOnePassEveryFiveSeconds) {

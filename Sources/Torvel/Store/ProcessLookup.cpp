@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/ProcessLookup.h"
 
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Process/ProcessTable.h"
@@ -24,12 +24,12 @@ const ProcessReader& systemProcesses() {
     return *reader;
 }
 
-AppState::ProcessIds candidatesOrAll(const std::optional<AppState::ProcessIds>& candidatePids) {
+ProcessIds candidatesOrAll(const std::optional<ProcessIds>& candidatePids) {
     return candidatePids ? *candidatePids : ProcessTable::reader().allPids();
 }
 
 // The app does not run Claude usage asks of its own yet, so no pid is one of them.
-AppState::ProcessIds excludingOwnUsageAsks(AppState::ProcessIds pids, TimePoint now,
+ProcessIds excludingOwnUsageAsks(ProcessIds pids, TimePoint now,
                                            const std::function<std::optional<TimePoint>(std::int32_t)>& startTimeOf) {
     (void)now;
     (void)startTimeOf;
@@ -64,7 +64,7 @@ bool isCodexProcess(std::int32_t pid, const ProcessTableReader& table) {
 
 } // namespace
 
-AppState::ProcessIds AppState::findClaudePids(const std::optional<ProcessIds>& candidatePids) {
+ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids) {
     // Only executables inside the versions folder count, not one that merely shares its prefix.
     const std::string versions =
         PathString::appendingPathComponent(TorvelHome::current().path, claudeVersionsFolder) + "/";
@@ -77,7 +77,7 @@ AppState::ProcessIds AppState::findClaudePids(const std::optional<ProcessIds>& c
     return excludingOwnUsageAsks(std::move(found), std::chrono::system_clock::now(), getProcessStartTime);
 }
 
-AppState::ProcessIds AppState::findCodexPids(const std::optional<ProcessIds>& candidatePids) {
+ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids) {
     const ProcessTableReader& table = ProcessTable::reader();
     ProcessIds found;
     for (std::int32_t pid : candidatesOrAll(candidatePids)) {
@@ -86,19 +86,19 @@ AppState::ProcessIds AppState::findCodexPids(const std::optional<ProcessIds>& ca
     return found;
 }
 
-bool AppState::isLiveProcess(const ProcessIdentity& identity) {
+bool isLiveProcess(const ProcessIdentity& identity) {
     if (identity.pid < 1 || ::kill(identity.pid, 0) != 0) return false;
     if (!identity.startTime) return true;
     const std::optional<TimePoint> started = getProcessStartTime(identity.pid);
     return started && *started == *identity.startTime;
 }
 
-std::optional<TimePoint> AppState::getProcessStartTime(std::int32_t pid) {
+std::optional<TimePoint> getProcessStartTime(std::int32_t pid) {
     if (pid < 1) return std::nullopt;
     return systemProcesses().startTime(pid);
 }
 
-std::function<std::optional<std::int32_t>(std::int32_t pid)> AppState::defaultProcessParentOf() {
+std::function<std::optional<std::int32_t>(std::int32_t pid)> defaultProcessParentOf() {
     return [](std::int32_t pid) -> std::optional<std::int32_t> {
         const std::optional<std::int32_t> parent = systemProcesses().parentPID(pid);
         if (!parent || *parent == 0) return std::nullopt;
@@ -106,7 +106,7 @@ std::function<std::optional<std::int32_t>(std::int32_t pid)> AppState::defaultPr
     };
 }
 
-std::function<std::optional<std::string>(std::int32_t pid)> AppState::defaultProcessExecutablePath() {
+std::function<std::optional<std::string>(std::int32_t pid)> defaultProcessExecutablePath() {
     return [](std::int32_t pid) { return ProcessTable::reader().executablePath(pid); };
 }
 

@@ -1,10 +1,10 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/PathComponents.h"
 
 #include "TorvelCore/Support/Text.h"
 
 namespace torvel {
 
-std::string AppState::claudeProjectDirEncoded(std::string_view path) {
+std::string claudeProjectDirEncoded(std::string_view path) {
     std::string encoded;
     encoded.reserve(path.size());
     for (char32_t scalar : Text::scalars(path)) {
@@ -15,7 +15,7 @@ std::string AppState::claudeProjectDirEncoded(std::string_view path) {
     return encoded;
 }
 
-bool AppState::isSafePathComponent(std::string_view name) {
+bool isSafePathComponent(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
 }

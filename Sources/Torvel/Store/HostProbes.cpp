@@ -1,18 +1,18 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/HostProbes.h"
 
 namespace torvel {
 
 // No terminal on this system tells which tab is in front, so a session's own terminal is never
 // taken for frontmost and its tab never for the visible one: the island opens for its asks.
-AppState::TerminalProbe AppState::defaultTerminalFrontmostProbe() {
+TerminalProbe defaultTerminalFrontmostProbe() {
     return [](const SessionSnapshot&) { return false; };
 }
 
-AppState::TerminalProbe AppState::defaultSessionTabVisibleProbe() {
+TerminalProbe defaultSessionTabVisibleProbe() {
     return [](const SessionSnapshot&) { return false; };
 }
 
-std::function<std::optional<std::string>()> AppState::defaultFrontmostApplicationBundleId() {
+std::function<std::optional<std::string>()> defaultFrontmostApplicationBundleId() {
     return [] { return std::optional<std::string>(); };
 }
 

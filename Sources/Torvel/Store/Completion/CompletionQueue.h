@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The completions waiting for the island, the completion card's deadline and the holds on it,
+// and the glance indicator with its lifetime. Announces only real changes.
+class CompletionQueue : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int cardMilliseconds = 5000;
+
+    CompletionQueue();
+
+    const std::vector<std::string>& queue() const { return queueValue; }
+    void setQueue(std::vector<std::string> queue);
+    bool contains(const std::string& sessionId) const;
+    void append(const std::string& sessionId);
+    // Takes the oldest waiting completion off the queue.
+    std::optional<std::string> takeFront();
+    void remove(const std::string& sessionId);
+
+    bool hasBeenEntered() const { return hasBeenEnteredValue; }
+    void setHasBeenEntered(bool entered);
+    bool deferCollapseOnMouseLeave() const { return deferCollapseOnMouseLeaveValue; }
+    void setDeferCollapseOnMouseLeave(bool defer);
+    bool deadlineHeldByPopover() const { return deadlineHeldByPopoverValue; }
+    void setDeadlineHeldByPopover(bool held);
+
+    // A completion card went on screen: nothing has hovered or held it yet, and its deadline
+    // starts over.
+    void cardShown();
+    void stopDeadline();
+    // Empties the queue, stops the deadline and lets go of the pointer's and popovers' holds.
+    void cancel();
+
+    enum class DeadlineOutcome {
+        deferredUnderPointer,  // the pointer is on the card: the island closes when it leaves
+        heldByPopover,         // a popover is open: its last close ends the card
+        due,                   // the next ask or completion takes the island, else it closes
+    };
+    // The deadline passed; records the hold it passed under.
+    DeadlineOutcome deadlinePassed(bool popoverOpen);
+
+    bool glanceActive() const { return glanceActiveValue; }
+    // Lights the indicator; a newer flash restarts the whole lifetime.
+    void flashGlance(int lifetimeMilliseconds);
+    void endGlance();
+
+Q_SIGNALS:
+    void queueChanged();
+    void hasBeenEnteredChanged();
+    void deferCollapseOnMouseLeaveChanged();
+    void deadlineHeldByPopoverChanged();
+    void glanceActiveChanged();
+    void deadlineReached();
+
+private:
+    std::vector<std::string> queueValue;
+    bool hasBeenEnteredValue = false;
+    bool deferCollapseOnMouseLeaveValue = false;
+    bool deadlineHeldByPopoverValue = false;
+    bool glanceActiveValue = false;
+    QTimer deadlineTimer;
+    QTimer glanceTimer;
+};
+
+} // namespace torvel

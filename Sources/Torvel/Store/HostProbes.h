@@ -1,0 +1,21 @@
+#pragma once
+
+#include "TorvelCore/Session/SessionSnapshot.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+// Asks the host about a session's terminal; may block, so callers off the main thread ask it.
+using TerminalProbe = std::function<bool(const SessionSnapshot& session)>;
+
+// Whether the session's own terminal tab or pane is the frontmost one.
+TerminalProbe defaultTerminalFrontmostProbe();
+// Whether the session's own tab or pane is the visible one of its terminal.
+TerminalProbe defaultSessionTabVisibleProbe();
+// The bundle identifier of the frontmost application, none when unknown.
+std::function<std::optional<std::string>()> defaultFrontmostApplicationBundleId();
+
+} // namespace torvel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Torvel/Store/Records/JumpOutcomeRecord.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The newest jump outcomes, each card's standing jump failure, and the generation a late
+// failure must still match to be shown.
+class JumpRecords : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::size_t maxRecentOutcomes = 50;
+
+    const std::vector<JumpOutcomeRecord>& recentOutcomes() const { return ring; }
+    const std::map<std::string, JumpFailure>& failures() const { return failuresValue; }
+    std::uint64_t generation() const { return generationValue; }
+    const std::set<std::string>& dismissedFailureSessionIds() const { return dismissedFailureSessionIdsValue; }
+
+    // Before every jump; gives the new generation.
+    std::uint64_t beginJump();
+    // A failure stands on the card; any other outcome clears the card's failure.
+    void record(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry, TimePoint at);
+    void dismissFailure(const std::string& forSession);
+    void forgetFailure(const std::string& sessionId);
+
+Q_SIGNALS:
+    void failuresChanged();
+
+private:
+    void setFailures(std::map<std::string, JumpFailure> failures);
+
+    std::vector<JumpOutcomeRecord> ring;
+    std::map<std::string, JumpFailure> failuresValue;
+    std::uint64_t generationValue = 0;
+    std::set<std::string> dismissedFailureSessionIdsValue;
+};
+
+} // namespace torvel
