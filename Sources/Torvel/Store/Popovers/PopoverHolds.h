@@ -1,5 +1,6 @@
 #pragma once
 
+// Qt first: moc stops at <compare> when it meets it before Qt's own headers.
 #include <QObject>
 
 #include "Torvel/Store/Popovers/PanelPopover.h"
