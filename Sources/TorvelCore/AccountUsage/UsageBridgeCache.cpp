@@ -1,10 +1,10 @@
 #include "TorvelCore/AccountUsage/UsageBridgeCache.h"
 
+#include "TorvelCore/Support/SHA256.h"
 #include "TorvelCore/Support/Text.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <openssl/evp.h>
 
 namespace torvel::UsageBridgeCache {
 
@@ -34,12 +34,7 @@ std::optional<JSON> decodedObject(const std::optional<Bytes>& bytes) {
 std::string directory(std::string_view homeDir) { return Text::nfc(homeDir) + "/.torvel/usage"; }
 
 std::string key(std::string_view configDir) {
-    const std::string canonical = Text::nfc(configDir);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(canonical.data(), canonical.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length < 8) {
-        return std::string(16, '0');   // libcrypto without SHA-256 cannot happen in practice
-    }
+    const auto digest = SHA256::digest(Text::nfc(configDir));
     std::string hex;
     char piece[3];
     for (int i = 0; i < 8; ++i) {

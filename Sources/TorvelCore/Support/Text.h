@@ -6,7 +6,8 @@
 #include <vector>
 
 // Unicode text services over UTF-8 strings. Invalid UTF-8 never throws: a bad byte
-// reads as U+FFFD.
+// reads as U+FFFD. Upper and title case and numeric types come from ICU (Text+ICU.cpp);
+// everything else works from our own tables (TextTables), so the bridge links no ICU.
 namespace torvel::Text {
 
 // Decoding.
