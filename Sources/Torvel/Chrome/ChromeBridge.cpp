@@ -1,5 +1,7 @@
 #include "Torvel/Chrome/ChromeBridge.h"
 
+#include "Torvel/Card/SourceIcons.h"
+#include "Torvel/Card/TorvelFontBook.h"
 #include "Torvel/Chrome/DismissButton.h"
 #include "Torvel/Chrome/GlassSwitchStyle.h"
 #include "Torvel/Chrome/JustDoneBlock.h"
@@ -15,10 +17,9 @@
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPainterPath>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -73,14 +74,6 @@ std::optional<NotchCurve> curveNamed(const QString& name) {
     return std::nullopt;
 }
 
-// The panel's points are the scene's logical pixels; QML fonts are sized in typographic points, so
-// the size is carried over at the screen's logical resolution.
-double pointSizeForPanelPoints(double size) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return size * 72.0 / (dpi > 0 ? dpi : 96.0);
-}
-
 QPainterPath roundedRect(const QRectF& rect, double radius) {
     QPainterPath path;
     const double r = std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2));
@@ -129,12 +122,7 @@ ThemeColor ChromeBridge::themeColor(const QColor& color) {
     return ThemeColor(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
 }
 
-QFont ChromeBridge::panelFont(double size, QFont::Weight weight) {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(pointSizeForPanelPoints(size));
-    font.setWeight(weight);
-    return font;
-}
+QFont ChromeBridge::panelFont(double size, QFont::Weight weight) { return TorvelFontBook::font(size, weight); }
 
 QColor ChromeBridge::color(const QString& token) const {
     const std::string name = token.toStdString();
@@ -152,13 +140,8 @@ QColor ChromeBridge::tabKeyEdgeFoot(const QColor& hue) const {
 
 QFont ChromeBridge::roleFont(const QString& role) const {
     const ThemeFontRole named = roleNamed(role).value_or(ThemeFontRole::body);
-    QFont font = appFont(ThemeFontRoles::size(named), QString::fromUtf8(ThemeFontRoles::weightName(named).data()));
-    font.setItalic(ThemeFontRoles::isItalic(named));
+    QFont font = TorvelFontBook::font(named);
     font.setLetterSpacing(QFont::AbsoluteSpacing, roleTracking(role));
-    if (ThemeFontRoles::isMonospaced(named)) {
-        font.setFamily(QStringLiteral("monospace"));
-        font.setStyleHint(QFont::Monospace);
-    }
     return font;
 }
 
@@ -278,10 +261,12 @@ QString ChromeBridge::innerBorderPath(double width, double height, double radius
 
 QString ChromeBridge::meterProviderIcon(const QString& provider) const {
     const MeterProvider family = provider == QLatin1String("codex") ? MeterProvider::codex : MeterProvider::claude;
-    const QString source = QString::fromLatin1(iconSource(family).data(), static_cast<qsizetype>(iconSource(family).size()));
-    // Agent icons are resources of the app ("agents/<source>.png"); none ship yet.
-    const QString resource = QStringLiteral(":/agents/") + source + QStringLiteral(".png");
-    return QFile::exists(resource) ? QStringLiteral("qrc") + resource : QString();
+    const QImage icon = SourceIcons::cliIcon(iconSource(family), 64);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 } // namespace torvel

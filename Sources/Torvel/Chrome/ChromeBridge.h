@@ -34,8 +34,7 @@ public:
     // Theme: a token by its palette name; a transparent colour for a name the palette lacks.
     Q_INVOKABLE QColor color(const QString& token) const;
 
-    // The icon of a meter's agent family ("claude" or "codex"), or an empty address while the app
-    // ships no icon for it (the mark then keeps its square empty).
+    // The icon of a meter's agent family ("claude" or "codex") as inline image data.
     Q_INVOKABLE QString meterProviderIcon(const QString& provider) const;
     Q_INVOKABLE QColor tabKeyFill(const QColor& hue) const;
     Q_INVOKABLE QColor tabKeyEdgeTop(const QColor& hue) const;

@@ -24,16 +24,27 @@ using namespace torvel::testing;
 
 using ChromeViews = ChromeViewTest;
 
-TEST_F(ChromeViews, meterProviderMarkKeepsItsSquareWithoutAnIcon) {
-    for (const char* provider : {"claude", "codex"}) {
-        SCOPED_TRACE(provider);
-        ViewHost host(QStringLiteral("Chrome/MeterProviderMark.qml"), {{"provider", provider}, {"size", 14}}, QSize());
+TEST_F(ChromeViews, meterProviderMarkShowsTheFamilysIconInItsSquare) {
+    const struct {
+        const char* provider;
+        const char* tile;  // the drawing's own tile colour
+    } cases[] = {{"claude", "#d97757"}, {"codex", "#2f3437"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        ViewHost host(QStringLiteral("Chrome/MeterProviderMark.qml"), {{"provider", c.provider}, {"size", 14}}, QSize());
         QQuickItem* mark = host.item("meterProviderMark");
         ASSERT_TRUE(mark);
         EXPECT_EQ(mark->width(), 14);
         EXPECT_EQ(mark->height(), 14);
-        // No agent icons ship yet: the square stays, drawn empty.
-        EXPECT_FALSE(host.item("meterProviderIcon")->isVisible());
+        QQuickItem* icon = host.item("meterProviderIcon");
+        // The icon arrives as inline image data, which the image loads on a later turn of the loop.
+        for (int round = 0; round < 500 && icon->property("status").toInt() == 2; ++round) host.settle();
+        EXPECT_EQ(icon->property("status").toInt(), 1);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_EQ(icon->width(), 14);
+        const QImage image = host.grab(QStringLiteral("MeterProviderMark-") + QLatin1String(c.provider));
+        const QPoint edge = icon->mapToScene(QPointF(3, 3)).toPoint();
+        EXPECT_TRUE(near(image.pixelColor(edge), QColor(QLatin1String(c.tile)), 6)) << describe(image.pixelColor(edge));
     }
 }
 

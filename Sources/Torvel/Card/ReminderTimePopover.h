@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TorvelCore/Support/Time.h"
+
+#include <optional>
+#include <string_view>
+
+namespace torvel::ReminderTimePopover {
+
+struct ClockTime {
+    int hour = 0;  // 0 to 23
+    int minute = 0;
+
+    bool operator==(const ClockTime&) const = default;
+};
+
+// The typed hour and minute as a 24-hour time: each trimmed of spaces and tabs only and read as a
+// signed decimal integer; `isPM` present on a 12-hour clock, whose hours run 1 to 12.
+std::optional<ClockTime> clockTime(std::string_view hour, std::string_view minute, std::optional<bool> isPM);
+
+// The reminder's moment, or none when the text does not read as a time of that day.
+std::optional<TimePoint> instant(std::string_view hour, std::string_view minute, std::optional<bool> isPM, int dayOffset,
+                                 TimePoint after);
+
+} // namespace torvel::ReminderTimePopover

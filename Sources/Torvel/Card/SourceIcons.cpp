@@ -1,0 +1,149 @@
+#include "Torvel/Card/SourceIcons.h"
+
+#include "Torvel/Card/VectorArt.h"
+#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+namespace torvel::SourceIcons {
+
+namespace {
+
+const std::unordered_map<std::string_view, std::string_view>& files() {
+    static const std::unordered_map<std::string_view, std::string_view> table{
+        {"claude", "claude"},       {"codex", "codex"},           {"gemini", "gemini"},
+        {"antigravity", "antigravity"}, {"google-antigravity", "gemini"}, {"cursor", "cursor"},
+        {"cursor-cli", "cursor"},   {"trae", "trae"},             {"traecn", "trae"},
+        {"traecli", "trae"},        {"traecli-next", "trae"},     {"copilot", "copilot"},
+        {"qoder", "qoder"},         {"qoder-cli", "qoder"},       {"qoderwork", "qoder"},
+        {"droid", "factory"},       {"codebuddy", "codebuddy"},   {"codybuddycn", "codebuddy"},
+        {"stepfun", "stepfun"},     {"workbuddy", "workbuddy"},   {"hermes", "hermes"},
+        {"qwen", "qwen"},           {"kimi", "kimi"},             {"pi", "pi"},
+        {"omp", "pi"},              {"opencode", "opencode"},     {"cline", "cline"},
+        {"kiro", "kiro"},           {"openclaw", "openclaw"},     {"cowork", "cowork"},
+    };
+    return table;
+}
+
+struct AppearancePair {
+    std::string_view light;
+    std::string_view dark;
+};
+
+const std::unordered_map<std::string_view, AppearancePair>& appearanceVariants() {
+    static const std::unordered_map<std::string_view, AppearancePair> table{{"cowork", {"cowork-light", "cowork"}}};
+    return table;
+}
+
+QString resourcePath(std::string_view base) {
+    return QStringLiteral(":/cli-icons/") + QString::fromUtf8(base.data(), static_cast<qsizetype>(base.size())) +
+           QStringLiteral(".svg");
+}
+
+QImage monogram(std::string_view source, double size, double scale) {
+    // Drawn at four times the pixels asked for and scaled down, for clean edges at chip sizes.
+    const int side = std::max(1, static_cast<int>(std::ceil(size * scale)));
+    const double canvas = side * 4.0;
+    QImage tile(QSize(static_cast<int>(canvas), static_cast<int>(canvas)), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ThemeColor hue = TorvelTheme::colorFromHSB(monogramHue(source) * 360.0, 0.55, 0.72);
+    QPainterPath clip;
+    const double inset = 0.02 * canvas;
+    clip.addRoundedRect(QRectF(inset, inset, canvas - 2 * inset, canvas - 2 * inset), 0.22 * canvas, 0.22 * canvas);
+    painter.fillPath(clip, QColor::fromRgbF(hue.red, hue.green, hue.blue, 1));
+    const QString letter = QString::fromStdString(monogramLetter(source));
+    if (!letter.isEmpty()) {
+        QFont font;
+        font.setPixelSize(static_cast<int>(0.58 * canvas));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(0, 0, canvas, canvas), Qt::AlignCenter, letter);
+    }
+    painter.end();
+    QImage scaled = tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(scale);
+    return scaled;
+}
+
+} // namespace
+
+std::optional<std::string> iconFile(std::string_view source, bool dark) {
+    if (const auto pair = appearanceVariants().find(source); pair != appearanceVariants().end()) {
+        const std::string_view chosen = dark ? pair->second.dark : pair->second.light;
+        if (QFile::exists(resourcePath(chosen))) return std::string(chosen);
+    }
+    if (const auto file = files().find(source); file != files().end()) return std::string(file->second);
+    return std::nullopt;
+}
+
+bool hasShippedCLIIcon(std::string_view source) {
+    return files().contains(source) || appearanceVariants().contains(source);
+}
+
+std::string monogramLetter(std::string_view source) {
+    std::size_t begin = 0;
+    std::size_t end = source.size();
+    while (begin < end && source[begin] == '.') ++begin;
+    while (end > begin && source[end - 1] == '.') --end;
+    const std::string first = Text::graphemePrefix(source.substr(begin, end - begin), 1);
+    return Text::uppercased(first);
+}
+
+double monogramHue(std::string_view source) {
+    std::uint64_t h = 0;
+    for (char32_t scalar : Text::scalars(source)) h = (h * 31 + scalar) % (std::uint64_t{1} << 31);
+    return static_cast<double>(h % 360) / 360.0;
+}
+
+std::string cacheKey(std::string_view source, double size) {
+    std::int64_t whole = 0;
+    if (std::isnan(size)) {
+        whole = 0;
+    } else if (size >= 9.2e18) {
+        whole = std::numeric_limits<std::int64_t>::max();
+    } else if (size <= -9.2e18) {
+        whole = std::numeric_limits<std::int64_t>::min();
+    } else {
+        whole = static_cast<std::int64_t>(std::trunc(size));
+    }
+    return std::string(source) + "_" + std::to_string(whole);
+}
+
+QImage cliIcon(std::string_view source, double size, double scale) {
+    static std::unordered_map<std::string, QImage> cache;
+    const std::string key = cacheKey(source, size);
+    if (const auto found = cache.find(key); found != cache.end()) return found->second;
+    const double side = std::isfinite(size) ? std::clamp(size, 1.0, 512.0) : 1.0;
+    QImage image;
+    if (const auto file = iconFile(source)) {
+        if (const auto art = VectorArt::load(resourcePath(*file))) {
+            const int pixels = std::max(1, static_cast<int>(std::ceil(side * scale)));
+            image = art->render(QSize(pixels, pixels), QColor(Qt::white));
+            image.setDevicePixelRatio(scale);
+        }
+    }
+    if (image.isNull()) image = monogram(source, side, scale);
+    cache.emplace(key, image);
+    return image;
+}
+
+std::string iconResource(std::string_view source, bool dark) {
+    const auto file = iconFile(source, dark);
+    if (!file || !QFile::exists(resourcePath(*file))) return {};
+    return "qrc" + resourcePath(*file).toStdString();
+}
+
+} // namespace torvel::SourceIcons

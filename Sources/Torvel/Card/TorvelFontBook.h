@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TorvelCore/Theme/ThemeFontRole.h"
+
+#include <QFont>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// The app's own font family, registered from the app's resources on first use, with the system
+// font standing in when its faces cannot be loaded. Sizes are the panel's logical pixels; fonts
+// carry no letter tracking, which views apply from the role.
+namespace torvel::TorvelFontBook {
+
+inline constexpr const char* family = "Geist";
+inline constexpr const char* resourceFolder = ":/Fonts";
+
+// Registers every face found in the resource folder once, then probes for the Medium face.
+bool available();
+// The face for a weight name ("light", "regular", "medium", "semibold", "bold"); names are
+// compared exactly and only the light weight has an italic face.
+std::string faceName(std::string_view weightName, bool italic);
+
+// The font of a text role; the monospaced role is the system monospace font with or without the family.
+QFont font(ThemeFontRole role);
+// The family at a size and weight, never italic; without the family the system font keeps the weight.
+QFont font(double size, QFont::Weight weight);
+
+} // namespace torvel::TorvelFontBook

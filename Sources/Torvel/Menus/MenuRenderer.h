@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Torvel/Menus/MenuItem.h"
+
+#include <QMenu>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QAction;
+
+namespace torvel::MenuRenderer {
+
+// A title as Qt's menus must receive it, so "&" shows as itself instead of marking a mnemonic.
+QString escapedTitle(std::string_view title);
+
+// A native menu of the tree; each choosable entry fires through its own `MenuAction`.
+std::unique_ptr<QMenu> render(const std::vector<MenuItem>& items);
+
+// Shows the tree at a point once the current event has been handled, telling `onTracking` true at
+// once and false after the menu closed; `openingOn`, when present, is the entry put under the point.
+void popLater(std::vector<MenuItem> items, std::function<QPoint()> where, std::function<void(bool)> onTracking = {},
+              int openingOn = -1);
+
+} // namespace torvel::MenuRenderer

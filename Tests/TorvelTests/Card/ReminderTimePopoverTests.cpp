@@ -1,0 +1,83 @@
+#include "Torvel/Card/ReminderTimePopover.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace torvel;
+using Clock = ReminderTimePopover::ClockTime;
+
+TEST(ReminderTimePopover, readsTypedTimesStrictly) {
+    const struct {
+        std::string hour;
+        std::string minute;
+        std::optional<bool> isPM;
+        std::optional<Clock> expected;
+    } cases[] = {
+        {" 7 ", "5", std::nullopt, Clock{7, 5}},
+        {"\t7\t", " 05 ", std::nullopt, Clock{7, 5}},
+        {"+9", "00", std::nullopt, Clock{9, 0}},
+        {"9", "-0", std::nullopt, Clock{9, 0}},
+        {"-1", "00", std::nullopt, std::nullopt},
+        {"9", "60", std::nullopt, std::nullopt},
+        {"24", "00", std::nullopt, std::nullopt},
+        {"23", "59", std::nullopt, Clock{23, 59}},
+        {"7", "5\n", std::nullopt, std::nullopt},
+        {"", "5", std::nullopt, std::nullopt},
+        {"7", "", std::nullopt, std::nullopt},
+        {"seven", "5", std::nullopt, std::nullopt},
+        {"+", "5", std::nullopt, std::nullopt},
+        {"7.5", "5", std::nullopt, std::nullopt},
+        {"99999999999999999999", "5", std::nullopt, std::nullopt},
+        {"12", "00", false, Clock{0, 0}},
+        {"12", "00", true, Clock{12, 0}},
+        {"1", "30", true, Clock{13, 30}},
+        {"0", "00", false, std::nullopt},
+        {"13", "00", true, std::nullopt},
+        {"13", "00", std::nullopt, Clock{13, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("[" + c.hour + "]:[" + c.minute + "]");
+        EXPECT_EQ(ReminderTimePopover::clockTime(c.hour, c.minute, c.isPM), c.expected);
+    }
+}
+
+class UTCZone : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* zone = std::getenv("TZ")) saved = zone;
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        if (saved) ::setenv("TZ", saved->c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+    std::optional<std::string> saved;
+};
+
+TimePoint at(int day, int hour, int minute) {
+    std::tm parts{};
+    parts.tm_year = 2026 - 1900;
+    parts.tm_mon = 0;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    return std::chrono::system_clock::from_time_t(::timegm(&parts));
+}
+
+TEST_F(UTCZone, reminderTimeRingsTodayOrTomorrowOrOnTheChosenDay) {
+    EXPECT_EQ(ReminderTimePopover::instant(" 7 ", "5", std::nullopt, 0, at(5, 6, 0)), at(5, 7, 5));
+    EXPECT_EQ(ReminderTimePopover::instant(" 7 ", "5", std::nullopt, 0, at(5, 8, 0)), at(6, 7, 5));
+    EXPECT_EQ(ReminderTimePopover::instant("09", "30", std::nullopt, 3, at(5, 8, 0)), at(8, 9, 30));
+    EXPECT_EQ(ReminderTimePopover::instant("09", "30", std::nullopt, 7, at(5, 8, 0)), std::nullopt);
+    EXPECT_EQ(ReminderTimePopover::instant("12", "00", false, 0, at(5, 8, 0)), at(6, 0, 0));
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/Menus/MenuAction.h"
+#include "Torvel/Menus/MenuRenderer.h"
+#include "Torvel/Menus/SessionCardMenuBuilder.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace torvel;
+
+const TextLookup english = [](std::string_view key) { return L10n::text(key, "en"); };
+
+// Submenus read as "title > a | b", so a table can hold the whole tree.
+std::vector<std::string> read(const std::vector<MenuItem>& items) {
+    std::vector<std::string> out;
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::separator) {
+            out.push_back("---");
+        } else if (item.kind == MenuItem::Kind::submenu) {
+            std::string line = item.title + " >";
+            for (const std::string& child : read(item.children)) line += " " + child + " |";
+            out.push_back(line);
+        } else {
+            out.push_back(item.enabled ? item.title : "(" + item.title + ")");
+        }
+    }
+    return out;
+}
+
+SessionCardMenuModel needsInputCard() {
+    SessionCardMenuModel model;
+    model.sessionId = "s-1";
+    model.source = "claude";
+    model.sourceLabel = "Claude Code";
+    model.canRename = true;
+    model.needsYou = true;
+    model.canPark = true;
+    model.canArchive = true;
+    model.movedHome = true;
+    model.backToGroupTitle = "skerrow";
+    model.moveDestinations = {{"g1", "Docs"}};
+    return model;
+}
+
+SessionCardMenuModel idleCodexCard() {
+    SessionCardMenuModel model;
+    model.sessionId = "s-2";
+    model.source = "codex";
+    model.sourceLabel = "Codex";
+    model.canRename = true;
+    model.parked = true;
+    model.canPark = true;
+    model.canPin = true;
+    model.pinned = true;
+    model.reminder = ReminderMenuModel::make(std::nullopt, true, std::nullopt);
+    model.canArchive = true;
+    model.dismissesFromJustDone = true;
+    model.movedHome = true;
+    model.backToGroupTitle = "R&D";
+    model.moveDestinations = {{"g1", "Docs"}, {"g2", "Panel work"}};
+    return model;
+}
+
+SessionCardMenuModel coworkCard() {
+    SessionCardMenuModel model;
+    model.sessionId = "cowork:cse_1";
+    model.source = "cowork";
+    model.sourceLabel = "Cowork";
+    model.canPark = true;
+    model.canPin = true;
+    model.canArchive = true;
+    model.movedHome = false;
+    model.backToGroupTitle = "Claude";
+    return model;
+}
+
+TEST(SessionCardMenu, offersWhatTheCardAllows) {
+    const struct {
+        const char* label;
+        SessionCardMenuModel model;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"needs input", needsInputCard(),
+         {"Rename session…", "Dismiss from Needs you", "Mark as priority", "Archive session"}},
+        {"idle Codex", idleCodexCard(),
+         {"Rename session…", "Remove priority", "Unpin",
+          "Remind me > In 5 min | In 30 min | In 1 hour | In 2 hours | --- | At a time… |",
+          "Dismiss from Just done", "Back to R&D", "Move to another group… > Docs | Panel work |"}},
+        {"Cowork", coworkCard(), {"Mark as priority", "Pin", "Archive session"}},
+        {"nothing offered", SessionCardMenuModel{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(read(SessionCardMenuBuilder::build(c.model, english, {})), c.expected);
+    }
+}
+
+TEST(SessionCardMenu, itemsCallTheirCardsActions) {
+    std::vector<std::string> calls;
+    SessionCardMenuActions actions;
+    actions.onUnpark = [&] { calls.push_back("unpark"); };
+    actions.onTogglePin = [&] { calls.push_back("pin"); };
+    actions.onBackToFolder = [&] { calls.push_back("back"); };
+    actions.onMoveToGroup = [&](const std::string& id) { calls.push_back("move " + id); };
+    actions.onReminder = [&](const ReminderMenuModel::Row& row) {
+        calls.push_back("remind " + std::to_string(std::get<ReminderMenuModel::Preset>(row).minutes));
+    };
+    const auto items = SessionCardMenuBuilder::build(idleCodexCard(), english, actions);
+    items[1].run();
+    items[2].run();
+    items[3].children[1].run();
+    items[5].run();
+    items[6].children[1].run();
+    items[4].run();  // an action the card did not hand in does nothing
+    EXPECT_EQ(calls, (std::vector<std::string>{"unpark", "pin", "remind 30", "back", "move g2"}));
+    EXPECT_EQ(items[6].children[1].spokenLabel, "Move this conversation to Panel work.");
+}
+
+TEST(MenuRenderer, keepsAmpersandsAndFiresEachChoiceThroughItsTarget) {
+    int fired = 0;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    std::vector<MenuItem> items{MenuItem::command("Back to R&D", [&fired, held] { ++fired; }), MenuItem::separator(),
+                                MenuItem::line("Sound off"),
+                                MenuItem::submenu("More", {MenuItem::command("Inner", [&fired] { fired += 10; })})};
+    held.reset();
+    auto menu = MenuRenderer::render(items);
+    items.clear();
+    const auto actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Back to R&&D"));
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_FALSE(actions[2]->isEnabled());
+    ASSERT_TRUE(actions[3]->menu());
+    QPointer<MenuAction> target = actions[0]->findChild<MenuAction*>();
+    ASSERT_TRUE(target);
+    actions[0]->trigger();
+    actions[3]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(fired, 11);
+    EXPECT_FALSE(watch.expired());
+    menu.reset();
+    EXPECT_TRUE(target.isNull());
+    EXPECT_TRUE(watch.expired());
+}
+
+} // namespace
