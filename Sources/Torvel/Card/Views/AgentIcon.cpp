@@ -1,0 +1,24 @@
+#include "Torvel/Card/Views/AgentIcon.h"
+
+#include "Torvel/Card/SourceIcons.h"
+
+#include <QPainter>
+
+namespace torvel {
+
+AgentIcon::AgentIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void AgentIcon::setSource(const QString& source) {
+    if (source == agent) return;
+    agent = source;
+    update();
+    Q_EMIT sourceChanged();
+}
+
+void AgentIcon::paint(QPainter* painter) {
+    const QImage icon = SourceIcons::cliIcon(agent.toStdString(), width());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(0, 0, width(), height()), icon);
+}
+
+} // namespace torvel

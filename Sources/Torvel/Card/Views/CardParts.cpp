@@ -1,0 +1,106 @@
+#include "Torvel/Card/Views/CardParts.h"
+
+#include "Torvel/Card/PriorityMarkPreview.h"
+#include "Torvel/Card/TickBurst.h"
+#include "Torvel/Card/TorvelFontBook.h"
+#include "Torvel/L10n/L10n.h"
+#include "TorvelCore/Theme/ThemeFontRole.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <optional>
+
+namespace torvel {
+
+namespace {
+
+QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+
+ThemeFontRole roleNamed(const QString& name) {
+    static const std::pair<const char*, ThemeFontRole> names[] = {
+        {"groupHeader", ThemeFontRole::groupHeader}, {"cardTitle", ThemeFontRole::cardTitle},
+        {"askHeadline", ThemeFontRole::askHeadline}, {"body", ThemeFontRole::body},
+        {"chip", ThemeFontRole::chip},               {"caption", ThemeFontRole::caption},
+        {"monoCaption", ThemeFontRole::monoCaption}, {"placeholder", ThemeFontRole::placeholder},
+        {"instrument", ThemeFontRole::instrument},   {"plateHeader", ThemeFontRole::plateHeader},
+    };
+    for (const auto& [roleName, role] : names) {
+        if (name == QLatin1String(roleName)) return role;
+    }
+    return ThemeFontRole::body;
+}
+
+QFont::Weight weightNamed(const QString& name) {
+    if (name == QLatin1String("light")) return QFont::Light;
+    if (name == QLatin1String("medium")) return QFont::Medium;
+    if (name == QLatin1String("semibold")) return QFont::DemiBold;
+    if (name == QLatin1String("bold")) return QFont::Bold;
+    return QFont::Normal;
+}
+
+PriorityMarkPreview framed(const QString& motion, double t) {
+    PriorityMarkPreview preview = PriorityMarkStyle::shipped;
+    if (motion == QLatin1String("settle")) preview.motion = PriorityMarkMotion{PriorityMarkMotion::Kind::settle, t};
+    if (motion == QLatin1String("breath")) preview.motion = PriorityMarkMotion{PriorityMarkMotion::Kind::breath, t};
+    return preview;
+}
+
+} // namespace
+
+CardParts::CardParts(QObject* parent) : QObject(parent) {}
+
+QColor CardParts::token(const QString& name) const {
+    const std::string wanted = name.toStdString();
+    for (const ThemeRole& role : TorvelTheme::allRoles()) {
+        if (role.name == wanted) return qColor(role.color);
+    }
+    return QColor(Qt::transparent);
+}
+
+QFont CardParts::roleFont(const QString& role) const { return TorvelFontBook::font(roleNamed(role)); }
+
+QFont CardParts::trackedRoleFont(const QString& role, double tracking) const {
+    QFont font = TorvelFontBook::font(roleNamed(role));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return font;
+}
+
+double CardParts::roleTracking(const QString& role) const {
+    const ThemeFontRole named = roleNamed(role);
+    return ThemeFontRoles::size(named) * ThemeFontRoles::trackingEm(named);
+}
+
+QFont CardParts::sizedFont(double size, const QString& weight) const { return TorvelFontBook::font(size, weightNamed(weight)); }
+
+QFont CardParts::systemFont(double size, const QString& weight) const {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setWeight(weightNamed(weight));
+    return font;
+}
+
+QFont CardParts::monospacedFont(double size, const QString& weight) const {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setWeight(weightNamed(weight));
+    return font;
+}
+
+QString CardParts::text(const QString& key) const { return QString::fromStdString(L10n::shared()[key.toStdString()]); }
+
+double CardParts::priorityMarkOpacity(const QString& motion, double t) const { return framed(motion, t).opacity(); }
+double CardParts::priorityMarkScale(const QString& motion, double t) const { return framed(motion, t).scale(); }
+
+QList<TickSpark> CardParts::sparks(double v, bool isJustDone) const {
+    QList<TickSpark> out;
+    for (const TickBurst::Spark& spark : TickBurst::sparks(v, isJustDone)) {
+        out.append(TickSpark{spark.x, spark.y, spark.diameter, spark.opacity, qColor(spark.color)});
+    }
+    return out;
+}
+
+} // namespace torvel

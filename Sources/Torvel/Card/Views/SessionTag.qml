@@ -1,0 +1,64 @@
+import QtQuick
+import Torvel.Card
+
+// The pill for a short label beside a session: an optional symbol and agent icon, then one line of
+// text, on a capsule of the tag's own colour. Accessibility hears one label.
+Rectangle {
+    id: tag
+    objectName: "sessionTag"
+
+    property string text: ""
+    property color tint: Qt.rgba(1, 1, 1, 0.7)
+    property string systemImage: ""
+    // The agent whose icon shows in its own colours before the text.
+    property string brandSource: ""
+    property string spokenLabel: ""
+    property string weight: "medium"
+    property real fillOpacity: 0
+
+    implicitWidth: row.implicitWidth + 12
+    implicitHeight: row.implicitHeight + 6
+    radius: height / 2
+    color: Qt.rgba(tint.r, tint.g, tint.b, tint.a * fillOpacity)
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: spokenLabel.length > 0 ? spokenLabel : text
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 3
+
+        VectorSymbol {
+            objectName: "sessionTagSymbol"
+            visible: tag.systemImage.length > 0
+            name: tag.systemImage
+            color: tag.tint
+            width: 9
+            height: 9
+            anchors.verticalCenter: row.verticalCenter
+        }
+
+        AgentIcon {
+            objectName: "sessionTagBrand"
+            visible: tag.brandSource.length > 0
+            source: tag.brandSource
+            width: 9.5
+            height: 9.5
+            anchors.verticalCenter: row.verticalCenter
+        }
+
+        Text {
+            id: label
+            objectName: "sessionTagText"
+            text: tag.text
+            textFormat: Text.PlainText
+            color: tag.tint
+            font: CardParts.sizedFont(11, tag.weight)
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            width: Math.min(label.implicitWidth, Math.max(0, tag.width - 12 - (row.implicitWidth - label.implicitWidth)))
+            anchors.verticalCenter: row.verticalCenter
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "Torvel/Card/Views/VectorSymbol.h"
+
+#include "Torvel/Card/VectorArt.h"
+
+#include <QPainter>
+
+#include <map>
+#include <optional>
+
+namespace torvel {
+
+namespace {
+
+// The symbols are read once each and kept for the run (main thread only).
+const std::optional<VectorArt>& symbolArt(const QString& name) {
+    static std::map<QString, std::optional<VectorArt>> cache;
+    auto found = cache.find(name);
+    if (found == cache.end()) {
+        found = cache.emplace(name, VectorArt::load(QStringLiteral(":/Symbols/") + name + QStringLiteral(".svg"))).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
+VectorSymbol::VectorSymbol(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void VectorSymbol::setName(const QString& name) {
+    if (name == symbolName) return;
+    symbolName = name;
+    update();
+    Q_EMIT nameChanged();
+}
+
+void VectorSymbol::setColor(const QColor& color) {
+    if (color == tint) return;
+    tint = color;
+    update();
+    Q_EMIT colorChanged();
+}
+
+void VectorSymbol::paint(QPainter* painter) {
+    if (const auto& art = symbolArt(symbolName)) art->draw(*painter, QRectF(0, 0, width(), height()), tint);
+}
+
+} // namespace torvel
