@@ -1,5 +1,7 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
+#include "Support/EventLoop.h"
+
 #include "Torvel/Chrome/LimitNoticeBox.h"
 #include "Torvel/Chrome/PanelTooltipCenter.h"
 #include "TorvelCore/Support/UUID.h"
@@ -37,8 +39,9 @@ TEST_F(ChromeViews, meterProviderMarkShowsTheFamilysIconInItsSquare) {
         EXPECT_EQ(mark->width(), 14);
         EXPECT_EQ(mark->height(), 14);
         QQuickItem* icon = host.item("meterProviderIcon");
-        // The icon arrives as inline image data, which the image loads on a later turn of the loop.
-        for (int round = 0; round < 500 && icon->property("status").toInt() == 2; ++round) host.settle();
+        // The icon arrives as inline image data, which the image loads off the current turn of the loop.
+        EXPECT_TRUE(runEventLoopUntil([icon] { return icon->property("status").toInt() != 2; }));
+        host.settle();
         EXPECT_EQ(icon->property("status").toInt(), 1);
         EXPECT_TRUE(icon->isVisible());
         EXPECT_EQ(icon->width(), 14);
