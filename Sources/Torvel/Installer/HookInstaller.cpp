@@ -1,18 +1,39 @@
 #include "Torvel/Installer/HookInstaller.h"
 
 #include "Torvel/Shell/StandInLog.h"
+#include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Installer/InstallerFiles.h"
+#include "TorvelCore/Installer/InstallerHost.h"
+
+#include <QCoreApplication>
 
 namespace torvel {
 
-HookInstaller HookInstaller::standIn() {
+namespace {
+
+InstallerHost currentHost() {
+    const std::string executableDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : "";
+    return InstallerHost::current(HookInstaller::bundledBridgePath(executableDir), std::nullopt);
+}
+
+} // namespace
+
+std::optional<std::string> HookInstaller::bundledBridgePath(const std::string& executableDir) {
+    if (executableDir.empty()) return std::nullopt;
+    for (const std::string& candidate : {executableDir + "/../Helpers/torvel-bridge", executableDir + "/torvel-bridge",
+                                         executableDir + "/../TorvelBridge/torvel-bridge"}) {
+        if (InstallerFiles::isExecutableFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+HookInstaller HookInstaller::live() {
     HookInstaller installer;
-    installer.install = [] {
-        logStandInOnce("hook installer");
-        return false;
-    };
-    installer.verifyAndRepair = [](std::shared_ptr<UserDefaults>) {
-        logStandInOnce("hook repair");
-        return std::vector<std::string>();
+    installer.install = [] { return ConfigInstaller::install(currentHost()); };
+    installer.verifyAndRepair = [](std::shared_ptr<UserDefaults> defaults) {
+        InstallerHost host = currentHost();
+        if (defaults) host.defaults = std::move(defaults);
+        return ConfigInstaller::verifyAndRepair(host);
     };
     installer.chainNewStatusLineDirs = [](const std::vector<std::string>& dirs, const std::string&) {
         logStandInOnce("status-line chaining");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,19 @@ namespace torvel {
 struct HookInstaller {
     // Installs the hook entries of every enabled agent; true only when everything was installed.
     std::function<bool()> install;
-    // Rewrites damaged hook entries; gives the names of the agents it repaired.
+    // Rewrites wholly missing hook entries; gives the names of the agents it repaired.
     std::function<std::vector<std::string>(std::shared_ptr<UserDefaults> defaults)> verifyAndRepair;
     // Chains the usage status line into every Claude configuration folder that lacks it; gives
     // the failures.
     std::function<std::vector<std::string>(const std::vector<std::string>& dirs, const std::string& homeDir)>
         chainNewStatusLineDirs;
 
-    // Until the installer exists nothing is installed, so installing reports failure, nothing is
-    // repaired and every folder stays unchained.
-    static HookInstaller standIn();
+    // The installer over this user's home folder, copying the bridge that ships beside the app.
+    // Status-line chaining is not part of it yet: every folder stays unchained.
+    static HookInstaller live();
+    // The bridge shipped with the app: "Helpers" beside the executable's folder, the executable's
+    // own folder, or the bridge's folder in the build tree.
+    static std::optional<std::string> bundledBridgePath(const std::string& executableDir);
 };
 
 } // namespace torvel

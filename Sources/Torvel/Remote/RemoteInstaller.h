@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Installer/CLIConfig.h"
+#include "TorvelCore/Installer/CLIConfig.h"
 #include "Torvel/Remote/RemoteCommandResult.h"
 #include "Torvel/Remote/RemoteHost.h"
 #include "Torvel/Remote/RemoteInstallResult.h"

@@ -87,7 +87,7 @@ public:
 
         WhatsNewLaunch whatsNewLaunch = WhatsNewLaunch::standIn();
         OnboardingProbe onboardingProbe = OnboardingProbe::standIn();
-        HookInstaller hookInstaller = HookInstaller::standIn();
+        HookInstaller hookInstaller = HookInstaller::live();
         SoundManager soundManager = SoundManager::standIn();
         JumpPresenter jumpPresenter = JumpPresenter::standIn();
         ArrangeUndoKey arrangeUndoKey = ArrangeUndoKey::standIn();

@@ -1,4 +1,4 @@
-#include "Torvel/Installer/HookFormat.h"
+#include "TorvelCore/Installer/HookFormat.h"
 
 #include "TorvelCore/Support/Text.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "TorvelCore/Installer/InstallerHost.h"
+
+#include <string>
+#include <string_view>
+
+// The two programs in the app folder that hook entries run: the bridge, and the hook script that
+// runs it or, while it is missing, speaks to the hook socket itself.
+namespace torvel::ConfigInstaller {
+
+inline constexpr int hookScriptVersion = 8;
+
+std::string hookScript();
+// Rewrites the script when its version marker is missing.
+void installHookScript(const InstallerHost& host);
+// Copies the bundled bridge over the installed one (by rename, as the old one may be running);
+// an equal copy is left alone.
+void installBridgeBinary(const InstallerHost& host);
+
+} // namespace torvel::ConfigInstaller

@@ -1,0 +1,89 @@
+#include "TorvelCore/Installer/ConfigInstaller+JSON.h"
+
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/Text.h"
+
+namespace torvel::ConfigInstaller {
+
+namespace {
+
+// Deeper nesting is refused so that later recursive walks cannot exhaust the stack.
+constexpr std::size_t maximumDepth = 512;
+
+bool withinDepth(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char c = text[index];
+        if (inString) {
+            if (c == '\\') ++index;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maximumDepth) return false;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string stripJSONComments(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '"') {
+            out += c;
+            ++at;
+            while (at < text.size()) {
+                const char d = text[at];
+                out += d;
+                ++at;
+                if (d == '\\' && at < text.size()) {
+                    out += text[at++];
+                } else if (d == '"') {
+                    break;
+                }
+            }
+        } else if (c == '/' && at + 1 < text.size() && text[at + 1] == '/') {
+            const std::size_t end = text.find('\n', at + 2);
+            at = end == std::string_view::npos ? text.size() : end;
+        } else if (c == '/' && at + 1 < text.size() && text[at + 1] == '*') {
+            const std::size_t end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            out += c;
+            ++at;
+        }
+    }
+    return out;
+}
+
+std::optional<OrderedJSON> parseJSONText(std::string_view text) {
+    if (!Text::isValidUTF8(text)) return std::nullopt;
+    const std::string stripped = stripJSONComments(text);
+    if (!withinDepth(stripped)) return std::nullopt;
+    OrderedJSON document = OrderedJSON::parse(stripped, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) return std::nullopt;
+    return document;
+}
+
+std::optional<OrderedJSON> parseJSONFile(const std::string& path) {
+    const std::optional<Bytes> bytes = FileContents::read(path);
+    if (!bytes) return std::nullopt;
+    return parseJSONText(asStringView(*bytes));
+}
+
+const OrderedJSON* objectMember(const OrderedJSON& document, std::string_view key) {
+    if (!document.is_object()) return nullptr;
+    const auto it = document.find(std::string(key));
+    if (it == document.end() || !it->is_object()) return nullptr;
+    return &*it;
+}
+
+} // namespace torvel::ConfigInstaller

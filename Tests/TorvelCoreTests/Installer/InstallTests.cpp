@@ -1,0 +1,127 @@
+#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/Installer/ConfigInstaller+BridgeFiles.h"
+#include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
+#include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Installer/ConfigInstaller+JSON.h"
+#include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace torvel {
+
+using testing::InstallerFixtureHome;
+
+namespace {
+
+const std::vector<std::string> agentFiles{".claude/settings.json", ".codex/hooks.json", ".codex/config.toml",
+                                          ".gemini/settings.json", ".cursor/hooks.json"};
+
+// Claude Code, Codex (switched on) and Gemini configured the way a user has them.
+void configureAgents(InstallerFixtureHome& home) {
+    home.write(".claude/settings.json", "{\n  // mine\n  \"model\": \"opus\"\n}\n");
+    home.makeFolder(".claude/projects");
+    home.write(".codex/config.toml", "model = \"o3\"\n\n[features]\nweb = true\n");
+    home.write(".gemini/settings.json", "{\"theme\": \"dark\"}");
+    home.host.defaults->set(true, "cli_enabled_codex");
+    home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "#!/bin/sh\nexit 0\n");
+}
+
+std::map<std::string, std::optional<std::pair<ino_t, long long>>> stamps(const InstallerFixtureHome& home) {
+    std::map<std::string, std::optional<std::pair<ino_t, long long>>> result;
+    for (const std::string& file : agentFiles) result[file] = home.stamp(file);
+    for (const char* file : {".torvel/torvel-bridge", ".torvel/torvel-hook.sh"}) result[file] = home.stamp(file);
+    return result;
+}
+
+} // namespace
+
+TEST(ConfigInstaller, installWritesEveryConfiguredAgentAndASecondInstallWritesNothing) {
+    InstallerFixtureHome home;
+    configureAgents(home);
+    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_TRUE(ConfigInstaller::claudeHooksRemovableInAnyDir(home.host, ConfigInstaller::claudeHookDirs(home.host), home.path(".torvel")));
+    EXPECT_TRUE(ConfigInstaller::isInstalled("codex", home.host));
+    EXPECT_TRUE(ConfigInstaller::isInstalled("gemini", home.host));
+    EXPECT_FALSE(home.read(".cursor/hooks.json")) << "an agent that is not set up gets nothing";
+    EXPECT_TRUE(home.read(".claude/settings.json")->starts_with("{\n  // mine\n  \"model\": \"opus\",\n  \"hooks\": {"));
+    EXPECT_EQ(home.read(".codex/config.toml"), "model = \"o3\"\n\n[features]\nhooks = true\nweb = true\n");
+    EXPECT_EQ(home.read(".torvel/torvel-bridge"), "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(home.read(".torvel/torvel-hook.sh"), ConfigInstaller::hookScript());
+    EXPECT_EQ(ConfigInstaller::recordedClaudeHookDirs(home.path(".torvel")), std::vector<std::string>{home.path(".claude")});
+
+    const auto before = stamps(home);
+    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_EQ(stamps(home), before) << "nothing is rewritten, the bridge included";
+    EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
+    EXPECT_EQ(stamps(home), before);
+}
+
+TEST(ConfigInstaller, repairRestoresAWhollyRemovedSetAndKeepsAThinnedOne) {
+    InstallerFixtureHome home;
+    configureAgents(home);
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    const std::string installedGemini = *home.read(".gemini/settings.json");
+
+    home.write(".gemini/settings.json", "{\"theme\": \"dark\"}");
+    home.write(".claude/settings.json", "{\"hooks\": {\"Stop\": [{\"matcher\": \"\", \"hooks\": [{\"type\": \"command\", "
+                                        "\"command\": \"~/.torvel/torvel-hook.sh\", \"timeout\": 5}]}]}}");
+    const std::string thinnedClaude = *home.read(".claude/settings.json");
+    EXPECT_EQ(ConfigInstaller::verifyAndRepair(home.host), std::vector<std::string>{"Gemini"});
+    EXPECT_EQ(home.read(".gemini/settings.json"), installedGemini);
+    EXPECT_EQ(home.read(".claude/settings.json"), thinnedClaude) << "hooks the user removed from some events stay removed";
+    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_EQ(home.read(".claude/settings.json"), thinnedClaude) << "and do not come back at launch either";
+}
+
+TEST(ConfigInstaller, nothingEnabledMeansTheRepairPassTouchesNothing) {
+    InstallerFixtureHome home;
+    home.host.defaults->set(false, "cli_enabled_claude");
+    home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "x");
+    EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
+    EXPECT_FALSE(home.read(".torvel/torvel-bridge"));
+}
+
+TEST(ConfigInstaller, claudeHooksSwitchedOffAreNotTouched) {
+    InstallerFixtureHome home;
+    home.write(".claude/settings.json", "{}");
+    home.host.defaults->set(false, ConfigInstaller::claudeHooksEnabledKey);
+    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_EQ(home.read(".claude/settings.json"), "{}");
+}
+
+TEST(ConfigInstaller, hookScriptIsReplacedOnlyWhenItsVersionMarkerIsMissing) {
+    InstallerFixtureHome home;
+    home.write(".torvel/torvel-hook.sh", "# Torvel hook v8 edited by me");
+    ConfigInstaller::installHookScript(home.host);
+    EXPECT_EQ(home.read(".torvel/torvel-hook.sh"), "# Torvel hook v8 edited by me");
+    home.write(".torvel/torvel-hook.sh", "# Torvel hook v7 \xE2\x80\x94 old");
+    ConfigInstaller::installHookScript(home.host);
+    EXPECT_EQ(home.read(".torvel/torvel-hook.sh"), ConfigInstaller::hookScript());
+    struct stat info {};
+    ASSERT_EQ(::stat(home.path(".torvel/torvel-hook.sh").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
+TEST(ConfigInstaller, copyNamedProfilesGetNoHooks) {
+    struct Case {
+        const char* name;
+        bool copy;
+    };
+    for (const Case& c : {Case{".claude-backup", true}, Case{".claude.old", true}, Case{".claude_copy2", true}, Case{".Claude-BAK", true},
+                          Case{".claude~", true}, Case{".claude-work", false}, Case{".claude2", false},
+                          Case{".claude-oldtimer", false}, Case{"backup", false}}) {
+        EXPECT_EQ(ConfigInstaller::isCopyNamedProfile(std::string("/h/") + c.name), c.copy) << c.name;
+    }
+    const auto exists = [](const std::string&) { return true; };
+    const auto resolve = [](const std::string& path) { return path.starts_with("/h/.claude-link") ? "/h/.claude" + path.substr(15) : path; };
+    EXPECT_EQ(ConfigInstaller::claudeHookDirs("/h/.claude", "/h", {".claude-work", ".claude-backup", ".claude-link"}, exists, resolve),
+              (std::vector<std::string>{"/h/.claude", "/h/.claude-work"}));
+    EXPECT_EQ(ConfigInstaller::claudeHookDirs("/h/.claude-old", "/h", {}, exists, resolve), std::vector<std::string>{"/h/.claude-old"})
+        << "the primary folder gets hooks whatever its name";
+}
+
+} // namespace torvel
