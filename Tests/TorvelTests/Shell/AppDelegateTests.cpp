@@ -124,7 +124,8 @@ TEST_F(AppDelegateLaunch, aFailedInstallationIsLoggedAndOnboardingStillRuns) {
         journal.add("probed");
         return OnboardingInventory();
     };
-    AppDelegate delegate(std::move(services));  // the installer's stand-in installs nothing
+    services.hookInstaller.install = [] { return false; };
+    AppDelegate delegate(std::move(services));
     delegate.startOnboardingAndWhatsNew(std::nullopt);
     ASSERT_TRUE(runEventLoopUntil([&] { return journal.has("probed"); }));
     EXPECT_TRUE(runEventLoopUntil([&] { return logged("Failed to install hooks"); }));
