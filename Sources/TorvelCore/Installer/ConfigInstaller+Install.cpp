@@ -25,7 +25,7 @@ std::string presencePath(const CLIConfig& cli, const InstallerHost& host) {
     if (cli.format == HookFormat::copilot && cli.source == "copilot") return host.homeDir + "/.copilot";
     if (cli.source == "pi") return piAgentDir(host);
     if (cli.source == "omp") return ompAgentDir(host);
-    if (cli.format == HookFormat::zcode) return host.homeDir + "/.zcode";
+    if (cli.format == HookFormat::zcode && cli.source == "zcode") return host.homeDir + "/.zcode";
     return InstallerFiles::folderOf(cli.fullPath(host.homeDir));
 }
 
@@ -35,7 +35,7 @@ bool installRow(const CLIConfig& cli, const InstallerHost& host) {
         return installClaudeHooksInAllDirs(host, claudeHookDirs(host), std::nullopt, torvelDir(host), true).empty();
     }
     if (cli.source == "claude") return installClaudeHooks(cli, host);
-    if (cli.format == HookFormat::zcode) return installZcodeHooks(host);
+    if (cli.format == HookFormat::zcode) return installZcodeHooks(cli, host);
     if (isUnsupportedRow(cli)) return !InstallerFiles::exists(presencePath(cli, host));
     if (!isHooksInstalled(cli, host) && shouldPreservePartialHooks(cli, host)) return true;
     return installExternalHooks(cli, host);
@@ -91,7 +91,7 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
             continue;
         }
         if (cli.format == HookFormat::zcode) {
-            if (!isZcodeHooksInstalled(host) && installZcodeHooks(host)) repaired.push_back(cli.name);
+            if (!isZcodeHooksInstalled(cli, host) && installZcodeHooks(cli, host)) repaired.push_back(cli.name);
             continue;
         }
         if (isHooksInstalled(cli, host) || shouldPreservePartialHooks(cli, host)) continue;
@@ -105,11 +105,11 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
 }
 
 bool isInstalled(std::string_view source, const InstallerHost& host) {
-    if (source == "zcode") return isZcodeHooksInstalled(host);
     if (source == "claude") return claudeHooksInstalledInAllDirs(host, claudeHookDirs(host));
     for (const CLIConfig& cli : allCLIs(host)) {
         if (cli.source != source) continue;
         if (isUnsupportedRow(cli)) return false;
+        if (cli.format == HookFormat::zcode) return isZcodeHooksInstalled(cli, host);
         if (source == "codex") return codexConnectionInstalled(cli, host, codexHome(host) + "/config.toml");
         return isHooksInstalled(cli, host);
     }

@@ -97,9 +97,10 @@ std::string removeManagedZcodeHooks(std::string_view text) {
     return edited.value_or(std::string(text));
 }
 
-bool installZcodeHooks(const InstallerHost& host) {
-    if (!InstallerFiles::exists(host.homeDir + "/.zcode")) return true;
-    const std::string path = zcodeConfigPath(host);
+bool installZcodeHooks(const CLIConfig& cli, const InstallerHost& host) {
+    const std::string path = cli.fullPath(host.homeDir);
+    const std::string agentFolder = cli.source == "zcode" ? host.homeDir + "/.zcode" : InstallerFiles::folderOf(path);
+    if (!InstallerFiles::exists(agentFolder)) return true;
     InstallerFiles::createDirectories(InstallerFiles::folderOf(path));
     const InstallerFiles::TextRead read = InstallerFiles::readExisting(path);
     if (!read.text) return false;
@@ -108,13 +109,13 @@ bool installZcodeHooks(const InstallerHost& host) {
     return InstallerFiles::writeText(path, *merged);
 }
 
-bool isZcodeHooksInstalled(const InstallerHost& host) {
-    const std::optional<std::string> text = InstallerFiles::readText(zcodeConfigPath(host));
+bool isZcodeHooksInstalled(const CLIConfig& cli, const InstallerHost& host) {
+    const std::optional<std::string> text = InstallerFiles::readText(cli.fullPath(host.homeDir));
     return text && removeManagedZcodeHooks(*text) != *text;
 }
 
-void uninstallZcodeHooks(const InstallerHost& host) {
-    const std::string path = zcodeConfigPath(host);
+void uninstallZcodeHooks(const CLIConfig& cli, const InstallerHost& host) {
+    const std::string path = cli.fullPath(host.homeDir);
     const std::optional<std::string> text = InstallerFiles::readText(path);
     if (!text) return;
     const std::string cleaned = removeManagedZcodeHooks(*text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Installer/CLIConfig.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 
 #include <optional>
@@ -13,8 +14,9 @@ std::string zcodeInjectedCommand(const InstallerHost& host);
 // None when the text is not a JSON object, or its hooks are in a shape we do not edit.
 std::optional<std::string> mergeZcodeHooks(std::string_view text, const InstallerHost& host);
 std::string removeManagedZcodeHooks(std::string_view text);
-bool installZcodeHooks(const InstallerHost& host);
-bool isZcodeHooksInstalled(const InstallerHost& host);
-void uninstallZcodeHooks(const InstallerHost& host);
+// The built-in ZCode file, or a custom row's own file of this dialect (`cli.fullPath`).
+bool installZcodeHooks(const CLIConfig& cli, const InstallerHost& host);
+bool isZcodeHooksInstalled(const CLIConfig& cli, const InstallerHost& host);
+void uninstallZcodeHooks(const CLIConfig& cli, const InstallerHost& host);
 
 } // namespace torvel::ConfigInstaller

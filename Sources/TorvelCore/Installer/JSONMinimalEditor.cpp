@@ -422,6 +422,13 @@ std::optional<std::string> deleteTopLevelKey(std::string_view text, std::string_
         const std::string keptMiddle = trimmedTrailingWhiteSpace(piece(*comma + 1, entry.keyStart));
         std::string tail(text.substr(entry.valueEnd));
         if (endsInsideLineComment(keptMiddle) && !startsWithLineBreak(tail)) tail = "\n" + tail;
+        // An object written on one line got its closing brace moved down when this member was
+        // inserted; taking the member out puts the brace back.
+        const std::string braceLineBreak = "\n" + closingBraceIndent(text, *document);
+        const bool oneLineBefore = piece(0, *comma).find('\n') == std::string_view::npos;
+        if (keptMiddle.empty() && oneLineBefore && piece(entry.valueEnd, document->closeIndex) == braceLineBreak) {
+            tail = std::string(text.substr(document->closeIndex));
+        }
         return std::string(text.substr(0, *comma)) + keptMiddle + tail;
     }
     return std::string(text.substr(0, entry.keyStart)) + std::string(text.substr(entry.valueEnd));

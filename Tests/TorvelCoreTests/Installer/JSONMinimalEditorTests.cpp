@@ -49,6 +49,7 @@ TEST(JSONMinimalEditor, deleteTopLevelKeyRemovesOneMemberAndItsComma) {
         {"{\n  \"a\": 1, // note\n  \"b\": 2}", "b", "{\n  \"a\": 1 // note\n}"},
         {"{\n  \"a\": 1,\n  \"b\": 2\n}", "b", "{\n  \"a\": 1\n}"},
         {"{\"a\": 1}", "missing", "{\"a\": 1}"},
+        {"{\"a\": 1,\n  \"b\": true\n}", "b", "{\"a\": 1}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JSONMinimalEditor::deleteTopLevelKey(c.text, c.key), std::optional<std::string>(c.expected)) << c.text;

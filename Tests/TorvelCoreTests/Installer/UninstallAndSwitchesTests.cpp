@@ -1,0 +1,127 @@
+#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Installer/ConfigInstaller+Switches.h"
+#include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
+#include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
+#include "TorvelCore/Installer/ConfigInstaller+JSON.h"
+#include "TorvelCore/Support/Text.h"
+#include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
+
+#include <gtest/gtest.h>
+
+namespace torvel {
+
+using testing::InstallerFixtureHome;
+
+namespace {
+
+const std::string claudeSettings = "{\n  // mine\n  \"model\": \"opus\"\n}\n";
+const std::string codexConfig = "model = \"o3\"\n";
+const std::string geminiSettings = "{\"theme\": \"dark\"}";
+const std::string zcodeSettings = "{\n  // z\n  \"theme\": 1\n}\n";
+
+void configure(InstallerFixtureHome& home) {
+    home.write(".claude/settings.json", claudeSettings);
+    home.write(".codex/config.toml", codexConfig);
+    home.write(".gemini/settings.json", geminiSettings);
+    home.write(".zcode/cli/config.json", zcodeSettings);
+    home.host.defaults->set(true, "cli_enabled_codex");
+    home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "#!/bin/sh\n");
+}
+
+} // namespace
+
+TEST(ConfigInstaller, uninstallGivesEveryUserFileBackAndRemovesTheAppsPrograms) {
+    InstallerFixtureHome home;
+    configure(home);
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty());
+    EXPECT_EQ(home.read(".claude/settings.json"), claudeSettings);
+    EXPECT_EQ(home.read(".gemini/settings.json"), geminiSettings);
+    EXPECT_EQ(home.read(".zcode/cli/config.json"), zcodeSettings);
+    EXPECT_EQ(home.read(".codex/config.toml"), "model = \"o3\"\n\n[features]") << "the feature line the app wrote goes";
+    EXPECT_FALSE(home.read(".codex/hooks.json") && Text::contains(*home.read(".codex/hooks.json"), "torvel"));
+    EXPECT_FALSE(home.read(".torvel/torvel-bridge"));
+    EXPECT_FALSE(home.read(".torvel/torvel-hook.sh"));
+    EXPECT_FALSE(ConfigInstaller::isEnabled("gemini", home.host));
+    EXPECT_FALSE(home.read(".torvel/claude-hook-dirs.json"));
+    EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty()) << "a second uninstall finds nothing";
+}
+
+TEST(ConfigInstaller, uninstallKeepsTheProgramsWhileAnEntryStillCallsThem) {
+    InstallerFixtureHome home;
+    configure(home);
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    home.host.defaults->set(false, "cli_enabled_gemini");  // a switched-off agent keeps its entries
+    home.write(".claude/.keep", "");
+    EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty());
+    EXPECT_TRUE(Text::contains(*home.read(".gemini/settings.json"), "torvel-bridge"));
+    EXPECT_TRUE(home.read(".torvel/torvel-bridge")) << "Gemini's entries still run it";
+}
+
+TEST(ConfigInstaller, uninstallReportsAFileItCannotParseAndSortsByName) {
+    InstallerFixtureHome home;
+    configure(home);
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    home.write(".claude/settings.json", "{\"hooks\": {\"Stop\": [{\"hooks\": [{\"command\": \"~/.torvel/torvel-hook.sh\"}]}]},}");
+    home.write(".gemini/settings.json", "{\"hooks\": {\"BeforeTool\": [{\"hooks\": [{\"command\": \"~/.torvel/x\"}]}]},}");
+    const std::vector<UninstallFailure> failures = ConfigInstaller::uninstall(home.host);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].cliName, "Claude Code");
+    EXPECT_EQ(failures[1].cliName, "Gemini");
+    EXPECT_TRUE(home.read(".torvel/torvel-hook.sh"));
+}
+
+TEST(ConfigInstaller, switchesInstallAndRemoveOneAgent) {
+    InstallerFixtureHome home;
+    configure(home);
+    home.makeFolder(".cursor");
+    EXPECT_TRUE(ConfigInstaller::setEnabled("cursor", true, home.host));
+    EXPECT_TRUE(ConfigInstaller::isInstalled("cursor", home.host));
+    EXPECT_TRUE(home.read(".torvel/torvel-bridge")) << "switching on brings the bridge";
+    EXPECT_TRUE(ConfigInstaller::setEnabled("cursor", false, home.host));
+    EXPECT_EQ(home.read(".cursor/hooks.json"), "{}\n") << "the file the app created keeps only an empty object";
+    EXPECT_FALSE(ConfigInstaller::isEnabled("cursor", home.host));
+    EXPECT_FALSE(ConfigInstaller::setEnabled("no-such-agent", true, home.host));
+    EXPECT_TRUE(ConfigInstaller::setEnabled("cowork", true, home.host));
+
+    EXPECT_TRUE(ConfigInstaller::setEnabled("claude", false, home.host));
+    EXPECT_EQ(home.read(".claude/settings.json"), claudeSettings);
+    EXPECT_FALSE(home.host.defaults->boolForKey(ConfigInstaller::claudeHooksEnabledKey));
+}
+
+TEST(ConfigInstaller, claudeSessionsSwitchPinsTheHooksSwitchFirst) {
+    InstallerFixtureHome home;
+    ConfigInstaller::setClaudeSessionsEnabled(false, home.host);
+    EXPECT_TRUE(ConfigInstaller::hooksEnabled("claude", home.host));
+    EXPECT_FALSE(ConfigInstaller::isEnabled("claude", home.host));
+    bool applied = true;
+    EXPECT_TRUE(ConfigInstaller::setClaudeHooksEnabled(false, home.host, [&](bool value) {
+        applied = value;
+        return true;
+    }));
+    EXPECT_FALSE(applied);
+}
+
+TEST(ConfigInstaller, zcodeEntriesAreAppendedAfterTheUsersAndKeepTheirSwitch) {
+    InstallerFixtureHome home;
+    home.write(".zcode/cli/config.json", "{\n  // z\n  \"hooks\": {\"enabled\": false, \"events\": {\"PreToolUse\": [{\"hooks\": [{\"command\": \"mine\"}]}]}}\n}\n");
+    CLIConfig zcode;
+    for (const CLIConfig& cli : ConfigInstaller::builtInCLIs(home.host)) {
+        if (cli.source == "zcode") zcode = cli;
+    }
+    ASSERT_TRUE(ConfigInstaller::installZcodeHooks(zcode, home.host));
+    const OrderedJSON hooks = (*ConfigInstaller::parseJSONFile(home.path(".zcode/cli/config.json")))["hooks"];
+    EXPECT_EQ(hooks["enabled"], false);
+    EXPECT_EQ(hooks["events"]["PreToolUse"][0]["hooks"][0]["command"], "mine");
+    EXPECT_EQ(hooks["events"]["PreToolUse"][1]["hooks"][0]["command"], ConfigInstaller::zcodeInjectedCommand(home.host));
+    EXPECT_EQ(hooks["events"]["PermissionRequest"][0]["hooks"][0]["timeout"], 86400);
+    EXPECT_FALSE(hooks["events"]["Stop"][0]["hooks"][0].contains("timeout"));
+    const auto stamp = home.stamp(".zcode/cli/config.json");
+    ASSERT_TRUE(ConfigInstaller::installZcodeHooks(zcode, home.host));
+    EXPECT_EQ(home.stamp(".zcode/cli/config.json"), stamp);
+    home.write(".zcode/cli/config.json", "{\"hooks\": {\"events\": {\"Stop\": \"x\"}}}");
+    EXPECT_FALSE(ConfigInstaller::installZcodeHooks(zcode, home.host)) << "an event value we do not know is left alone";
+}
+
+} // namespace torvel
