@@ -1,7 +1,7 @@
 #include "Torvel/Installer/HookInstaller.h"
 
-#include "Torvel/Shell/StandInLog.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 
@@ -35,10 +35,14 @@ HookInstaller HookInstaller::live() {
         if (defaults) host.defaults = std::move(defaults);
         return ConfigInstaller::verifyAndRepair(host);
     };
-    installer.chainNewStatusLineDirs = [](const std::vector<std::string>& dirs, const std::string&) {
-        logStandInOnce("status-line chaining");
+    installer.chainNewStatusLineDirs = [](const std::vector<std::string>& dirs, const std::string& homeDir) {
+        InstallerHost host = currentHost();
+        host.homeDir = homeDir;
         std::vector<std::string> failures;
-        for (const std::string& dir : dirs) failures.push_back(dir + ": status-line chaining not built");
+        for (const StatusLineInstallFailure& failure : ConfigInstaller::chainNewStatusLineDirs(dirs, host)) {
+            if (failure.kind == StatusLineInstallFailure::Kind::unparseable) failures.push_back(failure.dir + ": settings.json is not valid JSON");
+            if (failure.kind == StatusLineInstallFailure::Kind::unwritable) failures.push_back(failure.dir + ": settings.json could not be written");
+        }
         return failures;
     };
     return installer;

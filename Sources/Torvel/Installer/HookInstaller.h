@@ -23,7 +23,6 @@ struct HookInstaller {
         chainNewStatusLineDirs;
 
     // The installer over this user's home folder, copying the bridge that ships beside the app.
-    // Status-line chaining is not part of it yet: every folder stays unchained.
     static HookInstaller live();
     // The bridge shipped with the app: "Helpers" beside the executable's folder, the executable's
     // own folder, or the bridge's folder in the build tree.

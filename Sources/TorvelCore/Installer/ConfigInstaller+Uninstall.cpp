@@ -8,6 +8,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
+#include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Support/Text.h"
@@ -97,13 +98,22 @@ std::vector<UninstallFailure> uninstall(const InstallerHost& host) {
     const std::lock_guard<std::mutex> guard(installerLock());
     const std::vector<CLIConfig> clis = allCLIs(host);
     std::vector<UninstallFailure> failures = uninstallEnabledCLIs(clis, host, claudeHookDirs(host), torvelDir(host));
+    const bool claudeHooksRemain = !failures.empty() || anyEntryCallsTheBridge(host);
     (void)revertCodexHooksFeature(host);
+    bool statusLineRemains = false;
+    for (const StatusLineInstallFailure& failure : uninstallStatusLineBridge(claudeHookDirs(host), host)) {
+        if (failure.kind == StatusLineInstallFailure::Kind::addedEmptyStatusLine) continue;
+        statusLineRemains = true;
+        failures.push_back({"Claude Code", failure.kind == StatusLineInstallFailure::Kind::unparseable
+                                               ? failure.dir + "/settings.json is not valid JSON, so Skerrow left it alone; its "
+                                                               "status-line entry is still there. Fix the syntax and uninstall again."
+                                               : failure.dir + "/settings.json could not be written, so Skerrow's status-line "
+                                                               "entry is still in it. Check the file's permissions and uninstall again."});
+    }
     if (host.defaults) host.defaults->set(false, "usageBridgeEnabled");
     // Entries that stay (a file we could not edit, an agent switched off) still run our programs.
-    if (failures.empty() && !anyEntryCallsTheBridge(host)) {
-        InstallerFiles::removeItem(hookScriptPath(host));
-        InstallerFiles::removeItem(bridgePath(host));
-    }
+    if (!claudeHooksRemain) InstallerFiles::removeItem(hookScriptPath(host));
+    if (!claudeHooksRemain && !statusLineRemains) InstallerFiles::removeItem(bridgePath(host));
     if (host.defaults) {
         for (const CLIConfig& cli : clis) host.defaults->set(false, std::string(enabledKeyPrefix) + cli.source);
         host.defaults->set(false, "cli_enabled_opencode");

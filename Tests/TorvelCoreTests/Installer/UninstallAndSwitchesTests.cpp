@@ -66,9 +66,11 @@ TEST(ConfigInstaller, uninstallReportsAFileItCannotParseAndSortsByName) {
     home.write(".claude/settings.json", "{\"hooks\": {\"Stop\": [{\"hooks\": [{\"command\": \"~/.torvel/torvel-hook.sh\"}]}]},}");
     home.write(".gemini/settings.json", "{\"hooks\": {\"BeforeTool\": [{\"hooks\": [{\"command\": \"~/.torvel/x\"}]}]},}");
     const std::vector<UninstallFailure> failures = ConfigInstaller::uninstall(home.host);
-    ASSERT_EQ(failures.size(), 2u);
+    ASSERT_EQ(failures.size(), 3u) << "Claude Code's hooks and its status line, then Gemini";
     EXPECT_EQ(failures[0].cliName, "Claude Code");
-    EXPECT_EQ(failures[1].cliName, "Gemini");
+    EXPECT_EQ(failures[1].cliName, "Claude Code");
+    EXPECT_LT(failures[0].reason, failures[1].reason);
+    EXPECT_EQ(failures[2].cliName, "Gemini");
     EXPECT_TRUE(home.read(".torvel/torvel-hook.sh"));
 }
 
