@@ -7,6 +7,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 
@@ -44,9 +45,8 @@ bool turnOn(std::string_view source, const InstallerHost& host) {
     installBridgeBinary(host);
     const std::optional<CLIConfig> cli = rowFor(source, host);
     // Rows whose writers the app does not carry yet cannot be switched on.
-    if (!cli || cli->format == HookFormat::traecli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) {
-        return false;
-    }
+    if (!cli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) return false;
+    if (cli->source == "traecli") return installTraecliHooks(host) && isTraecliHooksInstalled(host);
     if (cli->format == HookFormat::zcode) return installZcodeHooks(*cli, host) && isZcodeHooksInstalled(*cli, host);
     if (cli->source == "codex") {
         const bool hooks = installExternalHooks(*cli, host);
@@ -67,7 +67,9 @@ bool turnOff(std::string_view source, const InstallerHost& host) {
         return true;
     }
     const std::optional<CLIConfig> cli = rowFor(source, host);
-    if (!cli || cli->format == HookFormat::traecli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) {
+    if (!cli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) return true;
+    if (cli->source == "traecli") {
+        uninstallTraecliHooks(host);
         return true;
     }
     if (cli->format == HookFormat::zcode) {

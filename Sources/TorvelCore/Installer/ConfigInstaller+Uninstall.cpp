@@ -9,6 +9,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
 #include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
+#include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Support/Text.h"
@@ -22,8 +23,10 @@ namespace {
 bool rowHoldsOurEntries(const CLIConfig& cli, const InstallerHost& host) {
     switch (cli.format) {
     case HookFormat::none:
-    case HookFormat::traecli:
     case HookFormat::hermes: return false;
+    case HookFormat::traecli:
+        if (cli.source == "traecli") return isTraecliHooksInstalled(host);
+        return claudeHooksRemovable(cli, host);
     case HookFormat::zcode: return isZcodeHooksInstalled(cli, host);
     case HookFormat::cline: {
         const std::string folder = cli.fullPath(host.homeDir);
@@ -62,8 +65,9 @@ std::vector<UninstallFailure> uninstallEnabledCLIs(const std::vector<CLIConfig>&
             continue;
         }
         if (!hooksEnabled(cli.source, host)) continue;
-        if (cli.source == "cowork" || cli.format == HookFormat::traecli || cli.format == HookFormat::hermes ||
-            cli.source == "openclaw") {
+        if (cli.source == "cowork" || cli.format == HookFormat::hermes || cli.source == "openclaw") continue;
+        if (cli.source == "traecli") {
+            uninstallTraecliHooks(host);
             continue;
         }
         if (cli.format == HookFormat::zcode) {
