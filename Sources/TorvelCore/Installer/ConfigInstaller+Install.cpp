@@ -6,6 +6,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
+#include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
@@ -16,9 +17,10 @@ namespace {
 
 bool rowEnabled(const CLIConfig& cli, const InstallerHost& host) { return hooksEnabled(cli.source, host); }
 
-// Agents whose writers are not part of the app yet: present and enabled means not installed.
+// Agents whose writers are not part of the app yet: present and enabled means not installed. A
+// custom row of the Hermes dialect would need a writer of its own file.
 bool isUnsupportedRow(const CLIConfig& cli) {
-    return cli.format == HookFormat::hermes || cli.source == "pi" ||
+    return (cli.format == HookFormat::hermes && cli.source != "hermes") || cli.source == "pi" ||
            cli.source == "omp" || cli.source == "openclaw";
 }
 
@@ -38,6 +40,7 @@ bool installRow(const CLIConfig& cli, const InstallerHost& host) {
     if (cli.source == "claude") return installClaudeHooks(cli, host);
     if (cli.format == HookFormat::zcode) return installZcodeHooks(cli, host);
     if (cli.source == "traecli") return isTraecliHooksInstalled(host) || installTraecliHooks(host);
+    if (cli.source == "hermes") return isHermesHooksInstalled(host) || installHermesHooks(host);
     if (isUnsupportedRow(cli)) return !InstallerFiles::exists(presencePath(cli, host));
     if (!isHooksInstalled(cli, host) && shouldPreservePartialHooks(cli, host)) return true;
     return installExternalHooks(cli, host);
@@ -96,6 +99,10 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
             if (!isTraecliHooksInstalled(host) && installTraecliHooks(host)) repaired.push_back(cli.name);
             continue;
         }
+        if (cli.source == "hermes") {
+            if (!isHermesHooksInstalled(host) && installHermesHooks(host)) repaired.push_back(cli.name);
+            continue;
+        }
         if (cli.format == HookFormat::zcode) {
             if (!isZcodeHooksInstalled(cli, host) && installZcodeHooks(cli, host)) repaired.push_back(cli.name);
             continue;
@@ -113,6 +120,7 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
 bool isInstalled(std::string_view source, const InstallerHost& host) {
     if (source == "claude") return claudeHooksInstalledInAllDirs(host, claudeHookDirs(host));
     if (source == "traecli") return isTraecliHooksInstalled(host);
+    if (source == "hermes") return isHermesHooksInstalled(host);
     for (const CLIConfig& cli : allCLIs(host)) {
         if (cli.source != source) continue;
         if (isUnsupportedRow(cli)) return false;

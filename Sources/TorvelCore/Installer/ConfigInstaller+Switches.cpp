@@ -6,6 +6,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
+#include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
@@ -45,6 +46,7 @@ bool turnOn(std::string_view source, const InstallerHost& host) {
     installBridgeBinary(host);
     const std::optional<CLIConfig> cli = rowFor(source, host);
     // Rows whose writers the app does not carry yet cannot be switched on.
+    if (cli && cli->source == "hermes") return installHermesHooks(host) && isHermesHooksInstalled(host);
     if (!cli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) return false;
     if (cli->source == "traecli") return installTraecliHooks(host) && isTraecliHooksInstalled(host);
     if (cli->format == HookFormat::zcode) return installZcodeHooks(*cli, host) && isZcodeHooksInstalled(*cli, host);
@@ -67,6 +69,10 @@ bool turnOff(std::string_view source, const InstallerHost& host) {
         return true;
     }
     const std::optional<CLIConfig> cli = rowFor(source, host);
+    if (cli && cli->source == "hermes") {
+        uninstallHermesHooks(host);
+        return true;
+    }
     if (!cli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) return true;
     if (cli->source == "traecli") {
         uninstallTraecliHooks(host);

@@ -6,6 +6,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+Cline.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
+#include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
 #include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
@@ -22,8 +23,8 @@ namespace {
 
 bool rowHoldsOurEntries(const CLIConfig& cli, const InstallerHost& host) {
     switch (cli.format) {
-    case HookFormat::none:
-    case HookFormat::hermes: return false;
+    case HookFormat::none: return false;
+    case HookFormat::hermes: return cli.source == "hermes" && isHermesHooksInstalled(host);
     case HookFormat::traecli:
         if (cli.source == "traecli") return isTraecliHooksInstalled(host);
         return claudeHooksRemovable(cli, host);
@@ -65,6 +66,10 @@ std::vector<UninstallFailure> uninstallEnabledCLIs(const std::vector<CLIConfig>&
             continue;
         }
         if (!hooksEnabled(cli.source, host)) continue;
+        if (cli.source == "hermes") {
+            uninstallHermesHooks(host);
+            continue;
+        }
         if (cli.source == "cowork" || cli.format == HookFormat::hermes || cli.source == "openclaw") continue;
         if (cli.source == "traecli") {
             uninstallTraecliHooks(host);

@@ -19,12 +19,16 @@ const std::string claudeSettings = "{\n  // mine\n  \"model\": \"opus\"\n}\n";
 const std::string codexConfig = "model = \"o3\"\n";
 const std::string geminiSettings = "{\"theme\": \"dark\"}";
 const std::string zcodeSettings = "{\n  // z\n  \"theme\": 1\n}\n";
+const std::string hermesSettings = "# mine\nmodel: big\n";
+const std::string traecliSettings = "# mine\nhooks:\n  - type: command\n    command: ./audit.sh\n";
 
 void configure(InstallerFixtureHome& home) {
     home.write(".claude/settings.json", claudeSettings);
     home.write(".codex/config.toml", codexConfig);
     home.write(".gemini/settings.json", geminiSettings);
     home.write(".zcode/cli/config.json", zcodeSettings);
+    home.write(".hermes/config.yaml", hermesSettings);
+    home.write(".trae/traecli.yaml", traecliSettings);
     home.host.defaults->set(true, "cli_enabled_codex");
     home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "#!/bin/sh\n");
 }
@@ -35,7 +39,11 @@ TEST(ConfigInstaller, uninstallGivesEveryUserFileBackAndRemovesTheAppsPrograms) 
     InstallerFixtureHome home;
     configure(home);
     ASSERT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_TRUE(ConfigInstaller::isInstalled("hermes", home.host));
+    EXPECT_TRUE(ConfigInstaller::isInstalled("traecli", home.host));
     EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty());
+    EXPECT_EQ(home.read(".hermes/config.yaml"), hermesSettings);
+    EXPECT_EQ(home.read(".trae/traecli.yaml"), traecliSettings);
     EXPECT_EQ(home.read(".claude/settings.json"), claudeSettings);
     EXPECT_EQ(home.read(".gemini/settings.json"), geminiSettings);
     EXPECT_EQ(home.read(".zcode/cli/config.json"), zcodeSettings);

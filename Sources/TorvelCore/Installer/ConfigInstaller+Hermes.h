@@ -1,0 +1,23 @@
+#pragma once
+
+#include "TorvelCore/Installer/InstallerHost.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Hermes keeps a list of hook entries per event under `hooks:` in its YAML file. The app's entry
+// leads each of its events' lists; the text is edited line by line and the result checked by
+// parsing, so the user's comments and layout stay.
+namespace torvel::ConfigInstaller {
+
+std::string hermesInjectedCommand(const InstallerHost& host);
+bool isOurHermesInjectedCommand(std::string_view command, const InstallerHost& host);
+// None when the edit cannot be proven by parsing (another layout, flow style, anchors).
+std::optional<std::string> mergeHermesHooks(std::string_view text, const InstallerHost& host);
+std::string removeManagedHermesHooks(std::string_view text, const InstallerHost& host);
+bool installHermesHooks(const InstallerHost& host);
+bool isHermesHooksInstalled(const InstallerHost& host);
+void uninstallHermesHooks(const InstallerHost& host);
+
+} // namespace torvel::ConfigInstaller
