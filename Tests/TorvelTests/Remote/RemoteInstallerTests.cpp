@@ -307,11 +307,22 @@ TEST(RemoteInstaller, literalsEscapeEveryCharacterThatCouldEndThemOrTheirLine) {
 TEST(RemoteInstaller, scriptHeaderDefinesTheHostValuesAndTheClaudeAndNestedCustomAgents) {
     RemoteHost host = makeHost();
     host.name = "Dev's \"box\"\\\nnext";
+    const auto row = [](std::string name, std::string source, std::string configPath, HookFormat format,
+                        std::vector<CLIConfig::Event> events) {
+        CLIConfig cli;
+        cli.name = std::move(name);
+        cli.source = std::move(source);
+        cli.configPath = std::move(configPath);
+        cli.configKey = "hooks";
+        cli.format = format;
+        cli.events = std::move(events);
+        return cli;
+    };
     const std::vector<CLIConfig> customs{
-        {"My Agent", "myagent", "~/.my/settings.json", "hooks", HookFormat::claude,
-         {{"UserPromptSubmit", 5, true}, {"Notification", 86400, false}}},
-        {"Flat", "flatty", "~/.flat/hooks.json", "hooks", HookFormat::flat, {{"stop", 5, false}}},
-        {"Nest\"ed", "nest", "/etc/nest.json", "hooks", HookFormat::nested, {}},
+        row("My Agent", "myagent", "~/.my/settings.json", HookFormat::claude,
+            {{"UserPromptSubmit", 5, true}, {"Notification", 86400, false}}),
+        row("Flat", "flatty", "~/.flat/hooks.json", HookFormat::flat, {{"stop", 5, false}}),
+        row("Nest\"ed", "nest", "/etc/nest.json", HookFormat::nested, {}),
     };
     const std::string body = "print('body')\n";
     const std::string script = RemoteInstaller::configureRemoteHooksScript(host, std::nullopt, customs, body);
