@@ -1,5 +1,5 @@
-#include "Torvel/Persistence/BinaryPropertyList.h"
-#include "Torvel/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Settings/BinaryPropertyList.h"
+#include "TorvelCore/Organization/PanelOrganizationStore.h"
 #include "Torvel/Settings/Migrations/StartupMigrations.h"
 #include "Support/TemporarySettings.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Persistence/BinaryPropertyList.h"
+#include "TorvelCore/Settings/BinaryPropertyList.h"
 
 #include "TorvelCore/Support/Text.h"
 #include "TorvelCore/Support/Time.h"

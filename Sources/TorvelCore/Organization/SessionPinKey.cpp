@@ -1,0 +1,16 @@
+#include "TorvelCore/Organization/SessionPinKey.h"
+
+#include "TorvelCore/Support/Text.h"
+
+namespace torvel {
+
+std::string sessionPinKey(std::optional<std::string_view> paneName, std::optional<std::string_view> cwd,
+                          std::string_view source) {
+    if (paneName) {
+        std::string trimmed = Text::trimmedSpacesAndTabs(*paneName);
+        if (!trimmed.empty()) return trimmed;
+    }
+    return std::string(source) + "|" + std::string(cwd.value_or(""));
+}
+
+} // namespace torvel
