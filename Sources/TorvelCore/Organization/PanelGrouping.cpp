@@ -48,7 +48,8 @@ bool isCodexManagedWorktreeSession(const SessionSnapshot& session) {
 bool isCodexManagedWorktree(std::optional<std::string_view> cwd, std::optional<std::string_view> home) {
     if (!cwd || cwd->empty()) return false;
     const TorvelHome current = TorvelHome::current();
-    const std::string homePath = home ? PathString::standardized(*home, current.path) : current.path;
+    // One rule for the grouping and the identity reader: the home is standardised either way.
+    const std::string homePath = PathString::standardized(home ? *home : std::string_view(current.path), current.path);
     const std::string root = PathString::appendingPathComponent(trimmingTrailingSlashes(homePath), "Documents/Codex");
     const std::string folder = trimmingTrailingSlashes(PathString::standardized(*cwd, current.path));
     return folder == root || folder.starts_with(root + "/");
