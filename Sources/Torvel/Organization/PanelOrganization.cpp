@@ -1,19 +1,36 @@
 #include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Shell/StandInLog.h"
+#include "TorvelCore/Organization/PanelGroupDerivation.h"
+#include "TorvelCore/Organization/PanelPinsStore.h"
+#include "TorvelCore/Organization/SessionPinKey.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Done/SessionDoneSeal.h"
 
 namespace torvel {
 
-PanelOrganization PanelOrganization::standIn() {
+PanelOrganization PanelOrganization::make() {
     PanelOrganization organization;
     organization.refreshProjectAffinity = [] { logStandInOnce("panel project affinity"); };
     organization.invalidateProjectIdentity = [](const std::string&) { logStandInOnce("panel project identity"); };
     organization.doneSeal = [](const SessionSnapshot& session) { return sessionDoneSeal(session, session.gitFacts); };
-    organization.pinnedSessionKeys = [] { return std::vector<std::string>(); };
-    organization.pinKeys = [](const Sessions&) { return std::map<std::string, std::string>(); };
-    organization.pinnedCardIds = [](const Sessions&, const std::set<std::string>&) {
-        return std::vector<std::string>();
+    organization.pinnedSessionKeys = [] {
+        return PanelPinsStore::list(PanelPinsStore::sessionsKey, *SettingsStore::defaults());
+    };
+    // Pane names come with the terminal pane resolution; until then every card pins by its folder.
+    organization.pinKeys = [](const Sessions& sessions) {
+        std::map<std::string, std::string> keys;
+        for (const auto& [id, session] : sessions) {
+            keys.emplace_hint(keys.end(), id, sessionPinKey(std::nullopt, session.cwd, session.source));
+        }
+        return keys;
+    };
+    organization.pinnedCardIds = [](const Sessions& sessions, const std::set<std::string>& hidden) {
+        Sessions shown;
+        for (const auto& [id, session] : sessions) {
+            if (!hidden.contains(id)) shown.emplace_hint(shown.end(), id, session);
+        }
+        return derivePanelGroups(shown, {}).pinned;
     };
     return organization;
 }

@@ -11,8 +11,8 @@
 namespace torvel {
 
 // What the store asks of the panel organisation: the project-affinity pass, the done seal of a
-// card, the user's pins and the pinned cards as the panel orders them. Until the organisation
-// exists nothing is pinned or grouped anew; the done seal is already the core's.
+// card, the user's pins and the pinned cards as the panel orders them. The pins and the plate
+// order are the core's rules; project affinity waits for the app side of the organisation.
 struct PanelOrganization {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
@@ -31,7 +31,7 @@ struct PanelOrganization {
     std::function<std::vector<std::string>(const Sessions& sessions, const std::set<std::string>& hidden)>
         pinnedCardIds;
 
-    static PanelOrganization standIn();
+    static PanelOrganization make();
 };
 
 } // namespace torvel

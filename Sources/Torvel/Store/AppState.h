@@ -393,7 +393,7 @@ public:
     void setSharesProcessState(bool shares) { sharesProcessStateValue = shares; }
 
     // The other subsystems' observers the refresh feeds, in its order.
-    PanelOrganization panelOrganization = PanelOrganization::standIn();
+    PanelOrganization panelOrganization = PanelOrganization::make();
     DoneObservers doneObservers = DoneObservers::standIn();
     DoneRecordObserver doneRecordObserver = DoneRecordObserver::standIn();
     UsageStatistics usageStatistics = UsageStatistics::standIn();

@@ -128,3 +128,51 @@ TEST(PanelPresentation, manuallyDoneSessionAskingAgainHasNoWord) {
 
 } // namespace
 } // namespace torvel
+
+namespace torvel {
+namespace {
+
+TEST(PanelPresentation, derivesCircleActivityAndTabs) {
+    const TimePoint now = fixedClock()();
+    struct Case {
+        std::string name;
+        std::function<void(SessionSnapshot&)> configure;
+        PresentedCircle circle;
+        bool active;
+        std::set<PanelTab> tabs;
+    };
+    const std::vector<Case> cases{
+        {"asking again after Done", [](SessionSnapshot& c) { c.status = AgentActivity::needsInput; c.manuallyDone = true; },
+         PresentedCircle::waiting, true, {}},
+        {"working, marked done, parked",
+         [](SessionSnapshot& c) { c.status = AgentActivity::working; c.manuallyDone = true; c.parked = true; },
+         PresentedCircle::tick, false, {PanelTab::done, PanelTab::priority}},
+        {"sealed by its finish", [&](SessionSnapshot& c) { finishedCleanly(c); c.gitFacts = SessionGitFacts{true, true, 0}; c.enteredBucketAt = now - std::chrono::minutes(1); },
+         PresentedCircle::seal, false, {PanelTab::done}},
+        {"sealed exit, flare still young", [](SessionSnapshot& c) { finishedCleanly(c); c.exitSealed = true; },
+         PresentedCircle::none, false, {PanelTab::working, PanelTab::done}},
+        {"Cowork presence", [](SessionSnapshot& c) { c.source = "cowork"; c.status = AgentActivity::working; },
+         PresentedCircle::ring, true, {}},
+        {"flare 4.9 s old",
+         [&](SessionSnapshot& c) { c.status = AgentActivity::finishedFlare; c.interrupted = true; c.enteredBucketAt = now - std::chrono::milliseconds(4900); },
+         PresentedCircle::ring, false, {PanelTab::working, PanelTab::pending}},
+        {"flare 5 s old",
+         [&](SessionSnapshot& c) { c.status = AgentActivity::finishedFlare; c.interrupted = true; c.enteredBucketAt = now - std::chrono::seconds(5); },
+         PresentedCircle::ring, false, {PanelTab::pending}},
+        {"archived", [](SessionSnapshot& c) { c.status = AgentActivity::idle; c.archived = true; }, PresentedCircle::ring, false, {}},
+        {"reminder rang", [&](SessionSnapshot& c) { c.status = AgentActivity::idle; c.reminderFiredAt = now; },
+         PresentedCircle::ring, false, {}},
+    };
+    for (const Case& c : cases) {
+        const PresentedSession presented = PanelPresentation::derive(cardWith(c.configure), now);
+        EXPECT_EQ(presented.circle, c.circle) << c.name;
+        EXPECT_EQ(presented.countsAsActive, c.active) << c.name;
+        EXPECT_EQ(presented.tabMembership, c.tabs) << c.name;
+    }
+    const SessionSnapshot marked = cardWith([](SessionSnapshot& c) { c.status = AgentActivity::working; c.manuallyDone = true; });
+    EXPECT_EQ(PanelPresentation::summaryActivity(marked), AgentActivity::idle);
+    EXPECT_EQ(PanelPresentation::derive(marked, now).word, PanelTerm::done);
+}
+
+} // namespace
+} // namespace torvel
