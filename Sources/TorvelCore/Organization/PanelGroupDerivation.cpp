@@ -15,7 +15,10 @@ namespace torvel {
 
 namespace {
 
-using Table = std::map<std::string, std::vector<std::string>>;
+// A card as the grouping carries it: its entry in the session table, so neither the id nor the
+// snapshot is copied or looked up again.
+using Card = const std::pair<const std::string, SessionSnapshot>*;
+using Table = std::map<std::string, std::vector<Card>>;
 
 struct Inputs {
     const PanelSessions& sessions;
@@ -42,31 +45,35 @@ const std::string* entry(const PanelIdTexts& map, const std::string& id) {
 
 bool ascendingIds(const std::string& a, const std::string& b) { return OrganizationText::ascending(a, b); }
 
+bool ascendingCards(Card a, Card b) { return ascendingIds(a->first, b->first); }
+
 std::vector<std::string> sortedPlate(const Inputs& in) {
-    std::vector<std::string> plate;
-    for (const auto& [id, session] : in.sessions) {
-        if (session.status == AgentActivity::needsInput || session.reminderHasRung() || in.cooling.count(id)) {
-            plate.push_back(id);
-        }
-    }
-    const auto snapshot = [&](const std::string& id) -> const SessionSnapshot& {
-        const auto cooled = in.cooling.find(id);
-        return cooled != in.cooling.end() ? cooled->second : in.sessions.at(id);
+    struct Seat {
+        const std::string* id;
+        bool failed;
+        TimePoint arrival;
     };
-    std::stable_sort(plate.begin(), plate.end(), [&](const std::string& a, const std::string& b) {
-        const SessionSnapshot& first = snapshot(a);
-        const SessionSnapshot& second = snapshot(b);
-        const bool firstFailed = first.holdsUnseenFailure();
-        if (firstFailed != second.holdsUnseenFailure()) return firstFailed;
-        const TimePoint firstArrival = plateArrivalReference(first);
-        const TimePoint secondArrival = plateArrivalReference(second);
-        if (firstArrival != secondArrival) return firstArrival < secondArrival;
-        return ascendingIds(a, b);
+    std::vector<Seat> plate;
+    for (const auto& [id, session] : in.sessions) {
+        const auto cooled = in.cooling.find(id);
+        const bool cooling = cooled != in.cooling.end();
+        if (session.status != AgentActivity::needsInput && !session.reminderHasRung() && !cooling) continue;
+        // A cooling card keeps the place of its last lit state.
+        const SessionSnapshot& ordering = cooling ? cooled->second : session;
+        plate.push_back({&id, ordering.holdsUnseenFailure(), plateArrivalReference(ordering)});
+    }
+    std::stable_sort(plate.begin(), plate.end(), [](const Seat& a, const Seat& b) {
+        if (a.failed != b.failed) return a.failed;
+        if (a.arrival != b.arrival) return a.arrival < b.arrival;
+        return ascendingIds(*a.id, *b.id);
     });
-    return plate;
+    std::vector<std::string> ids;
+    ids.reserve(plate.size());
+    for (const Seat& seat : plate) ids.push_back(*seat.id);
+    return ids;
 }
 
-void removeEverywhere(Table& table, const std::string& id) {
+void removeEverywhere(Table& table, Card id) {
     for (auto it = table.begin(); it != table.end();) {
         std::erase(it->second, id);
         it = it->second.empty() ? table.erase(it) : std::next(it);
@@ -78,12 +85,12 @@ struct Placement {
     Table bucket;
 };
 
-void place(const Inputs& in, const std::vector<std::string>& rest, Placement& tables) {
+void place(const Inputs& in, const std::vector<Card>& rest, Placement& tables) {
     Table folder;
     std::map<std::string, std::string> leaf;
-    for (const std::string& id : rest) {
-        const SessionSnapshot& session = in.sessions.at(id);
-        const std::string* pane = entry(in.paneWorkspace, id);
+    for (Card id : rest) {
+        const SessionSnapshot& session = id->second;
+        const std::string* pane = entry(in.paneWorkspace, id->first);
         // A name of only "~" strips to nothing and would head a group with no name.
         const std::string label = pane ? strippedWorkspaceLabel(*pane) : std::string();
         if (!label.empty()) {
@@ -91,7 +98,7 @@ void place(const Inputs& in, const std::vector<std::string>& rest, Placement& ta
             continue;
         }
         if (!in.legacyGrouping) {
-            const std::string* home = entry(in.automaticHomes, id);
+            const std::string* home = entry(in.automaticHomes, id->first);
             if (home && !home->empty()) {
                 tables.workspace[*home].push_back(id);
             } else {
@@ -116,8 +123,8 @@ void place(const Inputs& in, const std::vector<std::string>& rest, Placement& ta
         tables.bucket[PanelGrouping::noPaneBucket(session)].push_back(id);
     }
     for (const auto& [path, label] : PanelGrouping::folderGroupLabels(leaf)) {
-        std::vector<std::string>& group = tables.workspace[label];
-        const std::vector<std::string>& ids = folder[path];
+        std::vector<Card>& group = tables.workspace[label];
+        const std::vector<Card>& ids = folder[path];
         group.insert(group.end(), ids.begin(), ids.end());
     }
 }
@@ -136,11 +143,11 @@ std::unordered_set<std::string> knownGroups(const Inputs& in, const Placement& t
     return known;
 }
 
-void applyHomes(const Inputs& in, std::vector<std::string> rest, const std::unordered_set<std::string>& known,
+void applyHomes(const Inputs& in, std::vector<Card> rest, const std::unordered_set<std::string>& known,
                 Placement& tables) {
-    std::sort(rest.begin(), rest.end(), ascendingIds);
-    for (const std::string& id : rest) {
-        const std::string* homeKey = entry(in.legacyGrouping ? in.panePinKeys : in.conversationKeys, id);
+    std::sort(rest.begin(), rest.end(), ascendingCards);
+    for (Card id : rest) {
+        const std::string* homeKey = entry(in.legacyGrouping ? in.panePinKeys : in.conversationKeys, id->first);
         if (!homeKey) continue;
         const std::string* target = entry(in.cardHomes.byKey, *homeKey);
         if (!target || !known.count(*target)) continue;
@@ -175,7 +182,7 @@ void keepEmpty(const Inputs& in, const std::unordered_set<std::string>& known, P
 
 struct Entry {
     std::string header;
-    std::vector<std::string> ids;
+    std::vector<Card> ids;
     PanelGroupSeat::Key seat;
 };
 
@@ -212,7 +219,7 @@ struct CardKey {
     int statusRank = 0;
     int flareRank = 0;
     double negatedClock = 0;
-    const std::string* id = nullptr;
+    Card id = nullptr;
 };
 
 int statusRank(AgentActivity status) {
@@ -232,25 +239,26 @@ bool before(const CardKey& a, const CardKey& b) {
     if (a.statusRank != b.statusRank) return a.statusRank < b.statusRank;
     if (a.flareRank != b.flareRank) return a.flareRank < b.flareRank;
     if (a.negatedClock != b.negatedClock) return a.negatedClock < b.negatedClock;
-    return ascendingIds(*a.id, *b.id);
+    return ascendingCards(a.id, b.id);
 }
 
-void orderInside(const Inputs& in, Entry& group, const std::unordered_map<std::string, std::size_t>& sessionPins) {
+std::vector<std::string> orderInside(const Inputs& in, const Entry& group,
+                                     const std::unordered_map<std::string, std::size_t>& sessionPins) {
     std::unordered_map<std::string, std::size_t> cardRanks;
     if (const auto list = in.cardOrder.byGroup.find(group.header); list != in.cardOrder.byGroup.end()) {
         for (std::size_t index = 0; index < list->second.size(); ++index) cardRanks.try_emplace(list->second[index], index);
     }
     std::vector<CardKey> keys;
     keys.reserve(group.ids.size());
-    for (const std::string& id : group.ids) {
-        const SessionSnapshot& session = in.sessions.at(id);
+    for (Card id : group.ids) {
+        const SessionSnapshot& session = id->second;
         CardKey key;
-        key.id = &id;
-        if (const std::string* pinKey = entry(in.panePinKeys, id)) {
+        key.id = id;
+        if (const std::string* pinKey = entry(in.panePinKeys, id->first)) {
             if (const auto pin = sessionPins.find(*pinKey); pin != sessionPins.end()) key.pinRank = pin->second;
         }
-        const std::string* cardKey = entry(in.cardOrderKeys, id);
-        if (const auto rank = cardRanks.find(cardKey ? *cardKey : id); rank != cardRanks.end()) key.cardRank = rank->second;
+        const std::string* cardKey = entry(in.cardOrderKeys, id->first);
+        if (const auto rank = cardRanks.find(cardKey ? *cardKey : id->first); rank != cardRanks.end()) key.cardRank = rank->second;
         key.statusRank = statusRank(session.status);
         key.flareRank = session.status == AgentActivity::finishedFlare && !session.flareSuppressed ? 0 : 1;
         key.negatedClock = -secondsSince1970(panelClockReference(session));
@@ -259,18 +267,18 @@ void orderInside(const Inputs& in, Entry& group, const std::unordered_map<std::s
     std::stable_sort(keys.begin(), keys.end(), before);
     std::vector<std::string> ordered;
     ordered.reserve(keys.size());
-    for (const CardKey& key : keys) ordered.push_back(*key.id);
-    group.ids = std::move(ordered);
+    for (const CardKey& key : keys) ordered.push_back(key.id->first);
+    return ordered;
 }
 
 PanelGroups derive(const Inputs& in) {
     PanelGroups result;
     std::vector<std::string> plate = sortedPlate(in);
     const std::unordered_set<std::string> onPlate(plate.begin(), plate.end());
-    std::vector<std::string> rest;
+    std::vector<Card> rest;
     rest.reserve(in.sessions.size());
-    for (const auto& [id, session] : in.sessions) {
-        if (in.includingPlate || !onPlate.count(id)) rest.push_back(id);
+    for (const auto& card : in.sessions) {
+        if (in.includingPlate || !onPlate.count(card.first)) rest.push_back(&card);
     }
 
     Placement tables;
@@ -290,8 +298,8 @@ PanelGroups derive(const Inputs& in) {
     std::vector<Entry> entries = seatedEntries(in, tables);
     result.groups.reserve(entries.size());
     for (Entry& group : entries) {
-        orderInside(in, group, sessionPins);
-        result.groups.push_back(PanelGroup{std::move(group.header), std::move(group.ids)});
+        std::vector<std::string> ids = orderInside(in, group, sessionPins);
+        result.groups.push_back(PanelGroup{std::move(group.header), std::move(ids)});
     }
     if (!in.includingPlate) result.pinned = std::move(plate);
     return result;
