@@ -76,7 +76,8 @@ TEST(PanelOrganizationMigration, translatesCardKeysAndTrimsUnretainedOnes) {
     OrganizationMigrationInput crowded;
     for (int i = 0; i < 48; ++i) crowded.oldCards["A"].push_back("u" + std::to_string(i));
     crowded.oldCards["A"].insert(crowded.oldCards["A"].begin(), "first");
-    const auto& list = PanelOrganizationMigration::migrate(crowded).cardOrder.at("A");
+    const OrganizationEnvelope trimmed = PanelOrganizationMigration::migrate(crowded);
+    const auto& list = trimmed.cardOrder.at("A");
     EXPECT_EQ(list.size(), 48u);
     EXPECT_EQ(list.front(), "u0");
 }
