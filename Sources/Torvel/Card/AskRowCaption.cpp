@@ -1,6 +1,6 @@
 #include "Torvel/Card/AskRowCaption.h"
 
-#include "TorvelCore/Organization/StrippedWorkspaceLabel.h"
+#include "TorvelCore/Organization/PanelGrouping.h"
 #include "TorvelCore/Support/Text.h"
 
 namespace torvel::AskRowCaption {
