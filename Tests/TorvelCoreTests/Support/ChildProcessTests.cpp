@@ -144,10 +144,11 @@ TEST(ChildProcess, startsWithNullInputAndOutputInAGroupOfItsOwnWithTheGivenEnvir
 TEST(ChildProcess, terminateReachesTheWholeGroupAndKillsWhatIgnoresIt) {
     TemporaryFolder folder;
     const std::string grandchildFile = folder.path() + "/grandchild";
-    // The child ignores SIGTERM; the grandchild it leaves behind does not.
+    // The child ignores SIGTERM; the grandchild, started before the trap, does not. The file that
+    // names the grandchild appears only once the trap is set, so the test never terminates early.
     const std::string program = script(folder,
-        "child", "sleep 30 & echo $! > " + grandchildFile + ".part; mv " + grandchildFile + ".part " +
-                     grandchildFile + "; trap '' TERM; while :; do sleep 0.05; done");
+        "child", "sleep 30 & trap '' TERM; echo $! > " + grandchildFile + ".part; mv " + grandchildFile +
+                     ".part " + grandchildFile + "; while :; do sleep 0.05; done");
     Recorder recorder;
     const auto launched = ChildProcess::launch(program, {}, std::nullopt, recorder.callbacks());
     ASSERT_TRUE(launched.process);
