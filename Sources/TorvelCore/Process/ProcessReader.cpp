@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -25,9 +25,19 @@ constexpr unsigned terminalMajor = 4;                // virtual consoles, then s
 // A path under the /proc root built in place, with no allocation.
 class ProcPath {
 public:
-    ProcPath(const std::string& root, std::int32_t pid, const char* leaf) {
-        const int length = std::snprintf(text, sizeof text, "%s/%d/%s", root.c_str(), static_cast<int>(pid), leaf);
-        fits = length > 0 && static_cast<std::size_t>(length) < sizeof text;
+    // Put together by hand: formatting through printf costs more than the read it names.
+    ProcPath(const std::string& root, std::int32_t pid, std::string_view leaf) {
+        char number[16];
+        const auto [numberEnd, error] = std::to_chars(number, number + sizeof number, pid);
+        const std::size_t numberLength = static_cast<std::size_t>(numberEnd - number);
+        fits = error == std::errc() && root.size() + numberLength + leaf.size() + 3 <= sizeof text;
+        if (!fits) return;
+        char* cursor = std::copy(root.begin(), root.end(), text);
+        *cursor++ = '/';
+        cursor = std::copy(number, numberEnd, cursor);
+        *cursor++ = '/';
+        cursor = std::copy(leaf.begin(), leaf.end(), cursor);
+        *cursor = '\0';
     }
     bool isValid() const { return fits; }
     const char* c_str() const { return text; }
@@ -93,11 +103,10 @@ std::optional<StatLine> readStat(const std::string& root, std::int32_t pid) {
 
     // "pid (comm) state ppid ...": the command name may hold spaces and parentheses of its own,
     // but nothing after it holds a ")", so the fields start after the last one.
-    const std::string_view line(buffer, filled);
-    const std::size_t close = line.rfind(')');
-    if (close == std::string_view::npos) return std::nullopt;
-    const char* cursor = line.data() + close + 1;
-    const char* const end = line.data() + line.size();
+    const void* const close = ::memrchr(buffer, ')', filled);
+    if (!close) return std::nullopt;
+    const char* cursor = static_cast<const char*>(close) + 1;
+    const char* const end = buffer + filled;
     const auto isSeparator = [](char character) { return character == ' ' || character == '\n'; };
 
     // Fields after the name, counted from 0: state, ppid, pgrp, session, tty_nr, ... starttime at 19.

@@ -3,7 +3,9 @@
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -12,63 +14,120 @@ namespace torvel {
 
 namespace {
 
-// Spellings that hooks, processes and stored records use for a built-in source.
-const std::map<std::string, std::string, std::less<>>& aliasTable() {
-    static const auto* table = new std::map<std::string, std::string, std::less<>>{
-        {"cursor-agent", "cursor-cli"},
-        {"cursoragent", "cursor-cli"},
-        {"cursorcli", "cursor-cli"},
-        {"trae-cn", "traecn"},
-        {"trae_cn", "traecn"},
-        {"trae cn", "traecn"},
-        {"traecli", "traecli"},
-        {"qodercli", "qoder-cli"},
-        {"qoder-work", "qoderwork"},
-        {"qoder work", "qoderwork"},
-        {"factory", "droid"},
-        {"codebuddycn", "codybuddycn"},
-        {"codybuddy-cn", "codybuddycn"},
-        {"step-fun", "stepfun"},
-        {"step fun", "stepfun"},
-        {"ag", "antigravity"},
-        {"anti-gravity", "antigravity"},
-        {"anti gravity", "antigravity"},
-        {"googleantigravity", "google-antigravity"},
-        {"google antigravity", "google-antigravity"},
-        {"google-anti-gravity", "google-antigravity"},
-        {"antigravity-ide", "google-antigravity"},
-        {"antigravity-cli", "google-antigravity"},
-        {"agy", "google-antigravity"},
-        {"work-buddy", "workbuddy"},
-        {"work body", "workbuddy"},
-        {"work-body", "workbuddy"},
-        {"workbody", "workbuddy"},
-        {"hermes-agent", "hermes"},
-        {"hermes-agents", "hermes"},
-        {"hermes agent", "hermes"},
-        {"hermes agents", "hermes"},
-        {"open-claw", "openclaw"},
-        {"open claw", "openclaw"},
-        {"clawdbot", "openclaw"},
-        {"qwen-code", "qwen"},
-        {"qwencode", "qwen"},
-        {"kimi-cli", "kimi"},
-        {"kimicli", "kimi"},
-        {"kimi-code", "kimi"},
-        {"kimicode", "kimi"},
-        {"kimi_code", "kimi"},
-        {"kimi-code-cli", "kimi"},
-        {"kimicodecli", "kimi"},
-        {"kimi_code_cli", "kimi"},
-        {"omp", "pi"},
-        {"oh-my-pi", "pi"},
-        {"oh my pi", "pi"},
-        {"kiro-cli", "kiro"},
-        {"kirocli", "kiro"},
-        {"z-code", "zcode"},
-        {"z code", "zcode"},
-    };
-    return *table;
+// Spellings that hooks, processes and stored records use for a built-in source, in byte order so
+// that a lookup is a binary search over a table fixed at compile time.
+struct Alias {
+    std::string_view spelling;
+    std::string_view source;
+};
+
+constexpr auto aliases = std::to_array<Alias>({
+    {"ag", "antigravity"},
+    {"agy", "google-antigravity"},
+    {"anti gravity", "antigravity"},
+    {"anti-gravity", "antigravity"},
+    {"antigravity-cli", "google-antigravity"},
+    {"antigravity-ide", "google-antigravity"},
+    {"clawdbot", "openclaw"},
+    {"codebuddycn", "codybuddycn"},
+    {"codybuddy-cn", "codybuddycn"},
+    {"cursor-agent", "cursor-cli"},
+    {"cursoragent", "cursor-cli"},
+    {"cursorcli", "cursor-cli"},
+    {"factory", "droid"},
+    {"google antigravity", "google-antigravity"},
+    {"google-anti-gravity", "google-antigravity"},
+    {"googleantigravity", "google-antigravity"},
+    {"hermes agent", "hermes"},
+    {"hermes agents", "hermes"},
+    {"hermes-agent", "hermes"},
+    {"hermes-agents", "hermes"},
+    {"kimi-cli", "kimi"},
+    {"kimi-code", "kimi"},
+    {"kimi-code-cli", "kimi"},
+    {"kimi_code", "kimi"},
+    {"kimi_code_cli", "kimi"},
+    {"kimicli", "kimi"},
+    {"kimicode", "kimi"},
+    {"kimicodecli", "kimi"},
+    {"kiro-cli", "kiro"},
+    {"kirocli", "kiro"},
+    {"oh my pi", "pi"},
+    {"oh-my-pi", "pi"},
+    {"omp", "pi"},
+    {"open claw", "openclaw"},
+    {"open-claw", "openclaw"},
+    {"qoder work", "qoderwork"},
+    {"qoder-work", "qoderwork"},
+    {"qodercli", "qoder-cli"},
+    {"qwen-code", "qwen"},
+    {"qwencode", "qwen"},
+    {"step fun", "stepfun"},
+    {"step-fun", "stepfun"},
+    {"trae cn", "traecn"},
+    {"trae-cn", "traecn"},
+    {"trae_cn", "traecn"},
+    {"traecli", "traecli"},
+    {"work body", "workbuddy"},
+    {"work-body", "workbuddy"},
+    {"work-buddy", "workbuddy"},
+    {"workbody", "workbuddy"},
+    {"z code", "zcode"},
+    {"z-code", "zcode"},
+});
+
+static_assert(std::adjacent_find(aliases.begin(), aliases.end(),
+                                 [](const Alias& left, const Alias& right) { return left.spelling >= right.spelling; }) ==
+                  aliases.end(),
+              "aliases must be sorted and unique");
+
+std::optional<std::string_view> aliasedSource(std::string_view spelling) {
+    const auto found = std::lower_bound(aliases.begin(), aliases.end(), spelling,
+                                        [](const Alias& alias, std::string_view wanted) { return alias.spelling < wanted; });
+    if (found == aliases.end() || found->spelling != spelling) return std::nullopt;
+    return found->source;
+}
+
+// The built-in sources in byte order: the one list behind both the set and the quick membership test.
+constexpr auto builtInSources = std::to_array<std::string_view>({
+    "antigravity",
+    "claude",
+    "claudechat",
+    "cline",
+    "codebuddy",
+    "codex",
+    "codybuddycn",
+    "copilot",
+    "cowork",
+    "cursor",
+    "cursor-cli",
+    "droid",
+    "gemini",
+    "google-antigravity",
+    "hermes",
+    "kimi",
+    "kiro",
+    "openclaw",
+    "opencode",
+    "pi",
+    "qoder",
+    "qoder-cli",
+    "qoderwork",
+    "qwen",
+    "stepfun",
+    "trae",
+    "traecli",
+    "traecn",
+    "workbuddy",
+    "zcode",
+});
+
+static_assert(std::adjacent_find(builtInSources.begin(), builtInSources.end(), std::greater_equal<>()) ==
+                  builtInSources.end(),
+              "built-in sources must be sorted and unique");
+
+bool isBuiltInSource(std::string_view source) {
+    return std::binary_search(builtInSources.begin(), builtInSources.end(), source);
 }
 
 // Longer forms of a few sources (versions, regions, editions), tried in order; the first prefix wins.
@@ -211,14 +270,7 @@ std::shared_ptr<const CustomAgents> currentCustomAgents() {
 } // namespace
 
 const std::set<std::string>& SessionSnapshot::supportedSources() {
-    static const auto* sources = new std::set<std::string>{
-        "claude",    "codex",     "gemini",       "cursor",      "cursor-cli",         "trae",
-        "traecn",    "traecli",   "copilot",      "qoder",       "qoder-cli",          "qoderwork",
-        "droid",     "codebuddy", "codybuddycn",  "stepfun",     "opencode",           "antigravity",
-        "google-antigravity",     "workbuddy",    "hermes",      "openclaw",           "qwen",
-        "kimi",      "pi",        "kiro",         "cline",       "zcode",              "cowork",
-        "claudechat",
-    };
+    static const auto* sources = new std::set<std::string>(builtInSources.begin(), builtInSources.end());
     return *sources;
 }
 
@@ -242,8 +294,8 @@ std::optional<std::string> SessionSnapshot::normalizedSupportedSource(std::optio
     if (!raw) return std::nullopt;
     std::string source = Text::lowercased(Text::trimmed(*raw));
     if (source.empty()) return std::nullopt;
-    if (const auto alias = aliasTable().find(source); alias != aliasTable().end()) source = alias->second;
-    if (supportedSources().contains(source) || currentCustomAgents()->sources.contains(source)) return source;
+    if (const std::optional<std::string_view> alias = aliasedSource(source)) source = *alias;
+    if (isBuiltInSource(source) || currentCustomAgents()->sources.contains(source)) return source;
     for (const PrefixRule& rule : prefixRules) {
         if (source.starts_with(rule.prefix)) return std::string(rule.source);
     }
