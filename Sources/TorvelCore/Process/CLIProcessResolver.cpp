@@ -12,8 +12,11 @@ namespace {
 // The executable itself (path ends with the name) or the executable followed by its arguments.
 bool namesExecutable(std::string_view path, std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
-        const std::string slashed = "/" + std::string(name);
-        if (path.ends_with(slashed) || Text::contains(path, slashed + " ")) return true;
+        for (std::size_t at = path.find(name); at != std::string_view::npos; at = path.find(name, at + 1)) {
+            if (at == 0 || path[at - 1] != '/') continue;
+            const std::size_t after = at + name.size();
+            if (after == path.size() || path[after] == ' ') return true;
+        }
     }
     return false;
 }
@@ -39,7 +42,7 @@ bool canonicalSourceMatches(std::string_view path, std::string_view source) {
 
 bool matchesCanonical(const std::optional<std::string>& path, const std::optional<std::string>& source) {
     if (!source) return false;
-    return canonicalSourceMatches(Text::lowercased(path.value_or("")), *source);
+    return canonicalSourceMatches(Text::lowercased(path ? std::string_view(*path) : std::string_view()), *source);
 }
 
 // Built-in command-line sources, "-cli" variants first so that they win over a shorter id.

@@ -20,6 +20,9 @@ TEST(CLIProcessResolver, matchesExecutablePathsOfEachSource) {
         {"/usr/local/bin/claude-helper", "claude", false},
         {"/usr/local/bin/codexd", "codex", false},
         {"/usr/local/bin/codex exec --json", "codex", true},
+        {"/opt/claude-tools/bin/claude", "claude", true},  // an earlier folder of the same name is passed over
+        {"/opt/codex/codex-1/codex --json", "codex", true},
+        {"claude", "claude", false},                       // no folder before the name
         {"/opt/trae/coco", "traecli", true},
         {"/opt/trae/traecli run", "traecli", true},
         {"/opt/trae/cocoa", "traecli", false},
