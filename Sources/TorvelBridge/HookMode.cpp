@@ -137,7 +137,7 @@ void run(int argc, char** argv) {
     }
     log.append([&] { return BridgeDebugLog::stdinShapeLine(input->size()); });
     if (input->empty()) return;
-    std::optional<JSON> parsed = JSONReading::parse(*input);
+    std::optional<JSON> parsed = JSONReading::parseLenient(*input);
     if (!parsed || !parsed->is_object()) return;
     JSON payload = std::move(*parsed);
 

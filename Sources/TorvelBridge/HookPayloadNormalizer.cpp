@@ -70,7 +70,7 @@ void foldCopilotTool(JSON& payload) {
         payload[std::string(toolNameKey)] = *name;
     }
     if (const JSON* arguments = JSONReading::member(payload, "toolArgs"); arguments && arguments->is_string()) {
-        std::optional<JSON> parsed = JSONReading::parse(arguments->get_ref<const std::string&>());
+        std::optional<JSON> parsed = JSONReading::parseLenient(arguments->get_ref<const std::string&>());
         if (parsed && parsed->is_object() && nestingDepth(*parsed) < JSONReading::maximumDepth) {
             payload[std::string(toolInputKey)] = std::move(*parsed);
         }

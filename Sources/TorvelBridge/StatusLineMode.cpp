@@ -245,7 +245,7 @@ std::optional<std::string> statusLineAccountUuid(const std::string& configDir, c
 }
 
 std::optional<std::string> statusLineSessionId(const Bytes& payload) {
-    const auto json = JSONReading::parse(asStringView(payload));
+    const auto json = JSONReading::parseLenient(asStringView(payload));
     if (!json || !json->is_object()) return std::nullopt;
     const auto raw = JSONReading::string(*json, "session_id");
     if (!raw) return std::nullopt;

@@ -144,7 +144,15 @@ TEST_F(HookMode, printsTheReplyToABlockingEventExactly) {
     const std::string permission = R"({"hook_event_name":"PermissionRequest","session_id":"s","tool_name":"Bash"})";
     const std::string question = R"({"hook_event_name":"Notification","session_id":"s","question":"Which one?"})";
     const std::string beforeTool = R"({"hook_event_name":"BeforeTool","session_id":"g","tool_name":"shell"})";
+    // Half an emoji's surrogate pair, as JavaScript writes a string cut inside one.
+    const std::string cutEmoji =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s","tool_name":"Bash","tool_input":{"command":"echo \ud83d"}})";
+    const std::string cutEmojiBeforeTool =
+        R"({"hook_event_name":"BeforeTool","session_id":"g","tool_name":"shell","prompt":"\ude00 done"})";
     const std::vector<Case> cases = {
+        {"a cut emoji", {"--source", "claude"}, cutEmoji, allowBody, allowBody},
+        {"Gemini with a cut emoji and no reply", {"--source", "gemini"}, cutEmojiBeforeTool, std::nullopt,
+         R"({"decision":"deny"})"},
         {"allow", {"--source", "claude"}, permission, allowBody, allowBody},
         {"always allow", {"--source", "claude"}, permission, alwaysBody, alwaysBody},
         {"no decision", {"--source", "claude"}, permission, "{}", "{}"},

@@ -44,7 +44,7 @@ const JSON* HookEvent::firstDictionaryInNestedDictionary(const JSON& object, Key
 }
 
 std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
-    std::optional<JSON> parsed = JSONReading::parse(bytes);
+    std::optional<JSON> parsed = JSONReading::parseLenient(bytes);
     if (!parsed || !parsed->is_object()) return std::nullopt;
     const JSON& object = *parsed;
 

@@ -6,8 +6,7 @@
 namespace torvel::ISO8601 {
 
 std::string format(TimePoint t) {
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
-    const std::time_t whole = static_cast<std::time_t>(seconds);
+    const std::time_t whole = static_cast<std::time_t>(splitSinceEpoch(t).seconds);
     std::tm parts{};
     gmtime_r(&whole, &parts);
     char buffer[64];
@@ -31,7 +30,7 @@ bool digits(std::string_view text, std::size_t at, std::size_t count, int& out) 
 
 } // namespace
 
-std::optional<TimePoint> parse(std::string_view text) {
+std::optional<std::int64_t> parseSecondsSince1970(std::string_view text) {
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':' || text[19] != 'Z') {
         return std::nullopt;
@@ -47,9 +46,15 @@ std::optional<TimePoint> parse(std::string_view text) {
     const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                            std::chrono::day{static_cast<unsigned>(day)}};
     if (!date.ok()) return std::nullopt;
-    const auto midnight = std::chrono::sys_days{date};
-    return TimePoint(midnight) + std::chrono::hours{hour} + std::chrono::minutes{minute} +
-           std::chrono::seconds{second};
+    // Days count in 32 bits and years stop at 9999: these seconds fit 64 bits with room to spare.
+    const std::int64_t days = std::chrono::sys_days{date}.time_since_epoch().count();
+    return days * 86'400 + hour * 3'600 + minute * 60 + second;
+}
+
+std::optional<TimePoint> parse(std::string_view text) {
+    const std::optional<std::int64_t> seconds = parseSecondsSince1970(text);
+    if (!seconds) return std::nullopt;
+    return saturatingTimePoint(*seconds);
 }
 
 } // namespace torvel::ISO8601

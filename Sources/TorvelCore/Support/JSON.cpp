@@ -32,6 +32,62 @@ bool nestingWithinLimit(std::string_view bytes) {
     return true;
 }
 
+// The UTF-16 unit of the four hex digits at `at`, or nothing.
+std::optional<unsigned> hexUnit(std::string_view bytes, std::size_t at) {
+    if (at + 4 > bytes.size()) return std::nullopt;
+    unsigned unit = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = bytes[i];
+        unit <<= 4;
+        if (c >= '0' && c <= '9') unit |= static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f') unit |= static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') unit |= static_cast<unsigned>(c - 'A' + 10);
+        else return std::nullopt;
+    }
+    return unit;
+}
+
+bool isHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The text with the hex digits of every lone surrogate escape inside a string made "fffd" (so the
+// length stays), or nothing when it holds none. Anything else malformed is left for the parser to refuse.
+std::optional<std::string> mendedLoneSurrogates(std::string_view bytes) {
+    std::optional<std::string> mended;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            inString = !inString;
+            continue;
+        }
+        if (!inString || c != '\\') continue;
+        if (i + 1 >= bytes.size()) break;
+        if (bytes[i + 1] != 'u') {
+            ++i;  // a one-character escape, "\"" among them
+            continue;
+        }
+        const std::optional<unsigned> unit = hexUnit(bytes, i + 2);
+        if (!unit) continue;
+        bool lone = isLowSurrogate(*unit);
+        if (isHighSurrogate(*unit)) {
+            const bool paired = i + 7 < bytes.size() && bytes[i + 6] == '\\' && bytes[i + 7] == 'u' &&
+                                isLowSurrogate(hexUnit(bytes, i + 8).value_or(0));
+            if (paired) {
+                i += 11;
+                continue;
+            }
+            lone = true;
+        }
+        if (lone) {
+            if (!mended) mended.emplace(bytes);
+            mended->replace(i + 2, 4, "fffd");
+        }
+        i += 5;
+    }
+    return mended;
+}
+
 } // namespace
 
 std::optional<JSON> parse(std::string_view bytes) {
@@ -39,6 +95,11 @@ std::optional<JSON> parse(std::string_view bytes) {
     JSON value = JSON::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
+}
+
+std::optional<JSON> parseLenient(std::string_view bytes) {
+    if (const std::optional<std::string> mended = mendedLoneSurrogates(bytes)) return parse(*mended);
+    return parse(bytes);
 }
 
 const JSON* member(const JSON& object, std::string_view key) {

@@ -22,6 +22,12 @@ inline constexpr std::size_t maximumDepth = 512;
 // The parsed value, or nothing for invalid JSON (empty input, bad UTF-8, too deep).
 std::optional<JSON> parse(std::string_view bytes);
 
+// `parse` that reads a lone UTF-16 surrogate escape (half an emoji's pair, which a JavaScript
+// program writes for a cut emoji) as U+FFFD instead of refusing the whole text. For hook payloads and the app's
+// own files; an editor of another program's file wants `parse`, so it never rewrites what it
+// could not read exactly.
+std::optional<JSON> parseLenient(std::string_view bytes);
+
 // Typed member lookups on an object; a missing key or a value of another type gives nothing.
 const JSON* member(const JSON& object, std::string_view key);
 std::optional<std::string> string(const JSON& object, std::string_view key);

@@ -1,18 +1,57 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <ratio>
+#include <type_traits>
 
 namespace torvel {
 
 // The one time type of the core: wall-clock instants. Spans are double seconds.
 using TimePoint = std::chrono::system_clock::time_point;
 
+// An instant as whole seconds since 1970 (rounded down) and the nanoseconds after them. Split on
+// the count itself: turning the whole seconds back into nanoseconds overflows near the type's ends.
+struct SecondsAndNanoseconds {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;  // 0 ..< 1e9
+};
+
+inline SecondsAndNanoseconds splitSinceEpoch(TimePoint t) {
+    static_assert(std::is_same_v<TimePoint::period, std::nano>);
+    constexpr std::int64_t perSecond = 1'000'000'000;
+    const std::int64_t count = t.time_since_epoch().count();
+    std::int64_t seconds = count / perSecond;
+    std::int64_t nanoseconds = count % perSecond;
+    if (nanoseconds < 0) {
+        seconds -= 1;
+        nanoseconds += perSecond;
+    }
+    return {seconds, nanoseconds};
+}
+
+// The instant `seconds` after 1970 plus `nanoseconds`; one beyond what the nanosecond count holds
+// (before 1677-09-21 or after 2262-04-11) saturates at the type's earliest or latest instant.
+inline TimePoint saturatingTimePoint(std::int64_t seconds, std::int64_t nanoseconds = 0) {
+    constexpr std::int64_t perSecond = 1'000'000'000;
+    // Borrowing a second first keeps the earliest instants (whose whole seconds alone overflow) in reach.
+    if (seconds < 0 && nanoseconds > 0) {
+        seconds += 1;
+        nanoseconds -= perSecond;
+    }
+    std::int64_t scaled = 0;
+    std::int64_t count = 0;
+    if (__builtin_mul_overflow(seconds, perSecond, &scaled) || __builtin_add_overflow(scaled, nanoseconds, &count)) {
+        return seconds < 0 ? TimePoint::min() : TimePoint::max();
+    }
+    return TimePoint(TimePoint::duration(count));
+}
+
 // Whole seconds and the fraction are converted apart, so the result is the nearest double
 // (a single conversion of the nanosecond count loses the last bits of the fraction).
 inline double secondsSince1970(TimePoint t) {
-    const auto whole = std::chrono::floor<std::chrono::seconds>(t.time_since_epoch());
-    const auto fraction = t.time_since_epoch() - whole;
-    return static_cast<double>(whole.count()) + std::chrono::duration<double>(fraction).count();
+    const SecondsAndNanoseconds parts = splitSinceEpoch(t);
+    return static_cast<double>(parts.seconds) + static_cast<double>(parts.nanoseconds) / 1e9;
 }
 
 inline TimePoint timePointFromSecondsSince1970(double seconds) {

@@ -11,7 +11,7 @@ using namespace torvel;
 TEST(StoredRecordReader, treatsNullAsAbsentAndAWrongValueAsAFailedRecord) {
     const JSON stored = JSON::parse(R"({"text": "t", "none": null, "flag": true, "big": 18446744073709551615,
         "whole": 4.0, "negative": -3, "pid": 2147483647, "tooBig": 2147483648, "date": "2025-03-01T09:15:02Z",
-        "outcome": "stopped", "bogus": "finished"})");
+        "far": "9999-12-31T23:59:59Z", "outcome": "stopped", "bogus": "finished"})");
     const struct {
         const char* name;
         std::function<void(StoredRecordReader&)> read;
@@ -34,6 +34,9 @@ TEST(StoredRecordReader, treatsNullAsAbsentAndAWrongValueAsAFailedRecord) {
          [](StoredRecordReader& r) { EXPECT_EQ(r.requiredDate("date"), ISO8601::parse("2025-03-01T09:15:02Z")); },
          true},
         {"text that is no date", [](StoredRecordReader& r) { r.optionalDate("text"); }, false},
+        // A required date the time type cannot hold keeps its record, at the type's limit.
+        {"date beyond the time type",
+         [](StoredRecordReader& r) { EXPECT_EQ(r.requiredDate("far"), TimePoint::max()); }, true},
         {"case name",
          [](StoredRecordReader& r) {
              EXPECT_EQ(r.optionalRaw<ProgressOutcome>("outcome"), ProgressOutcome::stopped);

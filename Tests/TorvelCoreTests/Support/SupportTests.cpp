@@ -88,6 +88,43 @@ TEST(ISO8601, writesWholeSecondsAndReadsOnlyThatForm) {
     EXPECT_FALSE(ISO8601::parse("2025-01-31 09:05:00Z"));
 }
 
+TEST(ISO8601, datesBeyondTheTimeTypeSaturateAtItsEnds) {
+    struct Case {
+        const char* text;
+        std::int64_t seconds;
+        TimePoint expected;
+    };
+    const Case cases[] = {
+        {"9999-12-31T23:59:59Z", 253'402'300'799, TimePoint::max()},
+        {"2262-04-11T23:47:17Z", 9'223'372'037, TimePoint::max()},
+        {"2262-04-11T23:47:16Z", 9'223'372'036, TimePoint(std::chrono::seconds(9'223'372'036))},
+        {"1677-09-21T00:12:44Z", -9'223'372'036, TimePoint(std::chrono::seconds(-9'223'372'036))},
+        {"1677-09-21T00:12:43Z", -9'223'372'037, TimePoint::min()},
+        {"0001-01-01T00:00:00Z", -62'135'596'800, TimePoint::min()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ISO8601::parseSecondsSince1970(c.text), c.seconds) << c.text;
+        EXPECT_EQ(ISO8601::parse(c.text), c.expected) << c.text;
+    }
+    // The ends write as themselves, so a saturated date is saved as the limit it read as.
+    EXPECT_EQ(ISO8601::format(TimePoint::max()), "2262-04-11T23:47:16Z");
+    EXPECT_EQ(ISO8601::format(TimePoint::min()), "1677-09-21T00:12:43Z");
+    EXPECT_EQ(ISO8601::parse(ISO8601::format(TimePoint::max())), TimePoint(std::chrono::seconds(9'223'372'036)));
+}
+
+TEST(Time, theTypesEndsConvertWithoutOverflow) {
+    EXPECT_DOUBLE_EQ(secondsSince1970(distantPast()), -9'223'372'036.854775808);
+    EXPECT_DOUBLE_EQ(secondsSince1970(TimePoint::max()), 9'223'372'036.854775807);
+    EXPECT_EQ(splitSinceEpoch(distantPast()).seconds, -9'223'372'037);
+    EXPECT_EQ(splitSinceEpoch(distantPast()).nanoseconds, 145'224'192);
+    EXPECT_DOUBLE_EQ(secondsBetween(distantPast(), TimePoint::max()), 2 * 9'223'372'036.854775807);
+    EXPECT_EQ(saturatingTimePoint(-9'223'372'037, 145'224'192), distantPast());
+    EXPECT_EQ(saturatingTimePoint(-9'223'372'037, 145'224'191), distantPast());
+    EXPECT_EQ(saturatingTimePoint(-9'223'372'037, 145'224'193), distantPast() + std::chrono::nanoseconds(1));
+    EXPECT_EQ(saturatingTimePoint(9'223'372'036, 854'775'808), TimePoint::max());
+    EXPECT_EQ(saturatingTimePoint(1, 5), TimePoint(std::chrono::nanoseconds(1'000'000'005)));
+}
+
 TEST(Time, givesTheNearestSecondsForSubSecondTimes) {
     const TimePoint t{std::chrono::seconds(1738314300) + std::chrono::milliseconds(250)};
     EXPECT_EQ(secondsSince1970(t), 1738314300.25);
@@ -116,6 +153,36 @@ TEST(JSONReading, refusesBadInputWithoutThrowing) {
     EXPECT_EQ(JSONReading::integer(*object, "i"), 3);
     EXPECT_FALSE(JSONReading::integer(*JSONReading::parse(R"({"u":18446744073709551615})"), "u"));
     EXPECT_TRUE(JSONReading::date(*object, "d"));
+}
+
+TEST(JSONReading, leniencyReadsLoneSurrogatesAsTheReplacementCharacter) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<std::string> value;  // of "s"; none when even the lenient reader refuses
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"a lone high half", R"({"s":"cut \ud83d"})", "cut " + replacement},
+        {"a lone low half", R"({"s":"\uDE00 tail"})", replacement + " tail"},
+        {"a high half before another escape", R"({"s":"\ud83d\u0041"})", replacement + "A"},
+        {"two high halves", R"({"s":"\ud83d\ud83d\ude00"})", replacement + "\xF0\x9F\x98\x80"},
+        {"a whole pair stays", R"({"s":"\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
+        {"an escaped backslash is no escape", R"({"s":"\\ud83d"})", "\\ud83d"},
+        {"a key", R"({"\ud83d":1,"s":"x"})", "x"},
+        {"a quote inside the string", R"({"s":"say \"\ud83d\""})", "say \"" + replacement + "\""},
+        {"broken JSON stays refused", R"({"s":"\ud83d)", std::nullopt},
+        {"a bad escape stays refused", R"({"s":"\uZZZZ"})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<JSON> lenient = JSONReading::parseLenient(c.text);
+        EXPECT_EQ(lenient.has_value(), c.value.has_value()) << c.name;
+        if (lenient && c.value) {
+            EXPECT_EQ(JSONReading::string(*lenient, "s"), c.value) << c.name;
+        }
+    }
+    // The exact reader, for other programs' files, still refuses them.
+    EXPECT_FALSE(JSONReading::parse(R"({"s":"cut \ud83d"})"));
 }
 
 namespace torvel {
