@@ -1,6 +1,7 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "TorvelCore/Bridge/SocketPath.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -100,6 +101,7 @@ void AppDelegate::applicationWillTerminate() {
 
     // The cards and the visibility census.
     store->saveNow();
+    if (const auto defaults = SettingsStore::defaults()) defaults->writeIfUnsaved();
 
     // Remote hosts, then the hook server.
     if (launched) outside.remoteManager().shutdown();

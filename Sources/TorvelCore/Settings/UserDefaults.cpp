@@ -4,6 +4,7 @@
 #include "TorvelCore/Support/Base64.h"
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Log.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Support/Text.h"
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -24,6 +26,11 @@ namespace torvel {
 // pass for a tag.
 namespace {
 
+const Log& log() {
+    static const Log instance("UserDefaults");
+    return instance;
+}
+
 constexpr std::string_view bytesTag = "$bytes";
 constexpr std::string_view dateTag = "$date";
 constexpr std::string_view doubleTag = "$double";
@@ -36,8 +43,7 @@ using Dictionary = UserDefaults::Dictionary;
 
 std::string dateText(TimePoint date) {
     std::string text = ISO8601::format(date);
-    const auto whole = std::chrono::floor<std::chrono::seconds>(date);
-    auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(date - whole).count();
+    const std::int64_t nanoseconds = splitSinceEpoch(date).nanoseconds;
     if (nanoseconds == 0) return text;
     std::string fraction = std::to_string(nanoseconds);
     fraction.insert(0, 9 - fraction.size(), '0');
@@ -58,9 +64,10 @@ std::optional<TimePoint> dateFromText(std::string_view text) {
         if (c < '0' || c > '9') return std::nullopt;
         nanoseconds = nanoseconds * 10 + (c - '0');
     }
-    const auto whole = ISO8601::parse(std::string(text.substr(0, dot)) + "Z");
+    // Saturated as one sum, so the type's earliest instant with its fraction reads back as itself.
+    const auto whole = ISO8601::parseSecondsSince1970(std::string(text.substr(0, dot)) + "Z");
     if (!whole) return std::nullopt;
-    return *whole + std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(nanoseconds));
+    return saturatingTimePoint(*whole, nanoseconds);
 }
 
 // ---- Encoding ----
@@ -188,7 +195,8 @@ enum class ReadOutcome { missing, read, unreadable };
 ReadOutcome readFile(const std::string& path, std::string& contents) {
     // Non-blocking so that a FIFO at the path cannot hang the reader.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? ReadOutcome::missing : ReadOutcome::unreadable;
+    // A folder on the way that is no folder leaves no file either.
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadOutcome::missing : ReadOutcome::unreadable;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -215,16 +223,24 @@ bool keepAside(const std::string& path) {
     std::string stamp = ISO8601::format(std::chrono::system_clock::now());
     std::erase(stamp, ':');
     const std::string base = path + ".corrupt-" + stamp;
+    const auto kept = [](const std::string& aside) {
+        log().info("🗃️ settings file did not read whole, kept as " + PathString::lastPathComponent(aside));
+        return true;
+    };
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        if (::link(path.c_str(), aside.c_str()) == 0) return true;
+        if (::link(path.c_str(), aside.c_str()) == 0) return kept(aside);
         if (errno == EEXIST) continue;
         if (errno == ENOENT) return true;  // nothing left to keep
         // No hard links here (or the path is a folder): move it instead.
         struct stat info {};
         if (::lstat(aside.c_str(), &info) == 0) continue;
-        return ::rename(path.c_str(), aside.c_str()) == 0 || errno == ENOENT;
+        if (::rename(path.c_str(), aside.c_str()) == 0) return kept(aside);
+        if (errno == ENOENT) return true;
+        break;
     }
+    log().error("⚠️ settings file did not read whole and could not be kept aside (" + std::string(std::strerror(errno)) +
+                "); it is left as it is and changes stay in memory");
     return false;
 }
 
@@ -309,35 +325,50 @@ void UserDefaults::loadIfNeededLocked() const {
         return;
     case ReadOutcome::unreadable:
         damaged = true;
-        return;
-    case ReadOutcome::read:
         break;
-    }
-    const auto json = JSONReading::parse(contents);
-    if (!json || !json->is_object()) {
-        damaged = true;
-        return;
-    }
-    // What decodes is kept; anything else marks the file to be kept aside before the next write.
-    for (auto it = json->begin(); it != json->end(); ++it) {
-        if (auto value = decoded(it.value())) {
-            persistent.emplace(it.key(), std::move(*value));
+    case ReadOutcome::read:
+        if (const auto json = JSONReading::parseLenient(contents); json && json->is_object()) {
+            // What decodes is kept; anything else marks the file to be kept aside before the next write.
+            for (auto it = json->begin(); it != json->end(); ++it) {
+                if (auto value = decoded(it.value())) {
+                    persistent.emplace(it.key(), std::move(*value));
+                } else {
+                    damaged = true;
+                }
+            }
         } else {
             damaged = true;
         }
+        break;
+    }
+    if (damaged) {
+        log().error("⚠️ settings file " + PathString::lastPathComponent(filePathLocked()) +
+                    " did not read whole: what it held unreadably reads as the defaults");
     }
 }
 
 void UserDefaults::writeLocked() {
     const std::string& path = filePathLocked();
+    unsaved = true;
     if (damaged) {
         if (!keepAside(path)) return;  // never overwrite what could not be kept
         damaged = false;
     }
     JSON document = JSON::object();
     for (const auto& [key, value] : persistent) document[key] = encoded(value);
-    // A failed write keeps the values in memory; the next change writes them all again.
-    AtomicFile::write(path, document.dump(2, ' ', false, JSON::error_handler_t::replace) + "\n");
+    // A failed write keeps the values in memory; the next change (or the quit) writes them all again.
+    const AtomicFile::WriteResult result =
+        AtomicFile::write(path, document.dump(2, ' ', false, JSON::error_handler_t::replace) + "\n");
+    if (!result.succeeded()) {
+        log().error("⚠️ settings not saved, kept in memory: " + *result.failure);
+        return;
+    }
+    unsaved = false;
+}
+
+void UserDefaults::writeIfUnsaved() {
+    std::lock_guard guard(lock);
+    if (unsaved) writeLocked();
 }
 
 std::optional<UserDefaults::Value> UserDefaults::effectiveValueLocked(std::string_view key) const {

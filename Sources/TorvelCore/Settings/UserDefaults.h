@@ -21,8 +21,9 @@ namespace torvel {
 // The app's defaults database: one domain kept as a JSON object in one file, read on
 // first use and rewritten atomically on every change. Values keep their kind through the
 // file: a text "0.5" never reads back as a number, bytes never as text. Registered
-// defaults answer for keys that were never set and are never written. All members are
-// safe to call from any thread.
+// defaults answer for keys that were never set and are never written. A failed write is
+// logged and keeps every value in memory for the next write. All members are safe to call
+// from any thread.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     struct Value;
@@ -113,6 +114,8 @@ public:
 
     void set(Value value, std::string_view key);
     void removeObject(std::string_view key);
+    // Writes the file again when the last write failed (a full disk, say); the app calls it at quit.
+    void writeIfUnsaved();
 
     // Adds to the registration domain (a later registration of a key wins).
     void registerDefaults(const Dictionary& defaults);
@@ -142,6 +145,7 @@ private:
     mutable std::optional<std::string> resolvedPath;  // fixed at first use
     mutable bool loaded = false;
     mutable bool damaged = false;        // the file on disk could not be read whole
+    bool unsaved = false;                // the last write failed: memory holds values the file lacks
     mutable Dictionary persistent;
     Dictionary registered;
     std::multimap<std::string, std::shared_ptr<Entry>, std::less<>> observers;

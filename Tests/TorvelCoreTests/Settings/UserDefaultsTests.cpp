@@ -2,12 +2,15 @@
 
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Support/RecordingLogSink.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -121,6 +124,18 @@ TEST_F(UserDefaultsTest, keepsEveryKindOfValueThroughTheFile) {
     const auto nan = reloaded->objectForKey("nan");
     ASSERT_TRUE(nan && nan->as<double>());
     EXPECT_TRUE(std::isnan(*nan->as<double>()));
+}
+
+TEST_F(UserDefaultsTest, datesBeyondTheTimeTypeReadAsItsLimits) {
+    std::filesystem::create_directories(folder + "/defaults");
+    writeFile(path, R"({"far": {"$date": "9999-12-31T23:59:59Z"}, "first": {"$date": "0001-01-01T00:00:00Z"},
+        "justAfterTheLimit": {"$date": "1677-09-21T00:12:43.145224193Z"},
+        "farWithFraction": {"$date": "9999-12-31T23:59:59.5Z"}})");
+    const auto defaults = UserDefaults::atFilePath(path);
+    EXPECT_EQ(defaults->dateForKey("far"), TimePoint::max());
+    EXPECT_EQ(defaults->dateForKey("first"), distantPast());
+    EXPECT_EQ(defaults->dateForKey("justAfterTheLimit"), distantPast() + std::chrono::nanoseconds(1));
+    EXPECT_EQ(defaults->dateForKey("farWithFraction"), TimePoint::max());
 }
 
 TEST_F(UserDefaultsTest, typedGettersKeepKindsApart) {
@@ -321,6 +336,70 @@ TEST_F(UserDefaultsTest, keepsAnUnreadableFileAsideBeforeWritingAFreshOne) {
         EXPECT_EQ(reloaded->stringForKey("new"), "again");
         EXPECT_EQ(reloaded->objectForKey("kept").has_value(), c.survivingValue.has_value());
     }
+}
+
+// The "UserDefaults" log lines while it is installed.
+class LogRecording {
+public:
+    LogRecording() : sink(std::make_shared<RecordingLogSink>()), saved(Log::installSink(sink)) {}
+    ~LogRecording() { Log::installSink(saved); }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> found;
+        for (const LogLine& line : sink->lines()) {
+            if (line.category == "UserDefaults") found.push_back(line.message);
+        }
+        return found;
+    }
+
+private:
+    std::shared_ptr<RecordingLogSink> sink;
+    std::shared_ptr<LogSink> saved;
+};
+
+bool anyContains(const std::vector<std::string>& messages, std::string_view fragment) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& message) { return message.find(fragment) != std::string::npos; });
+}
+
+TEST_F(UserDefaultsTest, saysWhenItsFileDidNotReadWholeAndWhereItWasKept) {
+    const LogRecording log;
+    std::filesystem::create_directories(folder + "/defaults");
+    writeFile(path, "{\"kept\": 1,");
+    const auto defaults = UserDefaults::atFilePath(path);
+    EXPECT_EQ(defaults->integerForKey("kept"), 0);
+    EXPECT_TRUE(anyContains(log.messages(), "test.json did not read whole"));
+
+    defaults->set(2, "kept");
+    const auto names = namesIn(folder + "/defaults");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(anyContains(log.messages(), "kept as " + names[1])) << names[1];
+}
+
+TEST_F(UserDefaultsTest, aFailedWriteIsLoggedAndKeptForTheNextWrite) {
+    const LogRecording log;
+    // A file where the folder should be fails every write, as a full disk does.
+    const std::string blocked = folder + "/blocked";
+    writeFile(blocked, "");
+    const std::string unwritable = blocked + "/test.json";
+    const auto defaults = UserDefaults::atFilePath(unwritable);
+    defaults->set("first", "a");
+    defaults->set("second", "b");
+    EXPECT_EQ(defaults->stringForKey("a"), "first");
+    const std::vector<std::string> messages = log.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(anyContains(messages, "settings not saved")) << messages[0];
+    EXPECT_TRUE(anyContains(messages, blocked)) << messages[0];
+
+    // Room again: the write at quit keeps both values.
+    std::filesystem::remove(blocked);
+    defaults->writeIfUnsaved();
+    const auto reloaded = UserDefaults::atFilePath(unwritable);
+    EXPECT_EQ(reloaded->stringForKey("a"), "first");
+    EXPECT_EQ(reloaded->stringForKey("b"), "second");
+    // Nothing is left unsaved, so a second call writes nothing.
+    std::filesystem::remove(unwritable);
+    defaults->writeIfUnsaved();
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 
 TEST_F(UserDefaultsTest, readsItsFileOnFirstUseNotAtCreation) {
