@@ -1,6 +1,7 @@
 #include "TorvelCore/Process/CLIProcessResolver.h"
 
 #include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Support/Text.h"
 
 #include <initializer_list>
@@ -9,13 +10,15 @@ namespace torvel::CLIProcessResolver {
 
 namespace {
 
-// The executable itself (path ends with the name) or the executable followed by its arguments.
+// The executable itself (path ends with the name, or with the name and ".exe", which npm packages
+// use for native binaries on every platform) or the executable followed by its arguments.
 bool namesExecutable(std::string_view path, std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
         for (std::size_t at = path.find(name); at != std::string_view::npos; at = path.find(name, at + 1)) {
             if (at == 0 || path[at - 1] != '/') continue;
-            const std::size_t after = at + name.size();
-            if (after == path.size() || path[after] == ' ') return true;
+            std::string_view rest = path.substr(at + name.size());
+            if (rest.starts_with(".exe")) rest.remove_prefix(4);
+            if (rest.empty() || rest.front() == ' ') return true;
         }
     }
     return false;
@@ -26,8 +29,13 @@ bool canonicalSourceMatches(std::string_view path, std::string_view source) {
     if (source == "traecli") return namesExecutable(path, {"coco", "traecli"});
     if (source == "codex") return namesExecutable(path, {"codex"});
     if (source == "claude") return namesExecutable(path, {"claude"});
-    if (source == "qwen") return namesExecutable(path, {"qwen", "qwen-code"});
-    if (source == "gemini") return namesExecutable(path, {"gemini"});
+    // Run by node: the script is the package's bin link, or its entry file inside the package.
+    if (source == "qwen") {
+        return namesExecutable(path, {"qwen", "qwen-code"}) || Text::contains(path, "/@qwen-code/qwen-code/");
+    }
+    if (source == "gemini") {
+        return namesExecutable(path, {"gemini", "gemini.js"}) || Text::contains(path, "/@google/gemini-cli/");
+    }
     if (source == "cursor-cli") return Text::contains(path, "/cursor-agent");
     if (source == "qoder-cli") {
         return namesExecutable(path, {"qodercli"}) || Text::contains(path, "/@qoder-ai/qodercli");
@@ -40,9 +48,36 @@ bool canonicalSourceMatches(std::string_view path, std::string_view source) {
     return Text::contains(path, "/" + std::string(source));
 }
 
-bool matchesCanonical(const std::optional<std::string>& path, const std::optional<std::string>& source) {
-    if (!source) return false;
-    return canonicalSourceMatches(Text::lowercased(path ? std::string_view(*path) : std::string_view()), *source);
+// The script an interpreter runs: its first argument that is no option.
+std::optional<std::string> scriptPath(const AncestryEntry& entry) {
+    if (!entry.arguments || entry.arguments->size() < 2) return std::nullopt;
+    for (auto argument = entry.arguments->begin() + 1; argument != entry.arguments->end(); ++argument) {
+        if (!argument->empty() && !argument->starts_with('-')) return *argument;
+    }
+    return std::nullopt;
+}
+
+// `source` is already canonical.
+bool canonicalSourceMatchesProcess(const AncestryEntry& entry, std::string_view source) {
+    if (entry.executablePath && !entry.executablePath->empty() &&
+        canonicalSourceMatches(Text::lowercased(*entry.executablePath), source)) {
+        return true;
+    }
+    // A version-named executable ("…/versions/2.1.3") still carries the agent's command name.
+    if (entry.commandName && !entry.commandName->empty() &&
+        canonicalSourceMatches("/" + Text::lowercased(*entry.commandName), source)) {
+        return true;
+    }
+    if (entry.executablePath && isScriptInterpreter(*entry.executablePath)) {
+        if (const std::optional<std::string> script = scriptPath(entry)) {
+            return canonicalSourceMatches(Text::lowercased(*script), source);
+        }
+    }
+    return false;
+}
+
+bool matchesCanonical(const AncestryEntry& entry, const std::optional<std::string>& source) {
+    return source && canonicalSourceMatchesProcess(entry, *source);
 }
 
 // Built-in command-line sources, "-cli" variants first so that they win over a shorter id.
@@ -62,6 +97,15 @@ const std::vector<std::string>& inferenceCandidates() {
 
 } // namespace
 
+bool isScriptInterpreter(std::string_view executablePath) {
+    const std::string name = Text::lowercased(PathString::lastPathComponent(std::string(executablePath)));
+    return name == "node" || name == "nodejs" || name == "bun";
+}
+
+bool sourceMatchesProcess(const AncestryEntry& entry, std::optional<std::string_view> source) {
+    return matchesCanonical(entry, SessionSnapshot::normalizedSupportedSource(source));
+}
+
 bool sourceMatchesExecutablePath(std::string_view path, std::optional<std::string_view> source) {
     const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
     if (!canonical) return false;
@@ -70,10 +114,8 @@ bool sourceMatchesExecutablePath(std::string_view path, std::optional<std::strin
 
 std::optional<std::string> inferSource(const Ancestry& ancestry) {
     for (const AncestryEntry& entry : ancestry) {
-        if (!entry.executablePath || entry.executablePath->empty()) continue;
-        const std::string path = Text::lowercased(*entry.executablePath);
         for (const std::string& candidate : inferenceCandidates()) {
-            if (canonicalSourceMatches(path, candidate)) return candidate;
+            if (canonicalSourceMatchesProcess(entry, candidate)) return candidate;
         }
     }
     return std::nullopt;
@@ -87,7 +129,7 @@ std::optional<std::string> cliVariantOverride(std::optional<std::string_view> de
     if (declared == "qoder") variant = "qoder-cli";
     if (!variant) return std::nullopt;
     for (const AncestryEntry& entry : ancestry) {
-        if (matchesCanonical(entry.executablePath, variant)) return variant;
+        if (matchesCanonical(entry, variant)) return variant;
     }
     return std::nullopt;
 }
@@ -97,7 +139,7 @@ std::int32_t resolvedTrackedPID(std::int32_t immediateParentPID, std::optional<s
     if (immediateParentPID <= 0) return immediateParentPID;
     const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
     for (const AncestryEntry& entry : ancestry) {
-        if (matchesCanonical(entry.executablePath, canonical)) return entry.pid;
+        if (matchesCanonical(entry, canonical)) return entry.pid;
     }
     return immediateParentPID;
 }
@@ -107,7 +149,7 @@ std::int32_t resolvedSessionPID(std::int32_t immediateParentPID, std::optional<s
     if (immediateParentPID <= 0) return immediateParentPID;
     const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
     for (auto entry = ancestry.rbegin(); entry != ancestry.rend(); ++entry) {
-        if (matchesCanonical(entry->executablePath, canonical)) return entry->pid;
+        if (matchesCanonical(*entry, canonical)) return entry->pid;
     }
     return immediateParentPID;
 }

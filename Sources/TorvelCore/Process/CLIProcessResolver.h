@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-// Recognises agent processes by their executable paths, on the process ancestry of a hook.
+// Recognises agent processes on the process ancestry of a hook: by the executable's path (its
+// base name with or without ".exe"), by the kernel's command name, and for a script interpreter
+// by the script it runs.
 namespace torvel::CLIProcessResolver {
 
 // Processes from the hook's own parent outwards, as the process reader walks them.
@@ -16,6 +18,12 @@ using Ancestry = std::vector<AncestryEntry>;
 
 // True when `path` looks like the executable of the agent `source` (any spelling of it).
 bool sourceMatchesExecutablePath(std::string_view path, std::optional<std::string_view> source);
+
+// Whether the executable runs agents written as scripts (node), so that its script names the agent.
+bool isScriptInterpreter(std::string_view executablePath);
+
+// True when the process looks like the agent `source`.
+bool sourceMatchesProcess(const AncestryEntry& entry, std::optional<std::string_view> source);
 
 // The built-in command-line source of the nearest recognisable process; custom sources are never inferred.
 std::optional<std::string> inferSource(const Ancestry& ancestry);

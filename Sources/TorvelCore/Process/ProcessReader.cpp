@@ -1,5 +1,7 @@
 #include "TorvelCore/Process/ProcessReader.h"
 
+#include "TorvelCore/Process/CLIProcessResolver.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -69,6 +71,7 @@ std::optional<std::string> readWhole(const char* path) {
 }
 
 struct StatLine {
+    std::string commandName;
     std::int32_t parentPID = 0;
     std::uint32_t ttyNumber = 0;
     std::uint64_t startTicks = 0;
@@ -103,15 +106,18 @@ std::optional<StatLine> readStat(const std::string& root, std::int32_t pid) {
 
     // "pid (comm) state ppid ...": the command name may hold spaces and parentheses of its own,
     // but nothing after it holds a ")", so the fields start after the last one.
-    const void* const close = ::memrchr(buffer, ')', filled);
-    if (!close) return std::nullopt;
-    const char* cursor = static_cast<const char*>(close) + 1;
-    const char* const end = buffer + filled;
+    const std::string_view line(buffer, filled);
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
+    const char* cursor = line.data() + close + 1;
+    const char* const end = line.data() + line.size();
     const auto isSeparator = [](char character) { return character == ' ' || character == '\n'; };
 
     // Fields after the name, counted from 0: state, ppid, pgrp, session, tty_nr, ... starttime at 19.
     constexpr int parentField = 1, ttyField = 4, startField = 19;
     StatLine stat;
+    stat.commandName = std::string(line.substr(open + 1, close - open - 1));
     std::int32_t ttyNumber = 0;
     for (int field = 0; field <= startField; ++field) {
         while (cursor < end && isSeparator(*cursor)) ++cursor;
@@ -296,12 +302,16 @@ std::vector<AncestryEntry> ProcessReader::ancestry(std::int32_t startingAt, std:
         });
         if (visited) break;
         chain.push_back(AncestryEntry{pid, executablePath(pid)});
+        if (chain.back().executablePath && CLIProcessResolver::isScriptInterpreter(*chain.back().executablePath)) {
+            chain.back().arguments = arguments(pid);
+        }
         // The last entry's parent is not wanted, and its terminal rarely is: it is left unread.
         if (chain.size() == maxDepth) break;
-        // One stat read gives both the way up and the terminal.
+        // One stat read gives the way up, the terminal and the command name.
         const std::optional<StatLine> stat = readStat(procRoot, pid);
         if (!stat) break;
         chain.back().terminalDevice = stat->ttyNumber;
+        chain.back().commandName = stat->commandName;
         if (stat->parentPID < 1) break;
         pid = stat->parentPID;
     }

@@ -134,3 +134,67 @@ TEST(CLIProcessResolver, picksTheNearestProcessToTrackAndTheOutermostForTheSessi
         EXPECT_EQ(CLIProcessResolver::resolvedSessionPID(c.parent, c.source, c.ancestry), c.session) << c.name;
     }
 }
+
+// Each agent as npm installs it on Linux, seen as the hook's process chain sees it.
+TEST(CLIProcessResolver, recognisesEachAgentsNpmLayout) {
+    struct Case {
+        const char* name;
+        AncestryEntry process;
+        std::optional<std::string> source;  // what the chain infers
+    };
+    const auto running = [](std::string executable, std::optional<std::string> command,
+                            std::optional<std::vector<std::string>> arguments = std::nullopt) {
+        return AncestryEntry{.pid = 200,
+                             .executablePath = std::move(executable),
+                             .commandName = std::move(command),
+                             .arguments = std::move(arguments)};
+    };
+    const Case cases[] = {
+        // The package's bin entry is "bin/claude.exe", a copy of the native binary.
+        {"Claude Code from npm",
+         running("/usr/lib/node_modules/@anthropic-ai/claude-code/bin/claude.exe", "claude.exe"), "claude"},
+        {"Claude Code from npm under a user prefix",
+         running("/home/me/.npm-global/lib/node_modules/@anthropic-ai/claude-code/bin/claude.exe", "claude"),
+         "claude"},
+        // Without its install step the wrapper starts the platform package's binary.
+        {"Claude Code's platform binary",
+         running("/usr/lib/node_modules/@anthropic-ai/claude-code-linux-x64/claude", "claude"), "claude"},
+        {"Claude Code as a version-named file",
+         running("/home/me/.local/share/claude/versions/2.1.358", "claude"), "claude"},
+        {"Codex's native binary",
+         running("/usr/lib/node_modules/@openai/codex/node_modules/@openai/codex-linux-x64/vendor/"
+                 "x86_64-unknown-linux-musl/bin/codex",
+                 "codex"),
+         "codex"},
+        {"Codex's node launcher",
+         running("/usr/bin/node", "node", std::vector<std::string>{"node", "/usr/bin/codex"}), "codex"},
+        {"Gemini through its bin link",
+         running("/usr/bin/node", "node", std::vector<std::string>{"node", "--no-warnings=DEP0040", "/usr/bin/gemini"}),
+         "gemini"},
+        {"Gemini through its bundle",
+         running("/usr/local/bin/node", "node",
+                 std::vector<std::string>{"node", "/usr/lib/node_modules/@google/gemini-cli/bundle/gemini.js"}),
+         "gemini"},
+        {"Qwen through its bin link",
+         running("/usr/bin/node", "node", std::vector<std::string>{"node", "/home/me/.npm-global/bin/qwen", "-y"}),
+         "qwen"},
+        {"Qwen through its entry file",
+         running("/usr/bin/node", "node",
+                 std::vector<std::string>{"node", "/usr/lib/node_modules/@qwen-code/qwen-code/cli.js"}),
+         "qwen"},
+        {"node running something else",
+         running("/usr/bin/node", "node", std::vector<std::string>{"node", "/srv/app/server.js"}), std::nullopt},
+        {"a shell's arguments are not read as a script",
+         running("/bin/sh", "sh", std::vector<std::string>{"sh", "/usr/bin/gemini"}), std::nullopt},
+        {"a command name alone", running("/opt/tools/launcher", "gemini"), "gemini"},
+        {"a look-alike command name", running("/usr/bin/claude-helper", "claude-helper"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Ancestry ancestry = {{100, "/bin/sh", std::nullopt, "sh"}, c.process};
+        EXPECT_EQ(CLIProcessResolver::inferSource(ancestry), c.source) << c.name;
+        if (c.source) {
+            EXPECT_EQ(CLIProcessResolver::resolvedTrackedPID(100, c.source, ancestry), 200) << c.name;
+            EXPECT_TRUE(CLIProcessResolver::sourceMatchesProcess(c.process, c.source)) << c.name;
+        }
+    }
+}

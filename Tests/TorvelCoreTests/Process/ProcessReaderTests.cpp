@@ -149,6 +149,9 @@ TEST_F(ProcessReaderOnFakeProc, walksTheParentChainUntilItEnds) {
     process(50, "loop-a", 51, 0, 500, "/bin/a");
     process(51, "loop-b", 50, 0, 500, "/bin/b");
     process(60, "orphan", 61, 0, 500, "/bin/o");   // 61 has already gone
+    process(70, "node", 1, 0, 500, "/usr/bin/node");  // an agent written as a script
+    write("70/cmdline", std::string("node\0/usr/bin/gemini\0", 21));
+    write("10/cmdline", std::string("sh\0/usr/bin/gemini\0", 19));
 
     struct Case {
         std::int32_t start;
@@ -157,12 +160,16 @@ TEST_F(ProcessReaderOnFakeProc, walksTheParentChainUntilItEnds) {
     };
     const std::vector<Case> cases = {
         {30, 6,
-         {{30, "/usr/bin/torvel-bridge", pts(300)}, {20, std::nullopt, pts(4)}, {10, "/bin/sh", pts(4)},
-          {1, "/sbin/init", 0}}},
+         {{30, "/usr/bin/torvel-bridge", pts(300), "bridge"}, {20, std::nullopt, pts(4), "claude"},
+          {10, "/bin/sh", pts(4), "sh"}, {1, "/sbin/init", 0, "init"}}},
         // The last entry of a cut chain is not read beyond its executable.
-        {30, 2, {{30, "/usr/bin/torvel-bridge", pts(300)}, {20, std::nullopt, std::nullopt}}},
-        {50, 6, {{50, "/bin/a", 0}, {51, "/bin/b", 0}}},
-        {60, 6, {{60, "/bin/o", 0}, {61, std::nullopt, std::nullopt}}},
+        {30, 2, {{30, "/usr/bin/torvel-bridge", pts(300), "bridge"}, {20, std::nullopt, std::nullopt}}},
+        {50, 6, {{50, "/bin/a", 0, "loop-a"}, {51, "/bin/b", 0, "loop-b"}}},
+        {60, 6, {{60, "/bin/o", 0, "orphan"}, {61, std::nullopt, std::nullopt}}},
+        // Only an interpreter's arguments are read: its script names the agent.
+        {70, 6,
+         {{70, "/usr/bin/node", 0, "node", std::vector<std::string>{"node", "/usr/bin/gemini"}},
+          {1, "/sbin/init", 0, "init"}}},
         {0, 6, {}},
         {30, 0, {}},
     };
