@@ -8,6 +8,7 @@ HookConnection::~HookConnection() {
     // Notifiers go before the descriptor they watch.
     readable.reset();
     writable.reset();
+    readDeadline.reset();
     if (socket >= 0) ::close(socket);
 }
 

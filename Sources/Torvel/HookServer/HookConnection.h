@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,12 @@ struct HookConnection {
     std::string reply;
     std::size_t replyWritten = 0;
     bool watchedForHangUp = false;
+    // Not read until the bytes buffered across connections leave room; no deadline meanwhile.
+    bool waitingForRoom = false;
     std::unique_ptr<QSocketNotifier> readable;
     std::unique_ptr<QSocketNotifier> writable;
+    // Closes a connection that sends nothing for a while during its request.
+    std::unique_ptr<QTimer> readDeadline;
 
     HookConnection() = default;
     HookConnection(const HookConnection&) = delete;

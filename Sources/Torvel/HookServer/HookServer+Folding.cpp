@@ -40,7 +40,7 @@ std::string serialised(const JSON& object, const std::string& asArrived) {
 
 std::string HookServer::routeSubsessionPayload(const std::string& data) {
     if (!isCandidate(data)) return data;
-    const std::optional<JSON> parsed = JSONReading::parse(data);
+    const std::optional<JSON> parsed = JSONReading::parseLenient(data);
     if (!parsed || !parsed->is_object()) return data;
     const JSON& object = *parsed;
 

@@ -220,7 +220,7 @@ std::string HookServer::stampedOrigin(const std::string& data, const std::option
                                       const std::optional<std::string>& remoteHostName) {
     // A local payload can hold the keys only by naming them, plainly or behind a \u escape.
     if (!remoteHostId && !Text::contains(data, "_remote_host") && !Text::contains(data, "\\u")) return data;
-    std::optional<JSON> parsed = JSONReading::parse(data);
+    std::optional<JSON> parsed = JSONReading::parseLenient(data);
     if (!parsed || !parsed->is_object()) return data;
     JSON object = std::move(*parsed);
     const bool claimed = object.erase(remoteHostIdKey) + object.erase(remoteHostNameKey) > 0;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,6 +31,11 @@ constexpr int readsPerWakeUp = 16;
 constexpr int hangUpsPerWakeUp = 64;
 // A listener out of descriptors pauses instead of spinning on its readiness.
 constexpr int acceptPauseMilliseconds = 200;
+// After a request this large the allocator gives its freed pages back to the system, so one
+// burst of large requests does not stay resident.
+constexpr std::size_t largeRequestBytes = 1'048'576;
+
+void returnFreedMemory() { ::malloc_trim(0); }
 
 bool isPrivateFolder(const std::string& path) {
     struct stat info {};
@@ -201,24 +207,92 @@ void HookServer::handleConnection(int socket, const std::optional<std::string>& 
     connection->readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
     connect(connection->readable.get(), &QSocketNotifier::activated, this, [this, number] { receiveAll(number); });
     connections.emplace(number, std::move(connection));
+    readers.insert(number);
     // The request is often in the socket already.
     receiveAll(number);
+}
+
+bool HookServer::mayRead(const HookConnection& connection) const {
+    return bufferedBytes < bufferedBytesLimit || (!readers.empty() && *readers.begin() == connection.number);
+}
+
+void HookServer::waitForRoom(HookConnection& connection) {
+    if (!connection.waitingForRoom) {
+        connection.waitingForRoom = true;
+        waitingForRoom.push_back(connection.number);
+    }
+    if (connection.readable) connection.readable->setEnabled(false);
+    if (connection.readDeadline) connection.readDeadline->stop();
+}
+
+void HookServer::admitWaiting() {
+    const auto resume = [this](std::uint64_t number) {
+        HookConnection* connection = findConnection(number);
+        if (!connection || connection->phase != HookConnection::Phase::reading || !connection->waitingForRoom) return;
+        connection->waitingForRoom = false;
+        armReadDeadline(*connection);
+        // Level-triggered: bytes or the end of the stream already waiting wake it at once.
+        connection->readable->setEnabled(true);
+    };
+    // The oldest sender reads even without room, so the buffered bytes never all belong to waiters.
+    if (!readers.empty()) resume(*readers.begin());
+    while (bufferedBytes < bufferedBytesLimit && !waitingForRoom.empty()) {
+        const std::uint64_t number = waitingForRoom.front();
+        waitingForRoom.pop_front();
+        resume(number);
+    }
+}
+
+void HookServer::armReadDeadline(HookConnection& connection) {
+    if (!connection.readDeadline) {
+        connection.readDeadline = std::make_unique<QTimer>();
+        connection.readDeadline->setSingleShot(true);
+        const std::uint64_t number = connection.number;
+        connect(connection.readDeadline.get(), &QTimer::timeout, this, [this, number] {
+            HookConnection* idle = findConnection(number);
+            if (!idle || idle->phase != HookConnection::Phase::reading || idle->waitingForRoom) return;
+            serverLog().error("connection " + HookConnection::promptId(number) + " sent nothing for " +
+                              std::to_string(readDeadline.count()) + " ms before its request ended; closed");
+            closeConnection(number);
+        });
+    }
+    connection.readDeadline->start(readDeadline);
+}
+
+void HookServer::stopReading(HookConnection& connection) {
+    if (!readers.erase(connection.number)) return;
+    bufferedBytes -= connection.received.size();
+    connection.waitingForRoom = false;
+    if (connection.readDeadline) {
+        connection.readDeadline->stop();
+        retire(std::move(connection.readDeadline));
+    }
+    admitWaiting();
 }
 
 void HookServer::receiveAll(std::uint64_t number) {
     HookConnection* connection = findConnection(number);
     if (!connection || connection->phase != HookConnection::Phase::reading) return;
     char chunk[readChunkBytes];
+    bool heard = false;
     for (int read = 0; read < readsPerWakeUp; ++read) {
+        if (!mayRead(*connection)) {
+            waitForRoom(*connection);
+            return;
+        }
         const ssize_t count = ::recv(connection->socket, chunk, sizeof chunk, 0);
         if (count > 0) {
             connection->received.append(chunk, static_cast<std::size_t>(count));
+            bufferedBytes += static_cast<std::size_t>(count);
+            heard = true;
             // Checked before the end of the stream, so a last chunk that crosses the limit is refused too.
             if (connection->received.size() > maximumRequestBytes) {
                 serverLog().error("Payload too large (" + std::to_string(connection->received.size()) +
                                   " bytes), dropping connection");
+                stopReading(*connection);
                 connection->received.clear();
                 connection->received.shrink_to_fit();
+                returnFreedMemory();
                 connection->phase = HookConnection::Phase::processing;
                 sendResponse(number, StatusReplies::deny());
                 return;
@@ -226,18 +300,24 @@ void HookServer::receiveAll(std::uint64_t number) {
             continue;
         }
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         // End of stream, or a broken link: what arrived is the request; with nothing, there is
         // nobody to answer.
         if (count < 0 && connection->received.empty()) {
             closeConnection(number);
             return;
         }
+        stopReading(*connection);
         connection->phase = HookConnection::Phase::processing;
         connection->readable->setEnabled(false);
-        processRequest(std::exchange(connection->received, std::string()), number);
+        std::string request = std::exchange(connection->received, std::string());
+        const bool large = request.capacity() >= largeRequestBytes;
+        processRequest(std::move(request), number);
+        if (large) returnFreedMemory();
         return;
     }
+    // Silence is what the deadline measures, so it restarts with every byte that arrives.
+    if (heard || !connection->readDeadline || !connection->readDeadline->isActive()) armReadDeadline(*connection);
 }
 
 void HookServer::sendResponse(std::uint64_t number, std::string data) {
@@ -340,6 +420,7 @@ void HookServer::closeConnection(std::uint64_t number) {
     }
     bool wasReplying = false;
     if (connection) {
+        stopReading(*connection);
         wasReplying = connection->phase == HookConnection::Phase::replying;
         if (connection->watchedForHangUp) ::epoll_ctl(hangUpWatch, EPOLL_CTL_DEL, connection->socket, nullptr);
         // This may run inside a notifier's own signal: the notifiers are freed later.

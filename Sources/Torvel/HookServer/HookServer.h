@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     static constexpr std::size_t readChunkBytes = 65'536;
     // How long a held ask's connection is kept before it is given up.
     static constexpr std::chrono::milliseconds standardReaperDelay = std::chrono::hours(24);
+    // How long a connection the server is reading from may send nothing before it is closed.
+    static constexpr std::chrono::milliseconds standardReadDeadline = std::chrono::seconds(5);
+    // The request bytes buffered across all connections; beyond it further connections wait
+    // unread. The oldest connection still sending is always read, so waiting always ends.
+    static constexpr std::size_t standardBufferedBytesLimit = 64 * 1'048'576;
 
     // Listens on the hook socket (`SocketPath::path()`); logs and runs without one on failure.
     void start();
@@ -59,6 +65,10 @@ public:
     void closeRemoteEndpoint(const std::string& hostId) override;
 
     void setReaperDelay(std::chrono::milliseconds delay) { reaperDelay = delay; }
+    void setReadDeadline(std::chrono::milliseconds deadline) { readDeadline = deadline; }
+    void setBufferedBytesLimit(std::size_t bytes) { bufferedBytesLimit = bytes; }
+    // The request bytes held for connections still sending.
+    std::size_t bufferedRequestBytes() const { return bufferedBytes; }
     // What is still open, so a caller can see that finished connections leave nothing behind.
     std::size_t openConnectionCount() const { return connections.size(); }
     std::size_t connectionContextCount() const { return connectionContexts.size(); }
@@ -119,6 +129,13 @@ private:
     void acceptConnections(HookSocketListener& from);
     void handleConnection(int socket, const std::optional<std::string>& remoteHostId);
     void receiveAll(std::uint64_t connection);
+    // Room rules for the bytes buffered across connections (HookServer.cpp).
+    bool mayRead(const HookConnection& connection) const;
+    void waitForRoom(HookConnection& connection);
+    void admitWaiting();
+    void armReadDeadline(HookConnection& connection);
+    // The connection's request is complete, refused or abandoned: its bytes no longer count.
+    void stopReading(HookConnection& connection);
     void processRequest(std::string data, std::uint64_t connection);
     void sendResponse(std::uint64_t connection, std::string data);
     void flushReply(std::uint64_t connection);
@@ -155,6 +172,11 @@ private:
     int hangUpWatch = -1;
     std::unique_ptr<QSocketNotifier> hangUpNotifier;
     std::chrono::milliseconds reaperDelay = standardReaperDelay;
+    std::chrono::milliseconds readDeadline = standardReadDeadline;
+    std::size_t bufferedBytesLimit = standardBufferedBytesLimit;
+    std::size_t bufferedBytes = 0;
+    std::set<std::uint64_t> readers;            // connections still sending, oldest first
+    std::deque<std::uint64_t> waitingForRoom;   // in the order they began to wait
     std::vector<std::unique_ptr<QObject>> retired;
     std::shared_ptr<Lifeline> lifeline;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -122,6 +123,96 @@ TEST_F(HookServerSocket, processesTenMebibytesAndDeniesOneByteMore) {
     EXPECT_EQ(intake.ring.size(), 1u);
     EXPECT_EQ(environment.loggedCount("Payload too large (10485761 bytes), dropping connection"), 1u);
     EXPECT_TRUE(nothingLeftOpen());
+}
+
+TEST_F(HookServerSocket, readsALoneSurrogateEscapeAsTheReplacementCharacter) {
+    startListening();
+    const std::string cutEmoji =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_name":"Bash","tool_input":{"command":"echo \ud83d"}})";
+    RawHookClient client(environment.socketPath);
+    client.sendRequest(cutEmoji);
+    ASSERT_TRUE(asksHeld(1));
+    ASSERT_TRUE(intake.asks[0].event.toolInput);
+    EXPECT_EQ(intake.asks[0].event.toolInput->value("command", ""), "echo \xEF\xBF\xBD");
+}
+
+TEST_F(HookServerSocket, aSenderThatFallsSilentIsClosedAtItsDeadline) {
+    server->setReadDeadline(std::chrono::milliseconds(300));
+    startListening();
+    RawHookClient silent(environment.socketPath);
+    silent.sendPart(R"({"hook_event_name":)");
+    // Bytes that keep coming keep a connection open past the deadline.
+    RawHookClient trickling(environment.socketPath);
+    const std::string request = plainEvent;
+    for (std::size_t at = 0; at < 8; ++at) {
+        trickling.sendPart(request.substr(at, 1));
+        runEventLoopFor(0.1);
+    }
+    trickling.sendPart(request.substr(8));
+    trickling.endRequest();
+    EXPECT_EQ(trickling.replyWhileServing(), "{}");
+
+    EXPECT_EQ(silent.replyWhileServing(2), "") << "closed without a reply";
+    EXPECT_TRUE(nothingLeftOpen());
+    EXPECT_EQ(environment.loggedCount("sent nothing for 300 ms"), 1u);
+    EXPECT_EQ(RawHookClient::exchange(environment.socketPath, plainEvent), "{}");
+}
+
+TEST_F(HookServerSocket, bytesBufferedAcrossConnectionsStayUnderTheCapAndEveryoneIsAnswered) {
+    constexpr std::size_t limit = 128 * 1024;
+    constexpr std::size_t sentFirst = 100 * 1024;  // the whole request fits a socket's buffer unread
+    server->setBufferedBytesLimit(limit);
+    startListening();
+    const std::string request = paddedEvent(120 * 1024);
+    std::vector<std::unique_ptr<RawHookClient>> clients;
+    for (int index = 0; index < 6; ++index) {
+        clients.push_back(std::make_unique<RawHookClient>(environment.socketPath));
+        clients.back()->sendPart(request.substr(0, sentFirst));
+    }
+    std::size_t most = 0;
+    runEventLoopUntil(
+        [&] {
+            most = std::max(most, server->bufferedRequestBytes());
+            return false;
+        },
+        0.5);
+    // Without the cap all six would be held at once; the last chunk read may cross it.
+    EXPECT_GE(most, limit);
+    EXPECT_LE(most, limit + HookServer::readChunkBytes);
+
+    for (const auto& client : clients) {
+        client->sendPart(request.substr(sentFirst));
+        client->endRequest();
+    }
+    for (const auto& client : clients) EXPECT_EQ(client->replyWhileServing(), "{}");
+    EXPECT_EQ(intake.events.size(), clients.size());
+    EXPECT_EQ(server->bufferedRequestBytes(), 0u);
+}
+
+TEST_F(HookServerSocket, aConnectionWaitingForRoomKeepsNoDeadline) {
+    server->setBufferedBytesLimit(64 * 1024);
+    server->setReadDeadline(std::chrono::milliseconds(300));
+    startListening();
+    // The oldest sender holds the room and keeps sending.
+    RawHookClient holder(environment.socketPath);
+    const std::string big = paddedEvent(100 * 1024);
+    holder.sendPart(big.substr(0, 80 * 1024));
+    ASSERT_TRUE(runEventLoopUntil([&] { return server->bufferedRequestBytes() >= 64 * 1024; }));
+
+    RawHookClient waiting(environment.socketPath);
+    waiting.sendRequest(plainEvent);
+    for (int tick = 0; tick < 6; ++tick) {
+        holder.sendPart(big.substr(80 * 1024 + static_cast<std::size_t>(tick), 1));
+        runEventLoopFor(0.15);
+    }
+    EXPECT_FALSE(waiting.hasHeardBack()) << "unread and not closed while there is no room";
+    EXPECT_TRUE(intake.events.empty());
+
+    holder.sendPart(big.substr(80 * 1024 + 6));
+    holder.endRequest();
+    EXPECT_EQ(holder.replyWhileServing(), "{}");
+    EXPECT_EQ(waiting.replyWhileServing(), "{}");
+    EXPECT_EQ(intake.events.size(), 2u);
 }
 
 TEST_F(HookServerSocket, clientThatHangsUpBeforeSendingLeavesNothingBehind) {

@@ -43,6 +43,10 @@ public:
         ::shutdown(socket, SHUT_WR);
     }
 
+    // Part of a request, with the stream left open for more.
+    void sendPart(std::string_view bytes) { sendAll(socket, bytes); }
+    void endRequest() { ::shutdown(socket, SHUT_WR); }
+
     void hangUp() {
         if (socket >= 0) ::close(socket);
         socket = -1;
