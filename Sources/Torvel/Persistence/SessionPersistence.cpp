@@ -111,7 +111,7 @@ struct DecodedDocument {
 // One bad record costs that record only: the others are the user's cards.
 DecodedDocument decodeDocument(std::string_view bytes) {
     DecodedDocument decoded;
-    const std::optional<JSON> document = JSONReading::parse(bytes);
+    const std::optional<JSON> document = JSONReading::parseLenient(bytes);
     if (!document || !document->is_array()) return decoded;
     decoded.whole = true;
     decoded.records.reserve(document->size());
@@ -259,7 +259,7 @@ std::optional<PersistedSession> persistedSession(const std::string& sessionId, c
     return record;
 }
 
-void save(const std::map<std::string, SessionSnapshot>& sessions, const DraftsBySession& drafts) {
+AtomicFile::WriteResult save(const std::map<std::string, SessionSnapshot>& sessions, const DraftsBySession& drafts) {
     JSON document = JSON::array();
     for (const auto& [sessionId, snapshot] : sessions) {
         if (auto record = persistedSession(sessionId, snapshot, drafts)) document.push_back(record->toJSON());
@@ -268,11 +268,15 @@ void save(const std::map<std::string, SessionSnapshot>& sessions, const DraftsBy
     try {
         // Text from agents may hold broken UTF-8; it must not stop every later save.
         bytes = document.dump(-1, ' ', false, JSON::error_handler_t::replace);
-    } catch (const std::exception&) {
-        return;
+    } catch (const std::exception& error) {
+        const AtomicFile::WriteResult failed{std::string("the cards could not be written as JSON: ") + error.what()};
+        log().error("⚠️ sessions file not saved: " + *failed.failure);
+        return failed;
     }
     // Missing folders are made owner-only; a failed write leaves the previous file whole.
-    AtomicFile::write(filePath(), bytes, 0600);
+    const AtomicFile::WriteResult result = AtomicFile::write(filePath(), bytes, 0600);
+    if (!result.succeeded()) log().error("⚠️ sessions file not saved, cards kept in memory: " + *result.failure);
+    return result;
 }
 
 std::vector<PersistedSession> load(const TorvelClock& clock) {

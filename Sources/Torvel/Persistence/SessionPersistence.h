@@ -4,6 +4,7 @@
 #include "Torvel/Persistence/PersistedSession.h"
 #include "Torvel/Persistence/PromptDraft.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/TorvelClock.h"
 
 #include <map>
@@ -13,8 +14,8 @@
 #include <vector>
 
 // The app's cards kept across a restart in "sessions.json". Every save rewrites the whole file
-// atomically (owner-only: it holds prompts and assistant messages); nothing here reports a
-// failure, which always leaves the previous file as it was. Main thread only.
+// atomically (owner-only: it holds prompts and assistant messages); a failed save leaves the
+// previous file as it was and is logged with its reason. Main thread only.
 namespace torvel::SessionPersistence {
 
 inline constexpr std::string_view fileName = "sessions.json";
@@ -32,7 +33,8 @@ std::string directory();
 std::string filePath();
 
 // Writes every session that survives `persistedSession` with its drafts, as the file's whole content.
-void save(const std::map<std::string, SessionSnapshot>& sessions, const DraftsBySession& drafts);
+// A failure (a full disk, say) is logged; the caller keeps its cards and saves them all again later.
+AtomicFile::WriteResult save(const std::map<std::string, SessionSnapshot>& sessions, const DraftsBySession& drafts);
 
 // The saved records that decode, in file order; a missing or unreadable file gives none. A file
 // that does not decode whole is first kept beside itself as "sessions.json.bad-<UTC time>", so

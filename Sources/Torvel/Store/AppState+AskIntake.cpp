@@ -32,6 +32,8 @@ void AppState::handlePermissionRequest(const HookEvent& event, const std::string
                        return PermissionRequest{doorEvent, continuation, doorPromptId,
                                                 codexAlwaysAllowRules.canPersist(doorEvent), false};
                    });
+    // A card that only asked must survive a crash as one made by any other event does.
+    scheduleSave();
 }
 
 void AppState::handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
@@ -43,6 +45,7 @@ void AppState::handleQuestion(const HookEvent& event, const std::string& promptI
                      return QuestionRequest{doorEvent, question, QuestionResolution::hook(continuation), doorPromptId,
                                             false, std::nullopt};
                  });
+    scheduleSave();
 }
 
 void AppState::handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
@@ -59,6 +62,7 @@ void AppState::handleAskUserQuestion(const HookEvent& event, const std::string& 
                                                    true,
                                                    AskUserQuestionState{items}};
                         });
+    scheduleSave();
 }
 
 void AppState::dismissPermissionPrompt() {

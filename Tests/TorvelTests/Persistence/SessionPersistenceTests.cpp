@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,7 @@ protected:
         savedSettings = SettingsStore::defaultsOverride();
         settings = UserDefaults::atFilePath(folder + "/settings.json");
         SettingsStore::setDefaultsOverride(settings);
-        savedSink = Log::installSink(std::make_shared<RecordingLogSink>());
+        savedSink = Log::installSink(logSink);
     }
 
     void TearDown() override {
@@ -93,6 +94,7 @@ protected:
     torvel::testing::TemporaryFolder temporary{"torvel-sessions"};
     std::string folder;
     std::shared_ptr<UserDefaults> settings;
+    std::shared_ptr<RecordingLogSink> logSink = std::make_shared<RecordingLogSink>();
 
 private:
     TorvelHome savedHome{"/"};
@@ -581,6 +583,41 @@ TEST_F(SessionPersistenceTest, aFileThatDoesNotDecodeWholeKeepsItsGoodRecordsAnd
     const std::vector<std::string> names = entries(sessionsFolder());
     EXPECT_EQ(names, (std::vector<std::string>{"sessions.json", "sessions.json.bad-2025-03-01T091502Z",
                                                "sessions.json.bad-2025-03-01T091502Z-1"}));
+}
+
+TEST_F(SessionPersistenceTest, datesBeyondTheTimeTypeKeepTheirCardAtTheTypesLimits) {
+    writeFile(sessionsFile(),
+              R"([{"sessionId":"far","source":"claude","startTime":"9999-12-31T23:59:59Z","lastActivity":"0001-01-01T00:00:00Z"}])");
+    const std::vector<PersistedSession> loaded = SessionPersistence::load(fixedClock());
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].startTime, TimePoint::max());
+    EXPECT_EQ(loaded[0].lastActivity, distantPast());
+    EXPECT_EQ(entries(sessionsFolder()), std::vector<std::string>{"sessions.json"});
+
+    const JSON saved = loaded[0].toJSON();
+    EXPECT_EQ(saved.at("startTime"), "2262-04-11T23:47:16Z");
+    EXPECT_EQ(saved.at("lastActivity"), "1677-09-21T00:12:43Z");
+}
+
+TEST_F(SessionPersistenceTest, aFailedSaveIsLoggedWithItsReasonAndLeavesTheOldFile) {
+    SessionPersistence::save({{"old", freshSnapshot()}}, {});
+    const std::string before = fileText(sessionsFile());
+    // A file where the folder should be fails the write, as a full disk does.
+    const std::string blocked = folder + "/blocked";
+    writeFile(blocked, "");
+    SessionPersistence::setDefaultDirectoryOverride(blocked + "/deeper");
+    const AtomicFile::WriteResult result = SessionPersistence::save({{"new", freshSnapshot()}}, {});
+    ASSERT_FALSE(result.succeeded());
+    const std::vector<LogLine> lines = logSink->lines();
+    const bool logged = std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {
+        return line.category == "SessionPersistence" && line.message.find("not saved") != std::string::npos &&
+               line.message.find(*result.failure) != std::string::npos;
+    });
+    EXPECT_TRUE(logged) << *result.failure;
+
+    SessionPersistence::setDefaultDirectoryOverride(std::nullopt);
+    EXPECT_EQ(fileText(sessionsFile()), before);
+    EXPECT_TRUE(SessionPersistence::save({{"new", freshSnapshot()}}, {}).succeeded());
 }
 
 TEST_F(SessionPersistenceTest, directoryOverrideServesSaveLoadAndClear) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace torvel {
@@ -544,6 +545,43 @@ TEST_F(AppStateSaveTest, burstOfRequestsSavesOnceTwoSecondsAfterTheLast) {
     runEventLoopFor(1.5);
     EXPECT_FALSE(fileExists()) << "2 s have not passed since the second request";
     EXPECT_TRUE(testing::runEventLoopUntil([&] { return fileExists(); }, 1.5));
+}
+
+TEST_F(AppStateSaveTest, aCardMadeOnlyByAnAskIsSaved) {
+    struct Case {
+        const char* sessionId;
+        std::function<void(const char* sessionId)> ask;
+    };
+    const Case cases[] = {
+        {"permission",
+         [&](const char* id) {
+             store.handlePermissionRequest(event("PermissionRequest", {{"session_id", id}, {"tool_name", "Bash"}}),
+                                           "conn:1", fixture.slot("c1"));
+         }},
+        {"question",
+         [&](const char* id) {
+             store.handleQuestion(event("Notification", {{"session_id", id}, {"question", "Which branch?"}}),
+                                  "conn:2", fixture.slot("c2"));
+         }},
+        {"askUserQuestion",
+         [&](const char* id) {
+             store.handleAskUserQuestion(event("PermissionRequest",
+                                               {{"session_id", id},
+                                                {"tool_name", "AskUserQuestion"},
+                                                {"tool_input", {{"questions", {{{"question", "Tabs?"}}}}}}}),
+                                         "conn:3", fixture.slot("c3"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sessionId);
+        std::filesystem::remove(sessionsFile());
+        c.ask(c.sessionId);
+        ASSERT_TRUE(store.sessionMap().contains(c.sessionId));
+        EXPECT_TRUE(testing::runEventLoopUntil([&] { return fileExists(); }, 3.5));
+        std::ifstream in(sessionsFile());
+        const std::string saved(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(saved.find(std::string(R"("sessionId":")") + c.sessionId + "\""), std::string::npos) << saved;
+    }
 }
 
 TEST_F(AppStateSaveTest, quittingDropsAPendingSave) {
