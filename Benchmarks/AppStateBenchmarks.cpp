@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Status/Driver/ReplySlot.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -131,6 +132,44 @@ void storeHandlesATurnOfEverySession(benchmark::State& state) {
     state.counters["storeHeapKiB"] = static_cast<double>(heapDelta);
 }
 
+// Every held permission request of many cards hangs up at once, as when a terminal with many
+// agents closes: each hang-up drains one ask from a long queue.
+void storeDrainsManyHeldAsksHangingUp(benchmark::State& state) {
+    ensureApplication();
+    const BenchmarkHome home;
+    const int askCount = static_cast<int>(state.range(0));
+    std::vector<HookEvent> asks;
+    for (int index = 0; index < askCount; ++index) {
+        const std::string payload = R"({"hook_event_name":"PermissionRequest","session_id":"ask-)" +
+                                    std::to_string(index) + R"(","_source":"claude","tool_name":"Bash",)"
+                                    R"("tool_input":{"command":"rm -rf build"}})";
+        if (std::optional<HookEvent> event = HookEvent::make(payload)) asks.push_back(*event);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<AppState>();
+        for (int index = 0; index < askCount; ++index) {
+            store->handlePermissionRequest(asks[static_cast<std::size_t>(index)], "conn:" + std::to_string(index),
+                                           ReplySlot([](std::string) {}, "{}"));
+        }
+        settle();
+        if (store->permissions().size() != static_cast<std::size_t>(askCount)) {
+            state.SkipWithError("an ask was not held");
+        }
+        state.ResumeTiming();
+        for (int index = 0; index < askCount; ++index) {
+            store->handlePeerDisconnect("ask-" + std::to_string(index), "conn:" + std::to_string(index));
+        }
+        state.PauseTiming();
+        if (!store->permissions().empty()) state.SkipWithError("an ask outlived its connection");
+        store.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * askCount);
+}
+
 } // namespace
 
 BENCHMARK(storeHandlesATurnOfEverySession)->Unit(benchmark::kMillisecond);
+BENCHMARK(storeDrainsManyHeldAsksHangingUp)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);

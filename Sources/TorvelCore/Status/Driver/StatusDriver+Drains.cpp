@@ -23,6 +23,24 @@ bool drainSelects(const Ask& ask, const std::string& forSession, const std::opti
     return !sparing.contains(ask.promptId);
 }
 
+// Moves the asks `selects` picks out of `queue`, keeping the others in order. Nothing is copied
+// and a queue with no pick is left untouched, so draining one ask of many costs one pass.
+template <typename Ask, typename Selects>
+std::vector<Ask> extracted(std::vector<Ask>& queue, Selects selects) {
+    std::vector<Ask> picked;
+    auto kept = queue.begin();
+    for (auto ask = queue.begin(); ask != queue.end(); ++ask) {
+        if (selects(*ask)) {
+            picked.push_back(std::move(*ask));
+        } else {
+            if (kept != ask) *kept = std::move(*ask);
+            ++kept;
+        }
+    }
+    if (!picked.empty()) queue.erase(kept, queue.end());
+    return picked;
+}
+
 template <typename Ask>
 bool heldUnder(const std::vector<Ask>& queue, const std::string& sessionId, const std::string& promptId) {
     for (const Ask& ask : queue) {
@@ -38,17 +56,14 @@ void StatusDriver::drainPermissions(const std::string& forSession, const std::op
                                     bool answeringProtected) {
     driverPermissionsDrained(forSession);
 
-    std::vector<PermissionRequest> drained;
-    std::vector<PermissionRequest> kept;
-    for (const PermissionRequest& permission : permissionQueue()) {
-        bool selected = drainSelects(permission, forSession, promptId, sparing) &&
-                        (answeringProtected || !isProtected(permission));
-        (selected ? drained : kept).push_back(permission);
-    }
-    if (drained.empty()) return;
     // The queue is settled before any reply goes out, so a reply that re-enters the driver sees
     // the asks already gone.
-    permissionQueue() = std::move(kept);
+    const std::vector<PermissionRequest> drained =
+        extracted(permissionQueue(), [&](const PermissionRequest& permission) {
+            return drainSelects(permission, forSession, promptId, sparing) &&
+                   (answeringProtected || !isProtected(permission));
+        });
+    if (drained.empty()) return;
 
     for (const PermissionRequest& permission : drained) {
         driverLog("⚠️ permission deny reason=drainPermissions(" + reason + ") session=" + forSession +
@@ -65,25 +80,18 @@ void StatusDriver::drainPermissions(const std::string& forSession, const std::op
 void StatusDriver::drainQuestions(const std::string& forSession, const std::optional<std::string>& promptId,
                                   const std::string& reason, QuestionDrainDisposition disposition,
                                   const std::set<std::string>& sparing, bool answeringProtected) {
-    std::vector<QuestionRequest> selected;
-    std::vector<QuestionRequest> others;
-    for (const QuestionRequest& question : questionQueue()) {
-        bool matches = drainSelects(question, forSession, promptId, sparing);
+    std::vector<QuestionRequest> selected = extracted(questionQueue(), [&](const QuestionRequest& question) {
         // A requeue only reorders, so it moves protected questions like any other.
-        if (matches && disposition == QuestionDrainDisposition::resolve && !answeringProtected) {
-            matches = !isProtected(question);
-        }
-        (matches ? selected : others).push_back(question);
-    }
+        return drainSelects(question, forSession, promptId, sparing) &&
+               (disposition != QuestionDrainDisposition::resolve || answeringProtected || !isProtected(question));
+    });
     if (selected.empty()) return;
 
     switch (disposition) {
     case QuestionDrainDisposition::requeue:
-        for (QuestionRequest& question : selected) others.push_back(std::move(question));
-        questionQueue() = std::move(others);
+        for (QuestionRequest& question : selected) questionQueue().push_back(std::move(question));
         return;
     case QuestionDrainDisposition::resolve:
-        questionQueue() = std::move(others);
         for (const QuestionRequest& question : selected) abandonQuestion(question, forSession, reason);
         for (const QuestionRequest& question : selected) {
             promptInput(StatusInput::promptResolved(question.promptId), forSession);
