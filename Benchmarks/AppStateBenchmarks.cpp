@@ -156,10 +156,14 @@ void storeDrainsManyHeldAsksHangingUp(benchmark::State& state) {
         if (store->permissions().size() != static_cast<std::size_t>(askCount)) {
             state.SkipWithError("an ask was not held");
         }
-        state.ResumeTiming();
+        // The hook server hands hang-ups over as its hang-up watch reports them, 64 at a time.
+        std::vector<std::vector<std::pair<std::string, std::string>>> batches;
         for (int index = 0; index < askCount; ++index) {
-            store->handlePeerDisconnect("ask-" + std::to_string(index), "conn:" + std::to_string(index));
+            if (index % 64 == 0) batches.emplace_back();
+            batches.back().emplace_back("ask-" + std::to_string(index), "conn:" + std::to_string(index));
         }
+        state.ResumeTiming();
+        for (const auto& batch : batches) store->handlePeerDisconnects(batch);
         state.PauseTiming();
         if (!store->permissions().empty()) state.SkipWithError("an ask outlived its connection");
         store.reset();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace torvel {
@@ -33,6 +34,10 @@ public:
     virtual std::string peerDisconnectSessionId(const HookEvent& event) = 0;
     // The client of a held ask went away before its reply.
     virtual void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) = 0;
+    // The clients of several held asks went away together (session id, prompt id each), in order.
+    virtual void handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) {
+        for (const auto& [sessionId, promptId] : asks) handlePeerDisconnect(sessionId, promptId);
+    }
 
     // The diagnostic ring, oldest first; the server appends and trims it.
     virtual std::vector<DiagnosticHookEvent>& recentHookEvents() = 0;

@@ -397,7 +397,12 @@ void HookServer::monitorPeerDisconnect(std::uint64_t number, const std::string& 
 void HookServer::handleHangUps() {
     epoll_event events[hangUpsPerWakeUp];
     const int count = ::epoll_wait(hangUpWatch, events, hangUpsPerWakeUp, 0);
-    for (int index = 0; index < count; ++index) closeConnection(events[index].data.u64);
+    // Many asks hanging up at once (a closed terminal) are withdrawn in one batch.
+    std::vector<std::pair<std::string, std::string>> withdrawn;
+    for (int index = 0; index < count; ++index) {
+        if (auto ask = closeConnectionKeepingAsk(events[index].data.u64)) withdrawn.push_back(std::move(*ask));
+    }
+    if (!withdrawn.empty()) appState.handlePeerDisconnects(withdrawn);
 }
 
 void HookServer::reap(std::uint64_t number) {
@@ -413,6 +418,10 @@ void HookServer::reap(std::uint64_t number) {
 }
 
 void HookServer::closeConnection(std::uint64_t number) {
+    if (const auto ask = closeConnectionKeepingAsk(number)) appState.handlePeerDisconnect(ask->first, ask->second);
+}
+
+std::optional<std::pair<std::string, std::string>> HookServer::closeConnectionKeepingAsk(std::uint64_t number) {
     std::unique_ptr<HookConnection> connection;
     if (auto found = connections.find(number); found != connections.end()) {
         connection = std::move(found->second);
@@ -445,7 +454,8 @@ void HookServer::closeConnection(std::uint64_t number) {
 
     const std::string promptId = HookConnection::promptId(number);
     if (wasReplying) tellReplyWritten(promptId);
-    if (context && !context->responded) appState.handlePeerDisconnect(context->sessionId, promptId);
+    if (context && !context->responded) return std::make_pair(context->sessionId, promptId);
+    return std::nullopt;
 }
 
 void HookServer::tellReplyWritten(const std::string& promptId) {

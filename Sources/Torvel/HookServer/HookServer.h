@@ -144,6 +144,9 @@ private:
     void reap(std::uint64_t connection);
     // Ends the link; a held ask that got no reply is withdrawn from the store.
     void closeConnection(std::uint64_t connection);
+    // Ends the link and gives the held ask that got no reply (session id, prompt id) for the caller
+    // to withdraw.
+    std::optional<std::pair<std::string, std::string>> closeConnectionKeepingAsk(std::uint64_t connection);
     void tellReplyWritten(const std::string& promptId);
     // Frees Qt objects on a later turn of the loop, never inside their own signals.
     void retire(std::unique_ptr<QObject> object);

@@ -94,6 +94,13 @@ void AppState::handlePeerDisconnect(const std::string& sessionId, const std::str
     StatusDriver::handlePeerDisconnect(sessionId, promptId);
 }
 
+void AppState::handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) {
+    ObservationBatch batch(*this);
+    holdDerivedRefresh();
+    for (const auto& [sessionId, promptId] : asks) StatusDriver::handlePeerDisconnect(sessionId, promptId);
+    releaseDerivedRefresh();
+}
+
 std::set<std::string> AppState::sessionKeys() const {
     std::set<std::string> keys;
     for (const auto& [id, session] : sessionStore) keys.insert(keys.end(), id);

@@ -257,6 +257,8 @@ public:
     Q_INVOKABLE void dismissPermissionPrompt();
     std::string peerDisconnectSessionId(const HookEvent& event) override;
     void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) override;
+    // One batch, so the cards' derived state is refreshed once for all of them.
+    void handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) override;
     std::vector<DiagnosticHookEvent>& recentHookEvents() override { return recentHookEventRing; }
     std::set<std::string> sessionKeys() const override;
     std::optional<std::string> findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,

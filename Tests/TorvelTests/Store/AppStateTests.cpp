@@ -529,6 +529,19 @@ TEST_F(AppStateTest, secondSessionsAskWaitsBehindTheFirst) {
     EXPECT_EQ(store.activeSessionId(), "s2");
 }
 
+TEST_F(AppStateTest, asksHangingUpTogetherAreWithdrawnInOneRefresh) {
+    for (const char* id : {"s1", "s2", "s3"}) {
+        store.handlePermissionRequest(event("PermissionRequest", {{"session_id", id}, {"tool_name", "Bash"}}),
+                                      std::string("conn:") + id, fixture.slot(id));
+    }
+    ASSERT_EQ(store.permissions().size(), 3u);
+    const std::int64_t refreshes = store.derivedStateRefreshCount();
+    store.handlePeerDisconnects({{"s1", "conn:s1"}, {"s3", "conn:s3"}});
+    EXPECT_EQ(store.derivedStateRefreshCount(), refreshes + 1);
+    ASSERT_EQ(store.permissions().size(), 1u);
+    EXPECT_EQ(store.permissions()[0].promptId, "conn:s2");
+}
+
 // ===== Start-up and the save debounce
 
 class AppStateSaveTest : public AppStateTest {
