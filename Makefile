@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test bench sanitize fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,23 @@ test: build
 bench: build
 	@$(BUILD_DIR)/Benchmarks/TorvelBenchmarks
 
+# The suite under AddressSanitizer and UndefinedBehaviorSanitizer (halting at the first report),
+# in a build folder of its own. SANITIZE_TARGETS names the targets to build when not all of them;
+# the suites of what was built are run.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_TARGETS ?=
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+CCACHE := $(shell command -v ccache 2>/dev/null)
+sanitize: deps
+	@test -f $(SANITIZE_DIR)/build.ninja || cmake -S . -B $(SANITIZE_DIR) -G Ninja \
+	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache) \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DTORVEL_BUILD_BENCHMARKS=OFF
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) $(if $(SANITIZE_TARGETS),--target $(SANITIZE_TARGETS))
+	@cd $(SANITIZE_DIR) && ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
+	  UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$'
+
 # The fuzz targets need clang's libFuzzer: a build folder of their own.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -38,4 +55,4 @@ fuzz:
 	done
 
 clean:
-	@rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)
