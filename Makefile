@@ -24,10 +24,11 @@ bench: build
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer (halting at the first report),
 # in a build folder of its own. SANITIZE_TARGETS names the targets to build when not all of them;
-# the suites of what was built are run.
+# the suites of what was built are run. The vptr check is left out: it needs the type information
+# of every polymorphic class it meets, ICU's among them, which the ICU-free bridge cannot link.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_TARGETS ?=
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CCACHE := $(shell command -v ccache 2>/dev/null)
 sanitize: deps
 	@test -f $(SANITIZE_DIR)/build.ninja || cmake -S . -B $(SANITIZE_DIR) -G Ninja \
