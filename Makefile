@@ -24,7 +24,7 @@ bench: build
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer (halting at the first report),
 # in a build folder of its own. SANITIZE_TARGETS names the targets to build when not all of them;
-# the suites of what was built are run. The vptr check is left out: it needs the type information
+# the suites of what was built are run (qmllint, which instruments nothing, is not). The vptr check is left out: it needs the type information
 # of every polymorphic class it meets, ICU's among them, which the ICU-free bridge cannot link.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_TARGETS ?=
@@ -38,7 +38,7 @@ sanitize: deps
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) $(if $(SANITIZE_TARGETS),--target $(SANITIZE_TARGETS))
 	@cd $(SANITIZE_DIR) && ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
 	  UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$'
+	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^qmllint$$'
 
 # The fuzz targets need clang's libFuzzer: a build folder of their own.
 FUZZ_DIR ?= build-fuzz
