@@ -1,3 +1,4 @@
+#include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Shell/TorvelMain.h"
 
 #include <cstdio>
@@ -6,7 +7,7 @@
 int main(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--version") == 0) {
-            std::printf("Torvel %s\n", TORVEL_VERSION);
+            std::printf("Torvel %s\n", torvel::AppVersion::current().c_str());
             return 0;
         }
         if (std::strcmp(argv[index], "--help") == 0) {
