@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reader of the app's settings file, then reads every value back
 // through the typed getters. Any crash, exception or sanitizer report is a finding.
 #include "TorvelCore/Settings/UserDefaults.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/LogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/LogSink.h"
 
 #include <cstddef>
 #include <cstdint>

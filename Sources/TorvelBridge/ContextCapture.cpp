@@ -3,7 +3,7 @@
 #include "TorvelCore/Process/CLIProcessResolver.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Process/TTYCapturePolicy.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "TorvelBridge/BridgeCommandLine.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
 #include "TorvelBridge/ProcessContext.h"
-#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelBridge/TerminalSources.h"

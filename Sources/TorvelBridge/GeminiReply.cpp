@@ -1,7 +1,7 @@
 #include "TorvelBridge/GeminiReply.h"
 
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::GeminiReply {
 

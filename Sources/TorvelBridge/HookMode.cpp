@@ -12,7 +12,7 @@
 #include "TorvelBridge/HookSocketClient.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
 #include "TorvelCore/Bridge/SocketPath.h"
-#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Support/JSONWriting.h"
 #include "TorvelCore/Process/ProcessReader.h"
 

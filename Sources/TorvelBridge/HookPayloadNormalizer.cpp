@@ -1,6 +1,6 @@
 #include "TorvelBridge/HookPayloadNormalizer.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -7,7 +7,7 @@
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "Support/OpenSSHServer.h"
 
-#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Process/CommandRunner.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

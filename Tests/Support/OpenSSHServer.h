@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Support/CommandResult.h"
+#include "TorvelCore/Process/CommandResult.h"
 
 #include <sys/types.h>
 

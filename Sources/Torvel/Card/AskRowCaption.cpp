@@ -1,7 +1,7 @@
 #include "Torvel/Card/AskRowCaption.h"
 
 #include "TorvelCore/Organization/PanelGrouping.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::AskRowCaption {
 

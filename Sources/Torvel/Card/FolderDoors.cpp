@@ -1,6 +1,6 @@
 #include "Torvel/Card/FolderDoors.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <filesystem>
 

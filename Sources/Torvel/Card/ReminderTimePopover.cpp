@@ -1,7 +1,7 @@
 #include "Torvel/Card/ReminderTimePopover.h"
 
 #include "TorvelCore/Status/Done/ReminderTime.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Torvel/Card/ShortSessionId.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "Torvel/Card/SourceIcons.h"
 
 #include "Torvel/Card/VectorArt.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QFile>

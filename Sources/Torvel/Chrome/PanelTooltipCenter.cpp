@@ -1,6 +1,6 @@
 #include "Torvel/Chrome/PanelTooltipCenter.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "Torvel/Codex/CodexHookTraffic.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <optional>
 #include <string>

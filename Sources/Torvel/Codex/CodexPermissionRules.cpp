@@ -4,7 +4,7 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Torvel/Codex/CodexThreadClassifier.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cerrno>
 #include <fcntl.h>

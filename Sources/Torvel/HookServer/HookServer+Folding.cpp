@@ -3,7 +3,7 @@
 #include "TorvelCore/Cursor/CursorSubsessionRouter.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/JSONWriting.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelClock.h"
 #include "TorvelCore/Support/JSONWriting.h"
 

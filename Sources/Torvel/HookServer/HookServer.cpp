@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Bridge/SocketPath.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
 #include "Torvel/HotKeys/GlobalHotKeyManager.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "Torvel/Platform/X11/X11HotKeyBackend.h"
 
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #include "Torvel/Panel/KeyablePanel.h"
 
 #include "Torvel/Panel/NotchHostingView.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <QCursor>
 #include <QEnterEvent>

@@ -1,6 +1,6 @@
 #include "Torvel/Panel/PanelPlatform.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "Torvel/Platform/UnavailablePanelPlatform.h"
 #include "Torvel/Platform/X11/X11PanelPlatform.h"
 

@@ -11,7 +11,7 @@
 #include "Torvel/Panel/PanelPlatform.h"
 #include "Torvel/Panel/PanelWindowController.h"
 #include "Torvel/Panel/SessionObservationDriver.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "Torvel/Persistence/PromptDraft.h"
 
 #include "TorvelCore/Support/StoredRecordReader.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

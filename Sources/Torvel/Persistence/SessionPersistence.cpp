@@ -6,9 +6,9 @@
 #include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/ISO8601.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <unicode/uchar.h>

@@ -1,6 +1,6 @@
 #include "Torvel/Remote/RemoteHost.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <climits>
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Remote/RemoteInstaller.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

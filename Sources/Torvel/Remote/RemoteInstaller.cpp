@@ -4,7 +4,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Remote/SSHForwarder.h"
 #include "TorvelCore/Support/Base64.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "Torvel/Remote/RemoteCommandResult.h"
 #include "Torvel/Remote/RemoteHost.h"
 #include "Torvel/Remote/RemoteInstallResult.h"
-#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Process/CommandRunner.h"
 
 #include <functional>
 #include <optional>

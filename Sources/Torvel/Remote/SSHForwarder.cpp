@@ -1,11 +1,11 @@
 #include "Torvel/Remote/SSHForwarder.h"
 
-#include "TorvelCore/Support/ChildProcess.h"
-#include "TorvelCore/Support/CommandRunner.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Process/ChildProcess.h"
+#include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <QCoreApplication>

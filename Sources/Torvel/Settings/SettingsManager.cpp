@@ -2,7 +2,7 @@
 
 #include "Torvel/Shell/LaunchAtLogin.h"
 #include "TorvelCore/Settings/SettingsStore.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cstdlib>
 #include <utility>

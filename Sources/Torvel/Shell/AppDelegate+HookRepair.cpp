@@ -1,7 +1,7 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "TorvelCore/Settings/SettingsStore.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

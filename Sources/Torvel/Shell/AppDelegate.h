@@ -27,7 +27,7 @@
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/Shell/StatusItemController.h"
 #include "Torvel/Store/StoreWatchers.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/Time.h"
 #include "Torvel/Shell/UpdaterHookup.h"
 #include "Torvel/Analytics/UsageStatisticsPing.h"

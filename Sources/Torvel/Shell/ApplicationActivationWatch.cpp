@@ -1,6 +1,6 @@
 #include "Torvel/Shell/ApplicationActivationWatch.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "Torvel/Platform/X11/X11Connection.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "Torvel/Shell/OldInstanceGuard.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "Torvel/Shell/StandInLog.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <mutex>
 #include <set>

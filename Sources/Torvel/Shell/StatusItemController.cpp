@@ -4,7 +4,7 @@
 #include "Torvel/Settings/SettingsManager.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <QIcon>
 #include <QMenu>

@@ -8,8 +8,8 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "Torvel/Shell/SingleInstanceLock.h"
 #include "Torvel/Settings/Migrations/StartupMigrations.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/LogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/LogSink.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 namespace torvel {
 

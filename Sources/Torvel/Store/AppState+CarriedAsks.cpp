@@ -3,8 +3,8 @@
 #include "TorvelCore/Cursor/CursorSubsessionRouter.h"
 #include "Torvel/HookServer/HookServer.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
 #include "TorvelCore/Gemini/GeminiSessionStore.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <csignal>

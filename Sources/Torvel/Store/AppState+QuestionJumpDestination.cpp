@@ -3,7 +3,7 @@
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <map>
 #include <set>

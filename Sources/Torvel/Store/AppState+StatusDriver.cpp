@@ -3,7 +3,7 @@
 #include "Torvel/Codex/CodexRolloutMeta.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/PathString.h"
 
 #include <array>

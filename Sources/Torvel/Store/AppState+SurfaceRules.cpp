@@ -3,7 +3,7 @@
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

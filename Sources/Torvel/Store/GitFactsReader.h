@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Git/GitBranchInfo.h"
 #include "TorvelCore/Git/SessionGitFacts.h"
-#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Process/CommandRunner.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #include "Torvel/Store/PathComponents.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

@@ -4,7 +4,7 @@
 #include "TorvelCore/Process/ProcessTable.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Process/ProcessReader.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <algorithm>

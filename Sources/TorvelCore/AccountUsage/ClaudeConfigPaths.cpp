@@ -1,6 +1,6 @@
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <sys/stat.h>

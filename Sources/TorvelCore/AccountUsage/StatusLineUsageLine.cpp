@@ -1,7 +1,7 @@
 #include "TorvelCore/AccountUsage/StatusLineUsageLine.h"
 
 #include "TorvelCore/Support/JSONWriting.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::StatusLineUsageLine {
 

@@ -3,7 +3,7 @@
 #include "TorvelCore/AccountUsage/UsageNumbers.h"
 #include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/FileContents.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/JSONWriting.h"
 
 #include <algorithm>

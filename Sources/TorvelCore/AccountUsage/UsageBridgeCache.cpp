@@ -1,7 +1,7 @@
 #include "TorvelCore/AccountUsage/UsageBridgeCache.h"
 
 #include "TorvelCore/Support/SHA256.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <cstdio>

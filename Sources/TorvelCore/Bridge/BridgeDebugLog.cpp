@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <algorithm>

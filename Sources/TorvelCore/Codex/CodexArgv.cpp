@@ -1,7 +1,7 @@
 #include "TorvelCore/Codex/CodexArgv.h"
 
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "TorvelCore/Codex/CodexConfigFile.h"
 
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/UUID.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "TorvelCore/Codex/CodexInjectedContext.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <string>
 

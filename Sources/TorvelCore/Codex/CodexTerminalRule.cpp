@@ -1,6 +1,6 @@
 #include "TorvelCore/Codex/CodexTerminalRule.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/JSONWriting.h"
 
 #include <cstdint>

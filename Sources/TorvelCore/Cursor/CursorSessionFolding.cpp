@@ -1,6 +1,6 @@
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "TorvelCore/Git/GitBranchReader.h"
 
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "TorvelCore/Installer/ClaudeVersionDetector.h"
 
 #include "TorvelCore/Installer/InstallerFiles.h"
-#include "TorvelCore/Support/CommandRunner.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <mutex>
 

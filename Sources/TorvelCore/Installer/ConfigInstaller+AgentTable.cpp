@@ -3,7 +3,7 @@
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::ConfigInstaller {
 

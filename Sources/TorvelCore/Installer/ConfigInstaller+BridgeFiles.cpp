@@ -3,7 +3,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Support/FileContents.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

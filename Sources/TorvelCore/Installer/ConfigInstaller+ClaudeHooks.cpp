@@ -4,7 +4,7 @@
 #include "TorvelCore/Installer/HookId.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/JSONMinimalEditor.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Cline.h"
 
 #include "TorvelCore/Installer/InstallerFiles.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "TorvelCore/Installer/ConfigInstaller+CommandLine.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cctype>
 

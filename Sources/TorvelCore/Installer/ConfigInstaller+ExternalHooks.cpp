@@ -8,7 +8,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/JSONMinimalEditor.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 
 #include "TorvelCore/Support/FileContents.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::ConfigInstaller {
 

@@ -3,7 +3,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/HookId.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cctype>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/JSONMinimalEditor.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <sys/stat.h>
 

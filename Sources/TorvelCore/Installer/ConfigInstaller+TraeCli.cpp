@@ -4,7 +4,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+CommandLine.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/YAMLNode.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <regex>

@@ -1,6 +1,6 @@
 #include "TorvelCore/Installer/HookId.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::HookId {
 

@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

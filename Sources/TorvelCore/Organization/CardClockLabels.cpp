@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Organization/ElapsedLabel.h"
 #include "TorvelCore/Organization/PanelGroupDerivation.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 

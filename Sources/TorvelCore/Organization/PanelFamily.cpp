@@ -3,7 +3,7 @@
 #include "TorvelCore/Organization/PanelGrouping.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Base64.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <array>
 #include <utility>

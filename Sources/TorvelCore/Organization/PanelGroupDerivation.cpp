@@ -5,7 +5,7 @@
 #include "TorvelCore/Organization/PanelFamily.h"
 #include "TorvelCore/Organization/PanelGroupSeat.h"
 #include "TorvelCore/Organization/PanelGrouping.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "TorvelCore/Git/GitBranchReader.h"
 #include "TorvelCore/Organization/PanelGrouping.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "TorvelCore/Organization/SessionPinKey.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
 #include "TorvelCore/Presentation/ChatMessageTextFormatter.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <unicode/uchar.h>
 

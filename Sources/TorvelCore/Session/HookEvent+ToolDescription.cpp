@@ -1,7 +1,7 @@
 #include "TorvelCore/Session/HookEvent.h"
 
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cstddef>
 #include <cstdint>

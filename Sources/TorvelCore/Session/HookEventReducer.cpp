@@ -8,7 +8,7 @@
 #include "TorvelCore/Session/SessionRestart.h"
 #include "TorvelCore/Status/Done/DoneMarker.h"
 #include "TorvelCore/Session/SubagentEvents.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cstdint>
 #include <limits>

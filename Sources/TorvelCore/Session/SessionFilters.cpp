@@ -1,6 +1,6 @@
 #include "TorvelCore/Session/SessionFilters.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::SessionFilters {
 

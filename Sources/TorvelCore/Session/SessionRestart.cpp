@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Codex/CodexTerminalRule.h"
 #include "TorvelCore/Session/HookMetadata.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

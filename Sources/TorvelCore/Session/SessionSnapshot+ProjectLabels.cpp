@@ -1,7 +1,7 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <mutex>

@@ -3,7 +3,7 @@
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Session/QuestionPayload.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "TorvelCore/Settings/BinaryPropertyList.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "TorvelCore/Support/Base64.h"
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <atomic>
 #include <cerrno>

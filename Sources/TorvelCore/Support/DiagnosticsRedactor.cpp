@@ -1,7 +1,7 @@
 #include "TorvelCore/Support/DiagnosticsRedactor.h"
 
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <unicode/regex.h>
 #include <unicode/utext.h>

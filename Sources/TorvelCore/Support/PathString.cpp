@@ -1,6 +1,6 @@
 #include "TorvelCore/Support/PathString.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "TorvelCore/Support/SerialQueue.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/SteadyDuration.h"
 
 #include <chrono>

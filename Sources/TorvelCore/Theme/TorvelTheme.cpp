@@ -1,6 +1,6 @@
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/FNV1a.h"
 
 #include <cmath>

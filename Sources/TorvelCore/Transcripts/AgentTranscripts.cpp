@@ -1,7 +1,7 @@
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 
 #include "TorvelCore/Session/SessionSnapshot.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/FileWindow.h"
 
 namespace torvel::AgentTranscripts {

@@ -1,6 +1,6 @@
 #include "TorvelCore/Transcripts/TranscriptNoise.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <array>
 #include <string>

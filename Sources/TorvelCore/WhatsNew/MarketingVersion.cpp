@@ -1,6 +1,6 @@
 #include "TorvelCore/WhatsNew/MarketingVersion.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <limits>

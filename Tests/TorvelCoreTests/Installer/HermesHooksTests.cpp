@@ -1,5 +1,5 @@
 #include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TorvelCore/Installer/ConfigInstaller+BridgeFiles.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "Support/TemporaryFolder.h"
 
 #include <poll.h>

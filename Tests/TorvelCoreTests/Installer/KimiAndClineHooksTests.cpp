@@ -2,7 +2,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Cline.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
 #include <sys/stat.h>

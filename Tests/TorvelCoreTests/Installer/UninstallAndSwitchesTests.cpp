@@ -4,7 +4,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include "Support/TemporaryFolder.h"

@@ -4,8 +4,8 @@
 #include "TorvelCore/Status/Driver/ReplySlot.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 

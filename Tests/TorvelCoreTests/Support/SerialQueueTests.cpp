@@ -1,5 +1,5 @@
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 #include "TorvelCore/Support/SerialQueue.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/Time.h"
 #include "TorvelCore/Support/UUID.h"
 

@@ -2,8 +2,8 @@
 
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Settings/SettingsStore.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 

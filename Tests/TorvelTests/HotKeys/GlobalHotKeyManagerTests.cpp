@@ -2,8 +2,8 @@
 #include "Torvel/HotKeys/GlobalHotKeyManager.h"
 #include "Torvel/HotKeys/HotKeyBackend.h"
 #include "Torvel/HotKeys/KeyCodeTable.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 

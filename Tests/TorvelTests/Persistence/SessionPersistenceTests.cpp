@@ -3,9 +3,9 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/ISO8601.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 

@@ -1,6 +1,6 @@
 // The remote configuration program, run by the host's python3 against a fixture home folder.
 
-#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Support/JSON.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The remote hook script and the remote OpenCode plugin, talking to a local Unix listener that
 // stands in for the app's forwarded socket.
 
-#include "TorvelCore/Support/CommandRunner.h"
+#include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Support/JSON.h"
 
 #include "Support/TemporaryFolder.h"

@@ -1,11 +1,11 @@
 #include "Torvel/Remote/SSHForwarder.h"
 
 #include "Support/EventLoop.h"
-#include "TorvelCore/Support/CommandRunner.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Log/Log.h"
 #include "Support/OpenSSHServer.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include "Support/TemporaryFolder.h"

@@ -1,7 +1,7 @@
 #include "Torvel/Shell/OldInstanceGuard.h"
 
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 

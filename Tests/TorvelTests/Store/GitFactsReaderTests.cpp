@@ -2,7 +2,7 @@
 #include "Torvel/Store/GitFacts/ProbeSchedule.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Store/GitFactsReader.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include "Support/TemporaryFolder.h"

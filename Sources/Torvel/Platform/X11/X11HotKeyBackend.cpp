@@ -1,7 +1,7 @@
 #include "Torvel/Platform/X11/X11HotKeyBackend.h"
 
 #include "Torvel/HotKeys/KeyCodeTable.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <algorithm>
 #include <cstdio>

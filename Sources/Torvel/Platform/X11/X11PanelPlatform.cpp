@@ -1,7 +1,7 @@
 #include "Torvel/Platform/X11/X11PanelPlatform.h"
 
 #include "Torvel/Panel/QtScreenWatch.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 #include "Torvel/Platform/X11/X11Connection.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "Torvel/Store/Records/AppendKeepingNewest.h"
 #include "TorvelCore/Jump/QuotedText.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <QThread>
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Records/AppendKeepingNewest.h"
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 namespace torvel {
 

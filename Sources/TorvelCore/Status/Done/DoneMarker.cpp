@@ -1,6 +1,6 @@
 #include "TorvelCore/Status/Done/DoneMarker.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <string>
 

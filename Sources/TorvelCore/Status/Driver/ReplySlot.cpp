@@ -1,6 +1,6 @@
 #include "TorvelCore/Status/Driver/ReplySlot.h"
 
-#include "TorvelCore/Support/Log.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/JSONWriting.h"
 
 namespace torvel::StatusDriverRouting {

@@ -1,7 +1,7 @@
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 
 #include "TorvelCore/Status/ProseIdPattern.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 
-#include "TorvelCore/Support/Text.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "Torvel/Shell/ApplicationActivationWatch.h"
 #include "Support/EventLoop.h"
 #include "Torvel/HotKeys/GlobalHotKeyManager.h"
-#include "TorvelCore/Support/Log.h"
-#include "TorvelCore/Support/RecordingLogSink.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
 #include "Support/XvfbDisplay.h"
 #include "Torvel/Platform/X11/X11HotKeyBackend.h"
 

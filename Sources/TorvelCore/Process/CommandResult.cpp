@@ -1,0 +1,10 @@
+#include "TorvelCore/Process/CommandResult.h"
+
+namespace torvel {
+
+std::optional<std::string> CommandResult::failureSentence() const {
+    if (!failure) return std::nullopt;
+    return sentence(*failure, executable);
+}
+
+} // namespace torvel
