@@ -16,7 +16,7 @@
 #include "Torvel/Store/GitFactsReader.h"
 #include "Torvel/Store/GitFacts/GitProbes.h"
 #include "Torvel/HookServer/HookIntake.h"
-#include "Torvel/Panel/IdlePanelReason.h"
+#include "TorvelCore/Organization/IdlePanelReason.h"
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Completion/CompletionQueue.h"
 #include "Torvel/Store/HostProbes.h"

@@ -31,4 +31,11 @@ inline std::optional<IdlePanelReason> fromRaw<IdlePanelReason>(std::string_view 
     return std::nullopt;
 }
 
+// Why the panel is empty from what the cleanup sweep sees: whether the Claude desktop app runs,
+// Cowork is watched, the Claude store reads as signed out, and chats or Cowork are switched on.
+IdlePanelReason deriveIdlePanelReason(bool claudeDesktopRunning, bool coworkWatched, bool claudeStoreSignedOut,
+                                      bool chatsOrCoworkOn);
+// The same with a store that is not signed out.
+IdlePanelReason deriveIdlePanelReason(bool claudeDesktopRunning, bool coworkWatched);
+
 } // namespace torvel
