@@ -113,4 +113,26 @@ QFont font(double size, QFont::Weight weight) {
     return systemFont(size, weight);
 }
 
+QFont::Weight weightNamed(const QString& name) {
+    if (name == QLatin1String("light")) return QFont::Light;
+    if (name == QLatin1String("medium")) return QFont::Medium;
+    if (name == QLatin1String("semibold")) return QFont::DemiBold;
+    if (name == QLatin1String("bold")) return QFont::Bold;
+    return QFont::Normal;
+}
+
+std::optional<ThemeFontRole> roleNamed(const QString& name) {
+    static const std::pair<const char*, ThemeFontRole> names[] = {
+        {"groupHeader", ThemeFontRole::groupHeader}, {"cardTitle", ThemeFontRole::cardTitle},
+        {"askHeadline", ThemeFontRole::askHeadline}, {"body", ThemeFontRole::body},
+        {"chip", ThemeFontRole::chip},               {"caption", ThemeFontRole::caption},
+        {"monoCaption", ThemeFontRole::monoCaption}, {"placeholder", ThemeFontRole::placeholder},
+        {"instrument", ThemeFontRole::instrument},   {"plateHeader", ThemeFontRole::plateHeader},
+    };
+    for (const auto& [roleName, role] : names) {
+        if (name == QLatin1String(roleName)) return role;
+    }
+    return std::nullopt;
+}
+
 } // namespace torvel::TorvelFontBook

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <optional>
 #include <string_view>
 
 // The app's own font family, registered from the app's resources on first use, with the system
@@ -26,5 +27,10 @@ std::string faceName(std::string_view weightName, bool italic);
 QFont font(ThemeFontRole role);
 // The family at a size and weight, never italic; without the family the system font keeps the weight.
 QFont font(double size, QFont::Weight weight);
+
+// The names the views use for font roles ("cardTitle") and weights ("semibold"); none for a role
+// name it does not know, the regular weight for a weight name it does not know.
+std::optional<ThemeFontRole> roleNamed(const QString& name);
+QFont::Weight weightNamed(const QString& name);
 
 } // namespace torvel::TorvelFontBook

@@ -32,28 +32,6 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-QFont::Weight weightNamed(const QString& name) {
-    if (name == QLatin1String("light")) return QFont::Light;
-    if (name == QLatin1String("medium")) return QFont::Medium;
-    if (name == QLatin1String("semibold")) return QFont::DemiBold;
-    if (name == QLatin1String("bold")) return QFont::Bold;
-    return QFont::Normal;
-}
-
-std::optional<ThemeFontRole> roleNamed(const QString& name) {
-    static const std::pair<const char*, ThemeFontRole> names[] = {
-        {"groupHeader", ThemeFontRole::groupHeader}, {"cardTitle", ThemeFontRole::cardTitle},
-        {"askHeadline", ThemeFontRole::askHeadline}, {"body", ThemeFontRole::body},
-        {"chip", ThemeFontRole::chip},               {"caption", ThemeFontRole::caption},
-        {"monoCaption", ThemeFontRole::monoCaption}, {"placeholder", ThemeFontRole::placeholder},
-        {"instrument", ThemeFontRole::instrument},   {"plateHeader", ThemeFontRole::plateHeader},
-    };
-    for (const auto& [roleName, role] : names) {
-        if (name == QLatin1String(roleName)) return role;
-    }
-    return std::nullopt;
-}
-
 std::optional<NotchCurve> curveNamed(const QString& name) {
     static const std::pair<const char*, NotchCurve> names[] = {
         {"open", NotchAnimation::open},
@@ -139,16 +117,16 @@ QColor ChromeBridge::tabKeyEdgeFoot(const QColor& hue) const {
 }
 
 QFont ChromeBridge::roleFont(const QString& role) const {
-    const ThemeFontRole named = roleNamed(role).value_or(ThemeFontRole::body);
+    const ThemeFontRole named = TorvelFontBook::roleNamed(role).value_or(ThemeFontRole::body);
     QFont font = TorvelFontBook::font(named);
     font.setLetterSpacing(QFont::AbsoluteSpacing, roleTracking(role));
     return font;
 }
 
-QFont ChromeBridge::appFont(double size, const QString& weight) const { return panelFont(size, weightNamed(weight)); }
+QFont ChromeBridge::appFont(double size, const QString& weight) const { return panelFont(size, TorvelFontBook::weightNamed(weight)); }
 
 double ChromeBridge::roleTracking(const QString& role) const {
-    const ThemeFontRole named = roleNamed(role).value_or(ThemeFontRole::body);
+    const ThemeFontRole named = TorvelFontBook::roleNamed(role).value_or(ThemeFontRole::body);
     return ThemeFontRoles::trackingEm(named) * ThemeFontRoles::size(named);
 }
 

@@ -19,28 +19,6 @@ namespace {
 
 QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
 
-ThemeFontRole roleNamed(const QString& name) {
-    static const std::pair<const char*, ThemeFontRole> names[] = {
-        {"groupHeader", ThemeFontRole::groupHeader}, {"cardTitle", ThemeFontRole::cardTitle},
-        {"askHeadline", ThemeFontRole::askHeadline}, {"body", ThemeFontRole::body},
-        {"chip", ThemeFontRole::chip},               {"caption", ThemeFontRole::caption},
-        {"monoCaption", ThemeFontRole::monoCaption}, {"placeholder", ThemeFontRole::placeholder},
-        {"instrument", ThemeFontRole::instrument},   {"plateHeader", ThemeFontRole::plateHeader},
-    };
-    for (const auto& [roleName, role] : names) {
-        if (name == QLatin1String(roleName)) return role;
-    }
-    return ThemeFontRole::body;
-}
-
-QFont::Weight weightNamed(const QString& name) {
-    if (name == QLatin1String("light")) return QFont::Light;
-    if (name == QLatin1String("medium")) return QFont::Medium;
-    if (name == QLatin1String("semibold")) return QFont::DemiBold;
-    if (name == QLatin1String("bold")) return QFont::Bold;
-    return QFont::Normal;
-}
-
 PriorityMarkPreview framed(const QString& motion, double t) {
     PriorityMarkPreview preview = PriorityMarkStyle::shipped;
     if (motion == QLatin1String("settle")) preview.motion = PriorityMarkMotion{PriorityMarkMotion::Kind::settle, t};
@@ -60,25 +38,25 @@ QColor CardParts::token(const QString& name) const {
     return QColor(Qt::transparent);
 }
 
-QFont CardParts::roleFont(const QString& role) const { return TorvelFontBook::font(roleNamed(role)); }
+QFont CardParts::roleFont(const QString& role) const { return TorvelFontBook::font(TorvelFontBook::roleNamed(role).value_or(ThemeFontRole::body)); }
 
 QFont CardParts::trackedRoleFont(const QString& role, double tracking) const {
-    QFont font = TorvelFontBook::font(roleNamed(role));
+    QFont font = TorvelFontBook::font(TorvelFontBook::roleNamed(role).value_or(ThemeFontRole::body));
     font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
     return font;
 }
 
 double CardParts::roleTracking(const QString& role) const {
-    const ThemeFontRole named = roleNamed(role);
+    const ThemeFontRole named = TorvelFontBook::roleNamed(role).value_or(ThemeFontRole::body);
     return ThemeFontRoles::size(named) * ThemeFontRoles::trackingEm(named);
 }
 
-QFont CardParts::sizedFont(double size, const QString& weight) const { return TorvelFontBook::font(size, weightNamed(weight)); }
+QFont CardParts::sizedFont(double size, const QString& weight) const { return TorvelFontBook::font(size, TorvelFontBook::weightNamed(weight)); }
 
 QFont CardParts::systemFont(double size, const QString& weight) const {
     QFont font = QGuiApplication::font();
     font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(weightNamed(weight));
+    font.setWeight(TorvelFontBook::weightNamed(weight));
     return font;
 }
 
@@ -86,7 +64,7 @@ QFont CardParts::monospacedFont(double size, const QString& weight) const {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(weightNamed(weight));
+    font.setWeight(TorvelFontBook::weightNamed(weight));
     return font;
 }
 
