@@ -15,7 +15,7 @@ namespace {
 //   remote host 远程主机 · mascot 吉祥物 · question 问题 · permission 权限
 //   allow / deny 允许 / 拒绝 · approve 批准 · quiet hours 免打扰时段 · notch 刘海 · tab 标签页
 // Chinese has no plural forms, so both keys of each plural pair carry one text.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "按账户查看用量"},
     {"um_title", "面板中的账户"},
@@ -762,6 +762,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "批准 %@/%@：%@"},
     {"approval_details_expand", "详情"},
     {"approval_details_collapse", "收起"},
+    {"approval_hidden_lines_one", "另有 %@ 行"},
+    {"approval_hidden_lines_many", "另有 %@ 行"},
     {"type_answer", "输入你的回答…"},
     {"skip", "跳过"},
     {"back", "返回"},

@@ -16,7 +16,7 @@ namespace {
 //   meter 用量儀表 · reading 讀數 · reset 重設 · menu bar 選單列 · notch 瀏海 · status line 狀態列
 // Chinese has no plural forms, so both keys of a pair carry one text; a "_one" text that English
 // writes with a literal 1 keeps that 1. The texts address the user as 你.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "依帳號檢視用量"},
     {"um_title", "面板中的帳號"},
@@ -772,6 +772,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "核准 %@/%@：%@"},
     {"approval_details_expand", "詳細資訊"},
     {"approval_details_collapse", "收合"},
+    {"approval_hidden_lines_one", "另有 %@ 行"},
+    {"approval_hidden_lines_many", "另有 %@ 行"},
     {"type_answer", "輸入你的回答…"},
     {"skip", "略過"},
     {"back", "返回"},

@@ -8,7 +8,7 @@ namespace {
 
 // Every language table holds exactly these keys, and English answers for any key a translation lacks.
 // Counts reach the formatter as decimal text, so a count is a "%@" like any other argument.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "Usage by account"},
     {"um_title", "Accounts in the panel"},
@@ -810,6 +810,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "Approval %@/%@: %@"},
     {"approval_details_expand", "Details"},
     {"approval_details_collapse", "Collapse"},
+    {"approval_hidden_lines_one", "+%@ more line"},
+    {"approval_hidden_lines_many", "+%@ more lines"},
     {"type_answer", "Type your answer…"},
     {"skip", "Skip"},
     {"back", "Back"},

@@ -23,7 +23,7 @@ namespace {
 //   Settings: Réglages · the system's Focus: mode Concentration · the app's Focus: Focus
 // Names of settings, tabs and buttons quoted inside sentences use French quotation marks (« … »).
 // Counts without a plural pair use a wording that reads right for any number.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "Utilisation par compte"},
     {"um_title", "Comptes dans le panneau"},
@@ -884,6 +884,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "Approbation %@/%@ : %@"},
     {"approval_details_expand", "Détails"},
     {"approval_details_collapse", "Replier"},
+    {"approval_hidden_lines_one", "+%@ ligne de plus"},
+    {"approval_hidden_lines_many", "+%@ lignes de plus"},
     {"type_answer", "Saisissez votre réponse…"},
     {"skip", "Passer"},
     {"back", "Retour"},

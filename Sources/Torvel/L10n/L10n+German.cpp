@@ -22,7 +22,7 @@ namespace {
 //   reminder: Erinnerung · status line: Statuszeile · turn (of an agent): Runde
 // Names of settings, tabs and buttons quoted inside sentences use German quotation marks („…“).
 // German is laid over English, yet every key has its own German text here.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "Nutzung nach Konto"},
     {"um_title", "Konten im Panel"},
@@ -862,6 +862,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "Genehmigung %@/%@: %@"},
     {"approval_details_expand", "Details"},
     {"approval_details_collapse", "Einklappen"},
+    {"approval_hidden_lines_one", "+%@ weitere Zeile"},
+    {"approval_hidden_lines_many", "+%@ weitere Zeilen"},
     {"type_answer", "Antwort eingeben…"},
     {"skip", "Überspringen"},
     {"back", "Zurück"},

@@ -21,7 +21,7 @@ namespace {
 //
 // Japanese has no plural forms: both keys of a pair carry the same wording; where the English
 // singular spells out "1" instead of a placeholder, the Japanese does the same.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "アカウント別の使用状況"},
     {"um_title", "パネルに表示するアカウント"},
@@ -825,6 +825,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "承認 %@/%@: %@"},
     {"approval_details_expand", "詳細"},
     {"approval_details_collapse", "折りたたむ"},
+    {"approval_hidden_lines_one", "ほか%@行"},
+    {"approval_hidden_lines_many", "ほか%@行"},
     {"type_answer", "回答を入力…"},
     {"skip", "スキップ"},
     {"back", "戻る"},

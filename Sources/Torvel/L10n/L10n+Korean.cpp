@@ -15,7 +15,7 @@ namespace {
 //   status line 상태 표시줄 · reminder 리마인더 · pin 고정 · the system's Focus 집중 모드 · the tabs' Focus 포커스
 // Korean has no plural forms: both keys of a pair carry the same text, except where the English
 // singular spells out "1" instead of taking the count.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "계정별 사용량"},
     {"um_title", "패널에 표시할 계정"},
@@ -818,6 +818,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "승인 %@/%@: %@"},
     {"approval_details_expand", "세부 정보"},
     {"approval_details_collapse", "접기"},
+    {"approval_hidden_lines_one", "%@줄 더 있음"},
+    {"approval_hidden_lines_many", "%@줄 더 있음"},
     {"type_answer", "답변 입력…"},
     {"skip", "건너뛰기"},
     {"back", "뒤로"},

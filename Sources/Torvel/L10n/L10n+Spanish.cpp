@@ -24,7 +24,7 @@ namespace {
 //   Focus (the app's filter): Enfoque · Focus (the system's): modo de concentración
 //   notch: muesca · Settings: Ajustes · System Settings: Ajustes del Sistema
 // Names of settings, tabs and buttons quoted inside sentences use angle quotes («…»).
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "Uso por cuenta"},
     {"um_title", "Cuentas en el panel"},
@@ -858,6 +858,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "Aprobación %@/%@: %@"},
     {"approval_details_expand", "Detalles"},
     {"approval_details_collapse", "Contraer"},
+    {"approval_hidden_lines_one", "+%@ línea más"},
+    {"approval_hidden_lines_many", "+%@ líneas más"},
     {"type_answer", "Escribe tu respuesta…"},
     {"skip", "Omitir"},
     {"back", "Atrás"},

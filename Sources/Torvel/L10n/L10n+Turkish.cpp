@@ -23,7 +23,7 @@ namespace {
 //   reminder: hatırlatıcı · status line: durum satırı · the app's Focus: Odak · macOS Focus: Odaklanma
 // Percentages in sentences put the sign first, as Turkish does ("%42"); spoken ones read "yüzde 42".
 // Placeholders never take a case suffix: sentences are built around them with postpositions or a colon.
-constexpr std::array<L10n::Entry, 1022> entries{{
+constexpr std::array<L10n::Entry, 1024> entries{{
     // Usage meters of the account picker
     {"um_nav", "Hesaba göre kullanım"},
     {"um_title", "Paneldeki hesaplar"},
@@ -836,6 +836,8 @@ constexpr std::array<L10n::Entry, 1022> entries{{
     {"approval_queue_label", "Onay %@/%@: %@"},
     {"approval_details_expand", "Ayrıntılar"},
     {"approval_details_collapse", "Daralt"},
+    {"approval_hidden_lines_one", "+%@ satır daha"},
+    {"approval_hidden_lines_many", "+%@ satır daha"},
     {"type_answer", "Yanıtınızı yazın…"},
     {"skip", "Atla"},
     {"back", "Geri"},
