@@ -268,8 +268,8 @@ void bridgeWithoutSocketFile(benchmark::State& state) {
 }
 
 // The bridge told to skip: it starts, reads its environment and ends. What the two runs above
-// take beyond this is the hook path's own work; what this takes beyond a bare process is the
-// cost of loading the bridge and its libraries.
+// take beyond this is the hook path's own work; set beside a bare process it shows what loading
+// the static bridge costs against loading a small program and libc.so.
 void bridgeSkipped(benchmark::State& state) {
     const Scratch scratch;
     std::map<std::string, std::string> environment = bridgeEnvironment(scratch, scratch.file("hook.sock"));
@@ -278,7 +278,7 @@ void bridgeSkipped(benchmark::State& state) {
             environment);
 }
 
-// Starting and ending a process that does nothing: what every figure above pays before any work.
+// Starting and ending a process that does nothing, linked against libc.so as the minimal client is.
 void bareProcess(benchmark::State& state) {
     const Scratch scratch;
     measure(state, {scratch.installed(TORVEL_MINIMAL_CLIENT_BINARY)}, bridgeEnvironment(scratch, scratch.file("hook.sock")));
