@@ -65,7 +65,7 @@ std::optional<YAMLNode> readNode(Parser& parser, const yaml_event_t& first, int 
             valueEvent.valid = true;
             std::optional<YAMLNode> value = readNode(parser, valueEvent.raw, depth + 1);
             if (!value) return std::nullopt;
-            node.pairs.emplace_back(child->value, std::move(*value));
+            node.pairs.push_back({child->value, std::move(*value)});
         }
     }
     default: return std::nullopt;  // aliases and anything unexpected

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace torvel {
@@ -13,8 +12,10 @@ struct YAMLNode {
     enum class Kind { scalar, sequence, mapping };
     Kind kind = Kind::scalar;
     std::string value;                                  // a scalar's text
-    std::vector<YAMLNode> items;                        // a sequence's items
-    std::vector<std::pair<std::string, YAMLNode>> pairs;  // a mapping's members, scalar keys only
+    // A pair of a node's own type would need the type complete here, which not every compiler allows.
+    struct Member;
+    std::vector<YAMLNode> items;  // a sequence's items
+    std::vector<Member> pairs;    // a mapping's members, scalar keys only
 
     // None for text libyaml cannot parse, more than one document, anchors or aliases, keys that
     // are not scalars, or a key that appears twice in one mapping.
@@ -23,6 +24,11 @@ struct YAMLNode {
     static bool isEmptyDocument(std::string_view text);
 
     const YAMLNode* member(std::string_view key) const;
+};
+
+struct YAMLNode::Member {
+    std::string key;
+    YAMLNode value;
 };
 
 } // namespace torvel
