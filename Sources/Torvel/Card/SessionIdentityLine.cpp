@@ -4,6 +4,7 @@
 #include "Torvel/Card/ShortSessionId.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
+#include "TorvelCore/Card/CardFacts.h"
 #include "TorvelCore/Organization/PanelPresentation.h"
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -36,13 +37,7 @@ std::string withPriorityNote(std::string spoken, bool parked, const TextLookup& 
 
 } // namespace
 
-bool drawsStateWord(const SessionSnapshot& session, bool isSealed) {
-    if (session.claudeAgentListSuppressesStateWord() && !isSealed) return false;
-    if (session.reminderHasRung()) return false;
-    if (isSealed) return true;
-    if (session.source == "cowork" && !session.coworkAuditDriven) return false;
-    return session.status != AgentActivity::needsInput;
-}
+bool drawsStateWord(const SessionSnapshot& session, bool isSealed) { return CardRules::drawsStateWord(session, isSealed); }
 
 Presentation present(const Inputs& in, const TextLookup& string) {
     const SessionSnapshot& session = in.session;

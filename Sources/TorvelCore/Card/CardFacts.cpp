@@ -1,0 +1,70 @@
+#include "TorvelCore/Card/CardFacts.h"
+
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+namespace torvel {
+
+namespace CardRules {
+
+bool asking(const SessionSnapshot& session) {
+    return session.status == AgentActivity::needsInput || session.reminderHasRung();
+}
+
+bool drawsStateWord(const SessionSnapshot& session, bool isSealed) {
+    if (session.claudeAgentListSuppressesStateWord() && !isSealed) return false;
+    if (session.reminderHasRung()) return false;
+    if (session.source == "cowork") {
+        if (session.coworkAuditDriven && !isSealed) return session.status != AgentActivity::needsInput;
+        return isSealed;
+    }
+    return isSealed || session.status != AgentActivity::needsInput;
+}
+
+ThemeColor statusNameColor(const SessionSnapshot& session) {
+    if (session.holdsUnseenFailure()) return TorvelTheme::alert;
+    switch (session.status) {
+    case AgentActivity::working:
+    case AgentActivity::workingBackground:
+        return TorvelTheme::working;
+    case AgentActivity::needsInput:
+        return TorvelTheme::needsYou;
+    case AgentActivity::finishedFlare:
+    case AgentActivity::idle:
+        break;
+    }
+    return session.interrupted ? TorvelTheme::alert : ThemeColor(1, 1, 1, 1);
+}
+
+ThemeColor borderColor(const SessionSnapshot& session, bool isPinned) {
+    if (!isPinned) return TorvelTheme::cardEdge;
+    return (session.holdsUnseenFailure() ? TorvelTheme::alert : TorvelTheme::needsYou).withAlpha(0.55);
+}
+
+} // namespace CardRules
+
+CardFacts CardFacts::make(const SessionSnapshot& session, bool isCompletion, bool isSealed, bool onJustDonePlate,
+                          bool isJustDone) {
+    CardFacts facts;
+    facts.asking = CardRules::asking(session);
+    facts.askState = facts.asking && !isCompletion;
+    facts.momentLive = isJustDone && !facts.asking;
+    facts.drawsStateWord = CardRules::drawsStateWord(session, isSealed);
+    facts.regime = facts.askState ? CardRegime::askState
+                   : onJustDonePlate ? CardRegime::justDonePlate
+                                     : CardRegime::plain;
+    return facts;
+}
+
+CardFrameMetrics CardFacts::frame() const {
+    switch (regime) {
+    case CardRegime::askState:
+        return {14, 4, 0, false};
+    case CardRegime::justDonePlate:
+        return {14, 6, 0, false};
+    case CardRegime::plain:
+        break;
+    }
+    return {13, 8, 6, true};
+}
+
+} // namespace torvel
