@@ -34,6 +34,7 @@
 #include "Torvel/Store/ProcessLookup.h"
 #include "Torvel/Store/QuestionJumpDestination.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Approvals/ResolutionCenter.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Store/SessionListModel.h"
@@ -559,6 +560,21 @@ private:
     IslandRotation rotation;
 
 public:
+
+    // ===== Card actions (AppState+CardActions.cpp) =====
+
+    enum class CardApprovalDecision { allowOnce, always, deny };
+
+    // A card's approval button, with the prompt id and the queue place its row was drawn with.
+    // Only the queue's head is answered from a card, so the store looks both up again: a press
+    // whose request was answered elsewhere, moved, or was drawn inert does nothing. "Always" needs
+    // a request that allows it. True when the press was handed to the driver.
+    bool answerCardApproval(CardApprovalDecision decision, const std::string& promptId, std::size_t drawnQueueIndex);
+    // The views' form; `decision` is "allowOnce", "always" or "deny".
+    Q_INVOKABLE bool answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex);
+    // A tap on a card: withdraws an exit-sealed card, acknowledges the click, and jumps unless the
+    // card is a tombstone showing an unseen failure, which the click only acknowledges.
+    void handleCardClick(const std::string& sessionId, const JumpPresenter& presenter);
 
     // ===== Hover-gate and jump records (AppState+Records.cpp) =====
 

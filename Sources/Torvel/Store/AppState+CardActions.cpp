@@ -1,0 +1,46 @@
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+bool AppState::answerCardApproval(CardApprovalDecision decision, const std::string& promptId,
+                                  std::size_t drawnQueueIndex) {
+    if (drawnQueueIndex != 0 || permissionStore.empty()) return false;
+    const PermissionRequest& head = permissionStore.front();
+    if (head.promptId != promptId) return false;
+    if (decision == CardApprovalDecision::always && !head.allowsPersistentApproval) return false;
+    ObservationBatch batch(*this);
+    switch (decision) {
+    case CardApprovalDecision::allowOnce: approvePermission(false, promptId); break;
+    case CardApprovalDecision::always: approvePermission(true, promptId); break;
+    case CardApprovalDecision::deny: denyPermission(promptId); break;
+    }
+    return true;
+}
+
+bool AppState::answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex) {
+    if (drawnQueueIndex < 0) return false;
+    std::optional<CardApprovalDecision> chosen;
+    if (decision == QStringLiteral("allowOnce")) chosen = CardApprovalDecision::allowOnce;
+    if (decision == QStringLiteral("always")) chosen = CardApprovalDecision::always;
+    if (decision == QStringLiteral("deny")) chosen = CardApprovalDecision::deny;
+    if (!chosen) return false;
+    return answerCardApproval(*chosen, promptId.toStdString(), static_cast<std::size_t>(drawnQueueIndex));
+}
+
+void AppState::handleCardClick(const std::string& sessionId, const JumpPresenter& presenter) {
+    const auto found = sessionStore.find(sessionId);
+    if (found == sessionStore.end()) return;
+    // The jump needs the card as it was tapped, whatever the acknowledgement changes.
+    const SessionSnapshot session = found->second;
+    ObservationBatch batch(*this);
+    if (session.exitSealed) {
+        removeSession(sessionId, StatusRemovalReason::cardWithdrawn);
+        return;
+    }
+    const bool unseen = session.isTombstone && session.holdsUnseenFailure();
+    acknowledgeCardClick(sessionId);
+    if (unseen || !presenter.jump) return;
+    presenter.jump(session, sessionId, *this);
+}
+
+} // namespace torvel

@@ -1,0 +1,84 @@
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <gtest/gtest.h>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+using Decision = AppState::CardApprovalDecision;
+
+class AppStateCardActions : public ::testing::Test {
+protected:
+    // Cards "a" and "b" each hold one Bash permission, "a" first.
+    void SetUp() override {
+        fixture.addCard("a");
+        fixture.addCard("b");
+        for (const char* id : {"a", "b"}) {
+            store.handlePermissionRequest(
+                AppStateTestStore::event("PermissionRequest", {{"session_id", id}, {"tool_name", "Bash"}}),
+                std::string("conn:") + id, fixture.slot(id));
+        }
+        ASSERT_EQ(store.permissions().size(), 2u);
+    }
+
+    std::string prompt(std::size_t index) const { return store.permissions().at(index).promptId; }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+};
+
+TEST_F(AppStateCardActions, answersOnlyTheHeadAsItWasDrawn) {
+    store.permissionQueue()[0].allowsPersistentApproval = false;
+    const std::string first = prompt(0);
+    const std::string second = prompt(1);
+    EXPECT_FALSE(store.answerCardApproval(Decision::deny, second, 1)) << "a row drawn behind the head is inert";
+    EXPECT_FALSE(store.answerCardApproval(Decision::deny, second, 0)) << "a prompt that is not at the head";
+    EXPECT_FALSE(store.answerCardApproval(Decision::always, first, 0)) << "the request allows no lasting rule";
+    EXPECT_EQ(store.permissions().size(), 2u);
+    EXPECT_TRUE(fixture.replies().empty());
+
+    EXPECT_TRUE(store.answerCardApproval(QStringLiteral("deny"), QString::fromStdString(first), 0));
+    ASSERT_EQ(fixture.replies().count("a"), 1u);
+    EXPECT_EQ(fixture.replies().at("a"), std::vector<std::string>{StatusReplies::deny()});
+    EXPECT_EQ(store.permissions().size(), 1u);
+
+    EXPECT_FALSE(store.answerCardApproval(Decision::deny, first, 0)) << "a press after the ask was answered";
+    EXPECT_FALSE(store.answerCardApproval(Decision::allowOnce, second, 1))
+        << "the second card's press from its inert drawing stays inert after it moved up";
+    EXPECT_EQ(store.permissions().size(), 1u);
+
+    EXPECT_TRUE(store.answerCardApproval(Decision::allowOnce, second, 0)) << "drawn again at the head";
+    EXPECT_EQ(fixture.replies().at("b"), std::vector<std::string>{StatusReplies::allow()});
+    EXPECT_TRUE(store.permissions().empty());
+    EXPECT_FALSE(store.answerCardApproval(QStringLiteral("maybe"), QString::fromStdString(second), 0));
+    EXPECT_FALSE(store.answerCardApproval(QStringLiteral("deny"), QString::fromStdString(second), -1));
+}
+
+TEST_F(AppStateCardActions, aClickWithdrawsASealedCardAndJumpsOtherwise) {
+    std::vector<std::string> jumped;
+    JumpPresenter presenter;
+    presenter.jump = [&](const SessionSnapshot&, const std::string& id, AppState&) {
+        jumped.push_back(id);
+        return JumpOutcome::notApplicable();
+    };
+    fixture.addCard("sealed").exitSealed = true;
+    store.handleCardClick("sealed", presenter);
+    EXPECT_FALSE(store.sessionMap().count("sealed"));
+
+    SessionSnapshot& tombstone = fixture.addCard("tomb");
+    tombstone.isTombstone = true;
+    tombstone.failure = FailureInfo{"crashed", std::nullopt, fixture.now};
+    store.handleCardClick("tomb", presenter);
+    EXPECT_TRUE(jumped.empty()) << "the click only acknowledges an unseen failure";
+
+    fixture.addCard("plain");
+    store.handleCardClick("plain", presenter);
+    store.handleCardClick("gone", presenter);
+    EXPECT_EQ(jumped, std::vector<std::string>{"plain"});
+}
+
+} // namespace
+} // namespace torvel
