@@ -38,13 +38,13 @@ struct Inputs {
     bool canHoldReminder = false;
     // The store's reminders exist: until then no reminder action is offered.
     bool remindersAvailable = false;
-    std::string tomorrowActionTime;
+    std::string tomorrowActionTime = {};
     bool onJustDonePlate = false;
     bool parked = false;
     bool hasPinKey = false;
     bool pinned = false;
     bool hasHome = false;
-    std::optional<std::string> familyTitle;
+    std::optional<std::string> familyTitle = std::nullopt;
     // The store can release a card's home: until then no "Back to" is offered.
     bool cardHomesAvailable = false;
 };

@@ -13,7 +13,7 @@ namespace torvel {
 // What the content column asks of the store and the card beside the snapshot.
 struct CardContentFacts {
     bool isCompletion = false;
-    std::optional<std::size_t> approvalQueueIndex;
+    std::optional<std::size_t> approvalQueueIndex = std::nullopt;
     bool hasChildTaskWaitHint = false;
     bool isOrphanChildTask = false;
     bool hasCoworkFolderDestination = false;

@@ -1,0 +1,137 @@
+#include "Torvel/Card/SessionCardPresentation.h"
+
+#include "Torvel/Card/ToolLineText.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Card/CardContentRows.h"
+#include "TorvelCore/Card/CardMetaRun.h"
+#include "TorvelCore/Card/CardRecall.h"
+#include "TorvelCore/Card/CommandSummary.h"
+#include "TorvelCore/Card/SubagentRail.h"
+#include "TorvelCore/Organization/CardClockLabels.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+#include <algorithm>
+
+namespace torvel::SessionCardPresentation {
+
+namespace {
+
+bool has(const std::vector<CardContentRow>& rows, CardContentRow row) {
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+ProgressCounts subagentCounts(const SessionSnapshot& session) {
+    if (session.subagentProgressPresentation) return session.subagentProgressPresentation->counts();
+    if (session.subagentProgress) return session.subagentProgress->counts();
+    return {};
+}
+
+std::optional<ChatMessage> latestFromUser(const std::vector<ChatMessage>& messages) {
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+        if (it->isUser) return *it;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string) {
+    ApprovalRow row;
+    row.approval = approval;
+    row.queueLabel = L10n::format(string("approval_queue_label"), {std::to_string(approval.position()),
+                                                                   std::to_string(approval.queueLength),
+                                                                   approval.toolName});
+    row.queueLabelSpoken = approval.foldedChild ? string("child_ask_label") + ", " + row.queueLabel : row.queueLabel;
+    row.summary = approvalInlineSummary(approval.toolName, approval.toolDescription, approval.toolInput);
+    if (row.summary) {
+        // The row shows one line while Allow is live without opening the details, so a summary
+        // whose later lines are cut (a command's tail) says how many there are.
+        const CommandSummary cut = CommandSummary::make(row.summary->text, 1);
+        row.summary->text = cut.shownLines.empty() ? std::string() : cut.shownLines.front();
+        if (cut.hiddenLineCount > 0) {
+            row.hiddenLines = L10n::format(string(cut.hiddenLineCount == 1 ? "approval_hidden_lines_one"
+                                                                           : "approval_hidden_lines_many"),
+                                           {std::to_string(cut.hiddenLineCount)});
+        }
+    }
+    return row;
+}
+
+std::string actionText(const CardAccessibilityActions::Action& action, const TextLookup& string) {
+    const std::string text = string(action.key);
+    return action.argument ? L10n::format(text, {*action.argument}) : text;
+}
+
+Presentation present(const SessionSnapshot& session, const std::string& sessionId, const Placement& placement,
+                     const AppState& store, TimePoint now, const TextLookup& string, const PanelStrings& strings) {
+    Presentation out;
+    out.facts = CardFacts::make(session, placement.isCompletion, placement.isSealed, placement.onJustDonePlate,
+                                placement.isJustDone);
+    out.border = CardRules::borderColor(session, placement.isPinned);
+    out.cowork = session.source == "cowork";
+    out.niche = out.facts.asking ? TorvelTheme::wellWarm : TorvelTheme::wellFill;
+    out.footLightOpacity = out.facts.asking ? 0.42 : 0.16;
+    out.columnWidth = out.cowork ? 96 : 64;
+
+    const std::optional<CardApproval> approval = CardApproval::make(session, sessionId, store.permissions());
+    CardContentFacts facts;
+    facts.isCompletion = placement.isCompletion;
+    if (approval) facts.approvalQueueIndex = approval->queueIndex;
+    facts.hasJumpFailure = store.jumpFailures().count(sessionId) > 0;
+    // No questions controller answers a usable question yet, so a Codex question keeps its hint.
+    facts.subagentRailMounts = SubagentRail::mounts(subagentCounts(session), session.backgroundTasks.size(),
+                                                    out.facts.asking);
+    out.rows = CardContentRows::rows(session, facts);
+
+    CardMetaRun::Inputs meta;
+    meta.isCompletion = placement.isCompletion;
+    meta.drawsStateWord = out.facts.drawsStateWord;
+    out.chips = CardMetaRun::chips(session, meta, now, strings);
+
+    if (approval && has(out.rows, CardContentRow::approval)) out.approval = approvalRow(*approval, string);
+    if (session.failure) {
+        out.failureText = failureCardDetail(*session.failure);
+        const bool seen = session.failureAcknowledged;
+        out.failureMarkColor = seen ? TorvelTheme::textSecondary : TorvelTheme::alert;
+        out.failureColor = seen                ? TorvelTheme::textSecondary
+                           : out.facts.askState ? TorvelTheme::alertOnPlate
+                                                : TorvelTheme::alert;
+    }
+    if (has(out.rows, CardContentRow::recalledQuestion)) out.recalledQuestion = CardContentRows::recalledQuestion(session);
+    if (has(out.rows, CardContentRow::lastPrompt)) out.lastPrompt = session.lastUserPrompt;
+    if (has(out.rows, CardContentRow::messageList)) {
+        const bool finished =
+            session.status == AgentActivity::finishedFlare || session.status == AgentActivity::idle;
+        out.message = session.limitStall ? latestFromUser(session.recentMessages)
+                      : finished         ? CardRecall::recalledReply(session.recentMessages)
+                                         : CardRecall::recalledPrompt(session.recentMessages);
+        const bool active = !finished;
+        if (active && !(session.isWaitingOnQuestion() && session.cursorPendingQuestion)) {
+            out.activityIsTool = session.currentTool.has_value();
+            out.activity = session.currentTool
+                               ? ToolLineText::display(session.toolDescription, string).value_or(*session.currentTool)
+                               : string("thinking");
+        }
+    }
+    if (has(out.rows, CardContentRow::limitStallNotice)) out.noticeSentence = session.limitStall->sentence();
+    if (has(out.rows, CardContentRow::serverWaitNotice)) out.noticeSentence = session.serverWait->sentence();
+
+    CardAccessibilityActions::Inputs actions;
+    // The tap's own path exists; reminders, priorities, pins, archive and card homes wait for
+    // their store sides, so those actions are not offered yet.
+    actions.canJump = true;
+    actions.needsYou = session.status == AgentActivity::needsInput;
+    actions.reminderHasRung = session.reminderHasRung();
+    actions.reminderIsSet = session.reminderIsSet();
+    actions.canHoldReminder = session.canHoldReminder();
+    actions.onJustDonePlate = placement.onJustDonePlate;
+    actions.parked = session.parked;
+    actions.hasPinKey = placement.pinKey.has_value();
+    actions.pinned = placement.isPinned;
+    for (const auto& action : CardAccessibilityActions::actions(actions)) {
+        if (action.kind == CardAccessibilityActions::Kind::jumpToTerminal) out.accessibilityActions.push_back(action);
+    }
+    return out;
+}
+
+} // namespace torvel::SessionCardPresentation

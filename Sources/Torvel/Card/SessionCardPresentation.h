@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Torvel/Card/ApprovalInlineSummary.h"
+#include "Torvel/L10n/TextLookup.h"
+#include "TorvelCore/Card/CardAccessibilityActions.h"
+#include "TorvelCore/Card/CardApproval.h"
+#include "TorvelCore/Card/CardChip.h"
+#include "TorvelCore/Card/CardContentRow.h"
+#include "TorvelCore/Card/CardFacts.h"
+#include "TorvelCore/Panel/PanelStrings.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Theme/ThemeColor.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+class AppState;
+
+// Everything one session card draws, decided from its snapshot, where the list placed it and
+// the store. The view only lays it out.
+namespace SessionCardPresentation {
+
+// What the session list hands a card beside its id.
+struct Placement {
+    bool isCompletion = false;
+    bool isPinned = false;
+    bool isSealed = false;
+    bool isJustDone = false;
+    bool onJustDonePlate = false;
+    std::optional<std::string> pinKey = std::nullopt;
+};
+
+struct ApprovalRow {
+    CardApproval approval;
+    std::string queueLabel;
+    std::string queueLabelSpoken;  // with the sub-task note of a folded child
+    std::optional<ApprovalInlineSummary> summary;  // its first line only
+    std::optional<std::string> hiddenLines;        // "+2 more lines" beside a cut summary
+};
+
+struct Presentation {
+    CardFacts facts;
+    ThemeColor border;
+    ThemeColor niche;
+    double footLightOpacity = 0.16;
+    double columnWidth = 64;
+    bool cowork = false;
+    std::vector<CardContentRow> rows;
+    std::vector<CardChip> chips;
+    std::optional<ApprovalRow> approval;
+    std::optional<std::string> failureText;
+    ThemeColor failureColor;
+    ThemeColor failureMarkColor;
+    std::optional<std::string> recalledQuestion;
+    std::optional<std::string> lastPrompt;
+    std::optional<ChatMessage> message;
+    // The activity line under the message: the running tool, else the thinking indicator's word.
+    std::optional<std::string> activity;
+    bool activityIsTool = false;
+    std::optional<std::string> noticeSentence;  // the limit stall's or the server wait's
+    std::vector<CardAccessibilityActions::Action> accessibilityActions;
+};
+
+// The texts of the approval rows for the card's place in the queue.
+ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string);
+
+Presentation present(const SessionSnapshot& session, const std::string& sessionId, const Placement& placement,
+                     const AppState& store, TimePoint now, const TextLookup& string, const PanelStrings& strings);
+
+// An accessibility action's text in the app's language.
+std::string actionText(const CardAccessibilityActions::Action& action, const TextLookup& string);
+
+} // namespace SessionCardPresentation
+
+} // namespace torvel

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Layouts
+import Torvel.Card
+
+// A card's answer to its held permission: where it stands in the queue, the decision buttons
+// (live only at the queue's head), the persistence note and the one-line summary. Each press
+// carries the prompt id and queue place this row was drawn with.
+ColumnLayout {
+    id: rows
+    objectName: "approvalRows"
+
+    required property SessionCardModel model
+    property real rowSpacing: 1
+
+    spacing: rowSpacing
+
+    RowLayout {
+        objectName: "approvalQueueRow"
+        Layout.fillWidth: true
+        spacing: 8
+
+        Text {
+            objectName: "approvalChildLabel"
+            visible: rows.model.approvalFoldedChild
+            text: CardParts.text("child_ask_label")
+            textFormat: Text.PlainText
+            color: CardParts.token("inkAsk")
+            font: CardParts.systemFont(rows.model.baseSize, "bold")
+            Accessible.ignored: true
+        }
+
+        Text {
+            objectName: "approvalQueueLabel"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 8
+            text: rows.model.approvalQueueLabel
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.65)
+            font: CardParts.systemFont(rows.model.baseSize, "medium")
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            Accessible.name: rows.model.approvalQueueLabelSpoken
+        }
+
+        InlineActionButton {
+            objectName: "approvalDetails"
+            title: CardParts.text(rows.model.showApprovalDetails ? "approval_details_collapse" : "approval_details_expand")
+            fill: CardParts.token("surfaceHover")
+            fontSize: rows.model.smallSize
+            onActivated: rows.model.toggleApprovalDetails()
+        }
+
+        InlineActionButton {
+            objectName: "approvalAllowOnce"
+            title: CardParts.text("allow_once")
+            fill: CardParts.token("approveFill")
+            fontSize: rows.model.smallSize
+            enabled: rows.model.approvalHead
+            onActivated: rows.model.answerApproval("allowOnce", rows.model.approvalPromptId, rows.model.approvalQueueIndex)
+        }
+
+        InlineActionButton {
+            objectName: "approvalAlways"
+            visible: rows.model.approvalOffersAlways
+            title: CardParts.text("always")
+            fill: CardParts.token("approveAlwaysFill")
+            fontSize: rows.model.smallSize
+            enabled: rows.model.approvalHead
+            onActivated: rows.model.answerApproval("always", rows.model.approvalPromptId, rows.model.approvalQueueIndex)
+        }
+
+        InlineActionButton {
+            objectName: "approvalDeny"
+            title: CardParts.text("deny")
+            fill: CardParts.token("denyFill")
+            fontSize: rows.model.smallSize
+            enabled: rows.model.approvalHead
+            onActivated: rows.model.answerApproval("deny", rows.model.approvalPromptId, rows.model.approvalQueueIndex)
+        }
+    }
+
+    Text {
+        objectName: "approvalPersistenceNote"
+        visible: rows.model.approvalPersistenceFailed
+        Layout.fillWidth: true
+        text: CardParts.text("permission_persistence_failed")
+        textFormat: Text.PlainText
+        color: CardParts.token("textSecondary")
+        font: CardParts.roleFont("caption")
+        wrapMode: Text.WordWrap
+    }
+
+    RowLayout {
+        objectName: "approvalSummary"
+        visible: rows.model.approvalSummaryKind.length > 0
+        Layout.fillWidth: true
+        spacing: 4
+
+        Text {
+            objectName: "approvalCommandPrompt"
+            visible: rows.model.approvalSummaryKind === "command"
+            Layout.alignment: Qt.AlignTop
+            text: "$"
+            textFormat: Text.PlainText
+            color: Qt.rgba(CardParts.token("diffAdded").r, CardParts.token("diffAdded").g, CardParts.token("diffAdded").b, 0.9)
+            font: CardParts.monospacedFont(rows.model.smallSize, "bold")
+        }
+
+        Text {
+            objectName: "approvalSummaryText"
+            readonly property bool command: rows.model.approvalSummaryKind === "command"
+            Layout.alignment: Qt.AlignTop
+            Layout.fillWidth: true
+            text: rows.model.approvalSummaryText
+            textFormat: Text.PlainText
+            color: command ? Qt.rgba(1, 1, 1, 0.55) : CardParts.token("textTertiary")
+            font: command ? CardParts.monospacedFont(rows.model.smallSize, "regular")
+                          : CardParts.systemFont(rows.model.smallSize, "regular")
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+
+        // The lines the one-line summary leaves out, so a cut command is never mistaken for all of it.
+        Text {
+            objectName: "approvalHiddenLines"
+            visible: rows.model.approvalHiddenLines.length > 0
+            Layout.alignment: Qt.AlignTop
+            text: rows.model.approvalHiddenLines
+            textFormat: Text.PlainText
+            color: CardParts.token("needsYou")
+            font: CardParts.systemFont(rows.model.smallSize, "medium")
+        }
+    }
+
+    // The tool's full input opens here with the approvals' detail view.
+    Item {
+        objectName: "approvalToolDetailSeat"
+        visible: rows.model.showApprovalDetails
+        Layout.fillWidth: true
+        Layout.preferredHeight: 0
+    }
+}

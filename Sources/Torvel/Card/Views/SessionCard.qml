@@ -1,0 +1,409 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Card
+
+// One session in the open panel. Its look has three regimes: in the ask state and on the
+// just-done plate it sits on whatever the list draws behind it; otherwise it is a free-standing
+// card with face, border, gloss and shadow. Every rule comes from the card's model; the rows of
+// the content column appear in their fixed order as the model lists them.
+Item {
+    id: card
+    objectName: "sessionCard"
+
+    required property SessionCardModel model
+    // The failure shake's sideways offset.
+    property real shakeOffset: 0
+
+    readonly property real lane: 92
+    readonly property real railWidth: 22
+    function shows(row: string): bool {
+        return card.model.showsRow(row)
+    }
+
+    implicitWidth: 520
+    implicitHeight: frame.height
+
+    Accessible.role: Accessible.Button
+    Accessible.name: card.model.identityLine.titleSpoken.length > 0 ? card.model.identityLine.titleSpoken : card.model.identityLine.title
+    Accessible.onPressAction: card.model.click()
+
+    Effects.DropShadow {
+        visible: card.model.drawsFace
+        anchors.fill: frame
+        source: face
+        color: Qt.rgba(0, 0, 0, 0.38)
+        radius: 5
+        samples: 11
+        verticalOffset: 2
+    }
+
+    Item {
+        id: frame
+        objectName: "cardFrame"
+        x: card.model.outerHorizontalPadding + card.shakeOffset
+        width: card.width - 2 * card.model.outerHorizontalPadding
+        height: body.implicitHeight + 2 * card.model.verticalPadding
+
+        Rectangle {
+            id: face
+            objectName: "cardFace"
+            anchors.fill: parent
+            visible: card.model.drawsFace
+            radius: 12
+            color: CardParts.token("cardFace")
+        }
+
+        Rectangle {
+            objectName: "cardHoverHighlight"
+            anchors.fill: parent
+            visible: card.model.drawsFace && card.model.hovered
+            radius: 12
+            color: CardParts.token("surface")
+        }
+
+        // A tap anywhere on the card, paddings included; a right click opens its menu. It lies
+        // under the rows, so their own buttons take their clicks first.
+        MouseArea {
+            objectName: "cardTapArea"
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            hoverEnabled: true
+            onContainsMouseChanged: card.model.hovered = containsMouse
+            onClicked: function(mouse) {
+                if (mouse.button === Qt.RightButton) {
+                    const at = mapToGlobal(mouse.x, mouse.y)
+                    card.model.openContextMenu(at.x, at.y)
+                } else {
+                    card.model.click()
+                }
+            }
+        }
+
+        RowLayout {
+            id: body
+            objectName: "cardBody"
+            x: card.model.horizontalPadding
+            y: card.model.verticalPadding
+            width: frame.width - 2 * card.model.horizontalPadding
+            spacing: 12
+
+            Item {
+                id: creatureColumn
+                objectName: "creatureColumn"
+                Layout.preferredWidth: card.model.columnWidth
+                Layout.preferredHeight: stage.height + (card.model.askState ? 4 : 0)
+                Layout.alignment: Qt.AlignVCenter
+
+                Rectangle {
+                    id: stage
+                    objectName: "creatureStage"
+                    anchors.centerIn: parent
+                    width: card.model.cowork ? 96 : 56
+                    height: 50
+                    radius: 10
+                    color: card.model.nicheColor
+
+                    Effects.RadialGradient {
+                        objectName: "footLight"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 3
+                        width: 40
+                        height: 12
+                        horizontalRadius: 20
+                        verticalRadius: 6
+                        gradient: Gradient {
+                            GradientStop {
+                                position: 0
+                                color: Qt.rgba(CardParts.token("footLight").r, CardParts.token("footLight").g,
+                                               CardParts.token("footLight").b, card.model.footLightOpacity)
+                            }
+                            GradientStop {
+                                position: 0.5
+                                color: "transparent"
+                            }
+                        }
+                    }
+
+                    // The creature stands here.
+                    Item {
+                        objectName: "creatureSeat"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 4
+                        width: card.model.cowork ? 38 : 42
+                        height: width
+                    }
+                }
+            }
+
+            Item {
+                id: contentLane
+                objectName: "contentLane"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.max(content.implicitHeight, controlRun.height + railTop.height)
+                Layout.alignment: Qt.AlignTop
+
+                ColumnLayout {
+                    id: content
+                    objectName: "contentColumn"
+                    width: contentLane.width - card.lane
+                    spacing: card.model.rowSpacing
+
+                    RowLayout {
+                        objectName: "identityRow"
+                        Layout.preferredWidth: contentLane.width
+                        Layout.rightMargin: -card.lane
+                        spacing: 8
+
+                        SessionIdentityLine {
+                            model: card.model.identityLine
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                        }
+
+                        Row {
+                            objectName: "metaRun"
+                            spacing: 4
+                            Layout.alignment: Qt.AlignVCenter
+
+                            Repeater {
+                                model: card.model.chips
+                                delegate: SessionTag {
+                                    required property var modelData
+                                    objectName: "metaChip-" + modelData.kind
+                                    visible: modelData.text.length > 0
+                                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                    text: modelData.text
+                                    tint: modelData.color
+                                    systemImage: modelData.systemImage
+                                    brandSource: modelData.brandSource
+                                    spokenLabel: modelData.spokenLabel
+                                    weight: modelData.weight
+                                    fillOpacity: modelData.fillOpacity
+                                }
+                            }
+                        }
+
+                        // While asking the rail draws its top seat here.
+                        Item {
+                            objectName: "askRailPlaceholder"
+                            visible: card.model.asking
+                            Layout.preferredWidth: 34
+                            Layout.preferredHeight: 20
+                            Accessible.ignored: true
+                        }
+                    }
+
+                    Text {
+                        objectName: "childTaskLine"
+                        visible: card.shows("childTaskLine")
+                        text: CardParts.text("child_ask_label")
+                        textFormat: Text.PlainText
+                        color: CardParts.token("inkAsk")
+                        font: CardParts.systemFont(card.model.smallSize, "bold")
+                    }
+
+                    ApprovalRows {
+                        visible: card.shows("approval")
+                        model: card.model
+                        rowSpacing: card.model.rowSpacing
+                        Layout.fillWidth: true
+                        Layout.rightMargin: -card.lane
+                    }
+
+                    RowLayout {
+                        objectName: "failureNotice"
+                        visible: card.shows("failureNotice")
+                        Layout.fillWidth: true
+                        spacing: 5
+
+                        Text {
+                            Layout.alignment: Qt.AlignTop
+                            text: "\u00D7"
+                            textFormat: Text.PlainText
+                            color: card.model.failureMarkColor
+                            font: CardParts.systemFont(card.model.baseSize, "bold")
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: card.model.failureText
+                            textFormat: Text.PlainText
+                            color: card.model.failureColor
+                            font: CardParts.systemFont(card.model.baseSize, "medium")
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                    }
+
+                    // The jump presenter's failure banner stands here.
+                    Item {
+                        objectName: "jumpFailureBannerSeat"
+                        visible: card.shows("jumpFailureBanner")
+                    }
+
+                    Text {
+                        objectName: "recalledQuestion"
+                        visible: card.shows("recalledQuestion")
+                        Layout.fillWidth: true
+                        text: card.model.recalledQuestion
+                        textFormat: Text.PlainText
+                        color: CardParts.token("inkAsk")
+                        font: CardParts.roleFont("askHeadline")
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+
+                    Text {
+                        objectName: "codexQuestionHint"
+                        visible: card.shows("codexQuestionHint")
+                        text: CardParts.text("codex_question_answer_hint")
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(CardParts.token("needsYou").r, CardParts.token("needsYou").g, CardParts.token("needsYou").b, 0.85)
+                        font: CardParts.systemFont(card.model.smallSize, "regular")
+                    }
+
+                    Text {
+                        objectName: "lastPrompt"
+                        visible: card.shows("lastPrompt")
+                        Layout.fillWidth: true
+                        text: card.model.lastPrompt
+                        textFormat: Text.PlainText
+                        color: CardParts.token("textTertiary")
+                        font: CardParts.systemFont(card.model.baseSize, "regular")
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                    }
+
+                    ColumnLayout {
+                        objectName: "messageList"
+                        visible: card.shows("messageList")
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 4
+                        spacing: 3
+
+                        Text {
+                            objectName: "recalledMessage"
+                            visible: card.model.messageText.length > 0
+                            Layout.fillWidth: true
+                            text: card.model.messageText
+                            textFormat: Text.PlainText
+                            color: card.model.messageIsUser ? Qt.rgba(1, 1, 1, 0.85) : CardParts.token("textSecondary")
+                            font: CardParts.systemFont(card.model.baseSize, "regular")
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                        }
+
+                        Text {
+                            objectName: "activityLine"
+                            visible: card.model.activity.length > 0
+                            Layout.fillWidth: true
+                            text: card.model.activity
+                            textFormat: Text.PlainText
+                            color: CardParts.token("textSecondary")
+                            font: CardParts.systemFont(card.model.baseSize, "regular")
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                        }
+                    }
+
+                    RowLayout {
+                        objectName: "waitNotice"
+                        visible: card.shows("limitStallNotice") || card.shows("serverWaitNotice")
+                        Layout.fillWidth: true
+                        spacing: 5
+
+                        VectorSymbol {
+                            Layout.alignment: Qt.AlignTop
+                            name: "exclamationmark.triangle.fill"
+                            color: CardParts.token("atLimit")
+                            width: 11
+                            height: 11
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: card.model.noticeSentence
+                            textFormat: Text.PlainText
+                            color: CardParts.token("atLimit")
+                            font: CardParts.systemFont(card.model.baseSize, "medium")
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                    }
+
+                    // Subagent progress stands here.
+                    Item {
+                        objectName: "subagentProgressSeat"
+                        visible: card.shows("subagentProgress")
+                    }
+                }
+
+                // The control run's four seats: reminder clock, priority toggle, the dismiss or
+                // archive seat and the pin; each keeps its width so the run never shifts.
+                Row {
+                    id: controlRun
+                    objectName: "controlRun"
+                    anchors.right: parent.right
+                    anchors.rightMargin: card.model.asking ? 0 : card.railWidth + 12
+                    anchors.bottom: parent.bottom
+                    height: 20
+                    spacing: 6
+
+                    Repeater {
+                        model: ["reminderSeat", "prioritySeat", "stateSeat", "pinSeat"]
+                        delegate: Item {
+                            required property string modelData
+                            objectName: modelData
+                            width: 16
+                            height: 20
+                            Accessible.ignored: true
+                        }
+                    }
+                }
+
+                // The rail's top seat: the done tick at rest, the folder door while asking.
+                Item {
+                    id: railTop
+                    objectName: card.model.asking ? "railFolderSeat" : "railTickSeat"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    width: card.railWidth
+                    height: 20
+                }
+
+                Item {
+                    objectName: "railFolderSeatFoot"
+                    visible: !card.model.asking
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    width: card.railWidth
+                    height: 20
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "cardBorder"
+            anchors.fill: parent
+            visible: card.model.drawsFace
+            radius: 12
+            color: "transparent"
+            border.width: 1
+            border.color: card.model.borderColor
+        }
+
+        // The gloss line along the top edge.
+        Rectangle {
+            visible: card.model.drawsFace
+            x: 12
+            y: 1
+            width: parent.width - 24
+            height: 1
+            color: Qt.rgba(1, 1, 1, 0.055)
+        }
+    }
+}

@@ -1,0 +1,209 @@
+#include "Torvel/Card/Views/SessionCardModel.h"
+
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/Menus/MenuRenderer.h"
+#include "Torvel/Menus/SessionCardMenuBuilder.h"
+#include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+#include <algorithm>
+
+namespace torvel {
+
+namespace {
+
+QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+QString qString(const std::string& text) { return QString::fromStdString(text); }
+
+QString chipKind(CardChip::Kind kind) {
+    switch (kind) {
+    case CardChip::Kind::priorityMark: return QStringLiteral("priorityMark");
+    case CardChip::Kind::coworkActive: return QStringLiteral("coworkActive");
+    case CardChip::Kind::coworkModel: return QStringLiteral("coworkModel");
+    case CardChip::Kind::coworkModelPlaceholder: return QStringLiteral("coworkModelPlaceholder");
+    case CardChip::Kind::terminalModel: return QStringLiteral("terminalModel");
+    case CardChip::Kind::coworkAsk: return QStringLiteral("coworkAsk");
+    case CardChip::Kind::remoteHost: return QStringLiteral("remoteHost");
+    case CardChip::Kind::interrupted: return QStringLiteral("interrupted");
+    case CardChip::Kind::yolo: return QStringLiteral("yolo");
+    case CardChip::Kind::clock: return QStringLiteral("clock");
+    case CardChip::Kind::terminalBadge: return QStringLiteral("terminalBadge");
+    }
+    return {};
+}
+
+QVariantMap chipForViews(const CardChip& chip, const std::string& source) {
+    QVariantMap out;
+    out[QStringLiteral("kind")] = chipKind(chip.kind);
+    out[QStringLiteral("text")] = qString(chip.text);
+    out[QStringLiteral("color")] = qColor(chip.color);
+    out[QStringLiteral("spokenLabel")] = qString(chip.spokenLabel.value_or(std::string()));
+    out[QStringLiteral("tooltip")] = qString(chip.tooltip.value_or(std::string()));
+    out[QStringLiteral("tabular")] = chip.tabular;
+    out[QStringLiteral("weight")] = chip.semibold ? QStringLiteral("semibold") : QStringLiteral("medium");
+    out[QStringLiteral("fillOpacity")] = chip.fillOpacity;
+    out[QStringLiteral("systemImage")] =
+        chip.glyph == CardChip::Glyph::questionMark ? QStringLiteral("questionmark") : QString();
+    out[QStringLiteral("brandSource")] =
+        chip.glyph == CardChip::Glyph::sourceBrand || chip.glyph == CardChip::Glyph::sunburst ? qString(source)
+                                                                                               : QString();
+    return out;
+}
+
+} // namespace
+
+SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
+                                   SessionCardPresentation::Placement placement, QObject* parent)
+    : QObject(parent),
+      store(&store),
+      sessionId(std::move(sessionId)),
+      placement(std::move(placement)),
+      identityLineModel(new SessionIdentityLineModel(this)) {
+    connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
+    connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
+    connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
+    connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);
+    refresh();
+}
+
+void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
+    placement = std::move(newPlacement);
+    refresh();
+}
+
+void SessionCardModel::setHovered(bool hovered) {
+    if (hoveredValue == hovered) return;
+    hoveredValue = hovered;
+    Q_EMIT hoveredChanged();
+}
+
+bool SessionCardModel::answerApproval(const QString& decision, const QString& promptId, int queueIndex) {
+    return store && store->answerCardApproval(decision, promptId, queueIndex);
+}
+
+void SessionCardModel::toggleApprovalDetails() {
+    showApprovalDetailsValue = !showApprovalDetailsValue;
+    Q_EMIT changed();
+}
+
+void SessionCardModel::click() {
+    if (store) store->handleCardClick(sessionId, jumpPresenter);
+}
+
+void SessionCardModel::runAccessibilityAction(int index) {
+    if (!store || index < 0 || static_cast<std::size_t>(index) >= actions.size()) return;
+    using Kind = CardAccessibilityActions::Kind;
+    switch (actions[static_cast<std::size_t>(index)].kind) {
+    case Kind::jumpToTerminal: click(); break;
+    // The other actions' store sides are still to come; the list offers only what they allow.
+    default: break;
+    }
+}
+
+void SessionCardModel::openContextMenu(double globalX, double globalY) {
+    if (!store) return;
+    const auto found = store->sessionMap().find(sessionId);
+    if (found == store->sessionMap().end()) return;
+    const SessionSnapshot& session = found->second;
+    const bool settled = session.status != AgentActivity::needsInput && !session.reminderHasRung();
+    SessionCardMenuModel menu;
+    menu.sessionId = sessionId;
+    menu.source = session.source;
+    menu.sourceLabel = session.sourceLabel();
+    menu.needsYou = session.status == AgentActivity::needsInput;
+    menu.parked = session.parked;
+    menu.pinned = placement.isPinned;
+    menu.canPin = placement.pinKey.has_value();
+    menu.canArchive = settled;
+    menu.dismissesFromJustDone = settled && placement.onJustDonePlate;
+    SessionCardMenuActions choices;
+    QPointer<AppState> target = store;
+    const std::string id = sessionId;
+    choices.onDismissNeedsYou = [target, id] {
+        if (target) target->dismissNeedsYou(id);
+    };
+    const QPoint where(static_cast<int>(globalX), static_cast<int>(globalY));
+    MenuRenderer::popLater(SessionCardMenuBuilder::build(menu, sharedTextLookup(), choices), [where] { return where; });
+}
+
+void SessionCardModel::refresh() {
+    if (!store) return;
+    const auto found = store->sessionMap().find(sessionId);
+    if (found == store->sessionMap().end()) return;
+    const SessionSnapshot& session = found->second;
+    const TextLookup string = sharedTextLookup();
+    const L10nPanelStrings strings;
+    const SessionCardPresentation::Presentation p = SessionCardPresentation::present(
+        session, sessionId, placement, *store, store->statusEngine().clock().read(), string, strings);
+
+    const std::int64_t fontSize = SettingsManager::shared().contentFontSize();
+    baseSize = static_cast<double>(fontSize);
+    smallSize = static_cast<double>(std::max<std::int64_t>(fontSize - 1, 10));
+
+    SessionIdentityLine::Inputs line;
+    line.session = session;
+    line.sessionId = sessionId;
+    line.projectColor = CardRules::statusNameColor(session);
+    line.isSealed = placement.isSealed;
+    line.askRow = p.facts.askState;
+    line.language = L10n::shared().currentEffectiveLanguage();
+    identityLineModel->setPresentation(SessionIdentityLine::present(line, string), line.askRow, baseSize,
+                                       QColor::fromRgbF(1, 1, 1, 0.76), qColor(TorvelTheme::restStroke));
+
+    const CardFrameMetrics frame = p.facts.frame();
+    regime = p.facts.regime == CardRegime::askState        ? QStringLiteral("askState")
+             : p.facts.regime == CardRegime::justDonePlate ? QStringLiteral("justDonePlate")
+                                                           : QStringLiteral("plain");
+    asking = p.facts.asking;
+    askState = p.facts.askState;
+    drawsFace = frame.drawsFace;
+    horizontalPadding = frame.horizontalPadding;
+    verticalPadding = frame.verticalPadding;
+    outerHorizontalPadding = frame.outerHorizontalPadding;
+    rowSpacing = p.facts.rowSpacing();
+    borderColor = qColor(p.border);
+    nicheColor = qColor(p.niche);
+    footLightOpacity = p.footLightOpacity;
+    columnWidth = p.columnWidth;
+    cowork = p.cowork;
+
+    rows.clear();
+    for (CardContentRow row : p.rows) rows.push_back(qString(std::string(rawValue(row))));
+    chips.clear();
+    for (const CardChip& chip : p.chips) chips.push_back(chipForViews(chip, session.source));
+
+    const auto& row = p.approval;
+    approvalQueueLabel = row ? qString(row->queueLabel) : QString();
+    approvalQueueLabelSpoken = row ? qString(row->queueLabelSpoken) : QString();
+    approvalFoldedChild = row && row->approval.foldedChild;
+    approvalHead = row && row->approval.head();
+    approvalOffersAlways = row && row->approval.allowsPersistentApproval;
+    approvalPersistenceFailed = row && row->approval.persistenceFailed;
+    approvalPromptId = row ? qString(row->approval.promptId) : QString();
+    approvalQueueIndex = row ? static_cast<int>(row->approval.queueIndex) : -1;
+    approvalSummaryKind = !row || !row->summary ? QString()
+                          : row->summary->kind == ApprovalInlineSummary::Kind::command ? QStringLiteral("command")
+                                                                                        : QStringLiteral("description");
+    approvalSummaryText = row && row->summary ? qString(row->summary->text) : QString();
+    approvalHiddenLines = row && row->hiddenLines ? qString(*row->hiddenLines) : QString();
+
+    failureText = qString(p.failureText.value_or(std::string()));
+    failureColor = qColor(p.failureColor);
+    failureMarkColor = qColor(p.failureMarkColor);
+    recalledQuestion = qString(p.recalledQuestion.value_or(std::string()));
+    lastPrompt = qString(p.lastPrompt.value_or(std::string()));
+    messageText = p.message ? qString(p.message->text) : QString();
+    messageIsUser = p.message && p.message->isUser;
+    activity = qString(p.activity.value_or(std::string()));
+    activityIsTool = p.activityIsTool;
+    noticeSentence = qString(p.noticeSentence.value_or(std::string()));
+
+    actions = p.accessibilityActions;
+    accessibilityActions.clear();
+    for (const auto& action : actions) accessibilityActions.push_back(qString(SessionCardPresentation::actionText(action, string)));
+    Q_EMIT changed();
+}
+
+} // namespace torvel

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Torvel/Card/SessionCardPresentation.h"
+#include "Torvel/Card/Views/SessionIdentityLineModel.h"
+#include "Torvel/Jump/JumpPresenter.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace torvel {
+
+class AppState;
+
+// One session card as its view reads it. It follows the store's cards and permission queue and
+// sets a new presentation on every change; presses go back to the store with what the view drew.
+class SessionCardModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The session list makes a card's model.")
+
+    Q_PROPERTY(QString sessionId READ sessionIdForViews CONSTANT)
+    Q_PROPERTY(torvel::SessionIdentityLineModel* identityLine READ identityLine CONSTANT)
+    Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(bool showApprovalDetails READ showApprovalDetails NOTIFY changed)
+
+    Q_PROPERTY(QString regime MEMBER regime NOTIFY changed)
+    Q_PROPERTY(bool asking MEMBER asking NOTIFY changed)
+    Q_PROPERTY(bool askState MEMBER askState NOTIFY changed)
+    Q_PROPERTY(bool drawsFace MEMBER drawsFace NOTIFY changed)
+    Q_PROPERTY(double horizontalPadding MEMBER horizontalPadding NOTIFY changed)
+    Q_PROPERTY(double verticalPadding MEMBER verticalPadding NOTIFY changed)
+    Q_PROPERTY(double outerHorizontalPadding MEMBER outerHorizontalPadding NOTIFY changed)
+    Q_PROPERTY(double rowSpacing MEMBER rowSpacing NOTIFY changed)
+    Q_PROPERTY(QColor borderColor MEMBER borderColor NOTIFY changed)
+    Q_PROPERTY(QColor nicheColor MEMBER nicheColor NOTIFY changed)
+    Q_PROPERTY(double footLightOpacity MEMBER footLightOpacity NOTIFY changed)
+    Q_PROPERTY(double columnWidth MEMBER columnWidth NOTIFY changed)
+    Q_PROPERTY(bool cowork MEMBER cowork NOTIFY changed)
+    Q_PROPERTY(double baseSize MEMBER baseSize NOTIFY changed)
+    Q_PROPERTY(double smallSize MEMBER smallSize NOTIFY changed)
+
+    Q_PROPERTY(QStringList rows MEMBER rows NOTIFY changed)
+    // Each chip: kind, text, color, spokenLabel, tooltip, tabular, weight, fillOpacity, glyph.
+    Q_PROPERTY(QVariantList chips MEMBER chips NOTIFY changed)
+
+    Q_PROPERTY(QString approvalQueueLabel MEMBER approvalQueueLabel NOTIFY changed)
+    Q_PROPERTY(QString approvalQueueLabelSpoken MEMBER approvalQueueLabelSpoken NOTIFY changed)
+    Q_PROPERTY(bool approvalFoldedChild MEMBER approvalFoldedChild NOTIFY changed)
+    Q_PROPERTY(bool approvalHead MEMBER approvalHead NOTIFY changed)
+    Q_PROPERTY(bool approvalOffersAlways MEMBER approvalOffersAlways NOTIFY changed)
+    Q_PROPERTY(bool approvalPersistenceFailed MEMBER approvalPersistenceFailed NOTIFY changed)
+    Q_PROPERTY(QString approvalPromptId MEMBER approvalPromptId NOTIFY changed)
+    Q_PROPERTY(int approvalQueueIndex MEMBER approvalQueueIndex NOTIFY changed)
+    Q_PROPERTY(QString approvalSummaryKind MEMBER approvalSummaryKind NOTIFY changed)
+    Q_PROPERTY(QString approvalSummaryText MEMBER approvalSummaryText NOTIFY changed)
+    Q_PROPERTY(QString approvalHiddenLines MEMBER approvalHiddenLines NOTIFY changed)
+
+    Q_PROPERTY(QString failureText MEMBER failureText NOTIFY changed)
+    Q_PROPERTY(QColor failureColor MEMBER failureColor NOTIFY changed)
+    Q_PROPERTY(QColor failureMarkColor MEMBER failureMarkColor NOTIFY changed)
+    Q_PROPERTY(QString recalledQuestion MEMBER recalledQuestion NOTIFY changed)
+    Q_PROPERTY(QString lastPrompt MEMBER lastPrompt NOTIFY changed)
+    Q_PROPERTY(QString messageText MEMBER messageText NOTIFY changed)
+    Q_PROPERTY(bool messageIsUser MEMBER messageIsUser NOTIFY changed)
+    Q_PROPERTY(QString activity MEMBER activity NOTIFY changed)
+    Q_PROPERTY(bool activityIsTool MEMBER activityIsTool NOTIFY changed)
+    Q_PROPERTY(QString noticeSentence MEMBER noticeSentence NOTIFY changed)
+    Q_PROPERTY(QStringList accessibilityActions MEMBER accessibilityActions NOTIFY changed)
+
+public:
+    SessionCardModel(AppState& store, std::string sessionId, SessionCardPresentation::Placement placement,
+                     QObject* parent = nullptr);
+
+    // Where the list placed the card; a new placement redraws it.
+    void setPlacement(SessionCardPresentation::Placement placement);
+    // The presenter a tap jumps with; the app's own by default.
+    JumpPresenter jumpPresenter = JumpPresenter::standIn();
+
+    SessionIdentityLineModel* identityLine() const { return identityLineModel; }
+    bool hovered() const { return hoveredValue; }
+    void setHovered(bool hovered);
+    bool showApprovalDetails() const { return showApprovalDetailsValue; }
+
+    // A decision button of the approval rows, with the prompt id and queue place the row was drawn
+    // with; "allowOnce", "always" or "deny". The store decides whether it still applies.
+    Q_INVOKABLE bool answerApproval(const QString& decision, const QString& promptId, int queueIndex);
+    Q_INVOKABLE void toggleApprovalDetails();
+    // Whether the content column has the row now, by its name in `rows`.
+    Q_INVOKABLE bool showsRow(const QString& row) const { return rows.contains(row); }
+    Q_INVOKABLE void click();
+    // The named accessibility action at its place in `accessibilityActions`.
+    Q_INVOKABLE void runAccessibilityAction(int index);
+    // The card's context menu at a point of the screen.
+    Q_INVOKABLE void openContextMenu(double globalX, double globalY);
+
+Q_SIGNALS:
+    void changed();
+    void hoveredChanged();
+
+private:
+    void refresh();
+    QString sessionIdForViews() const { return QString::fromStdString(sessionId); }
+
+    QPointer<AppState> store;
+    std::string sessionId;
+    SessionCardPresentation::Placement placement;
+    SessionIdentityLineModel* identityLineModel = nullptr;
+    bool hoveredValue = false;
+    bool showApprovalDetailsValue = false;
+    std::vector<CardAccessibilityActions::Action> actions;
+
+    QString regime;
+    bool asking = false;
+    bool askState = false;
+    bool drawsFace = true;
+    double horizontalPadding = 13;
+    double verticalPadding = 8;
+    double outerHorizontalPadding = 6;
+    double rowSpacing = 3;
+    QColor borderColor;
+    QColor nicheColor;
+    double footLightOpacity = 0.16;
+    double columnWidth = 64;
+    bool cowork = false;
+    double baseSize = 11;
+    double smallSize = 10;
+    QStringList rows;
+    QVariantList chips;
+    QString approvalQueueLabel;
+    QString approvalQueueLabelSpoken;
+    bool approvalFoldedChild = false;
+    bool approvalHead = false;
+    bool approvalOffersAlways = false;
+    bool approvalPersistenceFailed = false;
+    QString approvalPromptId;
+    int approvalQueueIndex = -1;
+    QString approvalSummaryKind;
+    QString approvalSummaryText;
+    QString approvalHiddenLines;
+    QString failureText;
+    QColor failureColor;
+    QColor failureMarkColor;
+    QString recalledQuestion;
+    QString lastPrompt;
+    QString messageText;
+    bool messageIsUser = false;
+    QString activity;
+    bool activityIsTool = false;
+    QString noticeSentence;
+    QStringList accessibilityActions;
+};
+
+} // namespace torvel

@@ -1,0 +1,66 @@
+#include "Torvel/Card/SessionCardPresentation.h"
+#include "Torvel/L10n/L10n.h"
+
+#include <gtest/gtest.h>
+
+namespace torvel {
+namespace {
+
+TextLookup in(std::string language) {
+    return [language](std::string_view key) { return L10n::text(key, language); };
+}
+
+CardApproval bash(std::string command) {
+    CardApproval approval;
+    approval.queueIndex = 1;
+    approval.queueLength = 3;
+    approval.promptId = "p2";
+    approval.toolName = "Bash";
+    approval.toolInput = JSON{{"command", std::move(command)}};
+    return approval;
+}
+
+TEST(SessionCardPresentation, wordsTheApprovalRowAndSaysWhatACutCommandLeavesOut) {
+    const struct {
+        const char* label;
+        CardApproval approval;
+        std::string language;
+        std::string queueLabel;
+        std::optional<std::string> summary;
+        std::optional<std::string> hidden;
+    } cases[] = {
+        {"one line", bash("ls -la"), "en", "Approval 2/3: Bash", "ls -la", std::nullopt},
+        {"a tail of one line", bash("ls\nrm -rf ~"), "en", "Approval 2/3: Bash", "ls", "+1 more line"},
+        {"a tail of two lines", bash("cd /tmp\n\nrm -rf ~\necho ok"), "en", "Approval 2/3: Bash", "cd /tmp",
+         "+2 more lines"},
+        {"in German", bash("ls\nrm -rf ~\nexit"), "de", L10n::format(L10n::text("approval_queue_label", "de"), {"2", "3", "Bash"}),
+         "ls", L10n::format(L10n::text("approval_hidden_lines_many", "de"), {"2"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto row = SessionCardPresentation::approvalRow(c.approval, in(c.language));
+        EXPECT_EQ(row.queueLabel, c.queueLabel);
+        ASSERT_TRUE(row.summary);
+        EXPECT_EQ(row.summary->kind, ApprovalInlineSummary::Kind::command);
+        EXPECT_EQ(row.summary->text, c.summary);
+        EXPECT_EQ(row.hiddenLines, c.hidden);
+        EXPECT_EQ(row.queueLabelSpoken, row.queueLabel);
+    }
+
+    CardApproval described = bash("ls\nrm -rf ~");
+    described.toolDescription = "List the files";
+    described.foldedChild = true;
+    const auto row = SessionCardPresentation::approvalRow(described, in("en"));
+    EXPECT_EQ(row.summary->kind, ApprovalInlineSummary::Kind::description);
+    EXPECT_EQ(row.summary->text, "List the files");
+    EXPECT_FALSE(row.hiddenLines);
+    EXPECT_EQ(row.queueLabelSpoken, "Sub-task, Approval 2/3: Bash");
+
+    described.toolDescription = "ls\nrm -rf ~";
+    const auto echoed = SessionCardPresentation::approvalRow(described, in("en"));
+    EXPECT_EQ(echoed.summary->text, "ls") << "a description that repeats the command is cut the same way";
+    EXPECT_EQ(echoed.hiddenLines, "+1 more line");
+}
+
+} // namespace
+} // namespace torvel

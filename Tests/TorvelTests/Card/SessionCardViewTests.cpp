@@ -1,0 +1,164 @@
+#include "Torvel/Card/Views/SessionCardModel.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+using testing::describe;
+using testing::findItem;
+using testing::near;
+using testing::qColor;
+using testing::textOf;
+using testing::ViewHost;
+
+// Cards in a store on a fixed clock, each drawn by its own offscreen view.
+class SessionCardViews : public testing::ChromeViewTest {
+protected:
+    void hold(const std::string& id, const std::string& command) {
+        store.handlePermissionRequest(AppStateTestStore::event("PermissionRequest", {{"session_id", id},
+                                                                                     {"tool_name", "Bash"},
+                                                                                     {"tool_input", {{"command", command}}}}),
+                                      "conn:" + id, fixture.slot(id));
+    }
+
+    std::unique_ptr<ViewHost> show(const std::string& id, SessionCardPresentation::Placement placement = {}) {
+        models.push_back(std::make_unique<SessionCardModel>(store, id, placement));
+        return std::make_unique<ViewHost>(QStringLiteral("Card/SessionCard.qml"),
+                                          QVariantMap{{"model", QVariant::fromValue(models.back().get())}}, QSize());
+    }
+
+    static QQuickItem* required(const ViewHost& host, const char* name) {
+        QQuickItem* found = host.item(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    // The pixel at a point of an item, in the grabbed image.
+    static QColor pixel(const ViewHost& host, const QImage& image, const char* item, QPointF at) {
+        return image.pixelColor(required(host, item)->mapToScene(at).toPoint());
+    }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    std::vector<std::unique_ptr<SessionCardModel>> models;
+};
+
+TEST_F(SessionCardViews, drawsThePlainCardWithFaceBorderAndChips) {
+    SessionSnapshot& card = fixture.addCard("plain");
+    card.status = AgentActivity::working;
+    card.model = "claude-sonnet-4-5";
+    card.remoteHostName = "build-box";
+    card.isYoloMode = true;
+    card.userDisplayName = "Fix login";
+    card.recentMessages = {ChatMessage(true, "add the tests")};
+    store.setSessions(store.sessionMap());
+    const auto host = show("plain");
+
+    QQuickItem* frame = required(*host, "cardFrame");
+    QQuickItem* body = required(*host, "cardBody");
+    EXPECT_DOUBLE_EQ(frame->x(), 6);
+    EXPECT_DOUBLE_EQ(body->x(), 13);
+    EXPECT_DOUBLE_EQ(body->y(), 8);
+    EXPECT_DOUBLE_EQ(required(*host, "creatureColumn")->width(), 64);
+    EXPECT_EQ(textOf(required(*host, "metaChip-terminalModel")), QStringLiteral("SONNET"));
+    EXPECT_EQ(textOf(required(*host, "metaChip-remoteHost")), QStringLiteral("@build-box"));
+    EXPECT_EQ(textOf(required(*host, "metaChip-yolo")), QStringLiteral("YOLO"));
+    EXPECT_EQ(textOf(required(*host, "metaChip-clock")), QStringLiteral("<1m"));
+    EXPECT_EQ(textOf(required(*host, "recalledMessage")), QStringLiteral("add the tests"));
+    EXPECT_FALSE(required(*host, "approvalRows")->isVisible());
+
+    const double middle = frame->height() / 2;
+    models.back()->setHovered(true);
+    host->settle();
+    const QColor hovered = pixel(*host, host->grab(QStringLiteral("SessionCard-plain-hovered")), "cardFrame", {6, middle});
+    EXPECT_TRUE(near(hovered, qColor(TorvelTheme::surface.composited(TorvelTheme::cardFace))))
+        << "the hover highlight over the face: " << describe(hovered);
+
+    models.back()->setHovered(false);
+    host->settle();
+    const QImage image = host->grab(QStringLiteral("SessionCard-plain"));
+    const QColor face = pixel(*host, image, "cardFrame", {6, middle});
+    EXPECT_TRUE(near(face, qColor(TorvelTheme::cardFace))) << "the face inside the padding: " << describe(face);
+    const QColor edge = pixel(*host, image, "cardFrame", {0, middle});
+    EXPECT_TRUE(near(edge, qColor(TorvelTheme::cardEdge))) << "the border along the edge: " << describe(edge);
+}
+
+TEST_F(SessionCardViews, drawsTheAskStateWithoutAFaceAndOnlyTheHeadsButtonsLive) {
+    fixture.addCard("first").userDisplayName = "Deploy";
+    fixture.addCard("second").userDisplayName = "Cleanup";
+    hold("first", "ls -la");
+    hold("second", "ls\nrm -rf ~");
+    store.permissionQueue()[1].allowsPersistentApproval = false;
+    const auto head = show("first");
+    const auto behind = show("second");
+
+    EXPECT_DOUBLE_EQ(required(*head, "cardFrame")->x(), 0);
+    EXPECT_DOUBLE_EQ(required(*head, "cardBody")->x(), 14);
+    EXPECT_DOUBLE_EQ(required(*head, "cardBody")->y(), 4);
+    EXPECT_EQ(textOf(required(*head, "approvalQueueLabel")), QStringLiteral("Approval 1/2: Bash"));
+    EXPECT_EQ(textOf(required(*head, "approvalSummaryText")), QStringLiteral("ls -la"));
+    EXPECT_FALSE(required(*head, "approvalHiddenLines")->isVisible());
+    EXPECT_TRUE(required(*head, "approvalAlways")->isVisible());
+    EXPECT_FALSE(required(*behind, "approvalAlways")->isVisible()) << "the request allows no lasting rule";
+    for (const char* button : {"approvalAllowOnce", "approvalDeny"}) {
+        EXPECT_TRUE(required(*head, button)->isEnabled()) << button;
+        EXPECT_DOUBLE_EQ(required(*head, button)->opacity(), 1.0) << button;
+        EXPECT_FALSE(required(*behind, button)->isEnabled()) << button;
+        EXPECT_DOUBLE_EQ(required(*behind, button)->opacity(), 0.55) << button;
+    }
+    EXPECT_TRUE(required(*behind, "approvalDetails")->isEnabled()) << "details work behind the head too";
+    EXPECT_EQ(textOf(required(*behind, "approvalQueueLabel")), QStringLiteral("Approval 2/2: Bash"));
+    EXPECT_EQ(textOf(required(*behind, "approvalSummaryText")), QStringLiteral("ls"));
+    EXPECT_EQ(textOf(required(*behind, "approvalHiddenLines")), QStringLiteral("+1 more line"));
+    EXPECT_TRUE(required(*behind, "approvalHiddenLines")->isVisible());
+
+    QQuickItem* allow = required(*head, "approvalAllowOnce");
+    const QImage image = head->grab(QStringLiteral("SessionCard-askState"));
+    EXPECT_FALSE(near(pixel(*head, image, "cardFrame", {6, 10}), qColor(TorvelTheme::cardFace)))
+        << "no face of its own in the ask state";
+    EXPECT_TRUE(near(image.pixelColor(allow->mapToScene({2, allow->height() / 2}).toPoint()),
+                     qColor(TorvelTheme::approveFill), 6))
+        << "a live button's full fill";
+    behind->grab(QStringLiteral("SessionCard-askState-behind"));
+}
+
+TEST_F(SessionCardViews, drawsTheJustDonePlateWithItsOwnPaddings) {
+    SessionSnapshot& card = fixture.addCard("done");
+    card.status = AgentActivity::finishedFlare;
+    card.userDisplayName = "Release notes";
+    card.recentMessages = {ChatMessage(true, "write them"), ChatMessage(false, "Done: notes are in NOTES.md")};
+    store.setSessions(store.sessionMap());
+    const auto host = show("done", {.isJustDone = true, .onJustDonePlate = true});
+
+    EXPECT_DOUBLE_EQ(required(*host, "cardFrame")->x(), 0);
+    EXPECT_DOUBLE_EQ(required(*host, "cardBody")->x(), 14);
+    EXPECT_DOUBLE_EQ(required(*host, "cardBody")->y(), 6);
+    EXPECT_FALSE(required(*host, "cardFace")->isVisible());
+    EXPECT_EQ(textOf(required(*host, "recalledMessage")), QStringLiteral("Done: notes are in NOTES.md"));
+    const QImage image = host->grab(QStringLiteral("SessionCard-justDonePlate"));
+    EXPECT_FALSE(near(pixel(*host, image, "cardFrame", {6, 10}), qColor(TorvelTheme::cardFace)));
+}
+
+TEST_F(SessionCardViews, aPinnedCardsBorderTakesTheNeedsYouOrAlertColour) {
+    SessionSnapshot& card = fixture.addCard("pinned");
+    card.status = AgentActivity::idle;
+    store.setSessions(store.sessionMap());
+    SessionCardModel model(store, "pinned", {.isPinned = true});
+    EXPECT_EQ(model.property("borderColor").value<QColor>(), qColor(TorvelTheme::needsYou.withAlpha(0.55)));
+    store.sessions().at("pinned").failure = FailureInfo{"Build failed", std::nullopt, fixture.now};
+    store.setSessions(store.sessionMap());
+    EXPECT_EQ(model.property("borderColor").value<QColor>(), qColor(TorvelTheme::alert.withAlpha(0.55)));
+    EXPECT_EQ(model.property("rows").toStringList(), (QStringList{"identity", "failureNotice"}));
+    EXPECT_EQ(model.property("accessibilityActions").toStringList(), QStringList{"Go to terminal"});
+}
+
+} // namespace
+} // namespace torvel
