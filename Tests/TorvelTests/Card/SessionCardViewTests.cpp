@@ -4,6 +4,9 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -158,6 +161,30 @@ TEST_F(SessionCardViews, aPinnedCardsBorderTakesTheNeedsYouOrAlertColour) {
     EXPECT_EQ(model.property("borderColor").value<QColor>(), qColor(TorvelTheme::alert.withAlpha(0.55)));
     EXPECT_EQ(model.property("rows").toStringList(), (QStringList{"identity", "failureNotice"}));
     EXPECT_EQ(model.property("accessibilityActions").toStringList(), QStringList{"Go to terminal"});
+}
+
+TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
+    SessionSnapshot& card = fixture.addCard("spoken");
+    card.status = AgentActivity::idle;
+    card.userDisplayName = "Fix login";
+    store.setSessions(store.sessionMap());
+    const auto host = show("spoken");
+    std::vector<std::string> jumped;
+    models.back()->jumpPresenter.jump = [&](const SessionSnapshot&, const std::string& id, AppState&) {
+        jumped.push_back(id);
+        return JumpOutcome::notApplicable();
+    };
+
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(required(*host, "cardAccessibility"));
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Fix login"));
+    QAccessibleActionInterface* actions = element->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->actionNames(), QStringList{"Go to terminal"});
+    actions->doAction(QStringLiteral("Go to terminal"));
+    actions->doAction(QStringLiteral("Archive session"));
+    EXPECT_EQ(jumped, std::vector<std::string>{"spoken"});
 }
 
 } // namespace

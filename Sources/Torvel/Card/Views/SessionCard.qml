@@ -24,9 +24,13 @@ Item {
     implicitWidth: 520
     implicitHeight: frame.height
 
-    Accessible.role: Accessible.Button
-    Accessible.name: card.model.identityLine.titleSpoken.length > 0 ? card.model.identityLine.titleSpoken : card.model.identityLine.title
-    Accessible.onPressAction: card.model.click()
+    // The card's one element with its named actions, over the whole card.
+    SessionCardAccessibility {
+        objectName: "cardAccessibility"
+        anchors.fill: parent
+        model: card.model
+        name: card.model.identityLine.titleSpoken.length > 0 ? card.model.identityLine.titleSpoken : card.model.identityLine.title
+    }
 
     Effects.DropShadow {
         visible: card.model.drawsFace
