@@ -1,27 +1,15 @@
 #pragma once
 
+#include "TorvelCore/Support/PanelGeometry.h"
+
 namespace torvel {
 
 // Whether the pointer rests in the part of a card that opens its conversation well on hover:
 // the identity row left of its control run, and, while the well is open, the content lane, the
 // well and the gap between them, so the pointer can travel down into the open well.
 struct DwellZone {
-    struct Point {
-        double x = 0;
-        double y = 0;
-    };
-    struct Rect {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-
-        // Not yet measured.
-        bool isZero() const { return x == 0 && y == 0 && width == 0 && height == 0; }
-        // Edges included.
-        bool contains(Point p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-        bool operator==(const Rect&) const = default;
-    };
+    using Point = PanelPoint;
+    using Rect = PanelRect;
 
     // The well counts as at least this tall, so a short well is easy to reach.
     static constexpr double minimumWellHeight = 143;

@@ -5,10 +5,6 @@
 
 namespace torvel::CardDropResolver {
 
-bool Rect::contains(Point point) const {
-    return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
-}
-
 std::vector<Slot> candidates(const std::vector<DrawnGroup>& groups, bool draggingPinned) {
     std::vector<Slot> slots;
     for (const DrawnGroup& group : groups) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Organization/GroupDropSnapper.h"
+#include "TorvelCore/Support/PanelGeometry.h"
 
 #include <optional>
 #include <string>
@@ -10,21 +11,8 @@
 // the group and seat a chosen slot means. Positions are panel points, y growing downwards.
 namespace torvel::CardDropResolver {
 
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    // Left and top edges inside, right and bottom edges outside.
-    bool contains(Point point) const;
-    bool operator==(const Rect&) const = default;
-};
+using Point = PanelPoint;
+using Rect = PanelRect;
 
 struct DrawnGroup {
     std::string label;
