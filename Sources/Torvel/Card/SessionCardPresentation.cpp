@@ -98,6 +98,9 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
                                                 : TorvelTheme::alert;
     }
     if (has(out.rows, CardContentRow::recalledQuestion)) out.recalledQuestion = CardContentRows::recalledQuestion(session);
+    out.askTakesTheLaneBack = CardRules::askTakesTheLaneBack(session, placement.isCompletion, facts.codexQuestionUsable,
+                                                             facts.hasClaudeDesktopHint);
+    if (has(out.rows, CardContentRow::cursorQuestion)) out.cursorQuestion = session.cursorPendingQuestion;
     if (has(out.rows, CardContentRow::lastPrompt)) out.lastPrompt = session.lastUserPrompt;
     if (has(out.rows, CardContentRow::messageList)) {
         const bool finished =

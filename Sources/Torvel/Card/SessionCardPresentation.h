@@ -55,6 +55,8 @@ struct Presentation {
     ThemeColor failureColor;
     ThemeColor failureMarkColor;
     std::optional<std::string> recalledQuestion;
+    bool askTakesTheLaneBack = false;
+    std::optional<std::string> cursorQuestion;  // may be empty: the row then shows its hint alone
     std::optional<std::string> lastPrompt;
     std::optional<ChatMessage> message;
     // The activity line under the message: the running tool, else the thinking indicator's word.

@@ -40,6 +40,13 @@ ThemeColor borderColor(const SessionSnapshot& session, bool isPinned) {
     return (session.holdsUnseenFailure() ? TorvelTheme::alert : TorvelTheme::needsYou).withAlpha(0.55);
 }
 
+bool askTakesTheLaneBack(const SessionSnapshot& session, bool isCompletion, bool codexQuestionUsable,
+                         bool hasClaudeDesktopHint) {
+    if (!asking(session) || isCompletion) return false;
+    if (session.isWaitingOnQuestion() && session.codexQuestionHeader && !codexQuestionUsable) return true;
+    return hasClaudeDesktopHint;
+}
+
 } // namespace CardRules
 
 CardFacts CardFacts::make(const SessionSnapshot& session, bool isCompletion, bool isSealed, bool onJustDonePlate,

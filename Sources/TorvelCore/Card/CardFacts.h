@@ -47,6 +47,11 @@ bool drawsStateWord(const SessionSnapshot& session, bool isSealed);
 ThemeColor statusNameColor(const SessionSnapshot& session);
 // The border of a plain frame; a pinned card takes the alert or needs-you colour at 55 %.
 ThemeColor borderColor(const SessionSnapshot& session, bool isPinned);
+// Whether the card's ask cannot be answered with its own controls, so its text may run into the
+// lane the controls keep free: a Codex question no controller can answer, or an ask answered in
+// the desktop app.
+bool askTakesTheLaneBack(const SessionSnapshot& session, bool isCompletion, bool codexQuestionUsable,
+                         bool hasClaudeDesktopHint);
 
 } // namespace CardRules
 

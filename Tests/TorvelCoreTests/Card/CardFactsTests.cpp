@@ -131,3 +131,26 @@ TEST(CardFacts, colorsTheNameAndThePinnedBorder) {
     EXPECT_EQ(CardRules::borderColor(cases[0].session, true), TorvelTheme::needsYou.withAlpha(0.55));
     EXPECT_EQ(CardRules::borderColor(cases[5].session, true), TorvelTheme::alert.withAlpha(0.55));
 }
+
+TEST(CardFacts, letsOnlyAnAskTheCardCannotAnswerTakeTheLaneBack) {
+    const SessionSnapshot codexQuestion = cardSnapshot(idle, [](SessionSnapshot& s) {
+        torvel::testing::holdQuestion(s);
+        s.codexQuestionHeader = "Which branch?";
+    });
+    const SessionSnapshot plainAsk = cardSnapshot(needsInput);
+    const struct {
+        const char* label;
+        SessionSnapshot session;
+        bool completion, usable, desktopHint, takes;
+    } cases[] = {
+        {"codex question, no controller answers it", codexQuestion, false, false, false, true},
+        {"codex question on a completion card", codexQuestion, true, false, false, false},
+        {"codex question the controller answers", codexQuestion, false, true, false, false},
+        {"answered in the desktop app", plainAsk, false, false, true, true},
+        {"an ask the card answers", plainAsk, false, false, false, false},
+        {"not asking", cardSnapshot(working), false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CardRules::askTakesTheLaneBack(c.session, c.completion, c.usable, c.desktopHint), c.takes) << c.label;
+    }
+}

@@ -163,6 +163,25 @@ TEST_F(SessionCardViews, aPinnedCardsBorderTakesTheNeedsYouOrAlertColour) {
     EXPECT_EQ(model.property("accessibilityActions").toStringList(), QStringList{"Go to terminal"});
 }
 
+TEST_F(SessionCardViews, showsAQuestionItCannotAnswerWithItsHintsAcrossTheLane) {
+    SessionSnapshot& card = fixture.addCard("asks");
+    card.status = AgentActivity::needsInput;
+    card.openPrompts.push_back(OpenPrompt{"q1", PromptKind::question, PromptOrigin::socket, fixture.now});
+    card.cursorPendingQuestion = "Proceed with the migration?";
+    card.codexQuestionHeader = "Which database?";
+    store.setSessions(store.sessionMap());
+    const auto host = show("asks");
+
+    EXPECT_EQ(models.back()->property("rows").toStringList(),
+              (QStringList{"identity", "cursorQuestion", "recalledQuestion", "codexQuestionHint"}));
+    EXPECT_EQ(textOf(required(*host, "cursorQuestionText")), QStringLiteral("Proceed with the migration?"));
+    EXPECT_EQ(textOf(required(*host, "recalledQuestion")), QStringLiteral("Which database?"));
+    EXPECT_EQ(textOf(required(*host, "codexQuestionHint")), QStringLiteral("Answer in Codex"));
+    EXPECT_NEAR(required(*host, "recalledQuestion")->width(), required(*host, "contentColumn")->width() + 92, 0.5)
+        << "no control of the card answers it, so the question reaches into the lane";
+    host->grab(QStringLiteral("SessionCard-question"));
+}
+
 TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
     SessionSnapshot& card = fixture.addCard("spoken");
     card.status = AgentActivity::idle;

@@ -217,6 +217,46 @@ Item {
                         Layout.rightMargin: -card.lane
                     }
 
+                    ColumnLayout {
+                        objectName: "cursorQuestion"
+                        visible: card.shows("cursorQuestion")
+                        Layout.fillWidth: true
+                        spacing: 3
+
+                        RowLayout {
+                            visible: card.model.cursorQuestion.length > 0
+                            Layout.fillWidth: true
+                            Layout.rightMargin: card.model.askState ? -card.lane : 0
+                            spacing: 5
+
+                            Text {
+                                Layout.alignment: Qt.AlignTop
+                                text: "?"
+                                textFormat: Text.PlainText
+                                color: CardParts.token("needsYou")
+                                font: CardParts.systemFont(card.model.baseSize, "bold")
+                            }
+                            Text {
+                                objectName: "cursorQuestionText"
+                                Layout.fillWidth: true
+                                text: card.model.cursorQuestion
+                                textFormat: Text.PlainText
+                                color: Qt.rgba(1, 1, 1, 0.85)
+                                font: CardParts.systemFont(card.model.baseSize, "medium")
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                            }
+                        }
+
+                        Text {
+                            text: CardParts.text("cursor_question_answer_hint")
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(CardParts.token("needsYou").r, CardParts.token("needsYou").g, CardParts.token("needsYou").b, 0.85)
+                            font: CardParts.systemFont(card.model.smallSize, "regular")
+                        }
+                    }
+
                     RowLayout {
                         objectName: "failureNotice"
                         visible: card.shows("failureNotice")
@@ -252,6 +292,7 @@ Item {
                         objectName: "recalledQuestion"
                         visible: card.shows("recalledQuestion")
                         Layout.fillWidth: true
+                        Layout.rightMargin: card.model.askTakesTheLaneBack ? -card.lane : 0
                         text: card.model.recalledQuestion
                         textFormat: Text.PlainText
                         color: CardParts.token("inkAsk")

@@ -193,6 +193,8 @@ void SessionCardModel::refresh() {
     failureColor = qColor(p.failureColor);
     failureMarkColor = qColor(p.failureMarkColor);
     recalledQuestion = qString(p.recalledQuestion.value_or(std::string()));
+    askTakesTheLaneBack = p.askTakesTheLaneBack;
+    cursorQuestion = qString(p.cursorQuestion.value_or(std::string()));
     lastPrompt = qString(p.lastPrompt.value_or(std::string()));
     messageText = p.message ? qString(p.message->text) : QString();
     messageIsUser = p.message && p.message->isUser;

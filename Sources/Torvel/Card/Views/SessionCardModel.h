@@ -66,6 +66,8 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QColor failureColor MEMBER failureColor NOTIFY changed)
     Q_PROPERTY(QColor failureMarkColor MEMBER failureMarkColor NOTIFY changed)
     Q_PROPERTY(QString recalledQuestion MEMBER recalledQuestion NOTIFY changed)
+    Q_PROPERTY(bool askTakesTheLaneBack MEMBER askTakesTheLaneBack NOTIFY changed)
+    Q_PROPERTY(QString cursorQuestion MEMBER cursorQuestion NOTIFY changed)
     Q_PROPERTY(QString lastPrompt MEMBER lastPrompt NOTIFY changed)
     Q_PROPERTY(QString messageText MEMBER messageText NOTIFY changed)
     Q_PROPERTY(bool messageIsUser MEMBER messageIsUser NOTIFY changed)
@@ -148,6 +150,8 @@ private:
     QColor failureColor;
     QColor failureMarkColor;
     QString recalledQuestion;
+    bool askTakesTheLaneBack = false;
+    QString cursorQuestion;
     QString lastPrompt;
     QString messageText;
     bool messageIsUser = false;
