@@ -182,6 +182,32 @@ TEST_F(SessionCardViews, showsAQuestionItCannotAnswerWithItsHintsAcrossTheLane) 
     host->grab(QStringLiteral("SessionCard-question"));
 }
 
+TEST_F(SessionCardViews, standsACoworkTaskAtDuskAndMarksAParkedAsk) {
+    SessionSnapshot& task = fixture.addCard("cowork:task");
+    task.source = "cowork";
+    task.coworkAuditDriven = true;
+    task.status = AgentActivity::working;
+    SessionSnapshot& parked = fixture.addCard("parked");
+    parked.status = AgentActivity::needsInput;
+    parked.parked = true;
+    store.setSessions(store.sessionMap());
+
+    const auto dusk = show("cowork:task");
+    EXPECT_DOUBLE_EQ(required(*dusk, "creatureColumn")->width(), 96);
+    EXPECT_DOUBLE_EQ(required(*dusk, "creatureStage")->width(), 96);
+    EXPECT_TRUE(required(*dusk, "duskScene")->isVisible());
+    QQuickItem* placeholder = required(*dusk, "metaChip-coworkModelPlaceholder");
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_DOUBLE_EQ(placeholder->width(), 62);
+    EXPECT_DOUBLE_EQ(placeholder->height(), 19);
+    EXPECT_EQ(dusk->item("metaChip-terminalModel"), nullptr);
+    dusk->grab(QStringLiteral("SessionCard-cowork"));
+
+    const auto mark = show("parked");
+    EXPECT_FALSE(required(*mark, "duskScene")->isVisible());
+    EXPECT_TRUE(required(*mark, "metaChip-priorityMark")->isVisible()) << "parked, and its state word is not drawn";
+}
+
 TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
     SessionSnapshot& card = fixture.addCard("spoken");
     card.status = AgentActivity::idle;

@@ -106,7 +106,38 @@ Item {
                     width: card.model.cowork ? 96 : 56
                     height: 50
                     radius: 10
-                    color: card.model.nicheColor
+                    color: card.model.cowork ? "transparent" : card.model.nicheColor
+
+                    // A Cowork task stands in a small dusk landscape instead of the niche.
+                    Rectangle {
+                        objectName: "duskScene"
+                        visible: card.model.cowork
+                        anchors.fill: parent
+                        radius: 10
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: CardParts.token("duskSkyHigh") }
+                            GradientStop { position: 0.55; color: CardParts.token("duskSkyLow") }
+                            GradientStop { position: 0.8; color: CardParts.token("duskMeadow") }
+                            GradientStop { position: 1; color: CardParts.token("duskGround") }
+                        }
+
+                        Rectangle {
+                            objectName: "duskHorizon"
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 21
+                            width: parent.width
+                            height: 1
+                            color: CardParts.token("duskHorizon")
+                        }
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 10
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Qt.rgba(0, 0, 0, 0.45)
+                        }
+                    }
 
                     Effects.RadialGradient {
                         objectName: "footLight"
@@ -174,18 +205,39 @@ Item {
 
                             Repeater {
                                 model: card.model.chips
-                                delegate: SessionTag {
+                                delegate: Item {
+                                    id: chip
                                     required property var modelData
+                                    readonly property string text: modelData.text
+                                    readonly property bool mark: modelData.kind === "priorityMark"
+                                    // Keeps the run's width until the task reports its model.
+                                    readonly property bool placeholder: modelData.kind === "coworkModelPlaceholder"
                                     objectName: "metaChip-" + modelData.kind
-                                    visible: modelData.text.length > 0
+                                    visible: mark || placeholder || text.length > 0
+                                    width: mark ? markView.implicitWidth : placeholder ? 62 : tag.implicitWidth
+                                    height: mark ? markView.implicitHeight : placeholder ? 19 : tag.implicitHeight
                                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                                    text: modelData.text
-                                    tint: modelData.color
-                                    systemImage: modelData.systemImage
-                                    brandSource: modelData.brandSource
-                                    spokenLabel: modelData.spokenLabel
-                                    weight: modelData.weight
-                                    fillOpacity: modelData.fillOpacity
+                                    Accessible.ignored: placeholder
+
+                                    SessionTag {
+                                        id: tag
+                                        visible: !chip.mark && !chip.placeholder
+                                        anchors.fill: parent
+                                        text: chip.modelData.text
+                                        tint: chip.modelData.color
+                                        systemImage: chip.modelData.systemImage
+                                        brandSource: chip.modelData.brandSource
+                                        spokenLabel: chip.modelData.spokenLabel
+                                        weight: chip.modelData.weight
+                                        fillOpacity: chip.modelData.fillOpacity
+                                    }
+
+                                    PriorityMarkView {
+                                        id: markView
+                                        visible: chip.mark
+                                        anchors.centerIn: parent
+                                        ink: chip.modelData.color
+                                    }
                                 }
                             }
                         }

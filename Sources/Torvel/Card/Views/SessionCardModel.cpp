@@ -138,7 +138,9 @@ void SessionCardModel::refresh() {
     const SessionCardPresentation::Presentation p = SessionCardPresentation::present(
         session, sessionId, placement, *store, store->statusEngine().clock().read(), string, strings);
 
-    const std::int64_t fontSize = SettingsManager::shared().contentFontSize();
+    // The card's fallback equals the registered default, for settings that never registered it.
+    const std::int64_t stored = SettingsManager::shared().contentFontSize();
+    const std::int64_t fontSize = stored > 0 ? stored : 11;
     baseSize = static_cast<double>(fontSize);
     smallSize = static_cast<double>(std::max<std::int64_t>(fontSize - 1, 10));
 
