@@ -1,6 +1,9 @@
 #include "TorvelCore/Card/CardFacts.h"
 
 #include "TorvelCore/Theme/TorvelTheme.h"
+#include "TorvelCore/Transcripts/TranscriptNoise.h"
+
+#include <algorithm>
 
 namespace torvel {
 
@@ -45,6 +48,12 @@ bool askTakesTheLaneBack(const SessionSnapshot& session, bool isCompletion, bool
     if (!asking(session) || isCompletion) return false;
     if (session.isWaitingOnQuestion() && session.codexQuestionHeader && !codexQuestionUsable) return true;
     return hasClaudeDesktopHint;
+}
+
+bool conversationPreviewEligible(const SessionSnapshot& session, bool isCompletion, bool wellEnabled) {
+    if (session.claudeAgentListOnly || !wellEnabled || session.source == "cowork" || isCompletion) return false;
+    return std::any_of(session.recentMessages.begin(), session.recentMessages.end(),
+                       [](const ChatMessage& message) { return !TranscriptNoise::isMechanical(message.text); });
 }
 
 } // namespace CardRules

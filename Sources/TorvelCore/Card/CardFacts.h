@@ -53,6 +53,10 @@ ThemeColor borderColor(const SessionSnapshot& session, bool isPinned);
 bool askTakesTheLaneBack(const SessionSnapshot& session, bool isCompletion, bool codexQuestionUsable,
                          bool hasClaudeDesktopHint);
 
+// Whether the card may show its conversation well: not for agent-list-only cards, Cowork tasks or
+// completion cards, nor with the well switched off, nor before a real message was said.
+bool conversationPreviewEligible(const SessionSnapshot& session, bool isCompletion, bool wellEnabled);
+
 } // namespace CardRules
 
 } // namespace torvel

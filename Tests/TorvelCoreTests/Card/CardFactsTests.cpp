@@ -154,3 +154,36 @@ TEST(CardFacts, letsOnlyAnAskTheCardCannotAnswerTakeTheLaneBack) {
         EXPECT_EQ(CardRules::askTakesTheLaneBack(c.session, c.completion, c.usable, c.desktopHint), c.takes) << c.label;
     }
 }
+
+TEST(CardFacts, offersTheConversationWellOnlyForARealConversation) {
+    const auto talked = [](SessionSnapshot& s) {
+        s.recentMessages = {ChatMessage(false, "[Request interrupted by user]"), ChatMessage(true, "go on")};
+    };
+    const struct {
+        const char* label;
+        SessionSnapshot session;
+        bool completion, enabled, eligible;
+    } cases[] = {
+        {"a real message after noise", cardSnapshot(working, talked), false, true, true},
+        {"the well switched off", cardSnapshot(working, talked), false, false, false},
+        {"a completion card", cardSnapshot(working, talked), true, true, false},
+        {"a Cowork task", cardSnapshot(working, [&](SessionSnapshot& s) {
+             talked(s);
+             s.source = "cowork";
+         }),
+         false, true, false},
+        {"agent-list only", cardSnapshot(working, [&](SessionSnapshot& s) {
+             talked(s);
+             s.claudeAgentListOnly = true;
+         }),
+         false, true, false},
+        {"only noise", cardSnapshot(working, [](SessionSnapshot& s) {
+             s.recentMessages = {ChatMessage(false, "[Request interrupted by user]")};
+         }),
+         false, true, false},
+        {"nothing said", cardSnapshot(working), false, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CardRules::conversationPreviewEligible(c.session, c.completion, c.enabled), c.eligible) << c.label;
+    }
+}

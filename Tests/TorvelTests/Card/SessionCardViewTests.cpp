@@ -208,6 +208,35 @@ TEST_F(SessionCardViews, standsACoworkTaskAtDuskAndMarksAParkedAsk) {
     EXPECT_TRUE(required(*mark, "metaChip-priorityMark")->isVisible()) << "parked, and its state word is not drawn";
 }
 
+TEST_F(SessionCardViews, reportsEachEntryIntoTheDwellZoneWithOneLeave) {
+    SessionSnapshot& card = fixture.addCard("talk");
+    card.status = AgentActivity::working;
+    card.recentMessages = {ChatMessage(true, "explain the build")};
+    store.setSessions(store.sessionMap());
+    SessionCardModel model(store, "talk", {});
+    std::vector<std::pair<bool, bool>> reports;
+    QObject::connect(&model, &SessionCardModel::dwellHover,
+                     [&](bool entered, bool eligible) { reports.emplace_back(entered, eligible); });
+    const QRectF row(0, 0, 300, 20);
+    const QRectF run(200, 0, 82, 20);
+
+    model.pointerMoved(100, 10, row, run);
+    EXPECT_TRUE(reports.empty()) << "the hover setting is off";
+    fixture.environment.settings->set(true, "conversationWellHover");
+    fixture.environment.settings->set(true, "conversationWellEnabled");
+    store.setSessions(store.sessionMap());
+
+    model.setHovered(true);
+    model.pointerMoved(100, 10, row, run);
+    model.pointerMoved(120, 12, row, run);
+    model.pointerMoved(270, 10, row, run);
+    model.pointerMoved(100, 10, row, run);
+    model.setHovered(false);
+    model.setHovered(false);
+    EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}, {true, true}, {false, true}}));
+    EXPECT_FALSE(model.dwellZoneHovered());
+}
+
 TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
     SessionSnapshot& card = fixture.addCard("spoken");
     card.status = AgentActivity::idle;

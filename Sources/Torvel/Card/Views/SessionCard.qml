@@ -20,6 +20,10 @@ Item {
     function shows(row: string): bool {
         return card.model.showsRow(row)
     }
+    // An item's frame in the card's own space, where the dwell zone is measured.
+    function frameOf(item: Item): rect {
+        return item.mapToItem(card, 0, 0, item.width, item.height)
+    }
 
     implicitWidth: 520
     implicitHeight: frame.height
@@ -74,6 +78,11 @@ Item {
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             hoverEnabled: true
             onContainsMouseChanged: card.model.hovered = containsMouse
+            onPositionChanged: function(mouse) {
+                const at = mapToItem(card, mouse.x, mouse.y)
+                card.model.pointerMoved(at.x, at.y, card.frameOf(identityRow),
+                                        card.frameOf(card.model.asking ? askRailPlaceholder : controlRun))
+            }
             onClicked: function(mouse) {
                 if (mouse.button === Qt.RightButton) {
                     const at = mapToGlobal(mouse.x, mouse.y)
@@ -187,6 +196,7 @@ Item {
                     spacing: card.model.rowSpacing
 
                     RowLayout {
+                        id: identityRow
                         objectName: "identityRow"
                         Layout.preferredWidth: contentLane.width
                         Layout.rightMargin: -card.lane
@@ -244,6 +254,7 @@ Item {
 
                         // While asking the rail draws its top seat here.
                         Item {
+                            id: askRailPlaceholder
                             objectName: "askRailPlaceholder"
                             visible: card.model.asking
                             Layout.preferredWidth: 34

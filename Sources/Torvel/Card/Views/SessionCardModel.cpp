@@ -6,6 +6,8 @@
 #include "Torvel/Menus/SessionCardMenuBuilder.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/Card/DwellZone.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <algorithm>
@@ -73,10 +75,36 @@ void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacem
     refresh();
 }
 
+namespace {
+
+bool wellHoverOn() { return SettingsStore::defaults()->boolForKey("conversationWellHover"); }
+
+DwellZone::Rect zoneRect(const QRectF& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+} // namespace
+
 void SessionCardModel::setHovered(bool hovered) {
-    if (hoveredValue == hovered) return;
-    hoveredValue = hovered;
-    Q_EMIT hoveredChanged();
+    if (hoveredValue != hovered) {
+        hoveredValue = hovered;
+        Q_EMIT hoveredChanged();
+    }
+    // Each entry into the zone is followed by one leave, at the latest when the pointer leaves the card.
+    if (!hovered && dwellZoneHoveredValue) setDwellZoneHovered(false, wellHoverOn());
+}
+
+void SessionCardModel::pointerMoved(double x, double y, const QRectF& row, const QRectF& run) {
+    if (!wellHoverOn()) return;
+    // No well opens yet, so the zone is the identity row's; the lane and the well join it once
+    // the preview centre opens wells.
+    const DwellZone zone{zoneRect(row), zoneRect(run), {}, {}};
+    const bool inside = zone.contains({x, y}, false);
+    if (inside != dwellZoneHoveredValue) setDwellZoneHovered(inside, true);
+}
+
+void SessionCardModel::setDwellZoneHovered(bool inside, bool report) {
+    dwellZoneHoveredValue = inside;
+    Q_EMIT dwellZoneHoveredChanged();
+    if (report) Q_EMIT dwellHover(inside, previewEligible);
 }
 
 bool SessionCardModel::answerApproval(const QString& decision, const QString& promptId, int queueIndex) {
@@ -154,6 +182,8 @@ void SessionCardModel::refresh() {
     identityLineModel->setPresentation(SessionIdentityLine::present(line, string), line.askRow, baseSize,
                                        QColor::fromRgbF(1, 1, 1, 0.76), qColor(TorvelTheme::restStroke));
 
+    previewEligible = CardRules::conversationPreviewEligible(
+        session, placement.isCompletion, SettingsStore::defaults()->boolForKey("conversationWellEnabled"));
     const CardFrameMetrics frame = p.facts.frame();
     regime = p.facts.regime == CardRegime::askState        ? QStringLiteral("askState")
              : p.facts.regime == CardRegime::justDonePlate ? QStringLiteral("justDonePlate")

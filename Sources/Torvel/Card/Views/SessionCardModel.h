@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -29,6 +30,7 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(torvel::SessionIdentityLineModel* identityLine READ identityLine CONSTANT)
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool showApprovalDetails READ showApprovalDetails NOTIFY changed)
+    Q_PROPERTY(bool dwellZoneHovered READ dwellZoneHovered NOTIFY dwellZoneHoveredChanged)
 
     Q_PROPERTY(QString regime MEMBER regime NOTIFY changed)
     Q_PROPERTY(bool asking MEMBER asking NOTIFY changed)
@@ -89,6 +91,12 @@ public:
     bool hovered() const { return hoveredValue; }
     void setHovered(bool hovered);
     bool showApprovalDetails() const { return showApprovalDetailsValue; }
+    bool dwellZoneHovered() const { return dwellZoneHoveredValue; }
+    // The pointer moved inside the card, at a point of the card's own space, with the frames of
+    // the identity row and its control run in that space. While the "conversationWellHover"
+    // setting is on, every change of whether it rests in the dwell zone is reported through
+    // `dwellHover`.
+    Q_INVOKABLE void pointerMoved(double x, double y, const QRectF& row, const QRectF& run);
 
     // A decision button of the approval rows, with the prompt id and queue place the row was drawn
     // with; "allowOnce", "always" or "deny". The store decides whether it still applies.
@@ -105,6 +113,9 @@ public:
 Q_SIGNALS:
     void changed();
     void hoveredChanged();
+    void dwellZoneHoveredChanged();
+    // For the conversation preview centre: the pointer entered or left the card's dwell zone.
+    void dwellHover(bool entered, bool eligible);
 
 private:
     void refresh();
@@ -116,6 +127,9 @@ private:
     SessionIdentityLineModel* identityLineModel = nullptr;
     bool hoveredValue = false;
     bool showApprovalDetailsValue = false;
+    bool dwellZoneHoveredValue = false;
+    bool previewEligible = false;
+    void setDwellZoneHovered(bool inside, bool report);
     std::vector<CardAccessibilityActions::Action> actions;
 
     QString regime;
