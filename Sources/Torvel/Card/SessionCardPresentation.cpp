@@ -7,6 +7,7 @@
 #include "TorvelCore/Card/CardRecall.h"
 #include "TorvelCore/Card/CommandSummary.h"
 #include "TorvelCore/Card/SubagentRail.h"
+#include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Organization/CardClockLabels.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -115,6 +116,9 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
                                ? ToolLineText::display(session.toolDescription, string).value_or(*session.currentTool)
                                : string("thinking");
         }
+    }
+    if (has(out.rows, CardContentRow::jumpFailureBanner)) {
+        out.jumpFailureSentence = sentence(store.jumpFailures().at(sessionId), strings);
     }
     if (has(out.rows, CardContentRow::limitStallNotice)) out.noticeSentence = session.limitStall->sentence();
     if (has(out.rows, CardContentRow::serverWaitNotice)) out.noticeSentence = session.serverWait->sentence();

@@ -63,6 +63,7 @@ struct Presentation {
     std::optional<std::string> activity;
     bool activityIsTool = false;
     std::optional<std::string> noticeSentence;  // the limit stall's or the server wait's
+    std::optional<std::string> jumpFailureSentence;
     std::vector<CardAccessibilityActions::Action> accessibilityActions;
 };
 

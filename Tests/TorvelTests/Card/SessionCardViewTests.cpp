@@ -1,5 +1,7 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -235,6 +237,24 @@ TEST_F(SessionCardViews, reportsEachEntryIntoTheDwellZoneWithOneLeave) {
     model.setHovered(false);
     EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}, {true, true}, {false, true}}));
     EXPECT_FALSE(model.dwellZoneHovered());
+}
+
+TEST_F(SessionCardViews, showsItsOwnJumpFailureUntilDismissed) {
+    fixture.addCard("jumped").status = AgentActivity::idle;
+    fixture.addCard("other").status = AgentActivity::idle;
+    store.setSessions(store.sessionMap());
+    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "jumped", false);
+    const auto host = show("jumped");
+    const auto other = show("other");
+
+    ASSERT_TRUE(required(*host, "jumpFailureBanner")->isVisible());
+    EXPECT_EQ(textOf(required(*host, "jumpFailureSentence")),
+              QString::fromStdString(sentence(JumpFailure::noForegroundClient(), L10nPanelStrings())));
+    EXPECT_FALSE(required(*other, "jumpFailureBanner")->isVisible()) << "another session's failure is not shown";
+    host->grab(QStringLiteral("SessionCard-jumpFailure"));
+    host->click(required(*host, "jumpFailureDismiss"));
+    EXPECT_FALSE(required(*host, "jumpFailureBanner")->isVisible());
+    EXPECT_TRUE(store.jumpFailures().empty());
 }
 
 TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {

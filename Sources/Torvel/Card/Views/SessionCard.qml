@@ -18,7 +18,7 @@ Item {
     readonly property real lane: 92
     readonly property real railWidth: 22
     function shows(row: string): bool {
-        return card.model.showsRow(row)
+        return card.model.shownRows[row] === true
     }
     // An item's frame in the card's own space, where the dwell zone is measured.
     function frameOf(item: Item): rect {
@@ -345,10 +345,33 @@ Item {
                         }
                     }
 
-                    // The jump presenter's failure banner stands here.
-                    Item {
-                        objectName: "jumpFailureBannerSeat"
+                    // Why the last jump failed, until the user dismisses it or a jump lands.
+                    RowLayout {
+                        objectName: "jumpFailureBanner"
                         visible: card.shows("jumpFailureBanner")
+                        Layout.fillWidth: true
+                        spacing: 6
+
+                        Text {
+                            objectName: "jumpFailureSentence"
+                            Layout.fillWidth: true
+                            text: card.model.jumpFailureSentence
+                            textFormat: Text.PlainText
+                            color: CardParts.token("alert")
+                            font: CardParts.systemFont(card.model.baseSize, "medium")
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+
+                        InlineActionButton {
+                            objectName: "jumpFailureDismiss"
+                            Layout.alignment: Qt.AlignTop
+                            title: CardParts.text("jump_failed_dismiss")
+                            fill: CardParts.token("surfaceHover")
+                            fontSize: card.model.smallSize
+                            onActivated: card.model.dismissJumpFailure()
+                        }
                     }
 
                     Text {

@@ -120,6 +120,10 @@ void SessionCardModel::click() {
     if (store) store->handleCardClick(sessionId, jumpPresenter);
 }
 
+void SessionCardModel::dismissJumpFailure() {
+    if (store) store->dismissJumpFailure(sessionId);
+}
+
 void SessionCardModel::runAccessibilityAction(int index) {
     if (!store || index < 0 || static_cast<std::size_t>(index) >= actions.size()) return;
     using Kind = CardAccessibilityActions::Kind;
@@ -202,7 +206,11 @@ void SessionCardModel::refresh() {
     cowork = p.cowork;
 
     rows.clear();
-    for (CardContentRow row : p.rows) rows.push_back(qString(std::string(rawValue(row))));
+    shownRows.clear();
+    for (CardContentRow row : p.rows) {
+        rows.push_back(qString(std::string(rawValue(row))));
+        shownRows.insert(rows.back(), true);
+    }
     chips.clear();
     for (const CardChip& chip : p.chips) chips.push_back(chipForViews(chip, session.source));
 
@@ -233,6 +241,7 @@ void SessionCardModel::refresh() {
     activity = qString(p.activity.value_or(std::string()));
     activityIsTool = p.activityIsTool;
     noticeSentence = qString(p.noticeSentence.value_or(std::string()));
+    jumpFailureSentence = qString(p.jumpFailureSentence.value_or(std::string()));
 
     actions = p.accessibilityActions;
     accessibilityActions.clear();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -49,6 +50,8 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(double smallSize MEMBER smallSize NOTIFY changed)
 
     Q_PROPERTY(QStringList rows MEMBER rows NOTIFY changed)
+    // The same rows by name, each true, for views that ask whether one is shown.
+    Q_PROPERTY(QVariantMap shownRows MEMBER shownRows NOTIFY changed)
     // Each chip: kind, text, color, spokenLabel, tooltip, tabular, weight, fillOpacity, glyph.
     Q_PROPERTY(QVariantList chips MEMBER chips NOTIFY changed)
 
@@ -76,6 +79,7 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QString activity MEMBER activity NOTIFY changed)
     Q_PROPERTY(bool activityIsTool MEMBER activityIsTool NOTIFY changed)
     Q_PROPERTY(QString noticeSentence MEMBER noticeSentence NOTIFY changed)
+    Q_PROPERTY(QString jumpFailureSentence MEMBER jumpFailureSentence NOTIFY changed)
     Q_PROPERTY(QStringList accessibilityActions MEMBER accessibilityActions NOTIFY changed)
 
 public:
@@ -102,9 +106,9 @@ public:
     // with; "allowOnce", "always" or "deny". The store decides whether it still applies.
     Q_INVOKABLE bool answerApproval(const QString& decision, const QString& promptId, int queueIndex);
     Q_INVOKABLE void toggleApprovalDetails();
-    // Whether the content column has the row now, by its name in `rows`.
-    Q_INVOKABLE bool showsRow(const QString& row) const { return rows.contains(row); }
     Q_INVOKABLE void click();
+    // The jump-failure banner's dismiss: this card's failure only.
+    Q_INVOKABLE void dismissJumpFailure();
     // The named accessibility action at its place in `accessibilityActions`.
     Q_INVOKABLE void runAccessibilityAction(int index);
     // The card's context menu at a point of the screen.
@@ -148,6 +152,7 @@ private:
     double baseSize = 11;
     double smallSize = 10;
     QStringList rows;
+    QVariantMap shownRows;
     QVariantList chips;
     QString approvalQueueLabel;
     QString approvalQueueLabelSpoken;
@@ -172,6 +177,7 @@ private:
     QString activity;
     bool activityIsTool = false;
     QString noticeSentence;
+    QString jumpFailureSentence;
     QStringList accessibilityActions;
 };
 
