@@ -139,17 +139,13 @@ void SessionCardModel::openContextMenu(double globalX, double globalY) {
     const auto found = store->sessionMap().find(sessionId);
     if (found == store->sessionMap().end()) return;
     const SessionSnapshot& session = found->second;
-    const bool settled = session.status != AgentActivity::needsInput && !session.reminderHasRung();
+    // Only entries whose store side exists are offered: renaming, priorities, pins, archive and
+    // moves wait for theirs.
     SessionCardMenuModel menu;
     menu.sessionId = sessionId;
     menu.source = session.source;
     menu.sourceLabel = session.sourceLabel();
     menu.needsYou = session.status == AgentActivity::needsInput;
-    menu.parked = session.parked;
-    menu.pinned = placement.isPinned;
-    menu.canPin = placement.pinKey.has_value();
-    menu.canArchive = settled;
-    menu.dismissesFromJustDone = settled && placement.onJustDonePlate;
     SessionCardMenuActions choices;
     QPointer<AppState> target = store;
     const std::string id = sessionId;
