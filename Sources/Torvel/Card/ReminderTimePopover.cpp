@@ -4,6 +4,7 @@
 #include "TorvelCore/Text/Text.h"
 
 #include <charconv>
+#include <ctime>
 #include <cstdint>
 #include <string>
 
@@ -51,5 +52,20 @@ std::optional<TimePoint> instant(std::string_view hour, std::string_view minute,
     if (!time) return std::nullopt;
     return ReminderTime::resolve(time->hour, time->minute, dayOffset, after);
 }
+
+bool isTomorrow(std::string_view hour, std::string_view minute, std::optional<bool> isPM, int dayOffset, TimePoint now) {
+    if (dayOffset != 0) return false;
+    const auto due = instant(hour, minute, isPM, 0, now);
+    if (!due) return false;
+    const std::time_t a = std::chrono::system_clock::to_time_t(*due);
+    const std::time_t b = std::chrono::system_clock::to_time_t(now);
+    std::tm dueDay{};
+    std::tm today{};
+    localtime_r(&a, &dueDay);
+    localtime_r(&b, &today);
+    return dueDay.tm_year != today.tm_year || dueDay.tm_yday != today.tm_yday;
+}
+
+int chosenDay(int dayOffset, int count) { return dayOffset >= 0 && dayOffset < count ? dayOffset : 0; }
 
 } // namespace torvel::ReminderTimePopover

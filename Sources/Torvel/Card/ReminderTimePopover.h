@@ -22,4 +22,11 @@ std::optional<ClockTime> clockTime(std::string_view hour, std::string_view minut
 std::optional<TimePoint> instant(std::string_view hour, std::string_view minute, std::optional<bool> isPM, int dayOffset,
                                  TimePoint after);
 
+// The quiet tomorrow note: today is chosen, the typed time reads, and it has passed today, so the
+// reminder would ring on the next day.
+bool isTomorrow(std::string_view hour, std::string_view minute, std::optional<bool> isPM, int dayOffset, TimePoint now);
+
+// The day menu's chosen entry: the offset when it names one of the `count` labels, else today.
+int chosenDay(int dayOffset, int count);
+
 } // namespace torvel::ReminderTimePopover

@@ -1,3 +1,4 @@
+#include "Torvel/Card/ReminderDayChoices.h"
 #include "Torvel/Card/ReminderTimePopover.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,48 @@ TEST_F(UTCZone, reminderTimeRingsTodayOrTomorrowOrOnTheChosenDay) {
     EXPECT_EQ(ReminderTimePopover::instant("09", "30", std::nullopt, 3, at(5, 8, 0)), at(8, 9, 30));
     EXPECT_EQ(ReminderTimePopover::instant("09", "30", std::nullopt, 7, at(5, 8, 0)), std::nullopt);
     EXPECT_EQ(ReminderTimePopover::instant("12", "00", false, 0, at(5, 8, 0)), at(6, 0, 0));
+}
+
+TEST_F(UTCZone, tomorrowNoteShowsOnlyForTodaysTimeThatHasPassed) {
+    const struct {
+        const char* what;
+        const char* hour;
+        const char* minute;
+        std::optional<bool> isPM;
+        int dayOffset;
+        TimePoint now;
+        bool expected;
+    } cases[] = {
+        {"still ahead today", "7", "05", std::nullopt, 0, at(5, 6, 0), false},
+        {"passed today", "7", "05", std::nullopt, 0, at(5, 8, 0), true},
+        {"another day is never tomorrow", "7", "05", std::nullopt, 3, at(5, 8, 0), false},
+        {"tomorrow chosen outright", "7", "05", std::nullopt, 1, at(5, 8, 0), false},
+        {"unreadable time", "seven", "05", std::nullopt, 0, at(5, 8, 0), false},
+        {"12 AM has passed by morning", "12", "00", false, 0, at(5, 8, 0), true},
+        {"12 PM is still ahead", "12", "00", true, 0, at(5, 8, 0), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReminderTimePopover::isTomorrow(c.hour, c.minute, c.isPM, c.dayOffset, c.now), c.expected) << c.what;
+    }
+}
+
+TEST(ReminderTimePopover, dayKeyNamesTodayForAnOffsetOutsideItsLabels) {
+    EXPECT_EQ(ReminderTimePopover::chosenDay(3, 7), 3);
+    EXPECT_EQ(ReminderTimePopover::chosenDay(6, 7), 6);
+    EXPECT_EQ(ReminderTimePopover::chosenDay(7, 7), 0);
+    EXPECT_EQ(ReminderTimePopover::chosenDay(-1, 7), 0);
+}
+
+TEST(ReminderDayChoices, labelsTodayTomorrowThenFiveWeekdays) {
+    const QLocale posix(QStringLiteral("en_US_POSIX"));
+    // A Sunday.
+    const QDate today(2026, 12, 27);
+    const QStringList shortLabels = ReminderDayChoices::labels(today, posix, "Today", "Tomorrow", false);
+    EXPECT_EQ(shortLabels, (QStringList{"Today", "Tomorrow", "Tue 29", "Wed 30", "Thu 31", "Fri 1", "Sat 2"}));
+    const QStringList spoken = ReminderDayChoices::labels(today, posix, "Today", "Tomorrow", true);
+    ASSERT_EQ(spoken.size(), 7);
+    EXPECT_EQ(spoken[2], "Tuesday 29 December");
+    EXPECT_EQ(spoken[6], "Saturday 2 January");
 }
 
 } // namespace

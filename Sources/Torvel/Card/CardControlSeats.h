@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Torvel/Card/GlyphSeat.h"
+
+#include <string_view>
+
+// The glyph buttons of a card's control column: the priority toggle, the reminder clock and the
+// remove-reminder cross. A seat shown without a button still holds its room, so the column never
+// shifts as the pointer comes and goes.
+namespace torvel::CardControlSeats {
+
+GlyphSeat priorityToggle(bool isMarked, bool isHovering, bool alwaysVisible, bool reservesSlot, bool pointerInSeat);
+// "unpark_session_menu" for a marked session, else "park_session_menu".
+std::string_view priorityToggleSpokenKey(bool isMarked);
+
+GlyphSeat reminderClock(bool isSet, bool isHovering, bool alwaysVisible, bool reservesSlot, bool pointerInSeat);
+
+GlyphSeat removeReminder(bool isHovering, bool reservesSlot, bool pointerInSeat);
+
+} // namespace torvel::CardControlSeats
