@@ -37,6 +37,7 @@ public Q_SLOTS:
         values.push_back(value);
     }
     void recordReal(double value) { recordValue(value); }
+    void recordText(const QString& value) { recordValue(value); }
 };
 
 QColor qColor(const ThemeColor& color);

@@ -47,31 +47,16 @@ RowLayout {
         }
     }
 
-    Item {
+    ConversationDisclosure {
         id: disclosure
-        objectName: "conversationDisclosure"
         visible: line.model.leadingMark === "disclosure"
         Layout.preferredWidth: 12
         Layout.preferredHeight: 12
-        Accessible.role: Accessible.Button
-        Accessible.name: CardParts.text(line.conversationOpen ? "conversation_well_close_spoken" : "conversation_well_open_spoken")
-
-        VectorSymbol {
-            anchors.centerIn: parent
-            width: 9
-            height: 9
-            name: "chevron.down"
-            color: line.model.askRow ? CardParts.token("needsYou") : line.model.dotInk
-            rotation: line.conversationOpen ? 180 : 0
-            Behavior on rotation {
-                enabled: !line.reduceMotion
-                NumberAnimation { duration: 320; easing.type: Easing.OutCubic }
-            }
-        }
-
-        TapHandler {
-            onTapped: line.toggleConversation()
-        }
+        isOpen: line.conversationOpen
+        stateInk: line.model.askRow ? CardParts.token("needsYou") : line.model.dotInk
+        isAtRest: !line.model.askRow && !line.model.dotFilled
+        reduceMotion: line.reduceMotion
+        onToggled: line.toggleConversation()
     }
 
     Text {

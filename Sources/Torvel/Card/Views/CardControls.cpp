@@ -1,0 +1,96 @@
+#include "Torvel/Card/Views/CardControls.h"
+
+#include "Torvel/Card/CardControlSeats.h"
+#include "Torvel/Card/ChatMessageText.h"
+#include "Torvel/Card/ReminderDayChoices.h"
+#include "Torvel/Card/ReminderTimePopover.h"
+#include "Torvel/Card/TypingIndicatorBand.h"
+#include "Torvel/L10n/L10n.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <chrono>
+
+namespace torvel {
+
+namespace {
+
+QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+
+GlyphSeatLook look(const GlyphSeat& seat) {
+    using Content = GlyphSeat::Content;
+    const char* content = seat.content == Content::button          ? "button"
+                          : seat.content == Content::restingButton ? "resting"
+                          : seat.content == Content::emptySlot     ? "slot"
+                                                                   : "nothing";
+    return GlyphSeatLook{QString::fromLatin1(content), qColor(seat.ink), seat.semibold};
+}
+
+QString text(std::string_view key) { return QString::fromStdString(L10n::shared()[key]); }
+
+QLocale panelDateLocale() { return QLocale(text("meter_date_locale")); }
+
+} // namespace
+
+CardControls::CardControls(QObject* parent) : QObject(parent) {}
+
+GlyphSeatLook CardControls::priorityToggle(bool isMarked, bool isHovering, bool alwaysVisible, bool reservesSlot,
+                                           bool pointerInSeat) const {
+    return look(CardControlSeats::priorityToggle(isMarked, isHovering, alwaysVisible, reservesSlot, pointerInSeat));
+}
+
+QString CardControls::priorityToggleSpoken(bool isMarked) const {
+    return text(CardControlSeats::priorityToggleSpokenKey(isMarked));
+}
+
+GlyphSeatLook CardControls::reminderClock(bool isSet, bool isHovering, bool alwaysVisible, bool reservesSlot,
+                                          bool pointerInSeat) const {
+    return look(CardControlSeats::reminderClock(isSet, isHovering, alwaysVisible, reservesSlot, pointerInSeat));
+}
+
+GlyphSeatLook CardControls::removeReminder(bool isHovering, bool reservesSlot, bool pointerInSeat) const {
+    return look(CardControlSeats::removeReminder(isHovering, reservesSlot, pointerInSeat));
+}
+
+QColor CardControls::wellBorder(bool focused) const {
+    return qColor(focused ? TorvelTheme::focusRing : TorvelTheme::wellInsetRing);
+}
+
+double CardControls::wellBorderWidth(bool focused) const { return focused ? 1.5 : 1; }
+
+QString CardControls::replyMarkup(const QString& message) const {
+    return QString::fromStdString(ChatMessageText::replyMarkup(message.toStdString()));
+}
+
+double CardControls::typingBandWidth(bool bright) const { return TypingIndicatorBand::make(bright).width; }
+double CardControls::typingBandEdgeOpacity(bool bright) const { return TypingIndicatorBand::make(bright).edgeOpacity; }
+double CardControls::typingBandPeakOpacity(bool bright) const { return TypingIndicatorBand::make(bright).peakOpacity; }
+double CardControls::typingBandInnerStop(bool bright) const { return TypingIndicatorBand::make(bright).innerStop; }
+double CardControls::typingBandOffset(bool bright, double time, bool isStill) const {
+    return TypingIndicatorBand::make(bright).offset(time, isStill);
+}
+
+bool CardControls::reminderIsTomorrow(const QString& hour, const QString& minute, bool twelveHourClock, bool isPM,
+                                      int dayOffset) const {
+    return ReminderTimePopover::isTomorrow(hour.toStdString(), minute.toStdString(),
+                                           twelveHourClock ? std::optional<bool>(isPM) : std::nullopt, dayOffset,
+                                           std::chrono::system_clock::now());
+}
+
+QStringList CardControls::reminderDayLabels(bool spoken) const {
+    return ReminderDayChoices::labels(QDate::currentDate(), panelDateLocale(), text("remind_pop_today"),
+                                      text("remind_pop_tomorrow"), spoken);
+}
+
+int CardControls::reminderChosenDay(int dayOffset, int count) const {
+    return ReminderTimePopover::chosenDay(dayOffset, count);
+}
+
+QString CardControls::meridiem(bool isPM) const {
+    const QLocale locale = panelDateLocale();
+    return isPM ? locale.pmText() : locale.amText();
+}
+
+} // namespace torvel

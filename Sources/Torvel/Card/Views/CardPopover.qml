@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Window
+import Torvel.Card
+
+// A frameless popup window under a card that holds a popover's content (rename, reminder time).
+// It takes the keyboard focus when shown and goes away on a click outside it.
+//   anchorItem: the card; shown: whether it is up (the card owns it);
+//   dismissed(): it lost the focus to a click elsewhere; the card sets shown to false.
+// The content is the window's child; it handles Return and Escape itself.
+Window {
+    id: popover
+    objectName: "cardPopover"
+
+    property Item anchorItem: null
+    property bool shown: false
+    default property alias content: holder.data
+
+    signal dismissed()
+
+    flags: Qt.Popup | Qt.FramelessWindowHint
+    color: "transparent"
+    visible: shown
+    width: holder.childrenRect.width
+    height: holder.childrenRect.height
+
+    onShownChanged: {
+        if (!shown || !anchorItem) return
+        const below = anchorItem.mapToGlobal((anchorItem.width - width) / 2, anchorItem.height)
+        x = below.x
+        y = below.y
+        requestActivate()
+    }
+    onActiveChanged: if (!active && shown) dismissed()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: CardParts.token("cardFace")
+        border.color: CardParts.token("cardEdge")
+        border.width: 1
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+}
