@@ -4,6 +4,7 @@
 #include "TorvelCore/Text/Text.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <cstdint>
 #include <string>
@@ -64,6 +65,23 @@ bool isTomorrow(std::string_view hour, std::string_view minute, std::optional<bo
     localtime_r(&a, &dueDay);
     localtime_r(&b, &today);
     return dueDay.tm_year != today.tm_year || dueDay.tm_yday != today.tm_yday;
+}
+
+Seed seed(TimePoint now, bool twelveHourClock) {
+    const std::time_t at = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&at, &local);
+    const int next = (local.tm_hour + 1) % 24;
+    Seed out;
+    if (!twelveHourClock) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02d", next);
+        out.hour = digits;
+        return out;
+    }
+    out.hour = std::to_string(next % 12 == 0 ? 12 : next % 12);
+    out.isPM = next >= 12;
+    return out;
 }
 
 int chosenDay(int dayOffset, int count) { return dayOffset >= 0 && dayOffset < count ? dayOffset : 0; }

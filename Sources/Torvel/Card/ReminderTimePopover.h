@@ -3,6 +3,7 @@
 #include "TorvelCore/Support/Time.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace torvel::ReminderTimePopover {
@@ -21,6 +22,18 @@ std::optional<ClockTime> clockTime(std::string_view hour, std::string_view minut
 // The reminder's moment, or none when the text does not read as a time of that day.
 std::optional<TimePoint> instant(std::string_view hour, std::string_view minute, std::optional<bool> isPM, int dayOffset,
                                  TimePoint after);
+
+// What the popover opens with: the next full hour after `now`, minute "00", today. On a 24-hour
+// clock the hour is two digits; on a 12-hour clock it runs 1 to 12 and the afternoon sets `isPM`.
+struct Seed {
+    std::string hour;
+    std::string minute = "00";
+    bool isPM = false;
+    int dayOffset = 0;
+
+    bool operator==(const Seed&) const = default;
+};
+Seed seed(TimePoint now, bool twelveHourClock);
 
 // The quiet tomorrow note: today is chosen, the typed time reads, and it has passed today, so the
 // reminder would ring on the next day.

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -361,6 +362,53 @@ TEST_F(CardPartViews, topAnchoredFillHangsItsChildFromTheTopCentre) {
     EXPECT_EQ(open->implicitHeight(), 40);
     EXPECT_EQ(open->size(), QSizeF(120, 40));
     EXPECT_EQ(open->childItems().first()->position(), QPointF(0, 0));
+}
+
+TEST_F(CardPartViews, cardPopoverOpensUnderItsCardAndGoesOnAClickElsewhere) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Window\nimport Torvel.Card\n"
+                      "Window { id: panel; width: 300; height: 80; visible: true\n"
+                      "  property alias popover: popover\n"
+                      "  property int dismissals: 0\n"
+                      "  Item { id: card; width: 300; height: 60 }\n"
+                      "  CardPopover { id: popover; anchorItem: card\n"
+                      "    onDismissed: { panel.dismissals += 1; shown = false }\n"
+                      "    RenamePopover { draft: \"skerrow\" } } }",
+                      QUrl());
+    std::unique_ptr<QObject> panel(component.create());
+    for (const QQmlError& error : component.errors()) ADD_FAILURE() << error.toString().toStdString();
+    ASSERT_TRUE(panel);
+    auto* popover = panel->property("popover").value<QQuickWindow*>();
+    ASSERT_TRUE(popover);
+    auto settle = [] {
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    };
+    settle();
+    EXPECT_FALSE(popover->isVisible());
+    popover->setProperty("shown", true);
+    settle();
+    ASSERT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->width(), 256);
+    auto* window = qobject_cast<QQuickWindow*>(panel.get());
+    EXPECT_EQ(popover->y(), window->mapToGlobal(QPoint(0, 60)).y()) << "it hangs from the card's bottom edge";
+    EXPECT_EQ(QGuiApplication::focusWindow(), popover);
+
+    // A press inside is the popover's own; one outside it dismisses it.
+    const QPointF inside(20, 20);
+    QMouseEvent inPress(QEvent::MouseButtonPress, inside, popover->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(popover, &inPress);
+    settle();
+    EXPECT_EQ(panel->property("dismissals").toInt(), 0);
+    const QPointF outside(20, -30);
+    QMouseEvent outPress(QEvent::MouseButtonPress, outside, popover->mapToGlobal(outside), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(popover, &outPress);
+    settle();
+    EXPECT_EQ(panel->property("dismissals").toInt(), 1);
+    EXPECT_FALSE(popover->isVisible());
 }
 
 } // namespace

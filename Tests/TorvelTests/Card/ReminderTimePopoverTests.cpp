@@ -104,6 +104,23 @@ TEST_F(UTCZone, tomorrowNoteShowsOnlyForTodaysTimeThatHasPassed) {
     }
 }
 
+TEST_F(UTCZone, opensOnTheNextFullHour) {
+    using Seed = ReminderTimePopover::Seed;
+    const struct {
+        TimePoint now;
+        bool twelveHour;
+        Seed expected;
+    } cases[] = {
+        {at(5, 8, 20), false, {"09", "00", false, 0}},
+        {at(5, 23, 40), false, {"00", "00", false, 0}},
+        {at(5, 23, 40), true, {"12", "00", false, 0}},
+        {at(5, 11, 0), true, {"12", "00", true, 0}},
+        {at(5, 14, 5), true, {"3", "00", true, 0}},
+        {at(5, 6, 59), true, {"7", "00", false, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReminderTimePopover::seed(c.now, c.twelveHour), c.expected);
+}
+
 TEST(ReminderTimePopover, dayKeyNamesTodayForAnOffsetOutsideItsLabels) {
     EXPECT_EQ(ReminderTimePopover::chosenDay(3, 7), 3);
     EXPECT_EQ(ReminderTimePopover::chosenDay(6, 7), 6);

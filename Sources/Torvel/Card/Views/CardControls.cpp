@@ -93,4 +93,12 @@ QString CardControls::meridiem(bool isPM) const {
     return isPM ? locale.pmText() : locale.amText();
 }
 
+QVariantMap CardControls::reminderSeed(bool twelveHourClock) const {
+    const ReminderTimePopover::Seed seed = ReminderTimePopover::seed(std::chrono::system_clock::now(), twelveHourClock);
+    return {{QStringLiteral("hour"), QString::fromStdString(seed.hour)},
+            {QStringLiteral("minute"), QString::fromStdString(seed.minute)},
+            {QStringLiteral("isPM"), seed.isPM},
+            {QStringLiteral("dayOffset"), seed.dayOffset}};
+}
+
 } // namespace torvel

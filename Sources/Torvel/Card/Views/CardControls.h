@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace torvel {
@@ -48,6 +49,8 @@ public:
     Q_INVOKABLE QStringList reminderDayLabels(bool spoken) const;
     Q_INVOKABLE int reminderChosenDay(int dayOffset, int count) const;
     Q_INVOKABLE QString meridiem(bool isPM) const;
+    // What the popover opens with now: {hour, minute, isPM, dayOffset}.
+    Q_INVOKABLE QVariantMap reminderSeed(bool twelveHourClock) const;
 };
 
 } // namespace torvel

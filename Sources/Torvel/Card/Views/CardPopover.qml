@@ -1,13 +1,13 @@
 import QtQuick
-import QtQuick.Window
 import Torvel.Card
 
 // A frameless popup window under a card that holds a popover's content (rename, reminder time).
 // It takes the keyboard focus when shown and goes away on a click outside it.
 //   anchorItem: the card; shown: whether it is up (the card owns it);
-//   dismissed(): it lost the focus to a click elsewhere; the card sets shown to false.
+//   dismissed(): a press outside it, or the focus went elsewhere; the card sets shown to false and
+//   reports the close to the store as for any other close.
 // The content is the window's child; it handles Return and Escape itself.
-Window {
+CardPopoverWindow {
     id: popover
     objectName: "cardPopover"
 
@@ -15,10 +15,6 @@ Window {
     property bool shown: false
     default property alias content: holder.data
 
-    signal dismissed()
-
-    flags: Qt.Popup | Qt.FramelessWindowHint
-    color: "transparent"
     visible: shown
     width: holder.childrenRect.width
     height: holder.childrenRect.height
@@ -28,9 +24,7 @@ Window {
         const below = anchorItem.mapToGlobal((anchorItem.width - width) / 2, anchorItem.height)
         x = below.x
         y = below.y
-        requestActivate()
     }
-    onActiveChanged: if (!active && shown) dismissed()
 
     Rectangle {
         anchors.fill: parent
