@@ -43,6 +43,20 @@ bool showsAround(const QImage& image, QPoint at, const QColor& colour, int toler
     return false;
 }
 
+// A component written inline, made in its own engine that sees the app's view modules.
+struct InlineView {
+    explicit InlineView(const char* qml) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        root.reset(component.create());
+        for (const QQmlError& error : component.errors()) ADD_FAILURE() << error.toString().toStdString();
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    }
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+};
+
 void type(QQuickView& view, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -335,20 +349,14 @@ TEST_F(CardPartViews, reminderTimePopoverShowsTheDayTheClockAndTheTomorrowNote) 
 }
 
 TEST_F(CardPartViews, topAnchoredFillHangsItsChildFromTheTopCentre) {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Torvel.Card\n"
-                      "Item { property alias fill: fill\n"
-                      "  TopAnchoredFill { id: fill; width: 400; height: 600\n"
-                      "    Rectangle { objectName: \"child\"; implicitWidth: 200; implicitHeight: 100 } }\n"
-                      "  TopAnchoredFill { objectName: \"open\"\n"
-                      "    Rectangle { implicitWidth: 120; implicitHeight: 40 } } }",
-                      QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    for (const QQmlError& error : component.errors()) ADD_FAILURE() << error.toString().toStdString();
+    InlineView made("import QtQuick\nimport Torvel.Card\n"
+                    "Item { property alias fill: fill\n"
+                    "  TopAnchoredFill { id: fill; width: 400; height: 600\n"
+                    "    Rectangle { objectName: \"child\"; implicitWidth: 200; implicitHeight: 100 } }\n"
+                    "  TopAnchoredFill { objectName: \"open\"\n"
+                    "    Rectangle { implicitWidth: 120; implicitHeight: 40 } } }");
+    const std::unique_ptr<QObject>& root = made.root;
     ASSERT_TRUE(root);
-    QCoreApplication::processEvents();
     auto* fill = root->property("fill").value<QQuickItem*>();
     ASSERT_TRUE(fill);
     fill->ensurePolished();
@@ -365,20 +373,15 @@ TEST_F(CardPartViews, topAnchoredFillHangsItsChildFromTheTopCentre) {
 }
 
 TEST_F(CardPartViews, cardPopoverOpensUnderItsCardAndGoesOnAClickElsewhere) {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Window\nimport Torvel.Card\n"
-                      "Window { id: panel; width: 300; height: 80; visible: true\n"
-                      "  property alias popover: popover\n"
-                      "  property int dismissals: 0\n"
-                      "  Item { id: card; width: 300; height: 60 }\n"
-                      "  CardPopover { id: popover; anchorItem: card\n"
-                      "    onDismissed: { panel.dismissals += 1; shown = false }\n"
-                      "    RenamePopover { draft: \"skerrow\" } } }",
-                      QUrl());
-    std::unique_ptr<QObject> panel(component.create());
-    for (const QQmlError& error : component.errors()) ADD_FAILURE() << error.toString().toStdString();
+    InlineView made("import QtQuick\nimport QtQuick.Window\nimport Torvel.Card\n"
+                    "Window { id: panel; width: 300; height: 80; visible: true\n"
+                    "  property alias popover: popover\n"
+                    "  property int dismissals: 0\n"
+                    "  Item { id: card; width: 300; height: 60 }\n"
+                    "  CardPopover { id: popover; anchorItem: card\n"
+                    "    onDismissed: { panel.dismissals += 1; shown = false }\n"
+                    "    RenamePopover { draft: \"skerrow\" } } }");
+    const std::unique_ptr<QObject>& panel = made.root;
     ASSERT_TRUE(panel);
     auto* popover = panel->property("popover").value<QQuickWindow*>();
     ASSERT_TRUE(popover);

@@ -109,13 +109,16 @@ QPointF ViewHost::centreOf(QQuickItem* target) const {
     return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
 }
 
-void ViewHost::click(QQuickItem* target, Qt::KeyboardModifiers modifiers, Qt::MouseButton button) {
-    const QPointF at = centreOf(target);
-    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), button, button, modifiers);
-    QCoreApplication::sendEvent(view.get(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at.toPoint()), button, Qt::NoButton,
+void clickAt(QWindow& window, QPointF at, Qt::KeyboardModifiers modifiers, Qt::MouseButton button) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, window.mapToGlobal(at.toPoint()), button, button, modifiers);
+    QCoreApplication::sendEvent(&window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window.mapToGlobal(at.toPoint()), button, Qt::NoButton,
                         modifiers);
-    QCoreApplication::sendEvent(view.get(), &release);
+    QCoreApplication::sendEvent(&window, &release);
+}
+
+void ViewHost::click(QQuickItem* target, Qt::KeyboardModifiers modifiers, Qt::MouseButton button) {
+    clickAt(*view, centreOf(target), modifiers, button);
     settle();
 }
 

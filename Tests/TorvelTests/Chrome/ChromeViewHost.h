@@ -53,6 +53,10 @@ QString textOf(QQuickItem* item);
 // `count` ids "<prefix>0", "<prefix>1", ...
 QStringList ids(int count, const QString& prefix);
 
+// A press and release at a point of the window's scene.
+void clickAt(QWindow& window, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             Qt::MouseButton button = Qt::LeftButton);
+
 // One view of a QML module loaded offscreen on the software renderer, over the panel's foot colour.
 // `file` is the view's path under the app's QML root ("Chrome/Tabs/TabFace.qml").
 class ViewHost {

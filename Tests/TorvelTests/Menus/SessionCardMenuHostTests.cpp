@@ -2,6 +2,7 @@
 #include "Torvel/Card/Views/SessionCardMenuView.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Menus/SessionCardMenuHost.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -117,12 +118,7 @@ protected:
     }
 
     void click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPointF at(100, 50);
-        QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at.toPoint()), button, button, modifiers);
-        QCoreApplication::sendEvent(window.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at.toPoint()), button, Qt::NoButton,
-                            modifiers);
-        QCoreApplication::sendEvent(window.get(), &release);
+        torvel::testing::clickAt(*window, QPointF(100, 50), modifiers, button);
         settle();
     }
 
