@@ -180,6 +180,13 @@ TEST_F(CardPartViews, chatRowsShowPromptsAsTypedAndRepliesStyledAndLimited) {
     reply.set("aiLineLimit", 0);
     EXPECT_EQ(styled->property("lineCount").toInt(), 5);
     EXPECT_FALSE(styled->property("truncated").toBool());
+
+    // Markup written in a reply is shown as its characters; the row's own styling is not.
+    reply.set("text", QStringLiteral("run `ls` <b>now</b> & [docs](x)"));
+    EXPECT_EQ(styled->property("text").toString(),
+              QStringLiteral("run <code>ls</code> &lt;b&gt;now&lt;/b&gt; &amp; <u>docs</u>"));
+    EXPECT_EQ(styled->property("lineCount").toInt(), 1);
+    reply.grab(QStringLiteral("ChatMessageRow-markup"));
 }
 
 TEST_F(CardPartViews, typingIndicatorSweepsItsBandFromTheClock) {

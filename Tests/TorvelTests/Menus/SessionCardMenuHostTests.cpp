@@ -4,6 +4,7 @@
 #include "Torvel/Menus/SessionCardMenuHost.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QQmlComponent>
@@ -183,6 +184,27 @@ TEST_F(MenuViewOnCard, popsInPlaceOnlyInAShownWindow) {
     EXPECT_FALSE(view->popMenuInPlace());
     settle();
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(MenuViewOnCard, showMenuActionOpensItAtTheCorner) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(accessible);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    settle();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(openedOn[0], -1);
+    EXPECT_EQ(tracking, (std::vector<bool>{true, false}));
+
+    window->hide();
+    settle();
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    settle();
+    EXPECT_EQ(shown.size(), 1u) << "a hidden panel shows no menu";
+    view->setActive(false);
+    EXPECT_TRUE(actions->actionNames().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Torvel/Card/Views/SessionCardMenuView.h"
 
+#include "Torvel/Card/Views/SessionCardMenuAccessible.h"
+
 #include "Torvel/Menus/MenuRenderer.h"
 
 #include <QMouseEvent>
@@ -27,6 +29,7 @@ SessionCardMenuView::SessionCardMenuView(QQuickItem* parent)
           MenuRenderer::popLater(std::move(items), [at] { return at; }, std::move(onTracking), openingOn);
       }) {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+    SessionCardMenuAccessible::install();
 }
 
 void SessionCardMenuView::setActive(bool active) {

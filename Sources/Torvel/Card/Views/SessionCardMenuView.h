@@ -17,6 +17,7 @@ namespace torvel {
 // Laid over a card (or a tab, or a group header): a right-click, or a click with Control held,
 // opens the menu at the pointer; every other press, hover and scroll reaches what lies below.
 // A menu is built at the moment it opens and brackets its tracking with true, then false.
+// Accessibility's show-menu action opens it at the view's corner.
 class SessionCardMenuView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
