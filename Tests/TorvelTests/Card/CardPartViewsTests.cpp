@@ -150,6 +150,16 @@ TEST_F(CardPartViews, doneTickDrawsItsCheckInAndFadesIt) {
     const QImage rest = host.grab(QStringLiteral("DoneTickMark-rest"));
     EXPECT_TRUE(showsAround(rest, corner, qColor(TorvelTheme::restStroke), 12));
     EXPECT_TRUE(near(rest.pixelColor(30, 20), qColor(TorvelTheme::panelBottom), 3)) << "no wash at rest";
+
+    // The manual draw-in moves how much is drawn, or with reduce motion how opaque the check is.
+    QQuickItem* painting = host.item("doneTickPainting");
+    ASSERT_TRUE(painting);
+    host.set("drawInProgress", 0.25);
+    EXPECT_DOUBLE_EQ(painting->property("drawn").toDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(painting->property("fade").toDouble(), 1);
+    host.set("reduceMotion", true);
+    EXPECT_DOUBLE_EQ(painting->property("drawn").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(painting->property("fade").toDouble(), 0.25);
 }
 
 TEST_F(CardPartViews, chatRowsShowPromptsAsTypedAndRepliesStyledAndLimited) {
