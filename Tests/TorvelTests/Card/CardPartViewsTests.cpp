@@ -269,6 +269,33 @@ TEST_F(CardPartViews, terminalBadgeShowsTheRemoteHostInATintedCapsule) {
     EXPECT_EQ(textOf(plain.item("terminalBadgeName")), QStringLiteral("my-own-shell"));
     EXPECT_EQ(plain.item("terminalBadgeName")->property("textFormat").toInt(), 0 /* PlainText */);
     plain.grab(QStringLiteral("TerminalBadge-local"));
+    // Given less room than its name needs, the badge keeps one line and cuts the name at its end.
+    plain.root()->setWidth(40);
+    plain.settle();
+    QQuickItem* name = plain.item("terminalBadgeName");
+    EXPECT_LE(name->width(), 40);
+    EXPECT_TRUE(name->property("truncated").toBool());
+    EXPECT_EQ(name->property("lineCount").toInt(), 1);
+}
+
+int polishLoops = 0;
+
+TEST_F(CardPartViews, aNarrowTagCutsItsTextWithoutLayingItselfOutAgainAndAgain) {
+    polishLoops = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QLatin1String("polish"))) ++polishLoops;
+    });
+    ViewHost host(QStringLiteral("Card/SessionTag.qml"),
+                  {{"text", "a-rather-long-host-name"}, {"systemImage", "network"}, {"fillOpacity", 0.12}}, QSize());
+    const double natural = host.root()->implicitWidth();
+    host.root()->setWidth(60);
+    host.grab(QStringLiteral("SessionTag-narrow"));
+    qInstallMessageHandler(previous);
+    QQuickItem* text = host.item("sessionTagText");
+    EXPECT_GT(natural, 60);
+    EXPECT_TRUE(text->property("truncated").toBool());
+    EXPECT_NEAR(text->width(), 60 - 12 - 9 - 3, 0.5);
+    EXPECT_EQ(polishLoops, 0);
 }
 
 TEST_F(CardPartViews, renamePopoverEditsTheDraftAndReportsReturnAndEscape) {

@@ -15,9 +15,11 @@ Rectangle {
     property string spokenLabel: ""
     property string weight: "medium"
     property real fillOpacity: 0
+    readonly property real glyphRoom: (systemImage.length > 0 ? 9 + row.spacing : 0) +
+                                      (brandSource.length > 0 ? 9.5 + row.spacing : 0)
 
-    implicitWidth: row.implicitWidth + 12
-    implicitHeight: row.implicitHeight + 6
+    implicitWidth: glyphRoom + label.implicitWidth + 12
+    implicitHeight: Math.max(label.implicitHeight, brandSource.length > 0 ? 9.5 : systemImage.length > 0 ? 9 : 0) + 6
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, tint.a * fillOpacity)
 
@@ -57,7 +59,9 @@ Rectangle {
             font: CardParts.sizedFont(11, tag.weight)
             maximumLineCount: 1
             elide: Text.ElideRight
-            width: Math.min(label.implicitWidth, Math.max(0, tag.width - 12 - (row.implicitWidth - label.implicitWidth)))
+            // The room left beside the glyphs, worked out from the glyphs alone: the row's own width
+            // follows the text's, so reading it back here would lay the row out without end.
+            width: Math.min(label.implicitWidth, Math.max(0, tag.width - 12 - tag.glyphRoom))
             anchors.verticalCenter: row.verticalCenter
         }
     }
