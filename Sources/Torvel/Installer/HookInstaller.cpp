@@ -5,7 +5,18 @@
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 
+#include "TorvelCore/Text/Text.h"
+
 #include <QCoreApplication>
+#include <QFile>
+
+#include <mutex>
+
+// Resources compiled into a static library are registered only when something asks for them.
+static void registerPluginResources() {
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(Resources); });
+}
 
 namespace torvel {
 
@@ -13,10 +24,19 @@ namespace {
 
 InstallerHost currentHost() {
     const std::string executableDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : "";
-    return InstallerHost::current(HookInstaller::bundledBridgePath(executableDir), std::nullopt);
+    return InstallerHost::current(HookInstaller::bundledBridgePath(executableDir), HookInstaller::bundledPluginSource);
 }
 
 } // namespace
+
+std::optional<std::string> HookInstaller::bundledPluginSource(std::string_view name) {
+    registerPluginResources();
+    QFile file(QStringLiteral(":/plugins/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    std::string text = file.readAll().toStdString();
+    if (!Text::isValidUTF8(text)) return std::nullopt;
+    return text;
+}
 
 std::optional<std::string> HookInstaller::bundledBridgePath(const std::string& executableDir) {
     if (executableDir.empty()) return std::nullopt;

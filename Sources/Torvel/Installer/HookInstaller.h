@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvel {
@@ -27,6 +28,8 @@ struct HookInstaller {
     // The bridge shipped with the app: "Helpers" beside the executable's folder, the executable's
     // own folder, or the bridge's folder in the build tree.
     static std::optional<std::string> bundledBridgePath(const std::string& executableDir);
+    // A plugin file compiled into the app ("torvel-opencode.js", "torvel-openclaw/index.ts").
+    static std::optional<std::string> bundledPluginSource(std::string_view name);
 };
 
 } // namespace torvel

@@ -7,6 +7,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
+#include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 #include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
@@ -19,9 +20,14 @@ bool rowEnabled(const CLIConfig& cli, const InstallerHost& host) { return hooksE
 
 // Agents whose writers are not part of the app yet: present and enabled means not installed. A
 // custom row of the Hermes dialect would need a writer of its own file.
-bool isUnsupportedRow(const CLIConfig& cli) {
-    return (cli.format == HookFormat::hermes && cli.source != "hermes") || cli.source == "pi" ||
-           cli.source == "omp" || cli.source == "openclaw";
+bool isUnsupportedRow(const CLIConfig& cli) { return cli.format == HookFormat::hermes && cli.source != "hermes"; }
+
+// Agents that load a plugin file instead of hook entries; installed after the rows.
+bool isPluginRow(const CLIConfig& cli) { return cli.source == "pi" || cli.source == "omp" || cli.source == "openclaw"; }
+
+bool installPiVariant(std::string_view source, const InstallerHost& host) {
+    if (source == "omp") return installPiExtension(ompAgentDir(host), ompExtensionPath(host), "torvel-omp.ts", host);
+    return installPiExtension(piAgentDir(host), piExtensionPath(host), "torvel-pi.ts", host);
 }
 
 std::string presencePath(const CLIConfig& cli, const InstallerHost& host) {
@@ -33,7 +39,7 @@ std::string presencePath(const CLIConfig& cli, const InstallerHost& host) {
 }
 
 bool installRow(const CLIConfig& cli, const InstallerHost& host) {
-    if (cli.source == "cowork") return true;
+    if (cli.source == "cowork" || isPluginRow(cli)) return true;
     if (cli.source == "claude" && cli.everyProfile) {
         return installClaudeHooksInAllDirs(host, claudeHookDirs(host), std::nullopt, torvelDir(host), true).empty();
     }
@@ -66,7 +72,10 @@ bool install(const InstallerHost& host) {
     if (isEnabled("codex", host) && InstallerFiles::isDirectory(codexHome(host))) {
         result = enableCodexHooksConfig(host, codexHome(host) + "/config.toml") && result;
     }
-    if (isEnabled("opencode", host) && InstallerFiles::exists(opencodeDir(host))) result = false;
+    if (isEnabled("opencode", host)) result = installOpencodePlugin(host) && result;
+    if (isEnabled("pi", host)) result = installPiVariant("pi", host) && result;
+    if (isEnabled("omp", host)) result = installPiVariant("omp", host) && result;
+    if (isEnabled("openclaw", host)) result = installOpenclawPlugin(host) && result;
     return result;
 }
 
@@ -75,13 +84,20 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
     const std::vector<CLIConfig> rows = allCLIs(host);
     bool anyEnabled = false;
     for (const CLIConfig& cli : rows) anyEnabled = anyEnabled || (cli.source != "cowork" && rowEnabled(cli, host));
-    if (!anyEnabled) return {};
+    if (!anyEnabled && !isEnabled("opencode", host)) return {};
 
     installBridgeBinary(host);
     installHookScript(host);
     std::vector<std::string> repaired;
     for (const CLIConfig& cli : rows) {
-        if (cli.source == "cowork" || cli.source == "openclaw" || !rowEnabled(cli, host)) continue;
+        if (cli.source == "cowork" || !rowEnabled(cli, host)) continue;
+        if (cli.source == "pi" || cli.source == "omp") {
+            const std::string extension = cli.source == "pi" ? piExtensionPath(host) : ompExtensionPath(host);
+            if (!InstallerFiles::exists(presencePath(cli, host)) || isPiExtensionInstalled(extension)) continue;
+            if (installPiVariant(cli.source, host)) repaired.push_back(cli.name);
+            continue;
+        }
+        if (cli.source == "openclaw") continue;
         if (cli.everyProfile) {
             if (!repairClaudeHooksInAllDirs(host, claudeHookDirs(host), torvelDir(host)).empty()) repaired.push_back(cli.name);
             continue;
@@ -114,6 +130,10 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
             repaired.push_back(cli.name);
         }
     }
+    if (isEnabled("opencode", host) && InstallerFiles::exists(opencodeDir(host)) && !isOpencodePluginInstalled(host) &&
+        installOpencodePlugin(host)) {
+        repaired.push_back("OpenCode");
+    }
     return repaired;
 }
 
@@ -121,6 +141,10 @@ bool isInstalled(std::string_view source, const InstallerHost& host) {
     if (source == "claude") return claudeHooksInstalledInAllDirs(host, claudeHookDirs(host));
     if (source == "traecli") return isTraecliHooksInstalled(host);
     if (source == "hermes") return isHermesHooksInstalled(host);
+    if (source == "opencode") return isOpencodePluginInstalled(host);
+    if (source == "pi") return isPiExtensionInstalled(piExtensionPath(host));
+    if (source == "omp") return isPiExtensionInstalled(ompExtensionPath(host));
+    if (source == "openclaw") return isOpenclawPluginInstalled(openclawPluginDir(host));
     for (const CLIConfig& cli : allCLIs(host)) {
         if (cli.source != source) continue;
         if (isUnsupportedRow(cli)) return false;

@@ -8,6 +8,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 #include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
@@ -44,6 +45,10 @@ bool applyClaudeHooks(bool enabled, const InstallerHost& host) {
 bool turnOn(std::string_view source, const InstallerHost& host) {
     installHookScript(host);
     installBridgeBinary(host);
+    if (source == "opencode") return installOpencodePlugin(host);
+    if (source == "pi") return installPiExtension(piAgentDir(host), piExtensionPath(host), "torvel-pi.ts", host);
+    if (source == "omp") return installPiExtension(ompAgentDir(host), ompExtensionPath(host), "torvel-omp.ts", host);
+    if (source == "openclaw") return installOpenclawPlugin(host);
     const std::optional<CLIConfig> cli = rowFor(source, host);
     // Rows whose writers the app does not carry yet cannot be switched on.
     if (cli && cli->source == "hermes") return installHermesHooks(host) && isHermesHooksInstalled(host);
@@ -60,6 +65,14 @@ bool turnOn(std::string_view source, const InstallerHost& host) {
 }
 
 bool turnOff(std::string_view source, const InstallerHost& host) {
+    if (source == "opencode") {
+        uninstallOpencodePlugin(host);
+        return true;
+    }
+    if (source == "openclaw") {
+        uninstallOpenclawPlugin(openclawPluginDir(host), openclawConfigPath(host));
+        return true;
+    }
     if (source == "pi") {
         uninstallPiExtension(piExtensionPath(host));
         return true;

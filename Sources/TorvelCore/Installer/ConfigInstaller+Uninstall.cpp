@@ -9,6 +9,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
+#include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 #include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
 #include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
@@ -49,11 +50,6 @@ bool rowHoldsOurEntries(const CLIConfig& cli, const InstallerHost& host) {
 
 } // namespace
 
-void uninstallPiExtension(const std::string& extensionPath) {
-    const std::optional<std::string> text = InstallerFiles::readText(extensionPath);
-    if (text && Text::contains(*text, "Torvel pi extension")) InstallerFiles::removeItem(extensionPath);
-}
-
 std::vector<UninstallFailure> uninstallEnabledCLIs(const std::vector<CLIConfig>& clis, const InstallerHost& host,
                                                    const std::vector<std::string>& claudeDirs,
                                                    const std::string& claudeRecordDirectory) {
@@ -70,7 +66,11 @@ std::vector<UninstallFailure> uninstallEnabledCLIs(const std::vector<CLIConfig>&
             uninstallHermesHooks(host);
             continue;
         }
-        if (cli.source == "cowork" || cli.format == HookFormat::hermes || cli.source == "openclaw") continue;
+        if (cli.source == "cowork" || cli.format == HookFormat::hermes) continue;
+        if (cli.source == "openclaw") {
+            uninstallOpenclawPlugin(openclawPluginDir(host), openclawConfigPath(host));
+            continue;
+        }
         if (cli.source == "traecli") {
             uninstallTraecliHooks(host);
             continue;
@@ -108,6 +108,7 @@ std::vector<UninstallFailure> uninstall(const InstallerHost& host) {
     const std::vector<CLIConfig> clis = allCLIs(host);
     std::vector<UninstallFailure> failures = uninstallEnabledCLIs(clis, host, claudeHookDirs(host), torvelDir(host));
     const bool claudeHooksRemain = !failures.empty() || anyEntryCallsTheBridge(host);
+    if (isEnabled("opencode", host)) uninstallOpencodePlugin(host);
     (void)revertCodexHooksFeature(host);
     bool statusLineRemains = false;
     for (const StatusLineInstallFailure& failure : uninstallStatusLineBridge(claudeHookDirs(host), host)) {

@@ -15,7 +15,6 @@ std::vector<UninstallFailure> uninstall(const InstallerHost& host);
 std::vector<UninstallFailure> uninstallEnabledCLIs(const std::vector<CLIConfig>& clis, const InstallerHost& host,
                                                    const std::vector<std::string>& claudeDirs,
                                                    const std::string& claudeRecordDirectory);
-void uninstallPiExtension(const std::string& extensionPath);
 // Some configuration file still runs the app's programs.
 bool anyEntryCallsTheBridge(const InstallerHost& host);
 

@@ -11,7 +11,7 @@
 
 namespace torvel {
 
-InstallerHost InstallerHost::current(std::optional<std::string> bundledBridgePath, std::optional<std::string> pluginResourceDir) {
+InstallerHost InstallerHost::current(std::optional<std::string> bundledBridgePath, PluginSourceReader pluginSource) {
     InstallerHost host;
     host.homeDir = TorvelHome::current().path;
     while (host.homeDir.size() > 1 && host.homeDir.back() == '/') host.homeDir.pop_back();
@@ -21,7 +21,7 @@ InstallerHost InstallerHost::current(std::optional<std::string> bundledBridgePat
     const std::string home = host.homeDir;
     host.claudeVersion = [home] { return ClaudeVersionDetector::detect(home); };
     host.bundledBridgePath = std::move(bundledBridgePath);
-    host.pluginResourceDir = std::move(pluginResourceDir);
+    host.pluginSource = std::move(pluginSource);
     host.processId = static_cast<int>(::getpid());
     return host;
 }

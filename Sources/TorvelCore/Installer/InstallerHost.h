@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace torvel {
+
+using PluginSourceReader = std::function<std::optional<std::string>(std::string_view name)>;
 
 // The facts of this machine that the installer reads besides the files under `homeDir`, injected
 // so that every operation can run on a temporary home folder.
@@ -20,13 +23,14 @@ struct InstallerHost {
     std::function<std::optional<std::string>()> claudeVersion;
     // The built bridge that gets copied into the app folder; none when the app ships without one.
     std::optional<std::string> bundledBridgePath;
-    // The folder holding the plugin files copied into agents' folders.
-    std::optional<std::string> pluginResourceDir;
+    // The text of a plugin file the app ships, by its resource name ("torvel-opencode.js",
+    // "torvel-openclaw/index.ts"); none when the app has no such file.
+    PluginSourceReader pluginSource;
     bool claudeDesktopInstalled = false;
     int processId = 0;
 
     // This process's home folder, environment, settings and Claude Code folder.
-    static InstallerHost current(std::optional<std::string> bundledBridgePath, std::optional<std::string> pluginResourceDir);
+    static InstallerHost current(std::optional<std::string> bundledBridgePath, PluginSourceReader pluginSource);
 };
 
 } // namespace torvel

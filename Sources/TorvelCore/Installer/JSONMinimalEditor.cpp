@@ -397,6 +397,15 @@ std::optional<std::string> deleteTopLevelKey(std::string_view text, std::string_
         if (cleanBefore && cleanAfter) {
             return std::string(text.substr(0, document->bodyStart)) + std::string(text.substr(document->closeIndex));
         }
+        const std::size_t memberEnd = trailingComma ? *next + 1 : entry.valueEnd;
+        // A member on a line of its own (beside comments) goes with its line.
+        std::size_t lineStart = entry.keyStart;
+        while (lineStart > document->bodyStart && (text[lineStart - 1] == ' ' || text[lineStart - 1] == '\t')) --lineStart;
+        std::size_t lineEnd = memberEnd;
+        while (lineEnd < document->closeIndex && (text[lineEnd] == ' ' || text[lineEnd] == '\t')) ++lineEnd;
+        if (lineStart > 0 && text[lineStart - 1] == '\n' && lineEnd < document->closeIndex && text[lineEnd] == '\n') {
+            return std::string(text.substr(0, lineStart)) + std::string(text.substr(lineEnd + 1));
+        }
         if (trailingComma) {
             return std::string(text.substr(0, entry.keyStart)) + std::string(piece(entry.valueEnd, *next)) +
                    std::string(text.substr(*next + 1));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace torvel::testing {
 
@@ -25,6 +26,18 @@ struct InstallerFixtureHome {
         host.claudeConfigDir = [home = folder.path()] { return home + "/.claude"; };
         host.claudeVersion = [] { return std::optional<std::string>("2.1.80"); };
         host.processId = 4242;
+        host.pluginSource = bundledPluginSource;
+    }
+
+    // The plugin files from the source tree, under the names the app's resources give them (the
+    // Oh My Pi extension is the Pi extension's file).
+    static std::optional<std::string> bundledPluginSource(std::string_view name) {
+        const std::string file = name == "torvel-omp.ts" ? std::string("torvel-pi.ts") : std::string(name);
+        std::ifstream stream(std::string(TORVEL_RESOURCES_DIR) + "/plugins/" + file, std::ios::binary);
+        if (!stream) return std::nullopt;
+        std::stringstream buffer;
+        buffer << stream.rdbuf();
+        return buffer.str();
     }
 
     std::string path(const std::string& relative) const { return folder.path() + "/" + relative; }

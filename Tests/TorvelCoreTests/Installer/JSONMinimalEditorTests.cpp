@@ -50,6 +50,10 @@ TEST(JSONMinimalEditor, deleteTopLevelKeyRemovesOneMemberAndItsComma) {
         {"{\n  \"a\": 1,\n  \"b\": 2\n}", "b", "{\n  \"a\": 1\n}"},
         {"{\"a\": 1}", "missing", "{\"a\": 1}"},
         {"{\"a\": 1,\n  \"b\": true\n}", "b", "{\"a\": 1}"},
+        // A member inserted below a comment goes with its line, giving the text back as it was.
+        {"{\n  /* c */\n  \"a\": 1\n}\n", "a", "{\n  /* c */\n}\n"},
+        {"{\n  // c\n  \"a\": 1,\n}", "a", "{\n  // c\n}"},
+        {"{ /* c */ \"a\": 1 }", "a", "{ /* c */  }"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JSONMinimalEditor::deleteTopLevelKey(c.text, c.key), std::optional<std::string>(c.expected)) << c.text;

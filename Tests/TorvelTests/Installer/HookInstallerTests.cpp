@@ -60,8 +60,22 @@ TEST(HookInstaller, liveInstallConnectsTheAgentsOnceAndASecondLaunchWritesNothin
     FixtureHome home;
     const std::string claude = home.folder.write(".claude/settings.json", "{\n  \"model\": \"opus\"\n}\n");
     const std::string gemini = home.folder.write(".gemini/settings.json", "{}\n");
+    for (const char* agent : {".config/opencode", ".pi/agent", ".omp/agent", ".openclaw"}) {
+        std::filesystem::create_directories(home.folder.file(agent));
+    }
     const HookInstaller installer = HookInstaller::live();
     EXPECT_TRUE(installer.install());
+    // The plugins come from the resources compiled into the app.
+    const std::string resources = std::string(TORVEL_RESOURCES_DIR) + "/plugins/";
+    for (const auto& [installed, resource] : std::vector<std::pair<const char*, const char*>>{
+             {".config/opencode/plugins/torvel.js", "torvel-opencode.js"},
+             {".pi/agent/extensions/torvel.ts", "torvel-pi.ts"},
+             {".omp/agent/extensions/torvel.ts", "torvel-pi.ts"},
+             {".openclaw/torvel-plugin/index.ts", "torvel-openclaw/index.ts"},
+             {".openclaw/torvel-plugin/openclaw.plugin.json", "torvel-openclaw/openclaw.plugin.json"},
+             {".openclaw/torvel-plugin/package.json", "torvel-openclaw/package.json"}}) {
+        EXPECT_EQ(contents(home.folder.file(installed)), contents(resources + resource)) << installed;
+    }
     EXPECT_NE(contents(claude).find("~/.torvel/torvel-hook.sh"), std::string::npos) << contents(claude);
     EXPECT_NE(contents(gemini).find("--source gemini --event BeforeTool"), std::string::npos) << contents(gemini);
     const long long claudeStamp = modified(claude);

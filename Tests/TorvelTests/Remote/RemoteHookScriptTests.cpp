@@ -5,6 +5,7 @@
 #include "TorvelCore/Support/JSON.h"
 
 #include "Support/TemporaryFolder.h"
+#include "Support/UnixListener.h"
 
 #include <gtest/gtest.h>
 
@@ -55,72 +56,6 @@ const std::string& pythonExecutable() {
     return path;
 }
 
-// The app's end of the forwarded socket: reads each request to the half-close, waits `delay`,
-// answers with `reply` (none: closes without one) and keeps what it read.
-class Listener {
-public:
-    Listener(std::string path, std::optional<std::string> reply, std::chrono::milliseconds delay = {})
-        : socketPath(std::move(path)), reply(std::move(reply)), delay(delay) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, socketPath.data(), std::min(socketPath.size(), sizeof address.sun_path - 1));
-        listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listening, 8) != 0) {
-            ::close(listening);
-            listening = -1;
-            return;
-        }
-        thread = std::thread([this] { serve(); });
-    }
-    ~Listener() {
-        stopping = true;
-        if (thread.joinable()) thread.join();
-        if (listening >= 0) ::close(listening);
-        ::unlink(socketPath.c_str());
-    }
-
-    bool isListening() const { return listening >= 0; }
-    std::vector<std::string> requests() {
-        std::lock_guard guard(lock);
-        return received;
-    }
-
-private:
-    void serve() {
-        while (!stopping) {
-            pollfd waiting{listening, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) <= 0) continue;
-            const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) continue;
-            std::string request;
-            char buffer[4096];
-            for (;;) {
-                const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
-                if (count > 0) request.append(buffer, static_cast<std::size_t>(count));
-                else if (count < 0 && errno == EINTR) continue;
-                else break;
-            }
-            {
-                std::lock_guard guard(lock);
-                received.push_back(request);
-            }
-            std::this_thread::sleep_for(delay);
-            if (reply) (void)::send(connection, reply->data(), reply->size(), MSG_NOSIGNAL);
-            ::close(connection);
-        }
-    }
-
-    std::string socketPath;
-    std::optional<std::string> reply;
-    std::chrono::milliseconds delay;
-    int listening = -1;
-    std::atomic<bool> stopping = false;
-    std::thread thread;
-    std::mutex lock;
-    std::vector<std::string> received;
-};
-
 class RemoteHookScript : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -159,7 +94,7 @@ protected:
 };
 
 TEST_F(RemoteHookScript, sendsTheEventWithTheRemoteKeys) {
-    Listener listener(socketPath, "{}");
+    testing::UnixListener listener(socketPath, "{}");
     ASSERT_TRUE(listener.isListening());
 
     const CommandResult result = runHook(R"({"hookEventName": " Stop ", "sessionId": " s-1 ", "transcriptPath": "/t"})");
@@ -213,7 +148,7 @@ TEST_F(RemoteHookScript, printsTheAppsAnswerWhereTheAgentWaitsForOne) {
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        Listener listener(socketPath, testCase.reply);
+        testing::UnixListener listener(socketPath, testCase.reply);
         ASSERT_TRUE(listener.isListening());
         const CommandResult result = runHook(testCase.input, testCase.source);
         EXPECT_EQ(result.exitStatus, 0);
@@ -223,7 +158,7 @@ TEST_F(RemoteHookScript, printsTheAppsAnswerWhereTheAgentWaitsForOne) {
 }
 
 TEST_F(RemoteHookScript, asksWaitForTheUserWhilePlainEventsGiveUpAfterASecond) {
-    Listener listener(socketPath, "{\"ok\":1}", std::chrono::milliseconds(1800));
+    testing::UnixListener listener(socketPath, "{\"ok\":1}", std::chrono::milliseconds(1800));
     ASSERT_TRUE(listener.isListening());
     auto started = std::chrono::steady_clock::now();
     const CommandResult plain = runHook(R"({"hook_event_name":"Stop","session_id":"s"})");
@@ -238,7 +173,7 @@ TEST_F(RemoteHookScript, asksWaitForTheUserWhilePlainEventsGiveUpAfterASecond) {
 }
 
 TEST_F(RemoteHookScript, sendsNothingToASocketThatIsNotTheUsersOwn) {
-    Listener listener(socketPath, "{\"leak\":1}");
+    testing::UnixListener listener(socketPath, "{\"leak\":1}");
     ASSERT_TRUE(listener.isListening());
     const std::string link = (root / "link.sock").string();
     fs::create_symlink(socketPath, link);
@@ -262,7 +197,7 @@ TEST_F(RemoteHookScript, sendsNothingToASocketThatIsNotTheUsersOwn) {
 }
 
 TEST_F(RemoteHookScript, neverFailsLoudly) {
-    Listener listener(socketPath, "{}");
+    testing::UnixListener listener(socketPath, "{}");
     ASSERT_TRUE(listener.isListening());
     for (const std::string& input : {std::string(), std::string("not json"), std::string("[1]"),
                                      std::string(R"({"hook_event_name":"Stop"})"), std::string("{\"a\":\"\xff\"}")}) {
@@ -293,7 +228,7 @@ TEST(RemoteOpencodePlugin, carriesTheLinesTheInstallerReplaces) {
 
 TEST_F(RemoteHookScript, opencodePluginReportsEventsAndTakesTheAppsPermissionAnswer) {
     if (::access("/usr/bin/node", X_OK) != 0) GTEST_SKIP() << "node is not installed";
-    Listener listener(socketPath,
+    testing::UnixListener listener(socketPath,
                       R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})");
     ASSERT_TRUE(listener.isListening());
     std::ofstream(root / "plugin.mjs", std::ios::binary) << resource("torvel-opencode-remote.js");

@@ -1,0 +1,171 @@
+// Torvel pi extension
+// version: v6
+// Reports this agent's sessions to Skerrow over its hook socket, in the form the other agents'
+// hooks use. A shell command waits for the user's answer in Skerrow: it runs when they allow it
+// or when Skerrow leaves the decision to the agent, and is blocked when they deny it or when
+// Skerrow goes away while the command waits. Without a running Skerrow nothing waits. Nothing
+// here may ever break the agent: every failure is swallowed.
+//
+// Written in the part of TypeScript that is also JavaScript, so that it loads either way.
+import fs from "node:fs";
+import net from "node:net";
+import path from "node:path";
+
+const SOCKET_PATH =
+  process.env.TORVEL_SOCKET_PATH ?? `/tmp/torvel-${typeof process.getuid === "function" ? process.getuid() : 0}.sock`;
+const SKIP = process.env.TORVEL_SKIP !== undefined;
+
+const CONNECT_MS = 1000;
+const PLAIN_REPLY_MS = 1000;
+const ASK_REPLY_MS = 86400 * 1000;
+
+const TOOL_NAMES = { bash: "Bash", read: "Read", write: "Write", edit: "Edit", grep: "Grep", find: "Glob", ls: "LS" };
+
+// The same file serves Pi and Oh My Pi; the folder it was installed in tells which.
+function agentSource() {
+  try {
+    return String(import.meta.url).includes("/.omp/") ? "omp" : "pi";
+  } catch {
+    return "pi";
+  }
+}
+
+// The socket lives in the shared /tmp: one that someone else put there, or a link to one, must
+// never see a payload.
+function socketIsOurs() {
+  try {
+    const facts = fs.lstatSync(SOCKET_PATH);
+    return facts.isSocket() && (typeof process.getuid !== "function" || facts.uid === process.getuid());
+  } catch {
+    return false;
+  }
+}
+
+// One request per connection, ended by a half-close; the reply is read to the end of the stream.
+// Resolves with whether the request was handed over and the reply text ("" on any failure).
+function exchange(payload, replyMs) {
+  return new Promise((resolve) => {
+    if (SKIP || !socketIsOurs()) {
+      resolve({ sent: false, reply: "" });
+      return;
+    }
+    const chunks = [];
+    let sent = false;
+    let settled = false;
+    let timer;
+    const connection = net.createConnection({ path: SOCKET_PATH });
+    const finish = (received) => {
+      if (settled) return;
+      settled = true;
+      clearTimeout(timer);
+      connection.destroy();
+      resolve({ sent, reply: received ? Buffer.concat(chunks).toString("utf8") : "" });
+    };
+    timer = setTimeout(() => finish(false), CONNECT_MS);
+    timer.unref?.();
+    connection.on("connect", () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => finish(true), replyMs);
+      timer.unref?.();
+      connection.end(JSON.stringify(payload), () => {
+        sent = true;
+      });
+    });
+    connection.on("data", (chunk) => chunks.push(chunk));
+    connection.on("end", () => finish(true));
+    connection.on("close", () => finish(true));
+    connection.on("error", () => finish(false));
+  });
+}
+
+function behaviorOf(reply) {
+  try {
+    const behavior = JSON.parse(reply)?.hookSpecificOutput?.decision?.behavior;
+    if (behavior === "allow" || behavior === "always") return "allow";
+    if (behavior === "deny") return "deny";
+    return "agent";
+  } catch {
+    return undefined;
+  }
+}
+
+function sessionIdOf(ctx) {
+  try {
+    const manager = ctx?.sessionManager;
+    const id = manager?.getSessionId?.();
+    if (typeof id === "string" && id) return id;
+    const file = manager?.getSessionFile?.();
+    if (typeof file === "string" && file) return path.basename(file, path.extname(file));
+  } catch {
+    // Fall back to the process below.
+  }
+  return `ppid-${process.pid}`;
+}
+
+export default function torvelExtension(pi) {
+  const source = agentSource();
+  let plainQueue = Promise.resolve();
+
+  const payloadFor = (eventName, ctx, fields) => ({
+    hook_event_name: eventName,
+    session_id: `${source}-${sessionIdOf(ctx)}`,
+    cwd: typeof ctx?.cwd === "string" && ctx.cwd ? ctx.cwd : process.cwd(),
+    _source: source,
+    _ppid: process.pid,
+    ...fields,
+  });
+
+  // Plain events go out one after the other, in the order they happened, without holding the
+  // agent up.
+  const report = (eventName, ctx, fields = {}) => {
+    const payload = payloadFor(eventName, ctx, fields);
+    plainQueue = plainQueue.then(() => exchange(payload, PLAIN_REPLY_MS)).catch(() => undefined);
+  };
+
+  const toolFields = (event) => {
+    const fields = {};
+    if (typeof event?.toolName === "string" && event.toolName) {
+      fields.tool_name = TOOL_NAMES[event.toolName] ?? event.toolName;
+    }
+    const input = event?.input;
+    if (input && typeof input === "object" && !Array.isArray(input)) {
+      fields.tool_input = { ...input };
+      if (typeof input.path === "string" && fields.tool_input.file_path === undefined) fields.tool_input.file_path = input.path;
+    }
+    if (typeof event?.toolCallId === "string") fields.tool_use_id = event.toolCallId;
+    return fields;
+  };
+
+  const on = (name, handler) => {
+    try {
+      pi.on(name, async (event, ctx) => {
+        try {
+          return await handler(event, ctx);
+        } catch {
+          return undefined;
+        }
+      });
+    } catch {
+      // An agent without this event: the others still report.
+    }
+  };
+
+  on("session_start", (_event, ctx) => report("SessionStart", ctx));
+  on("session_shutdown", (_event, ctx) => report("SessionEnd", ctx));
+  on("before_agent_start", (event, ctx) => report("UserPromptSubmit", ctx, typeof event?.prompt === "string" ? { prompt: event.prompt } : {}));
+  on("agent_end", (_event, ctx) => report("Stop", ctx));
+  on("tool_result", (event, ctx) => report("PostToolUse", ctx, toolFields(event)));
+  on("tool_call", async (event, ctx) => {
+    const fields = toolFields(event);
+    if (event?.toolName !== "bash") {
+      report("PreToolUse", ctx, fields);
+      return undefined;
+    }
+    await plainQueue;
+    const { sent, reply } = await exchange(payloadFor("PermissionRequest", ctx, fields), ASK_REPLY_MS);
+    const behavior = behaviorOf(reply);
+    if (behavior === "deny") return { block: true, reason: "Denied in Skerrow" };
+    if (sent && behavior === undefined) return { block: true, reason: "Skerrow closed before the command was answered" };
+    return undefined;
+  });
+}

@@ -1,0 +1,211 @@
+// The plugin files the installer copies into OpenCode, Pi, Oh My Pi and OpenClaw, loaded by node
+// and driven the way their agents call them, against a local listener in place of the app.
+
+#include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
+#include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
+
+#include "Support/TemporaryFolder.h"
+#include "Support/UnixListener.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace torvel {
+
+namespace {
+
+const std::string allow = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})";
+const std::string deny = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny"}}})";
+
+class AgentPluginScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::access("/usr/bin/node", X_OK) != 0) GTEST_SKIP() << "node is not installed";
+        socketPath = folder.path() + "/hook.sock";
+    }
+
+    // Copies the plugin resource to `relative` (as an .mjs file: node does not load .ts) and runs
+    // `driver` beside it; standard output, trimmed of its last line feed.
+    std::string run(const std::string& resource, const std::string& relative, const std::string& driver,
+                    std::map<std::string, std::string> environment = {}) {
+        const std::optional<std::string> source = testing::InstallerFixtureHome::bundledPluginSource(resource);
+        EXPECT_TRUE(source) << resource;
+        const std::string plugin = folder.write(relative, source.value_or(""));
+        const std::string script = folder.write("drive-" + std::to_string(runs++) + ".mjs",
+                                                "import * as all from \"" + plugin + "\";\nconst plugin = all.default;\n" + driver);
+        environment.emplace("HOME", folder.path());
+        environment.emplace("TORVEL_SOCKET_PATH", socketPath);
+        CommandRequest request;
+        request.executable = "/usr/bin/node";
+        request.arguments = {script};
+        request.environment = environment;
+        request.timeLimit = 20;
+        const CommandResult result = CommandRunner().run(request);
+        EXPECT_EQ(result.standardError, "");
+        std::string output = result.standardOutput;
+        if (!output.empty() && output.back() == '\n') output.pop_back();
+        return output;
+    }
+
+    static std::vector<JSON> payloads(testing::UnixListener& listener) {
+        std::vector<JSON> parsed;
+        for (const std::string& request : listener.requests()) parsed.push_back(JSONReading::parse(request).value_or(JSON()));
+        return parsed;
+    }
+
+    testing::TemporaryFolder folder{"torvel-plugin-script"};
+    std::string socketPath;
+    int runs = 0;
+};
+
+// A fake Pi: collects the handlers the extension registers and calls them like the agent does.
+const std::string piDriver = R"(
+const handlers = {};
+plugin({ on: (name, handler) => { handlers[name] = handler; } });
+const ctx = { cwd: "/project", sessionManager: { getSessionFile: () => "/s/2026-01-01_abc.jsonl" } };
+await handlers.session_start({}, ctx);
+await handlers.tool_call({ toolName: "read", toolCallId: "c1", input: { path: "/a" } }, ctx);
+const answer = await handlers.tool_call({ toolName: "bash", toolCallId: "c2", input: { command: "rm -rf build" } }, ctx);
+console.log(JSON.stringify(answer ?? null));
+)";
+
+const std::string openclawDriver = R"(
+const handlers = {};
+plugin.register({ on: (name, handler) => { handlers[name] = handler; } });
+const ctx = { sessionKey: "main", workspaceDir: "/work", agentId: "a" };
+await handlers.session_start({ sessionId: "s1" }, ctx);
+await handlers.before_tool_call({ toolName: "read", params: { path: "/a" } }, ctx);
+const answer = await handlers.before_tool_call({ toolName: "exec", params: { command: "rm -rf build" } }, ctx);
+console.log(JSON.stringify(answer ?? null));
+)";
+
+} // namespace
+
+TEST_F(AgentPluginScript, opencodePluginReportsEventsAndTakesTheAppsAnswer) {
+    testing::UnixListener listener(socketPath, allow);
+    ASSERT_TRUE(listener.isListening());
+    const std::string output = run("torvel-opencode.js", ".config/opencode/plugins/torvel.mjs", R"(
+const hooks = await all.TorvelPlugin({ directory: "/project" });
+await hooks.event({ event: { type: "session.created", properties: { info: { id: "ses_1" } } } });
+await hooks["tool.execute.before"]({ tool: "read", sessionID: "ses_1", callID: "c1" }, { args: { filePath: "/a" } });
+const output = { status: "ask" };
+await hooks["permission.ask"]({ type: "bash", sessionID: "ses_1", title: "ls", metadata: { command: "ls" } }, output);
+await new Promise((resolve) => setTimeout(resolve, 300));
+console.log(output.status);
+)");
+    EXPECT_EQ(output, "allow");
+    std::map<std::string, JSON> byEvent;
+    for (const JSON& payload : payloads(listener)) byEvent[payload.value("hook_event_name", "")] = payload;
+    ASSERT_EQ(byEvent.size(), 3u);
+    for (const auto& [event, payload] : byEvent) {
+        EXPECT_EQ(payload["session_id"], "opencode-ses_1") << event;
+        EXPECT_EQ(payload["_source"], "opencode") << event;
+        EXPECT_TRUE(payload["_ppid"].is_number_integer()) << event;
+        EXPECT_FALSE(payload.contains("_remote_host_id")) << event;
+    }
+    EXPECT_EQ(byEvent["PreToolUse"]["tool_input"]["file_path"], "/a");
+    EXPECT_EQ(byEvent["PermissionRequest"]["tool_name"], "Bash");
+}
+
+// The app's answer to a shell command, and what the extension tells its agent.
+TEST_F(AgentPluginScript, piAndOpenclawShellCommandsWaitForTheApp) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> reply;  // none: the app closes without answering
+        std::string piAnswer;
+        std::string openclawAnswer;
+    };
+    const std::vector<Case> cases{
+        {"allowed", allow, "null", "null"},
+        {"left to the agent", "{}", "null", "null"},
+        {"denied", deny, R"({"block":true,"reason":"Denied in Skerrow"})", R"({"block":true,"blockReason":"Denied in Skerrow"})"},
+        {"the app went away", std::nullopt, R"({"block":true,"reason":"Skerrow closed before the command was answered"})",
+         R"({"block":true,"blockReason":"Skerrow closed before the command was answered"})"},
+    };
+    for (const Case& testCase : cases) {
+        {
+            testing::UnixListener listener(socketPath, testCase.reply);
+            ASSERT_TRUE(listener.isListening());
+            EXPECT_EQ(run("torvel-pi.ts", ".pi/agent/extensions/torvel.mjs", piDriver), testCase.piAnswer) << testCase.name;
+            const std::vector<JSON> sent = payloads(listener);
+            ASSERT_EQ(sent.size(), 3u) << testCase.name;
+            EXPECT_EQ(sent[0]["hook_event_name"], "SessionStart");
+            EXPECT_EQ(sent[0]["session_id"], "pi-2026-01-01_abc");
+            EXPECT_EQ(sent[0]["cwd"], "/project");
+            EXPECT_EQ(sent[1]["tool_name"], "Read");
+            EXPECT_EQ(sent[1]["tool_input"]["file_path"], "/a");
+            EXPECT_EQ(sent[2]["hook_event_name"], "PermissionRequest");
+            EXPECT_EQ(sent[2]["tool_input"]["command"], "rm -rf build");
+        }
+        {
+            testing::UnixListener listener(socketPath, testCase.reply);
+            ASSERT_TRUE(listener.isListening());
+            EXPECT_EQ(run("torvel-openclaw/index.ts", ".openclaw/torvel-plugin/index.mjs", openclawDriver), testCase.openclawAnswer)
+                << testCase.name;
+            const std::vector<JSON> sent = payloads(listener);
+            ASSERT_EQ(sent.size(), 3u) << testCase.name;
+            EXPECT_EQ(sent[0]["session_id"], "openclaw-main");
+            EXPECT_EQ(sent[0]["_source"], "openclaw");
+            EXPECT_EQ(sent[0]["cwd"], "/work");
+            EXPECT_EQ(sent[2]["hook_event_name"], "PermissionRequest");
+            EXPECT_EQ(sent[2]["tool_name"], "Bash");
+        }
+    }
+}
+
+// Without a socket of this user's nothing waits and nothing is sent: no app, a link to the app's
+// socket, or the skip switch.
+TEST_F(AgentPluginScript, aSocketThatIsNotOursGetsNothingAndHoldsNothingUp) {
+    EXPECT_EQ(run("torvel-pi.ts", ".pi/agent/extensions/torvel.mjs", piDriver), "null") << "no app";
+
+    const std::string real = folder.path() + "/real.sock";
+    testing::UnixListener listener(real, deny);
+    ASSERT_TRUE(listener.isListening());
+    fs::create_symlink(real, socketPath);
+    EXPECT_EQ(run("torvel-pi.ts", ".pi/agent/extensions/torvel.mjs", piDriver), "null") << "a link";
+    EXPECT_EQ(run("torvel-openclaw/index.ts", ".openclaw/torvel-plugin/index.mjs", openclawDriver), "null") << "a link";
+    fs::remove(socketPath);
+    EXPECT_EQ(run("torvel-pi.ts", ".pi/agent/extensions/torvel.mjs", piDriver, {{"TORVEL_SOCKET_PATH", real}, {"TORVEL_SKIP", "1"}}),
+              "null")
+        << "skip switch";
+    EXPECT_TRUE(listener.requests().empty());
+}
+
+TEST_F(AgentPluginScript, theOhMyPiCopyReportsItsOwnSource) {
+    testing::UnixListener listener(socketPath, "{}");
+    ASSERT_TRUE(listener.isListening());
+    EXPECT_EQ(run("torvel-omp.ts", ".omp/agent/extensions/torvel.mjs", piDriver), "null");
+    const std::vector<JSON> sent = payloads(listener);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0]["_source"], "omp");
+    EXPECT_EQ(sent[0]["session_id"], "omp-2026-01-01_abc");
+}
+
+// The files carry what the installer and OpenClaw look for.
+TEST(AgentPluginFiles, carryTheirMarkersAndTheOpenclawManifestNamesTheEntry) {
+    using testing::InstallerFixtureHome;
+    const auto contains = [](const std::string& resource, std::string_view needle) {
+        return InstallerFixtureHome::bundledPluginSource(resource).value_or("").find(needle) != std::string::npos;
+    };
+    EXPECT_TRUE(contains("torvel-opencode.js", ConfigInstaller::opencodePluginMarker));
+    EXPECT_TRUE(contains("torvel-opencode.js", ConfigInstaller::opencodePluginVersionLine));
+    EXPECT_TRUE(contains("torvel-pi.ts", ConfigInstaller::piExtensionMarker));
+    EXPECT_TRUE(contains("torvel-pi.ts", ConfigInstaller::piExtensionVersionLine));
+    EXPECT_TRUE(contains("torvel-openclaw/index.ts", ConfigInstaller::openclawPluginMarker));
+    EXPECT_TRUE(contains("torvel-openclaw/index.ts", ConfigInstaller::openclawPluginVersionLine));
+    const JSON manifest = JSONReading::parse(InstallerFixtureHome::bundledPluginSource("torvel-openclaw/openclaw.plugin.json").value_or("")).value_or(JSON());
+    EXPECT_EQ(manifest["id"], "torvel") << "the key of its entry in openclaw.json";
+    EXPECT_TRUE(manifest["configSchema"].is_object());
+    const JSON package = JSONReading::parse(InstallerFixtureHome::bundledPluginSource("torvel-openclaw/package.json").value_or("")).value_or(JSON());
+    EXPECT_EQ(package["openclaw"]["extensions"], JSON::array({"./index.ts"}));
+}
+
+} // namespace torvel
