@@ -8,6 +8,7 @@
 #include "TorvelCore/Text/Text.h"
 
 #include <regex>
+#include <string_view>
 #include <vector>
 
 namespace torvel::ConfigInstaller {
@@ -36,23 +37,19 @@ bool isBlankOrComment(const std::string& line) {
     return trimmed.empty() || trimmed.starts_with("#");
 }
 
-std::vector<CLIConfig::Event> hermesEvents(const InstallerHost& host) {
-    for (const CLIConfig& cli : builtInCLIs(host)) {
-        if (cli.source == "hermes") return cli.events;
-    }
-    return {};
-}
-
-Lines managedEntry(std::size_t indent, const InstallerHost& host) {
+Lines managedEntry(std::size_t indent, const CLIConfig& cli, const InstallerHost& host) {
     const std::string pad(indent, ' ');
-    return {pad + "- command: '" + replacingAll(hermesInjectedCommand(host), "'", "''") + "'", pad + "  timeout: 5"};
+    return {pad + "- command: '" + replacingAll(hermesInjectedCommand(cli, host), "'", "''") + "'", pad + "  timeout: 5"};
 }
 
-// The index of the top-level `hooks:` line written bare (a comment may follow), or none.
-std::optional<std::size_t> hooksLine(const Lines& lines) {
-    static const std::regex bare(R"(^hooks:\s*(#.*)?$)");
+std::string hooksKey(const CLIConfig& cli) { return cli.configKey.empty() ? std::string("hooks") : cli.configKey; }
+
+// The index of the top-level `<key>:` line written bare (a comment may follow), or none.
+std::optional<std::size_t> hooksLine(const Lines& lines, const std::string& key) {
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        if (std::regex_match(lines[index], bare)) return index;
+        if (!lines[index].starts_with(key + ":")) continue;
+        const std::string rest = Text::trimmedWhitespace(std::string_view(lines[index]).substr(key.size() + 1));
+        if (rest.empty() || rest.starts_with("#")) return index;
     }
     return std::nullopt;
 }
@@ -68,19 +65,19 @@ std::size_t blockEnd(const Lines& lines, std::size_t start, std::size_t indent) 
     return std::max(last, start);
 }
 
-bool verified(const std::string& text, const InstallerHost& host) {
+bool verified(const std::string& text, const CLIConfig& cli, const InstallerHost& host) {
     const std::optional<YAMLNode> root = YAMLNode::parse(text);
     if (!root || root->kind != YAMLNode::Kind::mapping) return false;
-    const YAMLNode* hooks = root->member("hooks");
+    const YAMLNode* hooks = root->member(hooksKey(cli));
     if (!hooks || hooks->kind != YAMLNode::Kind::mapping) return false;
-    for (const CLIConfig::Event& event : hermesEvents(host)) {
+    for (const CLIConfig::Event& event : cli.events) {
         const YAMLNode* list = hooks->member(event.name);
         if (!list || list->kind != YAMLNode::Kind::sequence || list->items.empty()) return false;
         std::size_t ours = 0;
         for (std::size_t index = 0; index < list->items.size(); ++index) {
             const YAMLNode& item = list->items[index];
             const YAMLNode* command = item.kind == YAMLNode::Kind::mapping ? item.member("command") : nullptr;
-            if (command && command->kind == YAMLNode::Kind::scalar && isOurHermesInjectedCommand(command->value, host)) {
+            if (command && command->kind == YAMLNode::Kind::scalar && isOurHermesInjectedCommand(command->value, cli, host)) {
                 if (index != 0) return false;
                 ++ours;
             }
@@ -91,12 +88,12 @@ bool verified(const std::string& text, const InstallerHost& host) {
 }
 
 // The app's entries taken out: an item line "- command: ..." of ours and its deeper lines.
-Lines withoutOurEntries(const Lines& lines, const InstallerHost& host) {
+Lines withoutOurEntries(const Lines& lines, const CLIConfig& cli, const InstallerHost& host) {
     Lines result;
     std::size_t index = 0;
     while (index < lines.size()) {
         const std::string trimmed = Text::trimmedWhitespace(lines[index]);
-        if (trimmed.starts_with("- command:") && isOurHermesInjectedCommand(parseYAMLScalar(trimmed.substr(10)), host)) {
+        if (trimmed.starts_with("- command:") && isOurHermesInjectedCommand(parseYAMLScalar(trimmed.substr(10)), cli, host)) {
             const std::size_t itemIndent = indentation(lines[index]);
             std::size_t end = index + 1;
             while (end < lines.size() && !Text::trimmedWhitespace(lines[end]).empty() && indentation(lines[end]) > itemIndent + 1) ++end;
@@ -110,20 +107,22 @@ Lines withoutOurEntries(const Lines& lines, const InstallerHost& host) {
 
 } // namespace
 
-std::string hermesInjectedCommand(const InstallerHost& host) { return bridgeHookCommand("hermes", bridgeCommand(host)); }
-
-bool isOurHermesInjectedCommand(std::string_view command, const InstallerHost& host) {
-    return isOurTraecliInjectedCommand(command, "hermes", bridgeCommand(host), host.homeDir);
+std::string hermesInjectedCommand(const CLIConfig& cli, const InstallerHost& host) {
+    return bridgeHookCommand(cli.source, bridgeCommand(host));
 }
 
-std::optional<std::string> mergeHermesHooks(std::string_view text, const InstallerHost& host) {
-    Lines lines = withoutOurEntries(Text::split(replacingAll(std::string(text), "\r\n", "\n"), '\n', false), host);
+bool isOurHermesInjectedCommand(std::string_view command, const CLIConfig& cli, const InstallerHost& host) {
+    return isOurTraecliInjectedCommand(command, cli.source, bridgeCommand(host), host.homeDir);
+}
+
+std::optional<std::string> mergeHermesHooks(std::string_view text, const CLIConfig& cli, const InstallerHost& host) {
+    Lines lines = withoutOurEntries(Text::split(replacingAll(std::string(text), "\r\n", "\n"), '\n', false), cli, host);
     static const std::regex emptyValue(R"(^(\s*[A-Za-z_]+):\s*(\[\s*\]|null|~)?\s*(#.*)?$)");
-    std::optional<std::size_t> hooks = hooksLine(lines);
+    std::optional<std::size_t> hooks = hooksLine(lines, hooksKey(cli));
     if (!hooks) {
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
         if (!lines.empty()) lines.emplace_back();
-        lines.emplace_back("hooks:");
+        lines.emplace_back(hooksKey(cli) + ":");
         hooks = lines.size() - 1;
     }
     const std::size_t bodyStart = *hooks + 1;
@@ -134,7 +133,7 @@ std::optional<std::string> mergeHermesHooks(std::string_view text, const Install
             break;
         }
     }
-    for (const CLIConfig::Event& event : hermesEvents(host)) {
+    for (const CLIConfig::Event& event : cli.events) {
         const std::size_t end = blockEnd(lines, bodyStart, 0);
         std::optional<std::size_t> keyLine;
         for (std::size_t index = bodyStart; index < end; ++index) {
@@ -145,7 +144,7 @@ std::optional<std::string> mergeHermesHooks(std::string_view text, const Install
                 break;
             }
         }
-        const Lines entry = managedEntry(childIndent + 2, host);
+        const Lines entry = managedEntry(childIndent + 2, cli, host);
         if (!keyLine) {
             Lines block{std::string(childIndent, ' ') + event.name + ":"};
             block.insert(block.end(), entry.begin(), entry.end());
@@ -158,16 +157,16 @@ std::optional<std::string> mergeHermesHooks(std::string_view text, const Install
     }
     std::string result = Text::join(lines, "\n");
     if (!result.ends_with("\n")) result += "\n";
-    if (!verified(result, host)) return std::nullopt;
+    if (!verified(result, cli, host)) return std::nullopt;
     return result;
 }
 
-std::string removeManagedHermesHooks(std::string_view text, const InstallerHost& host) {
+std::string removeManagedHermesHooks(std::string_view text, const CLIConfig& cli, const InstallerHost& host) {
     const Lines original = Text::split(replacingAll(std::string(text), "\r\n", "\n"), '\n', false);
-    Lines lines = withoutOurEntries(original, host);
+    Lines lines = withoutOurEntries(original, cli, host);
     if (lines.size() == original.size()) return std::string(text);
     // Event keys left without entries go, and a `hooks:` left empty goes with the blank line before it.
-    if (const std::optional<std::size_t> hooks = hooksLine(lines)) {
+    if (const std::optional<std::size_t> hooks = hooksLine(lines, hooksKey(cli))) {
         for (std::size_t index = blockEnd(lines, *hooks + 1, 0); index-- > *hooks + 1;) {
             if (isBlankOrComment(lines[index]) || !Text::trimmedWhitespace(lines[index]).ends_with(":")) continue;
             const std::size_t end = blockEnd(lines, index + 1, indentation(lines[index]));
@@ -186,28 +185,28 @@ std::string removeManagedHermesHooks(std::string_view text, const InstallerHost&
     return result;
 }
 
-bool installHermesHooks(const InstallerHost& host) {
-    const std::string path = hermesConfigPath(host);
+bool installHermesHooks(const CLIConfig& cli, const InstallerHost& host) {
+    const std::string path = cli.fullPath(host.homeDir);
     if (!InstallerFiles::exists(InstallerFiles::folderOf(path))) return true;
     const InstallerFiles::TextRead read = InstallerFiles::readExisting(path);
     if (!read.text) return false;
-    const std::optional<std::string> merged = mergeHermesHooks(*read.text, host);
+    const std::optional<std::string> merged = mergeHermesHooks(*read.text, cli, host);
     if (!merged) return false;
     return InstallerFiles::writeText(path, *merged);
 }
 
-bool isHermesHooksInstalled(const InstallerHost& host) {
-    const std::optional<std::string> text = InstallerFiles::readText(hermesConfigPath(host));
+bool isHermesHooksInstalled(const CLIConfig& cli, const InstallerHost& host) {
+    const std::optional<std::string> text = InstallerFiles::readText(cli.fullPath(host.homeDir));
     if (!text) return false;
     const std::string normalized = replacingAll(*text, "\r\n", "\n");
-    return removeManagedHermesHooks(normalized, host) != normalized;
+    return removeManagedHermesHooks(normalized, cli, host) != normalized;
 }
 
-void uninstallHermesHooks(const InstallerHost& host) {
-    const std::string path = hermesConfigPath(host);
+void uninstallHermesHooks(const CLIConfig& cli, const InstallerHost& host) {
+    const std::string path = cli.fullPath(host.homeDir);
     const std::optional<std::string> text = InstallerFiles::readText(path);
     if (!text) return;
-    const std::string cleaned = removeManagedHermesHooks(*text, host);
+    const std::string cleaned = removeManagedHermesHooks(*text, cli, host);
     if (cleaned != *text) (void)InstallerFiles::writeText(path, cleaned);
 }
 

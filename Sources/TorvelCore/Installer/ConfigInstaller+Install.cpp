@@ -18,10 +18,6 @@ namespace {
 
 bool rowEnabled(const CLIConfig& cli, const InstallerHost& host) { return hooksEnabled(cli.source, host); }
 
-// Agents whose writers are not part of the app yet: present and enabled means not installed. A
-// custom row of the Hermes dialect would need a writer of its own file.
-bool isUnsupportedRow(const CLIConfig& cli) { return cli.format == HookFormat::hermes && cli.source != "hermes"; }
-
 // Agents that load a plugin file instead of hook entries; installed after the rows.
 bool isPluginRow(const CLIConfig& cli) { return cli.source == "pi" || cli.source == "omp" || cli.source == "openclaw"; }
 
@@ -46,8 +42,7 @@ bool installRow(const CLIConfig& cli, const InstallerHost& host) {
     if (cli.source == "claude") return installClaudeHooks(cli, host);
     if (cli.format == HookFormat::zcode) return installZcodeHooks(cli, host);
     if (cli.source == "traecli") return isTraecliHooksInstalled(host) || installTraecliHooks(host);
-    if (cli.source == "hermes") return isHermesHooksInstalled(host) || installHermesHooks(host);
-    if (isUnsupportedRow(cli)) return !InstallerFiles::exists(presencePath(cli, host));
+    if (cli.format == HookFormat::hermes) return isHermesHooksInstalled(cli, host) || installHermesHooks(cli, host);
     if (!isHooksInstalled(cli, host) && shouldPreservePartialHooks(cli, host)) return true;
     return installExternalHooks(cli, host);
 }
@@ -102,7 +97,7 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
             if (!repairClaudeHooksInAllDirs(host, claudeHookDirs(host), torvelDir(host)).empty()) repaired.push_back(cli.name);
             continue;
         }
-        if (!InstallerFiles::exists(presencePath(cli, host)) || isUnsupportedRow(cli)) continue;
+        if (!InstallerFiles::exists(presencePath(cli, host))) continue;
         if (cli.source == "codex") {
             const std::string config = codexHome(host) + "/config.toml";
             const bool before = codexConnectionInstalled(cli, host, config);
@@ -115,8 +110,8 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
             if (!isTraecliHooksInstalled(host) && installTraecliHooks(host)) repaired.push_back(cli.name);
             continue;
         }
-        if (cli.source == "hermes") {
-            if (!isHermesHooksInstalled(host) && installHermesHooks(host)) repaired.push_back(cli.name);
+        if (cli.format == HookFormat::hermes) {
+            if (!isHermesHooksInstalled(cli, host) && installHermesHooks(cli, host)) repaired.push_back(cli.name);
             continue;
         }
         if (cli.format == HookFormat::zcode) {
@@ -140,14 +135,13 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
 bool isInstalled(std::string_view source, const InstallerHost& host) {
     if (source == "claude") return claudeHooksInstalledInAllDirs(host, claudeHookDirs(host));
     if (source == "traecli") return isTraecliHooksInstalled(host);
-    if (source == "hermes") return isHermesHooksInstalled(host);
     if (source == "opencode") return isOpencodePluginInstalled(host);
     if (source == "pi") return isPiExtensionInstalled(piExtensionPath(host));
     if (source == "omp") return isPiExtensionInstalled(ompExtensionPath(host));
     if (source == "openclaw") return isOpenclawPluginInstalled(openclawPluginDir(host));
     for (const CLIConfig& cli : allCLIs(host)) {
         if (cli.source != source) continue;
-        if (isUnsupportedRow(cli)) return false;
+        if (cli.format == HookFormat::hermes) return isHermesHooksInstalled(cli, host);
         if (cli.format == HookFormat::zcode) return isZcodeHooksInstalled(cli, host);
         if (source == "codex") return codexConnectionInstalled(cli, host, codexHome(host) + "/config.toml");
         return isHooksInstalled(cli, host);

@@ -50,9 +50,8 @@ bool turnOn(std::string_view source, const InstallerHost& host) {
     if (source == "omp") return installPiExtension(ompAgentDir(host), ompExtensionPath(host), "torvel-omp.ts", host);
     if (source == "openclaw") return installOpenclawPlugin(host);
     const std::optional<CLIConfig> cli = rowFor(source, host);
-    // Rows whose writers the app does not carry yet cannot be switched on.
-    if (cli && cli->source == "hermes") return installHermesHooks(host) && isHermesHooksInstalled(host);
-    if (!cli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) return false;
+    if (!cli || cli->format == HookFormat::none) return false;
+    if (cli->format == HookFormat::hermes) return installHermesHooks(*cli, host) && isHermesHooksInstalled(*cli, host);
     if (cli->source == "traecli") return installTraecliHooks(host) && isTraecliHooksInstalled(host);
     if (cli->format == HookFormat::zcode) return installZcodeHooks(*cli, host) && isZcodeHooksInstalled(*cli, host);
     if (cli->source == "codex") {
@@ -82,11 +81,11 @@ bool turnOff(std::string_view source, const InstallerHost& host) {
         return true;
     }
     const std::optional<CLIConfig> cli = rowFor(source, host);
-    if (cli && cli->source == "hermes") {
-        uninstallHermesHooks(host);
+    if (!cli || cli->format == HookFormat::none) return true;
+    if (cli->format == HookFormat::hermes) {
+        uninstallHermesHooks(*cli, host);
         return true;
     }
-    if (!cli || cli->format == HookFormat::hermes || cli->format == HookFormat::none) return true;
     if (cli->source == "traecli") {
         uninstallTraecliHooks(host);
         return true;

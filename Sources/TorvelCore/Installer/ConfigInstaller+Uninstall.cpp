@@ -25,7 +25,7 @@ namespace {
 bool rowHoldsOurEntries(const CLIConfig& cli, const InstallerHost& host) {
     switch (cli.format) {
     case HookFormat::none: return false;
-    case HookFormat::hermes: return cli.source == "hermes" && isHermesHooksInstalled(host);
+    case HookFormat::hermes: return isHermesHooksInstalled(cli, host);
     case HookFormat::traecli:
         if (cli.source == "traecli") return isTraecliHooksInstalled(host);
         return claudeHooksRemovable(cli, host);
@@ -62,11 +62,11 @@ std::vector<UninstallFailure> uninstallEnabledCLIs(const std::vector<CLIConfig>&
             continue;
         }
         if (!hooksEnabled(cli.source, host)) continue;
-        if (cli.source == "hermes") {
-            uninstallHermesHooks(host);
+        if (cli.format == HookFormat::hermes) {
+            uninstallHermesHooks(cli, host);
             continue;
         }
-        if (cli.source == "cowork" || cli.format == HookFormat::hermes) continue;
+        if (cli.source == "cowork") continue;
         if (cli.source == "openclaw") {
             uninstallOpenclawPlugin(openclawPluginDir(host), openclawConfigPath(host));
             continue;
