@@ -1,6 +1,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 
 #include "TorvelCore/Codex/CodexHooksFeature.h"
+#include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+BridgeFiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
@@ -65,6 +66,7 @@ bool install(const InstallerHost& host) {
         result = installRow(cli, host) && result;
     }
     if (isEnabled("codex", host) && InstallerFiles::isDirectory(codexHome(host))) {
+        (void)CodexPermissionRules::repairOwnedOrphanMCPRules(codexHome(host));
         result = enableCodexHooksConfig(host, codexHome(host) + "/config.toml") && result;
     }
     if (isEnabled("opencode", host)) result = installOpencodePlugin(host) && result;
@@ -124,6 +126,9 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
         } else if (installExternalHooks(cli, host) && isHooksInstalled(cli, host)) {
             repaired.push_back(cli.name);
         }
+    }
+    if (isEnabled("codex", host) && InstallerFiles::isDirectory(codexHome(host))) {
+        (void)CodexPermissionRules::repairOwnedOrphanMCPRules(codexHome(host));
     }
     if (isEnabled("opencode", host) && InstallerFiles::exists(opencodeDir(host)) && !isOpencodePluginInstalled(host) &&
         installOpencodePlugin(host)) {

@@ -77,6 +77,23 @@ TEST(ConfigInstaller, repairRestoresAWhollyRemovedSetAndKeepsAThinnedOne) {
     EXPECT_EQ(home.read(".claude/settings.json"), thinnedClaude) << "and do not come back at launch either";
 }
 
+// An approval block the app appended for a server the user has since removed goes at launch and
+// in the repair pass; one whose server is still there stays.
+TEST(ConfigInstaller, installAndRepairTakeTheAppsOrphanedCodexApprovalsOut) {
+    const std::string block = "\n# Added by Skerrow when \"Always Allow\" is clicked for a Codex MCP tool.\n"
+                              "[mcp_servers.gone.tools.search]\napproval_mode = \"approve\"\n";
+    InstallerFixtureHome home;
+    configureAgents(home);
+    home.write(".codex/config.toml", "model = \"o3\"\n" + block);
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    const std::string repaired = "model = \"o3\"\n\n\n[features]\nhooks = true";
+    EXPECT_EQ(home.read(".codex/config.toml"), repaired);
+
+    home.write(".codex/config.toml", repaired + block);
+    EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
+    EXPECT_EQ(home.read(".codex/config.toml"), repaired + "\n");
+}
+
 TEST(ConfigInstaller, nothingEnabledMeansTheRepairPassTouchesNothing) {
     InstallerFixtureHome home;
     home.host.defaults->set(false, "cli_enabled_claude");
