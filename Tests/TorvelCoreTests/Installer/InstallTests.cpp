@@ -77,6 +77,29 @@ TEST(ConfigInstaller, repairRestoresAWhollyRemovedSetAndKeepsAThinnedOne) {
     EXPECT_EQ(home.read(".claude/settings.json"), thinnedClaude) << "and do not come back at launch either";
 }
 
+// Every agent set up but none configured yet: each gets what it needs, nothing fails, and a
+// second launch writes nothing.
+TEST(ConfigInstaller, aHomeWithEveryAgentInstallsWithoutAFailure) {
+    InstallerFixtureHome home;
+    for (const char* folder : {".claude/projects", ".codex", ".gemini", ".cursor", ".trae", ".trae-cn", ".qoder", ".qoderwork",
+                               ".factory", ".codebuddy", ".codybuddycn", ".stepfun", ".antigravity", ".workbuddy", ".hermes",
+                               ".qwen", ".copilot", ".kiro", "Documents/Cline/Hooks", ".pi/agent", ".omp/agent", ".openclaw",
+                               ".zcode/cli", ".kimi", ".config/opencode"}) {
+        home.makeFolder(folder);
+    }
+    for (const char* source : {"codex", "cline", "kimi"}) home.host.defaults->set(true, std::string("cli_enabled_") + source);
+    home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "#!/bin/sh\nexit 0\n");
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    std::map<std::string, std::optional<std::pair<ino_t, long long>>> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path(""))) {
+        if (entry.is_regular_file()) before[entry.path().string()] = home.stamp(entry.path().string().substr(home.path("").size()));
+    }
+    EXPECT_GT(before.size(), 20u);
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    for (const auto& [file, stamp] : before) EXPECT_EQ(home.stamp(file.substr(home.path("").size())), stamp) << file;
+    EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
+}
+
 // An approval block the app appended for a server the user has since removed goes at launch and
 // in the repair pass; one whose server is still there stays.
 TEST(ConfigInstaller, installAndRepairTakeTheAppsOrphanedCodexApprovalsOut) {
