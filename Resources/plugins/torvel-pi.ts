@@ -115,11 +115,12 @@ export default function torvelExtension(pi) {
     ...fields,
   });
 
-  // Plain events go out one after the other, in the order they happened, without holding the
-  // agent up.
+  // Plain events go out one after the other, in the order they happened; the agent waits for
+  // each at most for the short connect and reply limits, as it does for a hook.
   const report = (eventName, ctx, fields = {}) => {
     const payload = payloadFor(eventName, ctx, fields);
     plainQueue = plainQueue.then(() => exchange(payload, PLAIN_REPLY_MS)).catch(() => undefined);
+    return plainQueue.then(() => undefined);
   };
 
   const toolFields = (event) => {
@@ -150,15 +151,16 @@ export default function torvelExtension(pi) {
     }
   };
 
-  on("session_start", (_event, ctx) => report("SessionStart", ctx));
-  on("session_shutdown", (_event, ctx) => report("SessionEnd", ctx));
-  on("before_agent_start", (event, ctx) => report("UserPromptSubmit", ctx, typeof event?.prompt === "string" ? { prompt: event.prompt } : {}));
-  on("agent_end", (_event, ctx) => report("Stop", ctx));
-  on("tool_result", (event, ctx) => report("PostToolUse", ctx, toolFields(event)));
+  on("session_start", async (_event, ctx) => await report("SessionStart", ctx));
+  on("session_shutdown", async (_event, ctx) => await report("SessionEnd", ctx));
+  on("before_agent_start", async (event, ctx) =>
+    await report("UserPromptSubmit", ctx, typeof event?.prompt === "string" ? { prompt: event.prompt } : {}));
+  on("agent_end", async (_event, ctx) => await report("Stop", ctx));
+  on("tool_result", async (event, ctx) => await report("PostToolUse", ctx, toolFields(event)));
   on("tool_call", async (event, ctx) => {
     const fields = toolFields(event);
     if (event?.toolName !== "bash") {
-      report("PreToolUse", ctx, fields);
+      await report("PreToolUse", ctx, fields);
       return undefined;
     }
     await plainQueue;

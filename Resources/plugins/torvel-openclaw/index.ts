@@ -98,11 +98,12 @@ function register(api) {
     ...fields,
   });
 
-  // Plain events go out one after the other, in the order they happened, without holding
-  // OpenClaw up.
+  // Plain events go out one after the other, in the order they happened; OpenClaw waits for
+  // each at most for the short connect and reply limits, as it does for a hook.
   const report = (eventName, event, ctx, fields = {}) => {
     const payload = payloadFor(eventName, event, ctx, fields);
     plainQueue = plainQueue.then(() => exchange(payload, PLAIN_REPLY_MS)).catch(() => undefined);
+    return plainQueue.then(() => undefined);
   };
 
   const toolFields = (event, ctx) => {
@@ -129,16 +130,16 @@ function register(api) {
     }
   };
 
-  on("session_start", (event, ctx) => report("SessionStart", event, ctx));
-  on("session_end", (event, ctx) => report("SessionEnd", event, ctx));
-  on("before_agent_start", (event, ctx) =>
-    report("UserPromptSubmit", event, ctx, typeof event?.prompt === "string" ? { prompt: event.prompt } : {}));
-  on("agent_end", (event, ctx) => report("Stop", event, ctx));
-  on("after_tool_call", (event, ctx) => report("PostToolUse", event, ctx, toolFields(event, ctx)));
+  on("session_start", async (event, ctx) => await report("SessionStart", event, ctx));
+  on("session_end", async (event, ctx) => await report("SessionEnd", event, ctx));
+  on("before_agent_start", async (event, ctx) =>
+    await report("UserPromptSubmit", event, ctx, typeof event?.prompt === "string" ? { prompt: event.prompt } : {}));
+  on("agent_end", async (event, ctx) => await report("Stop", event, ctx));
+  on("after_tool_call", async (event, ctx) => await report("PostToolUse", event, ctx, toolFields(event, ctx)));
   on("before_tool_call", async (event, ctx) => {
     const fields = toolFields(event, ctx);
     if (!SHELL_TOOLS.has(firstText(event?.toolName, ctx?.toolName) ?? "")) {
-      report("PreToolUse", event, ctx, fields);
+      await report("PreToolUse", event, ctx, fields);
       return undefined;
     }
     await plainQueue;

@@ -4,7 +4,10 @@
 
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Support/JSON.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
+
+#include "Support/UnixListener.h"
 
 #include <gtest/gtest.h>
 
@@ -52,21 +55,28 @@ struct Agent {
     std::function<bool(const CommandResult&)> accepts;
 };
 
-CommandResult runAgent(const Agent& agent, const InstallerFixtureHome& home) {
+CommandResult runAgent(const std::string& program, const std::vector<std::string>& arguments, const InstallerFixtureHome& home,
+                       std::optional<std::string> input = std::nullopt) {
     CommandRequest request;
-    request.executable = agentsBinFolder() + "/" + agent.program;
-    request.arguments = agent.arguments;
+    request.executable = agentsBinFolder() + "/" + program;
+    request.arguments = arguments;
     request.environment = std::map<std::string, std::string>{{"HOME", home.path("")},
                                                              {"PATH", "/usr/local/bin:/usr/bin:/bin"},
                                                              {"CLAUDE_CONFIG_DIR", home.path(".claude")},
                                                              {"CODEX_HOME", home.path(".codex")},
+                                                             {"TORVEL_SOCKET_PATH", home.path("hook.sock")},
                                                              {"TERM", "dumb"},
                                                              {"NO_COLOR", "1"},
                                                              {"LANG", "C.UTF-8"}};
     request.workingDirectory = home.path("");
+    request.standardInput = std::move(input);
     request.timeLimit = 90;
     return CommandRunner().run(request);
 }
+
+CommandResult runAgent(const Agent& agent, const InstallerFixtureHome& home) { return runAgent(agent.program, agent.arguments, home); }
+
+bool isInstalledAgent(const char* program) { return ::access((agentsBinFolder() + "/" + program).c_str(), X_OK) == 0; }
 
 } // namespace
 
@@ -91,7 +101,7 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
          }},
     };
     for (const Agent& agent : agents) {
-        if (::access((agentsBinFolder() + "/" + agent.program).c_str(), X_OK) != 0) {
+        if (!isInstalledAgent(agent.program)) {
             GTEST_SKIP() << agent.name << " is not installed in " << agentsBinFolder() << ": run scripts/install-test-agents";
         }
     }
@@ -112,6 +122,45 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
         broken.write(agent.brokenFile, agent.brokenText);
         EXPECT_FALSE(agent.accepts(runAgent(agent, broken))) << agent.name << " should refuse a broken " << agent.brokenFile;
     }
+}
+
+// Pi and OpenCode load the plugin files from where the installer put them and report their
+// sessions over the hook socket. Pi starts a session in its RPC mode; OpenCode starts one for a
+// prompt and then fails at once on a model that does not exist, so neither needs a network.
+TEST(RealAgents, piAndOpencodeLoadTheInstalledPluginsAndReportTheirSessions) {
+    for (const char* program : {"pi", "opencode"}) {
+        if (!isInstalledAgent(program)) GTEST_SKIP() << program << " is not installed in " << agentsBinFolder() << ": run scripts/install-test-agents";
+    }
+    InstallerFixtureHome home;
+    home.makeFolder(".pi/agent");
+    home.write(".config/opencode/opencode.json", "{\n  \"autoupdate\": false\n}\n");
+    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    testing::UnixListener listener(home.path("hook.sock"), "{}");
+    ASSERT_TRUE(listener.isListening());
+
+    const CommandResult pi = runAgent("pi", {"--mode", "rpc"}, home, "{\"type\": \"get_state\"}\n");
+    EXPECT_TRUE(pi.succeeded()) << pi.standardOutput << pi.standardError;
+    const CommandResult opencode = runAgent("opencode", {"run", "-m", "nosuch/model", "hello"}, home);
+    EXPECT_FALSE(opencode.timedOut) << opencode.standardOutput << opencode.standardError;
+
+    using Key = std::pair<std::string, std::string>;  // source, event
+    std::map<Key, JSON> bySourceAndEvent;
+    std::string received;
+    for (const std::string& request : listener.requests()) {
+        received += request + "\n";
+        const JSON payload = JSONReading::parse(request).value_or(JSON::object());
+        bySourceAndEvent[Key(payload.value("_source", ""), payload.value("hook_event_name", ""))] = payload;
+    }
+    for (const Key& key : {Key("pi", "SessionStart"), Key("opencode", "SessionStart"), Key("opencode", "UserPromptSubmit")}) {
+        ASSERT_TRUE(bySourceAndEvent.contains(key)) << key.first << " " << key.second << " not received; got:\n" << received
+                                                    << pi.standardError << opencode.standardOutput << opencode.standardError;
+    }
+    const JSON& piStart = bySourceAndEvent[Key("pi", "SessionStart")];
+    EXPECT_TRUE(piStart.value("session_id", "").starts_with("pi-")) << piStart.dump();
+    EXPECT_EQ(piStart.value("cwd", ""), home.path("").substr(0, home.path("").size() - 1));
+    const JSON& opencodeStart = bySourceAndEvent[Key("opencode", "SessionStart")];
+    EXPECT_TRUE(opencodeStart.value("session_id", "").starts_with("opencode-ses_")) << opencodeStart.dump();
+    EXPECT_EQ(bySourceAndEvent[Key("opencode", "UserPromptSubmit")].value("prompt", ""), "hello");
 }
 
 } // namespace torvel
