@@ -1,0 +1,105 @@
+#include "TorvelCore/List/GroupedSessions.h"
+
+#include "TorvelCore/Organization/PanelViewFilter.h"
+#include "TorvelCore/Organization/TabLens.h"
+
+#include <algorithm>
+
+namespace torvel::SessionListView {
+namespace {
+
+std::vector<PanelGroup> withoutLane(const std::vector<PanelGroup>& groups, const std::set<std::string>& lane) {
+    if (lane.empty()) return groups;
+    std::vector<PanelGroup> result = groups;
+    for (PanelGroup& group : result) std::erase_if(group.ids, [&](const std::string& id) { return lane.contains(id); });
+    return result;
+}
+
+Section groupSection(const FilteredPanelGroup& shown, const FilteredPanelGroup& whole, const Sessions& sessions,
+                     const GroupingInput& input) {
+    const PanelGroup& group = shown.group;
+    Section section;
+    section.label = group.header;
+    section.count = static_cast<int>(group.ids.size());
+    section.kind = group.kind() == PanelGroupKind::trailing ? SectionKind::trailing : SectionKind::workspace;
+    if (section.kind == SectionKind::trailing && !group.ids.empty()) {
+        auto first = sessions.find(group.ids.front());
+        if (first != sessions.end()) section.source = first->second.source;
+    }
+    section.ids = group.ids;
+    section.visibleIds = shown.visibleIds;
+    section.hiddenWorking = shown.hiddenWorking;
+    section.hiddenIdle = shown.hiddenIdle;
+    section.hiddenDone = shown.hiddenDone;
+    section.hiddenPending = shown.hiddenPending;
+    section.wholeWorking = whole.hiddenWorking;
+    section.wholeIdle = whole.hiddenIdle;
+    section.wholeDone = whole.hiddenDone;
+    section.wholePending = whole.hiddenPending;
+    section.wholeParked = static_cast<int>(std::count_if(group.ids.begin(), group.ids.end(), [&](const std::string& id) {
+        auto card = sessions.find(id);
+        return card != sessions.end() && card->second.parked;
+    }));
+    section.isUserPinned = input.pinnedWorkspaces.contains(group.header);
+    section.isArrangeHeld = group.ids.empty() && input.arrangeHeldGroups.contains(group.header);
+    return section;
+}
+
+} // namespace
+
+Grouping groupedSessions(const GroupingInput& input, const Sessions& sessions) {
+    Grouping result;
+    const bool reduced = input.onlySessionId.has_value();
+    if (reduced && sessions.contains(*input.onlySessionId)) {
+        Section only;
+        only.count = 1;
+        only.ids = {*input.onlySessionId};
+        only.visibleIds = only.ids;
+        result.sections.push_back(std::move(only));
+        return result;
+    }
+
+    const std::vector<std::string> lane = reduced ? std::vector<std::string>{} : input.justDoneLane;
+    const std::vector<PanelGroup> groups = withoutLane(input.panel.groups, {lane.begin(), lane.end()});
+
+    const std::vector<std::string>& plate = input.panel.pinned;
+    if (!plate.empty() || input.plateHeld) {
+        Section needsYou;
+        needsYou.label = input.needsYouLabel;
+        needsYou.count = static_cast<int>(plate.size());
+        needsYou.kind = SectionKind::needsYou;
+        needsYou.ids = plate;
+        needsYou.visibleIds = plate;
+        needsYou.isPinned = true;
+        result.sections.push_back(std::move(needsYou));
+    }
+
+    std::optional<std::set<std::string>> alive;
+    if (!reduced) alive = tabAliveIds(input.membership, input.selection);
+    const std::vector<PanelGroup> lensed = alive ? applyTabLens(groups, *alive, input.arrangeHeldGroups) : groups;
+    if (alive) result.residue = tabResidue(groups, lensed);
+
+    const std::vector<PanelGroup> spotlit =
+        limitSpotlight(lensed, sessions, !reduced && input.limitFilterActive, input.engagedCardIds);
+
+    const std::vector<FilteredPanelGroup> shown = applyViewFilter(
+        spotlit, sessions, PanelViewFilter::none(), input.sealed, input.pending, alive.value_or(std::set<std::string>{}));
+    const std::vector<FilteredPanelGroup> whole =
+        applyViewFilter(spotlit, sessions, PanelViewFilter::all(), input.sealed, input.pending, {});
+
+    if (!lane.empty()) {
+        Section justDone;
+        justDone.label = std::string(justDoneLabel);
+        justDone.count = static_cast<int>(lane.size());
+        justDone.kind = SectionKind::justDone;
+        justDone.ids = lane;
+        justDone.visibleIds = lane;
+        result.sections.push_back(std::move(justDone));
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        result.sections.push_back(groupSection(shown[i], whole[i], sessions, input));
+    }
+    return result;
+}
+
+} // namespace torvel::SessionListView

@@ -1,0 +1,109 @@
+#include "TorvelCoreTests/List/ListFixtures.h"
+#include "TorvelCore/List/ListRows.h"
+#include "TorvelCore/List/RowsEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace torvel;
+using namespace torvel::SessionListView;
+using torvel::testing::groupSection;
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+Keys keysOf(const std::vector<ListRow>& rows) {
+    Keys keys;
+    for (const ListRow& row : rows) keys.push_back(row.key);
+    return keys;
+}
+
+Keys applied(Keys rows, const std::vector<RowsEdit>& edits) {
+    for (const RowsEdit& edit : edits) {
+        switch (edit.kind) {
+        case RowsEdit::Kind::remove: rows.erase(rows.begin() + edit.from); break;
+        case RowsEdit::Kind::insert: rows.insert(rows.begin() + edit.to, edit.key); break;
+        case RowsEdit::Kind::move:
+            EXPECT_LT(edit.to, edit.from);
+            std::rotate(rows.begin() + edit.to, rows.begin() + edit.from, rows.begin() + edit.from + 1);
+            break;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(ListRows, flattensSectionsIntoHeadersStripsCardsLandingsAndTheLinesBelow) {
+    Section lane = groupSection(std::string(justDoneLabel), {"d1"});
+    lane.kind = SectionKind::justDone;
+    Section held = groupSection("held", {});
+    held.isArrangeHeld = true;
+    Section bare = groupSection("", {"b1"});
+    bare.kind = SectionKind::bare;
+    ListRowsInput input{{lane, groupSection("api", {"a1", "a2"}), groupSection("web", {"w1"}), held, bare},
+                        {"web"}, true, true, true, true};
+    const std::vector<ListRow> rows = listRows(input);
+    EXPECT_EQ(keysOf(rows), (Keys{"j:\x01just-done", "c:d1", "h:api", "c:a1", "c:a2", "s:web", "h:held", "l:held",
+                                  "c:b1", "t:empty", "t:residue", "x:expand"}));
+    EXPECT_EQ(rows[3].sessionId, "a1");
+    EXPECT_EQ(rows[3].section, 1);
+    EXPECT_TRUE(rows[2].opensSection);
+    EXPECT_FALSE(rows[3].opensSection);
+    EXPECT_TRUE(rows[8].opensSection) << "a bare section opens with its card";
+
+    input.tabLines = false;
+    input.expandLink = false;
+    EXPECT_EQ(keysOf(listRows(input)).back(), "c:b1");
+}
+
+TEST(RowsEdit, turnsOneKeyedListIntoAnotherTouchingOnlyWhatChanged) {
+    struct Case {
+        const char* name;
+        Keys before;
+        Keys after;
+        std::vector<RowsEdit::Kind> kinds;
+    };
+    using K = RowsEdit::Kind;
+    const std::vector<Case> cases{
+        {"unchanged", {"a", "b", "c"}, {"a", "b", "c"}, {}},
+        {"insert in the middle", {"a", "c"}, {"a", "b", "c"}, {K::insert}},
+        {"remove", {"a", "b", "c"}, {"a", "c"}, {K::remove}},
+        {"card to another group", {"h1", "x", "h2"}, {"h1", "h2", "x"}, {K::move}},
+        {"last to first", {"a", "b", "c", "d"}, {"d", "a", "b", "c"}, {K::move}},
+        {"everything new", {"a"}, {"b", "c"}, {K::remove, K::insert, K::insert}},
+        {"from empty", {}, {"a"}, {K::insert}},
+        {"to empty", {"a", "b"}, {}, {K::remove, K::remove}},
+    };
+    for (const Case& each : cases) {
+        const std::vector<RowsEdit> edits = rowsEdits(each.before, each.after);
+        EXPECT_EQ(applied(each.before, edits), each.after) << each.name;
+        std::vector<K> kinds;
+        for (const RowsEdit& edit : edits) kinds.push_back(edit.kind);
+        EXPECT_EQ(kinds, each.kinds) << each.name;
+    }
+}
+
+TEST(RowsEdit, anyShuffleOfKeptRowsWithComingAndGoingOnesIsReproduced) {
+    std::mt19937 random(21);
+    for (int round = 0; round < 200; ++round) {
+        Keys before;
+        for (int i = 0; i < 30; ++i) {
+            if (random() % 3 != 0) before.push_back("k" + std::to_string(i));
+        }
+        Keys after;
+        for (int i = 10; i < 40; ++i) {
+            if (random() % 3 != 0) after.push_back("k" + std::to_string(i));
+        }
+        std::shuffle(after.begin(), after.end(), random);
+        const std::vector<RowsEdit> edits = rowsEdits(before, after);
+        ASSERT_EQ(applied(before, edits), after) << "round " << round;
+        for (const RowsEdit& edit : edits) {
+            if (edit.kind == RowsEdit::Kind::remove) {
+                EXPECT_EQ(std::find(after.begin(), after.end(), edit.key), after.end());
+            }
+        }
+    }
+}
