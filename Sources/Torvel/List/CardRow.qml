@@ -1,0 +1,50 @@
+import QtQuick
+import Torvel.List
+
+// One card of the list: the card delegate the list hosts, reporting its frame into the list's
+// frame store and animating only near the visible part of its scroll view.
+Item {
+    id: row
+    objectName: "cardRow"
+
+    property SessionListController controller: null
+    property Component cardDelegate: null
+    property string sessionId: ""
+    property string title: ""
+    property string stateWord: ""
+    // The document position of this row and the visible part of its scroll view.
+    property real documentY: y
+    property real visibleTop: 0
+    property real visibleHeight: 0
+    property bool gateAnimations: true
+    property bool reportsFrames: true
+
+    readonly property bool animationsActive: ListBridge.animatesInViewport(gateAnimations, documentY, height, width,
+                                                                           visibleTop, visibleHeight)
+
+    implicitHeight: card.item ? card.item.implicitHeight : 0
+
+    function report() {
+        if (row.reportsFrames && row.controller && row.sessionId !== "" && row.height > 0)
+            row.controller.reportCardFrame(row.sessionId, row.x, row.documentY, row.width, row.height)
+    }
+
+    onDocumentYChanged: report()
+    onHeightChanged: report()
+    onWidthChanged: report()
+    Component.onDestruction: {
+        if (row.reportsFrames && row.controller && row.sessionId !== "") row.controller.forgetCardFrame(row.sessionId)
+    }
+
+    Loader {
+        id: card
+        x: 8
+        width: row.width - 16
+        sourceComponent: row.cardDelegate
+    }
+    Binding { target: card.item; property: "width"; value: card.width; when: card.item !== null }
+    Binding { target: card.item; property: "sessionId"; value: row.sessionId; when: card.item !== null }
+    Binding { target: card.item; property: "title"; value: row.title; when: card.item !== null }
+    Binding { target: card.item; property: "stateWord"; value: row.stateWord; when: card.item !== null }
+    Binding { target: card.item; property: "animationsActive"; value: row.animationsActive; when: card.item !== null }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import Torvel.List
+
+// One keyed row of the list's content, drawn by its kind.
+Item {
+    id: row
+
+    required property string kind
+    required property string key
+    required property string sessionId
+    required property string title
+    required property string detail
+    required property string sectionLabel
+    required property int count
+    required property bool userPinned
+    required property bool pinnable
+    required property bool hovered
+    required property bool opensSection
+
+    property SessionListController controller: null
+    property Component cardDelegate: null
+    property real visibleTop: 0
+    property real visibleHeight: 0
+    property bool gateAnimations: true
+
+    signal expandRequested()
+
+    objectName: "listRow:" + key
+    width: parent ? parent.width : 0
+    implicitHeight: body.item ? body.item.implicitHeight : 0
+
+    Loader {
+        id: body
+        width: row.width
+        sourceComponent: {
+            switch (row.kind) {
+            case "header": return headerRow
+            case "strip": return stripRow
+            case "card": return cardRow
+            case "landing": return landingRow
+            case "justDoneHeader": return justDoneTitle
+            case "expandLink": return expandLink
+            default: return tabLine
+            }
+        }
+    }
+
+    Component {
+        id: headerRow
+        GroupHeaderRow {
+            title: row.title
+            label: row.sectionLabel
+            count: row.count
+            userPinned: row.userPinned
+            pinnable: row.pinnable
+            hovered: row.hovered
+            first: row.opensSection && row.y === 0
+            onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
+            onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
+        }
+    }
+    Component {
+        id: stripRow
+        CollapsedStrip {
+            title: row.title
+            summary: row.detail
+            hovered: row.hovered
+            onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
+            onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
+        }
+    }
+    Component {
+        id: cardRow
+        CardRow {
+            controller: row.controller
+            cardDelegate: row.cardDelegate
+            sessionId: row.sessionId
+            title: row.title
+            stateWord: row.detail
+            documentY: row.y
+            visibleTop: row.visibleTop
+            visibleHeight: row.visibleHeight
+            gateAnimations: row.gateAnimations
+        }
+    }
+    Component {
+        id: landingRow
+        Item {
+            objectName: "arrangeLandingRow"
+            implicitHeight: 28
+        }
+    }
+    Component {
+        id: justDoneTitle
+        GroupHeaderRow {
+            title: row.title
+            count: row.count
+        }
+    }
+    Component {
+        id: expandLink
+        SessionsExpandLink {
+            text: row.title
+            onActivated: row.expandRequested()
+        }
+    }
+    Component {
+        id: tabLine
+        Item {
+            objectName: "tabLine"
+            implicitHeight: 24
+        }
+    }
+}

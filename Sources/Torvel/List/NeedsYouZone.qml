@@ -1,0 +1,84 @@
+import QtQuick
+import Torvel.Chrome
+import Torvel.List
+
+// The amber plate above the groups with the sessions that need the user: its title with the
+// count, then the cards, scrolling inside the plate when they do not all fit.
+Item {
+    id: zone
+    objectName: "needsYouZone"
+
+    property SessionListController controller: null
+    property Component cardDelegate: null
+    property bool menusActive: true
+
+    implicitHeight: plate.height + 6
+
+    Rectangle {
+        id: plate
+        objectName: "needsYouPlate"
+        x: 8
+        width: zone.width - 16
+        height: title.height + cards.height + 10
+        radius: 14
+        color: ChromeBridge.color("plateFill")
+        border.width: 1
+        border.color: ChromeBridge.color("plateEdge")
+
+        Row {
+            id: title
+            x: 12
+            y: 8
+            height: 20
+            spacing: 8
+
+            Text {
+                objectName: "needsYouTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: zone.controller ? zone.controller.plateLabel : ""
+                textFormat: Text.PlainText
+                color: ChromeBridge.color("needsYou")
+                font: ChromeBridge.appFont(10, "semibold")
+            }
+            Text {
+                objectName: "needsYouCount"
+                anchors.verticalCenter: parent.verticalCenter
+                text: zone.controller ? zone.controller.plateCount : 0
+                textFormat: Text.PlainText
+                color: ChromeBridge.color("needsYou")
+                font: ChromeBridge.appFont(10, "medium")
+            }
+        }
+
+        ThinScrollView {
+            id: cards
+            role: "torvel.plate-scroller"
+            y: title.y + title.height + 2
+            width: plate.width
+            height: implicitHeight
+            maxHeight: zone.controller && zone.controller.plateScrolls && zone.menusActive
+                       ? Math.max(0, zone.controller.plateViewport - title.height - 10) : 100000
+
+            Column {
+                width: cards.width
+                spacing: 6
+                Repeater {
+                    model: zone.controller ? zone.controller.plateRows : null
+                    delegate: CardRow {
+                        required property string sessionId
+                        required property string title
+                        required property string detail
+                        width: cards.width
+                        controller: zone.controller
+                        cardDelegate: zone.cardDelegate
+                        stateWord: detail
+                        reportsFrames: false
+                        visibleTop: cards.contentY
+                        visibleHeight: cards.height
+                        gateAnimations: zone.menusActive && cards.interactive
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,370 @@
+#include "Torvel/List/SessionListController.h"
+
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/L10n/LocalizedCase.h"
+#include "Torvel/Panel/PanelChromeCharge.h"
+#include "Torvel/Panel/PanelHeightBudget.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/List/GroupHeaderRules.h"
+#include "TorvelCore/List/ListHeightCharges.h"
+#include "TorvelCore/List/ListRows.h"
+#include "TorvelCore/Organization/PanelCollapseStore.h"
+#include "TorvelCore/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Organization/PanelPinsStore.h"
+#include "TorvelCore/Organization/PanelTab.h"
+#include "TorvelCore/Organization/TabLens.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <QMetaObject>
+
+namespace torvel {
+namespace {
+
+using namespace SessionListView;
+
+// Every setting a rebuild reads.
+constexpr std::string_view listSettings[] = {"maxVisibleSessions", "panelTabSelection", "panelChipPending",
+                                             "panelChipDone",      "panelChipParked",   "showSubagentsBox",
+                                             "tabResidueVisible",  "pinnedWorkspaces",  "pinnedSessions",
+                                             "panelGroupOrder",    "panelCardOrder",    "panelCardHomes",
+                                             "panelOrganizationV1", "appLanguage"};
+
+bool boolSetting(const UserDefaults& defaults, std::string_view key, bool fallback) {
+    return defaults.objectForKey(key) ? defaults.boolForKey(key) : fallback;
+}
+
+std::string language(const UserDefaults& defaults) {
+    return L10n::effectiveLanguage(defaults.stringForKey(L10n::languageDefaultsKey).value_or(std::string(L10n::systemChoice)),
+                                   L10n::systemPreferredLanguages());
+}
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+std::string stateWordKey(const SessionSnapshot& session, bool sealed) {
+    if (session.status == AgentActivity::needsInput || session.reminderHasRung()) return "status_waiting";
+    if (sealed) return "chip_done";
+    if (session.status == AgentActivity::working || session.status == AgentActivity::workingBackground) {
+        return "status_running";
+    }
+    return "status_idle";
+}
+
+} // namespace
+
+SessionListController::SessionListController(QObject* parent) : QObject(parent) {
+    std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    collapsed = PanelCollapseStore::load(*defaults);
+    for (std::string_view key : listSettings) {
+        settingObservations.push_back(defaults->observe(std::string(key), [this](const auto&) { scheduleRebuild(); }));
+    }
+}
+
+SessionListController::~SessionListController() = default;
+
+AppState* SessionListController::store() const { return storeValue.data(); }
+PanelHeightBudget* SessionListController::budget() const { return budgetValue.data(); }
+QObject* SessionListController::storeObject() const { return storeValue.data(); }
+void SessionListController::setStoreObject(QObject* store) { setStore(qobject_cast<AppState*>(store)); }
+QObject* SessionListController::budgetObject() const { return budgetValue.data(); }
+
+void SessionListController::setBudgetObject(QObject* budget) {
+    PanelHeightBudget* next = qobject_cast<PanelHeightBudget*>(budget);
+    if (next == budgetValue) return;
+    budgetValue = next;
+    follow();
+    Q_EMIT budgetChanged();
+}
+
+void SessionListController::setStore(AppState* store) {
+    if (store == storeValue) return;
+    storeValue = store;
+    follow();
+    Q_EMIT storeChanged();
+}
+
+void SessionListController::follow() {
+    for (const QMetaObject::Connection& connection : connections) disconnect(connection);
+    connections.clear();
+    auto watch = [this](auto* sender, auto signal) {
+        connections.push_back(connect(sender, signal, this, &SessionListController::scheduleRebuild));
+    };
+    if (AppState* store = storeValue.data()) {
+        watch(store, &AppState::sessionsChanged);
+        watch(store, &AppState::pinnedSessionIdsChanged);
+        watch(store, &AppState::sealedSessionIdsChanged);
+        watch(store, &AppState::pendingSessionIdsChanged);
+        watch(store, &AppState::focusFinishingSessionIdsChanged);
+        watch(store, &AppState::limitFilterActiveChanged);
+        watch(store, &AppState::jumpFailuresChanged);
+        watch(store, &AppState::panelPopoversOpenChanged);
+        watch(store, &AppState::surfaceChanged);
+    }
+    if (PanelHeightBudget* budget = budgetValue.data()) {
+        watch(budget, &PanelHeightBudget::usableChanged);
+        watch(budget, &PanelHeightBudget::topChromeChanged);
+        watch(budget, &PanelHeightBudget::usageNaturalHeightChanged);
+    }
+    scheduleRebuild();
+}
+
+void SessionListController::setOnlySessionId(std::optional<std::string> id) {
+    if (id == onlySessionIdValue) return;
+    onlySessionIdValue = std::move(id);
+    scheduleRebuild();
+    Q_EMIT onlySessionIdChanged();
+}
+
+QString SessionListController::onlySessionIdForViews() const { return qText(onlySessionIdValue.value_or("")); }
+
+void SessionListController::setOnlySessionIdForViews(const QString& id) {
+    setOnlySessionId(id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
+}
+
+void SessionListController::setDragInProgress(bool dragging) {
+    if (dragging == dragInProgressValue) return;
+    dragInProgressValue = dragging;
+    Q_EMIT dragInProgressChanged();
+}
+
+QString SessionListController::plateLabel() const { return plate ? qText(plate->label) : QString(); }
+
+void SessionListController::scheduleRebuild() {
+    if (rebuildQueued) return;
+    rebuildQueued = true;
+    QMetaObject::invokeMethod(this, &SessionListController::rebuildIfOwed, Qt::QueuedConnection);
+}
+
+void SessionListController::rebuildIfOwed() {
+    if (!rebuildQueued) return;
+    rebuildQueued = false;
+    rebuild();
+}
+
+std::optional<ListCardFacts> SessionListController::cardFacts(const std::string& id) const {
+    const AppState* store = storeValue.data();
+    auto found = store->sessionMap().find(id);
+    if (found == store->sessionMap().end()) return std::nullopt;
+    const SessionSnapshot& session = found->second;
+    ListCardFacts facts;
+    facts.status = session.status;
+    facts.isCowork = session.source == "cowork";
+    facts.showsStallLine = isStalled(session);
+    facts.hasJumpFailure = store->jumpFailures().contains(id);
+    if (!facts.isCowork) {
+        facts.wellReveal = reads.wellReveal(id);
+        facts.wellRevealSettled = reads.settledWellReveal(id);
+    }
+    facts.subagentRailMounts = reads.subagentRailMounts(session);
+    facts.subagentWordLines = reads.subagentWordLines(session);
+    return facts;
+}
+
+void SessionListController::rebuild() {
+    ++rebuildCountValue;
+    AppState* store = storeValue.data();
+    if (!store) {
+        grouping = {};
+        plate.reset();
+        rowsModel.apply({});
+        plateModel.apply({});
+        Q_EMIT rebuilt();
+        return;
+    }
+    const UserDefaults& defaults = *SettingsStore::defaults();
+    const AppState::Sessions& sessions = store->sessionMap();
+    const std::set<std::string> sealed = store->sealedSessionIds();
+    const std::set<std::string> hidden = store->hiddenSessionIds();
+    const std::set<std::string> pending = store->pendingSessionIds(sealed);
+    std::set<std::string> parked;
+    for (const auto& [id, session] : sessions) {
+        if (session.parked && !hidden.contains(id)) parked.insert(parked.end(), id);
+    }
+    const std::set<PanelTab> visibleTabs =
+        PanelTabs::visibleTabs(boolSetting(defaults, "panelChipPending", true), boolSetting(defaults, "panelChipDone", true),
+                               boolSetting(defaults, "panelChipParked", true));
+    const TabSelection selection = TabSelection::fromStorageString(
+        TabSelection::fromStorageString(defaults.stringForKey("panelTabSelection").value_or(""))
+            .sanitized(visibleTabs)
+            .storageString());
+    const std::string lang = language(defaults);
+
+    GroupingInput input;
+    input.panel = reads.panelGroups(sessions, hidden);
+    input.onlySessionId = onlySessionIdValue;
+    input.sealed = sealed;
+    input.pending = pending;
+    input.membership = tabMembership(sessions, pending, sealed, parked, store->focusFinishingSessionIds(), hidden);
+    input.selection = selection;
+    input.justDoneLane = reads.justDoneLane();
+    const std::vector<std::string> pinnedWorkspaces = PanelPinsStore::list(PanelPinsStore::workspacesKey, defaults);
+    input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
+    input.engagedCardIds = store->engagedCardIds();
+    input.limitFilterActive = store->limitFilterActive();
+    input.plateHeld = reads.plateHeld();
+    input.needsYouLabel = LocalizedCase::uppercased(L10n::text("status_waiting", lang), lang);
+    grouping = groupedSessions(input, sessions);
+
+    const bool completion = onlySessionIdValue.has_value();
+    plate.reset();
+    std::vector<Section> rest;
+    for (const Section& section : grouping.sections) {
+        if (!completion && !plate && section.kind == SectionKind::needsYou) {
+            plate = section;
+            continue;
+        }
+        rest.push_back(section);
+    }
+
+    const CardFactsLookup facts = [this](const std::string& id) { return cardFacts(id); };
+    const bool showSubagents = boolSetting(defaults, "showSubagentsBox", true);
+    PlateChargeInput plateInput;
+    if (plate) {
+        plateInput.ids = plate->ids;
+        plateInput.engaged = std::any_of(plate->ids.begin(), plate->ids.end(),
+                                         [&](const std::string& id) { return input.engagedCardIds.contains(id); });
+    }
+    plateInput.lastPlateScrolls = lastPlateScrolls;
+    plateInput.showSubagentsBox = showSubagents;
+    const PlateCharge charge = plateCharge(plateInput, facts);
+
+    drawableValue = !completion && std::any_of(sessions.begin(), sessions.end(),
+                                               [&](const auto& card) { return !hidden.contains(card.first); });
+    const double firstRest = firstRestCardCharge({rest, collapsed, showSubagents}, frameStore, facts);
+    PanelHeightBudget* budget = budgetValue.data();
+    if (completion) {
+        columnValue = budget ? budget->listColumn() : PanelHeightLayout::Column{};
+    } else {
+        columnValue = {};
+        columnValue.tabs = drawableValue ? 39 : 0;
+        columnValue.plate = charge.charge;
+        columnValue.firstRestCard = firstRest;
+        columnValue.plateHeldInline = charge.heldInline;
+    }
+    const std::int64_t maxVisible = defaults.objectForKey("maxVisibleSessions") ? defaults.integerForKey("maxVisibleSessions") : 5;
+    const double footer = PanelChromeCharge::current(0, *store, 0) - PanelHeightLayout::hairline;
+    layout = PanelHeightLayout::list(budget ? budget->usable() : std::nullopt, budget ? budget->topChrome() : 0,
+                                     PanelHeightLayout::cardBudget(maxVisible), footer, columnValue);
+    const bool scrolls = SessionListView::plateScrolls(plateInput, charge, layout.plateCeiling);
+    lastPlateScrolls = scrolls;
+    if (budget && !completion) budget->setListColumn(columnValue);
+
+    ListRowsInput rowsInput;
+    rowsInput.rest = rest;
+    rowsInput.collapsedGroups = collapsed;
+    rowsInput.tabLines = drawableValue && !selection.isAll();
+    const bool onlyPlateAndLane = std::all_of(grouping.sections.begin(), grouping.sections.end(), [](const Section& s) {
+        return s.kind == SectionKind::needsYou || s.kind == SectionKind::justDone;
+    });
+    rowsInput.tabEmpty = onlyPlateAndLane;
+    rowsInput.tabResidue = boolSetting(defaults, "tabResidueVisible", false) &&
+                           (grouping.residue.groups > 0 || grouping.residue.cards > 0);
+    rowsInput.expandLink = completion && sessions.size() >= 2;
+    rowsModel.apply(rowContents(listRows(rowsInput), rest));
+
+    std::vector<ListRow> plateCards;
+    if (plate) {
+        for (const std::string& id : plate->ids) plateCards.push_back({ListRow::Kind::card, "c:" + id, -1, id});
+    }
+    plateModel.apply(rowContents(plateCards, rest));
+    Q_EMIT rebuilt();
+}
+
+std::vector<ListRowContent> SessionListController::rowContents(const std::vector<ListRow>& rows,
+                                                               const std::vector<Section>& rest) const {
+    const AppState& store = *storeValue;
+    const UserDefaults& defaults = *SettingsStore::defaults();
+    const std::string lang = language(defaults);
+    const std::string terminalWord = L10n::text("terminal_group_header", lang);
+    const L10nPanelStrings strings(lang);
+    const std::set<std::string> sealed = store.sealedSessionIds();
+    std::vector<ListRowContent> contents;
+    contents.reserve(rows.size());
+    for (const ListRow& row : rows) {
+        ListRowContent content;
+        content.row = row;
+        const Section* section = row.section >= 0 ? &rest[static_cast<std::size_t>(row.section)] : nullptr;
+        if (section) {
+            content.sectionLabel = qText(section->label);
+            content.count = section->count;
+            content.userPinned = section->isUserPinned;
+            content.pinnable = section->kind == SectionKind::workspace || section->kind == SectionKind::trailing;
+            content.hovered = hoveredGroupLabel == section->label;
+        }
+        switch (row.kind) {
+        case ListRow::Kind::header:
+        case ListRow::Kind::strip: {
+            const std::string text = coworkGroupDisplayLabel(section->kind == SectionKind::trailing, section->source,
+                                                             section->label, terminalWord);
+            content.title = qText(LocalizedCase::uppercased(text, isFamilyHeader(section->label) ? "en" : lang));
+            if (row.kind == ListRow::Kind::strip) content.detail = qText(strings.sessionCount(section->count) + " \u203A");
+            break;
+        }
+        case ListRow::Kind::justDoneHeader:
+            content.title = qText(LocalizedCase::uppercased(L10n::text("just_done_zone", lang), lang));
+            break;
+        case ListRow::Kind::card: {
+            auto found = store.sessionMap().find(row.sessionId);
+            if (found == store.sessionMap().end()) break;
+            content.title = qText(found->second.displayTitle(row.sessionId, std::nullopt));
+            content.detail = qText(L10n::text(stateWordKey(found->second, sealed.contains(row.sessionId)), lang));
+            break;
+        }
+        case ListRow::Kind::expandLink:
+            content.count = static_cast<int>(store.sessionMap().size());
+            content.title = qText(std::to_string(content.count) + " " + L10n::text("n_sessions", lang));
+            break;
+        case ListRow::Kind::landing:
+        case ListRow::Kind::tabEmptyLine:
+        case ListRow::Kind::tabResidueLine: break;
+        }
+        contents.push_back(std::move(content));
+    }
+    return contents;
+}
+
+void SessionListController::toggleCollapsed(const QString& label) {
+    const std::string key = label.toStdString();
+    auto section = std::find_if(grouping.sections.begin(), grouping.sections.end(),
+                                [&](const Section& s) { return s.label == key; });
+    if (section == grouping.sections.end()) return;
+    if (section->kind == SectionKind::needsYou || section->kind == SectionKind::justDone) return;
+    if (dragInProgressValue) return;
+    std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    if (std::holds_alternative<PanelOrganizationStore::StoreError>(
+            PanelOrganizationStore::loadOrMigrate(*defaults, OrganizationMigrationInput{}))) {
+        return;
+    }
+    if (!collapsed.erase(key)) collapsed.insert(key);
+    PanelCollapseStore::toggle(key, *defaults);
+    scheduleRebuild();
+}
+
+void SessionListController::headerHovered(const QString& label, bool inside) {
+    const std::string key = label.toStdString();
+    if (inside) {
+        if (dragInProgressValue || hoveredGroupLabel == key) return;
+        hoveredGroupLabel = key;
+    } else {
+        if (hoveredGroupLabel != key) return;
+        hoveredGroupLabel.reset();
+    }
+    scheduleRebuild();
+}
+
+void SessionListController::reportCardFrame(const QString& id, double x, double y, double width, double height) {
+    if (frameStore.report(id.toStdString(), CardFrameStore::Rect{x, y, width, height})) scheduleRebuild();
+}
+
+void SessionListController::forgetCardFrame(const QString& id) {
+    if (frameStore.report(id.toStdString(), std::nullopt)) scheduleRebuild();
+}
+
+void SessionListController::expand() {
+    if (AppState* store = storeValue.data()) {
+        store->setSurface(IslandSurface::sessionList());
+        store->cancelCompletionQueue();
+    }
+}
+
+} // namespace torvel

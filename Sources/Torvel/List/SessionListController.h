@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Torvel/List/SessionListReads.h"
+#include "Torvel/List/SessionListRowsModel.h"
+#include "Torvel/Panel/PanelHeightLayout.h"
+#include "TorvelCore/List/CardFrameStore.h"
+#include "TorvelCore/List/GroupedSessions.h"
+#include "TorvelCore/List/ListCardFacts.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+class AppState;
+class PanelHeightBudget;
+
+// The model behind the open panel's session list: it turns the store's cards into sections and
+// keyed rows, charges the list's heights to the panel's height budget and keeps the list's own
+// state (folds, the hovered header, measured card frames). Every store signal and setting the
+// grouping reads schedules a rebuild; the rebuilds of one event-loop turn run once, at its end.
+class SessionListController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
+    Q_PROPERTY(QObject* budget READ budgetObject WRITE setBudgetObject NOTIFY budgetChanged)
+    Q_PROPERTY(QString onlySessionId READ onlySessionIdForViews WRITE setOnlySessionIdForViews NOTIFY
+                   onlySessionIdChanged)
+    Q_PROPERTY(bool dragInProgress READ dragInProgress WRITE setDragInProgress NOTIFY dragInProgressChanged)
+    Q_PROPERTY(torvel::SessionListRowsModel* rows READ rows CONSTANT)
+    Q_PROPERTY(torvel::SessionListRowsModel* plateRows READ plateRows CONSTANT)
+    Q_PROPERTY(bool hasPlate READ hasPlate NOTIFY rebuilt)
+    Q_PROPERTY(QString plateLabel READ plateLabel NOTIFY rebuilt)
+    Q_PROPERTY(int plateCount READ plateCount NOTIFY rebuilt)
+    Q_PROPERTY(bool plateScrolls READ plateScrolls NOTIFY rebuilt)
+    Q_PROPERTY(bool drawable READ drawable NOTIFY rebuilt)
+    Q_PROPERTY(double plateViewport READ plateViewport NOTIFY rebuilt)
+    Q_PROPERTY(double restViewport READ restViewport NOTIFY rebuilt)
+    Q_PROPERTY(double footerCeiling READ footerCeiling NOTIFY rebuilt)
+
+public:
+    explicit SessionListController(QObject* parent = nullptr);
+    ~SessionListController() override;
+
+    // Neighbouring subsystems' answers; tests and later subsystems replace them.
+    SessionListReads reads = SessionListReads::standIn();
+
+    AppState* store() const;
+    void setStore(AppState* store);
+    QObject* storeObject() const;
+    void setStoreObject(QObject* store);
+    PanelHeightBudget* budget() const;
+    QObject* budgetObject() const;
+    void setBudgetObject(QObject* budget);
+    const std::optional<std::string>& onlySessionId() const { return onlySessionIdValue; }
+    void setOnlySessionId(std::optional<std::string> id);
+    QString onlySessionIdForViews() const;
+    void setOnlySessionIdForViews(const QString& id);
+    // A card or group drag holds the folds still.
+    bool dragInProgress() const { return dragInProgressValue; }
+    void setDragInProgress(bool dragging);
+
+    SessionListRowsModel* rows() { return &rowsModel; }
+    SessionListRowsModel* plateRows() { return &plateModel; }
+    bool hasPlate() const { return plate.has_value(); }
+    QString plateLabel() const;
+    int plateCount() const { return plate ? plate->count : 0; }
+    bool plateScrolls() const { return lastPlateScrolls.value_or(false); }
+    bool drawable() const { return drawableValue; }
+    double plateViewport() const { return layout.plateViewport; }
+    double restViewport() const { return layout.restViewport; }
+    double footerCeiling() const { return layout.footerCeiling; }
+
+    const std::vector<SessionListView::Section>& sections() const { return grouping.sections; }
+    const std::set<std::string>& collapsedGroups() const { return collapsed; }
+    const PanelHeightLayout& heightLayout() const { return layout; }
+    const PanelHeightLayout::Column& column() const { return columnValue; }
+    const CardFrameStore& frames() const { return frameStore; }
+    std::int64_t rebuildCount() const { return rebuildCountValue; }
+
+    // Runs the pending rebuild now, if one is owed.
+    void rebuildIfOwed();
+
+    // Folds an open group, opens a folded one, and keeps the fold across restarts. The plate and
+    // the just-done lane never fold; nothing changes during a drag or before the organisation is ready.
+    Q_INVOKABLE void toggleCollapsed(const QString& label);
+    Q_INVOKABLE void headerHovered(const QString& label, bool inside);
+    // Delegates report where their card stands in the list's document, and when it goes.
+    Q_INVOKABLE void reportCardFrame(const QString& id, double x, double y, double width, double height);
+    Q_INVOKABLE void forgetCardFrame(const QString& id);
+    // Completion mode's link back to every session.
+    Q_INVOKABLE void expand();
+
+Q_SIGNALS:
+    void storeChanged();
+    void budgetChanged();
+    void onlySessionIdChanged();
+    void dragInProgressChanged();
+    void rebuilt();
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    void follow();
+    std::vector<ListRowContent> rowContents(const std::vector<SessionListView::ListRow>& rows,
+                                            const std::vector<SessionListView::Section>& rest) const;
+    std::optional<SessionListView::ListCardFacts> cardFacts(const std::string& id) const;
+
+    QPointer<AppState> storeValue;
+    QPointer<PanelHeightBudget> budgetValue;
+    std::optional<std::string> onlySessionIdValue;
+    bool dragInProgressValue = false;
+    std::vector<QMetaObject::Connection> connections;
+    std::vector<UserDefaults::Observation> settingObservations;
+
+    SessionListRowsModel rowsModel;
+    SessionListRowsModel plateModel;
+    SessionListView::Grouping grouping;
+    std::optional<SessionListView::Section> plate;
+    std::set<std::string> collapsed;
+    std::optional<std::string> hoveredGroupLabel;
+    CardFrameStore frameStore;
+    std::optional<bool> lastPlateScrolls;
+    PanelHeightLayout layout;
+    PanelHeightLayout::Column columnValue;
+    bool drawableValue = false;
+    bool rebuildQueued = false;
+    std::int64_t rebuildCountValue = 0;
+};
+
+} // namespace torvel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TorvelCore/Organization/PanelGroups.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// What the list asks of subsystems that have no answer of their own in the store yet. Each
+// stand-in gives the neutral answer: the plain folder grouping, no just-done lane, no held
+// plate, closed conversation wells and no subagent rail.
+struct SessionListReads {
+    using Sessions = std::map<std::string, SessionSnapshot>;
+
+    // The panel's plate ids and groups over the cards that are not hidden.
+    std::function<PanelGroups(const Sessions& sessions, const std::set<std::string>& hidden)> panelGroups;
+    // The cards the done engine seats in the just-done lane, in lane order.
+    std::function<std::vector<std::string>()> justDoneLane;
+    // The after-glow holds the needs-you plate's place.
+    std::function<bool()> plateHeld;
+    // How far a card's conversation well stands open now and once its opening finished.
+    std::function<double(const std::string& id)> wellReveal;
+    std::function<double(const std::string& id)> settledWellReveal;
+    // The card draws a subagent rail, and with how many lines of words.
+    std::function<bool(const SessionSnapshot& session)> subagentRailMounts;
+    std::function<int(const SessionSnapshot& session)> subagentWordLines;
+
+    static SessionListReads standIn();
+};
+
+} // namespace torvel

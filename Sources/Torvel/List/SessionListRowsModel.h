@@ -1,0 +1,70 @@
+#pragma once
+
+#include "TorvelCore/List/ListRow.h"
+
+#include <QAbstractListModel>
+#include <QString>
+
+#include <vector>
+
+namespace torvel {
+
+// What a delegate of the list draws for one row.
+struct ListRowContent {
+    SessionListView::ListRow row;
+    // The header's text in capitals, the placeholder card's title, or a line's text.
+    QString title;
+    // The card's state word, or the folded strip's summary.
+    QString detail;
+    // The section's own label, which the fold and hover actions name.
+    QString sectionLabel;
+    int count = 0;
+    bool userPinned = false;
+    bool pinnable = false;
+    bool hovered = false;
+
+    bool operator==(const ListRowContent&) const = default;
+};
+
+// The list's keyed rows. A new set of rows is applied as removals, inserts and moves, so the
+// delegates of rows that stay keep their state and the view's transitions run; a row whose key
+// stays but whose content changed is refreshed in place.
+class SessionListRowsModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        kindRole = Qt::UserRole + 1,
+        keyRole,
+        sessionIdRole,
+        titleRole,
+        detailRole,
+        sectionLabelRole,
+        countRole,
+        userPinnedRole,
+        pinnableRole,
+        hoveredRole,
+        opensSectionRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return static_cast<int>(rows.size()); }
+    const std::vector<ListRowContent>& contents() const { return rows; }
+    void apply(std::vector<ListRowContent> next);
+
+    static QString kindName(SessionListView::ListRow::Kind kind);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    std::vector<ListRowContent> rows;
+};
+
+} // namespace torvel

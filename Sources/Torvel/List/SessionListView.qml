@@ -1,0 +1,83 @@
+import QtQuick
+import Torvel.List
+
+// The open panel's list of sessions: the needs-you plate, then the groups with their headers,
+// folded strips and cards, the just-done block and the lines under them, scrolling within the
+// height the panel's layout gives it. The panel's root view hosts it.
+Item {
+    id: list
+    objectName: "sessionListView"
+
+    // The app's one store, the window's height budget, and whether the list is live.
+    property QtObject appState: null
+    property QtObject heightBudget: null
+    property bool menusActive: true
+    // Completion mode: the one session shown.
+    property string onlySessionId: ""
+    // Draws one session card; made with `sessionId`, `title`, `stateWord` and `animationsActive`.
+    property Component cardDelegate: placeholderCard
+    readonly property SessionListController controller: listController
+
+    implicitHeight: column.implicitHeight
+
+    SessionListController {
+        id: listController
+        store: list.appState
+        budget: list.heightBudget
+        onlySessionId: list.onlySessionId
+    }
+
+    Component {
+        id: placeholderCard
+        PlaceholderCard {}
+    }
+
+    Column {
+        id: column
+        width: list.width
+
+        NeedsYouZone {
+            visible: listController.hasPlate
+            width: column.width
+            height: visible ? implicitHeight : 0
+            controller: listController
+            cardDelegate: list.cardDelegate
+            menusActive: list.menusActive
+        }
+
+        ThinScrollView {
+            id: groups
+            objectName: "sessionListScroller"
+            width: column.width
+            height: implicitHeight
+            maxHeight: list.menusActive && listController.restViewport > 0 ? listController.restViewport : 100000
+
+            Column {
+                id: rows
+                width: groups.width
+                topPadding: 4
+                bottomPadding: 4
+                spacing: 6
+
+                add: Transition {
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
+                }
+                move: Transition {
+                    NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
+                }
+
+                Repeater {
+                    model: listController.rows
+                    delegate: ListRowDelegate {
+                        controller: listController
+                        cardDelegate: list.cardDelegate
+                        visibleTop: groups.contentY
+                        visibleHeight: groups.height
+                        gateAnimations: list.menusActive
+                        onExpandRequested: listController.expand()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import Torvel.Chrome
+
+// A scrolling region whose height follows its content up to `maxHeight`, with a thin overlay
+// indicator that draws no track. The content is laid out at the region's width.
+Flickable {
+    id: scroller
+
+    property real maxHeight: 100000
+    // Becomes the region's object name, so tests and tools can find it.
+    property string role: ""
+    default property alias content: document.data
+    readonly property real documentHeight: document.childrenRect.height
+
+    objectName: role
+    implicitHeight: Math.min(documentHeight, maxHeight)
+    contentWidth: width
+    contentHeight: documentHeight
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: documentHeight > height
+
+    Item {
+        id: document
+        width: scroller.width
+        height: scroller.documentHeight
+    }
+
+    Rectangle {
+        objectName: "thinScroller"
+        visible: scroller.interactive
+        parent: scroller
+        x: scroller.width - width - 2
+        y: scroller.visibleArea.yPosition * scroller.height
+        width: 3
+        height: Math.max(12, scroller.visibleArea.heightRatio * scroller.height)
+        radius: 1.5
+        color: ChromeBridge.color("textTertiary")
+        opacity: scroller.moving ? 0.8 : 0.35
+    }
+}

@@ -1,0 +1,134 @@
+#include "TorvelTests/List/SessionListTestStore.h"
+
+#include "Torvel/L10n/L10n.h"
+#include "TorvelCore/Organization/PanelCollapseStore.h"
+#include "TorvelCore/Organization/PanelPinsStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using namespace torvel::testing;
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+class SessionListControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::shared().setLanguage("en"); }
+};
+
+} // namespace
+
+TEST_F(SessionListControllerTest, groupsTheStoresCardsIntoThePlateAndFolderGroups) {
+    SessionListTestStore list;
+    list.card("a1", "api", AgentActivity::working);
+    list.card("a2", "api");
+    list.card("w1", "web");
+    list.card("ask", "web", AgentActivity::needsInput);
+    list.settle();
+
+    EXPECT_TRUE(list.controller.hasPlate());
+    EXPECT_EQ(list.controller.plateLabel(), "NEEDS YOU");
+    EXPECT_EQ(list.controller.plateCount(), 1);
+    EXPECT_EQ(list.controller.plateRows()->count(), 1);
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2", "h:web", "c:w1"}));
+    const ListRowContent& header = list.controller.rows()->contents().front();
+    EXPECT_EQ(header.title, "API");
+    const ListRowContent& working = list.controller.rows()->contents()[1];
+    EXPECT_EQ(working.detail, "Working");
+    EXPECT_TRUE(list.controller.drawable());
+    EXPECT_GT(list.budget.listColumn().plate, 0) << "the plate's charge reaches the height budget";
+    EXPECT_EQ(list.budget.listColumn().tabs, 39);
+}
+
+TEST_F(SessionListControllerTest, aBurstOfStoreChangesInOneTurnCostsOneRebuild) {
+    SessionListTestStore list;
+    const std::int64_t before = list.controller.rebuildCount();
+    for (int index = 0; index < 20; ++index) {
+        JSON fields{{"session_id", "c" + std::to_string(index)}, {"cwd", "/home/dev/app"}, {"prompt", "go"}};
+        list.test.store->handleEvent(AppStateTestStore::event("UserPromptSubmit", fields));
+    }
+    list.test.store->setLimitFilterActive(true);
+    EXPECT_EQ(list.controller.rebuildCount(), before) << "nothing runs inside the turn";
+    list.settle();
+    EXPECT_EQ(list.controller.rebuildCount(), before + 1);
+    EXPECT_EQ(list.controller.rows()->count(), 21);
+    EXPECT_EQ(list.controller.rows()->contents().front().title, "APP");
+}
+
+TEST_F(SessionListControllerTest, aFoldSurvivesANewListButThePlateNeverFolds) {
+    {
+        SessionListTestStore list;
+        list.card("a1", "api");
+        list.card("ask", "api", AgentActivity::needsInput);
+        list.settle();
+        list.controller.toggleCollapsed("api");
+        list.controller.toggleCollapsed("NEEDS YOU");
+        list.settle();
+        EXPECT_EQ(list.rowKeys(), Keys{"s:api"});
+        EXPECT_EQ(list.controller.rows()->contents().front().detail, "1 session \u203A");
+        EXPECT_EQ(PanelCollapseStore::load(*SettingsStore::defaults()), std::set<std::string>{"api"});
+
+        SessionListController again;
+        again.setStore(list.test.store.get());
+        list.settle();
+        ASSERT_EQ(again.rows()->count(), 1);
+        EXPECT_EQ(again.rows()->contents().front().row.key, "s:api") << "the fold is read back";
+
+        list.controller.setDragInProgress(true);
+        list.controller.toggleCollapsed("api");
+        list.settle();
+        EXPECT_EQ(list.rowKeys(), Keys{"s:api"}) << "no fold changes during a drag";
+    }
+}
+
+TEST_F(SessionListControllerTest, userPinnedGroupsComeFirstAndOnlyTheHoveredHeaderLights) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("w1", "web");
+    PanelPinsStore::toggle("web", PanelPinsStore::workspacesKey, *SettingsStore::defaults());
+    list.settle();
+    ASSERT_EQ(list.rowKeys(), (Keys{"h:web", "c:w1", "h:api", "c:a1"}));
+    EXPECT_TRUE(list.controller.rows()->contents().front().userPinned);
+
+    list.controller.headerHovered("web", true);
+    list.controller.headerHovered("api", true);
+    list.controller.headerHovered("web", false);
+    list.settle();
+    EXPECT_FALSE(list.controller.rows()->contents()[0].hovered) << "leaving a header that lost the hover changes nothing";
+    EXPECT_TRUE(list.controller.rows()->contents()[2].hovered);
+}
+
+TEST_F(SessionListControllerTest, aMeasuredFirstCardReplacesItsEstimateOnce) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.settle();
+    EXPECT_DOUBLE_EQ(list.budget.listColumn().firstRestCard, 45 - 10 + 76);
+
+    const std::int64_t before = list.controller.rebuildCount();
+    list.controller.reportCardFrame("a1", 0, 40, 600, 90);
+    list.settle();
+    EXPECT_EQ(list.controller.rebuildCount(), before + 1);
+    EXPECT_DOUBLE_EQ(list.budget.listColumn().firstRestCard, 45 - 10 + 90 + 6);
+
+    list.controller.reportCardFrame("a1", 0, 52, 600, 90);
+    list.settle();
+    EXPECT_EQ(list.controller.rebuildCount(), before + 1) << "a card that only moved costs no new layout";
+}
+
+TEST_F(SessionListControllerTest, completionModeShowsOneCardAndTheLinkBackToTheOthers) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.card("ask", "api", AgentActivity::needsInput);
+    list.controller.setOnlySessionId("a2");
+    list.settle();
+    EXPECT_FALSE(list.controller.hasPlate());
+    EXPECT_FALSE(list.controller.drawable());
+    EXPECT_EQ(list.rowKeys(), (Keys{"c:a2", "x:expand"}));
+    EXPECT_EQ(list.controller.rows()->contents().back().title, "3 sessions");
+
+    list.controller.expand();
+    EXPECT_EQ(list.test.store->surface(), IslandSurface::sessionList());
+}
