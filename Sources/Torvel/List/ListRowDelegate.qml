@@ -29,6 +29,9 @@ Item {
     width: parent ? parent.width : 0
     implicitHeight: body.item ? body.item.implicitHeight : 0
 
+    // A row that arrives fades in; one that only moves keeps its delegate and glides.
+    NumberAnimation on opacity { from: 0; to: 1; duration: 180 }
+
     Loader {
         id: body
         width: row.width

@@ -64,18 +64,29 @@ Item {
                 spacing: 6
                 Repeater {
                     model: zone.controller ? zone.controller.plateRows : null
-                    delegate: CardRow {
+                    delegate: Item {
+                        id: plateCard
                         required property string sessionId
                         required property string title
                         required property string detail
                         width: cards.width
-                        controller: zone.controller
-                        cardDelegate: zone.cardDelegate
-                        stateWord: detail
-                        reportsFrames: false
-                        visibleTop: cards.contentY
-                        visibleHeight: cards.height
-                        gateAnimations: zone.menusActive && cards.interactive
+                        implicitHeight: plateRow.implicitHeight
+                        height: implicitHeight
+
+                        CardRow {
+                            id: plateRow
+                            width: plateCard.width
+                            controller: zone.controller
+                            cardDelegate: zone.cardDelegate
+                            sessionId: plateCard.sessionId
+                            title: plateCard.title
+                            stateWord: plateCard.detail
+                            documentY: plateCard.y
+                            reportsFrames: false
+                            visibleTop: cards.contentY
+                            visibleHeight: cards.height
+                            gateAnimations: zone.menusActive && cards.interactive
+                        }
                     }
                 }
             }

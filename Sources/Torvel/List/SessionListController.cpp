@@ -306,7 +306,9 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         case ListRow::Kind::card: {
             auto found = store.sessionMap().find(row.sessionId);
             if (found == store.sessionMap().end()) break;
-            content.title = qText(found->second.displayTitle(row.sessionId, std::nullopt));
+            // The stand-in card names the card by its project folder where it has one.
+            const std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(found->second.cwd);
+            content.title = qText(folder.value_or(found->second.displayTitle(row.sessionId, std::nullopt)));
             content.detail = qText(L10n::text(stateWordKey(found->second, sealed.contains(row.sessionId)), lang));
             break;
         }

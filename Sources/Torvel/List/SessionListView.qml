@@ -59,9 +59,6 @@ Item {
                 bottomPadding: 4
                 spacing: 6
 
-                add: Transition {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
-                }
                 move: Transition {
                     NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
                 }

@@ -1,0 +1,104 @@
+#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/List/SessionListTestStore.h"
+
+#include "Support/EventLoop.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using namespace torvel::testing;
+
+namespace {
+
+class SessionListViewTest : public ChromeViewTest {
+protected:
+    // A live list scrolls within the panel's layout; a list drawn outside the panel is laid out whole.
+    ViewHost show(SessionListTestStore& list, bool live, QSize size = {620, 700}) {
+        list.settle();
+        return ViewHost(QStringLiteral("List/SessionListView.qml"),
+                        {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
+                         {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
+                         {"menusActive", live}},
+                        size);
+    }
+
+    // Rows fade in when they arrive: the grab waits for the fade.
+    static QImage grabSettled(const ViewHost& host, const QString& name) {
+        torvel::testing::runEventLoopFor(0.4);
+        return host.grab(name);
+    }
+
+    static QStringList texts(const ViewHost& host, const char* name) {
+        QStringList found;
+        for (QQuickItem* item : host.items(name)) {
+            if (item->isVisible()) found << textOf(item);
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(SessionListViewTest, drawsThePlateGroupHeadersCardsAndAFoldedStrip) {
+    SessionListTestStore list;
+    list.card("ask", "web", AgentActivity::needsInput);
+    list.card("a1", "api", AgentActivity::working);
+    list.card("a2", "api");
+    list.card("w1", "web");
+    list.card("z1", "zeta");
+    ViewHost host = show(list, false);
+    SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
+    ASSERT_NE(shown, nullptr);
+    shown->toggleCollapsed("zeta");
+    host.settle();
+
+    EXPECT_EQ(textOf(host.item("needsYouTitle")), "NEEDS YOU");
+    EXPECT_EQ(textOf(host.item("needsYouCount")), "1");
+    EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
+    EXPECT_EQ(textOf(host.item("collapsedStripTitle")), "ZETA");
+    EXPECT_EQ(textOf(host.item("collapsedStripSummary")), "1 session \u203A");
+    EXPECT_EQ(texts(host, "placeholderCardTitle"), (QStringList{"web", "api", "api", "web"}))
+        << "the plate card and the three unfolded ones";
+
+    const QImage image = grabSettled(host, QStringLiteral("SessionList-plate-groups-strip"));
+    QQuickItem* plate = host.item("needsYouPlate");
+    ASSERT_NE(plate, nullptr);
+    const QPointF plateInside = plate->mapToScene(QPointF(plate->width() - 20, 12));
+    EXPECT_TRUE(near(image.pixelColor(plateInside.toPoint()), over(TorvelTheme::plateFill, TorvelTheme::panelBottom), 6))
+        << describe(image.pixelColor(plateInside.toPoint()));
+    QQuickItem* strip = host.item("collapsedStripFace");
+    const QPointF stripInside = strip->mapToScene(QPointF(strip->width() / 2, 4));
+    EXPECT_TRUE(near(image.pixelColor(stripInside.toPoint()), over(TorvelTheme::surface, TorvelTheme::panelBottom), 6))
+        << describe(image.pixelColor(stripInside.toPoint()));
+}
+
+TEST_F(SessionListViewTest, clickingAHeaderFoldsItsGroupAndTheStripOpensItAgain) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    ViewHost host = show(list, true);
+    ASSERT_NE(host.item("groupHeaderRow"), nullptr);
+    host.click(host.item("groupHeaderRow"));
+    host.settle();
+    ASSERT_NE(host.item("collapsedStrip"), nullptr);
+    EXPECT_TRUE(texts(host, "placeholderCardTitle").isEmpty());
+    grabSettled(host, QStringLiteral("SessionList-folded-strip"));
+
+    host.click(host.item("collapsedStrip"));
+    host.settle();
+    EXPECT_EQ(texts(host, "placeholderCardTitle").size(), 2);
+}
+
+TEST_F(SessionListViewTest, aPlateOfFourOrMoreCardsScrollsInsideItsOwnViewport) {
+    SessionListTestStore list;
+    for (int index = 0; index < 5; ++index) list.card("ask" + std::to_string(index), "api", AgentActivity::needsInput);
+    list.card("a1", "api");
+    ViewHost host = show(list, true, {620, 900});
+    EXPECT_TRUE(list.controller.plateScrolls());
+    QQuickItem* scroller = host.item("torvel.plate-scroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->property("interactive").toBool());
+    EXPECT_LT(scroller->height(), scroller->property("documentHeight").toDouble());
+    grabSettled(host, QStringLiteral("SessionList-scrolling-plate"));
+}
