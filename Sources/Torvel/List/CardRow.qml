@@ -22,7 +22,7 @@ Item {
     readonly property bool animationsActive: ListBridge.animatesInViewport(gateAnimations, documentY, height, width,
                                                                            visibleTop, visibleHeight)
 
-    implicitHeight: card.item ? card.item.implicitHeight : 0
+    implicitHeight: card.implicitHeight
 
     function report() {
         if (row.reportsFrames && row.controller && row.sessionId !== "" && row.height > 0)

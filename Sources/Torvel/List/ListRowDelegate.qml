@@ -27,7 +27,7 @@ Item {
 
     objectName: "listRow:" + key
     width: parent ? parent.width : 0
-    implicitHeight: body.item ? body.item.implicitHeight : 0
+    implicitHeight: body.implicitHeight
 
     // A row that arrives fades in; one that only moves keeps its delegate and glides.
     NumberAnimation on opacity { from: 0; to: 1; duration: 180 }
@@ -48,6 +48,8 @@ Item {
         }
     }
 
+    // The linter of Qt 6.4 does not see a delegate's own id from the components inside it.
+    // qmllint disable unqualified
     Component {
         id: headerRow
         GroupHeaderRow {
@@ -114,4 +116,5 @@ Item {
             implicitHeight: 24
         }
     }
+    // qmllint enable unqualified
 }

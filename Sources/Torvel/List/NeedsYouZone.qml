@@ -62,6 +62,7 @@ Item {
             Column {
                 width: cards.width
                 spacing: 6
+                // The linter of Qt 6.4 does not see a file's ids from inside a delegate.
                 Repeater {
                     model: zone.controller ? zone.controller.plateRows : null
                     delegate: Item {
@@ -69,23 +70,23 @@ Item {
                         required property string sessionId
                         required property string title
                         required property string detail
-                        width: cards.width
+                        width: cards.width // qmllint disable unqualified
                         implicitHeight: plateRow.implicitHeight
                         height: implicitHeight
 
                         CardRow {
                             id: plateRow
                             width: plateCard.width
-                            controller: zone.controller
-                            cardDelegate: zone.cardDelegate
+                            controller: zone.controller // qmllint disable unqualified
+                            cardDelegate: zone.cardDelegate // qmllint disable unqualified
                             sessionId: plateCard.sessionId
                             title: plateCard.title
                             stateWord: plateCard.detail
                             documentY: plateCard.y
                             reportsFrames: false
-                            visibleTop: cards.contentY
-                            visibleHeight: cards.height
-                            gateAnimations: zone.menusActive && cards.interactive
+                            visibleTop: cards.contentY // qmllint disable unqualified
+                            visibleHeight: cards.height // qmllint disable unqualified
+                            gateAnimations: zone.menusActive && cards.interactive // qmllint disable unqualified
                         }
                     }
                 }

@@ -129,15 +129,24 @@ void SessionListController::setDragInProgress(bool dragging) {
 
 QString SessionListController::plateLabel() const { return plate ? qText(plate->label) : QString(); }
 
+void SessionListController::setActive(bool active) {
+    if (active == activeValue) return;
+    activeValue = active;
+    if (activeValue && rebuildOwed) scheduleRebuild();
+    Q_EMIT activeChanged();
+}
+
 void SessionListController::scheduleRebuild() {
-    if (rebuildQueued) return;
+    rebuildOwed = true;
+    if (rebuildQueued || !activeValue) return;
     rebuildQueued = true;
     QMetaObject::invokeMethod(this, &SessionListController::rebuildIfOwed, Qt::QueuedConnection);
 }
 
 void SessionListController::rebuildIfOwed() {
-    if (!rebuildQueued) return;
     rebuildQueued = false;
+    if (!rebuildOwed || !activeValue) return;
+    rebuildOwed = false;
     rebuild();
 }
 
@@ -260,24 +269,23 @@ void SessionListController::rebuild() {
     rowsInput.tabResidue = boolSetting(defaults, "tabResidueVisible", false) &&
                            (grouping.residue.groups > 0 || grouping.residue.cards > 0);
     rowsInput.expandLink = completion && sessions.size() >= 2;
-    rowsModel.apply(rowContents(listRows(rowsInput), rest));
+    rowsModel.apply(rowContents(listRows(rowsInput), rest, sealed, lang));
 
     std::vector<ListRow> plateCards;
     if (plate) {
         for (const std::string& id : plate->ids) plateCards.push_back({ListRow::Kind::card, "c:" + id, -1, id});
     }
-    plateModel.apply(rowContents(plateCards, rest));
+    plateModel.apply(rowContents(plateCards, rest, sealed, lang));
     Q_EMIT rebuilt();
 }
 
 std::vector<ListRowContent> SessionListController::rowContents(const std::vector<ListRow>& rows,
-                                                               const std::vector<Section>& rest) const {
+                                                               const std::vector<Section>& rest,
+                                                               const std::set<std::string>& sealed,
+                                                               const std::string& lang) const {
     const AppState& store = *storeValue;
-    const UserDefaults& defaults = *SettingsStore::defaults();
-    const std::string lang = language(defaults);
     const std::string terminalWord = L10n::text("terminal_group_header", lang);
     const L10nPanelStrings strings(lang);
-    const std::set<std::string> sealed = store.sealedSessionIds();
     std::vector<ListRowContent> contents;
     contents.reserve(rows.size());
     for (const ListRow& row : rows) {
@@ -308,7 +316,7 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
             if (found == store.sessionMap().end()) break;
             // The stand-in card names the card by its project folder where it has one.
             const std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(found->second.cwd);
-            content.title = qText(folder.value_or(found->second.displayTitle(row.sessionId, std::nullopt)));
+            content.title = qText(folder ? *folder : found->second.displayTitle(row.sessionId, std::nullopt));
             content.detail = qText(L10n::text(stateWordKey(found->second, sealed.contains(row.sessionId)), lang));
             break;
         }

@@ -33,6 +33,7 @@ class SessionListController : public QObject {
     Q_PROPERTY(QString onlySessionId READ onlySessionIdForViews WRITE setOnlySessionIdForViews NOTIFY
                    onlySessionIdChanged)
     Q_PROPERTY(bool dragInProgress READ dragInProgress WRITE setDragInProgress NOTIFY dragInProgressChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(torvel::SessionListRowsModel* rows READ rows CONSTANT)
     Q_PROPERTY(torvel::SessionListRowsModel* plateRows READ plateRows CONSTANT)
     Q_PROPERTY(bool hasPlate READ hasPlate NOTIFY rebuilt)
@@ -65,6 +66,11 @@ public:
     // A card or group drag holds the folds still.
     bool dragInProgress() const { return dragInProgressValue; }
     void setDragInProgress(bool dragging);
+
+    // While the list is not on screen (the panel closed) rebuilds wait until it shows again, so a
+    // hook event costs the list nothing then.
+    bool active() const { return activeValue; }
+    void setActive(bool active);
 
     SessionListRowsModel* rows() { return &rowsModel; }
     SessionListRowsModel* plateRows() { return &plateModel; }
@@ -102,6 +108,7 @@ Q_SIGNALS:
     void budgetChanged();
     void onlySessionIdChanged();
     void dragInProgressChanged();
+    void activeChanged();
     void rebuilt();
 
 private:
@@ -109,7 +116,8 @@ private:
     void rebuild();
     void follow();
     std::vector<ListRowContent> rowContents(const std::vector<SessionListView::ListRow>& rows,
-                                            const std::vector<SessionListView::Section>& rest) const;
+                                            const std::vector<SessionListView::Section>& rest,
+                                            const std::set<std::string>& sealed, const std::string& lang) const;
     std::optional<SessionListView::ListCardFacts> cardFacts(const std::string& id) const;
 
     QPointer<AppState> storeValue;
@@ -130,7 +138,9 @@ private:
     PanelHeightLayout layout;
     PanelHeightLayout::Column columnValue;
     bool drawableValue = false;
+    bool activeValue = true;
     bool rebuildQueued = false;
+    bool rebuildOwed = false;
     std::int64_t rebuildCountValue = 0;
 };
 

@@ -25,6 +25,7 @@ Item {
         store: list.appState
         budget: list.heightBudget
         onlySessionId: list.onlySessionId
+        active: list.visible
     }
 
     Component {
@@ -63,15 +64,16 @@ Item {
                     NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
                 }
 
+                // The linter of Qt 6.4 does not see a file's ids from inside a delegate.
                 Repeater {
                     model: listController.rows
                     delegate: ListRowDelegate {
-                        controller: listController
-                        cardDelegate: list.cardDelegate
-                        visibleTop: groups.contentY
-                        visibleHeight: groups.height
-                        gateAnimations: list.menusActive
-                        onExpandRequested: listController.expand()
+                        controller: listController // qmllint disable unqualified
+                        cardDelegate: list.cardDelegate // qmllint disable unqualified
+                        visibleTop: groups.contentY // qmllint disable unqualified
+                        visibleHeight: groups.height // qmllint disable unqualified
+                        gateAnimations: list.menusActive // qmllint disable unqualified
+                        onExpandRequested: listController.expand() // qmllint disable unqualified
                     }
                 }
             }

@@ -57,6 +57,21 @@ TEST_F(SessionListControllerTest, aBurstOfStoreChangesInOneTurnCostsOneRebuild) 
     EXPECT_EQ(list.controller.rows()->contents().front().title, "APP");
 }
 
+TEST_F(SessionListControllerTest, aHiddenListDefersItsRebuildUntilItShows) {
+    SessionListTestStore list;
+    list.controller.setActive(false);
+    const std::int64_t before = list.controller.rebuildCount();
+    list.card("a1", "api");
+    list.settle();
+    list.card("a2", "api");
+    list.settle();
+    EXPECT_EQ(list.controller.rebuildCount(), before);
+    list.controller.setActive(true);
+    list.settle();
+    EXPECT_EQ(list.controller.rebuildCount(), before + 1);
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2"}));
+}
+
 TEST_F(SessionListControllerTest, aFoldSurvivesANewListButThePlateNeverFolds) {
     {
         SessionListTestStore list;

@@ -1,0 +1,177 @@
+#include "Torvel/List/SessionListController.h"
+#include "Torvel/Panel/PanelHeightBudget.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/List/GroupedSessions.h"
+#include "TorvelCore/List/ListRows.h"
+#include "TorvelCore/List/RowsEdit.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace torvel;
+
+namespace {
+
+constexpr int sessionCount = 200;
+constexpr int groupCount = 20;
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "TorvelBenchmarks";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)application;
+}
+
+class ListBenchmarkHome {
+public:
+    ListBenchmarkHome() {
+        char pattern[] = "/tmp/torvel-list-bench-XXXXXX";
+        folder = ::mkdtemp(pattern) ? pattern : "";
+        savedHome = TorvelHome::current();
+        TorvelHome::setCurrent(TorvelHome(folder));
+        savedSettings = SettingsStore::defaultsOverride();
+        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder + "/settings.json"));
+    }
+    ~ListBenchmarkHome() {
+        SettingsStore::setDefaultsOverride(savedSettings);
+        TorvelHome::setCurrent(savedHome);
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+private:
+    std::string folder;
+    TorvelHome savedHome = TorvelHome(std::string());
+    std::shared_ptr<UserDefaults> savedSettings;
+};
+
+void settle() {
+    QThreadPool::globalInstance()->waitForDone();
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+}
+
+AppState::Sessions sessionsInGroups(const AppState& store) {
+    AppState::Sessions sessions;
+    for (int index = 0; index < sessionCount; ++index) {
+        SessionSnapshot session(std::chrono::system_clock::now(), store.statusEngine().clock());
+        session.cwd = "/home/dev/work/app-" + std::to_string(index % groupCount);
+        session.status = index % 7 == 0 ? AgentActivity::working : AgentActivity::idle;
+        sessions.emplace("bench-" + std::to_string(index), std::move(session));
+    }
+    return sessions;
+}
+
+// One card changes state and the list rebuilds: grouping, rows and their diff into the model.
+void listRebuildsAfterOneCardChanges(benchmark::State& state) {
+    ensureApplication();
+    const ListBenchmarkHome home;
+    AppState store;
+    store.setSessions(sessionsInGroups(store));
+    PanelHeightBudget budget(1000.0, 0);
+    SessionListController list;
+    list.setStore(&store);
+    list.setBudgetObject(&budget);
+    settle();
+    if (list.rows()->count() != sessionCount + groupCount) state.SkipWithError("the list did not group the cards");
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppState::Sessions sessions = store.sessionMap();
+        SessionSnapshot& changing = sessions.at("bench-" + std::to_string(turn++ % sessionCount));
+        changing.status = changing.status == AgentActivity::working ? AgentActivity::idle : AgentActivity::working;
+        store.setSessions(std::move(sessions));
+        state.ResumeTiming();
+        list.rebuildIfOwed();
+    }
+    state.counters["rows"] = list.rows()->count();
+}
+
+// The pure part alone: sections and rows for 200 cards in 20 groups, and the diff against the last rows.
+void listGroupsAndDiffsTwoHundredCards(benchmark::State& state) {
+    SessionListView::Sessions sessions;
+    SessionListView::GroupingInput input;
+    input.needsYouLabel = "NEEDS YOU";
+    for (int group = 0; group < groupCount; ++group) input.panel.groups.push_back({"app-" + std::to_string(group), {}});
+    for (int index = 0; index < sessionCount; ++index) {
+        const std::string id = "bench-" + std::to_string(index);
+        SessionSnapshot session(std::nullopt, TorvelClock([] { return std::chrono::system_clock::now(); }));
+        session.status = index % 7 == 0 ? AgentActivity::working : AgentActivity::idle;
+        sessions.emplace(id, std::move(session));
+        input.panel.groups[static_cast<std::size_t>(index % groupCount)].ids.push_back(id);
+    }
+    std::vector<std::string> before;
+    for (auto _ : state) {
+        const SessionListView::Grouping grouping = SessionListView::groupedSessions(input, sessions);
+        const std::vector<SessionListView::ListRow> rows = SessionListView::listRows({grouping.sections, {}});
+        std::vector<std::string> keys;
+        keys.reserve(rows.size());
+        for (const SessionListView::ListRow& row : rows) keys.push_back(row.key);
+        benchmark::DoNotOptimize(rowsEdits(before, keys));
+        before = std::move(keys);
+    }
+}
+
+// The store's turn of every session (as storeHandlesATurnOfEverySession runs it) with the list
+// attached, the panel closed (argument 0) or open (1); the turn's end, where the list's coalesced
+// rebuild runs, is timed with the events.
+void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state) {
+    ensureApplication();
+    const ListBenchmarkHome home;
+    const bool open = state.range(0) != 0;
+    std::vector<HookEvent> events;
+    for (int index = 0; index < sessionCount; ++index) {
+        const std::string common = R"("session_id":"bench-)" + std::to_string(index) +
+                                   R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % groupCount) +
+                                   R"(","_source":"claude","_ppid":)" + std::to_string(40000 + index);
+        for (const std::string& payload :
+             {R"({"hook_event_name":"UserPromptSubmit",)" + common + R"(,"prompt":"Run the test suite"})",
+              R"({"hook_event_name":"PreToolUse",)" + common + R"(,"tool_name":"Bash","tool_use_id":"toolu_)" +
+                  std::to_string(index) + R"(","tool_input":{"command":"make test"}})",
+              R"({"hook_event_name":"PostToolUse",)" + common + R"(,"tool_name":"Bash","tool_use_id":"toolu_)" +
+                  std::to_string(index) + R"(","tool_response":{"stdout":"ok","stderr":""}})",
+              R"({"hook_event_name":"Stop",)" + common + R"(,"prompt_response":"Done."})"}) {
+            if (std::optional<HookEvent> event = HookEvent::make(payload)) events.push_back(*event);
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        settle();
+        auto store = std::make_unique<AppState>();
+        PanelHeightBudget budget(1000.0, 0);
+        SessionListController list;
+        list.setStore(store.get());
+        list.setBudgetObject(&budget);
+        list.setActive(open);
+        settle();
+        state.ResumeTiming();
+        for (const HookEvent& event : events) store->handleEvent(event);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (open && list.rows()->count() != sessionCount + groupCount) state.SkipWithError("the list missed cards");
+        settle();
+        if (store->sessionMap().size() != static_cast<std::size_t>(sessionCount)) {
+            state.SkipWithError("a session did not get its card");
+        }
+        list.setStore(nullptr);
+        store.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+}
+
+} // namespace
+
+BENCHMARK(listRebuildsAfterOneCardChanges)->Unit(benchmark::kMicrosecond);
+BENCHMARK(listGroupsAndDiffsTwoHundredCards)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeHandlesATurnOfEverySessionWithTheListAttached)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
