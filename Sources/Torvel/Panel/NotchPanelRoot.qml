@@ -64,5 +64,34 @@ Item {
             GradientStop { position: 0; color: root.panelTopColor }
             GradientStop { position: 1; color: root.panelBottomColor }
         }
+
+        // The session list, loaded by its address so the panel's module does not import the list's.
+        Loader {
+            id: sessionList
+            objectName: "sessionListSlot"
+            anchors.fill: parent
+            anchors.topMargin: root.notchHeight
+            active: root.isOpen
+            source: "qrc:/qt/qml/Torvel/List/SessionListView.qml"
+        }
+        Binding { target: sessionList.item; property: "appState"; value: root.appState; when: sessionList.item !== null }
+        Binding {
+            target: sessionList.item
+            property: "heightBudget"
+            value: root.heightBudget
+            when: sessionList.item !== null
+        }
+        Binding {
+            target: sessionList.item
+            property: "menusActive"
+            value: root.menusActive
+            when: sessionList.item !== null
+        }
+        Binding {
+            target: sessionList.item
+            property: "onlySessionId"
+            value: root.appState && root.appState.surfaceKind === "completionCard" ? root.appState.surfaceSessionId : ""
+            when: sessionList.item !== null
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "Support/XvfbDisplay.h"
+#include "Support/BridgeRun.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include "Support/TemporaryFolder.h"
@@ -357,6 +358,59 @@ TEST_F(PanelWindowX11, aPanelHiddenByRuleStaysMappedAndLetsEveryClickThrough) {
     const QImage shot = screenshot(QRect(0, 0, screen->width_in_pixels, frame.bottom() + 40));
     shot.save(QString::fromStdString(artefactFolder() + "/panel-window-hidden-by-rule.png"));
     EXPECT_EQ(shot.pixelColor(frame.center().x(), 10), QColor(Qt::white)) << "nothing drawn while hidden";
+}
+
+// The open list as the user sees it: runs of card faces down one column of the panel.
+std::vector<std::pair<int, int>> cardRuns(const QImage& shot, int x, const QColor& face) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int y = 0; y <= shot.height(); ++y) {
+        const QColor pixel = y < shot.height() ? shot.pixelColor(x, y) : QColor();
+        const bool onFace = y < shot.height() && std::abs(pixel.red() - face.red()) <= 4 &&
+                            std::abs(pixel.green() - face.green()) <= 4 && std::abs(pixel.blue() - face.blue()) <= 4;
+        if (onFace && start < 0) start = y;
+        if (!onFace && start >= 0) {
+            if (y - start >= 40) runs.emplace_back(start, y);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpenList) {
+    launch();
+    const xcb_window_t panel = waitForPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    // The launch peeks at the session list for a moment: the events land while it is open.
+    const std::map<std::string, std::string> bridgeEnvironment{
+        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"}, {"PATH", "/usr/bin:/bin"}};
+    std::vector<std::unique_ptr<testing::BridgeRun>> runs;
+    for (const auto& [session, project] : std::vector<std::pair<std::string, std::string>>{
+             {"s-api-1", "api"}, {"s-api-2", "api"}, {"s-web-1", "web"}}) {
+        const std::string payload = R"({"hook_event_name":"UserPromptSubmit","session_id":")" + session +
+                                    R"(","cwd":"/home/dev/)" + project + R"(","prompt":"go"})";
+        runs.push_back(std::make_unique<testing::BridgeRun>(bridgeEnvironment, payload));
+    }
+    for (const auto& run : runs) EXPECT_TRUE(waitFor([&] { return run->poll(); }, 10));
+
+    const QColor face(0x1F, 0x22, 0x29);
+    QImage shot;
+    std::vector<std::pair<int, int>> cards;
+    const bool shown = waitFor(
+        [&] {
+            const QRect frame = geometry(panel);
+            shot = screenshot(frame);
+            cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 60, face);
+            return cards.size() == 3;
+        },
+        10);
+    shot.save(QString::fromStdString(artefactFolder() + "/panel-window-open-list.png"));
+    ASSERT_TRUE(shown) << "cards seen: " << cards.size() << "\n" << appLog();
+    // api's two cards stand 6 points apart; web's header separates the third.
+    const int withinGroup = cards[1].first - cards[0].second;
+    const int acrossGroups = cards[2].first - cards[1].second;
+    EXPECT_LE(withinGroup, 10);
+    EXPECT_GE(acrossGroups, withinGroup + 25);
 }
 
 } // namespace
