@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome.Tabs
 import Torvel.List
 
 // One keyed row of the list's content, drawn by its kind.
@@ -43,7 +44,8 @@ Item {
             case "landing": return landingRow
             case "justDoneHeader": return justDoneTitle
             case "expandLink": return expandLink
-            default: return tabLine
+            case "tabEmptyLine": return tabEmptyLine
+            default: return tabResidueLine
             }
         }
     }
@@ -110,10 +112,16 @@ Item {
         }
     }
     Component {
-        id: tabLine
-        Item {
-            objectName: "tabLine"
-            implicitHeight: 24
+        id: tabEmptyLine
+        TabEmptyLine {
+            selection: row.controller.tabSelection
+        }
+    }
+    Component {
+        id: tabResidueLine
+        TabResidueLine {
+            groups: row.controller.tabResidueGroups
+            cards: row.controller.tabResidueCards
         }
     }
     // qmllint enable unqualified

@@ -28,7 +28,8 @@ constexpr std::string_view listSettings[] = {"maxVisibleSessions", "panelTabSele
                                              "panelChipDone",      "panelChipParked",   "showSubagentsBox",
                                              "tabResidueVisible",  "pinnedWorkspaces",  "pinnedSessions",
                                              "panelGroupOrder",    "panelCardOrder",    "panelCardHomes",
-                                             "panelOrganizationV1", "appLanguage"};
+                                             "panelOrganizationV1", "panelTabClickCombines",
+                                             "appLanguage"};
 
 bool boolSetting(const UserDefaults& defaults, std::string_view key, bool fallback) {
     return defaults.objectForKey(key) ? defaults.boolForKey(key) : fallback;
@@ -213,6 +214,9 @@ void SessionListController::rebuild() {
     input.plateHeld = reads.plateHeld();
     input.needsYouLabel = LocalizedCase::uppercased(L10n::text("status_waiting", lang), lang);
     grouping = groupedSessions(input, sessions);
+    membership = input.membership;
+    selectionValue = selection;
+    visibleTabsValue = visibleTabs;
 
     const bool completion = onlySessionIdValue.has_value();
     plate.reset();
@@ -331,6 +335,63 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         contents.push_back(std::move(content));
     }
     return contents;
+}
+
+namespace {
+
+QStringList sortedIds(const std::set<std::string>& ids) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(ids.size()));
+    for (const std::string& id : ids) list << QString::fromStdString(id);
+    return list;
+}
+
+QString tabName(PanelTab tab) {
+    const std::string_view raw = PanelTabs::rawValue(tab);
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+} // namespace
+
+QVariantMap SessionListController::tabMembershipForViews() const {
+    return {{QStringLiteral("working"), sortedIds(membership.working)},
+            {QStringLiteral("pending"), sortedIds(membership.pending)},
+            {QStringLiteral("done"), sortedIds(membership.done)},
+            {QStringLiteral("priority"), sortedIds(membership.priority)}};
+}
+
+QStringList SessionListController::optionalTabs() const {
+    QStringList tabs;
+    for (PanelTab tab : PanelTabs::allCases) {
+        if (visibleTabsValue.contains(tab) && !PanelTabs::fixed().contains(tab)) tabs << tabName(tab);
+    }
+    return tabs;
+}
+
+QStringList SessionListController::tabSelectionForViews() const {
+    QStringList tabs;
+    for (PanelTab tab : PanelTabs::allCases) {
+        if (selectionValue.tabs.contains(tab)) tabs << tabName(tab);
+    }
+    return tabs;
+}
+
+bool SessionListController::tabClickCombines() const {
+    return boolSetting(*SettingsStore::defaults(), "panelTabClickCombines", false);
+}
+
+QStringList SessionListController::pinnedIdsForViews() const {
+    return storeValue ? sortedIds(storeValue->pinnedSessionIds()) : QStringList();
+}
+
+void SessionListController::selectTabs(const QStringList& tabs) {
+    std::set<PanelTab> chosen;
+    for (const QString& tab : tabs) {
+        if (std::optional<PanelTab> named = PanelTabs::fromRaw(tab.toStdString())) chosen.insert(*named);
+    }
+    std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    defaults->set(TabSelection(std::move(chosen)).storageString(), "panelTabSelection");
+    if (!defaults->stringForKey("panelTabsBeforeFocus").value_or("").empty()) defaults->set(std::string(), "panelTabsBeforeFocus");
 }
 
 void SessionListController::toggleCollapsed(const QString& label) {

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 #include <set>
@@ -44,6 +46,13 @@ class SessionListController : public QObject {
     Q_PROPERTY(double plateViewport READ plateViewport NOTIFY rebuilt)
     Q_PROPERTY(double restViewport READ restViewport NOTIFY rebuilt)
     Q_PROPERTY(double footerCeiling READ footerCeiling NOTIFY rebuilt)
+    Q_PROPERTY(QVariantMap tabMembership READ tabMembershipForViews NOTIFY rebuilt)
+    Q_PROPERTY(QStringList optionalTabs READ optionalTabs NOTIFY rebuilt)
+    Q_PROPERTY(QStringList tabSelection READ tabSelectionForViews NOTIFY rebuilt)
+    Q_PROPERTY(bool tabClickCombines READ tabClickCombines NOTIFY rebuilt)
+    Q_PROPERTY(QStringList pinnedIds READ pinnedIdsForViews NOTIFY rebuilt)
+    Q_PROPERTY(int tabResidueGroups READ tabResidueGroups NOTIFY rebuilt)
+    Q_PROPERTY(int tabResidueCards READ tabResidueCards NOTIFY rebuilt)
 
 public:
     explicit SessionListController(QObject* parent = nullptr);
@@ -82,6 +91,18 @@ public:
     double plateViewport() const { return layout.plateViewport; }
     double restViewport() const { return layout.restViewport; }
     double footerCeiling() const { return layout.footerCeiling; }
+
+    QVariantMap tabMembershipForViews() const;
+    // The tabs shown besides All and Working, by the chip settings.
+    QStringList optionalTabs() const;
+    QStringList tabSelectionForViews() const;
+    bool tabClickCombines() const;
+    int tabResidueGroups() const { return grouping.residue.groups; }
+    int tabResidueCards() const { return grouping.residue.cards; }
+    QStringList pinnedIdsForViews() const;
+    const TabSelection& tabSelection() const { return selectionValue; }
+    // Stores the tab bar's new selection; a stored focus lens gives way to it.
+    Q_INVOKABLE void selectTabs(const QStringList& tabs);
 
     const std::vector<SessionListView::Section>& sections() const { return grouping.sections; }
     const std::set<std::string>& collapsedGroups() const { return collapsed; }
@@ -135,6 +156,9 @@ private:
     std::optional<std::string> hoveredGroupLabel;
     CardFrameStore frameStore;
     std::optional<bool> lastPlateScrolls;
+    TabMembership membership;
+    TabSelection selectionValue;
+    std::set<PanelTab> visibleTabsValue;
     PanelHeightLayout layout;
     PanelHeightLayout::Column columnValue;
     bool drawableValue = false;

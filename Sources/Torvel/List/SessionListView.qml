@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome.Tabs
 import Torvel.List
 
 // The open panel's list of sessions: the needs-you plate, then the groups with their headers,
@@ -36,6 +37,20 @@ Item {
     Column {
         id: column
         width: list.width
+
+        PanelTabBar {
+            objectName: "panelTabBar"
+            visible: listController.drawable
+            width: column.width
+            height: visible ? implicitHeight : 0
+            membership: listController.tabMembership
+            visibleTabs: listController.optionalTabs
+            selection: listController.tabSelection
+            invertClick: listController.tabClickCombines
+            tabMenusArmed: list.menusActive
+            tabPinnedIds: listController.pinnedIds
+            onSelectionPressed: tabs => listController.selectTabs(tabs)
+        }
 
         NeedsYouZone {
             visible: listController.hasPlate

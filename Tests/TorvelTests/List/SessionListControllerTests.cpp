@@ -132,6 +132,28 @@ TEST_F(SessionListControllerTest, aMeasuredFirstCardReplacesItsEstimateOnce) {
     EXPECT_EQ(list.controller.rebuildCount(), before + 1) << "a card that only moved costs no new layout";
 }
 
+TEST_F(SessionListControllerTest, aTabNarrowsTheGroupsCountsWhatItLeftOutAndClearsTheFocusLens) {
+    SessionListTestStore list;
+    list.card("a1", "api", AgentActivity::working);
+    list.card("a2", "api");
+    list.card("w1", "web");
+    SettingsStore::defaults()->set(std::string("working,pending"), "panelTabsBeforeFocus");
+    SettingsStore::defaults()->set(true, "tabResidueVisible");
+    list.controller.selectTabs({"working"});
+    list.settle();
+    EXPECT_EQ(SettingsStore::defaults()->stringForKey("panelTabSelection"), "working");
+    EXPECT_EQ(SettingsStore::defaults()->stringForKey("panelTabsBeforeFocus"), "");
+    EXPECT_EQ(list.controller.tabSelectionForViews(), QStringList{"working"});
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "t:residue"}));
+    EXPECT_EQ(list.controller.tabResidueGroups(), 1);
+    EXPECT_EQ(list.controller.tabResidueCards(), 1);
+
+    list.controller.selectTabs({});
+    list.settle();
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2", "h:web", "c:w1"})) << "All lifts the lens";
+    EXPECT_EQ(SettingsStore::defaults()->stringForKey("panelTabsBeforeFocus"), "") << "an empty one stays empty";
+}
+
 TEST_F(SessionListControllerTest, completionModeShowsOneCardAndTheLinkBackToTheOthers) {
     SessionListTestStore list;
     list.card("a1", "api");

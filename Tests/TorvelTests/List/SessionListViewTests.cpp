@@ -53,6 +53,10 @@ TEST_F(SessionListViewTest, drawsThePlateGroupHeadersCardsAndAFoldedStrip) {
     shown->toggleCollapsed("zeta");
     host.settle();
 
+    QQuickItem* tabs = host.item("panelTabBar");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_EQ(tabs->height(), 39);
     EXPECT_EQ(textOf(host.item("needsYouTitle")), "NEEDS YOU");
     EXPECT_EQ(textOf(host.item("needsYouCount")), "1");
     EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
