@@ -7,7 +7,11 @@ Item {
     objectName: "collapsedStrip"
 
     property string title: ""
+    // Read out, not drawn: the dots and the count say it on screen.
     property string summary: ""
+    property int count: 0
+    // Each {colour: theme token, filled, glow}.
+    property var dots: []
     property bool hovered: false
 
     signal toggleFold()
@@ -22,25 +26,55 @@ Item {
         width: strip.width - 16
         height: 32
         radius: 10
-        color: strip.hovered ? ChromeBridge.color("surfaceHover") : ChromeBridge.color("surface")
+        color: strip.hovered ? ChromeBridge.color("surfaceHover") : Qt.rgba(1, 1, 1, 0.025)
         border.width: 1
-        border.color: ChromeBridge.color("hairline")
+        border.color: ChromeBridge.color("cardEdge")
 
-        Text {
-            objectName: "collapsedStripTitle"
-            x: 12
+        Row {
+            x: 14
             anchors.verticalCenter: parent.verticalCenter
-            text: strip.title
-            textFormat: Text.PlainText
-            color: ChromeBridge.color("textSecondary")
-            font: ChromeBridge.appFont(10, "semibold")
+            spacing: 9
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u203A"
+                textFormat: Text.PlainText
+                color: ChromeBridge.color("textTertiary")
+                font: ChromeBridge.appFont(10, "semibold")
+            }
+            Text {
+                objectName: "collapsedStripTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: strip.title
+                textFormat: Text.PlainText
+                color: ChromeBridge.color("textTertiary")
+                font: ChromeBridge.appFont(10, "semibold")
+            }
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+                Repeater {
+                    model: strip.dots
+                    delegate: Rectangle {
+                        id: dot
+                        required property var modelData
+                        objectName: "collapsedStripDot"
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: dot.modelData.filled ? ChromeBridge.color(dot.modelData.colour) : "transparent"
+                        border.width: dot.modelData.filled ? 0 : 1.5
+                        border.color: ChromeBridge.color(dot.modelData.colour)
+                    }
+                }
+            }
         }
         Text {
-            objectName: "collapsedStripSummary"
+            objectName: "collapsedStripCount"
             anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            text: strip.summary
+            text: strip.count
             textFormat: Text.PlainText
             color: ChromeBridge.color("textTertiary")
             font: ChromeBridge.appFont(10, "medium")

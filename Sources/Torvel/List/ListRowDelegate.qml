@@ -17,6 +17,7 @@ Item {
     required property bool pinnable
     required property bool hovered
     required property bool opensSection
+    required property var dots
 
     property SessionListController controller: null
     property Component cardDelegate: null
@@ -71,6 +72,8 @@ Item {
         CollapsedStrip {
             title: row.title
             summary: row.detail
+            count: row.count
+            dots: row.dots
             hovered: row.hovered
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)

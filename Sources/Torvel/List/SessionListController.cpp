@@ -309,7 +309,10 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
             const std::string text = coworkGroupDisplayLabel(section->kind == SectionKind::trailing, section->source,
                                                              section->label, terminalWord);
             content.title = qText(LocalizedCase::uppercased(text, isFamilyHeader(section->label) ? "en" : lang));
-            if (row.kind == ListRow::Kind::strip) content.detail = qText(strings.sessionCount(section->count) + " \u203A");
+            if (row.kind == ListRow::Kind::strip) {
+                content.detail = qText(CollapsedStripFace::summary(*section, strings));
+                content.dots = CollapsedStripFace::dots(*section);
+            }
             break;
         }
         case ListRow::Kind::justDoneHeader:

@@ -41,6 +41,15 @@ QVariant SessionListRowsModel::data(const QModelIndex& index, int role) const {
     case pinnableRole: return content.pinnable;
     case hoveredRole: return content.hovered;
     case opensSectionRole: return content.row.opensSection;
+    case dotsRole: {
+        QVariantList dots;
+        for (const CollapsedStripFace::Dot& dot : content.dots) {
+            dots.push_back(QVariantMap{{QStringLiteral("colour"), QString::fromUtf8(dot.colour.data(), static_cast<qsizetype>(dot.colour.size()))},
+                                       {QStringLiteral("filled"), dot.filled},
+                                       {QStringLiteral("glow"), dot.glow}});
+        }
+        return dots;
+    }
     default: return {};
     }
 }
@@ -51,7 +60,7 @@ QHash<int, QByteArray> SessionListRowsModel::roleNames() const {
             {detailRole, "detail"},     {sectionLabelRole, "sectionLabel"},
             {countRole, "count"},       {userPinnedRole, "userPinned"},
             {pinnableRole, "pinnable"}, {hoveredRole, "hovered"},
-            {opensSectionRole, "opensSection"}};
+            {opensSectionRole, "opensSection"}, {dotsRole, "dots"}};
 }
 
 void SessionListRowsModel::apply(std::vector<ListRowContent> next) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/List/CollapsedStripFace.h"
 #include "TorvelCore/List/ListRow.h"
 
 #include <QAbstractListModel>
@@ -22,6 +23,8 @@ struct ListRowContent {
     bool userPinned = false;
     bool pinnable = false;
     bool hovered = false;
+    // A folded group's status dots.
+    std::vector<CollapsedStripFace::Dot> dots;
 
     bool operator==(const ListRowContent&) const = default;
 };
@@ -46,6 +49,7 @@ public:
         pinnableRole,
         hoveredRole,
         opensSectionRole,
+        dotsRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

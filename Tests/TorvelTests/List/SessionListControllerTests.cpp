@@ -82,7 +82,8 @@ TEST_F(SessionListControllerTest, aFoldSurvivesANewListButThePlateNeverFolds) {
         list.controller.toggleCollapsed("NEEDS YOU");
         list.settle();
         EXPECT_EQ(list.rowKeys(), Keys{"s:api"});
-        EXPECT_EQ(list.controller.rows()->contents().front().detail, "1 session \u203A");
+        EXPECT_EQ(list.controller.rows()->contents().front().detail, "1 pending \u203A");
+        EXPECT_EQ(list.controller.rows()->contents().front().dots.size(), 1u);
         EXPECT_EQ(PanelCollapseStore::load(*SettingsStore::defaults()), std::set<std::string>{"api"});
 
         SessionListController again;

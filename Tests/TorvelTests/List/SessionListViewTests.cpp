@@ -61,7 +61,9 @@ TEST_F(SessionListViewTest, drawsThePlateGroupHeadersCardsAndAFoldedStrip) {
     EXPECT_EQ(textOf(host.item("needsYouCount")), "1");
     EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
     EXPECT_EQ(textOf(host.item("collapsedStripTitle")), "ZETA");
-    EXPECT_EQ(textOf(host.item("collapsedStripSummary")), "1 session \u203A");
+    EXPECT_EQ(host.item("collapsedStrip")->property("summary").toString(), "1 pending \u203A");
+    EXPECT_EQ(textOf(host.item("collapsedStripCount")), "1");
+    EXPECT_EQ(host.items("collapsedStripDot").size(), 1u);
     EXPECT_EQ(texts(host, "placeholderCardTitle"), (QStringList{"web", "api", "api", "web"}))
         << "the plate card and the three unfolded ones";
 
@@ -73,7 +75,7 @@ TEST_F(SessionListViewTest, drawsThePlateGroupHeadersCardsAndAFoldedStrip) {
         << describe(image.pixelColor(plateInside.toPoint()));
     QQuickItem* strip = host.item("collapsedStripFace");
     const QPointF stripInside = strip->mapToScene(QPointF(strip->width() / 2, 4));
-    EXPECT_TRUE(near(image.pixelColor(stripInside.toPoint()), over(TorvelTheme::surface, TorvelTheme::panelBottom), 6))
+    EXPECT_TRUE(near(image.pixelColor(stripInside.toPoint()), over(ThemeColor(1, 1, 1, 0.025), TorvelTheme::panelBottom), 6))
         << describe(image.pixelColor(stripInside.toPoint()));
 }
 
