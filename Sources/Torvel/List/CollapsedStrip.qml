@@ -16,6 +16,7 @@ Item {
 
     signal toggleFold()
     signal hover(bool inside)
+    signal menuRequested()
 
     implicitHeight: 40
 
@@ -84,9 +85,10 @@ Item {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: strip.hover(true)
         onExited: strip.hover(false)
-        onClicked: strip.toggleFold()
+        onClicked: mouse => mouse.button === Qt.RightButton ? strip.menuRequested() : strip.toggleFold()
     }
 
     Accessible.role: Accessible.Button

@@ -17,6 +17,7 @@ Item {
 
     signal toggleFold()
     signal hover(bool inside)
+    signal menuRequested()
 
     implicitHeight: first ? 29 : 39
 
@@ -65,9 +66,10 @@ Item {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: header.hover(true)
         onExited: header.hover(false)
-        onClicked: header.toggleFold()
+        onClicked: mouse => mouse.button === Qt.RightButton ? header.menuRequested() : header.toggleFold()
     }
 
     Accessible.role: Accessible.Button

@@ -64,6 +64,7 @@ Item {
             hovered: row.hovered
             first: row.opensSection && row.y === 0
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
+            onMenuRequested: row.controller.openHeaderMenu(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
         }
     }
@@ -76,6 +77,7 @@ Item {
             dots: row.dots
             hovered: row.hovered
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
+            onMenuRequested: row.controller.openHeaderMenu(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
         }
     }

@@ -1,6 +1,8 @@
 #include "Torvel/List/SessionListController.h"
 
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/List/GroupHeaderMenuBuilder.h"
+#include "Torvel/Menus/MenuRenderer.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/LocalizedCase.h"
 #include "Torvel/Panel/PanelChromeCharge.h"
@@ -16,6 +18,7 @@
 #include "TorvelCore/Organization/TabLens.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
+#include <QCursor>
 #include <QMetaObject>
 
 namespace torvel {
@@ -423,6 +426,38 @@ void SessionListController::headerHovered(const QString& label, bool inside) {
         if (hoveredGroupLabel != key) return;
         hoveredGroupLabel.reset();
     }
+    scheduleRebuild();
+}
+
+std::vector<MenuItem> SessionListController::headerMenu(const std::string& label) {
+    auto section = std::find_if(grouping.sections.begin(), grouping.sections.end(),
+                                [&](const Section& s) { return s.label == label; });
+    if (section == grouping.sections.end() || !storeValue) return {};
+    std::vector<Section> groups;
+    for (const Section& each : grouping.sections) {
+        if ((each.kind == SectionKind::workspace || each.kind == SectionKind::trailing) && !each.label.empty()) {
+            groups.push_back(each);
+        }
+    }
+    const GroupHeaderMenuModel model = headerMenuModel(*section, groups, collapsed, storeValue->sessionMap());
+    QPointer<SessionListController> self(this);
+    GroupHeaderMenuBuilder::Actions actions;
+    actions.toggleCollapsed = [self, label] {
+        if (self) self->toggleCollapsed(QString::fromStdString(label));
+    };
+    actions.togglePin = [self, label] {
+        if (self) self->togglePin(label);
+    };
+    return GroupHeaderMenuBuilder::build(model, sharedTextLookup(), actions);
+}
+
+void SessionListController::openHeaderMenu(const QString& label) {
+    std::vector<MenuItem> items = headerMenu(label.toStdString());
+    if (!items.empty()) MenuRenderer::popLater(std::move(items), [] { return QCursor::pos(); });
+}
+
+void SessionListController::togglePin(const std::string& label) {
+    PanelPinsStore::toggle(label, PanelPinsStore::workspacesKey, *SettingsStore::defaults());
     scheduleRebuild();
 }
 

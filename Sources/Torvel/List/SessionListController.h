@@ -2,6 +2,7 @@
 
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
+#include "Torvel/Menus/MenuItem.h"
 #include "Torvel/Panel/PanelHeightLayout.h"
 #include "TorvelCore/List/CardFrameStore.h"
 #include "TorvelCore/List/GroupedSessions.h"
@@ -118,6 +119,12 @@ public:
     // the just-done lane never fold; nothing changes during a drag or before the organisation is ready.
     Q_INVOKABLE void toggleCollapsed(const QString& label);
     Q_INVOKABLE void headerHovered(const QString& label, bool inside);
+    // The header's context menu, at the pointer; nothing for the plate and the lane.
+    Q_INVOKABLE void openHeaderMenu(const QString& label);
+    // The menu the header would open now, as a tree.
+    std::vector<MenuItem> headerMenu(const std::string& label);
+    // Pins an unpinned group to the top, unpins a pinned one.
+    void togglePin(const std::string& label);
     // Delegates report where their card stands in the list's document, and when it goes.
     Q_INVOKABLE void reportCardFrame(const QString& id, double x, double y, double width, double height);
     Q_INVOKABLE void forgetCardFrame(const QString& id);

@@ -116,6 +116,28 @@ TEST_F(SessionListControllerTest, userPinnedGroupsComeFirstAndOnlyTheHoveredHead
     EXPECT_TRUE(list.controller.rows()->contents()[2].hovered);
 }
 
+TEST_F(SessionListControllerTest, theHeaderMenuFoldsAndPinsItsGroup) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("w1", "web");
+    list.card("ask", "web", AgentActivity::needsInput);
+    list.settle();
+    EXPECT_TRUE(list.controller.headerMenu("NEEDS YOU").empty());
+
+    auto titles = [&](const std::string& label) {
+        std::vector<std::string> result;
+        for (const MenuItem& item : list.controller.headerMenu(label)) result.push_back(item.title);
+        return result;
+    };
+    EXPECT_EQ(titles("web"), (std::vector<std::string>{"Collapse", "Pin"}));
+    for (const MenuItem& item : list.controller.headerMenu("web")) {
+        if (item.title == "Pin") item.run();
+    }
+    list.settle();
+    EXPECT_EQ(list.rowKeys().front(), "h:web") << "the pinned group moved to the top";
+    EXPECT_EQ(titles("web"), (std::vector<std::string>{"Collapse", "Unpin"}));
+}
+
 TEST_F(SessionListControllerTest, aMeasuredFirstCardReplacesItsEstimateOnce) {
     SessionListTestStore list;
     list.card("a1", "api");
