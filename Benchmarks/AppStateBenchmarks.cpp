@@ -1,3 +1,4 @@
+#include "BenchmarkHome.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Status/Driver/ReplySlot.h"
@@ -20,43 +21,13 @@
 #include <vector>
 
 using namespace torvel;
+using benchmarks::BenchmarkHome;
+using benchmarks::ensureApplication;
+using benchmarks::settle;
 
 namespace {
 
 constexpr int sessionCount = 200;
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "TorvelBenchmarks";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* application =
-        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
-}
-
-// The store reads settings and the home folder; both point into a folder of the benchmark's own.
-class BenchmarkHome {
-public:
-    BenchmarkHome() {
-        char pattern[] = "/tmp/torvel-store-bench-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
-        savedHome = TorvelHome::current();
-        TorvelHome::setCurrent(TorvelHome(folder));
-        savedSettings = SettingsStore::defaultsOverride();
-        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder + "/settings.json"));
-    }
-    ~BenchmarkHome() {
-        SettingsStore::setDefaultsOverride(savedSettings);
-        TorvelHome::setCurrent(savedHome);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-
-private:
-    std::string folder;
-    TorvelHome savedHome = TorvelHome(std::string());
-    std::shared_ptr<UserDefaults> savedSettings;
-};
 
 // Heap bytes in use, which a store freed and built again reuses without growing the process.
 std::int64_t heapInUseKiB() { return static_cast<std::int64_t>(::mallinfo2().uordblks) / 1024; }
@@ -90,12 +61,6 @@ std::vector<HookEvent> turns() {
         }
     }
     return events;
-}
-
-// Lets the store's background reads land and its queued announcements run.
-void settle() {
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
 }
 
 void storeHandlesATurnOfEverySession(benchmark::State& state) {

@@ -1,63 +1,32 @@
+#include "BenchmarkHome.h"
 #include "Torvel/List/SessionListController.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListRows.h"
 #include "TorvelCore/List/RowsEdit.h"
-#include "TorvelCore/Settings/SettingsStore.h"
-#include "TorvelCore/Settings/UserDefaults.h"
-#include "TorvelCore/Support/TorvelHome.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 using namespace torvel;
+using benchmarks::BenchmarkHome;
+using benchmarks::ensureApplication;
+using benchmarks::settle;
 
 namespace {
 
 constexpr int sessionCount = 200;
 constexpr int groupCount = 20;
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "TorvelBenchmarks";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
-}
-
-class ListBenchmarkHome {
-public:
-    ListBenchmarkHome() {
-        char pattern[] = "/tmp/torvel-list-bench-XXXXXX";
-        folder = ::mkdtemp(pattern) ? pattern : "";
-        savedHome = TorvelHome::current();
-        TorvelHome::setCurrent(TorvelHome(folder));
-        savedSettings = SettingsStore::defaultsOverride();
-        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(folder + "/settings.json"));
-    }
-    ~ListBenchmarkHome() {
-        SettingsStore::setDefaultsOverride(savedSettings);
-        TorvelHome::setCurrent(savedHome);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-
-private:
-    std::string folder;
-    TorvelHome savedHome = TorvelHome(std::string());
-    std::shared_ptr<UserDefaults> savedSettings;
-};
-
-void settle() {
-    QThreadPool::globalInstance()->waitForDone();
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+// The list's rebuild runs once the turn's queued announcements have.
+void settleTurns() {
+    settle();
+    for (int round = 0; round < 2; ++round) QCoreApplication::processEvents();
 }
 
 AppState::Sessions sessionsInGroups(const AppState& store) {
@@ -74,14 +43,14 @@ AppState::Sessions sessionsInGroups(const AppState& store) {
 // One card changes state and the list rebuilds: grouping, rows and their diff into the model.
 void listRebuildsAfterOneCardChanges(benchmark::State& state) {
     ensureApplication();
-    const ListBenchmarkHome home;
+    const BenchmarkHome home;
     AppState store;
     store.setSessions(sessionsInGroups(store));
     PanelHeightBudget budget(1000.0, 0);
     SessionListController list;
     list.setStore(&store);
     list.setBudgetObject(&budget);
-    settle();
+    settleTurns();
     if (list.rows()->count() != sessionCount + groupCount) state.SkipWithError("the list did not group the cards");
     int turn = 0;
     for (auto _ : state) {
@@ -122,12 +91,14 @@ void listGroupsAndDiffsTwoHundredCards(benchmark::State& state) {
 }
 
 // The store's turn of every session (as storeHandlesATurnOfEverySession runs it) with the list
-// attached, the panel closed (argument 0) or open (1); the turn's end, where the list's coalesced
-// rebuild runs, is timed with the events.
+// attached, the panel closed (argument 0) or open (1), and without the list (2) for comparison; the
+// turn's end, where the store's queued announcements and the list's coalesced rebuild run, is
+// timed with the events.
 void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state) {
     ensureApplication();
-    const ListBenchmarkHome home;
-    const bool open = state.range(0) != 0;
+    const BenchmarkHome home;
+    const bool open = state.range(0) == 1;
+    const bool attached = state.range(0) != 2;
     std::vector<HookEvent> events;
     for (int index = 0; index < sessionCount; ++index) {
         const std::string common = R"("session_id":"bench-)" + std::to_string(index) +
@@ -145,26 +116,28 @@ void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        settle();
+        settleTurns();
         auto store = std::make_unique<AppState>();
         PanelHeightBudget budget(1000.0, 0);
         SessionListController list;
-        list.setStore(store.get());
-        list.setBudgetObject(&budget);
+        if (attached) {
+            list.setStore(store.get());
+            list.setBudgetObject(&budget);
+        }
         list.setActive(open);
-        settle();
+        settleTurns();
         state.ResumeTiming();
         for (const HookEvent& event : events) store->handleEvent(event);
         QCoreApplication::processEvents();
         state.PauseTiming();
         if (open && list.rows()->count() != sessionCount + groupCount) state.SkipWithError("the list missed cards");
-        settle();
+        settleTurns();
         if (store->sessionMap().size() != static_cast<std::size_t>(sessionCount)) {
             state.SkipWithError("a session did not get its card");
         }
         list.setStore(nullptr);
         store.reset();
-        settle();
+        settleTurns();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
@@ -174,4 +147,4 @@ void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state)
 
 BENCHMARK(listRebuildsAfterOneCardChanges)->Unit(benchmark::kMicrosecond);
 BENCHMARK(listGroupsAndDiffsTwoHundredCards)->Unit(benchmark::kMicrosecond);
-BENCHMARK(storeHandlesATurnOfEverySessionWithTheListAttached)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(storeHandlesATurnOfEverySessionWithTheListAttached)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
