@@ -131,6 +131,7 @@ void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state)
         QCoreApplication::processEvents();
         state.PauseTiming();
         if (open && list.rows()->count() != sessionCount + groupCount) state.SkipWithError("the list missed cards");
+        state.counters["listRebuilds"] = static_cast<double>(list.rebuildCount());
         settleTurns();
         if (store->sessionMap().size() != static_cast<std::size_t>(sessionCount)) {
             state.SkipWithError("a session did not get its card");

@@ -31,17 +31,12 @@ constexpr std::string_view listSettings[] = {"maxVisibleSessions", "panelTabSele
                                              "panelChipDone",      "panelChipParked",   "showSubagentsBox",
                                              "tabResidueVisible",  "pinnedWorkspaces",  "pinnedSessions",
                                              "panelGroupOrder",    "panelCardOrder",    "panelCardHomes",
-                                             "panelOrganizationV1", "panelTabClickCombines",
-                                             "appLanguage"};
+                                             "panelOrganizationV1", "panelTabClickCombines"};
 
 bool boolSetting(const UserDefaults& defaults, std::string_view key, bool fallback) {
     return defaults.objectForKey(key) ? defaults.boolForKey(key) : fallback;
 }
 
-std::string language(const UserDefaults& defaults) {
-    return L10n::effectiveLanguage(defaults.stringForKey(L10n::languageDefaultsKey).value_or(std::string(L10n::systemChoice)),
-                                   L10n::systemPreferredLanguages());
-}
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -62,6 +57,7 @@ SessionListController::SessionListController(QObject* parent) : QObject(parent) 
     for (std::string_view key : listSettings) {
         settingObservations.push_back(defaults->observe(std::string(key), [this](const auto&) { scheduleRebuild(); }));
     }
+    connect(&L10n::shared(), &L10n::languageChanged, this, &SessionListController::scheduleRebuild);
 }
 
 SessionListController::~SessionListController() = default;
@@ -200,7 +196,7 @@ void SessionListController::rebuild() {
         TabSelection::fromStorageString(defaults.stringForKey("panelTabSelection").value_or(""))
             .sanitized(visibleTabs)
             .storageString());
-    const std::string lang = language(defaults);
+    const std::string lang = L10n::shared().currentEffectiveLanguage();
 
     GroupingInput input;
     input.panel = reads.panelGroups(sessions, hidden);

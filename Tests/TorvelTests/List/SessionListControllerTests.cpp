@@ -1,6 +1,7 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/LocalizedCase.h"
 #include "TorvelCore/Organization/PanelCollapseStore.h"
 #include "TorvelCore/Organization/PanelPinsStore.h"
 
@@ -16,6 +17,8 @@ using Keys = std::vector<std::string>;
 class SessionListControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { L10n::shared().setLanguage("en"); }
+    // The shared localiser outlives the test's settings: the next suite must find English.
+    void TearDown() override { L10n::shared().setLanguage("en"); }
 };
 
 } // namespace
@@ -40,6 +43,24 @@ TEST_F(SessionListControllerTest, groupsTheStoresCardsIntoThePlateAndFolderGroup
     EXPECT_TRUE(list.controller.drawable());
     EXPECT_GT(list.budget.listColumn().plate, 0) << "the plate's charge reaches the height budget";
     EXPECT_EQ(list.budget.listColumn().tabs, 39);
+}
+
+TEST_F(SessionListControllerTest, workspaceHeadersTakeTheUsersCapitalsAndAgentFamiliesTheSameInEveryLanguage) {
+    SessionListTestStore list;
+    L10n::shared().setLanguage("tr");
+    list.card("w1", "izmir");
+    SessionSnapshot& gemini = list.test.addCard("g1");
+    gemini.source = "gemini";
+    list.settle();
+    std::vector<QString> headers;
+    for (const ListRowContent& row : list.controller.rows()->contents()) {
+        if (row.row.kind == SessionListView::ListRow::Kind::header) headers.push_back(row.title);
+    }
+    EXPECT_EQ(headers, (std::vector<QString>{QString::fromUtf8("\u0130ZM\u0130R"), "GEMINI"}));
+    EXPECT_EQ(list.controller.plateLabel(), "");
+    list.card("ask", "izmir", AgentActivity::needsInput);
+    list.settle();
+    EXPECT_EQ(list.controller.plateLabel(), QString::fromStdString(LocalizedCase::uppercased(L10n::text("status_waiting", "tr"), "tr")));
 }
 
 TEST_F(SessionListControllerTest, aBurstOfStoreChangesInOneTurnCostsOneRebuild) {
