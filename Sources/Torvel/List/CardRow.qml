@@ -25,8 +25,10 @@ Item {
     implicitHeight: card.implicitHeight
 
     function report() {
-        if (row.reportsFrames && row.controller && row.sessionId !== "" && row.height > 0)
-            row.controller.reportCardFrame(row.sessionId, row.x, row.documentY, row.width, row.height)
+        if (!row.controller || row.sessionId === "" || row.height <= 0) return
+        if (row.reportsFrames) row.controller.reportCardFrame(row.sessionId, row.x, row.documentY, row.width, row.height)
+        if (row.controller.onlySessionId === row.sessionId)
+            row.controller.reportCompletionHeight(row.height, Screen.devicePixelRatio)
     }
 
     onDocumentYChanged: report()

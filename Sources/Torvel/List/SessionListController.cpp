@@ -257,6 +257,11 @@ void SessionListController::rebuild() {
     const double footer = PanelChromeCharge::current(0, *store, 0) - PanelHeightLayout::hairline;
     layout = PanelHeightLayout::list(budget ? budget->usable() : std::nullopt, budget ? budget->topChrome() : 0,
                                      PanelHeightLayout::cardBudget(maxVisible), footer, columnValue);
+    if (completion) {
+        // No undo row nor usage meters on the completion card's foot yet: their footer and floor are 0.
+        layout = PanelHeightLayout::completion(layout, budget ? budget->topChrome() : 0, 0, 0,
+                                               completionMeasurement.naturalHeight(onlySessionIdValue));
+    }
     const bool scrolls = SessionListView::plateScrolls(plateInput, charge, layout.plateCeiling);
     lastPlateScrolls = scrolls;
     if (budget && !completion) budget->setListColumn(columnValue);
@@ -463,6 +468,10 @@ void SessionListController::reportCardFrame(const QString& id, double x, double 
 
 void SessionListController::forgetCardFrame(const QString& id) {
     if (frameStore.report(id.toStdString(), std::nullopt)) scheduleRebuild();
+}
+
+void SessionListController::reportCompletionHeight(double height, double scale) {
+    if (completionMeasurement.report(onlySessionIdValue, height, scale)) scheduleRebuild();
 }
 
 void SessionListController::expand() {

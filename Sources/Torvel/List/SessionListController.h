@@ -5,6 +5,7 @@
 #include "Torvel/Menus/MenuItem.h"
 #include "Torvel/Panel/PanelHeightLayout.h"
 #include "TorvelCore/List/CardFrameStore.h"
+#include "TorvelCore/List/CompletionMeasurement.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListCardFacts.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -128,6 +129,8 @@ public:
     // Delegates report where their card stands in the list's document, and when it goes.
     Q_INVOKABLE void reportCardFrame(const QString& id, double x, double y, double width, double height);
     Q_INVOKABLE void forgetCardFrame(const QString& id);
+    // The lone card of completion mode reports its height, which sizes the completion layout.
+    Q_INVOKABLE void reportCompletionHeight(double height, double scale);
     // Completion mode's link back to every session.
     Q_INVOKABLE void expand();
 
@@ -162,6 +165,7 @@ private:
     std::set<std::string> collapsed;
     std::optional<std::string> hoveredGroupLabel;
     CardFrameStore frameStore;
+    CompletionMeasurement completionMeasurement;
     std::optional<bool> lastPlateScrolls;
     TabMembership membership;
     TabSelection selectionValue;

@@ -210,6 +210,12 @@ TEST_F(SessionListControllerTest, completionModeShowsOneCardAndTheLinkBackToTheO
     EXPECT_EQ(list.rowKeys(), (Keys{"c:a2", "x:expand"}));
     EXPECT_EQ(list.controller.rows()->contents().back().title, "3 sessions");
 
+    const double unmeasured = list.controller.restViewport();
+    list.controller.reportCompletionHeight(120.2, 2);
+    list.settle();
+    EXPECT_EQ(list.controller.restViewport(), 120.5) << "the measured card sizes the completion layout";
+    EXPECT_GT(unmeasured, 120.5);
+
     list.controller.expand();
     EXPECT_EQ(list.test.store->surface(), IslandSurface::sessionList());
 }
