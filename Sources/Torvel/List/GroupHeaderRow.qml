@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.List
 
 // A group's header: its name in capitals, the card count and the pin glyph; a click folds the
 // group, hovering lights it.
@@ -18,6 +19,9 @@ Item {
     signal toggleFold()
     signal hover(bool inside)
     signal menuRequested()
+    signal pinToggled()
+
+    readonly property var pinFace: ListBridge.pinButton(userPinned, hovered, false, false, false, false)
 
     implicitHeight: first ? 29 : 39
 
@@ -32,8 +36,10 @@ Item {
         visible: header.hovered
     }
 
+    // Above the header's own pointer area, so the pin takes its clicks.
     Row {
         x: 18
+        z: 1
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6
         spacing: 6
@@ -52,14 +58,31 @@ Item {
             color: ChromeBridge.color("textTertiary")
             font: ChromeBridge.appFont(10, "medium")
         }
-        Rectangle {
+        Item {
             objectName: "groupHeaderPin"
-            visible: header.pinnable && (header.userPinned || header.hovered)
+            visible: header.pinnable && header.pinFace.kind !== "none"
             anchors.verticalCenter: parent.verticalCenter
-            width: 6
-            height: 6
-            radius: 3
-            color: header.userPinned ? ChromeBridge.color("textPrimary") : ChromeBridge.color("textTertiary")
+            width: 16
+            height: 16
+            Accessible.role: Accessible.Button
+            Accessible.name: header.pinFace.spoken
+            Accessible.ignored: header.pinFace.kind !== "button"
+
+            Rectangle {
+                visible: header.pinFace.kind === "button" || header.pinFace.kind === "quietButton"
+                anchors.centerIn: parent
+                width: 6
+                height: 6
+                radius: 3
+                color: header.pinFace.symbol === "pin.fill" ? ChromeBridge.color(header.pinFace.colour) : "transparent"
+                border.width: header.pinFace.symbol === "pin.fill" ? 0 : 1.5
+                border.color: ChromeBridge.color(header.pinFace.colour)
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: header.pinFace.kind === "button" || header.pinFace.kind === "quietButton"
+                onClicked: header.pinToggled()
+            }
         }
     }
 

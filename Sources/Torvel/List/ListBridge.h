@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 #include <QtQml/qqml.h>
 
 namespace torvel {
@@ -17,6 +18,9 @@ public:
     // Whether a card's animations may run where it stands in its scroll view's document.
     Q_INVOKABLE bool animatesInViewport(bool enabled, double top, double height, double width, double visibleTop,
                                         double visibleHeight) const;
+    // The pin toggle's face: {kind: "button" | "quietButton" | "emptySeat" | "none", symbol, colour, spoken}.
+    Q_INVOKABLE QVariantMap pinButton(bool isPinned, bool isHovering, bool reservesSlot, bool alwaysVisible,
+                                      bool compact, bool pointerInSeat) const;
 };
 
 } // namespace torvel

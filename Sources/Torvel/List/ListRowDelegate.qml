@@ -65,6 +65,7 @@ Item {
             first: row.opensSection && row.y === 0
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
             onMenuRequested: row.controller.openHeaderMenu(row.sectionLabel)
+            onPinToggled: row.controller.togglePin(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
         }
     }

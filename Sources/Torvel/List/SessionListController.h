@@ -126,6 +126,7 @@ public:
     std::vector<MenuItem> headerMenu(const std::string& label);
     // Pins an unpinned group to the top, unpins a pinned one.
     void togglePin(const std::string& label);
+    Q_INVOKABLE void togglePin(const QString& label) { togglePin(label.toStdString()); }
     // Delegates report where their card stands in the list's document, and when it goes.
     Q_INVOKABLE void reportCardFrame(const QString& id, double x, double y, double width, double height);
     Q_INVOKABLE void forgetCardFrame(const QString& id);

@@ -85,6 +85,8 @@ TEST_F(SessionListViewTest, clickingAHeaderFoldsItsGroupAndTheStripOpensItAgain)
     list.card("a2", "api");
     ViewHost host = show(list, true);
     ASSERT_NE(host.item("groupHeaderRow"), nullptr);
+    ASSERT_NE(host.item("groupHeaderPin"), nullptr);
+    EXPECT_FALSE(host.item("groupHeaderPin")->isVisible()) << "an unpinned header the pointer is not on shows no pin";
     host.click(host.item("groupHeaderRow"));
     host.settle();
     ASSERT_NE(host.item("collapsedStrip"), nullptr);
@@ -94,6 +96,11 @@ TEST_F(SessionListViewTest, clickingAHeaderFoldsItsGroupAndTheStripOpensItAgain)
     host.click(host.item("collapsedStrip"));
     host.settle();
     EXPECT_EQ(texts(host, "placeholderCardTitle").size(), 2);
+
+    SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
+    shown->togglePin(QStringLiteral("api"));
+    host.settle();
+    EXPECT_TRUE(host.item("groupHeaderPin")->isVisible()) << "a pinned group shows its pin";
 }
 
 TEST_F(SessionListViewTest, aPlateOfFourOrMoreCardsScrollsInsideItsOwnViewport) {
