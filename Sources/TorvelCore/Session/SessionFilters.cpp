@@ -1,8 +1,45 @@
 #include "TorvelCore/Session/SessionFilters.h"
 
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Support/Time.h"
 #include "TorvelCore/Text/Text.h"
 
 namespace torvel::SessionFilters {
+
+namespace {
+
+bool alwaysShown(const std::string& id, const SessionSnapshot& session, const std::set<std::string>& pinnedIds) {
+    return session.status == AgentActivity::needsInput || pinnedIds.contains(id) || session.parked ||
+           session.reminderIsSet() || session.limitStall.has_value();
+}
+
+// In seconds as doubles: a stored window of any size neither overflows nor wraps, it only grows
+// past every real gap.
+bool returnedAfterTheWindow(const SessionSnapshot& session, int returnWindowHours) {
+    if (returnWindowHours <= 0 || !session.reappearedAt || !session.lastRealInteractionAt) return false;
+    const double window = static_cast<double>(returnWindowHours) * 3600.0;
+    const double gap = secondsSince1970(*session.reappearedAt) - secondsSince1970(*session.lastRealInteractionAt);
+    return gap > window;
+}
+
+} // namespace
+
+std::set<std::string> hiddenIds(const std::map<std::string, SessionSnapshot>& sessions, std::string_view patternsCSV,
+                                const std::set<std::string>& pinnedIds, bool hideHeadless, int returnWindowHours,
+                                const std::set<std::string>& orphanChildIds, const HeadlessTest& isHeadless) {
+    std::set<std::string> hidden;
+    const bool folderRule = !Text::trimmedSpacesAndTabs(patternsCSV).empty();
+    if (!folderRule && returnWindowHours < 1 && !hideHeadless && orphanChildIds.empty()) return hidden;
+    for (const auto& [id, session] : sessions) {
+        if (alwaysShown(id, session, pinnedIds)) continue;
+        const bool hide = orphanChildIds.contains(id) || (hideHeadless && isHeadless && isHeadless(session)) ||
+                          returnedAfterTheWindow(session, returnWindowHours) ||
+                          (folderRule && session.cwd && !session.cwd->empty() &&
+                           StatusDriverRouting::cwdMatchesAnyPattern(*session.cwd, patternsCSV));
+        if (hide) hidden.insert(id);
+    }
+    return hidden;
+}
 
 std::vector<std::string> patterns(std::string_view from) {
     std::vector<std::string> found;
