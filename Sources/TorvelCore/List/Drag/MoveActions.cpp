@@ -24,7 +24,7 @@ std::optional<CardMove> cardMove(const std::string& sessionId, const std::option
     if (!canMoveCard(sessionId, section, step, completionMode) || !pinKey) return std::nullopt;
     const auto& ids = section.renderedIds;
     const int index = static_cast<int>(std::find(ids.begin(), ids.end(), sessionId) - ids.begin());
-    return CardMove{sessionId, *pinKey, section.label, index + step, ids};
+    return CardMove{sessionId, *pinKey, section.label, section.label, index + step, ids};
 }
 
 std::vector<NamedAction> cardActions(bool canMoveUp, bool canMoveDown) {

@@ -16,12 +16,14 @@ namespace torvel::MoveActions {
 // section without a label.
 bool canMoveCard(const std::string& sessionId, const DragSection& section, int offset, bool completionMode);
 
-// A card move ready for the store: the group both ends in, the new seat and the group's drawn ids.
+// A card move ready for the store: from and to which group, the seat there (none: the group's
+// own default place) and the ids drawn in the destination.
 struct CardMove {
     std::string sessionId;
     std::string key;
-    std::string group;
-    int seat = 0;
+    std::string from;
+    std::string to;
+    std::optional<int> seat;
     std::vector<std::string> amongDrawn;
     bool operator==(const CardMove&) const = default;
 };

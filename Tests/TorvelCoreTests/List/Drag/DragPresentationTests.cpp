@@ -3,7 +3,7 @@
 #include "TorvelCore/List/Drag/CardDragGeometry.h"
 #include "TorvelCore/List/Drag/GroupDragGeometry.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
-#include "TorvelCoreTests/List/Drag/DragFixture.h"
+#include "Support/DragFixture.h"
 
 #include <gtest/gtest.h>
 

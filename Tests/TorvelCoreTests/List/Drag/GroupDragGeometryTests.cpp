@@ -1,6 +1,6 @@
 #include "TorvelCore/List/Drag/GroupDragGeometry.h"
 
-#include "TorvelCoreTests/List/Drag/DragFixture.h"
+#include "Support/DragFixture.h"
 
 #include <gtest/gtest.h>
 

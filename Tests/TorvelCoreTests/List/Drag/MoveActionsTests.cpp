@@ -1,6 +1,6 @@
 #include "TorvelCore/List/Drag/MoveActions.h"
 
-#include "TorvelCoreTests/List/Drag/DragFixture.h"
+#include "Support/DragFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(MoveActions, cardsMoveOnlyWithinTheirPinnedOrUnpinnedBand) {
     EXPECT_FALSE(canMoveCard("a", group, +1, true)) << "completion mode";
     EXPECT_FALSE(canMoveCard("a", DragFixture::group("", DragSectionKind::bare, std::nullopt, {"a", "b"}), +1, false));
 
-    EXPECT_EQ(cardMove("a", "ka", group, +1, false), (CardMove{"a", "ka", "G", 3, group.renderedIds}));
+    EXPECT_EQ(cardMove("a", "ka", group, +1, false), (CardMove{"a", "ka", "G", "G", 3, group.renderedIds}));
     EXPECT_FALSE(cardMove("a", std::nullopt, group, +1, false)) << "a card without a pin key stays";
 }
 
