@@ -1,0 +1,34 @@
+import QtQuick
+import Torvel.Card
+
+// Why a drop is refused or held back, on a dark plate under the line or header concerned.
+Item {
+    id: caption
+
+    property string text: ""
+
+    implicitHeight: plate.height
+
+    Rectangle {
+        id: plate
+        width: Math.min(caption.width, label.implicitWidth + 12)
+        height: label.height + 6
+        radius: 6
+        color: Qt.rgba(0, 0, 0, 0.92)
+
+        Text {
+            id: label
+            objectName: "dragCaptionText"
+            x: 6
+            y: 3
+            width: Math.min(implicitWidth, caption.width - 12)
+            text: caption.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font: CardParts.roleFont("caption")
+            color: CardParts.token("textSecondary")
+        }
+    }
+}
