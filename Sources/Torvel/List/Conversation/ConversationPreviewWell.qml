@@ -1,0 +1,144 @@
+import QtQuick
+import Torvel.Card
+import Torvel.List.Conversation
+
+// The drawer that unrolls under a card with the last turns of its conversation, on a dark ground
+// (warm for a card that needs the user), a page 128 high kept at the latest turn.
+Item {
+    id: well
+
+    required property ConversationWellModel model
+    property bool isOpen: false
+    property bool mounted: false
+    property bool staticSheet: false
+    // How far the drawer is unrolled, from the conversation centre's run.
+    property real reveal: isOpen ? 1 : 0
+    property bool settling: false
+    property bool reduceMotion: false
+
+    signal closeRequested()
+
+    readonly property var drawer: well.model.drawer(well.reveal)
+    readonly property bool interactive: well.isOpen && !well.settling
+
+    implicitHeight: well.drawer.total
+    height: well.drawer.total
+
+    Rectangle {
+        id: body
+        objectName: "wellBody"
+        y: well.drawer.strip
+        width: well.width
+        height: well.drawer.body
+        visible: well.drawer.total > 0
+        radius: 10
+        color: well.model.ground
+        border.width: 1
+        border.color: CardParts.token("wellInsetRing")
+        clip: true
+
+        Item {
+            id: interior
+            objectName: "wellInterior"
+            x: 8
+            y: 6
+            width: body.width - 8 - 26
+            height: 128
+            opacity: well.isOpen ? 1 : 0
+            enabled: well.interactive
+
+            Behavior on opacity {
+                enabled: !well.reduceMotion
+                NumberAnimation { duration: well.isOpen ? 100 : 80; easing.type: Easing.OutQuad }
+            }
+
+            Flickable {
+                id: page
+                objectName: "wellPage"
+                anchors.fill: parent
+                clip: true
+                interactive: !well.staticSheet && well.interactive
+                contentWidth: width
+                contentHeight: column.height
+                // Kept at the latest turn as the turns grow.
+                contentY: Math.max(0, contentHeight - height)
+                boundsBehavior: Flickable.StopAtBounds
+
+                Item {
+                    id: column
+                    objectName: "wellColumn"
+                    width: page.width
+                    visible: well.mounted || well.isOpen
+                    readonly property var heights: {
+                        const found = [];
+                        for (let at = 0; at < rows.count; ++at) {
+                            const item = rows.itemAt(at);
+                            found.push(item ? item.implicitHeight : 0);
+                        }
+                        return found;
+                    }
+                    readonly property var plan: well.model.plan(column.heights, lineMetrics.height)
+                    height: column.plan.total
+
+                    FontMetrics {
+                        id: lineMetrics
+                        font: CardParts.roleFont("body")
+                    }
+
+                    Repeater {
+                        id: rows
+                        model: well.model.turns
+                        // The linter of Qt 6.4 does not see a file's ids from inside a delegate; the engine does.
+                        // qmllint disable unqualified
+                        delegate: ConversationTurnRow {
+                            required property int index
+                            required property var modelData
+                            objectName: "wellTurn"
+                            turn: modelData
+                            layout: well.model
+                            ground: well.model.ground
+                            width: column.width
+                            y: column.plan.offsets[index] !== undefined ? column.plan.offsets[index] : 0
+                            height: implicitHeight
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: close
+            objectName: "wellClose"
+            x: body.width - 16 - 3
+            y: 3
+            width: 16
+            height: 16
+            opacity: well.isOpen ? 1 : 0
+            Accessible.role: Accessible.Button
+            Accessible.name: CardParts.text("jump_failed_dismiss")
+            Accessible.ignored: !well.isOpen
+
+            Behavior on opacity {
+                enabled: !well.reduceMotion
+                SequentialAnimation {
+                    PauseAnimation { duration: well.isOpen ? 70 : 0 }
+                    NumberAnimation { duration: well.isOpen ? 120 : 50; easing.type: Easing.OutQuad }
+                }
+            }
+
+            Text {
+                anchors.centerIn: parent
+                text: "\u00D7"
+                textFormat: Text.PlainText
+                font: CardParts.systemFont(11, "bold")
+                color: CardParts.token("textTertiary")
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                enabled: well.interactive
+                onClicked: well.closeRequested()
+            }
+        }
+    }
+}
