@@ -117,6 +117,21 @@ std::string overflowHelp(std::optional<ProgressOutcome> outcome, std::int64_t co
 
 } // namespace SubagentProgressText
 
+namespace SubagentProgressSource {
+
+SubagentProgress progress(const SessionSnapshot& snapshot) {
+    if (snapshot.subagentProgressPresentation) return *snapshot.subagentProgressPresentation;
+    if (snapshot.subagentProgress) return *snapshot.subagentProgress;
+    if (!snapshot.subagents.empty() || !snapshot.reapedSubagentDeaths.empty()) {
+        SessionSnapshot copy = snapshot;
+        copy.migrateObservedSubagentProgress();
+        if (copy.subagentProgress) return *copy.subagentProgress;
+    }
+    return SubagentProgress(ProgressScope::conversation, "conversation");
+}
+
+} // namespace SubagentProgressSource
+
 namespace SubagentProgressWords {
 
 std::vector<std::string> lines(const ProgressCounts& counts, std::int64_t backgroundCount, bool plate,

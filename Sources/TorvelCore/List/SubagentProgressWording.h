@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Progress/ProgressCounts.h"
 #include "TorvelCore/Status/Progress/ProgressOutcome.h"
 #include "TorvelCore/Status/Progress/ProgressScope.h"
@@ -46,6 +47,15 @@ std::string overflowHelp(std::optional<ProgressOutcome> outcome, std::int64_t co
                          const ProgressCounts& counts, const ProgressKeyText& text);
 
 } // namespace SubagentProgressText
+
+namespace SubagentProgressSource {
+
+// The ledger every progress view of a session shows: the display copy, else the ledger, else one
+// migrated from the older per-subagent records (on a copy; the snapshot is never changed), else an
+// empty conversation ledger.
+SubagentProgress progress(const SessionSnapshot& snapshot);
+
+} // namespace SubagentProgressSource
 
 namespace SubagentProgressWords {
 

@@ -103,3 +103,20 @@ TEST(SubagentProgressText, joinsListsPerLanguageWithABoundedCache) {
     EXPECT_EQ(SubagentProgressText::joined({"a", "b"}, "es"), "a y b");
     EXPECT_EQ(SubagentProgressText::listFormatterCount(), 1u) << "a seventeenth language empties the cache first";
 }
+
+TEST(SubagentProgressSource, prefersTheDisplayCopyThenTheLedgerThenTheOlderRecords) {
+    const TorvelClock clock([] { return timePointFromSecondsSince1970(1'700'000'000); });
+    SessionSnapshot snapshot(std::nullopt, clock);
+    const SubagentProgress empty = SubagentProgressSource::progress(snapshot);
+    EXPECT_EQ(empty, SubagentProgress(ProgressScope::conversation, "conversation"));
+
+    snapshot.subagents.insert_or_assign("a", SubagentState("a", "Explore", clock));
+    const SubagentProgress migrated = SubagentProgressSource::progress(snapshot);
+    EXPECT_EQ(migrated.entries().size(), 1u);
+    EXPECT_FALSE(snapshot.subagentProgress) << "the snapshot itself is never changed";
+
+    snapshot.subagentProgress = SubagentProgress(ProgressScope::assignment, "ledger");
+    EXPECT_EQ(SubagentProgressSource::progress(snapshot).batch(), "ledger");
+    snapshot.subagentProgressPresentation = SubagentProgress(ProgressScope::assignment, "shown");
+    EXPECT_EQ(SubagentProgressSource::progress(snapshot).batch(), "shown");
+}
