@@ -1,91 +1,30 @@
 #include "Torvel/List/Conversation/ConversationWellModel.h"
-#include "TorvelCore/Session/ChatMessage.h"
 
+#include "Support/QuickViewHost.h"
+#include "TorvelCore/Session/ChatMessage.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QSGRendererInterface>
-
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
 
 namespace torvel {
 namespace {
 
-QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+using testing::near;
+using testing::qColor;
 
-bool near(const QColor& actual, const QColor& expected, int tolerance) {
-    return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
+testing::QuickViewHost well(ConversationWellModel& model, bool isOpen, double reveal) {
+    return testing::QuickViewHost(QStringLiteral("Torvel.List.Conversation"), QStringLiteral("ConversationPreviewWell.qml"),
+                                  {{"model", QVariant::fromValue(&model)}, {"isOpen", isOpen}, {"mounted", isOpen},
+                                   {"reveal", reveal}, {"reduceMotion", true}, {"width", 320}},
+                                  qColor(TorvelTheme::cardFace));
 }
-
-QString artefact(const QString& name) {
-    QDir folder(QCoreApplication::applicationDirPath());
-    folder.cdUp();
-    folder.cdUp();
-    folder.mkpath(QStringLiteral("Testing/artefacts"));
-    return folder.filePath(QStringLiteral("Testing/artefacts/") + name + QStringLiteral(".png"));
-}
-
-void collect(QQuickItem* under, const QString& name, std::vector<QQuickItem*>& found) {
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name) found.push_back(child);
-        collect(child, name, found);
-    }
-}
-
-class WellHost {
-public:
-    WellHost(ConversationWellModel& model, bool isOpen, double reveal) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        view = std::make_unique<QQuickView>();
-        QQmlComponent importer(view->engine());
-        importer.setData("import QtQuick\nimport Torvel.List.Conversation\nItem {}", QUrl());
-        delete importer.create();
-        for (const QQmlError& error : importer.errors()) ADD_FAILURE() << error.toString().toStdString();
-        view->setColor(qColor(TorvelTheme::cardFace));
-        view->resize(320, 150);
-        view->setInitialProperties({{"model", QVariant::fromValue(&model)}, {"isOpen", isOpen}, {"mounted", isOpen},
-                                    {"reveal", reveal}, {"reduceMotion", true}, {"width", 320}});
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Torvel/List/Conversation/ConversationPreviewWell.qml")));
-        for (const QQmlError& error : view->errors()) ADD_FAILURE() << error.toString().toStdString();
-        view->show();
-        for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
-    }
-    QQuickItem* root() const { return view->rootObject(); }
-    std::vector<QQuickItem*> items(const char* name) const {
-        std::vector<QQuickItem*> found;
-        if (root()) collect(root(), QString::fromLatin1(name), found);
-        return found;
-    }
-    QQuickItem* item(const char* name) const {
-        const auto found = items(name);
-        return found.empty() ? nullptr : found.front();
-    }
-    QImage grab(const QString& name) const {
-        QImage image = view->grabWindow();
-        image.save(artefact(name));
-        return image;
-    }
-
-private:
-    std::unique_ptr<QQuickView> view;
-};
 
 TEST(ConversationPreviewWellView, unrollsTheLatestTurnsWithRepliesEscaped) {
     ConversationWellModel model;
     model.setMessages({{true, "**why** <b>does</b> it fail?"},
                        {false, "[Request interrupted by user]"},
                        {false, "It fails because <img src=x> is *escaped*.\n::card{x}\nSee [docs](https://example.com)."}});
-    WellHost host(model, true, 1);
+    testing::QuickViewHost host = well(model, true, 1);
     ASSERT_TRUE(host.root());
     EXPECT_EQ(host.root()->height(), 143);
     QQuickItem* body = host.item("wellBody");
@@ -114,14 +53,14 @@ TEST(ConversationPreviewWellView, aHalfOpenWellOfAnAskingCardIsWarmAndShort) {
     ConversationWellModel model;
     model.setAskRow(true);
     model.setMessages({{false, "Shall I go on?"}});
-    WellHost host(model, true, 0.5);
+    testing::QuickViewHost host = well(model, true, 0.5);
     EXPECT_EQ(host.root()->height(), 71.5);
     EXPECT_EQ(host.item("wellBody")->height(), 68.5);
     const QImage image = host.grab(QStringLiteral("ConversationPreviewWell-ask-half"));
     EXPECT_TRUE(near(image.pixelColor(300, 60), qColor(TorvelTheme::wellWarm), 3));
     EXPECT_TRUE(near(image.pixelColor(160, 1), qColor(TorvelTheme::cardFace), 3)) << "the transparent strip";
 
-    WellHost closed(model, false, 0);
+    testing::QuickViewHost closed = well(model, false, 0);
     EXPECT_EQ(closed.root()->height(), 0);
     EXPECT_FALSE(closed.item("wellBody")->isVisible());
 }

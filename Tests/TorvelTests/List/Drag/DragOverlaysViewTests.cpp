@@ -1,80 +1,22 @@
 #include "Torvel/List/Drag/SessionListDragController.h"
 
 #include "Support/DragFixture.h"
+#include "Support/QuickViewHost.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QSGRendererInterface>
-
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
 
 namespace torvel {
 namespace {
 
-QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+using testing::near;
+using testing::qColor;
 
-bool near(const QColor& actual, const QColor& expected, int tolerance) {
-    return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
+testing::QuickViewHost overlays(SessionListDragController& controller) {
+    return testing::QuickViewHost(QStringLiteral("Torvel.List.Drag"), QStringLiteral("DragOverlays.qml"),
+                                  {{"controller", QVariant::fromValue(&controller)}}, qColor(TorvelTheme::panelBottom),
+                                  QSize(300, 380));
 }
-
-QString artefact(const QString& name) {
-    QDir folder(QCoreApplication::applicationDirPath());
-    folder.cdUp();
-    folder.cdUp();
-    folder.mkpath(QStringLiteral("Testing/artefacts"));
-    return folder.filePath(QStringLiteral("Testing/artefacts/") + name + QStringLiteral(".png"));
-}
-
-QQuickItem* findItem(QQuickItem* under, const QString& name) {
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name) return child;
-        if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
-
-// The overlays of the fixture list over the panel's ground, on the software renderer.
-class OverlayHost {
-public:
-    explicit OverlayHost(SessionListDragController& controller) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        view = std::make_unique<QQuickView>();
-        QQmlComponent importer(view->engine());
-        importer.setData("import QtQuick\nimport Torvel.List.Drag\nItem {}", QUrl());
-        delete importer.create();
-        for (const QQmlError& error : importer.errors()) ADD_FAILURE() << error.toString().toStdString();
-        view->setColor(qColor(TorvelTheme::panelBottom));
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(300, 380);
-        view->setInitialProperties({{"controller", QVariant::fromValue(&controller)}});
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Torvel/List/Drag/DragOverlays.qml")));
-        for (const QQmlError& error : view->errors()) ADD_FAILURE() << error.toString().toStdString();
-        view->show();
-        settle();
-    }
-    void settle() const {
-        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
-    }
-    QQuickItem* item(const char* name) const { return view->rootObject() ? findItem(view->rootObject(), name) : nullptr; }
-    QImage grab(const QString& name) const {
-        QImage image = view->grabWindow();
-        image.save(artefact(name));
-        return image;
-    }
-
-private:
-    std::unique_ptr<QQuickView> view;
-};
 
 std::unique_ptr<SessionListDragController> fixtureController() {
     SessionListDragController::Host host;
@@ -93,7 +35,7 @@ std::unique_ptr<SessionListDragController> fixtureController() {
 
 TEST(DragOverlaysView, drawsTheHaloAndLineOfAnotherGroupInItsHue) {
     auto controller = fixtureController();
-    OverlayHost host(*controller);
+    testing::QuickViewHost host = overlays(*controller);
     QQuickItem* halo = host.item("cardDropHalo");
     QQuickItem* line = host.item("dropLine");
     ASSERT_TRUE(halo && line);
@@ -118,7 +60,7 @@ TEST(DragOverlaysView, drawsTheHaloAndLineOfAnotherGroupInItsHue) {
 
 TEST(DragOverlaysView, showsTheRefusalCaptionWithoutALandingLine) {
     auto controller = fixtureController();
-    OverlayHost host(*controller);
+    testing::QuickViewHost host = overlays(*controller);
     controller->cardDragChanged("b", "Alpha", false, 10, 170, 10, 300);
     host.settle();
     EXPECT_FALSE(host.item("dropLine")->isVisible());

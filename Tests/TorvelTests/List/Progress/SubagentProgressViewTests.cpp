@@ -1,46 +1,16 @@
 #include "Torvel/List/Progress/SubagentProgressModel.h"
 
+#include "Support/QuickViewHost.h"
 #include "TorvelCore/Status/Progress/SubagentProgress.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QSGRendererInterface>
-
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
 
 namespace torvel {
 namespace {
 
-QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
-
-bool near(const QColor& actual, const QColor& expected, int tolerance) {
-    return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-QString artefact(const QString& name) {
-    QDir folder(QCoreApplication::applicationDirPath());
-    folder.cdUp();
-    folder.cdUp();
-    folder.mkpath(QStringLiteral("Testing/artefacts"));
-    return folder.filePath(QStringLiteral("Testing/artefacts/") + name + QStringLiteral(".png"));
-}
-
-void collect(QQuickItem* under, const QString& name, std::vector<QQuickItem*>& found) {
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name) found.push_back(child);
-        collect(child, name, found);
-    }
-}
+using testing::near;
+using testing::qColor;
 
 // A ledger of children with the given outcomes, counted as they are.
 SubagentProgress ledger(const std::vector<ProgressOutcome>& outcomes) {
@@ -58,36 +28,11 @@ SubagentProgress ledger(const std::vector<ProgressOutcome>& outcomes) {
     return read.value_or(SubagentProgress(ProgressScope::conversation, "b"));
 }
 
-class ProgressHost {
-public:
-    ProgressHost(SubagentProgressModel& model, bool underCreature) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        view = std::make_unique<QQuickView>();
-        QQmlComponent importer(view->engine());
-        importer.setData("import QtQuick\nimport Torvel.List.Progress\nItem {}", QUrl());
-        delete importer.create();
-        for (const QQmlError& error : importer.errors()) ADD_FAILURE() << error.toString().toStdString();
-        view->setColor(qColor(TorvelTheme::cardFace));
-        view->setInitialProperties({{"model", QVariant::fromValue(&model)}, {"underCreature", underCreature}});
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Torvel/List/Progress/SubagentProgressView.qml")));
-        for (const QQmlError& error : view->errors()) ADD_FAILURE() << error.toString().toStdString();
-        view->show();
-        for (int round = 0; round < 6; ++round) QCoreApplication::processEvents();
-    }
-    std::vector<QQuickItem*> items(const char* name) const {
-        std::vector<QQuickItem*> found;
-        if (view->rootObject()) collect(view->rootObject(), QString::fromLatin1(name), found);
-        return found;
-    }
-    QImage grab(const QString& name) const {
-        QImage image = view->grabWindow();
-        image.save(artefact(name));
-        return image;
-    }
-
-private:
-    std::unique_ptr<QQuickView> view;
-};
+testing::QuickViewHost progressView(SubagentProgressModel& model, bool underCreature) {
+    return testing::QuickViewHost(QStringLiteral("Torvel.List.Progress"), QStringLiteral("SubagentProgressView.qml"),
+                                  {{"model", QVariant::fromValue(&model)}, {"underCreature", underCreature}},
+                                  qColor(TorvelTheme::cardFace));
+}
 
 TEST(SubagentProgressView, gridHoldsTheNewestSevenChildrenAndTheGear) {
     SubagentProgressModel model;
@@ -96,7 +41,7 @@ TEST(SubagentProgressView, gridHoldsTheNewestSevenChildrenAndTheGear) {
     model.setProgress(ledger(nine), 2, false);
     EXPECT_EQ(model.wordLines().size(), 2);
     EXPECT_EQ(model.wordLines()[1], QStringLiteral("2 background tasks"));
-    ProgressHost host(model, true);
+    testing::QuickViewHost host = progressView(model, true);
     EXPECT_EQ(host.items("progressGridRow").size(), 2u);
     const auto tiles = host.items("progressTile");
     ASSERT_EQ(tiles.size(), 8u);
@@ -113,7 +58,7 @@ TEST(SubagentProgressView, gridHoldsTheNewestSevenChildrenAndTheGear) {
 TEST(SubagentProgressView, stripCountsTheChildrenThatDoNotFit) {
     SubagentProgressModel model;
     model.setProgress(ledger(std::vector<ProgressOutcome>(10, ProgressOutcome::completed)), 0, false);
-    ProgressHost host(model, false);
+    testing::QuickViewHost host = progressView(model, false);
     const auto glyphs = host.items("progressGlyph");
     ASSERT_EQ(glyphs.size(), 9u);
     const auto counts = host.items("progressCount");
