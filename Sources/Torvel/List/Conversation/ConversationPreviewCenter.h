@@ -67,6 +67,8 @@ public:
     // How far the card's well is unrolled, 0 to 1, at the given moment (none: now).
     double reveal(const std::string& id, std::optional<TimePoint> at = std::nullopt) const;
     Q_INVOKABLE double revealNow(const QString& id) const { return reveal(id.toStdString()); }
+    // The card's well is moving: its view redraws every frame until the centre settles.
+    Q_INVOKABLE bool isMoving(const QString& id) const { return revealRuns.contains(id.toStdString()); }
 
     Q_INVOKABLE void hover(const QString& card, bool entered, bool eligible) { hover(card.toStdString(), entered, eligible); }
     void hover(const std::string& card, bool entered, bool eligible);

@@ -8,17 +8,39 @@ Item {
     id: well
 
     required property ConversationWellModel model
-    property bool isOpen: false
-    property bool mounted: false
+    // The shared preview centre and the card's session; without them the host sets the values below.
+    property ConversationPreviewCenter center: null
+    property string sessionId: ""
+    property bool isOpen: well.center ? well.center.openSessionId === well.sessionId : false
+    property bool mounted: well.center ? well.center.charged(well.sessionId) || well.isOpen : false
     property bool staticSheet: false
-    // How far the drawer is unrolled, from the conversation centre's run.
-    property real reveal: isOpen ? 1 : 0
-    property bool settling: false
+    // How far the drawer is unrolled, from the centre's reveal run.
+    property real reveal: well.isOpen ? 1 : 0
+    property bool settling: well.center ? well.center.settling && well.isOpen : false
     property bool reduceMotion: false
 
+    // The close button; with a centre it closes the well by hand.
     signal closeRequested()
 
-    readonly property var drawer: well.model.drawer(well.reveal)
+    onCloseRequested: if (well.center) well.center.closeByHand()
+
+    // Counts display frames while the centre runs this well's reveal; the drawer reads the centre
+    // again on each, and not at all while the well is still.
+    property int frame: 0
+    readonly property real shownReveal: well.center ? well.centerReveal(well.frame, well.isOpen, well.settling) : well.reveal
+
+    // The arguments are what the reading depends on, so the binding asks again when they change.
+    function centerReveal(frame: int, open: bool, moving: bool): real {
+        return well.center.revealNow(well.sessionId)
+    }
+
+    FrameAnimation {
+        running: well.center !== null && well.center.settling
+                 && well.center.closingSessionId !== undefined && well.center.isMoving(well.sessionId)
+        onTriggered: well.frame += 1
+    }
+
+    readonly property var drawer: well.model.drawer(well.shownReveal)
     readonly property bool interactive: well.isOpen && !well.settling
 
     implicitHeight: well.drawer.total

@@ -1,3 +1,4 @@
+#include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/List/Conversation/ConversationWellModel.h"
 
 #include "Support/QuickViewHost.h"
@@ -63,6 +64,38 @@ TEST(ConversationPreviewWellView, aHalfOpenWellOfAnAskingCardIsWarmAndShort) {
     testing::QuickViewHost closed = well(model, false, 0);
     EXPECT_EQ(closed.root()->height(), 0);
     EXPECT_FALSE(closed.item("wellBody")->isVisible());
+}
+
+TEST(ConversationPreviewWellView, followsTheSharedCentre) {
+    ConversationWellModel model;
+    model.setMessages({{false, "Done."}});
+    ConversationPreviewCenter center;
+    const TimePoint start = timePointFromSecondsSince1970(1'700'000'000);
+    TimePoint now = start;
+    bool animates = false;
+    center.now = [&] { return now; };
+    center.animatesReveal = [&] { return animates; };
+    center.pointerLocation = [] { return QPointF(); };
+    center.schedule = center.scheduleSettle = [](double, std::function<void()>) { return ConversationPreviewCenter::Work(); };
+    testing::QuickViewHost host(QStringLiteral("Torvel.List.Conversation"), QStringLiteral("ConversationPreviewWell.qml"),
+                                {{"model", QVariant::fromValue(&model)}, {"center", QVariant::fromValue(&center)},
+                                 {"sessionId", "s1"}, {"reduceMotion", true}, {"width", 320}},
+                                qColor(TorvelTheme::cardFace));
+    EXPECT_EQ(host.root()->height(), 0);
+    center.toggle(std::string("s1"));
+    host.settle();
+    EXPECT_EQ(host.root()->height(), 143);
+    QMetaObject::invokeMethod(host.root(), "closeRequested");
+    host.settle();
+    EXPECT_FALSE(center.openSessionId()) << "the close button closes the well by hand";
+    EXPECT_EQ(host.root()->height(), 0);
+
+    // While the centre runs the reveal, the drawer stands where the run does, not where it heads.
+    animates = true;
+    center.toggle(std::string("s1"));
+    host.settle();
+    EXPECT_EQ(host.root()->height(), 0) << "the run has only just begun";
+    EXPECT_TRUE(host.root()->property("isOpen").toBool());
 }
 
 } // namespace
