@@ -8,6 +8,12 @@ namespace {
 
 QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
 
+QVariantMap liftStyle(std::optional<double> distance) {
+    const DragPresentation::Lift lift = DragPresentation::lift(distance);
+    return {{"offsetY", lift.offsetY}, {"z", lift.z}, {"opacity", lift.opacity}, {"shadowOpacity", lift.shadowOpacity},
+            {"shadowRadius", lift.shadowRadius}, {"shadowOffsetY", lift.shadowOffsetY}};
+}
+
 bool holdsId(const std::vector<DragSection>& sections, const std::string& id) {
     for (const DragSection& section : sections) {
         if (section.label.empty()) continue;
@@ -200,7 +206,18 @@ double SessionListDragController::groupLift(const QString& label) const {
     return DragPresentation::groupDragLift(label.toStdString(), drags).value_or(0);
 }
 
+QVariantMap SessionListDragController::cardLiftStyle(const QString& sessionId) const {
+    const DragPresentation::Drags drags = DragPresentation::current(card, previewCard, group, previewGroup);
+    return liftStyle(DragPresentation::cardDragLift(sessionId.toStdString(), drags));
+}
+
+QVariantMap SessionListDragController::groupLiftStyle(const QString& label) const {
+    const DragPresentation::Drags drags = DragPresentation::current(card, previewCard, group, previewGroup);
+    return liftStyle(DragPresentation::groupDragLift(label.toStdString(), drags));
+}
+
 void SessionListDragController::refresh() {
+    ++changes;
     const DragPresentation::Drags drags = DragPresentation::current(card, previewCard, group, previewGroup);
     halo = DragPresentation::halo(drags, sections);
     line = DragPresentation::dropLine(drags, sections);

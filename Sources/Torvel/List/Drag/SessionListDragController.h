@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,8 @@ class SessionListDragController : public QObject {
     Q_PROPERTY(QString captionText READ captionText NOTIFY dragChanged)
     Q_PROPERTY(double captionY READ captionY NOTIFY dragChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY dragChanged)
+    // Moves on with every change of a drag, so bindings over the lift calls below follow it.
+    Q_PROPERTY(int revision READ revision NOTIFY dragChanged)
 
 public:
     // What the list and the store answer; every member has a neutral default.
@@ -94,6 +97,10 @@ public:
 
     Q_INVOKABLE double cardLift(const QString& sessionId) const;
     Q_INVOKABLE double groupLift(const QString& label) const;
+    // How a row is drawn while lifted: {offsetY, z, opacity, shadowOpacity, shadowRadius, shadowOffsetY}.
+    Q_INVOKABLE QVariantMap cardLiftStyle(const QString& sessionId) const;
+    Q_INVOKABLE QVariantMap groupLiftStyle(const QString& label) const;
+    int revision() const { return changes; }
 
     const std::optional<CardDragState>& cardDrag() const { return card; }
     const std::optional<GroupDragState>& groupDrag() const { return group; }
@@ -137,6 +144,7 @@ private:
     QTimer edgeScroll;
     bool dropped = false;
     bool latchRaised = false;
+    int changes = 0;
 
     std::optional<DragPresentation::Halo> halo;
     std::optional<DragPresentation::DropLine> line;

@@ -4,6 +4,10 @@
 #include "Support/QuickViewHost.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
 #include <gtest/gtest.h>
 
 namespace torvel {
@@ -77,6 +81,42 @@ TEST(DragOverlaysView, showsTheRefusalCaptionWithoutALandingLine) {
     int lit = 0;
     for (int x = 18; x < 200; ++x) lit += image.pixelColor(x, 276 + 9).lightness() > 80 ? 1 : 0;
     EXPECT_GT(lit, 5) << "the caption's words";
+}
+
+TEST(DragOverlaysView, liftsOnlyTheDraggedRowAboveItsNeighbours) {
+    auto controller = fixtureController();
+    controller->cardDragChanged("b", "Alpha", false, 10, 170, 10, 130);
+    // Two rows as the list draws them, each wrapped in its lift.
+    QQmlEngine engine;
+    QQmlComponent rows(&engine);
+    rows.setData("import QtQuick\nimport Torvel.List.Drag\n"
+                 "Item { width: 300; height: 200; required property SessionListDragController controller\n"
+                 "  GroupDragLift { objectName: 'liftB'; y: 100; width: 300; height: 60\n"
+                 "    style: controller.revision, controller.cardLiftStyle('b')\n"
+                 "    Rectangle { anchors.fill: parent; color: 'white' } }\n"
+                 "  GroupDragLift { objectName: 'liftA'; y: 40; width: 300; height: 60\n"
+                 "    style: controller.revision, controller.cardLiftStyle('a')\n"
+                 "    Rectangle { anchors.fill: parent; color: 'gray' } } }",
+                 // Beside the module's files, whose own types a text without an address cannot see.
+                 QUrl(QStringLiteral("qrc:/qt/qml/Torvel/List/Drag/LiftedRows.qml")));
+    for (const QQmlError& error : rows.errors()) ADD_FAILURE() << error.toString().toStdString();
+    ASSERT_EQ(rows.status(), QQmlComponent::Ready);
+    std::unique_ptr<QObject> root(rows.createWithInitialProperties({{"controller", QVariant::fromValue(controller.get())}}));
+    for (const QQmlError& error : rows.errors()) ADD_FAILURE() << error.toString().toStdString();
+    ASSERT_TRUE(root);
+    auto* lifted = root->findChild<QQuickItem*>("liftB");
+    auto* still = root->findChild<QQuickItem*>("liftA");
+    ASSERT_TRUE(lifted && still);
+    auto content = [](QQuickItem* lift) { return lift->findChild<QQuickItem*>("liftedContent"); };
+    EXPECT_EQ(content(lifted)->y(), -40);
+    EXPECT_EQ(lifted->z(), 1);
+    EXPECT_NEAR(content(lifted)->opacity(), 0.92, 1e-9);
+    EXPECT_EQ(content(still)->y(), 0);
+    EXPECT_EQ(still->z(), 0);
+    EXPECT_EQ(content(still)->opacity(), 1);
+
+    controller->cancelCardDrag();
+    EXPECT_EQ(content(lifted)->y(), 0) << "the lift ends with the drag";
 }
 
 } // namespace
