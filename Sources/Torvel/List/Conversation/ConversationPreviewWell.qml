@@ -18,6 +18,9 @@ Item {
     property real reveal: well.isOpen ? 1 : 0
     property bool settling: well.center ? well.center.settling && well.isOpen : false
     property bool reduceMotion: false
+    // A frozen moment of the animation {reveal, turnsInk, dismissInk}: the well shows exactly it
+    // and takes no clicks.
+    property var moment: null
 
     // The close button; with a centre it closes the well by hand.
     signal closeRequested()
@@ -27,7 +30,8 @@ Item {
     // Counts display frames while the centre runs this well's reveal; the drawer reads the centre
     // again on each, and not at all while the well is still.
     property int frame: 0
-    readonly property real shownReveal: well.center ? well.centerReveal(well.frame, well.isOpen, well.settling) : well.reveal
+    readonly property real shownReveal: well.moment ? well.moment.reveal
+                                        : well.center ? well.centerReveal(well.frame, well.isOpen, well.settling) : well.reveal
 
     // The arguments are what the reading depends on, so the binding asks again when they change.
     function centerReveal(frame: int, open: bool, moving: bool): real {
@@ -35,13 +39,13 @@ Item {
     }
 
     FrameAnimation {
-        running: well.center !== null && well.center.settling
+        running: well.center !== null && !well.moment && well.center.settling
                  && well.center.closingSessionId !== undefined && well.center.isMoving(well.sessionId)
         onTriggered: well.frame += 1
     }
 
     readonly property var drawer: well.model.drawer(well.shownReveal)
-    readonly property bool interactive: well.isOpen && !well.settling
+    readonly property bool interactive: well.isOpen && !well.settling && !well.moment
 
     implicitHeight: well.drawer.total
     height: well.drawer.total
@@ -66,11 +70,11 @@ Item {
             y: 6
             width: body.width - 8 - 26
             height: 128
-            opacity: well.isOpen ? 1 : 0
+            opacity: well.moment ? well.moment.turnsInk : well.isOpen ? 1 : 0
             enabled: well.interactive
 
             Behavior on opacity {
-                enabled: !well.reduceMotion
+                enabled: !well.reduceMotion && !well.moment
                 NumberAnimation { duration: well.isOpen ? 100 : 80; easing.type: Easing.OutQuad }
             }
 
@@ -90,7 +94,7 @@ Item {
                     id: column
                     objectName: "wellColumn"
                     width: page.width
-                    visible: well.mounted || well.isOpen
+                    visible: well.mounted || well.isOpen || well.moment !== null
                     readonly property var heights: {
                         const found = [];
                         for (let at = 0; at < rows.count; ++at) {
@@ -135,13 +139,13 @@ Item {
             y: 3
             width: 16
             height: 16
-            opacity: well.isOpen ? 1 : 0
+            opacity: well.moment ? well.moment.dismissInk : well.isOpen ? 1 : 0
             Accessible.role: Accessible.Button
             Accessible.name: CardParts.text("jump_failed_dismiss")
             Accessible.ignored: !well.isOpen
 
             Behavior on opacity {
-                enabled: !well.reduceMotion
+                enabled: !well.reduceMotion && !well.moment
                 SequentialAnimation {
                     PauseAnimation { duration: well.isOpen ? 70 : 0 }
                     NumberAnimation { duration: well.isOpen ? 120 : 50; easing.type: Easing.OutQuad }

@@ -61,6 +61,16 @@ TEST(ConversationPreviewWellView, aHalfOpenWellOfAnAskingCardIsWarmAndShort) {
     EXPECT_TRUE(near(image.pixelColor(300, 60), qColor(TorvelTheme::wellWarm), 3));
     EXPECT_TRUE(near(image.pixelColor(160, 1), qColor(TorvelTheme::cardFace), 3)) << "the transparent strip";
 
+    // A frozen moment shows exactly its reveal and inks, and takes no clicks.
+    testing::QuickViewHost frozen(QStringLiteral("Torvel.List.Conversation"), QStringLiteral("ConversationPreviewWell.qml"),
+                                  {{"model", QVariant::fromValue(&model)}, {"isOpen", true}, {"width", 320},
+                                   {"moment", QVariantMap{{"reveal", 0.5}, {"turnsInk", 0.25}, {"dismissInk", 0.0}}}},
+                                  qColor(TorvelTheme::cardFace));
+    EXPECT_EQ(frozen.root()->height(), 71.5);
+    EXPECT_EQ(frozen.item("wellInterior")->opacity(), 0.25);
+    EXPECT_FALSE(frozen.item("wellInterior")->isEnabled());
+    EXPECT_EQ(frozen.item("wellClose")->opacity(), 0);
+
     testing::QuickViewHost closed = well(model, false, 0);
     EXPECT_EQ(closed.root()->height(), 0);
     EXPECT_FALSE(closed.item("wellBody")->isVisible());
