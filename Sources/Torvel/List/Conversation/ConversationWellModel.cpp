@@ -1,10 +1,11 @@
 #include "Torvel/List/Conversation/ConversationWellModel.h"
 
+#include "Torvel/Card/ChatMessageText.h"
+
 #include "TorvelCore/List/Conversation/ConversationPageLayout.h"
-#include "TorvelCore/Session/ChatMessage.h"
 #include "TorvelCore/List/Conversation/ConversationTurns.h"
-#include "TorvelCore/List/Conversation/StyledTextMarkup.h"
 #include "TorvelCore/List/Conversation/WellReveal.h"
+#include "TorvelCore/Session/ChatMessage.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 namespace torvel {
@@ -22,8 +23,9 @@ ConversationWellModel::ConversationWellModel(QObject* parent) : QObject(parent) 
 void ConversationWellModel::setMessages(const std::vector<ChatMessage>& messages) {
     QVariantList next;
     for (const ConversationTurns::Turn& turn : ConversationTurns::turns(messages)) {
-        next.append(QVariantMap{{"markup", QString::fromStdString(StyledTextMarkup::markup(turn.text))},
-                                {"plain", QString::fromStdString(turn.text.plainText())},
+        // A reply reads as the card's chat rows do: escaped styled markup; a prompt stays plain text.
+        next.append(QVariantMap{{"markup", turn.isUser ? QString() : QString::fromStdString(ChatMessageText::replyMarkup(turn.text))},
+                                {"plain", QString::fromStdString(turn.text)},
                                 {"isUser", turn.isUser},
                                 {"tail", turn.tail}});
     }

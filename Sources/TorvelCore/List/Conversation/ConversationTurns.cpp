@@ -1,6 +1,5 @@
 #include "TorvelCore/List/Conversation/ConversationTurns.h"
 
-#include "TorvelCore/List/Conversation/ConversationText.h"
 #include "TorvelCore/Transcripts/TranscriptNoise.h"
 
 #include <algorithm>
@@ -10,9 +9,7 @@ namespace torvel::ConversationTurns {
 std::vector<Turn> turns(const std::vector<ChatMessage>& messages) {
     std::vector<Turn> result;
     for (const ChatMessage& message : messages) {
-        if (TranscriptNoise::isMechanical(message.text)) continue;
-        result.push_back({message.isUser ? ConversationText::userTurn(message.text) : ConversationText::agentTurn(message.text),
-                          message.isUser, false});
+        if (!TranscriptNoise::isMechanical(message.text)) result.push_back({message.text, message.isUser, false});
     }
     if (!result.empty() && !result.back().isUser) result.back().tail = true;
     return result;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "TorvelCore/Presentation/StyledText.h"
 #include "TorvelCore/Session/ChatMessage.h"
 
+#include <string>
 #include <vector>
 
 // The turns a conversation well shows for a card's recent messages, oldest first.
 namespace torvel::ConversationTurns {
 
 struct Turn {
-    StyledText text;
+    std::string text;
     bool isUser = false;
     // The latest reply shows its last lines; every other turn its first.
     bool tail = false;
