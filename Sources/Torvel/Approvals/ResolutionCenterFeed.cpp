@@ -1,11 +1,18 @@
+#include "Torvel/Approvals/ResolutionCenterFeed.h"
+
 #include "Torvel/Approvals/ResolutionCenter.h"
 
-#include "Torvel/Shell/StandInLog.h"
+#include <QPointer>
 
 namespace torvel {
 
-ResolutionCenter ResolutionCenter::standIn() {
-    return ResolutionCenter{[](const Sessions&) { logStandInOnce("resolution after-glow"); }};
+ResolutionCenterFeed ResolutionCenterFeed::of(ResolutionCenter& center) {
+    QPointer<ResolutionCenter> guarded(&center);
+    return ResolutionCenterFeed{[guarded](const Sessions& sessions) {
+        if (guarded) guarded->observe(sessions);
+    }};
 }
+
+ResolutionCenterFeed ResolutionCenterFeed::shared() { return of(ResolutionCenter::shared()); }
 
 } // namespace torvel

@@ -8,16 +8,17 @@
 
 namespace torvel {
 
-// The process's one resolution centre: the short after-glow that keeps a just-resolved ask on
-// screen while it cools.
-struct ResolutionCenter {
+class ResolutionCenter;
+
+// How the store hands its cards to the after-glow after every refresh; tests watch the calls.
+struct ResolutionCenterFeed {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
-    // Keeps the after-glow in step with the cards after every refresh.
     std::function<void(const Sessions& sessions)> observe;
 
-    // Until the approval cards exist no ask cools on screen.
-    static ResolutionCenter standIn();
+    static ResolutionCenterFeed of(ResolutionCenter& center);
+    // The app's one centre.
+    static ResolutionCenterFeed shared();
 };
 
 } // namespace torvel

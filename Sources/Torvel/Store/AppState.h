@@ -35,7 +35,7 @@
 #include "Torvel/Store/QuestionJumpDestination.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Jump/JumpPresenter.h"
-#include "Torvel/Approvals/ResolutionCenter.h"
+#include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
@@ -402,7 +402,7 @@ public:
     UsageStatistics usageStatistics = UsageStatistics::standIn();
     CreatureCast creatureCast = CreatureCast::standIn();
     AppShortcuts appShortcuts = AppShortcuts::standIn();
-    ResolutionCenter resolutionCenter = ResolutionCenter::standIn();
+    ResolutionCenterFeed resolutionCenter = ResolutionCenterFeed::shared();
 
 Q_SIGNALS:
     void limitFilterActiveChanged();

@@ -120,3 +120,36 @@ TEST(QuestionCardRules, nativeStatusNamesTheFirstThatApplies) {
 
 } // namespace
 } // namespace torvel
+
+#include "TorvelCore/Approvals/QuestionOptionRows.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+
+namespace torvel {
+namespace {
+
+TEST(QuestionOptionRows, onlyNativeRowsShowTheirSelectionAndCheckedRowsKeepTheirLookUnderThePointer) {
+    using namespace QuestionOptionRows;
+    const ThemeColor accent = TorvelTheme::needsYou;
+    EXPECT_FALSE(optionRowLit(false, false, true));
+    EXPECT_TRUE(optionRowLit(false, true, true));
+    EXPECT_TRUE(optionRowLit(true, false, false));
+    EXPECT_EQ(optionRowLook(optionRowLit(false, false, true), accent), optionRowLook(false, accent));
+    EXPECT_EQ(optionRowLook(false, accent), (Look{TorvelTheme::surface, TorvelTheme::hairlineCrisp, 0.75}));
+    EXPECT_EQ(optionRowLook(true, accent), (Look{TorvelTheme::surfaceHover, accent.withAlpha(0.4), 1.0}));
+    EXPECT_EQ(marker(true), "\u25B8");
+    EXPECT_EQ(marker(false), " ");
+    EXPECT_TRUE(carriesSelectedTrait(true, true));
+    EXPECT_FALSE(carriesSelectedTrait(false, true));
+
+    EXPECT_EQ(multiSelectRowLook(true, true, accent), multiSelectRowLook(true, false, accent));
+    EXPECT_EQ(multiSelectRowLook(true, false, accent).fill, accent.withAlpha(0.12));
+    EXPECT_EQ(multiSelectRowLook(false, true, accent),
+              (Look{TorvelTheme::surfaceHover, accent.withAlpha(0.2), 1.0}));
+    EXPECT_EQ(multiSelectRowLook(false, false, accent).labelOpacity, 0.75);
+
+    const std::vector<std::pair<std::int64_t, std::string>> numbers{{1, "1."}, {12, "12."}, {0, "\u2026"}, {-1, "\u2026"}};
+    for (const auto& [index, expected] : numbers) EXPECT_EQ(numberText(index), expected) << index;
+}
+
+} // namespace
+} // namespace torvel

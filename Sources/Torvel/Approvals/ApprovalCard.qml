@@ -1,0 +1,253 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
+import Torvel.Card
+import Torvel.Approvals
+
+// The plate through which the user answers the permission request on screen. It decides nothing:
+// every key hands its role to the model, which answers the request it shows by its prompt id.
+Item {
+    id: card
+    objectName: "approvalCard"
+
+    required property ApprovalCardModel model
+
+    implicitWidth: 420
+    implicitHeight: plate.height + 8
+    visible: card.model.present
+
+    Effects.DropShadow {
+        anchors.fill: plate
+        source: plate
+        color: Qt.rgba(0, 0, 0, 0.5)
+        radius: 8
+        samples: 17
+        verticalOffset: 3
+    }
+
+    Rectangle {
+        id: plate
+        objectName: "approvalPlate"
+        x: 8
+        y: 2
+        width: card.width - 16
+        height: stack.implicitHeight + 12
+        radius: 14
+        color: ChromeBridge.color("plateFill")
+        border.width: 1
+        border.color: ChromeBridge.color("plateEdge")
+
+        Rectangle {
+            objectName: "approvalGlowLine"
+            x: 14
+            width: parent.width - 28
+            height: 2.5
+            radius: 2
+            Accessible.ignored: true
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 0.3; color: ChromeBridge.color("needsYou") }
+                GradientStop { position: 0.7; color: ChromeBridge.color("needsYou") }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+
+        Column {
+            id: stack
+            width: parent.width
+
+            Item {
+                objectName: "approvalPlateHeader"
+                width: parent.width
+                height: headerRow.implicitHeight + 15
+                Row {
+                    id: headerRow
+                    x: 14
+                    y: 9
+                    spacing: 8
+                    Rectangle {
+                        objectName: "approvalLamp"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 26
+                        height: 9
+                        radius: 4.5
+                        color: ChromeBridge.color("needsYou")
+                        Accessible.ignored: true
+                    }
+                    Text {
+                        objectName: "approvalHeader"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.model.headerText
+                        textFormat: Text.PlainText
+                        font: ChromeBridge.roleFont("plateHeader")
+                        color: ChromeBridge.color("needsYou")
+                        Accessible.name: card.model.headerSpoken
+                    }
+                }
+                SessionTag {
+                    objectName: "approvalQueueTag"
+                    visible: card.model.queueTag.length > 0
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    y: 7
+                    text: card.model.queueTag
+                    tint: ChromeBridge.color("textSecondary")
+                    fillOpacity: 0.12
+                }
+            }
+
+            Item {
+                objectName: "approvalMainRow"
+                width: parent.width
+                height: content.implicitHeight
+
+                Column {
+                    id: content
+                    x: 14
+                    width: parent.width - 28
+                    spacing: 4
+
+                    Item {
+                        objectName: "approvalCaptionRow"
+                        width: parent.width
+                        height: Math.max(captionText.implicitHeight, elapsed.implicitHeight)
+                        Row {
+                            spacing: 7
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: card.model.captionTitle.length > 0
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 7
+                                height: 7
+                                radius: 2
+                                color: ChromeBridge.color("textTertiary")
+                                Accessible.ignored: true
+                            }
+                            Text {
+                                id: captionText
+                                objectName: "approvalCaption"
+                                text: card.model.captionText
+                                textFormat: Text.PlainText
+                                font: ChromeBridge.roleFont("groupHeader")
+                                color: ChromeBridge.color("textTertiary")
+                                elide: Text.ElideRight
+                                Accessible.name: card.model.captionTitle
+                            }
+                        }
+                        Text {
+                            id: elapsed
+                            objectName: "approvalElapsed"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: card.model.elapsedText.length > 0
+                            text: card.model.elapsedText
+                            textFormat: Text.PlainText
+                            font: ChromeBridge.roleFont("chip")
+                            color: ChromeBridge.color("needsYou")
+                        }
+                    }
+
+                    Row {
+                        objectName: "approvalHeadlineRow"
+                        width: parent.width
+                        spacing: 6
+                        Text {
+                            visible: card.model.isChildTaskAsk
+                            text: card.model.childAskLabel
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            font.bold: true
+                            color: ChromeBridge.color("inkAsk")
+                        }
+                        Text {
+                            objectName: "approvalTool"
+                            text: "! " + card.model.tool
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            font.bold: true
+                            color: ChromeBridge.color("inkAsk")
+                        }
+                        Text {
+                            objectName: "approvalServer"
+                            visible: card.model.serverName.length > 0
+                            text: "(" + card.model.serverName + ")"
+                            textFormat: Text.PlainText
+                            font: ChromeBridge.roleFont("caption")
+                            color: ChromeBridge.color("requestMetadata")
+                        }
+                        Text {
+                            objectName: "approvalHeadline"
+                            visible: card.model.headline.length > 0
+                            width: Math.min(implicitWidth, parent.width - x)
+                            text: card.model.headline
+                            textFormat: Text.PlainText
+                            font: ChromeBridge.roleFont("askHeadline")
+                            color: ChromeBridge.color("inkAsk")
+                            elide: Text.ElideMiddle
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "approvalWell"
+                        visible: card.model.hasWell
+                        width: parent.width
+                        height: visible ? well.implicitHeight + 16 : 0
+                        radius: 10
+                        color: ChromeBridge.color("wellWarm")
+                        border.width: 1
+                        border.color: ChromeBridge.color("wellInsetRing")
+                        ApprovalToolDetailView {
+                            id: well
+                            x: 10
+                            y: 8
+                            width: parent.width - 20
+                            spacing: card.model.detailSpacing
+                            lines: card.model.detailLines
+                        }
+                    }
+                }
+            }
+
+            Item {
+                objectName: "approvalKeysRow"
+                width: parent.width
+                height: keys.implicitHeight + 8
+                Row {
+                    id: keys
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    y: 8
+                    spacing: 6
+                    Repeater {
+                        model: card.model.keys
+                        delegate: ApprovalKeyCap {
+                            required property var modelData
+                            objectName: "approvalKey_" + modelData.role
+                            label: modelData.label
+                            hint: modelData.hint
+                            lampKind: modelData.lamp
+                            lampColor: modelData.lampColor
+                            primary: modelData.primary
+                            onClicked: card.model.activate(modelData.role)
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "approvalPersistenceNote"
+                visible: card.model.persistenceFailed
+                x: 14
+                width: parent.width - 28
+                topPadding: 6
+                text: card.model.persistenceNote
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: ChromeBridge.roleFont("caption")
+                color: ChromeBridge.color("textSecondary")
+            }
+        }
+    }
+}

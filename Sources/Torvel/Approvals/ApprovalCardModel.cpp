@@ -1,0 +1,201 @@
+#include "Torvel/Approvals/ApprovalCardModel.h"
+
+#include "Torvel/Approvals/ToolDetailViewLines.h"
+#include "Torvel/HotKeys/ShortcutAction.h"
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/LocalizedCase.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Approvals/ToolDetailLayout.h"
+#include "TorvelCore/Organization/ElapsedLabel.h"
+#include "TorvelCore/Status/Driver/StatusDriverAsks.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+
+#include <QColor>
+#include <QVariantMap>
+
+namespace torvel {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+
+std::optional<std::string> hint(ShortcutAction action) {
+    if (!ShortcutActions::isEnabledByItsOwnSwitch(action)) return std::nullopt;
+    return ShortcutActions::binding(action).displayString();
+}
+
+QString lampName(ApprovalKey::Lamp lamp) {
+    switch (lamp) {
+    case ApprovalKey::Lamp::ring: return QStringLiteral("ring");
+    case ApprovalKey::Lamp::lit: return QStringLiteral("lit");
+    case ApprovalKey::Lamp::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+QString roleName(ApprovalKey::Role role) {
+    switch (role) {
+    case ApprovalKey::Role::deny: return QStringLiteral("deny");
+    case ApprovalKey::Role::dismiss: return QStringLiteral("dismiss");
+    case ApprovalKey::Role::allowOnce: return QStringLiteral("allowOnce");
+    case ApprovalKey::Role::always: return QStringLiteral("always");
+    }
+    return {};
+}
+
+QString kindName(ToolDetailLine::Kind kind) {
+    switch (kind) {
+    case ToolDetailLine::Kind::path: return QStringLiteral("path");
+    case ToolDetailLine::Kind::command: return QStringLiteral("command");
+    case ToolDetailLine::Kind::description: return QStringLiteral("description");
+    case ToolDetailLine::Kind::diff: return QStringLiteral("diff");
+    case ToolDetailLine::Kind::content: return QStringLiteral("content");
+    case ToolDetailLine::Kind::range: return QStringLiteral("range");
+    case ToolDetailLine::Kind::patternRow: return QStringLiteral("patternRow");
+    case ToolDetailLine::Kind::patternLine: return QStringLiteral("patternLine");
+    case ToolDetailLine::Kind::keyValue: return QStringLiteral("keyValue");
+    }
+    return {};
+}
+
+} // namespace
+
+QVariantList toolDetailLinesForViews(const ToolDetailLayout& layout, const TextLookup& text) {
+    QVariantList lines;
+    for (const ToolDetailLine& line : layout.lines) {
+        QVariantMap entry;
+        entry[QStringLiteral("kind")] = kindName(line.kind);
+        entry[QStringLiteral("mark")] = qs(line.mark);
+        entry[QStringLiteral("markColor")] = qColor(line.markColor);
+        entry[QStringLiteral("key")] = qs(line.key);
+        entry[QStringLiteral("text")] = qs(line.text);
+        entry[QStringLiteral("textColor")] = qColor(line.textColor);
+        entry[QStringLiteral("monospaced")] = line.monospaced;
+        entry[QStringLiteral("lineLimit")] = line.lineLimit.value_or(0);
+        entry[QStringLiteral("elideAtHead")] = line.truncatesAtHead;
+        QString more;
+        if (line.hiddenLines > 0) {
+            const std::string wording =
+                text(line.hiddenLines == 1 ? "approval_hidden_lines_one" : "approval_hidden_lines_many");
+            more = qs(L10n::format(wording, {std::to_string(line.hiddenLines)}));
+        }
+        entry[QStringLiteral("moreLines")] = more;
+        lines.push_back(entry);
+    }
+    return lines;
+}
+
+ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* parent)
+    : QObject(parent), store(&store), text(std::move(text)) {
+    for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged}) {
+        connect(&store, signal, this, &ApprovalCardModel::refresh);
+    }
+    // Minutes are all the elapsed label shows.
+    elapsedTimer.setInterval(30'000);
+    connect(&elapsedTimer, &QTimer::timeout, this, &ApprovalCardModel::refresh);
+    elapsedTimer.start();
+    refresh();
+}
+
+QString ApprovalCardModel::promptIdForViews() const { return shownPromptId ? qs(*shownPromptId) : QString(); }
+
+QString ApprovalCardModel::childAskLabel() const { return qs(text("child_ask_label")); }
+
+QString ApprovalCardModel::persistenceNote() const { return qs(text("permission_persistence_failed")); }
+
+void ApprovalCardModel::refresh() {
+    request.reset();
+    shownPromptId.reset();
+    const PermissionRequest* permission = nullptr;
+    if (store && store->surface().kind() == IslandSurface::Kind::approvalCard) {
+        if (const std::optional<std::string> visible = store->visiblePromptId(store->surface())) {
+            for (const PermissionRequest& queued : store->permissions()) {
+                if (queued.promptId == *visible) permission = &queued;
+            }
+        }
+    }
+    if (!permission) {
+        lines.clear();
+        keyList.clear();
+        Q_EMIT changed();
+        return;
+    }
+    const HookEvent& event = permission->event;
+    const std::string sessionId = StatusDriverAsks::sessionKey(event);
+    request = Shown{sessionId, permission->promptId};
+    shownPromptId = permission->promptId;
+
+    const std::string language = L10n::shared().currentEffectiveLanguage();
+    const std::string waiting = text("status_waiting");
+    header = qs(LocalizedCase::uppercased(waiting, language));
+    spokenHeader = qs(waiting);
+    // The card always shows the head of the queue.
+    tag = qs(ApprovalCardRules::queueTag(1, store->permissionQueueLength()).value_or(""));
+
+    const auto session = store->sessionMap().find(sessionId);
+    const SessionSnapshot* snapshot = session == store->sessionMap().end() ? nullptr : &session->second;
+    std::optional<std::string> title;
+    if (snapshot) {
+        const SessionSnapshot::ResolvedCardTitle resolved = snapshot->resolvedCardTitle(std::nullopt);
+        title = resolved.title;
+    }
+    caption = qs(title.value_or(""));
+    captionUpper = qs(LocalizedCase::uppercased(title.value_or(""), language));
+    elapsed.clear();
+    if (snapshot) {
+        for (const OpenPrompt& prompt : snapshot->openPrompts) {
+            if (prompt.id == permission->promptId) {
+                elapsed = qs(elapsedLabel(prompt.openedAt, store->statusEngine().clock()()));
+                break;
+            }
+        }
+    }
+
+    childAsk = StatusDriverRouting::isFoldedChild(event);
+    const std::string toolText = event.toolName.value_or("Unknown");
+    toolName = qs(toolText);
+    server = qs(ApprovalCardRules::serverName(event.toolInput).value_or(""));
+    const std::optional<std::string> askHeadline = ApprovalCardRules::askHeadline(toolText, event.toolInput);
+    headlineText = qs(askHeadline.value_or(""));
+    well = event.toolInput.has_value();
+    const ToolDetailLayout layout =
+        ToolDetailLayout::make(toolText, event.toolInput, wellMaxLines,
+                               ApprovalCardRules::wellShowsDescription(toolText, askHeadline), text("lines"));
+    spacing = layout.spacing;
+    lines = toolDetailLinesForViews(layout, text);
+
+    keyList.clear();
+    const ApprovalCardRules::KeyHints hints{hint(ShortcutAction::deny), hint(ShortcutAction::approve),
+                                            hint(ShortcutAction::approveAlways)};
+    for (const ApprovalKey& key : ApprovalCardRules::keyRow(permission->allowsPersistentApproval, hints)) {
+        QVariantMap entry;
+        entry[QStringLiteral("role")] = roleName(key.role);
+        entry[QStringLiteral("label")] = qs(text(key.labelKey));
+        entry[QStringLiteral("hint")] = qs(key.hint.value_or(""));
+        entry[QStringLiteral("lamp")] = lampName(key.lamp);
+        entry[QStringLiteral("lampColor")] = qColor(key.lampColor);
+        entry[QStringLiteral("primary")] = key.primary;
+        keyList.push_back(entry);
+    }
+    failed = permission->persistenceFailed;
+    Q_EMIT changed();
+}
+
+void ApprovalCardModel::activate(const QString& role) {
+    if (!store || !shownPromptId) return;
+    // The answer goes to the request on screen, by its prompt id, whatever the queue did since.
+    const std::string promptId = *shownPromptId;
+    if (role == QLatin1String("deny")) {
+        store->denyPermission(promptId);
+    } else if (role == QLatin1String("allowOnce")) {
+        store->approvePermission(false, promptId);
+    } else if (role == QLatin1String("always")) {
+        store->approvePermission(true, promptId);
+    } else if (role == QLatin1String("dismiss")) {
+        store->dismissPermissionPrompt();
+    }
+}
+
+} // namespace torvel

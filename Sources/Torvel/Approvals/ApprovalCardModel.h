@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Torvel/L10n/TextLookup.h"
+#include "TorvelCore/Approvals/ApprovalCardRules.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+class AppState;
+
+// What the approval card shows of the permission request the island's surface names, and the
+// four answers its keys give. The store's `showNextPending` keeps that request at the head of
+// the queue, so the hot keys answer what the card shows. Main thread only.
+class ApprovalCardModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool present READ present NOTIFY changed)
+    Q_PROPERTY(QString promptId READ promptIdForViews NOTIFY changed)
+    Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
+    Q_PROPERTY(QString headerSpoken READ headerSpoken NOTIFY changed)
+    Q_PROPERTY(QString queueTag READ queueTag NOTIFY changed)
+    Q_PROPERTY(QString captionTitle READ captionTitle NOTIFY changed)
+    Q_PROPERTY(QString captionText READ captionText NOTIFY changed)
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
+    Q_PROPERTY(bool isChildTaskAsk READ isChildTaskAsk NOTIFY changed)
+    Q_PROPERTY(QString childAskLabel READ childAskLabel NOTIFY changed)
+    Q_PROPERTY(QString tool READ tool NOTIFY changed)
+    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
+    Q_PROPERTY(QString headline READ headline NOTIFY changed)
+    Q_PROPERTY(bool hasWell READ hasWell NOTIFY changed)
+    Q_PROPERTY(double detailSpacing READ detailSpacing NOTIFY changed)
+    Q_PROPERTY(QVariantList detailLines READ detailLines NOTIFY changed)
+    Q_PROPERTY(QVariantList keys READ keys NOTIFY changed)
+    Q_PROPERTY(bool persistenceFailed READ persistenceFailed NOTIFY changed)
+    Q_PROPERTY(QString persistenceNote READ persistenceNote NOTIFY changed)
+
+public:
+    static constexpr int wellMaxLines = 6;
+
+    explicit ApprovalCardModel(AppState& store, TextLookup text = sharedTextLookup(), QObject* parent = nullptr);
+
+    bool present() const { return request.has_value(); }
+    const std::optional<std::string>& promptId() const { return shownPromptId; }
+    QString promptIdForViews() const;
+    QString headerText() const { return header; }
+    QString headerSpoken() const { return spokenHeader; }
+    QString queueTag() const { return tag; }
+    QString captionTitle() const { return caption; }
+    QString captionText() const { return captionUpper; }
+    QString elapsedText() const { return elapsed; }
+    bool isChildTaskAsk() const { return childAsk; }
+    QString childAskLabel() const;
+    QString tool() const { return toolName; }
+    QString serverName() const { return server; }
+    QString headline() const { return headlineText; }
+    bool hasWell() const { return well; }
+    double detailSpacing() const { return spacing; }
+    QVariantList detailLines() const { return lines; }
+    QVariantList keys() const { return keyList; }
+    bool persistenceFailed() const { return failed; }
+    QString persistenceNote() const;
+
+    // A key of the row by its role: "deny", "dismiss", "allowOnce" or "always".
+    Q_INVOKABLE void activate(const QString& role);
+
+    // Reads the store again; runs on every change of the queue, the surface and the cards.
+    void refresh();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Shown {
+        std::string sessionId;
+        std::string promptId;
+    };
+
+    QPointer<AppState> store;
+    TextLookup text;
+    QTimer elapsedTimer;
+    std::optional<Shown> request;
+    std::optional<std::string> shownPromptId;
+    QString header, spokenHeader, tag, caption, captionUpper, elapsed, toolName, server, headlineText;
+    bool childAsk = false;
+    bool well = false;
+    double spacing = 2;
+    QVariantList lines, keyList;
+    bool failed = false;
+};
+
+} // namespace torvel

@@ -1,0 +1,341 @@
+#include "Torvel/Approvals/QuestionCardModel.h"
+
+#include "Torvel/Approvals/QuestionJumpKey.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Approvals/ApprovalCardRules.h"
+#include "TorvelCore/Approvals/QuestionCardRules.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+
+#include <QColor>
+#include <QVariantMap>
+
+namespace torvel {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QString roleName(QuestionKey::Role role) {
+    switch (role) {
+    case QuestionKey::Role::back: return QStringLiteral("back");
+    case QuestionKey::Role::returnToCodex: return QStringLiteral("returnToCodex");
+    case QuestionKey::Role::deny: return QStringLiteral("deny");
+    case QuestionKey::Role::dismiss: return QStringLiteral("dismiss");
+    case QuestionKey::Role::confirm: return QStringLiteral("confirm");
+    case QuestionKey::Role::submitOther: return QStringLiteral("submitOther");
+    case QuestionKey::Role::submitTyped: return QStringLiteral("submitTyped");
+    }
+    return {};
+}
+
+QString lampName(ApprovalKey::Lamp lamp) {
+    switch (lamp) {
+    case ApprovalKey::Lamp::ring: return QStringLiteral("ring");
+    case ApprovalKey::Lamp::lit: return QStringLiteral("lit");
+    case ApprovalKey::Lamp::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+std::string leafName(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    return slash == std::string::npos || trimmed == "/" ? trimmed : trimmed.substr(slash + 1);
+}
+
+} // namespace
+
+QuestionCardModel::QuestionCardModel(AppState& store, TextLookup text, QObject* parent)
+    : QObject(parent), store(&store), text(std::move(text)) {
+    for (auto signal : {&AppState::questionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged}) {
+        connect(&store, signal, this, &QuestionCardModel::refresh);
+    }
+    refresh();
+}
+
+void QuestionCardModel::setJumpPresenter(JumpPresenter presenter) {
+    jumpPresenter = std::move(presenter);
+    refresh();
+}
+
+void QuestionCardModel::refresh() {
+    std::optional<QuestionRequest> question;
+    if (store && store->surface().kind() == IslandSurface::Kind::questionCard) {
+        sessionId = store->surface().sessionId().value_or("");
+        question = store->visibleQuestion(sessionId);
+    }
+    if (!question) {
+        state.reset();
+        shownPromptId.reset();
+        Q_EMIT changed();
+        return;
+    }
+    // One answer state per prompt id: a redraw of the same ask keeps what the user typed.
+    if (shownPromptId != question->promptId) makeState(*question);
+    const bool native = question->isCodexCLI();
+    // Until the Codex questions controller answers for itself, a native question is answered in Codex.
+    state->setFlags(!native, false);
+
+    legacyQuestion = question->question.question;
+    legacyDescriptions = question->question.descriptions;
+    childAsk = StatusDriverRouting::isFoldedChild(question->event);
+    source.clear();
+    place.clear();
+    placeFolder = false;
+    const auto session = store->sessionMap().find(sessionId);
+    if (session != store->sessionMap().end()) {
+        source = qs(session->second.source);
+        const SessionSnapshot::ResolvedCardTitle title = session->second.resolvedCardTitle(std::nullopt);
+        if (title.rung != SessionSnapshot::SessionTitleRung::cwdLeaf) {
+            place = qs(title.title);
+        } else if (session->second.cwd) {
+            place = qs(leafName(*session->second.cwd));
+            placeFolder = true;
+        }
+    }
+    jump.clear();
+    if (jumpPresenter.jump && session != store->sessionMap().end()) {
+        if (const std::optional<QuestionJumpDestination> destination = store->questionJumpDestination(sessionId)) {
+            jump = qs(QuestionJumpKey::label(*destination, text));
+        }
+    }
+    Q_EMIT changed();
+}
+
+void QuestionCardModel::makeState(const QuestionRequest& question) {
+    shownPromptId = question.promptId;
+    QuestionCardState::Inputs inputs;
+    inputs.options = question.question.options;
+    if (question.askUserQuestionState) inputs.allQuestions = question.askUserQuestionState->items;
+    inputs.initialDraft = store->promptDrafts().draft(question.promptId).value_or(PromptDraft{});
+    inputs.returnToCodex = question.isCodexCLI();
+    const std::string promptId = question.promptId;
+    QPointer<AppState> guarded = store;
+    QuestionCardState::Actions actions;
+    actions.onAnswer = [guarded, promptId](const std::string& answer) {
+        if (guarded) guarded->answerQuestion(answer, promptId);
+    };
+    actions.onAnswerMulti = [guarded, promptId](const QuestionCardState::Answers& answers) {
+        if (guarded) guarded->answerQuestionMulti(answers, promptId);
+    };
+    actions.onDraftChanged = [guarded, promptId](const PromptDraft& draft) {
+        if (guarded) guarded->promptDrafts().save(draft, promptId);
+    };
+    actions.onFocusChanged = [guarded, promptId](bool focused) {
+        if (!guarded) return;
+        if (focused) {
+            guarded->markPromptEngaged(promptId);
+        } else if (guarded->engagedPromptId() == promptId) {
+            guarded->setEngagedPromptId(std::nullopt);
+        }
+    };
+    state = std::make_shared<QuestionCardState>(std::move(inputs), std::move(actions));
+    state->shown();
+}
+
+QString QuestionCardModel::promptIdForViews() const { return shownPromptId ? qs(*shownPromptId) : QString(); }
+
+bool QuestionCardModel::multiQuestion() const { return state && state->currentItem(); }
+
+QString QuestionCardModel::questionText() const {
+    if (!state) return {};
+    if (const AskUserQuestionItem* item = state->currentItem()) return qs(item->payload.question);
+    return qs(legacyQuestion);
+}
+
+QString QuestionCardModel::spokenQuestion() const {
+    return qs(QuestionCardRules::spokenQuestion(questionText().toStdString(), childAsk, text("child_ask_label")));
+}
+
+QString QuestionCardModel::childAskLabel() const { return qs(text("child_ask_label")); }
+
+QString QuestionCardModel::headerTag() const {
+    const AskUserQuestionItem* item = state ? state->currentItem() : nullptr;
+    return item ? qs(item->payload.header.value_or("")) : QString();
+}
+
+QString QuestionCardModel::positionTag() const {
+    if (!multiQuestion()) return {};
+    return qs(QuestionCardRules::positionTag(state->currentQuestionIndex(),
+                                             static_cast<int>(state->inputs().allQuestions.size()))
+                  .value_or(""));
+}
+
+QString QuestionCardModel::queueTag() const {
+    if (!store || !state) return {};
+    return qs(ApprovalCardRules::queueTag(1, store->questionQueueLength()).value_or(""));
+}
+
+QVariantList QuestionCardModel::rows() const {
+    QVariantList list;
+    if (!state) return list;
+    const AskUserQuestionItem* item = state->currentItem();
+    const std::vector<std::string> labels = state->currentOptions();
+    const std::optional<std::vector<std::string>>& descriptions =
+        item ? item->payload.descriptions : legacyDescriptions;
+    const bool checks = item && item->multiSelect;
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        QVariantMap row;
+        const int position = static_cast<int>(index);
+        row[QStringLiteral("index")] = position + 1;
+        row[QStringLiteral("label")] = qs(labels[index]);
+        row[QStringLiteral("description")] =
+            descriptions && index < descriptions->size() ? qs((*descriptions)[index]) : QString();
+        row[QStringLiteral("checkbox")] = checks;
+        row[QStringLiteral("on")] = checks ? state->selectedIndices().contains(position)
+                                           : state->selectedIndex() == std::optional<int>(position);
+        list.push_back(row);
+    }
+    if (item && item->allowsOther && !labels.empty()) {
+        QVariantMap row;
+        row[QStringLiteral("index")] = -1;
+        row[QStringLiteral("label")] = qs(text("other"));
+        row[QStringLiteral("description")] = QString();
+        row[QStringLiteral("checkbox")] = checks;
+        row[QStringLiteral("on")] = state->showOtherInput();
+        list.push_back(row);
+    }
+    return list;
+}
+
+bool QuestionCardModel::multiSelect() const {
+    const AskUserQuestionItem* item = state ? state->currentItem() : nullptr;
+    return item && item->multiSelect;
+}
+
+QString QuestionCardModel::textInput() const { return state ? qs(state->textInput()) : QString(); }
+
+QString QuestionCardModel::otherText() const { return state ? qs(state->otherText()) : QString(); }
+
+QString QuestionCardModel::placeholder() const { return qs(text("type_answer")); }
+
+QVariantList QuestionCardModel::keys() const {
+    QVariantList list;
+    if (!state) return list;
+    QuestionCardRules::KeyRowInput input;
+    input.multiQuestion = multiQuestion();
+    input.currentQuestionIndex = state->currentQuestionIndex();
+    input.multiSelect = multiSelect();
+    input.hasOptions = state->currentHasOptions();
+    input.showOtherInput = state->showOtherInput();
+    input.returnToCodex = state->inputs().returnToCodex;
+    input.mayAnswer = state->mayAnswer();
+    for (const QuestionKey& key : QuestionCardRules::keyRow(input)) {
+        QVariantMap entry;
+        entry[QStringLiteral("role")] = roleName(key.role);
+        entry[QStringLiteral("label")] = qs(text(key.labelKey));
+        entry[QStringLiteral("lamp")] = lampName(key.lamp);
+        entry[QStringLiteral("lampColor")] =
+            QColor::fromRgbF(key.lampColor.red, key.lampColor.green, key.lampColor.blue, key.lampColor.alpha);
+        entry[QStringLiteral("primary")] = key.primary;
+        entry[QStringLiteral("enabled")] = key.enabled;
+        list.push_back(entry);
+    }
+    return list;
+}
+
+QVariantList QuestionCardModel::keysAt(bool leading) const {
+    QVariantList list;
+    for (const QVariant& key : keys()) {
+        if ((key.toMap().value(QStringLiteral("role")).toString() == QLatin1String("back")) == leading) list.push_back(key);
+    }
+    return list;
+}
+
+QString QuestionCardModel::statusText() const {
+    if (!nativeQuestion()) return {};
+    const std::optional<std::string_view> key = QuestionCardRules::nativeDeliveryStatusKey(
+        state->inputs().isSubmitting, deliveryUncertain, state->inputs().answerEnabled, answerInChatGPT, backgroundNote);
+    return key ? qs(text(*key)) : QString();
+}
+
+QStringList QuestionCardModel::statusTexts() const {
+    QStringList texts;
+    for (const std::string_view key : QuestionCardRules::nativeDeliveryStatusKeys()) texts << qs(text(key));
+    return texts;
+}
+
+void QuestionCardModel::chooseRow(int index) {
+    if (!state) return;
+    const std::shared_ptr<QuestionCardState> keep = state;
+    if (index < 0) {
+        state->toggleOther();
+    } else {
+        state->chooseOption(index);
+    }
+    answered();
+}
+
+void QuestionCardModel::pressKey(const QString& role) {
+    if (!state || !store || !shownPromptId) return;
+    const std::shared_ptr<QuestionCardState> keep = state;
+    const std::string promptId = *shownPromptId;
+    if (role == QLatin1String("back")) {
+        if (state->mayAnswer()) state->goBack();
+    } else if (role == QLatin1String("returnToCodex") || role == QLatin1String("deny")) {
+        store->skipQuestion(promptId);
+    } else if (role == QLatin1String("dismiss")) {
+        store->dismissQuestionPrompt(promptId);
+    } else if (role == QLatin1String("confirm")) {
+        if (state->mayAnswer()) state->confirmMultiSelect();
+    } else if (role == QLatin1String("submitOther")) {
+        state->submitOtherByKey();
+    } else if (role == QLatin1String("submitTyped")) {
+        state->submitTyped();
+    }
+    answered();
+}
+
+void QuestionCardModel::setTextInput(const QString& value) {
+    if (!state || value.toStdString() == state->textInput()) return;
+    state->setTextInput(value.toStdString());
+    Q_EMIT changed();
+}
+
+void QuestionCardModel::setOtherText(const QString& value) {
+    if (!state || value.toStdString() == state->otherText()) return;
+    state->setOtherText(value.toStdString());
+    Q_EMIT changed();
+}
+
+void QuestionCardModel::submitTyped() {
+    if (!state) return;
+    const std::shared_ptr<QuestionCardState> keep = state;
+    state->submitTyped();
+    answered();
+}
+
+void QuestionCardModel::submitOther() {
+    if (!state) return;
+    const std::shared_ptr<QuestionCardState> keep = state;
+    state->submitOtherByReturn();
+    answered();
+}
+
+void QuestionCardModel::setFieldFocused(bool focused) {
+    if (state) state->setFocused(focused);
+}
+
+void QuestionCardModel::setOtherFocused(bool focused) {
+    if (state) state->setOtherFocused(focused);
+}
+
+void QuestionCardModel::jumpToSession() {
+    if (!store || !jumpPresenter.jump) return;
+    const auto session = store->sessionMap().find(sessionId);
+    if (session == store->sessionMap().end()) return;
+    const SessionSnapshot snapshot = session->second;
+    const JumpOutcome outcome = jumpPresenter.jump(snapshot, sessionId, *store);
+    if (outcome.kind() == JumpOutcome::Kind::succeeded && shownPromptId) {
+        store->collapseAskSurfaceAfterJump(*shownPromptId);
+    }
+}
+
+void QuestionCardModel::answered() {
+    // An answer may have ended the ask: the store's signals have redrawn the card already, but a
+    // step inside the same prompt changes only the card's own state.
+    Q_EMIT changed();
+}
+
+} // namespace torvel
