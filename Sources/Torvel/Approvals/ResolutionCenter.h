@@ -66,8 +66,8 @@ public:
     const std::map<std::string, Row>& rows() const { return rowsValue; }
     int rowCount() const { return static_cast<int>(rowsValue.size()); }
 
-    Q_INVOKABLE bool isCooling(const QString& sessionId) const { return isCooling(sessionId.toStdString()); }
-    Q_INVOKABLE double warmth(const QString& sessionId) const { return warmth(sessionId.toStdString()); }
+    Q_INVOKABLE bool isCoolingFor(const QString& sessionId) const { return isCooling(sessionId.toStdString()); }
+    Q_INVOKABLE double warmthFor(const QString& sessionId) const { return warmth(sessionId.toStdString()); }
 
     void drop(const std::string& sessionId);
     void cancelEmptyPlate();
