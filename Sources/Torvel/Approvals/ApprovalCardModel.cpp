@@ -119,7 +119,7 @@ void ApprovalCardModel::refresh() {
     if (!permission) {
         lines.clear();
         keyList.clear();
-        Q_EMIT changed();
+        announce();
         return;
     }
     const HookEvent& event = permission->event;
@@ -180,7 +180,7 @@ void ApprovalCardModel::refresh() {
         keyList.push_back(entry);
     }
     failed = permission->persistenceFailed;
-    Q_EMIT changed();
+    announce();
 }
 
 void ApprovalCardModel::activate(const QString& role) {
@@ -196,6 +196,20 @@ void ApprovalCardModel::activate(const QString& role) {
     } else if (role == QLatin1String("dismiss")) {
         store->dismissPermissionPrompt();
     }
+}
+
+void ApprovalCardModel::announce() {
+    // Views learn of a change on the next turn: a row or key whose click ended its own item
+    // must not be destroyed inside its handler.
+    if (announcePending) return;
+    announcePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            announcePending = false;
+            Q_EMIT changed();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace torvel

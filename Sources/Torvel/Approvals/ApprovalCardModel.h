@@ -78,6 +78,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void announce();
     struct Shown {
         std::string sessionId;
         std::string promptId;
@@ -94,6 +95,7 @@ private:
     double spacing = 2;
     QVariantList lines, keyList;
     bool failed = false;
+    bool announcePending = false;
 };
 
 } // namespace torvel

@@ -135,35 +135,31 @@ Item {
             enabled: card.model.mayAnswer
 
             Repeater {
-                model: card.model.rows
-                delegate: Loader {
-                    id: rowLoader
+                model: card.model.multiSelect ? [] : card.model.rows
+                delegate: QuestionOptionRow {
                     required property var modelData
                     width: parent.width
-                    sourceComponent: modelData.checkbox ? checkRow : optionRow
-                    Component {
-                        id: optionRow
-                        QuestionOptionRow {
-                            index: rowLoader.modelData.index
-                            label: rowLoader.modelData.label
-                            description: rowLoader.modelData.description
-                            isSelected: rowLoader.modelData.on
-                            accent: card.accent
-                            nativeQuestion: card.model.nativeQuestion
-                            onActivated: card.model.chooseRow(rowLoader.modelData.index - 1 < 0 ? -1 : rowLoader.modelData.index - 1)
-                        }
-                    }
-                    Component {
-                        id: checkRow
-                        QuestionMultiSelectRow {
-                            index: rowLoader.modelData.index
-                            label: rowLoader.modelData.label
-                            description: rowLoader.modelData.description
-                            isChecked: rowLoader.modelData.on
-                            accent: card.accent
-                            onActivated: card.model.chooseRow(rowLoader.modelData.index - 1 < 0 ? -1 : rowLoader.modelData.index - 1)
-                        }
-                    }
+                    index: modelData.index
+                    label: modelData.label
+                    description: modelData.description
+                    isSelected: modelData.on
+                    accent: card.accent
+                    nativeQuestion: card.model.nativeQuestion
+                    onActivated: card.model.chooseRow(modelData.index > 0 ? modelData.index - 1 : -1)
+                }
+            }
+
+            Repeater {
+                model: card.model.multiSelect ? card.model.rows : []
+                delegate: QuestionMultiSelectRow {
+                    required property var modelData
+                    width: parent.width
+                    index: modelData.index
+                    label: modelData.label
+                    description: modelData.description
+                    isChecked: modelData.on
+                    accent: card.accent
+                    onActivated: card.model.chooseRow(modelData.index > 0 ? modelData.index - 1 : -1)
                 }
             }
 

@@ -68,7 +68,7 @@ void QuestionCardModel::refresh() {
     if (!question) {
         state.reset();
         shownPromptId.reset();
-        Q_EMIT changed();
+        announce();
         return;
     }
     // One answer state per prompt id: a redraw of the same ask keeps what the user typed.
@@ -100,7 +100,7 @@ void QuestionCardModel::refresh() {
             jump = qs(QuestionJumpKey::label(*destination, text));
         }
     }
-    Q_EMIT changed();
+    announce();
 }
 
 void QuestionCardModel::makeState(const QuestionRequest& question) {
@@ -290,13 +290,13 @@ void QuestionCardModel::pressKey(const QString& role) {
 void QuestionCardModel::setTextInput(const QString& value) {
     if (!state || value.toStdString() == state->textInput()) return;
     state->setTextInput(value.toStdString());
-    Q_EMIT changed();
+    announce();
 }
 
 void QuestionCardModel::setOtherText(const QString& value) {
     if (!state || value.toStdString() == state->otherText()) return;
     state->setOtherText(value.toStdString());
-    Q_EMIT changed();
+    announce();
 }
 
 void QuestionCardModel::submitTyped() {
@@ -335,7 +335,21 @@ void QuestionCardModel::jumpToSession() {
 void QuestionCardModel::answered() {
     // An answer may have ended the ask: the store's signals have redrawn the card already, but a
     // step inside the same prompt changes only the card's own state.
-    Q_EMIT changed();
+    announce();
+}
+
+void QuestionCardModel::announce() {
+    // Views learn of a change on the next turn: a row or key whose click ended its own item
+    // must not be destroyed inside its handler.
+    if (announcePending) return;
+    announcePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            announcePending = false;
+            Q_EMIT changed();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace torvel

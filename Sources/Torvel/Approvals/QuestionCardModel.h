@@ -119,6 +119,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void announce();
     void makeState(const QuestionRequest& question);
     void answered();
     QVariantList keysAt(bool leading) const;
@@ -138,6 +139,7 @@ private:
     bool backgroundNote = false;
     QString source, place, jump;
     bool placeFolder = false;
+    bool announcePending = false;
 };
 
 } // namespace torvel

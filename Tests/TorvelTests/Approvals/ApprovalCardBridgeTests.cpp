@@ -1,0 +1,160 @@
+#include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Approvals/QuestionCardModel.h"
+#include "Torvel/Shell/AppDelegate.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/Shell/AppDelegateTestServices.h"
+#include "Support/BridgeRun.h"
+#include "Support/EventLoop.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#ifdef TORVEL_BRIDGE_BINARY
+
+namespace torvel {
+namespace {
+
+using testing::AppDelegateTestServices;
+using testing::BridgeRun;
+using testing::HookServerTestEnvironment;
+using testing::runEventLoopFor;
+using testing::runEventLoopUntil;
+using testing::ViewHost;
+
+// The real app on the test's event loop, asked by the real bridge, answered through the cards.
+class ApprovalCardBridge : public testing::ChromeViewTest {
+protected:
+    void SetUp() override {
+        testing::ChromeViewTest::SetUp();
+        std::filesystem::create_directories(environment.file("config"));
+        delegate = std::make_unique<AppDelegate>(fakes.services());
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(delegate->hookServer() && delegate->hookServer()->isListening());
+    }
+
+    static std::string permissionRequest(const std::string& sessionId, const std::string& command) {
+        return R"({"hook_event_name":"PermissionRequest","session_id":")" + sessionId +
+               R"(","tool_name":"Bash","tool_input":{"command":")" + command + R"("},"cwd":"/w/)" + sessionId + R"("})";
+    }
+
+    // The cards rebuild their rows and keys after a change: find the item afresh, once the
+    // replaced ones are gone and the new ones laid out by a frame, and click it.
+    static void click(ViewHost& view, const char* name, std::size_t nth = 0) {
+        view.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view.view->grabWindow();
+        const std::vector<QQuickItem*> found = view.items(name);
+        ASSERT_LT(nth, found.size()) << name;
+        view.click(found[nth]);
+    }
+
+    HookServerTestEnvironment environment;
+    AppDelegateTestServices fakes;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSendsNothing) {
+    AppState& store = delegate->appState();
+    BridgeRun dismissed(environment.bridgeEnvironment(), permissionRequest("s-a", "rm -rf build"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
+    BridgeRun allowed(environment.bridgeEnvironment(), permissionRequest("s-b", "ls -la"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 2; }, 10));
+    BridgeRun always(environment.bridgeEnvironment(), permissionRequest("s-c", "make"));
+    BridgeRun denied(environment.bridgeEnvironment(), permissionRequest("s-d", "make install"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 4; }, 10));
+    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+    ASSERT_EQ(store.surface(), IslandSurface::approvalCard("s-a"));
+
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 220));
+    EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), QStringLiteral("1/4"));
+    EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("rm -rf build"));
+
+    click(view, "approvalKey_dismiss");
+    runEventLoopFor(0.2);
+    EXPECT_FALSE(dismissed.poll()) << "a dismissed request stays pending";
+    EXPECT_EQ(store.permissions().size(), 4u);
+    // The next request moved to the head, and the card shows what the hot keys would answer.
+    ASSERT_EQ(store.surface(), IslandSurface::approvalCard("s-b"));
+    EXPECT_EQ(store.permissions().front().promptId, *model.promptId());
+    EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("ls -la"));
+
+    struct Answer {
+        const char* key;
+        BridgeRun* bridge;
+        std::string body;
+    };
+    const std::vector<Answer> answers{
+        {"approvalKey_allowOnce", &allowed, StatusReplies::allow()},
+        {"approvalKey_always", &always, StatusReplies::claudeAlwaysAllow("Bash")},
+        {"approvalKey_deny", &denied, StatusReplies::deny()},
+    };
+    std::size_t waiting = 4;
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.key);
+        EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), QString::number(1) + "/" + QString::number(waiting));
+        click(view, answer.key);
+        ASSERT_TRUE(runEventLoopUntil([&] { return answer.bridge->poll(); }, 10));
+        EXPECT_EQ(answer.bridge->exitStatus, 0);
+        EXPECT_EQ(answer.bridge->printed, answer.body);
+        --waiting;
+        EXPECT_EQ(store.permissions().size(), waiting);
+    }
+    // Always adds a session rule for the tool.
+    EXPECT_EQ(JSONReading::parse(StatusReplies::claudeAlwaysAllow("Bash")),
+              JSONReading::parse(R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{)"
+                                 R"("behavior":"allow","updatedPermissions":[{"type":"addRules","behavior":"allow",)"
+                                 R"("destination":"session","rules":[{"toolName":"Bash","ruleContent":"*"}]}]}}})"));
+    EXPECT_FALSE(dismissed.poll());
+    EXPECT_TRUE(dismissed.printed.empty());
+}
+
+TEST_F(ApprovalCardBridge, twoQuestionsAnsweredOnTheCardReachTheAgentTogether) {
+    AppState& store = delegate->appState();
+    const std::string ask =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s-q","tool_name":"AskUserQuestion","cwd":"/w/q",)"
+        R"("tool_input":{"questions":[)"
+        R"({"question":"Which layout?","header":"Layout","multiSelect":false,"options":[{"label":"Tabs","description":"One per file"},{"label":"Split"}]},)"
+        R"({"question":"Which colours?","header":"Colours","multiSelect":true,"options":[{"label":"Red"},{"label":"Green"},{"label":"Blue"}]}]}})";
+    BridgeRun bridge(environment.bridgeEnvironment(), ask);
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.questions().size() == 1; }, 10));
+    if (store.surface().kind() != IslandSurface::Kind::questionCard) store.showNextPending();
+    ASSERT_EQ(store.surface(), IslandSurface::questionCard("s-q"));
+
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 320));
+    EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which layout?"));
+    EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/2"));
+    ASSERT_EQ(view.items("questionOptionRow").size(), 3u) << "two options and Other";
+    click(view, "questionOptionRow", 1);
+
+    EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which colours?"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(view.items("questionCheckRow").size(), 4u);
+    click(view, "questionCheckRow", 2);
+    click(view, "questionCheckRow", 0);
+    EXPECT_FALSE(bridge.poll()) << "nothing is sent before the last item is confirmed";
+    click(view, "questionKey_confirm");
+
+    ASSERT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10));
+    EXPECT_EQ(bridge.exitStatus, 0);
+    const std::optional<JSON> reply = JSONReading::parse(bridge.printed);
+    ASSERT_TRUE(reply) << bridge.printed;
+    EXPECT_EQ((*reply)["hookSpecificOutput"]["decision"]["behavior"], "allow") << bridge.printed;
+    EXPECT_EQ((*reply)["hookSpecificOutput"]["decision"]["updatedInput"]["answers"],
+              JSON::parse(R"({"Which layout?":"Split","Which colours?":"Red, Blue"})"))
+        << bridge.printed;
+    EXPECT_TRUE(store.questions().empty());
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
