@@ -1,0 +1,168 @@
+#include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/HotKeys/ShortcutAction.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+using testing::ViewHost;
+
+class ApprovalCardViews : public testing::ChromeViewTest {
+protected:
+    // `count` Bash requests of sessions s0, s1, ...; the island shows the first.
+    static void ask(AppStateTestStore& fixture, int count,
+                    const JSON& toolInput = {{"command", "ls -la"}, {"description", "List files"}}) {
+        AppState& store = *fixture.store;
+        for (int index = 0; index < count; ++index) {
+            const std::string id = "s" + std::to_string(index);
+            fixture.addCard(id).cwd = "/work/project-" + id;
+            store.handlePermissionRequest(
+                AppStateTestStore::event("PermissionRequest",
+                                         {{"session_id", id}, {"tool_name", "Bash"}, {"tool_input", toolInput}}),
+                "p" + std::to_string(index), fixture.slot(id));
+        }
+        if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+    }
+
+    // The key captions of the card, left to right on screen.
+    static std::vector<std::string> keysByX(ViewHost& view) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<QQuickItem*> keys;
+        for (const char* name : {"approvalKey_deny", "approvalKey_dismiss", "approvalKey_allowOnce", "approvalKey_always"}) {
+            for (QQuickItem* key : view.items(name)) keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end(), [&](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
+        });
+        std::vector<std::string> labels;
+        for (QQuickItem* key : keys) {
+            std::string label = key->property("label").toString().toStdString();
+            if (!key->property("hint").toString().isEmpty()) label += " [hint]";
+            labels.push_back(label);
+        }
+        return labels;
+    }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+};
+
+TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOffered) {
+    struct Case {
+        const char* artefact;
+        int queued;
+        bool always;
+        QString tag;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases{
+        {"approval-card-one-always", 1, true, "", {"Deny [hint]", "Dismiss", "Allow once [hint]", "Always"}},
+        {"approval-card-three-always", 3, true, "1/3", {"Deny [hint]", "Dismiss", "Allow once [hint]", "Always"}},
+        {"approval-card-one", 1, false, "", {"Deny [hint]", "Dismiss", "Allow once [hint]"}},
+        {"approval-card-three", 3, false, "1/3", {"Deny [hint]", "Dismiss", "Allow once [hint]"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.artefact);
+        AppStateTestStore local;
+        AppState& store = *local.store;
+        ask(local, testCase.queued);
+        for (PermissionRequest& request : store.permissionQueue()) request.allowsPersistentApproval = testCase.always;
+        ApprovalCardModel model(store);
+        ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}},
+                      QSize(440, 200));
+        view.view->grabWindow();
+        const QImage image = view.grab(QString::fromLatin1(testCase.artefact));
+
+        EXPECT_EQ(testing::textOf(view.item("approvalHeader")), QStringLiteral("NEEDS YOU"));
+        EXPECT_EQ(view.item("approvalQueueTag")->isVisible(), !testCase.tag.isEmpty());
+        if (!testCase.tag.isEmpty()) EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), testCase.tag);
+        EXPECT_EQ(testing::textOf(view.item("approvalHeadline")), QStringLiteral("List files"));
+        EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("ls -la"));
+        EXPECT_EQ(view.items("toolDetailLine").size(), 1u) << "the headline already shows the description";
+        EXPECT_EQ(keysByX(view), testCase.keys);
+        EXPECT_FALSE(view.item("approvalPersistenceNote")->isVisible());
+
+        // The plate's fill inside its left edge, and the lamp lit in the needs-you colour.
+        QQuickItem* plate = view.item("approvalPlate");
+        const QPointF inside = plate->mapToScene(QPointF(6, plate->height() / 2));
+        EXPECT_TRUE(testing::near(image.pixelColor(inside.toPoint()),
+                                  testing::over(TorvelTheme::plateFill, TorvelTheme::panelBottom), 6))
+            << testing::describe(image.pixelColor(inside.toPoint()));
+        QQuickItem* lamp = view.item("approvalLamp");
+        const QPointF lampCentre = lamp->mapToScene(QPointF(lamp->width() / 2, lamp->height() / 2));
+        EXPECT_TRUE(testing::near(image.pixelColor(lampCentre.toPoint()), testing::qColor(TorvelTheme::needsYou), 6))
+            << testing::describe(image.pixelColor(lampCentre.toPoint()));
+    }
+}
+
+TEST_F(ApprovalCardViews, hintsFollowEachActionsSwitchAndAFailedAlwaysShowsItsNote) {
+    ask(fixture, 1);
+    ShortcutActions::setEnabled(ShortcutAction::deny, false);
+    ShortcutActions::setEnabled(ShortcutAction::approveAlways, true);
+    store.permissionQueue()[0].persistenceFailed = true;
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(240, 220));
+    view.view->grabWindow();
+    view.grab(QStringLiteral("approval-card-persistence-failed"));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Allow once [hint]", "Always [hint]"}));
+    QQuickItem* note = view.item("approvalPersistenceNote");
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_EQ(testing::textOf(note), QStringLiteral("Couldn't save the permission. You can allow once."));
+    EXPECT_GT(note->property("lineCount").toInt(), 1) << "the note wraps in a narrow card instead of truncating";
+}
+
+TEST_F(ApprovalCardViews, theModelShowsTheSubjectAndWellOfEachKindOfRequest) {
+    struct Case {
+        const char* name;
+        std::optional<JSON> toolInput;
+        std::string tool;
+        QString headline;
+        bool well;
+        int lines;
+    };
+    const std::vector<Case> cases{
+        {"no input", std::nullopt, "Bash", "", false, 0},
+        {"empty input", JSON::object(), "Task", "", true, 0},
+        {"Bash without a description", JSON{{"command", "make"}, {"description", ""}}, "Bash", "", true, 1},
+        {"Read with a range", JSON{{"file_path", "/w/a/b.txt"}, {"offset", 10}, {"limit", 50}}, "Read", "b.txt", true, 2},
+        {"MCP tool", JSON{{"server_name", "github"}, {"title", "Bug"}}, "mcp__github__create_issue", "", true, 2},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        AppStateTestStore local;
+        JSON fields{{"session_id", "s"}, {"tool_name", testCase.tool}};
+        if (testCase.toolInput) fields["tool_input"] = *testCase.toolInput;
+        local.addCard("s");
+        local.store->handlePermissionRequest(AppStateTestStore::event("PermissionRequest", fields), "p", local.slot("s"));
+        if (local.store->surface().kind() != IslandSurface::Kind::approvalCard) local.store->showNextPending();
+        ApprovalCardModel model(*local.store);
+        ASSERT_TRUE(model.present());
+        EXPECT_EQ(model.headline(), testCase.headline);
+        EXPECT_EQ(model.hasWell(), testCase.well);
+        EXPECT_EQ(model.detailLines().size(), testCase.lines);
+        EXPECT_EQ(model.tool(), QString::fromStdString(testCase.tool));
+    }
+}
+
+TEST_F(ApprovalCardViews, aLongCommandShowsSixLinesAndTheHiddenLineCount) {
+    ask(fixture, 1, JSON{{"command", "a\nb\nc\nd\ne\nf\ng\nh"}});
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 260));
+    EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("a\nb\nc\nd\ne\nf"));
+    QQuickItem* more = view.item("toolDetailMoreLines");
+    ASSERT_TRUE(more && more->isVisible());
+    EXPECT_EQ(testing::textOf(more), QStringLiteral("+2 more lines"));
+}
+
+} // namespace
+} // namespace torvel
