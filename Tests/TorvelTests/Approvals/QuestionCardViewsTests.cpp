@@ -1,0 +1,196 @@
+#include "Torvel/Approvals/QuestionCardModel.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+using testing::ViewHost;
+
+JSON askItem(const std::string& question, std::vector<std::string> labels, bool multiSelect = false) {
+    JSON options = JSON::array();
+    for (const std::string& label : labels) options.push_back({{"label", label}});
+    JSON item{{"question", question}, {"multiSelect", multiSelect}};
+    if (!labels.empty()) item["options"] = options;
+    return item;
+}
+
+class QuestionCardViews : public testing::ChromeViewTest {
+protected:
+    void askUserQuestion(const std::string& sessionId, JSON items, const std::string& promptId = "q") {
+        fixture.addCard(sessionId).cwd = "/work/" + sessionId;
+        store.handleAskUserQuestion(AppStateTestStore::event("PermissionRequest",
+                                                             {{"session_id", sessionId},
+                                                              {"tool_name", "AskUserQuestion"},
+                                                              {"tool_input", {{"questions", std::move(items)}}}}),
+                                    promptId, fixture.slot(sessionId));
+        show(sessionId);
+    }
+
+    void notificationQuestion(const std::string& sessionId, JSON fields) {
+        fixture.addCard(sessionId).cwd = "/work/" + sessionId;
+        fields["session_id"] = sessionId;
+        store.handleQuestion(AppStateTestStore::event("Notification", std::move(fields)), "n", fixture.slot(sessionId));
+        show(sessionId);
+    }
+
+    void show(const std::string& sessionId) {
+        if (store.surface() != IslandSurface::questionCard(sessionId)) store.setSurface(IslandSurface::questionCard(sessionId));
+    }
+
+    static void settle(ViewHost& view) {
+        view.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view.view->grabWindow();
+    }
+
+    static void click(ViewHost& view, const char* name, std::size_t nth = 0) {
+        settle(view);
+        const std::vector<QQuickItem*> found = view.items(name);
+        ASSERT_LT(nth, found.size()) << name;
+        view.click(found[nth]);
+        settle(view);
+    }
+
+    static std::vector<std::string> keysByX(ViewHost& view) {
+        settle(view);
+        std::vector<QQuickItem*> keys;
+        for (const char* role : {"back", "returnToCodex", "deny", "dismiss", "confirm", "submitOther", "submitTyped"}) {
+            for (QQuickItem* key : view.items(("questionKey_" + std::string(role)).c_str())) keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
+        });
+        std::vector<std::string> labels;
+        for (QQuickItem* key : keys) labels.push_back(key->property("label").toString().toStdString());
+        return labels;
+    }
+
+    static std::vector<std::string> rowLabels(ViewHost& view, const char* name) {
+        settle(view);
+        std::vector<std::string> labels;
+        for (QQuickItem* row : view.items(name)) labels.push_back(row->property("label").toString().toStdString());
+        return labels;
+    }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+};
+
+TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestion) {
+    notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    settle(view);
+    const QImage image = view.grab(QStringLiteral("question-card-options"));
+    EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which branch?"));
+    EXPECT_EQ(rowLabels(view, "questionOptionRow"), (std::vector<std::string>{"main", "dev"}));
+    std::vector<QString> numbers;
+    for (QQuickItem* number : view.items("questionOptionNumber")) numbers.push_back(testing::textOf(number));
+    EXPECT_EQ(numbers, (std::vector<QString>{"1.", "2."}));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss"}));
+    EXPECT_FALSE(view.item("questionStatus")->isVisible()) << "a hook question has no status line";
+
+    // An option row at rest: the surface fill just inside its edge.
+    QQuickItem* row = view.items("questionOptionRow")[1];
+    const QPoint inside = row->mapToScene(QPointF(row->width() - 4, row->height() / 2)).toPoint();
+    EXPECT_TRUE(testing::near(image.pixelColor(inside), testing::over(TorvelTheme::surface, TorvelTheme::panelBottom), 6))
+        << testing::describe(image.pixelColor(inside));
+
+    click(view, "questionOptionRow", 1);
+    EXPECT_EQ(fixture.replies().at("s").size(), 1u) << "the answer went to the agent";
+}
+
+TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderWithOther) {
+    askUserQuestion("s", JSON::array({askItem("Colours?", {"Red", "Green", "Blue"}, true)}));
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 300));
+    EXPECT_EQ(rowLabels(view, "questionCheckRow"), (std::vector<std::string>{"Red", "Green", "Blue", "Other"}));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Confirm"}));
+    click(view, "questionCheckRow", 2);
+    click(view, "questionCheckRow", 0);
+    click(view, "questionCheckRow", 3);
+    ASSERT_TRUE(view.item("questionOtherBox")->isVisible());
+    model.setOtherText(QStringLiteral("teal"));
+    settle(view);
+    const QImage image = view.grab(QStringLiteral("question-card-multi-select"));
+    QQuickItem* checked = view.items("questionCheckRow")[0];
+    const QPoint inside = checked->mapToScene(QPointF(checked->width() - 4, checked->height() / 2)).toPoint();
+    EXPECT_TRUE(testing::near(image.pixelColor(inside),
+                              testing::over(TorvelTheme::needsYou.withAlpha(0.12), TorvelTheme::panelBottom), 6))
+        << testing::describe(image.pixelColor(inside));
+
+    click(view, "questionKey_confirm");
+    ASSERT_EQ(fixture.replies().at("s").size(), 1u);
+    const JSON reply = JSON::parse(fixture.replies().at("s")[0]);
+    EXPECT_EQ(reply["hookSpecificOutput"]["decision"]["updatedInput"]["answers"]["Colours?"], "Red, Blue, teal");
+}
+
+TEST_F(QuestionCardViews, freeTextTakesTheTypedAnswerAndAHalfTypedOneSurvivesARedrawAsADraft) {
+    notificationQuestion("s", {{"question", "Commit message?"}});
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
+    settle(view);
+    EXPECT_EQ(testing::textOf(view.item("questionAnswerPlaceholder")), QStringLiteral("Type your answer…"));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Submit"}));
+    model.setTextInput(QStringLiteral("Fix the"));
+    settle(view);
+    view.grab(QStringLiteral("question-card-free-text"));
+    const std::string promptId = *model.promptId();
+
+    // Another ask redraws the card; the same prompt keeps what was typed, and the store kept it.
+    fixture.addCard("t");
+    store.handleQuestion(AppStateTestStore::event("Notification", {{"session_id", "t"}, {"question", "Other?"}}), "n2",
+                         fixture.slot("t"));
+    show("s");
+    settle(view);
+    EXPECT_EQ(model.promptId(), promptId);
+    EXPECT_EQ(model.textInput(), QStringLiteral("Fix the"));
+    ASSERT_TRUE(store.promptDrafts().draft(promptId));
+    EXPECT_EQ(store.promptDrafts().draft(promptId)->text, "Fix the");
+
+    model.setTextInput(QStringLiteral("Fix the bug"));
+    click(view, "questionKey_submitTyped");
+    ASSERT_EQ(fixture.replies().at("s").size(), 1u);
+    // The next prompt starts fresh.
+    show("t");
+    settle(view);
+    EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Other?"));
+    EXPECT_EQ(model.textInput(), QString());
+}
+
+TEST_F(QuestionCardViews, threeQuestionsShowTheirPositionAndBackAndSendAllAnswersAfterTheLast) {
+    askUserQuestion("s", JSON::array({askItem("First?", {"A", "B"}), askItem("Second?", {"C", "D"}),
+                                      askItem("Third?", {})}));
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 260));
+    EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/3"));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss"}));
+    click(view, "questionOptionRow", 0);
+    EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("2/3"));
+    view.grab(QStringLiteral("question-card-three-questions"));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Back", "Deny", "Dismiss"}));
+    click(view, "questionOptionRow", 1);
+    click(view, "questionKey_back");
+    EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Second?"));
+    click(view, "questionOptionRow", 0);
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Back", "Deny", "Dismiss", "Submit"}));
+    EXPECT_TRUE(fixture.replies().empty() || !fixture.replies().contains("s"));
+    model.setTextInput(QStringLiteral("typed"));
+    click(view, "questionKey_submitTyped");
+    ASSERT_EQ(fixture.replies().at("s").size(), 1u);
+    const JSON answers = JSON::parse(fixture.replies().at("s")[0])["hookSpecificOutput"]["decision"]["updatedInput"]["answers"];
+    EXPECT_EQ(answers, JSON::parse(R"({"First?":"A","Second?":"C","Third?":"typed"})"));
+}
+
+} // namespace
+} // namespace torvel
