@@ -12,6 +12,7 @@ Item {
     objectName: "approvalCard"
 
     required property ApprovalCardModel model
+    property real shakeOffset: 0
 
     implicitWidth: 420
     implicitHeight: plate.height + 8
@@ -29,7 +30,7 @@ Item {
     Rectangle {
         id: plate
         objectName: "approvalPlate"
-        x: 8
+        x: 8 + card.shakeOffset
         y: 2
         width: card.width - 16
         height: stack.implicitHeight + 12
@@ -102,6 +103,12 @@ Item {
                 objectName: "approvalMainRow"
                 width: parent.width
                 height: content.implicitHeight
+
+                MouseArea {
+                    objectName: "approvalJumpArea"
+                    anchors.fill: parent
+                    onClicked: card.model.cardClicked()
+                }
 
                 Column {
                     id: content
@@ -249,5 +256,20 @@ Item {
                 color: ChromeBridge.color("textSecondary")
             }
         }
+    }
+
+    // A missed jump: a short left-right shake in 35 ms steps, ending at rest.
+    SequentialAnimation {
+        id: shake
+        NumberAnimation { target: card; property: "shakeOffset"; to: -6; duration: 35 }
+        NumberAnimation { target: card; property: "shakeOffset"; to: 6; duration: 35 }
+        NumberAnimation { target: card; property: "shakeOffset"; to: -4; duration: 35 }
+        NumberAnimation { target: card; property: "shakeOffset"; to: 4; duration: 35 }
+        NumberAnimation { target: card; property: "shakeOffset"; to: 0; duration: 35 }
+    }
+
+    Connections {
+        target: card.model
+        function onShakeRequested() { shake.restart() }
     }
 }

@@ -4,6 +4,7 @@
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ToolDetailLayout.h"
 #include "TorvelCore/Organization/ElapsedLabel.h"
@@ -92,6 +93,15 @@ ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* 
     for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged}) {
         connect(&store, signal, this, &ApprovalCardModel::refresh);
     }
+    playSound = [guarded = QPointer<AppState>(&store)](const std::string& name) {
+        if (guarded) guarded->soundPlayer.handleEvent(name);
+    };
+    jumpCheck.landed = [this] {
+        if (this->store && this->store->surface().kind() == IslandSurface::Kind::approvalCard) {
+            this->store->setSurface(IslandSurface::collapsed());
+        }
+    };
+    jumpCheck.missed = [this] { failJump(); };
     // Minutes are all the elapsed label shows.
     elapsedTimer.setInterval(30'000);
     connect(&elapsedTimer, &QTimer::timeout, this, &ApprovalCardModel::refresh);
@@ -106,6 +116,7 @@ QString ApprovalCardModel::childAskLabel() const { return qs(text("child_ask_lab
 QString ApprovalCardModel::persistenceNote() const { return qs(text("permission_persistence_failed")); }
 
 void ApprovalCardModel::refresh() {
+    const std::optional<Shown> before = request;
     request.reset();
     shownPromptId.reset();
     const PermissionRequest* permission = nullptr;
@@ -117,6 +128,7 @@ void ApprovalCardModel::refresh() {
         }
     }
     if (!permission) {
+        jumpCheck.cancel();
         lines.clear();
         keyList.clear();
         announce();
@@ -124,6 +136,8 @@ void ApprovalCardModel::refresh() {
     }
     const HookEvent& event = permission->event;
     const std::string sessionId = StatusDriverAsks::sessionKey(event);
+    // A new request is a new card: the last card's jump check ends with it.
+    if (!before || before->promptId != permission->promptId) jumpCheck.cancel();
     request = Shown{sessionId, permission->promptId};
     shownPromptId = permission->promptId;
 
@@ -196,6 +210,24 @@ void ApprovalCardModel::activate(const QString& role) {
     } else if (role == QLatin1String("dismiss")) {
         store->dismissPermissionPrompt();
     }
+}
+
+void ApprovalCardModel::cardClicked() {
+    if (!store || !request) return;
+    const auto session = store->sessionMap().find(request->sessionId);
+    if (session == store->sessionMap().end()) {
+        failJump();
+        return;
+    }
+    const SessionSnapshot snapshot = session->second;
+    const JumpOutcome outcome = jumpPresenter.jump(snapshot, request->sessionId, *store);
+    const bool enabled = SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump");
+    jumpCheck.start(JumpCheckPlan::make(outcome, enabled, snapshot.isRemote()), snapshot);
+}
+
+void ApprovalCardModel::failJump() {
+    playSound("8bit_error");
+    Q_EMIT shakeRequested();
 }
 
 void ApprovalCardModel::announce() {

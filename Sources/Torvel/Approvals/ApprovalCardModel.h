@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Torvel/Approvals/ApprovalJumpCheck.h"
+#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Approvals/ApprovalCardRules.h"
 
@@ -70,15 +72,26 @@ public:
 
     // A key of the row by its role: "deny", "dismiss", "allowOnce" or "always".
     Q_INVOKABLE void activate(const QString& role);
+    // A click on the card: brings the asking session forward and, when asked for, checks that
+    // it landed, collapsing the island or shaking the card with the error sound.
+    Q_INVOKABLE void cardClicked();
+
+    // The jump, the check and the error sound the click uses; the app sets its own.
+    JumpPresenter jumpPresenter = JumpPresenter::standIn();
+    ApprovalJumpCheck jumpCheck;
+    std::function<void(const std::string& soundName)> playSound;
 
     // Reads the store again; runs on every change of the queue, the surface and the cards.
     void refresh();
 
 Q_SIGNALS:
     void changed();
+    // The card shakes once; the view runs the motion.
+    void shakeRequested();
 
 private:
     void announce();
+    void failJump();
     struct Shown {
         std::string sessionId;
         std::string promptId;

@@ -153,3 +153,37 @@ TEST(QuestionOptionRows, onlyNativeRowsShowTheirSelectionAndCheckedRowsKeepTheir
 
 } // namespace
 } // namespace torvel
+
+#include "TorvelCore/Approvals/JumpCheckPlan.h"
+
+namespace torvel {
+namespace {
+
+TEST(JumpCheckPlan, onlyAnAskedForLocalJumpIsCheckedAndTheDesktopAppGetsLongerWaits) {
+    using Kind = JumpCheckPlan::Kind;
+    const JumpOutcome failed = JumpOutcome::failed(JumpFailure::paneNotFound("%1"));
+    struct Case {
+        const char* name;
+        JumpOutcome outcome;
+        bool enabled, remote;
+        JumpCheckPlan plan;
+    };
+    const std::vector<Case> cases{
+        {"setting off", JumpOutcome::succeeded("tmux"), false, false, {}},
+        {"remote", JumpOutcome::succeeded("tmux"), true, true, {}},
+        {"not applicable", JumpOutcome::notApplicable(), true, false, {}},
+        {"herdr", JumpOutcome::succeeded("herdr"), true, false, {Kind::landedAtOnce, {}}},
+        {"terminal", JumpOutcome::succeeded("tmux"), true, false, {Kind::poll, {0.12, 0.32, 0.64}}},
+        {"failed", failed, true, false, {Kind::poll, {0.12, 0.32, 0.64}}},
+        {"desktop app", JumpOutcome::succeeded("claude-app"), true, false, {Kind::poll, {0.12, 0.32, 0.64, 1.0, 2.0}}},
+        {"chat link", JumpOutcome::succeeded("claude-chat-link"), true, false,
+         {Kind::poll, {0.12, 0.32, 0.64, 1.0, 2.0}}},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(JumpCheckPlan::make(testCase.outcome, testCase.enabled, testCase.remote), testCase.plan)
+            << testCase.name;
+    }
+}
+
+} // namespace
+} // namespace torvel
