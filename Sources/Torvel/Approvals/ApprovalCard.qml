@@ -268,8 +268,6 @@ Item {
         NumberAnimation { target: card; property: "shakeOffset"; to: 0; duration: 35 }
     }
 
-    Connections {
-        target: card.model
-        function onShakeRequested() { shake.restart() }
-    }
+    readonly property int shakes: card.model.shakeCount
+    onShakesChanged: shake.restart()
 }

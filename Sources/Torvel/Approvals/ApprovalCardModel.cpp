@@ -20,20 +20,9 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
-
 std::optional<std::string> hint(ShortcutAction action) {
     if (!ShortcutActions::isEnabledByItsOwnSwitch(action)) return std::nullopt;
     return ShortcutActions::binding(action).displayString();
-}
-
-QString lampName(ApprovalKey::Lamp lamp) {
-    switch (lamp) {
-    case ApprovalKey::Lamp::ring: return QStringLiteral("ring");
-    case ApprovalKey::Lamp::lit: return QStringLiteral("lit");
-    case ApprovalKey::Lamp::none: break;
-    }
-    return QStringLiteral("none");
 }
 
 QString roleName(ApprovalKey::Role role) {
@@ -69,10 +58,10 @@ QVariantList toolDetailLinesForViews(const ToolDetailLayout& layout, const TextL
         QVariantMap entry;
         entry[QStringLiteral("kind")] = kindName(line.kind);
         entry[QStringLiteral("mark")] = qs(line.mark);
-        entry[QStringLiteral("markColor")] = qColor(line.markColor);
+        entry[QStringLiteral("markColor")] = AskCardModel::qColor(line.markColor);
         entry[QStringLiteral("key")] = qs(line.key);
         entry[QStringLiteral("text")] = qs(line.text);
-        entry[QStringLiteral("textColor")] = qColor(line.textColor);
+        entry[QStringLiteral("textColor")] = AskCardModel::qColor(line.textColor);
         entry[QStringLiteral("monospaced")] = line.monospaced;
         entry[QStringLiteral("lineLimit")] = line.lineLimit.value_or(0);
         entry[QStringLiteral("elideAtHead")] = line.truncatesAtHead;
@@ -89,7 +78,7 @@ QVariantList toolDetailLinesForViews(const ToolDetailLayout& layout, const TextL
 }
 
 ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* parent)
-    : QObject(parent), store(&store), text(std::move(text)) {
+    : AskCardModel(parent), store(&store), text(std::move(text)) {
     for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged}) {
         connect(&store, signal, this, &ApprovalCardModel::refresh);
     }
@@ -227,21 +216,8 @@ void ApprovalCardModel::cardClicked() {
 
 void ApprovalCardModel::failJump() {
     playSound("8bit_error");
+    ++shakes;
     Q_EMIT shakeRequested();
-}
-
-void ApprovalCardModel::announce() {
-    // Views learn of a change on the next turn: a row or key whose click ended its own item
-    // must not be destroyed inside its handler.
-    if (announcePending) return;
-    announcePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            announcePending = false;
-            Q_EMIT changed();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace torvel

@@ -5,6 +5,8 @@
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Approvals/ApprovalCardRules.h"
 
+#include "Torvel/Approvals/AskCardModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,7 +24,7 @@ class AppState;
 // What the approval card shows of the permission request the island's surface names, and the
 // four answers its keys give. The store's `showNextPending` keeps that request at the head of
 // the queue, so the hot keys answer what the card shows. Main thread only.
-class ApprovalCardModel : public QObject {
+class ApprovalCardModel : public AskCardModel {
     Q_OBJECT
     Q_PROPERTY(bool present READ present NOTIFY changed)
     Q_PROPERTY(QString promptId READ promptIdForViews NOTIFY changed)
@@ -43,6 +45,8 @@ class ApprovalCardModel : public QObject {
     Q_PROPERTY(QVariantList keys READ keys NOTIFY changed)
     Q_PROPERTY(bool persistenceFailed READ persistenceFailed NOTIFY changed)
     Q_PROPERTY(QString persistenceNote READ persistenceNote NOTIFY changed)
+    // Counts the shakes asked for; the view shakes once per step.
+    Q_PROPERTY(int shakeCount READ shakeCount NOTIFY shakeRequested)
 
 public:
     static constexpr int wellMaxLines = 6;
@@ -68,6 +72,7 @@ public:
     QVariantList detailLines() const { return lines; }
     QVariantList keys() const { return keyList; }
     bool persistenceFailed() const { return failed; }
+    int shakeCount() const { return shakes; }
     QString persistenceNote() const;
 
     // A key of the row by its role: "deny", "dismiss", "allowOnce" or "always".
@@ -85,12 +90,10 @@ public:
     void refresh();
 
 Q_SIGNALS:
-    void changed();
     // The card shakes once; the view runs the motion.
     void shakeRequested();
 
 private:
-    void announce();
     void failJump();
     struct Shown {
         std::string sessionId;
@@ -108,7 +111,7 @@ private:
     double spacing = 2;
     QVariantList lines, keyList;
     bool failed = false;
-    bool announcePending = false;
+    int shakes = 0;
 };
 
 } // namespace torvel

@@ -28,26 +28,10 @@ QString roleName(QuestionKey::Role role) {
     return {};
 }
 
-QString lampName(ApprovalKey::Lamp lamp) {
-    switch (lamp) {
-    case ApprovalKey::Lamp::ring: return QStringLiteral("ring");
-    case ApprovalKey::Lamp::lit: return QStringLiteral("lit");
-    case ApprovalKey::Lamp::none: break;
-    }
-    return QStringLiteral("none");
-}
-
-std::string leafName(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    const std::size_t slash = trimmed.rfind('/');
-    return slash == std::string::npos || trimmed == "/" ? trimmed : trimmed.substr(slash + 1);
-}
-
 } // namespace
 
 QuestionCardModel::QuestionCardModel(AppState& store, TextLookup text, QObject* parent)
-    : QObject(parent), store(&store), text(std::move(text)) {
+    : AskCardModel(parent), store(&store), text(std::move(text)) {
     for (auto signal : {&AppState::questionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged}) {
         connect(&store, signal, this, &QuestionCardModel::refresh);
     }
@@ -90,7 +74,7 @@ void QuestionCardModel::refresh() {
         if (title.rung != SessionSnapshot::SessionTitleRung::cwdLeaf) {
             place = qs(title.title);
         } else if (session->second.cwd) {
-            place = qs(leafName(*session->second.cwd));
+            place = qs(ApprovalCardRules::lastPathComponent(*session->second.cwd));
             placeFolder = true;
         }
     }
@@ -227,7 +211,7 @@ QVariantList QuestionCardModel::keys() const {
         entry[QStringLiteral("label")] = qs(text(key.labelKey));
         entry[QStringLiteral("lamp")] = lampName(key.lamp);
         entry[QStringLiteral("lampColor")] =
-            QColor::fromRgbF(key.lampColor.red, key.lampColor.green, key.lampColor.blue, key.lampColor.alpha);
+            qColor(key.lampColor);
         entry[QStringLiteral("primary")] = key.primary;
         entry[QStringLiteral("enabled")] = key.enabled;
         list.push_back(entry);
@@ -336,20 +320,6 @@ void QuestionCardModel::answered() {
     // An answer may have ended the ask: the store's signals have redrawn the card already, but a
     // step inside the same prompt changes only the card's own state.
     announce();
-}
-
-void QuestionCardModel::announce() {
-    // Views learn of a change on the next turn: a row or key whose click ended its own item
-    // must not be destroyed inside its handler.
-    if (announcePending) return;
-    announcePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            announcePending = false;
-            Q_EMIT changed();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace torvel

@@ -4,6 +4,8 @@
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/L10n/TextLookup.h"
 
+#include "Torvel/Approvals/AskCardModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,7 +24,7 @@ struct QuestionRequest;
 // The question card of the session the island's surface names: its visible question, the answer
 // state of that prompt id (kept while the prompt stays, fresh for a new one, restored from its
 // draft) and the actions that hand the answers to the status driver. Main thread only.
-class QuestionCardModel : public QObject {
+class QuestionCardModel : public AskCardModel {
     Q_OBJECT
     Q_PROPERTY(bool present READ present NOTIFY changed)
     Q_PROPERTY(QString promptId READ promptIdForViews NOTIFY changed)
@@ -115,11 +117,7 @@ public:
     // Reads the store again: a new prompt id starts a fresh state, the same one keeps it.
     void refresh();
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    void announce();
     void makeState(const QuestionRequest& question);
     void answered();
     QVariantList keysAt(bool leading) const;
@@ -139,7 +137,6 @@ private:
     bool backgroundNote = false;
     QString source, place, jump;
     bool placeFolder = false;
-    bool announcePending = false;
 };
 
 } // namespace torvel

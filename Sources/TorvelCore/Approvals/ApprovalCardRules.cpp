@@ -13,6 +13,8 @@ std::optional<std::string> stringEntry(const std::optional<JSON>& input, const c
     return found->get<std::string>();
 }
 
+} // namespace
+
 std::string lastPathComponent(const std::string& path) {
     std::string trimmed = path;
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
@@ -20,8 +22,6 @@ std::string lastPathComponent(const std::string& path) {
     if (slash == std::string::npos || trimmed == "/") return trimmed;
     return trimmed.substr(slash + 1);
 }
-
-} // namespace
 
 std::optional<std::string> serverName(const std::optional<JSON>& toolInput) {
     return stringEntry(toolInput, "server_name");

@@ -13,6 +13,9 @@ namespace torvel {
 // What the approval card shows of one permission request; the request itself is decided elsewhere.
 namespace ApprovalCardRules {
 
+// "b.txt" of "a/b.txt"; a trailing slash is not a component.
+std::string lastPathComponent(const std::string& path);
+
 // The MCP server of an MCP tool: "server_name" when it is text.
 std::optional<std::string> serverName(const std::optional<JSON>& toolInput);
 

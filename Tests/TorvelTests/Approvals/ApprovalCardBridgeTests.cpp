@@ -2,14 +2,11 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Shell/AppDelegate.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
-#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelTests/Shell/AppDelegateTestServices.h"
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -44,17 +41,6 @@ protected:
                R"(","tool_name":"Bash","tool_input":{"command":")" + command + R"("},"cwd":"/w/)" + sessionId + R"("})";
     }
 
-    // The cards rebuild their rows and keys after a change: find the item afresh, once the
-    // replaced ones are gone and the new ones laid out by a frame, and click it.
-    static void click(ViewHost& view, const char* name, std::size_t nth = 0) {
-        view.settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view.view->grabWindow();
-        const std::vector<QQuickItem*> found = view.items(name);
-        ASSERT_LT(nth, found.size()) << name;
-        view.click(found[nth]);
-    }
-
     HookServerTestEnvironment environment;
     AppDelegateTestServices fakes;
     std::unique_ptr<AppDelegate> delegate;
@@ -77,7 +63,7 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
     EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), QStringLiteral("1/4"));
     EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("rm -rf build"));
 
-    click(view, "approvalKey_dismiss");
+    testing::clickCard(view, "approvalKey_dismiss");
     runEventLoopFor(0.2);
     EXPECT_FALSE(dismissed.poll()) << "a dismissed request stays pending";
     EXPECT_EQ(store.permissions().size(), 4u);
@@ -100,7 +86,7 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.key);
         EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), QString::number(1) + "/" + QString::number(waiting));
-        click(view, answer.key);
+        testing::clickCard(view, answer.key);
         ASSERT_TRUE(runEventLoopUntil([&] { return answer.bridge->poll(); }, 10));
         EXPECT_EQ(answer.bridge->exitStatus, 0);
         EXPECT_EQ(answer.bridge->printed, answer.body);
@@ -133,15 +119,15 @@ TEST_F(ApprovalCardBridge, twoQuestionsAnsweredOnTheCardReachTheAgentTogether) {
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which layout?"));
     EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/2"));
     ASSERT_EQ(view.items("questionOptionRow").size(), 3u) << "two options and Other";
-    click(view, "questionOptionRow", 1);
+    testing::clickCard(view, "questionOptionRow", 1);
 
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which colours?"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::settleCard(view);
     ASSERT_EQ(view.items("questionCheckRow").size(), 4u);
-    click(view, "questionCheckRow", 2);
-    click(view, "questionCheckRow", 0);
+    testing::clickCard(view, "questionCheckRow", 2);
+    testing::clickCard(view, "questionCheckRow", 0);
     EXPECT_FALSE(bridge.poll()) << "nothing is sent before the last item is confirmed";
-    click(view, "questionKey_confirm");
+    testing::clickCard(view, "questionKey_confirm");
 
     ASSERT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10));
     EXPECT_EQ(bridge.exitStatus, 0);

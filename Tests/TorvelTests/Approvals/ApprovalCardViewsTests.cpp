@@ -1,11 +1,8 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
-#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +33,7 @@ protected:
 
     // The key captions of the card, left to right on screen.
     static std::vector<std::string> keysByX(ViewHost& view) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testing::settleCard(view);
         std::vector<QQuickItem*> keys;
         for (const char* name : {"approvalKey_deny", "approvalKey_dismiss", "approvalKey_allowOnce", "approvalKey_always"}) {
             for (QQuickItem* key : view.items(name)) keys.push_back(key);
@@ -80,7 +77,7 @@ TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOff
         ApprovalCardModel model(store);
         ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}},
                       QSize(440, 200));
-        view.view->grabWindow();
+        testing::settleCard(view);
         const QImage image = view.grab(QString::fromLatin1(testCase.artefact));
 
         EXPECT_EQ(testing::textOf(view.item("approvalHeader")), QStringLiteral("NEEDS YOU"));
@@ -112,7 +109,7 @@ TEST_F(ApprovalCardViews, hintsFollowEachActionsSwitchAndAFailedAlwaysShowsItsNo
     store.permissionQueue()[0].persistenceFailed = true;
     ApprovalCardModel model(store);
     ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(240, 220));
-    view.view->grabWindow();
+    testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-persistence-failed"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Allow once [hint]", "Always [hint]"}));
     QQuickItem* note = view.item("approvalPersistenceNote");

@@ -1,10 +1,7 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
-#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -47,22 +44,8 @@ protected:
         if (store.surface() != IslandSurface::questionCard(sessionId)) store.setSurface(IslandSurface::questionCard(sessionId));
     }
 
-    static void settle(ViewHost& view) {
-        view.settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view.view->grabWindow();
-    }
-
-    static void click(ViewHost& view, const char* name, std::size_t nth = 0) {
-        settle(view);
-        const std::vector<QQuickItem*> found = view.items(name);
-        ASSERT_LT(nth, found.size()) << name;
-        view.click(found[nth]);
-        settle(view);
-    }
-
     static std::vector<std::string> keysByX(ViewHost& view) {
-        settle(view);
+        testing::settleCard(view);
         std::vector<QQuickItem*> keys;
         for (const char* role : {"back", "returnToCodex", "deny", "dismiss", "confirm", "submitOther", "submitTyped"}) {
             for (QQuickItem* key : view.items(("questionKey_" + std::string(role)).c_str())) keys.push_back(key);
@@ -76,7 +59,7 @@ protected:
     }
 
     static std::vector<std::string> rowLabels(ViewHost& view, const char* name) {
-        settle(view);
+        testing::settleCard(view);
         std::vector<std::string> labels;
         for (QQuickItem* row : view.items(name)) labels.push_back(row->property("label").toString().toStdString());
         return labels;
@@ -90,7 +73,7 @@ TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestio
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
     QuestionCardModel model(store);
     ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
-    settle(view);
+    testing::settleCard(view);
     const QImage image = view.grab(QStringLiteral("question-card-options"));
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which branch?"));
     EXPECT_EQ(rowLabels(view, "questionOptionRow"), (std::vector<std::string>{"main", "dev"}));
@@ -106,7 +89,7 @@ TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestio
     EXPECT_TRUE(testing::near(image.pixelColor(inside), testing::over(TorvelTheme::surface, TorvelTheme::panelBottom), 6))
         << testing::describe(image.pixelColor(inside));
 
-    click(view, "questionOptionRow", 1);
+    testing::clickCard(view, "questionOptionRow", 1);
     EXPECT_EQ(fixture.replies().at("s").size(), 1u) << "the answer went to the agent";
 }
 
@@ -116,12 +99,12 @@ TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderW
     ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 300));
     EXPECT_EQ(rowLabels(view, "questionCheckRow"), (std::vector<std::string>{"Red", "Green", "Blue", "Other"}));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Confirm"}));
-    click(view, "questionCheckRow", 2);
-    click(view, "questionCheckRow", 0);
-    click(view, "questionCheckRow", 3);
+    testing::clickCard(view, "questionCheckRow", 2);
+    testing::clickCard(view, "questionCheckRow", 0);
+    testing::clickCard(view, "questionCheckRow", 3);
     ASSERT_TRUE(view.item("questionOtherBox")->isVisible());
     model.setOtherText(QStringLiteral("teal"));
-    settle(view);
+    testing::settleCard(view);
     const QImage image = view.grab(QStringLiteral("question-card-multi-select"));
     QQuickItem* checked = view.items("questionCheckRow")[0];
     const QPoint inside = checked->mapToScene(QPointF(checked->width() - 4, checked->height() / 2)).toPoint();
@@ -129,7 +112,7 @@ TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderW
                               testing::over(TorvelTheme::needsYou.withAlpha(0.12), TorvelTheme::panelBottom), 6))
         << testing::describe(image.pixelColor(inside));
 
-    click(view, "questionKey_confirm");
+    testing::clickCard(view, "questionKey_confirm");
     ASSERT_EQ(fixture.replies().at("s").size(), 1u);
     const JSON reply = JSON::parse(fixture.replies().at("s")[0]);
     EXPECT_EQ(reply["hookSpecificOutput"]["decision"]["updatedInput"]["answers"]["Colours?"], "Red, Blue, teal");
@@ -139,11 +122,11 @@ TEST_F(QuestionCardViews, freeTextTakesTheTypedAnswerAndAHalfTypedOneSurvivesARe
     notificationQuestion("s", {{"question", "Commit message?"}});
     QuestionCardModel model(store);
     ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
-    settle(view);
+    testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("questionAnswerPlaceholder")), QStringLiteral("Type your answer…"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Submit"}));
     model.setTextInput(QStringLiteral("Fix the"));
-    settle(view);
+    testing::settleCard(view);
     view.grab(QStringLiteral("question-card-free-text"));
     const std::string promptId = *model.promptId();
 
@@ -152,18 +135,18 @@ TEST_F(QuestionCardViews, freeTextTakesTheTypedAnswerAndAHalfTypedOneSurvivesARe
     store.handleQuestion(AppStateTestStore::event("Notification", {{"session_id", "t"}, {"question", "Other?"}}), "n2",
                          fixture.slot("t"));
     show("s");
-    settle(view);
+    testing::settleCard(view);
     EXPECT_EQ(model.promptId(), promptId);
     EXPECT_EQ(model.textInput(), QStringLiteral("Fix the"));
     ASSERT_TRUE(store.promptDrafts().draft(promptId));
     EXPECT_EQ(store.promptDrafts().draft(promptId)->text, "Fix the");
 
     model.setTextInput(QStringLiteral("Fix the bug"));
-    click(view, "questionKey_submitTyped");
+    testing::clickCard(view, "questionKey_submitTyped");
     ASSERT_EQ(fixture.replies().at("s").size(), 1u);
     // The next prompt starts fresh.
     show("t");
-    settle(view);
+    testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Other?"));
     EXPECT_EQ(model.textInput(), QString());
 }
@@ -175,18 +158,18 @@ TEST_F(QuestionCardViews, threeQuestionsShowTheirPositionAndBackAndSendAllAnswer
     ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 260));
     EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/3"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss"}));
-    click(view, "questionOptionRow", 0);
+    testing::clickCard(view, "questionOptionRow", 0);
     EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("2/3"));
     view.grab(QStringLiteral("question-card-three-questions"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Back", "Deny", "Dismiss"}));
-    click(view, "questionOptionRow", 1);
-    click(view, "questionKey_back");
+    testing::clickCard(view, "questionOptionRow", 1);
+    testing::clickCard(view, "questionKey_back");
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Second?"));
-    click(view, "questionOptionRow", 0);
+    testing::clickCard(view, "questionOptionRow", 0);
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Back", "Deny", "Dismiss", "Submit"}));
     EXPECT_TRUE(fixture.replies().empty() || !fixture.replies().contains("s"));
     model.setTextInput(QStringLiteral("typed"));
-    click(view, "questionKey_submitTyped");
+    testing::clickCard(view, "questionKey_submitTyped");
     ASSERT_EQ(fixture.replies().at("s").size(), 1u);
     const JSON answers = JSON::parse(fixture.replies().at("s")[0])["hookSpecificOutput"]["decision"]["updatedInput"]["answers"];
     EXPECT_EQ(answers, JSON::parse(R"({"First?":"A","Second?":"C","Third?":"typed"})"));
