@@ -129,7 +129,7 @@ Item {
                                 width: 7
                                 height: 7
                                 radius: 2
-                                color: ChromeBridge.color("textTertiary")
+                                color: card.model.captionSwatch
                                 Accessible.ignored: true
                             }
                             Text {
@@ -153,6 +153,42 @@ Item {
                             textFormat: Text.PlainText
                             font: ChromeBridge.roleFont("chip")
                             color: ChromeBridge.color("needsYou")
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "approvalJumpFailure"
+                        visible: card.model.jumpFailure.length > 0
+                        width: parent.width
+                        height: visible ? failureText.implicitHeight + 8 : 0
+                        radius: 6
+                        color: Qt.rgba(1, 1, 1, 0.04)
+                        border.width: 1
+                        border.color: ChromeBridge.color("alert")
+                        Text {
+                            id: failureText
+                            x: 8
+                            y: 4
+                            width: parent.width - 30
+                            text: card.model.jumpFailure
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: 11
+                            color: ChromeBridge.color("textSecondary")
+                        }
+                        Text {
+                            objectName: "approvalJumpFailureDismiss"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            y: 4
+                            text: "\u00d7"
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            color: ChromeBridge.color("textSecondary")
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: card.model.dismissJumpFailure()
+                            }
                         }
                     }
 

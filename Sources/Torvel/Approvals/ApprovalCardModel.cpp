@@ -3,8 +3,11 @@
 #include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/LocalizedCase.h"
+#include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ToolDetailLayout.h"
 #include "TorvelCore/Organization/ElapsedLabel.h"
@@ -79,7 +82,8 @@ QVariantList toolDetailLinesForViews(const ToolDetailLayout& layout, const TextL
 
 ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* parent)
     : AskCardModel(parent), store(&store), text(std::move(text)) {
-    for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged}) {
+    for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged,
+                        &AppState::jumpFailuresChanged}) {
         connect(&store, signal, this, &ApprovalCardModel::refresh);
     }
     playSound = [guarded = QPointer<AppState>(&store)](const std::string& name) {
@@ -146,6 +150,7 @@ void ApprovalCardModel::refresh() {
     }
     caption = qs(title.value_or(""));
     captionUpper = qs(LocalizedCase::uppercased(title.value_or(""), language));
+    swatch = title ? qColor(TorvelTheme::workspaceHue(*title)) : QColor();
     elapsed.clear();
     if (snapshot) {
         for (const OpenPrompt& prompt : snapshot->openPrompts) {
@@ -156,6 +161,10 @@ void ApprovalCardModel::refresh() {
         }
     }
 
+    failure.clear();
+    if (const auto found = store->jumpFailures().find(sessionId); found != store->jumpFailures().end()) {
+        failure = qs(sentence(found->second, L10nPanelStrings()));
+    }
     childAsk = StatusDriverRouting::isFoldedChild(event);
     const std::string toolText = event.toolName.value_or("Unknown");
     toolName = qs(toolText);
@@ -199,6 +208,10 @@ void ApprovalCardModel::activate(const QString& role) {
     } else if (role == QLatin1String("dismiss")) {
         store->dismissPermissionPrompt();
     }
+}
+
+void ApprovalCardModel::dismissJumpFailure() {
+    if (store && request) store->dismissJumpFailure(request->sessionId);
 }
 
 void ApprovalCardModel::cardClicked() {

@@ -33,7 +33,9 @@ class ApprovalCardModel : public AskCardModel {
     Q_PROPERTY(QString queueTag READ queueTag NOTIFY changed)
     Q_PROPERTY(QString captionTitle READ captionTitle NOTIFY changed)
     Q_PROPERTY(QString captionText READ captionText NOTIFY changed)
+    Q_PROPERTY(QColor captionSwatch READ captionSwatch NOTIFY changed)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
+    Q_PROPERTY(QString jumpFailure READ jumpFailure NOTIFY changed)
     Q_PROPERTY(bool isChildTaskAsk READ isChildTaskAsk NOTIFY changed)
     Q_PROPERTY(QString childAskLabel READ childAskLabel NOTIFY changed)
     Q_PROPERTY(QString tool READ tool NOTIFY changed)
@@ -61,7 +63,12 @@ public:
     QString queueTag() const { return tag; }
     QString captionTitle() const { return caption; }
     QString captionText() const { return captionUpper; }
+    // The workspace hue of the caption title.
+    QColor captionSwatch() const { return swatch; }
     QString elapsedText() const { return elapsed; }
+    // The sentence of the session's last failed jump; empty when there is none.
+    QString jumpFailure() const { return failure; }
+    Q_INVOKABLE void dismissJumpFailure();
     bool isChildTaskAsk() const { return childAsk; }
     QString childAskLabel() const;
     QString tool() const { return toolName; }
@@ -106,6 +113,8 @@ private:
     std::optional<Shown> request;
     std::optional<std::string> shownPromptId;
     QString header, spokenHeader, tag, caption, captionUpper, elapsed, toolName, server, headlineText;
+    QColor swatch;
+    QString failure;
     bool childAsk = false;
     bool well = false;
     double spacing = 2;
