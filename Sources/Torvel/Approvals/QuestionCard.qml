@@ -133,6 +133,7 @@ Item {
             width: parent.width - 28
             spacing: 4
             enabled: card.model.mayAnswer
+            opacity: enabled ? 1 : 0.45
 
             Repeater {
                 model: card.model.multiSelect ? [] : card.model.rows

@@ -94,6 +94,7 @@ void QuestionCardModel::makeState(const QuestionRequest& question) {
     if (question.askUserQuestionState) inputs.allQuestions = question.askUserQuestionState->items;
     inputs.initialDraft = store->promptDrafts().draft(question.promptId).value_or(PromptDraft{});
     inputs.returnToCodex = question.isCodexCLI();
+    inputs.legacySecret = question.question.isSecret;
     const std::string promptId = question.promptId;
     QPointer<AppState> guarded = store;
     QuestionCardState::Actions actions;

@@ -27,8 +27,10 @@ public:
         bool returnToCodex = false;
         bool answerEnabled = true;
         bool isSubmitting = false;
+        bool legacySecret = false;  // a single question whose answer is a secret
 
         bool containsSecret() const {
+            if (legacySecret) return true;
             for (const AskUserQuestionItem& item : allQuestions) {
                 if (item.payload.isSecret) return true;
             }

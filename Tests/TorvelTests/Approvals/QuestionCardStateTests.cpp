@@ -220,6 +220,12 @@ TEST(QuestionCardState, aSecretAskNeverReportsADraft) {
     card.state.submitTyped();
     EXPECT_TRUE(card.drafts.empty());
     EXPECT_EQ(card.multi, (std::vector<QuestionCardState::Answers>{{{"Token?", "hunter2"}}}));
+
+    QuestionCardState::Inputs single = legacy(std::nullopt);
+    single.legacySecret = true;
+    Card legacyCard(single);
+    legacyCard.state.setTextInput("hunter2");
+    EXPECT_TRUE(legacyCard.drafts.empty());
 }
 
 } // namespace

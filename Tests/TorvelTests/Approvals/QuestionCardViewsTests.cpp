@@ -175,5 +175,50 @@ TEST_F(QuestionCardViews, threeQuestionsShowTheirPositionAndBackAndSendAllAnswer
     EXPECT_EQ(answers, JSON::parse(R"({"First?":"A","Second?":"C","Third?":"typed"})"));
 }
 
+TEST_F(QuestionCardViews, aCodexCommandLineQuestionIsAnsweredInCodexWithItsRowsDisabled) {
+    fixture.addCard("c").source = "codex";
+    AskUserQuestionItem item{QuestionPayload("Proceed?", std::vector<std::string>{"Yes", "No"}, std::nullopt, std::nullopt, false),
+                             "proceed", false, true};
+    store.questionQueue().push_back(QuestionRequest{AppStateTestStore::event("PermissionRequest", {{"session_id", "c"}}),
+                                                    item.payload, QuestionResolution::codexCLI(), "cli-1", false,
+                                                    AskUserQuestionState{{item}}});
+    show("c");
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 240));
+    testing::settleCard(view);
+    view.grab(QStringLiteral("question-card-codex-cli"));
+    EXPECT_FALSE(model.mayAnswer());
+    EXPECT_FALSE(view.item("questionAnswerArea")->isEnabled());
+    EXPECT_TRUE(view.item("questionStatus")->isVisible());
+    EXPECT_EQ(testing::textOf(view.item("questionStatusText")), QStringLiteral("Answer in Codex"));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Return to Codex", "Dismiss"}));
+    // The status line keeps the height of its tallest text whatever it shows.
+    EXPECT_GE(view.item("questionStatus")->height(), view.item("questionStatusText")->height());
+    testing::clickCard(view, "questionOptionRow", 0);
+    EXPECT_EQ(store.questions().size(), 1u) << "a disabled row sends nothing";
+}
+
+TEST_F(QuestionCardViews, aSecretIsTypedIntoAPasswordFieldAndNeverKeptAsADraft) {
+    fixture.addCard("e");
+    AskUserQuestionItem item{QuestionPayload("API token?", std::nullopt, std::nullopt, std::nullopt, true), "token",
+                             false, false};
+    const HookEvent event = AppStateTestStore::event("Elicitation", {{"session_id", "e"}});
+    store.questionQueue().push_back(QuestionRequest{event, item.payload, QuestionResolution::hook(fixture.slot("e")),
+                                                    "secret-1", false, AskUserQuestionState{{item}}});
+    // Even a key bound by mistake receives nothing.
+    store.promptDrafts().bind("secret-1", PromptDraftKey{"e", "question", "q:secret"});
+    show("e");
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
+    testing::settleCard(view);
+    QQuickItem* field = view.item("questionAnswerField");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("echoMode").toInt(), 2) << "TextInput.Password";
+    model.setTextInput(QStringLiteral("hunter2"));
+    testing::settleCard(view);
+    EXPECT_NE(field->property("displayText").toString(), QStringLiteral("hunter2"));
+    EXPECT_FALSE(store.promptDrafts().draft("secret-1"));
+}
+
 } // namespace
 } // namespace torvel
