@@ -1,5 +1,6 @@
 #include "TorvelCore/Approvals/ToolDetailLayout.h"
 
+#include "TorvelCore/Card/CommandSummary.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -64,26 +65,6 @@ ToolDetailLine markedLine(ToolDetailLine::Kind kind, std::string mark, ThemeColo
 
 } // namespace
 
-ToolDetailLayout::Cut ToolDetailLayout::cutLines(std::string_view text, std::optional<int> maxLines) {
-    if (!maxLines || *maxLines < 1) return Cut{std::string(text), 0};
-    std::size_t end = 0;
-    for (int kept = 0; kept < *maxLines; ++kept) {
-        const std::size_t newline = text.find('\n', end);
-        if (newline == std::string_view::npos) return Cut{std::string(text), 0};
-        end = newline + 1;
-    }
-    const std::string_view rest = text.substr(end);
-    std::size_t hidden = 0;
-    if (!rest.empty()) {
-        hidden = 1;
-        for (std::size_t at = rest.find('\n'); at != std::string_view::npos; at = rest.find('\n', at + 1)) {
-            if (at + 1 < rest.size()) ++hidden;
-        }
-    }
-    // The kept part drops the line end before the cut, so no empty last line is drawn.
-    return Cut{std::string(text.substr(0, end - 1)), hidden};
-}
-
 std::optional<std::string> ToolDetailLayout::rangeText(const JSON& offset, const JSON& limit,
                                                        const std::string& linesWord) {
     const std::optional<std::int64_t> start = integerValue(offset);
@@ -109,10 +90,19 @@ ToolDetailLayout ToolDetailLayout::make(std::string_view tool, const std::option
 
     if (tool == "Bash") {
         if (const std::optional<std::string> command = stringEntry(input, "command")) {
-            const Cut cut = cutLines(*command, maxLines);
-            ToolDetailLine line = markedLine(ToolDetailLine::Kind::command, "$", TorvelTheme::diffAdded, cut.text,
-                                             white.withAlpha(0.85), maxLines);
-            line.hiddenLines = cut.hiddenLines;
+            // Cut at the line limit the way the session card's rows cut it, so both say how many
+            // lines follow.
+            std::string shown = *command;
+            std::size_t hidden = 0;
+            if (maxLines) {
+                const CommandSummary summary = CommandSummary::make(*command, *maxLines);
+                shown.clear();
+                for (const std::string& kept : summary.shownLines) shown += (shown.empty() ? "" : "\n") + kept;
+                hidden = static_cast<std::size_t>(summary.hiddenLineCount);
+            }
+            ToolDetailLine line = markedLine(ToolDetailLine::Kind::command, "$", TorvelTheme::diffAdded,
+                                             std::move(shown), white.withAlpha(0.85), maxLines);
+            line.hiddenLines = hidden;
             layout.lines.push_back(std::move(line));
         }
         if (const std::optional<std::string> description = stringEntry(input, "description");

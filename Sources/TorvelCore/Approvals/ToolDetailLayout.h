@@ -27,15 +27,6 @@ struct ToolDetailLayout {
     static ToolDetailLayout make(std::string_view tool, const std::optional<JSON>& toolInput,
                                  std::optional<int> maxLines, bool showsDescription, const std::string& linesWord);
 
-    // The first `maxLines` lines of `text` and how many whole lines were left out; all of it
-    // without a limit.
-    struct Cut {
-        std::string text;
-        std::size_t hiddenLines = 0;
-        bool operator==(const Cut&) const = default;
-    };
-    static Cut cutLines(std::string_view text, std::optional<int> maxLines);
-
     // "lines 11–60" for offset 10 and limit 50; none when either sum leaves the signed 64-bit range.
     static std::optional<std::string> rangeText(const JSON& offset, const JSON& limit, const std::string& linesWord);
 

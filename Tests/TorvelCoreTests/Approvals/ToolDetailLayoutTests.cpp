@@ -112,27 +112,28 @@ TEST(ToolDetailLayout, cutsCountUserPerceivedCharactersAndLimitsFollowMaxLines) 
 
 TEST(ToolDetailLayout, commandRowKeepsMaxLinesAndCountsTheLinesItLeavesOut) {
     struct Case {
-        std::string text;
+        std::string command;
         std::optional<int> maxLines;
-        ToolDetailLayout::Cut expected;
+        std::string shown;
+        std::size_t hidden;
     };
     const std::vector<Case> cases{
-        {"one", 2, {"one", 0}},
-        {"a\nb", 2, {"a\nb", 0}},
-        {"a\nb\n", 2, {"a\nb", 0}},
-        {"a\nb\nc", 2, {"a\nb", 1}},
-        {"a\nb\nc\nd\n", 2, {"a\nb", 2}},
-        {"a\nb\n\nd", 2, {"a\nb", 2}},
-        {"a\nb\nc", std::nullopt, {"a\nb\nc", 0}},
-        {"", 6, {"", 0}},
+        {"one", 2, "one", 0},
+        {"a\nb", 2, "a\nb", 0},
+        {"a\nb\n", 2, "a\nb", 0},
+        {"a\nb\nc", 2, "a\nb", 1},
+        {"a\nb\nc\nd\n", 2, "a\nb", 2},
+        {"a\n\nb\n\nd", 2, "a\nb", 1},
+        {"a\nb\nc", std::nullopt, "a\nb\nc", 0},
+        {"1\n2\n3\n4\n5\n6\n7\n8", 6, "1\n2\n3\n4\n5\n6", 2},
     };
     for (const Case& testCase : cases) {
-        EXPECT_EQ(ToolDetailLayout::cutLines(testCase.text, testCase.maxLines), testCase.expected) << testCase.text;
+        const ToolDetailLayout layout =
+            ToolDetailLayout::make("Bash", JSON{{"command", testCase.command}}, testCase.maxLines, true, "lines");
+        ASSERT_EQ(layout.lines.size(), 1u) << testCase.command;
+        EXPECT_EQ(layout.lines[0].text, testCase.shown) << testCase.command;
+        EXPECT_EQ(layout.lines[0].hiddenLines, testCase.hidden) << testCase.command;
     }
-    const ToolDetailLayout bash =
-        ToolDetailLayout::make("Bash", JSON{{"command", "1\n2\n3\n4\n5\n6\n7\n8"}}, 6, true, "lines");
-    EXPECT_EQ(bash.lines[0].text, "1\n2\n3\n4\n5\n6");
-    EXPECT_EQ(bash.lines[0].hiddenLines, 2u);
 }
 
 TEST(ToolDetailLayout, rangeSumsThatLeaveTheSigned64BitRangeGiveNoRangeLine) {
