@@ -1,43 +1,6 @@
 #include "Torvel/Card/Views/SessionCardMenuView.h"
 
-#include "Torvel/Card/Views/SessionCardMenuAccessible.h"
-
-#include "Torvel/Menus/MenuRenderer.h"
-
-#include <QMouseEvent>
-#include <QQuickWindow>
-#include <QTimer>
-
 namespace torvel {
-
-namespace {
-
-int indexTitled(const std::vector<MenuItem>& items, const QString& title) {
-    if (title.isEmpty()) return -1;
-    const std::string wanted = title.toStdString();
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        if (items[index].kind != MenuItem::Kind::separator && items[index].title == wanted) return static_cast<int>(index);
-    }
-    return -1;
-}
-
-} // namespace
-
-SessionCardMenuView::SessionCardMenuView(QQuickItem* parent)
-    : QQuickItem(parent),
-      present([](std::vector<MenuItem> items, QPoint at, int openingOn, std::function<void(bool)> onTracking) {
-          MenuRenderer::popLater(std::move(items), [at] { return at; }, std::move(onTracking), openingOn);
-      }) {
-    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
-    SessionCardMenuAccessible::install();
-}
-
-void SessionCardMenuView::setActive(bool active) {
-    if (active == isActive) return;
-    isActive = active;
-    setAcceptedMouseButtons(active ? Qt::LeftButton | Qt::RightButton : Qt::NoButton);
-    Q_EMIT activeChanged();
-}
 
 void SessionCardMenuView::setSource(SessionCardMenuSource* source) {
     if (source == menuSource) return;
@@ -45,45 +8,14 @@ void SessionCardMenuView::setSource(SessionCardMenuSource* source) {
     Q_EMIT sourceChanged();
 }
 
-std::vector<MenuItem> SessionCardMenuView::makeMenu() const {
+std::vector<MenuItem> SessionCardMenuView::makeMenu() {
     if (!menuSource) return {};
     return menuSource->host().makeMenu();
 }
 
 void SessionCardMenuView::onTracking(bool isOpen) {
     if (menuSource && menuSource->host().onTracking) menuSource->host().onTracking(isOpen);
-    Q_EMIT tracking(isOpen);
-}
-
-void SessionCardMenuView::show(QPoint at, const QString& openingOn) {
-    std::vector<MenuItem> items = makeMenu();
-    if (items.empty()) return;
-    const int under = indexTitled(items, openingOn);
-    QPointer<SessionCardMenuView> self(this);
-    present(std::move(items), at, under, [self](bool isOpen) {
-        if (self) self->onTracking(isOpen);
-    });
-}
-
-void SessionCardMenuView::mousePressEvent(QMouseEvent* event) {
-    const bool menuGesture = event->button() == Qt::RightButton ||
-                             (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ControlModifier));
-    if (!isActive || !menuGesture) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    show(event->globalPosition().toPoint(), QString());
-}
-
-bool SessionCardMenuView::popMenuInPlace(const QString& openingOn) {
-    if (!isActive || !window() || !window()->isVisible()) return false;
-    QPointer<SessionCardMenuView> self(this);
-    QTimer::singleShot(0, this, [self, openingOn] {
-        if (!self || !self->window() || !self->window()->isVisible()) return;
-        self->show(self->mapToGlobal(QPointF(0, 0)).toPoint(), openingOn);
-    });
-    return true;
+    ContextMenuView::onTracking(isOpen);
 }
 
 } // namespace torvel

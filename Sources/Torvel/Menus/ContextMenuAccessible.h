@@ -5,13 +5,14 @@
 
 namespace torvel {
 
-class SessionCardMenuView;
+class ContextMenuView;
 
-// A card's menu view to accessibility: its one action, show menu, opens the menu at the card's
-// corner as the pointer gestures do.
-class SessionCardMenuAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+// A context menu view to accessibility: its one action, show menu, opens the menu at the view's
+// corner as the pointer gestures do. Qt asks the factory for each class up an object's chain, so
+// every subclass of the view is answered here.
+class ContextMenuAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
-    explicit SessionCardMenuAccessible(SessionCardMenuView* view);
+    explicit ContextMenuAccessible(ContextMenuView* view);
 
     // Makes every menu view reachable this way; once per run.
     static void install();
@@ -31,7 +32,7 @@ public:
     QStringList keyBindingsForAction(const QString& actionName) const override;
 
 private:
-    SessionCardMenuView* view() const;
+    ContextMenuView* view() const;
 };
 
 } // namespace torvel
