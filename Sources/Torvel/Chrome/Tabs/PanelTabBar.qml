@@ -23,8 +23,9 @@ Item {
 
     // A press changed the selection to `tabs`.
     signal selectionPressed(var tabs)
-    // A right-click on a tab with a tidy plan while the menus are armed.
+    // A tab's tidy menu opened on a right-click (a tab with a plan, while the menus are armed).
     signal tabMenuRequested(string tab, string title)
+    // The tidy item was chosen: the owner archives what the store finds archivable in `tab` now.
     signal archiveTabRequested(string tab)
     signal archivedDoorOpenRequested()
 
@@ -60,6 +61,7 @@ Item {
             onHoverTab: function(tab) { bar.hoveredTab = tab }
             onTabPressed: function(tab, commandHeld) { bar.press(tab, commandHeld) }
             onMenuRequested: function(tab, title) { bar.tabMenuRequested(tab, title) }
+            onArchiveRequested: function(tab) { bar.archiveTabRequested(tab) }
             objectName: "tabGroupComfortable"
             rung: "comfortable"
             visible: row.placement.rung === "comfortable"
@@ -75,6 +77,7 @@ Item {
             onHoverTab: function(tab) { bar.hoveredTab = tab }
             onTabPressed: function(tab, commandHeld) { bar.press(tab, commandHeld) }
             onMenuRequested: function(tab, title) { bar.tabMenuRequested(tab, title) }
+            onArchiveRequested: function(tab) { bar.archiveTabRequested(tab) }
             objectName: "tabGroupTight"
             rung: "tight"
             visible: row.placement.rung === "tight"

@@ -86,6 +86,10 @@ QList<TabButtonModel> TabBridge::tabBarTabs(const QStringList& working, const QS
         tab.selected = model.selected;
         tab.hasTidyPlan = model.tidyPlan.has_value();
         tab.menuTitle = model.menuTitle ? qText(*model.menuTitle) : QString();
+        if (model.tidyPlan) {
+            for (const std::string& id : model.tidyPlan->archivable) tab.archivable << qText(id);
+            tab.staying = model.tidyPlan->staying;
+        }
         tab.focusId = qText(model.focusId);
         tab.hint = qText(model.hint);
         tab.accessibilityValue = qText(model.accessibilityValue);

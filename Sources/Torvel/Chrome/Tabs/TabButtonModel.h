@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqml.h>
 
 namespace torvel {
@@ -18,6 +19,8 @@ class TabButtonModel {
     Q_PROPERTY(bool selected MEMBER selected CONSTANT)
     Q_PROPERTY(bool hasTidyPlan MEMBER hasTidyPlan CONSTANT)
     Q_PROPERTY(QString menuTitle MEMBER menuTitle CONSTANT)
+    Q_PROPERTY(QStringList archivable MEMBER archivable CONSTANT)
+    Q_PROPERTY(int staying MEMBER staying CONSTANT)
     Q_PROPERTY(QString focusId MEMBER focusId CONSTANT)
     Q_PROPERTY(QString hint MEMBER hint CONSTANT)
     Q_PROPERTY(QString accessibilityValue MEMBER accessibilityValue CONSTANT)
@@ -32,6 +35,9 @@ public:
     bool hasTidyPlan = false;
     // Empty while there is nothing to archive.
     QString menuTitle;
+    // The tidy plan, when the tab has one: the ids that would be archived and how many cards stay.
+    QStringList archivable;
+    int staying = 0;
     QString focusId;
     QString hint;
     QString accessibilityValue;

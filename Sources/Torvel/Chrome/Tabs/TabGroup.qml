@@ -13,7 +13,9 @@ Row {
     // The pointer entered a tab, or left the hovered one ("").
     signal hoverTab(string tab)
     signal tabPressed(string tab, bool commandHeld)
+    // A tab's menu opened.
     signal menuRequested(string tab, string title)
+    signal archiveRequested(string tab)
 
     spacing: TabBridge.rungGap(rung)
     Accessible.role: Accessible.PageTabList
@@ -62,17 +64,27 @@ Row {
                 id: pointer
                 anchors.fill: parent
                 hoverEnabled: true
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onEntered: group.hoverTab(tabButton.modelData.tab)
                 onExited: if (group.hoveredTab === tabButton.modelData.tab) group.hoverTab("")
                 onClicked: function(mouse) {
-                    if (mouse.button === Qt.RightButton) {
-                        if (tabButton.modelData.hasTidyPlan && group.menusArmed)
-                            group.menuRequested(tabButton.modelData.tab, tabButton.modelData.menuTitle)
-                        return
-                    }
                     group.tabPressed(tabButton.modelData.tab, (mouse.modifiers & Qt.ControlModifier) !== 0)
                 }
+            }
+
+            // Over the tab, it takes the right-click alone; the tab's own actions reach assistive
+            // technologies.
+            TabMenuView {
+                objectName: "tabMenu"
+                anchors.fill: parent
+                active: tabButton.modelData.hasTidyPlan && group.menusArmed
+                tab: tabButton.modelData.tab
+                archivable: tabButton.modelData.archivable
+                staying: tabButton.modelData.staying
+                Accessible.ignored: true
+                onTracking: function(isOpen) {
+                    if (isOpen) group.menuRequested(tabButton.modelData.tab, tabButton.modelData.menuTitle)
+                }
+                onArchiveRequested: function(tab) { group.archiveRequested(tab) }
             }
 
             Keys.onSpacePressed: group.tabPressed(tabButton.modelData.tab, false)

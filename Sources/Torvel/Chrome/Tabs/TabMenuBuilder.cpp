@@ -1,18 +1,16 @@
 #include "Torvel/Chrome/Tabs/TabMenuBuilder.h"
 
 #include "Torvel/Chrome/Tabs/TabMenuWords.h"
-#include "Torvel/Menus/MenuRenderer.h"
 
 namespace torvel::TabMenuBuilder {
 
-std::unique_ptr<QMenu> build(const TabTidyPlan& plan, const TextLookup& string,
-                             std::function<void(PanelTab)> onArchive) {
+std::vector<MenuItem> build(const TabTidyPlan& plan, const TextLookup& string, std::function<void(PanelTab)> onArchive) {
     const PanelTab tab = plan.tab;
     MenuItem item = MenuItem::command(TabMenuWords::title(plan, string), [tab, onArchive = std::move(onArchive)] {
         if (onArchive) onArchive(tab);
     });
     item.enabled = !plan.archivable.empty();
-    return MenuRenderer::render({item});
+    return {std::move(item)};
 }
 
 } // namespace torvel::TabMenuBuilder

@@ -3,18 +3,16 @@
 #include "TorvelCore/Organization/PanelTab.h"
 #include "TorvelCore/Organization/TabTidyPlan.h"
 #include "Torvel/L10n/TextLookup.h"
-
-#include <QMenu>
+#include "Torvel/Menus/MenuItem.h"
 
 #include <functional>
-#include <memory>
+#include <vector>
 
 // The context menu of a tab that can be tidied: one item, built afresh each time the menu opens.
 namespace torvel::TabMenuBuilder {
 
 // The item is enabled only with something to archive; choosing it hands the plan's tab to `onArchive`,
 // which archives what the store finds archivable at that moment. Without an action it does nothing.
-std::unique_ptr<QMenu> build(const TabTidyPlan& plan, const TextLookup& string,
-                             std::function<void(PanelTab)> onArchive);
+std::vector<MenuItem> build(const TabTidyPlan& plan, const TextLookup& string, std::function<void(PanelTab)> onArchive);
 
 } // namespace torvel::TabMenuBuilder
