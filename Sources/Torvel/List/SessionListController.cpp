@@ -15,6 +15,7 @@
 #include "TorvelCore/Organization/PanelOrganizationStore.h"
 #include "TorvelCore/Organization/PanelPinsStore.h"
 #include "TorvelCore/Organization/PanelTab.h"
+#include "TorvelCore/Organization/SessionPinKey.h"
 #include "TorvelCore/Organization/TabLens.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -175,6 +176,7 @@ void SessionListController::rebuild() {
     if (!store) {
         grouping = {};
         plate.reset();
+        placements.clear();
         rowsModel.apply({});
         plateModel.apply({});
         Q_EMIT rebuilt();
@@ -277,6 +279,7 @@ void SessionListController::rebuild() {
     rowsInput.tabResidue = boolSetting(defaults, "tabResidueVisible", false) &&
                            (grouping.residue.groups > 0 || grouping.residue.cards > 0);
     rowsInput.expandLink = completion && sessions.size() >= 2;
+    placeCards(rest, sealed, input.justDoneLane);
     rowsModel.apply(rowContents(listRows(rowsInput), rest, sealed, lang));
 
     std::vector<ListRow> plateCards;
@@ -286,6 +289,51 @@ void SessionListController::rebuild() {
     plateModel.apply(rowContents(plateCards, rest, sealed, lang));
     Q_EMIT rebuilt();
 }
+
+void SessionListController::placeCards(const std::vector<Section>& rest, const std::set<std::string>& sealed,
+                                       const std::vector<std::string>& justDone) {
+    const AppState::Sessions& sessions = storeValue->sessionMap();
+    const bool completion = onlySessionIdValue.has_value();
+    const std::set<std::string> lane(justDone.begin(), justDone.end());
+    placements.clear();
+    const auto place = [&](const Section& section) {
+        const bool keyed = section.kind == SectionKind::workspace || section.kind == SectionKind::trailing ||
+                           section.kind == SectionKind::justDone || (section.kind == SectionKind::needsYou && !completion);
+        for (const std::string& id : section.ids) {
+            auto session = sessions.find(id);
+            if (session == sessions.end()) continue;
+            SessionCardPresentation::Placement placement;
+            placement.isCompletion = completion;
+            placement.isPinned = section.isPinned;
+            placement.isSealed = sealed.contains(id);
+            placement.isJustDone = lane.contains(id);
+            // Cards pin by their folder until pane names come, as the organisation's reads key them.
+            if (keyed) placement.pinKey = sessionPinKey(std::nullopt, session->second.cwd, session->second.source);
+            placements.emplace(id, std::move(placement));
+        }
+    };
+    if (plate) place(*plate);
+    for (const Section& section : rest) place(section);
+}
+
+std::optional<SessionCardPresentation::Placement> SessionListController::cardPlacement(const std::string& id) const {
+    auto found = placements.find(id);
+    if (found == placements.end()) return std::nullopt;
+    return found->second;
+}
+
+namespace {
+
+JumpPresenter& appJumpPresenter() {
+    static JumpPresenter presenter = JumpPresenter::standIn();
+    return presenter;
+}
+
+} // namespace
+
+void SessionListController::useJumpPresenter(JumpPresenter presenter) { appJumpPresenter() = std::move(presenter); }
+
+const JumpPresenter& SessionListController::jumpPresenter() { return appJumpPresenter(); }
 
 std::vector<ListRowContent> SessionListController::rowContents(const std::vector<ListRow>& rows,
                                                                const std::vector<Section>& rest,
@@ -325,7 +373,7 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         case ListRow::Kind::card: {
             auto found = store.sessionMap().find(row.sessionId);
             if (found == store.sessionMap().end()) break;
-            // The stand-in card names the card by its project folder where it has one.
+            // The row's own words, for its accessible summary: the project folder where it has one.
             const std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(found->second.cwd);
             content.title = qText(folder ? *folder : found->second.displayTitle(row.sessionId, std::nullopt));
             content.detail = qText(L10n::text(stateWordKey(found->second, sealed.contains(row.sessionId)), lang));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Torvel/Card/SessionCardPresentation.h"
+#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
 #include "Torvel/Menus/MenuItem.h"
@@ -16,6 +18,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -112,6 +115,11 @@ public:
     const PanelHeightLayout::Column& column() const { return columnValue; }
     const CardFrameStore& frames() const { return frameStore; }
     std::int64_t rebuildCount() const { return rebuildCountValue; }
+    // Where the last rebuild placed a card of the rows or the plate; nothing for a card not shown.
+    std::optional<SessionCardPresentation::Placement> cardPlacement(const std::string& id) const;
+    // The presenter a card's tap jumps with: the app sets its own at launch.
+    static void useJumpPresenter(JumpPresenter presenter);
+    static const JumpPresenter& jumpPresenter();
 
     // Runs the pending rebuild now, if one is owed.
     void rebuildIfOwed();
@@ -159,7 +167,11 @@ private:
     std::vector<QMetaObject::Connection> connections;
     std::vector<UserDefaults::Observation> settingObservations;
 
+    void placeCards(const std::vector<SessionListView::Section>& rest, const std::set<std::string>& sealed,
+                    const std::vector<std::string>& justDone);
+
     SessionListRowsModel rowsModel;
+    std::map<std::string, SessionCardPresentation::Placement> placements;
     SessionListRowsModel plateModel;
     SessionListView::Grouping grouping;
     std::optional<SessionListView::Section> plate;

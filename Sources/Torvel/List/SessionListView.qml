@@ -16,7 +16,7 @@ Item {
     // Completion mode: the one session shown.
     property string onlySessionId: ""
     // Draws one session card; made with `sessionId`, `title`, `stateWord` and `animationsActive`.
-    property Component cardDelegate: placeholderCard
+    property Component cardDelegate: sessionCard
     readonly property SessionListController controller: listController
 
     implicitHeight: column.implicitHeight
@@ -29,9 +29,16 @@ Item {
         active: list.visible
     }
 
+    ListCardModels {
+        id: cardModels
+        controller: listController
+    }
+
     Component {
-        id: placeholderCard
-        PlaceholderCard {}
+        id: sessionCard
+        ListSessionCard {
+            models: cardModels
+        }
     }
 
     Column {

@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/List/SessionListController.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -29,6 +30,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     hotKeyManager = std::make_unique<GlobalHotKeyManager>(outside.hotKeyBackend());
     const std::function<TimePoint()> clock = outside.clock;
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted(outside));
+    // The list's cards are made by its views, so they take the app's presenter from the list.
+    SessionListController::useJumpPresenter(outside.jumpPresenter);
 }
 
 AppDelegate::~AppDelegate() {

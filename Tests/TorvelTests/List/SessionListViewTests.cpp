@@ -64,8 +64,9 @@ TEST_F(SessionListViewTest, drawsThePlateGroupHeadersCardsAndAFoldedStrip) {
     EXPECT_EQ(host.item("collapsedStrip")->property("summary").toString(), "1 pending \u203A");
     EXPECT_EQ(textOf(host.item("collapsedStripCount")), "1");
     EXPECT_EQ(host.items("collapsedStripDot").size(), 1u);
-    EXPECT_EQ(texts(host, "placeholderCardTitle"), (QStringList{"web", "api", "api", "web"}))
-        << "the plate card and the three unfolded ones";
+    EXPECT_EQ(host.items("sessionCard").size(), 4u) << "the plate card and the three unfolded ones";
+    EXPECT_EQ(texts(host, "identityTitle"), (QStringList{"api", "api", "web"})) << "the asking card shows its tag";
+    EXPECT_EQ(texts(host, "stateWord"), (QStringList{"WORKING", "PENDING", "PENDING"}));
 
     const QImage image = grabSettled(host, QStringLiteral("SessionList-plate-groups-strip"));
     QQuickItem* plate = host.item("needsYouPlate");
@@ -90,12 +91,12 @@ TEST_F(SessionListViewTest, clickingAHeaderFoldsItsGroupAndTheStripOpensItAgain)
     host.click(host.item("groupHeaderRow"));
     host.settle();
     ASSERT_NE(host.item("collapsedStrip"), nullptr);
-    EXPECT_TRUE(texts(host, "placeholderCardTitle").isEmpty());
+    EXPECT_TRUE(texts(host, "identityTitle").isEmpty());
     grabSettled(host, QStringLiteral("SessionList-folded-strip"));
 
     host.click(host.item("collapsedStrip"));
     host.settle();
-    EXPECT_EQ(texts(host, "placeholderCardTitle").size(), 2);
+    EXPECT_EQ(texts(host, "identityTitle").size(), 2);
 
     SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
     shown->togglePin(QStringLiteral("api"));

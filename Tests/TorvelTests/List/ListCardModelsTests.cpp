@@ -1,0 +1,94 @@
+#include "TorvelTests/List/SessionListTestStore.h"
+
+#include "Torvel/List/ListCardModels.h"
+
+#include <QEvent>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using namespace torvel::testing;
+
+namespace {
+
+void setStatus(SessionListTestStore& list, const std::string& id, AgentActivity status) {
+    AppState::Sessions cards = list.test.store->sessionMap();
+    cards.at(id).status = status;
+    list.test.store->setSessions(std::move(cards));
+    list.settle();
+}
+
+void removeCard(SessionListTestStore& list, const std::string& id) {
+    AppState::Sessions cards = list.test.store->sessionMap();
+    cards.erase(id);
+    list.test.store->setSessions(std::move(cards));
+    list.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(ListCardModels, aCardKeepsItsModelWhileItMovesAndTheModelGoesWithTheCard) {
+    SessionListTestStore list;
+    list.card("ask", "web", AgentActivity::needsInput);
+    list.card("w1", "web");
+    list.settle();
+    ListCardModels models;
+    models.setController(&list.controller);
+
+    SessionCardModel* asking = models.model("ask");
+    ASSERT_NE(asking, nullptr);
+    EXPECT_EQ(models.model("ask"), asking);
+    EXPECT_EQ(models.model("nobody"), nullptr) << "no model for a card the list does not show";
+
+    setStatus(list, "ask", AgentActivity::working);
+    ASSERT_FALSE(list.controller.hasPlate());
+    EXPECT_EQ(models.model("ask"), asking) << "leaving the plate for its group keeps the card's model";
+
+    QPointer<SessionCardModel> leaving = models.model("w1");
+    ASSERT_FALSE(leaving.isNull());
+    removeCard(list, "w1");
+    EXPECT_TRUE(leaving.isNull());
+    EXPECT_EQ(models.count(), 1u);
+    EXPECT_EQ(models.model("w1"), nullptr);
+}
+
+TEST(ListCardModels, placesEachCardByItsSection) {
+    SessionListTestStore list;
+    list.card("ask", "web", AgentActivity::needsInput);
+    list.card("w1", "web");
+    list.settle();
+    const auto pinKey = [&](const std::string& id) {
+        const auto placement = list.controller.cardPlacement(id);
+        return placement ? placement->pinKey : std::optional<std::string>("none");
+    };
+    EXPECT_TRUE(pinKey("ask").has_value()) << "a plate card pins outside completion mode";
+    EXPECT_TRUE(pinKey("w1").has_value());
+    EXPECT_FALSE(list.controller.cardPlacement("w1")->isCompletion);
+    EXPECT_EQ(list.controller.cardPlacement("nobody"), std::nullopt);
+
+    list.controller.setOnlySessionId("ask");
+    list.settle();
+    ASSERT_TRUE(list.controller.cardPlacement("ask").has_value());
+    EXPECT_TRUE(list.controller.cardPlacement("ask")->isCompletion);
+    EXPECT_FALSE(list.controller.cardPlacement("ask")->pinKey.has_value()) << "completion mode's lone card does not pin";
+}
+
+TEST(ListCardModels, aCardsTapJumpsWithTheAppsPresenter) {
+    std::vector<std::string> jumped;
+    JumpPresenter presenter;
+    presenter.jump = [&](const SessionSnapshot&, const std::string& id, AppState&) {
+        jumped.push_back(id);
+        return JumpOutcome::notApplicable();
+    };
+    SessionListController::useJumpPresenter(presenter);
+    SessionListTestStore list;
+    list.card("w1", "web");
+    list.settle();
+    ListCardModels models;
+    models.setController(&list.controller);
+    models.model("w1")->click();
+    SessionListController::useJumpPresenter(JumpPresenter::standIn());
+    EXPECT_EQ(jumped, (std::vector<std::string>{"w1"}));
+}
