@@ -377,6 +377,18 @@ std::vector<std::pair<int, int>> cardRuns(const QImage& shot, int x, const QColo
     return runs;
 }
 
+// The plainly green pixels of a band of rows, left of x: the working colour's dot and word.
+int greenPixels(const QImage& shot, std::pair<int, int> rows, int right) {
+    int found = 0;
+    for (int y = rows.first; y < rows.second; ++y) {
+        for (int x = 0; x < right; ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 20) ++found;
+        }
+    }
+    return found;
+}
+
 TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpenList) {
     launch();
     const xcb_window_t panel = waitForPanel();
@@ -411,6 +423,11 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
     const int acrossGroups = cards[2].first - cards[1].second;
     EXPECT_LE(withinGroup, 10);
     EXPECT_GE(acrossGroups, withinGroup + 25);
+    // Each is the session card itself: its status dot and state word in the working colour.
+    for (const auto& card : cards) {
+        EXPECT_GE(greenPixels(shot, {card.first, card.first + 30}, shot.width() / 2), 20)
+            << "card at " << card.first;
+    }
 }
 
 } // namespace
