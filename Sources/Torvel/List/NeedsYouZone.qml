@@ -73,6 +73,31 @@ Item {
                         width: cards.width // qmllint disable unqualified
                         implicitHeight: plateRow.implicitHeight
                         height: implicitHeight
+                        transform: Translate { id: arrivalOffset }
+
+                        // A card that moved onto the plate travels from where it stood in the
+                        // list, or fades in where it had no visible place.
+                        function arrive() {
+                            const arrival = zone.controller ? zone.controller.plateArrival(plateCard.sessionId) : null // qmllint disable unqualified
+                            if (!arrival || arrival.kind === "none") return
+                            arrivalTravel.duration = arrival.duration
+                            arrivalTravel.easing.bezierCurve = arrival.curve
+                            arrivalFade.duration = arrival.duration
+                            arrivalFade.easing.bezierCurve = arrival.curve
+                            if (arrival.kind === "travel") {
+                                const here = plateCard.mapToItem(null, 0, 0)
+                                arrivalOffset.x = arrival.x - here.x
+                                arrivalOffset.y = arrival.y - here.y
+                                arrivalTravel.start()
+                            } else {
+                                plateCard.opacity = 0
+                                arrivalFade.start()
+                            }
+                        }
+                        // Once the column has placed the row.
+                        Component.onCompleted: Qt.callLater(arrive)
+                        NumberAnimation { id: arrivalTravel; target: arrivalOffset; properties: "x,y"; to: 0; easing.type: Easing.Bezier }
+                        NumberAnimation { id: arrivalFade; target: plateCard; property: "opacity"; to: 1; easing.type: Easing.Bezier }
 
                         CardRow {
                             id: plateRow

@@ -1,5 +1,6 @@
 #include "Torvel/List/SessionListController.h"
 
+#include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/List/GroupHeaderMenuBuilder.h"
 #include "Torvel/Menus/MenuRenderer.h"
@@ -8,6 +9,7 @@
 #include "Torvel/Panel/PanelChromeCharge.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/NeedsYouArrivalForm.h"
 #include "TorvelCore/List/GroupHeaderRules.h"
 #include "TorvelCore/List/ListHeightCharges.h"
 #include "TorvelCore/List/ListRows.h"
@@ -133,6 +135,8 @@ QString SessionListController::plateLabel() const { return plate ? qText(plate->
 void SessionListController::setActive(bool active) {
     if (active == activeValue) return;
     activeValue = active;
+    // Cards already on the plate when the list shows again do not travel.
+    if (!activeValue) travel.reset();
     if (activeValue && rebuildOwed) scheduleRebuild();
     Q_EMIT activeChanged();
 }
@@ -280,6 +284,12 @@ void SessionListController::rebuild() {
                            (grouping.residue.groups > 0 || grouping.residue.cards > 0);
     rowsInput.expandLink = completion && sessions.size() >= 2;
     placeCards(rest, sealed, input.justDoneLane);
+    // Taken before the rows change, while the frames still show where the moved cards stood.
+    SessionListReads::NeedsYouMoves moves = reads.needsYouMoves();
+    travel.sources(moves.token, [&] {
+        return needsYouSources(menusActiveValue, moves.arriving, frameStore.frames(), visibleDocument, documentOrigin);
+    });
+    arrivingIds = std::move(moves.arriving);
     rowsModel.apply(rowContents(listRows(rowsInput), rest, sealed, lang));
 
     std::vector<ListRow> plateCards;
@@ -314,6 +324,34 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
     };
     if (plate) place(*plate);
     for (const Section& section : rest) place(section);
+}
+
+void SessionListController::reportListViewport(double x, double y, double width, double height, double originX,
+                                                double originY) {
+    visibleDocument = PanelRect{x, y, width, height};
+    documentOrigin = {originX, originY};
+}
+
+QVariantMap SessionListController::plateArrival(const QString& id) const {
+    const std::string key = id.toStdString();
+    std::optional<QRectF> from;
+    if (const std::optional<PanelRect> source = travel.source(key)) {
+        from = QRectF(source->x, source->y, source->width, source->height);
+    }
+    const NeedsYouArrivalForm form = NeedsYouArrivalForm::choose(arrivingIds.contains(key),
+                                                                 MascotAnimationGate::shared().reduceMotion(),
+                                                                 menusActiveValue && plateScrolls(), from);
+    QVariantMap arrival{{"kind", "none"}};
+    if (form.kind() == NeedsYouArrivalForm::Kind::instant) return arrival;
+    arrival["kind"] = form.kind() == NeedsYouArrivalForm::Kind::travel ? "travel" : "fade";
+    if (form.source()) {
+        arrival["x"] = form.source()->x();
+        arrival["y"] = form.source()->y();
+    }
+    const NotchCurve timing = form.insertionTiming().value_or(NotchCurve{});
+    arrival["duration"] = static_cast<int>(timing.duration * 1000);
+    arrival["curve"] = QVariantList{timing.curve.x1, timing.curve.y1, timing.curve.x2, timing.curve.y2, 1.0, 1.0};
+    return arrival;
 }
 
 std::optional<SessionCardPresentation::Placement> SessionListController::cardPlacement(const std::string& id) const {

@@ -10,6 +10,7 @@
 #include "TorvelCore/List/CompletionMeasurement.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListCardFacts.h"
+#include "TorvelCore/List/NeedsYouTravelBox.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <QObject>
@@ -41,6 +42,7 @@ class SessionListController : public QObject {
                    onlySessionIdChanged)
     Q_PROPERTY(bool dragInProgress READ dragInProgress WRITE setDragInProgress NOTIFY dragInProgressChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(bool menusActive MEMBER menusActiveValue NOTIFY menusActiveChanged)
     Q_PROPERTY(torvel::SessionListRowsModel* rows READ rows CONSTANT)
     Q_PROPERTY(torvel::SessionListRowsModel* plateRows READ plateRows CONSTANT)
     Q_PROPERTY(bool hasPlate READ hasPlate NOTIFY rebuilt)
@@ -140,6 +142,15 @@ public:
     Q_INVOKABLE void forgetCardFrame(const QString& id);
     // The lone card of completion mode reports its height, which sizes the completion layout.
     Q_INVOKABLE void reportCompletionHeight(double height, double scale);
+    // The visible part of the groups' scroll document, in the document, and where the document's
+    // origin stands in the window's content: where the cards travel onto the plate from.
+    Q_INVOKABLE void reportListViewport(double x, double y, double width, double height, double originX,
+                                        double originY);
+    // How a plate card arrives: kind "travel" from x, y (where it stood in the window's content),
+    // "fade" or "none"; with the insertion's duration in milliseconds and its bezier curve.
+    Q_INVOKABLE QVariantMap plateArrival(const QString& id) const;
+    // Whether the plate's height change now is the last move's growth, which animates once.
+    Q_INVOKABLE bool takePlateGrowth() { return travel.takeGrowthOwed(); }
     // Completion mode's link back to every session.
     Q_INVOKABLE void expand();
 
@@ -149,6 +160,7 @@ Q_SIGNALS:
     void onlySessionIdChanged();
     void dragInProgressChanged();
     void activeChanged();
+    void menusActiveChanged();
     void rebuilt();
 
 private:
@@ -187,6 +199,11 @@ private:
     PanelHeightLayout::Column columnValue;
     bool drawableValue = false;
     bool activeValue = true;
+    bool menusActiveValue = true;
+    std::optional<PanelRect> visibleDocument;
+    PanelPoint documentOrigin;
+    SessionListView::NeedsYouTravelBox travel;
+    std::set<std::string> arrivingIds;
     bool rebuildQueued = false;
     bool rebuildOwed = false;
     std::int64_t rebuildCountValue = 0;

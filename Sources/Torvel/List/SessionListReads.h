@@ -3,6 +3,7 @@
 #include "TorvelCore/Organization/PanelGroups.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,7 +14,7 @@ namespace torvel {
 
 // What the list asks of subsystems that have no answer of their own in the store yet. Each
 // stand-in gives the neutral answer: the plain folder grouping, no just-done lane, no held
-// plate, closed conversation wells and no subagent rail.
+// plate, closed conversation wells, no subagent rail and no moves onto the plate.
 struct SessionListReads {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
@@ -29,6 +30,14 @@ struct SessionListReads {
     // The card draws a subagent rail, and with how many lines of words.
     std::function<bool(const SessionSnapshot& session)> subagentRailMounts;
     std::function<int(const SessionSnapshot& session)> subagentWordLines;
+
+    // The store's last move onto the needs-you plate: its token, new with every move, and the
+    // cards it brought.
+    struct NeedsYouMoves {
+        std::int64_t token = 0;
+        std::set<std::string> arriving;
+    };
+    std::function<NeedsYouMoves()> needsYouMoves;
 
     static SessionListReads standIn();
 };

@@ -27,6 +27,7 @@ Item {
         budget: list.heightBudget
         onlySessionId: list.onlySessionId
         active: list.visible
+        menusActive: list.menusActive
     }
 
     ListCardModels {
@@ -74,6 +75,16 @@ Item {
             width: column.width
             height: implicitHeight
             maxHeight: list.menusActive && listController.restViewport > 0 ? listController.restViewport : 100000
+
+            // Where the cards stand in the window, for the travel of a card onto the plate.
+            function reportViewport() {
+                const origin = rows.mapToItem(null, 0, 0)
+                listController.reportListViewport(0, groups.contentY, groups.width, groups.height, origin.x, origin.y)
+            }
+            onContentYChanged: reportViewport()
+            onHeightChanged: reportViewport()
+            onWidthChanged: reportViewport()
+            Component.onCompleted: reportViewport()
 
             Column {
                 id: rows

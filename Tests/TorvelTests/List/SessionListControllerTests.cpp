@@ -219,3 +219,48 @@ TEST_F(SessionListControllerTest, completionModeShowsOneCardAndTheLinkBackToTheO
     list.controller.expand();
     EXPECT_EQ(list.test.store->surface(), IslandSurface::sessionList());
 }
+
+TEST_F(SessionListControllerTest, aCardMovingOntoThePlateTravelsFromWhereItStoodOnlyWhenItWasInSight) {
+    SessionListTestStore list;
+    SessionListReads::NeedsYouMoves moves;
+    list.controller.reads.needsYouMoves = [&] { return moves; };
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.card("a3", "api");
+    list.settle();
+    list.controller.reportListViewport(0, 0, 600, 300, 10, 90);
+    list.controller.reportCardFrame("a1", 8, 40, 584, 70);
+    list.controller.reportCardFrame("a3", 8, 420, 584, 70);
+
+    const auto moveOntoThePlate = [&](std::set<std::string> ids) {
+        AppState::Sessions cards = list.test.store->sessionMap();
+        for (const std::string& id : ids) cards.at(id).status = AgentActivity::needsInput;
+        ++moves.token;
+        moves.arriving = std::move(ids);
+        list.test.store->setSessions(std::move(cards));
+        list.settle();
+    };
+    const auto arrival = [&](const char* id) { return list.controller.plateArrival(id); };
+
+    moveOntoThePlate({"a2"});
+    EXPECT_EQ(arrival("a2")["kind"], "fade") << "a card never measured fades in";
+    EXPECT_TRUE(list.controller.takePlateGrowth());
+    EXPECT_FALSE(list.controller.takePlateGrowth()) << "the growth animates once";
+
+    moveOntoThePlate({"a1", "a3"});
+    const QVariantMap travelling = arrival("a1");
+    EXPECT_EQ(travelling["kind"], "travel");
+    EXPECT_EQ(travelling["x"].toDouble(), 18);
+    EXPECT_EQ(travelling["y"].toDouble(), 130);
+    EXPECT_EQ(travelling["duration"].toInt(), 220);
+    EXPECT_EQ(arrival("a3")["kind"], "fade") << "a card scrolled out of sight fades in";
+    EXPECT_EQ(arrival("a2")["kind"], "none") << "a card already on the plate stays still";
+    EXPECT_TRUE(list.controller.takePlateGrowth());
+
+    list.controller.setActive(false);
+    list.controller.setActive(true);
+    list.controller.reportCardFrame("a1", 8, 40, 584, 70);
+    moveOntoThePlate({"a1"});
+    EXPECT_EQ(arrival("a1")["kind"], "fade") << "a list back on screen starts without sources";
+    EXPECT_FALSE(list.controller.takePlateGrowth());
+}
