@@ -15,7 +15,7 @@ Item {
 
     readonly property SessionCardModel cardModel: models && sessionId !== "" ? models.model(sessionId) : null
 
-    implicitHeight: card.item ? card.item.implicitHeight : 0
+    implicitHeight: card.implicitHeight
 
     Loader {
         id: card

@@ -95,7 +95,7 @@ Item {
                             }
                         }
                         // Once the column has placed the row.
-                        Component.onCompleted: Qt.callLater(arrive)
+                        Timer { interval: 0; running: true; onTriggered: plateCard.arrive() }
                         NumberAnimation { id: arrivalTravel; target: arrivalOffset; properties: "x,y"; to: 0; easing.type: Easing.Bezier }
                         NumberAnimation { id: arrivalFade; target: plateCard; property: "opacity"; to: 1; easing.type: Easing.Bezier }
 

@@ -38,7 +38,7 @@ Item {
     Component {
         id: sessionCard
         ListSessionCard {
-            models: cardModels
+            models: cardModels // qmllint disable unqualified
         }
     }
 
