@@ -292,6 +292,8 @@ std::set<std::string> SessionSnapshot::loadCustomSources() { return currentCusto
 
 std::optional<std::string> SessionSnapshot::normalizedSupportedSource(std::optional<std::string_view> raw) {
     if (!raw) return std::nullopt;
+    // Hooks send a built-in source spelled as it is kept; such a source needs no folding.
+    if (isBuiltInSource(*raw) && !aliasedSource(*raw)) return std::string(*raw);
     std::string source = Text::lowercased(Text::trimmed(*raw));
     if (source.empty()) return std::nullopt;
     if (const std::optional<std::string_view> alias = aliasedSource(source)) source = *alias;

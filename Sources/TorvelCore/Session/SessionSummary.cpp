@@ -1,21 +1,12 @@
 #include "TorvelCore/Session/SessionSummary.h"
 
 #include <optional>
-#include <tuple>
+#include <utility>
 
 namespace torvel {
 
 namespace {
 
-struct Rank {
-    int first = 0;
-    int second = 0;
-    const std::string* sessionId = nullptr;
-
-    bool operator<(const Rank& other) const {
-        return std::tie(first, second, *sessionId) < std::tie(other.first, other.second, *other.sessionId);
-    }
-};
 
 bool isCounted(const SessionSnapshot& session) {
     return !session.archived || session.status == AgentActivity::needsInput;
@@ -59,7 +50,7 @@ std::pair<int, int> urgency(const SessionSnapshot& session) {
 
 SessionSummary deriveSessionSummary(const std::map<std::string, SessionSnapshot>& sessions) {
     struct Best {
-        Rank rank;
+        std::pair<int, int> rank;
         AgentActivity status;
         const std::string* source;
     };
@@ -72,7 +63,8 @@ SessionSummary deriveSessionSummary(const std::map<std::string, SessionSnapshot>
     std::int64_t activeCount = 0;
     std::int64_t totalCount = 0;
 
-    for (const auto& [sessionId, session] : sessions) {
+    for (const auto& entry : sessions) {
+        const SessionSnapshot& session = entry.second;
         if (!isCounted(session)) continue;
         totalCount += 1;
         if (isResting(session)) {
@@ -84,8 +76,9 @@ SessionSummary deriveSessionSummary(const std::map<std::string, SessionSnapshot>
         } else {
             activeCount += 1;
         }
-        const auto [first, second] = urgency(session);
-        const Rank rank{first, second, &sessionId};
+        // Among equal urgencies the smaller id ranks first; the walk meets it first, so only a
+        // strictly more urgent card replaces the best.
+        const std::pair<int, int> rank = urgency(session);
         if (!best || rank < best->rank) best = Best{rank, summarisedStatus(session), &session.source};
     }
 

@@ -13,6 +13,21 @@ std::string_view withoutTrailingSlashes(std::string_view path) {
     return path;
 }
 
+// A path without an empty, "." or ".." piece, a trailing slash or a leading tilde standardises to
+// itself; most paths read are so, and are kept without splitting them.
+bool isStandard(std::string_view path) {
+    if (path.empty() || path.front() == '~') return false;
+    std::size_t start = path.front() == '/' ? 1 : 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view piece =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (piece.empty() || piece == "." || piece == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
 } // namespace
 
 std::string lastPathComponent(std::string_view path) {
@@ -53,6 +68,7 @@ std::string appendingPathComponent(std::string_view base, std::string_view compo
 }
 
 std::string standardized(std::string_view path, std::string_view home) {
+    if (isStandard(path)) return std::string(path);
     std::string expanded;
     if (!path.empty() && path.front() == '~' && (path.size() == 1 || path[1] == '/')) {
         expanded = std::string(home) + std::string(path.substr(1));

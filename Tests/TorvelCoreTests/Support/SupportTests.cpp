@@ -79,6 +79,28 @@ TEST(PathString, standardisesLexically) {
     EXPECT_EQ(PathString::standardized("/", "/h"), "/");
 }
 
+// Paths on both sides of the already-standard shortcut.
+TEST(PathString, keepsOnlyAStandardPathAsItIs) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/dev/work/app-3", "/home/dev/work/app-3"},
+        {"code/app", "code/app"},
+        {"/a/.hidden/..b/c.", "/a/.hidden/..b/c."},
+        {"~user/x", "~user/x"},
+        {"~", "/h"},
+        {"", ""},
+        {"/a/b/", "/a/b"},
+        {"/a/b/.", "/a/b"},
+        {"a/b/..", "a"},
+        {"..", ".."},
+        {"./a", "a"},
+        {"//a", "/a"},
+        {"/a//b", "/a/b"},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(PathString::standardized(path, "/h"), expected) << path;
+    }
+}
+
 TEST(ISO8601, writesWholeSecondsAndReadsOnlyThatForm) {
     const auto t = timePointFromSecondsSince1970(1738314300.75);
     EXPECT_EQ(ISO8601::format(t), "2025-01-31T09:05:00Z");
