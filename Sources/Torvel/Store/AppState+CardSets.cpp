@@ -17,20 +17,33 @@ bool restsPending(const SessionSnapshot& session, bool sealed) {
     case AgentActivity::finishedFlare:
     case AgentActivity::idle: break;
     }
-    return session.source != "cowork" || session.coworkAuditDriven;
+    return std::string_view(session.source) != "cowork" || session.coworkAuditDriven;
 }
 
-// Follows a walk of the ids that pass, in id order, against what was last announced, so that a
-// refresh that changes nothing allocates nothing.
+// Brings what was last announced in line with a walk of the ids that pass, in id order, in
+// place and in the same walk: a refresh that changes nothing writes and allocates nothing.
 class AnnouncedIds {
 public:
     explicit AnnouncedIds(std::vector<std::string>& announced) : announced(announced) {}
 
     void pass(const std::string& id) {
-        if (!differs && (seen >= announced.size() || announced[seen] != id)) differs = true;
+        if (seen == announced.size()) {
+            announced.push_back(id);
+            differs = true;
+        } else if (announced[seen] != id) {
+            announced[seen] = id;
+            differs = true;
+        }
         ++seen;
     }
-    bool changed() const { return differs || seen != announced.size(); }
+    // Whether the walk changed the ids; ends the walk.
+    bool changed() {
+        if (seen != announced.size()) {
+            announced.resize(seen);
+            differs = true;
+        }
+        return differs;
+    }
 
 private:
     std::vector<std::string>& announced;
@@ -94,9 +107,8 @@ std::optional<std::string> AppState::nextNeedsYouSessionId() const {
 }
 
 void AppState::announceCardIdSets() {
-    const std::set<std::string> pinned = pinnedSessionIds();
     AnnouncedIds pinnedIds(announcedPinnedSessionIds);
-    for (const std::string& id : pinned) pinnedIds.pass(id);
+    for (const std::string& id : pinnedSessionIds()) pinnedIds.pass(id);
     AnnouncedIds sealedIds(announcedSealedSessionIds);
     AnnouncedIds pendingIds(announcedPendingSessionIds);
     for (const auto& [id, session] : sessionStore) {
@@ -104,23 +116,9 @@ void AppState::announceCardIdSets() {
         if (sealed) sealedIds.pass(id);
         if (restsPending(session, sealed)) pendingIds.pass(id);
     }
-    const bool sealedChanged = sealedIds.changed();
-    const bool pendingChanged = pendingIds.changed();
-    if (sealedChanged || pendingChanged) {
-        announcedSealedSessionIds.clear();
-        announcedPendingSessionIds.clear();
-        for (const auto& [id, session] : sessionStore) {
-            const bool sealed = isPresentedDone(session);
-            if (sealed) announcedSealedSessionIds.push_back(id);
-            if (restsPending(session, sealed)) announcedPendingSessionIds.push_back(id);
-        }
-    }
-    if (pinnedIds.changed()) {
-        announcedPinnedSessionIds.assign(pinned.begin(), pinned.end());
-        Q_EMIT pinnedSessionIdsChanged();
-    }
-    if (sealedChanged) Q_EMIT sealedSessionIdsChanged();
-    if (pendingChanged) Q_EMIT pendingSessionIdsChanged();
+    if (pinnedIds.changed()) Q_EMIT pinnedSessionIdsChanged();
+    if (sealedIds.changed()) Q_EMIT sealedSessionIdsChanged();
+    if (pendingIds.changed()) Q_EMIT pendingSessionIdsChanged();
 }
 
 QStringList AppState::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }

@@ -17,17 +17,37 @@ bool isFocusFinishing(const SessionSnapshot& session, TimePoint now) {
            secondsBetween(session.enteredBucketAt, now) < focusFinishingWindow;
 }
 
-// Whether `held` is exactly the ids of the cards that pass, both in id order; walks without
-// building anything, since most refreshes change none of these sets.
+// Makes `held` exactly the ids of the cards that pass, both in id order, and says whether it
+// changed; one walk, and only the ids that came or went are inserted or erased, since most
+// refreshes change none of these sets.
 template <typename Passes>
-bool holdsExactly(const std::set<std::string>& held, const AppState::Sessions& cards, Passes passes) {
+bool followPassing(std::set<std::string>& held, const AppState::Sessions& cards, Passes passes) {
+    bool changed = false;
     auto next = held.begin();
     for (const auto& [id, session] : cards) {
-        if (!passes(session)) continue;
-        if (next == held.end() || *next != id) return false;
-        ++next;
+        int order = 1;
+        while (next != held.end() && (order = next->compare(id)) < 0) {
+            next = held.erase(next);
+            changed = true;
+        }
+        const bool holds = next != held.end() && order == 0;
+        if (passes(session)) {
+            if (holds) {
+                ++next;
+            } else {
+                held.insert(next, id);
+                changed = true;
+            }
+        } else if (holds) {
+            next = held.erase(next);
+            changed = true;
+        }
     }
-    return next == held.end();
+    if (next != held.end()) {
+        held.erase(next, held.end());
+        changed = true;
+    }
+    return changed;
 }
 
 bool migratesSubagentProgress(const SessionSnapshot& session) {
@@ -92,14 +112,7 @@ void AppState::refreshDerivedState(TimePoint now) {
 
     ++derivedStateRefreshCountValue;
     const auto finishing = [now](const SessionSnapshot& session) { return isFocusFinishing(session, now); };
-    if (!holdsExactly(focusFinishingSessionIdsValue, sessionStore, finishing)) {
-        std::set<std::string> ids;
-        for (const auto& [id, session] : sessionStore) {
-            if (finishing(session)) ids.insert(ids.end(), id);
-        }
-        focusFinishingSessionIdsValue = std::move(ids);
-        Q_EMIT focusFinishingSessionIdsChanged();
-    }
+    if (followPassing(focusFinishingSessionIdsValue, sessionStore, finishing)) Q_EMIT focusFinishingSessionIdsChanged();
 
     doneObservers.observeDoneEdges(now, true);
     doneObservers.observePlateEdges();
@@ -143,11 +156,7 @@ void AppState::refreshDerivedState(TimePoint now) {
     }
 
     if (sharesProcessStateValue) {
-        // The set is rebuilt only when cards came or went, which most refreshes do not see.
-        if (!holdsExactly(liveSessionIds, sessionStore, [](const SessionSnapshot&) { return true; })) {
-            liveSessionIds.clear();
-            for (const auto& entry : sessionStore) liveSessionIds.insert(liveSessionIds.end(), entry.first);
-        }
+        followPassing(liveSessionIds, sessionStore, [](const SessionSnapshot&) { return true; });
         creatureCast.prune(liveSessionIds);
         doneObservers.observeSettleTransitions();
         doneObservers.observeFailurePins();

@@ -2,6 +2,8 @@
 
 #include "Torvel/Store/AppState.h"
 
+#include <algorithm>
+
 namespace torvel {
 
 SessionListModel::SessionListModel(const AppState& store) : store(store) {
@@ -36,10 +38,15 @@ QHash<int, QByteArray> SessionListModel::roleNames() const {
 }
 
 void SessionListModel::follow() {
-    std::vector<std::string> current;
-    current.reserve(store.sessionMap().size());
-    for (const auto& [id, session] : store.sessionMap()) current.push_back(id);
-    if (current != ids) {
+    // Most changes touch a card, not the set of cards: compared in place, they copy no id.
+    const AppState::Sessions& cards = store.sessionMap();
+    const bool sameCards = cards.size() == ids.size() &&
+                           std::equal(cards.begin(), cards.end(), ids.begin(),
+                                      [](const auto& card, const std::string& id) { return card.first == id; });
+    if (!sameCards) {
+        std::vector<std::string> current;
+        current.reserve(cards.size());
+        for (const auto& [id, session] : cards) current.push_back(id);
         beginResetModel();
         ids = std::move(current);
         endResetModel();

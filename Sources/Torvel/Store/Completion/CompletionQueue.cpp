@@ -23,10 +23,10 @@ bool CompletionQueue::contains(const std::string& sessionId) const {
     return std::find(queueValue.begin(), queueValue.end(), sessionId) != queueValue.end();
 }
 
+// An append always changes the queue, so it grows in place with no copy to compare against.
 void CompletionQueue::append(const std::string& sessionId) {
-    std::vector<std::string> queue = queueValue;
-    queue.push_back(sessionId);
-    setQueue(std::move(queue));
+    queueValue.push_back(sessionId);
+    Q_EMIT queueChanged();
 }
 
 std::optional<std::string> CompletionQueue::takeFront() {

@@ -13,15 +13,19 @@ void IslandRotation::refreshActiveIds(const std::map<std::string, SessionSnapsho
     for (const auto& entry : sessions) {
         if (countsAsActive(entry.second) && !hidden.contains(entry.first)) active.push_back(&entry);
     }
-    std::stable_sort(active.begin(), active.end(), [](const auto* left, const auto* right) {
+    // Equal cards keep the map's id order, which the id as the last key gives without a stable sort.
+    std::sort(active.begin(), active.end(), [](const auto* left, const auto* right) {
         const int leftRank = activityRank(left->second.status);
         const int rightRank = activityRank(right->second.status);
         if (leftRank != rightRank) return leftRank > rightRank;
-        return left->second.lastActivity > right->second.lastActivity;
+        if (left->second.lastActivity != right->second.lastActivity) {
+            return left->second.lastActivity > right->second.lastActivity;
+        }
+        return left->first < right->first;
     });
-    std::vector<std::string> ids;
-    for (const auto* entry : active) ids.push_back(entry->first);
-    activeIdsValue = std::move(ids);
+    // Written over the last ids in place: the refresh runs on every event and mostly finds the same cards.
+    activeIdsValue.resize(active.size());
+    for (std::size_t index = 0; index < active.size(); ++index) activeIdsValue[index] = active[index]->first;
 }
 
 void IslandRotation::setRotatingSessionId(std::optional<std::string> sessionId) {
