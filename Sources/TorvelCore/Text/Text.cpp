@@ -70,7 +70,13 @@ bool isWhitespace(char32_t c) { return c == 0x09 || isSpaceSeparator(c); }
 // The line and paragraph separators (Zl, Zp) are U+2028 and U+2029, both line breaks.
 bool isWhitespaceOrNewline(char32_t c) { return isWhitespace(c) || isNewline(c); }
 
-std::string trimmed(std::string_view text) { return trimmedBy(text, isWhitespaceOrNewline); }
+std::string trimmed(std::string_view text) {
+    // Most texts start and end on a visible ASCII character, which no trim drops; they are kept
+    // without decoding them.
+    const auto visibleASCII = [](char c) { return c > 0x20 && c < 0x7F; };
+    if (!text.empty() && visibleASCII(text.front()) && visibleASCII(text.back())) return std::string(text);
+    return trimmedBy(text, isWhitespaceOrNewline);
+}
 
 std::string trimmedWhitespace(std::string_view text) { return trimmedBy(text, isWhitespace); }
 

@@ -44,6 +44,20 @@ TEST(Text, mapsCaseAndNormalises) {
     EXPECT_EQ(Text::unicodeScalarCount("e\u0301"), 2u);
 }
 
+// Texts on both sides of the visible-ends shortcut.
+TEST(Text, trimsOnlyTheEndsThatAreWhiteSpace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a \u00A0\n b", "a \u00A0\n b"},
+        {"~", "~"},
+        {"a\n", "a"},
+        {"\u00A0a", "a"},
+        {"a\x7F", "a\x7F"},
+        {"\xff a \xfe", "\xff a \xfe"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(Text::trimmed(text), expected) << text;
+}
+
 TEST(Text, readsInvalidUTF8WithoutThrowing) {
     const std::string bad = "a\xff\xfe" "b";
     EXPECT_FALSE(Text::isValidUTF8(bad));
