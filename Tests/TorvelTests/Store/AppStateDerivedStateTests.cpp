@@ -8,6 +8,7 @@
 
 #include <QVariant>
 
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -141,6 +142,47 @@ TEST_F(AppStateDerivedStateTest, aFlareCountsAsFinishingUnderFocusForUnderFiveSe
         session.enteredBucketAt = addingSeconds(fixture.now, -each.secondsAgo);
         refresh();
         EXPECT_EQ(store.focusFinishingSessionIds().contains("s1"), each.finishing) << each.name;
+    }
+}
+
+// The finishing and pending sets are brought in line card by card: ids come and go at the front,
+// in the middle and at the end, and cards leave the map.
+TEST_F(AppStateDerivedStateTest, theFinishingAndPendingSetsFollowEveryCardAcrossRefreshes) {
+    struct Step {
+        const char* name;
+        std::set<std::string> cards;
+        std::set<std::string> flaring;
+        bool announced;
+    };
+    const std::vector<Step> steps = {
+        {"two of four flare", {"a", "b", "c", "d"}, {"b", "d"}, true},
+        {"nothing changed", {"a", "b", "c", "d"}, {"b", "d"}, false},
+        {"every card flares", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, true},
+        {"only a middle one stays", {"a", "b", "c", "d"}, {"c"}, true},
+        {"it leaves, a new last one flares", {"a", "b", "d", "e"}, {"e"}, true},
+        {"none flares", {"a", "b", "d", "e"}, {}, true},
+    };
+    int finishingChanges = 0;
+    int pendingChanges = 0;
+    QObject::connect(&store, &AppState::focusFinishingSessionIdsChanged, [&] { ++finishingChanges; });
+    QObject::connect(&store, &AppState::pendingSessionIdsChanged, [&] { ++pendingChanges; });
+    for (const Step& step : steps) {
+        for (const auto& [id, session] : AppState::Sessions(store.sessionMap())) {
+            if (!step.cards.contains(id)) removeCard(id);
+        }
+        for (const std::string& id : step.cards) {
+            SessionSnapshot& session = card(id);
+            const bool flares = step.flaring.contains(id);
+            session.status = flares ? AgentActivity::finishedFlare : AgentActivity::working;
+            session.enteredBucketAt = fixture.now;
+        }
+        finishingChanges = 0;
+        pendingChanges = 0;
+        refresh();
+        EXPECT_EQ(store.focusFinishingSessionIds(), step.flaring) << step.name;
+        EXPECT_EQ(store.pendingSessionIds(store.sealedSessionIds()), step.flaring) << step.name;
+        EXPECT_EQ(finishingChanges, step.announced ? 1 : 0) << step.name;
+        EXPECT_EQ(pendingChanges, step.announced ? 1 : 0) << step.name;
     }
 }
 
