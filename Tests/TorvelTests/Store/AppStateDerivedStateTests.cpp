@@ -160,7 +160,7 @@ TEST_F(AppStateDerivedStateTest, theFinishingAndPendingSetsFollowEveryCardAcross
         {"every card flares", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, true},
         {"only a middle one stays", {"a", "b", "c", "d"}, {"c"}, true},
         {"it leaves, a new last one flares", {"a", "b", "d", "e"}, {"e"}, true},
-        {"none flares", {"a", "b", "d", "e"}, {}, true},
+        {"the last one leaves", {"a", "b", "d"}, {}, true},
     };
     int finishingChanges = 0;
     int pendingChanges = 0;
