@@ -9,6 +9,7 @@
 #include "TorvelCore/Card/SubagentRail.h"
 #include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Organization/CardClockLabels.h"
+#include "TorvelCore/Organization/PanelPresentation.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <algorithm>
@@ -138,7 +139,13 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     for (const auto& action : CardAccessibilityActions::actions(actions)) {
         if (action.kind == CardAccessibilityActions::Kind::jumpToTerminal) out.accessibilityActions.push_back(action);
     }
+    out.doneTick = doneTick(PanelPresentation::circle(session, placement.isSealed), placement.isJustDone);
     return out;
+}
+
+std::optional<DoneTickPhase> doneTick(PresentedCircle circle, bool isJustDone) {
+    if (!isFilled(circle)) return std::nullopt;
+    return isJustDone ? DoneTickPhase::justDone : DoneTickPhase::done;
 }
 
 } // namespace torvel::SessionCardPresentation

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Torvel/Card/ApprovalInlineSummary.h"
+#include "Torvel/Card/DoneTickMark.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Card/CardAccessibilityActions.h"
 #include "TorvelCore/Card/CardApproval.h"
 #include "TorvelCore/Card/CardChip.h"
 #include "TorvelCore/Card/CardContentRow.h"
 #include "TorvelCore/Card/CardFacts.h"
+#include "TorvelCore/Organization/PresentedSession.h"
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Theme/ThemeColor.h"
@@ -31,6 +33,8 @@ struct Placement {
     bool isJustDone = false;
     bool onJustDonePlate = false;
     std::optional<std::string> pinKey = std::nullopt;
+    // The card's menus and controls are live.
+    bool menusActive = true;
 };
 
 struct ApprovalRow {
@@ -65,6 +69,8 @@ struct Presentation {
     std::optional<std::string> noticeSentence;  // the limit stall's or the server wait's
     std::optional<std::string> jumpFailureSentence;
     std::vector<CardAccessibilityActions::Action> accessibilityActions;
+    // The done tick's phase, for a session already marked or sealed done; none otherwise.
+    std::optional<DoneTickPhase> doneTick;
 };
 
 // The texts of the approval rows for the card's place in the queue.
@@ -72,6 +78,9 @@ ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string);
 
 Presentation present(const SessionSnapshot& session, const std::string& sessionId, const Placement& placement,
                      const AppState& store, TimePoint now, const TextLookup& string, const PanelStrings& strings);
+
+// Until the tick can mark and unmark by hand it shows only a done that is already known.
+std::optional<DoneTickPhase> doneTick(PresentedCircle circle, bool isJustDone);
 
 // An accessibility action's text in the app's language.
 std::string actionText(const CardAccessibilityActions::Action& action, const TextLookup& string);

@@ -1,14 +1,18 @@
 #include "Torvel/Jump/JumpPresenter.h"
 
 #include "Torvel/Shell/StandInLog.h"
+#include "Torvel/Store/AppState.h"
 
 namespace torvel {
 
 JumpPresenter JumpPresenter::standIn() {
     JumpPresenter presenter;
-    presenter.jump = [](const SessionSnapshot&, const std::string&, AppState&) {
+    presenter.jump = [](const SessionSnapshot&, const std::string& sessionId, AppState& appState) {
         logStandInOnce("jump presenter");
-        return JumpOutcome::notApplicable();
+        // Nothing here can bring a terminal forward yet, so every jump fails and says so on its card.
+        JumpOutcome outcome = JumpOutcome::failed(JumpFailure::noForegroundClient());
+        appState.recordJumpOutcome(outcome, sessionId, false);
+        return outcome;
     };
     return presenter;
 }

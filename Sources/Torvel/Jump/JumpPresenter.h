@@ -15,7 +15,7 @@ class AppState;
 struct JumpPresenter {
     std::function<JumpOutcome(const SessionSnapshot& session, const std::string& sessionId, AppState& appState)> jump;
 
-    // Until jumps exist none applies to any card.
+    // Until jumps exist every jump fails with "no foreground client", recorded for its card.
     static JumpPresenter standIn();
 };
 

@@ -43,4 +43,15 @@ void AppState::handleCardClick(const std::string& sessionId, const JumpPresenter
     presenter.jump(session, sessionId, *this);
 }
 
+void AppState::cardMenuTracking(const std::string& sessionId, bool isOpen) {
+    ObservationBatch batch(*this);
+    const std::set<std::string> engagedBefore = engagedCardIds();
+    if (isOpen) {
+        openCardMenus.insert(sessionId);
+    } else {
+        openCardMenus.erase(sessionId);
+    }
+    engagementChanged(engagedBefore);
+}
+
 } // namespace torvel

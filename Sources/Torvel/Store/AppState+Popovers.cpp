@@ -4,6 +4,7 @@ namespace torvel {
 
 std::set<std::string> AppState::engagedCardIds() const {
     std::set<std::string> engaged = cardEngagement.openCardMenuIds();
+    engaged.insert(openCardMenus.begin(), openCardMenus.end());
     engaged.merge(popoverHolds.cardIds());
     return engaged;
 }

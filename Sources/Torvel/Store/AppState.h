@@ -575,6 +575,13 @@ public:
     // A tap on a card: withdraws an exit-sealed card, acknowledges the click, and jumps unless the
     // card is a tombstone showing an unseen failure, which the click only acknowledges.
     void handleCardClick(const std::string& sessionId, const JumpPresenter& presenter);
+    // A card's context menu started (true) or ended (false) tracking; an open menu engages its card.
+    void cardMenuTracking(const std::string& sessionId, bool isOpen);
+
+private:
+    std::set<std::string> openCardMenus;
+
+public:
 
     // ===== Hover-gate and jump records (AppState+Records.cpp) =====
 

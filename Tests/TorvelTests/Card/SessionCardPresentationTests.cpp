@@ -62,5 +62,23 @@ TEST(SessionCardPresentation, wordsTheApprovalRowAndSaysWhatACutCommandLeavesOut
     EXPECT_EQ(echoed.hiddenLines, "+1 more line");
 }
 
+TEST(SessionCardPresentation, showsTheDoneTickOnlyForADoneAlreadyKnown) {
+    using Circle = PresentedCircle;
+    const struct {
+        Circle circle;
+        bool isJustDone;
+        std::optional<DoneTickPhase> phase;
+    } cases[] = {
+        {Circle::none, false, std::nullopt},      {Circle::ring, true, std::nullopt},
+        {Circle::waiting, false, std::nullopt},   {Circle::tick, false, DoneTickPhase::done},
+        {Circle::tick, true, DoneTickPhase::justDone}, {Circle::seal, false, DoneTickPhase::done},
+        {Circle::seal, true, DoneTickPhase::justDone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionCardPresentation::doneTick(c.circle, c.isJustDone), c.phase)
+            << static_cast<int>(c.circle) << " just done " << c.isJustDone;
+    }
+}
+
 } // namespace
 } // namespace torvel

@@ -1,5 +1,7 @@
+#include "Torvel/Card/Views/SessionCardMenuView.h"
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -279,6 +281,95 @@ TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
     actions->doAction(QStringLiteral("Go to terminal"));
     actions->doAction(QStringLiteral("Archive session"));
     EXPECT_EQ(jumped, std::vector<std::string>{"spoken"});
+}
+
+TEST_F(SessionCardViews, seatsTheBadgeTickAndConversationParts) {
+    SessionSnapshot& done = fixture.addCard("done");
+    done.status = AgentActivity::idle;
+    done.manuallyDone = true;
+    done.termApp = "kitty";
+    done.recentMessages = {ChatMessage(true, "ship it"), ChatMessage(false, "Shipped **v2**")};
+    SessionSnapshot& busy = fixture.addCard("busy");
+    busy.status = AgentActivity::working;
+    busy.remoteHostId = "host-1";
+    busy.remoteHostName = "build-box";
+    SessionSnapshot& tool = fixture.addCard("tool");
+    tool.status = AgentActivity::working;
+    tool.currentTool = "Bash";
+    store.setSessions(store.sessionMap());
+
+    const auto host = show("done", {.isSealed = true});
+    EXPECT_EQ(textOf(findItem(required(*host, "metaChip-terminalBadge"), QStringLiteral("terminalBadgeName"))),
+              QStringLiteral("Kitty"));
+    EXPECT_TRUE(required(*host, "metaChip-terminalBadge")->isVisible());
+    QQuickItem* tick = required(*host, "doneTick");
+    EXPECT_TRUE(tick->isVisible()) << "a session marked done in the sealed zone shows its tick";
+    EXPECT_EQ(tick->property("phase").toString(), QStringLiteral("done"));
+    EXPECT_EQ(required(*host, "recalledMessage")->property("aiLineLimit").toInt(), 1);
+    const QImage image = host->grab(QStringLiteral("SessionCard-wiredParts"));
+    int inked = 0;
+    for (int x = 0; x < 15; ++x) {
+        for (int y = 0; y < 15; ++y) {
+            if (!near(image.pixelColor(tick->mapToScene(QPointF(x, y)).toPoint()), qColor(TorvelTheme::cardFace), 8)) ++inked;
+        }
+    }
+    EXPECT_GT(inked, 10) << "the tick draws on the face";
+
+    const auto remote = show("busy");
+    QQuickItem* capsule = findItem(required(*remote, "metaChip-terminalBadge"), QStringLiteral("terminalBadgeRemote"));
+    ASSERT_TRUE(capsule);
+    EXPECT_TRUE(capsule->isVisible());
+    EXPECT_EQ(capsule->property("text").toString(), QStringLiteral("build-box"));
+    EXPECT_FALSE(required(*remote, "doneTick")->isVisible()) << "no tick until a done is known";
+    EXPECT_TRUE(required(*remote, "thinkingLine")->isVisible());
+    EXPECT_FALSE(required(*remote, "activityLine")->isVisible());
+    remote->grab(QStringLiteral("SessionCard-thinking"));
+
+    const auto running = show("tool");
+    EXPECT_FALSE(required(*running, "thinkingLine")->isVisible());
+    EXPECT_TRUE(required(*running, "activityLine")->isVisible()) << "a running tool is named, not typed";
+}
+
+TEST_F(SessionCardViews, aTapWithNoWayToJumpShowsWhyOnItsCard) {
+    fixture.addCard("tapped").status = AgentActivity::idle;
+    store.setSessions(store.sessionMap());
+    const auto host = show("tapped");
+    ASSERT_FALSE(required(*host, "jumpFailureBanner")->isVisible());
+
+    host->click(required(*host, "creatureColumn"));
+    ASSERT_TRUE(required(*host, "jumpFailureBanner")->isVisible());
+    EXPECT_EQ(textOf(required(*host, "jumpFailureSentence")),
+              QString::fromStdString(sentence(JumpFailure::noForegroundClient(), L10nPanelStrings())));
+    EXPECT_EQ(store.jumpFailures().count("tapped"), 1u);
+    host->grab(QStringLiteral("SessionCard-jumpStandIn"));
+}
+
+TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsOpen) {
+    fixture.addCard("asks").status = AgentActivity::needsInput;
+    store.setSessions(store.sessionMap());
+    const auto host = show("asks");
+    auto* menuView = qobject_cast<SessionCardMenuView*>(required(*host, "cardMenuView"));
+    ASSERT_TRUE(menuView);
+    std::vector<std::string> titles;
+    std::vector<std::set<std::string>> engaged;
+    menuView->setPresenter([&](std::vector<MenuItem> items, QPoint, int, std::function<void(bool)> onTracking) {
+        for (const MenuItem& item : items) titles.push_back(item.title);
+        onTracking(true);
+        engaged.push_back(store.engagedCardIds());
+        onTracking(false);
+        engaged.push_back(store.engagedCardIds());
+    });
+
+    host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
+    host->settle();
+    EXPECT_EQ(titles, std::vector<std::string>{sharedTextLookup()("dismiss_needs_you_menu")});
+    EXPECT_EQ(engaged, (std::vector<std::set<std::string>>{{"asks"}, {}}));
+    EXPECT_TRUE(store.jumpFailures().empty()) << "the menu's click is not a tap";
+
+    models.back()->setPlacement({.menusActive = false});
+    host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
+    host->settle();
+    EXPECT_EQ(titles.size(), 1u) << "no menu while the card's menus are off";
 }
 
 } // namespace

@@ -70,12 +70,11 @@ Item {
             color: CardParts.token("surface")
         }
 
-        // A tap anywhere on the card, paddings included; a right click opens its menu. It lies
-        // under the rows, so their own buttons take their clicks first.
+        // A tap anywhere on the card, paddings included. It lies under the rows, so their own
+        // buttons take their clicks first.
         MouseArea {
             objectName: "cardTapArea"
             anchors.fill: parent
-            acceptedButtons: Qt.LeftButton | Qt.RightButton
             hoverEnabled: true
             onContainsMouseChanged: card.model.hovered = containsMouse
             onPositionChanged: function(mouse) {
@@ -83,14 +82,7 @@ Item {
                 card.model.pointerMoved(at.x, at.y, card.frameOf(identityRow),
                                         card.frameOf(card.model.asking ? askRailPlaceholder : controlRun))
             }
-            onClicked: function(mouse) {
-                if (mouse.button === Qt.RightButton) {
-                    const at = mapToGlobal(mouse.x, mouse.y)
-                    card.model.openContextMenu(at.x, at.y)
-                } else {
-                    card.model.click()
-                }
-            }
+            onClicked: card.model.click()
         }
 
         RowLayout {
@@ -222,16 +214,17 @@ Item {
                                     readonly property bool mark: modelData.kind === "priorityMark"
                                     // Keeps the run's width until the task reports its model.
                                     readonly property bool placeholder: modelData.kind === "coworkModelPlaceholder"
+                                    readonly property bool badge: modelData.kind === "terminalBadge"
                                     objectName: "metaChip-" + modelData.kind
-                                    visible: mark || placeholder || text.length > 0
-                                    width: mark ? markView.implicitWidth : placeholder ? 62 : tag.implicitWidth
-                                    height: mark ? markView.implicitHeight : placeholder ? 19 : tag.implicitHeight
+                                    visible: badge ? card.model.terminalBadge.terminalName.length > 0 : mark || placeholder || text.length > 0
+                                    width: badge ? badgeView.implicitWidth : mark ? markView.implicitWidth : placeholder ? 62 : tag.implicitWidth
+                                    height: badge ? badgeView.implicitHeight : mark ? markView.implicitHeight : placeholder ? 19 : tag.implicitHeight
                                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                                     Accessible.ignored: placeholder
 
                                     SessionTag {
                                         id: tag
-                                        visible: !chip.mark && !chip.placeholder
+                                        visible: !chip.mark && !chip.placeholder && !chip.badge
                                         anchors.fill: parent
                                         text: chip.modelData.text
                                         tint: chip.modelData.color
@@ -240,6 +233,14 @@ Item {
                                         spokenLabel: chip.modelData.spokenLabel
                                         weight: chip.modelData.weight
                                         fillOpacity: chip.modelData.fillOpacity
+                                    }
+
+                                    TerminalBadge {
+                                        id: badgeView
+                                        visible: chip.badge
+                                        anchors.centerIn: parent
+                                        model: card.model.terminalBadge
+                                        remoteColor: chip.modelData.color
                                     }
 
                                     PriorityMarkView {
@@ -416,21 +417,27 @@ Item {
                         Layout.leftMargin: 4
                         spacing: 3
 
-                        Text {
+                        ChatMessageRow {
                             objectName: "recalledMessage"
                             visible: card.model.messageText.length > 0
                             Layout.fillWidth: true
                             text: card.model.messageText
-                            textFormat: Text.PlainText
-                            color: card.model.messageIsUser ? Qt.rgba(1, 1, 1, 0.85) : CardParts.token("textSecondary")
-                            font: CardParts.systemFont(card.model.baseSize, "regular")
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
+                            isUser: card.model.messageIsUser
+                            fontSize: card.model.baseSize
+                            aiLineLimit: card.model.aiLineLimit
+                        }
+
+                        // The running tool by name; otherwise the agent is thinking.
+                        TypingIndicator {
+                            objectName: "thinkingLine"
+                            visible: card.model.activity.length > 0 && !card.model.activityIsTool
+                            label: visible ? card.model.activity : ""
+                            fontSize: card.model.baseSize
                         }
 
                         Text {
                             objectName: "activityLine"
-                            visible: card.model.activity.length > 0
+                            visible: card.model.activity.length > 0 && card.model.activityIsTool
                             Layout.fillWidth: true
                             text: card.model.activity
                             textFormat: Text.PlainText
@@ -504,6 +511,15 @@ Item {
                     anchors.top: parent.top
                     width: card.railWidth
                     height: 20
+
+                    DoneTickMark {
+                        objectName: "doneTick"
+                        visible: !card.model.asking && card.model.doneTickPhase.length > 0
+                        anchors.centerIn: parent
+                        width: 15
+                        height: 15
+                        phase: visible ? card.model.doneTickPhase : "rest"
+                    }
                 }
 
                 Item {
@@ -535,6 +551,15 @@ Item {
             width: parent.width - 24
             height: 1
             color: Qt.rgba(1, 1, 1, 0.055)
+        }
+
+        // A right click, or a click with Control held, opens the card's menu; every other press
+        // reaches the card below.
+        SessionCardMenuView {
+            objectName: "cardMenuView"
+            anchors.fill: parent
+            active: card.model.menusActive
+            source: card.model.menuSource
         }
     }
 }

@@ -2,8 +2,6 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
-#include "Torvel/Menus/MenuRenderer.h"
-#include "Torvel/Menus/SessionCardMenuBuilder.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Card/DwellZone.h"
@@ -62,7 +60,9 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
       store(&store),
       sessionId(std::move(sessionId)),
       placement(std::move(placement)),
-      identityLineModel(new SessionIdentityLineModel(this)) {
+      identityLineModel(new SessionIdentityLineModel(this)),
+      terminalBadgeModel(new TerminalBadgeModel(this)),
+      menuSourceObject(new SessionCardMenuSource(this)) {
     connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
     connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
     connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
@@ -134,26 +134,23 @@ void SessionCardModel::runAccessibilityAction(int index) {
     }
 }
 
-void SessionCardModel::openContextMenu(double globalX, double globalY) {
-    if (!store) return;
-    const auto found = store->sessionMap().find(sessionId);
-    if (found == store->sessionMap().end()) return;
-    const SessionSnapshot& session = found->second;
+SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) const {
     // Only entries whose store side exists are offered: renaming, priorities, pins, archive and
     // moves wait for theirs.
-    SessionCardMenuModel menu;
-    menu.sessionId = sessionId;
-    menu.source = session.source;
-    menu.sourceLabel = session.sourceLabel();
-    menu.needsYou = session.status == AgentActivity::needsInput;
-    SessionCardMenuActions choices;
+    SessionCardMenuHost host;
+    host.model.sessionId = sessionId;
+    host.model.source = session.source;
+    host.model.sourceLabel = session.sourceLabel();
+    host.model.needsYou = session.status == AgentActivity::needsInput;
     QPointer<AppState> target = store;
     const std::string id = sessionId;
-    choices.onDismissNeedsYou = [target, id] {
+    host.actions.onDismissNeedsYou = [target, id] {
         if (target) target->dismissNeedsYou(id);
     };
-    const QPoint where(static_cast<int>(globalX), static_cast<int>(globalY));
-    MenuRenderer::popLater(SessionCardMenuBuilder::build(menu, sharedTextLookup(), choices), [where] { return where; });
+    host.onTracking = [target, id](bool isOpen) {
+        if (target) target->cardMenuTracking(id, isOpen);
+    };
+    return host;
 }
 
 void SessionCardModel::refresh() {
@@ -179,6 +176,8 @@ void SessionCardModel::refresh() {
     line.isSealed = placement.isSealed;
     line.askRow = p.facts.askState;
     line.language = L10n::shared().currentEffectiveLanguage();
+    terminalBadgeModel->setSession(session);
+    menuSourceObject->setHost(menuHost(session));
     identityLineModel->setPresentation(SessionIdentityLine::present(line, string), line.askRow, baseSize,
                                        QColor::fromRgbF(1, 1, 1, 0.76), qColor(TorvelTheme::restStroke));
 
@@ -234,10 +233,18 @@ void SessionCardModel::refresh() {
     lastPrompt = qString(p.lastPrompt.value_or(std::string()));
     messageText = p.message ? qString(p.message->text) : QString();
     messageIsUser = p.message && p.message->isUser;
+    // The registered default, for settings that never registered it.
+    const auto settings = SettingsStore::defaults();
+    const std::int64_t replyLines =
+        settings->objectForKey("aiMessageLines") ? settings->integerForKey("aiMessageLines") : 1;
+    aiLineLimit = replyLines >= 1 ? static_cast<int>(std::min<std::int64_t>(replyLines, 1000)) : 0;
     activity = qString(p.activity.value_or(std::string()));
     activityIsTool = p.activityIsTool;
     noticeSentence = qString(p.noticeSentence.value_or(std::string()));
     jumpFailureSentence = qString(p.jumpFailureSentence.value_or(std::string()));
+    doneTickPhase = !p.doneTick                              ? QString()
+                    : *p.doneTick == DoneTickPhase::justDone ? QStringLiteral("justDone")
+                                                             : QStringLiteral("done");
 
     actions = p.accessibilityActions;
     accessibilityActions.clear();

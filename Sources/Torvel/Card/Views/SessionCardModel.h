@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Torvel/Card/SessionCardPresentation.h"
+#include "Torvel/Card/Views/SessionCardMenuSource.h"
 #include "Torvel/Card/Views/SessionIdentityLineModel.h"
+#include "Torvel/Card/Views/TerminalBadgeModel.h"
 #include "Torvel/Jump/JumpPresenter.h"
 
 #include <QColor>
@@ -29,6 +31,10 @@ class SessionCardModel : public QObject {
 
     Q_PROPERTY(QString sessionId READ sessionIdForViews CONSTANT)
     Q_PROPERTY(torvel::SessionIdentityLineModel* identityLine READ identityLine CONSTANT)
+    Q_PROPERTY(torvel::TerminalBadgeModel* terminalBadge READ terminalBadge CONSTANT)
+    // The context menu's host as the card last drew it.
+    Q_PROPERTY(torvel::SessionCardMenuSource* menuSource READ menuSource CONSTANT)
+    Q_PROPERTY(bool menusActive READ menusActive NOTIFY changed)
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool showApprovalDetails READ showApprovalDetails NOTIFY changed)
     Q_PROPERTY(bool dwellZoneHovered READ dwellZoneHovered NOTIFY dwellZoneHoveredChanged)
@@ -76,11 +82,15 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QString lastPrompt MEMBER lastPrompt NOTIFY changed)
     Q_PROPERTY(QString messageText MEMBER messageText NOTIFY changed)
     Q_PROPERTY(bool messageIsUser MEMBER messageIsUser NOTIFY changed)
+    // Most lines of a recalled reply, 0 for no limit.
+    Q_PROPERTY(int aiLineLimit MEMBER aiLineLimit NOTIFY changed)
     Q_PROPERTY(QString activity MEMBER activity NOTIFY changed)
     Q_PROPERTY(bool activityIsTool MEMBER activityIsTool NOTIFY changed)
     Q_PROPERTY(QString noticeSentence MEMBER noticeSentence NOTIFY changed)
     Q_PROPERTY(QString jumpFailureSentence MEMBER jumpFailureSentence NOTIFY changed)
     Q_PROPERTY(QStringList accessibilityActions MEMBER accessibilityActions NOTIFY changed)
+    // The done tick's phase ("justDone" or "done"), empty when no tick shows.
+    Q_PROPERTY(QString doneTickPhase MEMBER doneTickPhase NOTIFY changed)
 
 public:
     SessionCardModel(AppState& store, std::string sessionId, SessionCardPresentation::Placement placement,
@@ -92,6 +102,9 @@ public:
     JumpPresenter jumpPresenter = JumpPresenter::standIn();
 
     SessionIdentityLineModel* identityLine() const { return identityLineModel; }
+    bool menusActive() const { return placement.menusActive; }
+    TerminalBadgeModel* terminalBadge() const { return terminalBadgeModel; }
+    SessionCardMenuSource* menuSource() const { return menuSourceObject; }
     bool hovered() const { return hoveredValue; }
     void setHovered(bool hovered);
     bool showApprovalDetails() const { return showApprovalDetailsValue; }
@@ -111,8 +124,6 @@ public:
     Q_INVOKABLE void dismissJumpFailure();
     // The named accessibility action at its place in `accessibilityActions`.
     Q_INVOKABLE void runAccessibilityAction(int index);
-    // The card's context menu at a point of the screen.
-    Q_INVOKABLE void openContextMenu(double globalX, double globalY);
 
 Q_SIGNALS:
     void changed();
@@ -129,6 +140,9 @@ private:
     std::string sessionId;
     SessionCardPresentation::Placement placement;
     SessionIdentityLineModel* identityLineModel = nullptr;
+    TerminalBadgeModel* terminalBadgeModel = nullptr;
+    SessionCardMenuSource* menuSourceObject = nullptr;
+    SessionCardMenuHost menuHost(const SessionSnapshot& session) const;
     bool hoveredValue = false;
     bool showApprovalDetailsValue = false;
     bool dwellZoneHoveredValue = false;
@@ -174,11 +188,13 @@ private:
     QString lastPrompt;
     QString messageText;
     bool messageIsUser = false;
+    int aiLineLimit = 1;
     QString activity;
     bool activityIsTool = false;
     QString noticeSentence;
     QString jumpFailureSentence;
     QStringList accessibilityActions;
+    QString doneTickPhase;
 };
 
 } // namespace torvel
