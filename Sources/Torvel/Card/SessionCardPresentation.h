@@ -35,6 +35,9 @@ struct Placement {
     std::optional<std::string> pinKey = std::nullopt;
     // The card's menus and controls are live.
     bool menusActive = true;
+    // A new value plays the done moment; a preview draws the moment frozen at that time.
+    long long doneMomentToken = 0;
+    std::optional<double> previewDoneMoment = std::nullopt;
 };
 
 struct ApprovalRow {

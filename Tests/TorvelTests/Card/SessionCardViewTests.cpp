@@ -372,5 +372,56 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     EXPECT_EQ(titles.size(), 1u) << "no menu while the card's menus are off";
 }
 
+TEST_F(SessionCardViews, playsTheDoneMomentOnEachNewTokenWhileItIsLive) {
+    fixture.addCard("done").status = AgentActivity::finishedFlare;
+    store.setSessions(store.sessionMap());
+    const auto host = show("done", {.isJustDone = true, .doneMomentToken = 1});
+    SessionCardModel& model = *models.back();
+    EXPECT_FALSE(model.doneMomentRunning()) << "the first token plays nothing";
+    EXPECT_EQ(model.doneGlow(), 0);
+    const QImage rest = host->grab(QStringLiteral("SessionCard-doneMoment-rest"));
+
+    model.setPlacement({.isJustDone = true, .doneMomentToken = 2});
+    fixture.advance(0.3);
+    model.advanceDoneMoment();
+    host->settle();
+    EXPECT_TRUE(model.doneMomentRunning());
+    EXPECT_GT(model.doneGlow(), 0);
+    EXPECT_GT(model.doneEdgeGlow(), 0);
+    EXPECT_GT(model.doneFootGlow(), 0);
+    const QImage lit = host->grab(QStringLiteral("SessionCard-doneMoment-lit"));
+    int changed = 0;
+    for (int x = 0; x < rest.width(); ++x) {
+        for (int y = 0; y < rest.height(); ++y) changed += rest.pixel(x, y) != lit.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 50) << "the lights draw over the card";
+
+    fixture.advance(2);
+    model.advanceDoneMoment();
+    EXPECT_FALSE(model.doneMomentRunning()) << "the moment ends";
+
+    const struct {
+        const char* label;
+        SessionCardPresentation::Placement placement;
+        bool lit;
+        bool running;
+    } cases[] = {
+        {"not just done", {.doneMomentToken = 3}, false, false},
+        {"a preview draws frozen", {.doneMomentToken = 4, .previewDoneMoment = 0.3}, true, false},
+    };
+    for (const auto& c : cases) {
+        model.setPlacement(c.placement);
+        EXPECT_EQ(model.doneGlow() > 0, c.lit) << c.label;
+        EXPECT_EQ(model.doneMomentRunning(), c.running) << c.label;
+    }
+    store.sessions().at("done").status = AgentActivity::needsInput;
+    store.setSessions(store.sessionMap());
+    model.setPlacement({.isJustDone = true, .doneMomentToken = 5});
+    fixture.advance(0.3);
+    model.advanceDoneMoment();
+    EXPECT_EQ(model.doneGlow(), 0) << "an ask stops the moment";
+    EXPECT_FALSE(model.doneMomentRunning());
+}
+
 } // namespace
 } // namespace torvel

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Card
+import Torvel.Chrome
 
 // One session in the open panel. Its look has three regimes: in the ask state and on the
 // just-done plate it sits on whatever the list draws behind it; otherwise it is a free-standing
@@ -160,6 +161,14 @@ Item {
                                 color: "transparent"
                             }
                         }
+                    }
+
+                    DoneMomentPart {
+                        objectName: "doneFootMoment"
+                        anchors.fill: parent
+                        enabled: false
+                        kind: "footLight"
+                        intensity: card.model.doneFootGlow
                     }
 
                     // The creature stands here.
@@ -541,6 +550,21 @@ Item {
             color: "transparent"
             border.width: 1
             border.color: card.model.borderColor
+        }
+
+        // The edge light only on a face of the card's own; the glow in every look.
+        DoneMomentLayers {
+            anchors.fill: parent
+            edgeGlow: card.model.drawsFace ? card.model.doneEdgeGlow : 0
+            glow: card.model.doneGlow
+        }
+
+        // Asks for the done moment's next frame while it plays.
+        Timer {
+            interval: 16
+            repeat: true
+            running: card.model.doneMomentRunning
+            onTriggered: card.model.advanceDoneMoment()
         }
 
         // The gloss line along the top edge.

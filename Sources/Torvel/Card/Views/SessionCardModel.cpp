@@ -62,7 +62,10 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
       placement(std::move(placement)),
       identityLineModel(new SessionIdentityLineModel(this)),
       terminalBadgeModel(new TerminalBadgeModel(this)),
-      menuSourceObject(new SessionCardMenuSource(this)) {
+      menuSourceObject(new SessionCardMenuSource(this)),
+      momentLayers{DoneMomentLayer(DoneMomentPartKind::glow, this->placement.doneMomentToken),
+                   DoneMomentLayer(DoneMomentPartKind::edge, this->placement.doneMomentToken),
+                   DoneMomentLayer(DoneMomentPartKind::footLight, this->placement.doneMomentToken)} {
     connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
     connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
     connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
@@ -109,6 +112,21 @@ void SessionCardModel::setDwellZoneHovered(bool inside, bool report) {
 
 bool SessionCardModel::answerApproval(const QString& decision, const QString& promptId, int queueIndex) {
     return store && store->answerCardApproval(decision, promptId, queueIndex);
+}
+
+void SessionCardModel::advanceDoneMoment() {
+    if (!store) return;
+    const TimePoint now = store->statusEngine().clock().read();
+    bool running = false;
+    for (std::size_t part = 0; part < momentLayers.size(); ++part) {
+        DoneMomentLayer& layer = momentLayers[part];
+        layer.observeToken(placement.doneMomentToken, now);
+        const double time = layer.timeToDraw(placement.previewDoneMoment, now);
+        momentLights[part] = DoneMomentLayer::drawsLight(momentLive, placement.previewDoneMoment) ? layer.intensity(time) : 0;
+        running = running || (!placement.previewDoneMoment && momentLive && time < DoneMomentLayer::duration);
+    }
+    momentRunning = running;
+    Q_EMIT doneMomentChanged();
 }
 
 void SessionCardModel::toggleApprovalDetails() {
@@ -242,6 +260,8 @@ void SessionCardModel::refresh() {
     activityIsTool = p.activityIsTool;
     noticeSentence = qString(p.noticeSentence.value_or(std::string()));
     jumpFailureSentence = qString(p.jumpFailureSentence.value_or(std::string()));
+    momentLive = p.facts.momentLive;
+    advanceDoneMoment();
     doneTickPhase = !p.doneTick                              ? QString()
                     : *p.doneTick == DoneTickPhase::justDone ? QStringLiteral("justDone")
                                                              : QStringLiteral("done");

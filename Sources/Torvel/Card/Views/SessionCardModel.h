@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Card/SessionCardPresentation.h"
+#include "Torvel/Chrome/DoneMomentLayer.h"
 #include "Torvel/Card/Views/SessionCardMenuSource.h"
 #include "Torvel/Card/Views/SessionIdentityLineModel.h"
 #include "Torvel/Card/Views/TerminalBadgeModel.h"
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <functional>
 
 namespace torvel {
@@ -91,6 +93,12 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QStringList accessibilityActions MEMBER accessibilityActions NOTIFY changed)
     // The done tick's phase ("justDone" or "done"), empty when no tick shows.
     Q_PROPERTY(QString doneTickPhase MEMBER doneTickPhase NOTIFY changed)
+    // The done moment's three lights now; each is 0 while the moment is not live.
+    Q_PROPERTY(double doneGlow READ doneGlow NOTIFY doneMomentChanged)
+    Q_PROPERTY(double doneEdgeGlow READ doneEdgeGlow NOTIFY doneMomentChanged)
+    Q_PROPERTY(double doneFootGlow READ doneFootGlow NOTIFY doneMomentChanged)
+    // True while a moment plays, so the view asks for its next frame.
+    Q_PROPERTY(bool doneMomentRunning READ doneMomentRunning NOTIFY doneMomentChanged)
 
 public:
     SessionCardModel(AppState& store, std::string sessionId, SessionCardPresentation::Placement placement,
@@ -119,6 +127,12 @@ public:
     // with; "allowOnce", "always" or "deny". The store decides whether it still applies.
     Q_INVOKABLE bool answerApproval(const QString& decision, const QString& promptId, int queueIndex);
     Q_INVOKABLE void toggleApprovalDetails();
+    // The done moment's lights at the store's clock.
+    Q_INVOKABLE void advanceDoneMoment();
+    double doneGlow() const { return momentLights[0]; }
+    double doneEdgeGlow() const { return momentLights[1]; }
+    double doneFootGlow() const { return momentLights[2]; }
+    bool doneMomentRunning() const { return momentRunning; }
     Q_INVOKABLE void click();
     // The jump-failure banner's dismiss: this card's failure only.
     Q_INVOKABLE void dismissJumpFailure();
@@ -129,6 +143,7 @@ Q_SIGNALS:
     void changed();
     void hoveredChanged();
     void dwellZoneHoveredChanged();
+    void doneMomentChanged();
     // For the conversation preview centre: the pointer entered or left the card's dwell zone.
     void dwellHover(bool entered, bool eligible);
 
@@ -195,6 +210,11 @@ private:
     QString jumpFailureSentence;
     QStringList accessibilityActions;
     QString doneTickPhase;
+    // Glow, edge and foot light, in that order.
+    std::array<DoneMomentLayer, 3> momentLayers;
+    std::array<double, 3> momentLights{};
+    bool momentLive = false;
+    bool momentRunning = false;
 };
 
 } // namespace torvel
