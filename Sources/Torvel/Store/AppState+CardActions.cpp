@@ -44,6 +44,7 @@ void AppState::handleCardClick(const std::string& sessionId, const JumpPresenter
 }
 
 void AppState::cardMenuTracking(const std::string& sessionId, bool isOpen) {
+    if (openCardMenus.contains(sessionId) == isOpen) return;
     ObservationBatch batch(*this);
     const std::set<std::string> engagedBefore = engagedCardIds();
     if (isOpen) {

@@ -576,6 +576,7 @@ public:
     // card is a tombstone showing an unseen failure, which the click only acknowledges.
     void handleCardClick(const std::string& sessionId, const JumpPresenter& presenter);
     // A card's context menu started (true) or ended (false) tracking; an open menu engages its card.
+    // A report that changes nothing is dropped.
     void cardMenuTracking(const std::string& sessionId, bool isOpen);
 
 private:

@@ -370,6 +370,23 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     host->settle();
     EXPECT_EQ(titles.size(), 1u) << "no menu while the card's menus are off";
+
+    auto gone = show("asks");
+    std::function<void(bool)> lateClose;
+    qobject_cast<SessionCardMenuView*>(required(*gone, "cardMenuView"))
+        ->setPresenter([&](std::vector<MenuItem>, QPoint, int, std::function<void(bool)> onTracking) {
+            onTracking(true);
+            lateClose = onTracking;
+        });
+    gone->click(required(*gone, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
+    gone->settle();
+    EXPECT_EQ(store.engagedCardIds(), std::set<std::string>{"asks"});
+    gone.reset();
+    models.pop_back();
+    EXPECT_TRUE(store.engagedCardIds().empty()) << "a card gone with its menu open holds nothing engaged";
+    ASSERT_TRUE(lateClose);
+    lateClose(false);
+    EXPECT_TRUE(store.engagedCardIds().empty());
 }
 
 TEST_F(SessionCardViews, playsTheDoneMomentOnEachNewTokenWhileItIsLive) {

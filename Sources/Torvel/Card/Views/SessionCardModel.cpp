@@ -73,6 +73,10 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
     refresh();
 }
 
+SessionCardModel::~SessionCardModel() {
+    if (store) store->cardMenuTracking(sessionId, false);
+}
+
 void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
     placement = std::move(newPlacement);
     refresh();

@@ -103,6 +103,8 @@ class SessionCardModel : public QObject {
 public:
     SessionCardModel(AppState& store, std::string sessionId, SessionCardPresentation::Placement placement,
                      QObject* parent = nullptr);
+    // A card that goes while its menu is open no longer holds its session engaged.
+    ~SessionCardModel() override;
 
     // Where the list placed the card; a new placement redraws it.
     void setPlacement(SessionCardPresentation::Placement placement);
