@@ -24,4 +24,19 @@ double delay(const std::optional<UserDefaults::Value>& stored) {
 double hoverOpenDelay(const std::optional<UserDefaults::Value>& stored) { return delay(stored); }
 double hoverCollapseDelay(const std::optional<UserDefaults::Value>& stored) { return delay(stored); }
 
+double openDelay(const UserDefaults& defaults) { return hoverOpenDelay(defaults.objectForKey("hoverOpenDelay")); }
+
+double collapseDelay(const UserDefaults& defaults) {
+    return std::max(hoverCollapseDelay(defaults.objectForKey("hoverCollapseDelay")), 0.1);
+}
+
+double prehoverDuration(const UserDefaults& defaults) {
+    const double open = openDelay(defaults);
+    return open > 0 ? std::min(0.6 * open, 0.21) : 0.21;
+}
+
+double expandWait(const UserDefaults& defaults, TimePoint stayBeganAt, TimePoint now) {
+    return std::max(0.0, openDelay(defaults) - secondsBetween(stayBeganAt, now));
+}
+
 } // namespace torvel::NotchHoverInteraction

@@ -1,5 +1,6 @@
 #include "Torvel/Chrome/ChromeBridge.h"
 
+#include "Torvel/Card/NotchPanelShape.h"
 #include "Torvel/Card/SourceIcons.h"
 #include "Torvel/Card/TorvelFontBook.h"
 #include "Torvel/Chrome/DismissButton.h"
@@ -89,7 +90,11 @@ QString svgPath(const QPainterPath& path) {
 
 } // namespace
 
-ChromeBridge::ChromeBridge(QObject* parent) : QObject(parent) {}
+ChromeBridge::ChromeBridge(QObject* parent) : QObject(parent) {
+    connect(&L10n::shared(), &L10n::languageChanged, this, &ChromeBridge::languageChanged);
+}
+
+QString ChromeBridge::language() const { return qText(L10n::shared().currentEffectiveLanguage()); }
 
 QColor ChromeBridge::qColor(const ThemeColor& color) {
     return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);
@@ -130,7 +135,9 @@ double ChromeBridge::roleTracking(const QString& role) const {
     return ThemeFontRoles::trackingEm(named) * ThemeFontRoles::size(named);
 }
 
-QString ChromeBridge::text(const QString& key) const { return qText(L10n::shared()[key.toStdString()]); }
+QString ChromeBridge::text(const QString& key, const QString& language) const {
+    return qText(L10n::text(key.toStdString(), language.toStdString()));
+}
 
 QPointF ChromeBridge::bubbleCenter(const QRectF& anchor, const QSizeF& bubble, const QSizeF& container) const {
     return PanelTooltipOverlay::bubbleCenter(anchor, bubble, container);
@@ -138,25 +145,26 @@ QPointF ChromeBridge::bubbleCenter(const QRectF& anchor, const QSizeF& bubble, c
 
 double ChromeBridge::bubbleOpacity(const QSizeF& measured) const { return PanelTooltipOverlay::bubbleOpacity(measured); }
 
-QString ChromeBridge::limitNoticeTitle(int count) const {
+QString ChromeBridge::limitNoticeTitle(int count, const QString& language) const {
     LimitNoticePlan plan;
     plan.count = count;
-    return qText(plan.title(sharedTextLookup()));
+    return qText(plan.title(textLookupIn(language.toStdString())));
 }
 
-QString ChromeBridge::limitNoticeSpoken(int count, bool hasSentence, const QString& sentence) const {
+QString ChromeBridge::limitNoticeSpoken(int count, bool hasSentence, const QString& sentence,
+                                        const QString& language) const {
     LimitNoticePlan plan;
     plan.count = count;
     if (hasSentence) plan.sentence = sentence.toStdString();
-    return qText(plan.spokenStatement(sharedTextLookup()));
+    return qText(plan.spokenStatement(textLookupIn(language.toStdString())));
 }
 
 QColor ChromeBridge::limitNoticeFill(bool isFiltering) const { return qColor(LimitNoticeBox::fill(isFiltering)); }
 QColor ChromeBridge::limitNoticeBorder(bool isFiltering) const { return qColor(LimitNoticeBox::border(isFiltering)); }
 double ChromeBridge::limitNoticeCloseOpacity(bool hovering) const { return LimitNoticeBox::closeOpacity(hovering); }
 
-QString ChromeBridge::justDoneHeader(const QString& title) const {
-    return qText(JustDoneBlock::headerTitle(title.toStdString(), L10n::shared().currentEffectiveLanguage()));
+QString ChromeBridge::justDoneHeader(const QString& title, const QString& language) const {
+    return qText(JustDoneBlock::headerTitle(title.toStdString(), language.toStdString()));
 }
 
 bool ChromeBridge::justDoneDividerAbove(int rowIndex) const {
@@ -194,9 +202,9 @@ QColor ChromeBridge::dismissCrossColor(bool pointerInSeat) const {
     return qColor(DismissButton::crossColor(pointerInSeat));
 }
 
-QString ChromeBridge::dismissLabel(const QString& zone) const {
+QString ChromeBridge::dismissLabel(const QString& zone, const QString& language) const {
     const auto named = zone == QLatin1String("justDone") ? DismissButton::Zone::justDone : DismissButton::Zone::needsYou;
-    return qText(DismissButton::accessibilityLabel(named, sharedTextLookup()));
+    return qText(DismissButton::accessibilityLabel(named, textLookupIn(language.toStdString())));
 }
 
 QVariantList ChromeBridge::curveBezier(const QString& name) const {
@@ -245,6 +253,11 @@ QString ChromeBridge::meterProviderIcon(const QString& provider) const {
     buffer.open(QIODevice::WriteOnly);
     icon.save(&buffer, "PNG");
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+QString ChromeBridge::notchPanelPath(double width, double height, double topExtension, double bottomRadius,
+                                     double minHeight) const {
+    return svgPath(NotchPanelShape{topExtension, bottomRadius, minHeight}.path(QRectF(0, 0, width, height)));
 }
 
 } // namespace torvel

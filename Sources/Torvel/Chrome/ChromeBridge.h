@@ -22,6 +22,9 @@ class ChromeBridge : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The language the chrome's words are drawn in; every word below takes it, so a change of
+    // "appLanguage" re-words every view at once.
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
 
 public:
     explicit ChromeBridge(QObject* parent = nullptr);
@@ -48,22 +51,24 @@ public:
     // Letter spacing of a role in points.
     Q_INVOKABLE double roleTracking(const QString& role) const;
 
-    // A key's text in the app's language.
-    Q_INVOKABLE QString text(const QString& key) const;
+    QString language() const;
+    // A key's text in a language.
+    Q_INVOKABLE QString text(const QString& key, const QString& language) const;
 
     // Tooltips.
     Q_INVOKABLE QPointF bubbleCenter(const QRectF& anchor, const QSizeF& bubble, const QSizeF& container) const;
     Q_INVOKABLE double bubbleOpacity(const QSizeF& measured) const;
 
     // Limit notice; `sentence` counts only when `hasSentence`.
-    Q_INVOKABLE QString limitNoticeTitle(int count) const;
-    Q_INVOKABLE QString limitNoticeSpoken(int count, bool hasSentence, const QString& sentence) const;
+    Q_INVOKABLE QString limitNoticeTitle(int count, const QString& language) const;
+    Q_INVOKABLE QString limitNoticeSpoken(int count, bool hasSentence, const QString& sentence,
+                                          const QString& language) const;
     Q_INVOKABLE QColor limitNoticeFill(bool isFiltering) const;
     Q_INVOKABLE QColor limitNoticeBorder(bool isFiltering) const;
     Q_INVOKABLE double limitNoticeCloseOpacity(bool hovering) const;
 
     // Just-done block.
-    Q_INVOKABLE QString justDoneHeader(const QString& title) const;
+    Q_INVOKABLE QString justDoneHeader(const QString& title, const QString& language) const;
     Q_INVOKABLE bool justDoneDividerAbove(int rowIndex) const;
 
     // Keys and switches.
@@ -77,7 +82,7 @@ public:
     Q_INVOKABLE QString dismissPresentation(bool isHovering, bool reservesSlot) const;
     Q_INVOKABLE QColor dismissCrossColor(bool pointerInSeat) const;
     // zone: "needsYou" or "justDone".
-    Q_INVOKABLE QString dismissLabel(const QString& zone) const;
+    Q_INVOKABLE QString dismissLabel(const QString& zone, const QString& language) const;
 
     // Motion by the island's curve names ("micro", "open", "justDoneMove"...). For a timed curve, the
     // control points as a bezierCurve list for Easing.BezierSpline; empty for a spring, which the views
@@ -94,6 +99,12 @@ public:
     // A rounded rectangle filling a w × h box, with separate horizontal and vertical corner radii.
     Q_INVOKABLE QString roundedRectPath(double width, double height, double radiusX, double radiusY) const;
     Q_INVOKABLE QString innerBorderPath(double width, double height, double radius, double lineWidth) const;
+    // The island's outline in a w × h box (its top edge reaching `topExtension` beyond the sides).
+    Q_INVOKABLE QString notchPanelPath(double width, double height, double topExtension, double bottomRadius,
+                                       double minHeight) const;
+
+Q_SIGNALS:
+    void languageChanged();
 };
 
 } // namespace torvel

@@ -23,7 +23,7 @@ Item {
     width: implicitWidth
     height: implicitHeight
     Accessible.role: Accessible.Button
-    Accessible.name: ChromeBridge.dismissLabel(zone)
+    Accessible.name: ChromeBridge.dismissLabel(zone, ChromeBridge.language)
     Accessible.ignored: presentation !== "button"
 
     CrossGlyph {

@@ -83,7 +83,7 @@ Item {
                         Accessible.description: String(block.count)
                         Text {
                             objectName: "justDoneTitle"
-                            text: ChromeBridge.justDoneHeader(block.title)
+                            text: ChromeBridge.justDoneHeader(block.title, ChromeBridge.language)
                             font: ChromeBridge.roleFont("plateHeader")
                             color: ChromeBridge.color("justDone")
                         }

@@ -20,7 +20,7 @@ Item {
     signal dismissRequested()
 
     readonly property bool hasSentence: sentence !== undefined && sentence !== null
-    readonly property string title: ChromeBridge.limitNoticeTitle(count)
+    readonly property string title: ChromeBridge.limitNoticeTitle(count, ChromeBridge.language)
 
     implicitHeight: row.implicitHeight + 20
 
@@ -65,7 +65,7 @@ Item {
             Layout.alignment: Qt.AlignTop
             implicitHeight: statementRow.implicitHeight
             Accessible.role: Accessible.StaticText
-            Accessible.name: ChromeBridge.limitNoticeSpoken(box.count, box.hasSentence, box.hasSentence ? String(box.sentence) : "")
+            Accessible.name: ChromeBridge.limitNoticeSpoken(box.count, box.hasSentence, box.hasSentence ? String(box.sentence) : "", ChromeBridge.language)
 
             RowLayout {
                 id: statementRow
@@ -125,7 +125,7 @@ Item {
                 onContainsMouseChanged: box.bodyHovering = containsMouse
                 onClicked: box.toggleRequested()
                 Accessible.role: Accessible.CheckBox
-                Accessible.name: ChromeBridge.text("limit_box_filter")
+                Accessible.name: ChromeBridge.text("limit_box_filter", ChromeBridge.language)
                 Accessible.checkable: true
                 Accessible.checked: box.isFiltering
             }
@@ -137,7 +137,7 @@ Item {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
             Accessible.role: Accessible.Button
-            Accessible.name: ChromeBridge.text("limit_box_dismiss")
+            Accessible.name: ChromeBridge.text("limit_box_dismiss", ChromeBridge.language)
             CrossGlyph {
                 anchors.centerIn: parent
                 size: 9

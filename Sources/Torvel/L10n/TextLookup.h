@@ -16,4 +16,10 @@ inline TextLookup sharedTextLookup() {
     return [](std::string_view key) { return L10n::shared()[key]; };
 }
 
+// One language's table as a lookup: views pass the language they draw in, so a change of the
+// app's language redraws them.
+inline TextLookup textLookupIn(std::string language) {
+    return [language = std::move(language)](std::string_view key) { return L10n::text(key, language); };
+}
+
 } // namespace torvel

@@ -1,9 +1,9 @@
 #include "Torvel/Panel/NotchHostingView.h"
 
+#include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "Torvel/Panel/PanelHost.h"
-#include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QColor>
 #include <QMetaMethod>
@@ -18,16 +18,12 @@ namespace torvel {
 
 namespace {
 
-const QUrl rootURL(QStringLiteral("qrc:/qt/qml/Torvel/Panel/NotchPanelRoot.qml"));
+const QUrl rootURL(QStringLiteral("qrc:/qt/qml/Torvel/Panel/NotchPanelView.qml"));
 
-QColor colorOf(const ThemeColor& color) {
-    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
-                            static_cast<float>(color.blue), static_cast<float>(color.alpha));
-}
-
-QVariantMap initialProperties(const NotchPanelViewParameters& root) {
+QVariantMap initialProperties(const NotchPanelViewParameters& root, NotchPanelModel* model) {
     return {
         {QStringLiteral("appState"), QVariant::fromValue(static_cast<QObject*>(root.appState))},
+        {QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(model))},
         {QStringLiteral("hasNotch"), root.hasNotch},
         {QStringLiteral("notchHeight"), root.notchHeight},
         {QStringLiteral("notchW"), root.notchW},
@@ -35,9 +31,6 @@ QVariantMap initialProperties(const NotchPanelViewParameters& root) {
         {QStringLiteral("menusActive"), root.menusActive},
         {QStringLiteral("panelHost"), QVariant::fromValue(static_cast<QObject*>(root.panelHost.data()))},
         {QStringLiteral("heightBudget"), QVariant::fromValue(static_cast<QObject*>(root.heightBudget))},
-        {QStringLiteral("islandColor"), colorOf(TorvelTheme::panelTop)},
-        {QStringLiteral("panelTopColor"), colorOf(TorvelTheme::panelTop)},
-        {QStringLiteral("panelBottomColor"), colorOf(TorvelTheme::panelBottom)},
     };
 }
 
@@ -64,6 +57,8 @@ void NotchHostingView::attach(QQuickWindow& target) {
     if (item) item->setParentItem(target.contentItem());
 }
 
+NotchPanelModel* NotchHostingView::model() const { return item ? item->findChild<NotchPanelModel*>() : nullptr; }
+
 void NotchHostingView::pointerLeftTheWindow() {
     if (!item) return;
     const QMetaObject* meta = item->metaObject();
@@ -73,14 +68,21 @@ void NotchHostingView::pointerLeftTheWindow() {
 
 void NotchHostingView::build() {
     delete item.data();
-    if (!component->isReady()) return;
-    QObject* created = component->createWithInitialProperties(initialProperties(parameters));
+    if (!component->isReady() || !parameters.appState) return;
+    // The model and its timers belong to this build of the root and go with it.
+    QPointer<NotchHostingView> self(this);
+    auto model = std::make_unique<NotchPanelModel>(
+        parameters, NotchPanelModel::productionParts(parameters.panelHost.data(), [self]() -> QWindow* {
+            return self ? self->window.data() : nullptr;
+        }));
+    QObject* created = component->createWithInitialProperties(initialProperties(parameters, model.get()));
     item = qobject_cast<QQuickItem*>(created);
     if (!item) {
         delete created;
         loadFailure = component->errorString().toStdString();
         return;
     }
+    model.release()->setParent(item.data());
     // The view belongs to this host, not to the engine's garbage collector.
     QQmlEngine::setObjectOwnership(item.data(), QQmlEngine::CppOwnership);
     if (window) item->setParentItem(window->contentItem());

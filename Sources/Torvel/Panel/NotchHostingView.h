@@ -15,6 +15,8 @@ class QQmlEngine;
 
 namespace torvel {
 
+class NotchPanelModel;
+
 // Hosts the panel's root view in the panel window: builds the root from its parameters, builds it
 // again when the parameters are replaced, and tells it when the pointer left the window. Qt Quick
 // already accepts the first click and defers layout to the next frame, so those need nothing here.
@@ -35,6 +37,8 @@ public:
     void attach(QQuickWindow& window);
 
     QQuickItem* rootItem() const { return item; }
+    // The current root's model; none while no root is built.
+    NotchPanelModel* model() const;
     const std::string& failure() const { return loadFailure; }
 
     // Forwarded to the root when it takes it (a root that has `pointerLeftTheWindow()`).

@@ -58,4 +58,20 @@ PanelHeightLayout PanelHeightLayout::completion(const PanelHeightLayout& list, d
     return layout;
 }
 
+PanelHeightLayout::Brief PanelHeightLayout::brief(std::optional<double> usable, double topChrome, double charge,
+                                                  double cardBudget, const Column& column, const BriefUsage& usage,
+                                                  double cardNaturalHeight) {
+    const double usageNatural = usage.listsMeters || usage.hostsDetails ? usage.naturalHeight : 0;
+    double window = std::max(charge + std::max(cardBudget, naturalColumnHeight(column)) + topChrome, leastWindowHeight);
+    if (usable) window = std::min(*usable, window);
+    const double avail = std::max(window - topChrome, 0.0);
+    constexpr double footerFloor = 56;
+    const double floor = usage.listsMeters || usage.hostsDetails ? footerFloor : 0;
+    const double reserve = std::min(usageNatural, floor);
+    Brief brief;
+    brief.viewport = std::min(std::max(avail - reserve, 0.0), cardNaturalHeight);
+    brief.footer = std::min(std::max(avail - brief.viewport, 0.0), usageNatural);
+    return brief;
+}
+
 } // namespace torvel

@@ -22,6 +22,20 @@ struct PanelHeightLayout {
     static constexpr double panelWidth = 620;
     static constexpr double noLimit = 100000;
 
+    // An approval or question card over the usage footer.
+    struct Brief {
+        double viewport = 0;
+        double footer = 0;
+
+        bool operator==(const Brief&) const = default;
+    };
+    // The usage area below a brief card, as the split counts it.
+    struct BriefUsage {
+        double naturalHeight = 0;
+        bool listsMeters = false;
+        bool hostsDetails = false;
+    };
+
     double window = 0;
     double plateViewport = 0;
     double restViewport = 0;
@@ -42,6 +56,10 @@ struct PanelHeightLayout {
     // footer, further cards.
     static PanelHeightLayout list(std::optional<double> usable, double topChrome, double cardBudget, double footer,
                                   const Column& column);
+    // The card takes what it naturally needs, up to what is left after the footer keeps up to 56
+    // points for its meters; the footer gets the rest, up to its own natural height.
+    static Brief brief(std::optional<double> usable, double topChrome, double charge, double cardBudget,
+                       const Column& column, const BriefUsage& usage, double cardNaturalHeight);
     // While a completion card stands in for the cards; only `list.window` is used.
     static PanelHeightLayout completion(const PanelHeightLayout& list, double topChrome, double footer,
                                         double footerFloor, double contentNaturalHeight);

@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -70,6 +71,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     outside.statusItem->terminateApplication = [weakDelegate] {
         if (weakDelegate) weakDelegate->terminate();
     };
+    // The island's quit button runs the same quit sequence.
+    PanelCommands::shared().terminateApplication = outside.statusItem->terminateApplication;
     outside.statusItem->syncVisibility();
     outside.statusItem->startObserving();
 

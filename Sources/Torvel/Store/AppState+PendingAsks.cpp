@@ -45,6 +45,16 @@ std::optional<std::string> AppState::visiblePromptId(const IslandSurface& on) co
     return std::nullopt;
 }
 
+std::optional<PermissionRequest> AppState::shownPermissionRequest(const IslandSurface& on) const {
+    if (on.kind() != IslandSurface::Kind::approvalCard) return std::nullopt;
+    const std::optional<std::string> promptId = visiblePromptId(on);
+    if (!promptId) return std::nullopt;
+    for (const PermissionRequest& permission : permissionStore) {
+        if (permission.promptId == *promptId) return permission;
+    }
+    return std::nullopt;
+}
+
 bool AppState::mayOpenSurface(const IslandSurface& replacing) const {
     const std::optional<std::string> visible = visiblePromptId(replacing);
     if (!visible) return true;

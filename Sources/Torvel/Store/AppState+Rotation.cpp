@@ -1,6 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Store/Rotation/MostActiveSession.h"
+#include "TorvelCore/Organization/PanelGroupDerivation.h"
+#include "TorvelCore/Panel/CollapsedPill.h"
 
 namespace torvel {
 
@@ -16,5 +19,33 @@ void AppState::startRotationIfNeeded() {
 void AppState::rotateToNextSession() { rotation.rotateToNext(); }
 
 void AppState::updatePillClock() { rotation.updatePillClock(!sessionStore.empty()); }
+
+PillDisplay AppState::collapsedPill(TimePoint now) const {
+    const std::set<std::string> hidden = hiddenSessionIds();
+    const std::vector<std::string> pinned = panelOrganization.pinnedCardIds(sessionStore, hidden);
+    std::optional<TimePoint> oldestPinnedAt;
+    for (const std::string& id : pinned) {
+        const auto card = sessionStore.find(id);
+        if (card == sessionStore.end()) continue;
+        const TimePoint arrived = plateArrivalReference(card->second);
+        if (!oldestPinnedAt || arrived < *oldestPinnedAt) oldestPinnedAt = arrived;
+    }
+    SessionSummary summary;
+    summary.status = summaryStatus;
+    summary.primarySource = summaryPrimarySource;
+    summary.activeSessionCount = summaryActiveSessionCount;
+    summary.totalSessionCount = summaryTotalSessionCount;
+    return collapsedPillDisplay(summary, static_cast<std::int64_t>(pinned.size()), oldestPinnedAt, now,
+                                L10nPanelStrings());
+}
+
+std::optional<std::string> AppState::firstDrawableSessionKey() const {
+    const std::set<std::string> hidden = hiddenSessionIds();
+    // The map is ordered by id, so the first card that is not hidden has the smallest id.
+    for (const auto& entry : sessionStore) {
+        if (!hidden.contains(entry.first)) return entry.first;
+    }
+    return std::nullopt;
+}
 
 } // namespace torvel

@@ -56,7 +56,7 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     const bool listBefore = old.kind() == IslandSurface::Kind::sessionList;
     if (now.isOpen()) completions.endGlance();
     if (now.isOpen()) claudeCode.refreshAgentListIfDue();
-    if (now != old) islandMenuVerbExitPending = false;
+    if (now != old) islandMenuVerbExitPendingValue = false;
     if (listBefore && !listNow) listLeftTheScreen(now);
 }
 

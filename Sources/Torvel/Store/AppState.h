@@ -17,6 +17,7 @@
 #include "Torvel/Store/GitFacts/GitProbes.h"
 #include "Torvel/HookServer/HookIntake.h"
 #include "TorvelCore/Organization/IdlePanelReason.h"
+#include "TorvelCore/Panel/PillDisplay.h"
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Completion/CompletionQueue.h"
 #include "Torvel/Store/HostProbes.h"
@@ -282,6 +283,9 @@ public:
     std::optional<std::size_t> nextVisiblePermissionIndex() const;
     std::optional<std::size_t> nextVisibleQuestionIndex() const;
     std::optional<QuestionRequest> visibleQuestion(const std::string& forSession) const;
+    // What an approval card on `on` shows: the held request `visiblePromptId(on)` names, never the
+    // head of the queue when that belongs to another session; none when nothing is visible.
+    std::optional<PermissionRequest> shownPermissionRequest(const IslandSurface& on) const;
     bool mayOpenSurface(const IslandSurface& replacing) const;
     void markPromptEngaged(const std::string& promptId);
     void bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
@@ -555,6 +559,14 @@ public:
     const std::vector<std::string>& cachedActiveIds() const { return rotation.activeIds(); }
     const std::optional<std::string>& rotatingSessionId() const { return rotation.rotatingSessionId(); }
     int pillClockTick() const { return rotation.pillClockTick(); }
+    // The closed island's pill at `now`: the needs-you plate's count and wait, else the working count.
+    PillDisplay collapsedPill(TimePoint now) const;
+    // The smallest id among the cards that are not hidden.
+    std::optional<std::string> firstDrawableSessionKey() const;
+
+    // A verb chosen from an island menu: the pointer exit that follows it must not fold the island.
+    bool islandMenuVerbExitPending() const { return islandMenuVerbExitPendingValue; }
+    void setIslandMenuVerbExitPending(bool pending) { islandMenuVerbExitPendingValue = pending; }
 
 private:
     IslandRotation rotation;
@@ -742,7 +754,7 @@ private:
     std::set<std::string> dismissedPermissionSessionIdsValue;
     std::set<std::string> dismissedQuestionPromptIdsValue;
     std::set<std::string> deferredQuestionPromptIdsValue;
-    bool islandMenuVerbExitPending = false;
+    bool islandMenuVerbExitPendingValue = false;
     PromptDraftStore promptDraftStore;
 
     std::map<std::string, PreToolUseRecord> pendingToolUseStore;

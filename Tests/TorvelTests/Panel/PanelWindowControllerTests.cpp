@@ -115,6 +115,8 @@ TEST_F(PanelWindowControllerTest, showsTheClosedIslandAtTheTopCentreAndOnlyTheIs
     ASSERT_NE(root, nullptr) << controller().hostingView()->failure();
     EXPECT_TRUE(root->findChild<QQuickItem*>("closedIsland")->isVisible());
 
+    // Only an island with sessions opens.
+    setCards(1, false);
     store.setSurface(IslandSurface::sessionList());
     EXPECT_EQ(platform->islands.back(), QRegion(QRect(QPoint(0, 0), panel.size()))) << "the open panel takes clicks";
     EXPECT_TRUE(root->findChild<QQuickItem*>("openPanel")->isVisible());
@@ -202,6 +204,7 @@ TEST_F(PanelWindowControllerTest, aHiddenPanelPausesAnimationAndDrawsNothing) {
     KeyablePanel& panel = shownPanel();
     int frames = 0;
     QObject::connect(&panel, &QQuickWindow::frameSwapped, &panel, [&] { ++frames; });
+    setCards(1, false);
     store.setSurface(IslandSurface::sessionList());
     EXPECT_TRUE(runEventLoopUntil([&] { return frames > 0; }, 2)) << "a shown panel draws its changes";
 

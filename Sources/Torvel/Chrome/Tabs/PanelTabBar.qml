@@ -31,7 +31,7 @@ Item {
 
     readonly property var tabModels: TabBridge.tabBarTabs(
         membership.working ?? [], membership.pending ?? [], membership.done ?? [], membership.priority ?? [],
-        visibleTabs, selection, invertClick, tabPinnedIds, hasArchiveAction)
+        visibleTabs, selection, invertClick, tabPinnedIds, hasArchiveAction, TabBridge.language)
     readonly property alias door: doorView
 
     implicitHeight: 39

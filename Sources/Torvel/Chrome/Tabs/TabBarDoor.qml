@@ -113,7 +113,7 @@ Item {
                 Keys.onSpacePressed: door.openRequested()
                 Keys.onReturnPressed: door.openRequested()
                 Accessible.role: Accessible.Button
-                Accessible.name: ChromeBridge.text("chip_archived")
+                Accessible.name: ChromeBridge.text("chip_archived", ChromeBridge.language)
                 Accessible.description: String(door.count)
             }
         }

@@ -51,7 +51,11 @@ std::set<std::string> idSet(const QStringList& ids) {
 
 } // namespace
 
-TabBridge::TabBridge(QObject* parent) : QObject(parent) {}
+TabBridge::TabBridge(QObject* parent) : QObject(parent) {
+    connect(&L10n::shared(), &L10n::languageChanged, this, &TabBridge::languageChanged);
+}
+
+QString TabBridge::language() const { return QString::fromStdString(L10n::shared().currentEffectiveLanguage()); }
 
 QColor TabBridge::tabIdentity(const QString& tab) const { return qColor(TorvelTheme::tabIdentity(tabNamed(tab))); }
 
@@ -63,7 +67,7 @@ QList<TabButtonModel> TabBridge::tabBarTabs(const QStringList& working, const QS
                                             const QStringList& done, const QStringList& priority,
                                             const QStringList& visible, const QStringList& selection,
                                             bool invertClick, const QStringList& pinnedIds,
-                                            bool hasArchiveAction) const {
+                                            bool hasArchiveAction, const QString& language) const {
     PanelTabBar bar;
     bar.membership.working = idSet(working);
     bar.membership.pending = idSet(pending);
@@ -77,7 +81,7 @@ QList<TabButtonModel> TabBridge::tabBarTabs(const QStringList& working, const QS
     if (hasArchiveAction) bar.onArchiveTab = [](PanelTab) {};
 
     QList<TabButtonModel> tabs;
-    for (const PanelTabBar::TabModel& model : bar.tabs(sharedTextLookup())) {
+    for (const PanelTabBar::TabModel& model : bar.tabs(textLookupIn(language.toStdString()))) {
         TabButtonModel tab;
         tab.tab = QString::fromUtf8(PanelTabs::rawValue(model.tab).data());
         tab.word = qText(model.word);
@@ -151,12 +155,12 @@ QFont TabBridge::tabCountFont(bool selected) const {
 bool TabBridge::doorShowsLiveSeat(int count) const { return TabBarDoor::showsLiveSeat(count); }
 QString TabBridge::doorCountText(int count) const { return qText(TabBarDoor::countText(count)); }
 
-QString TabBridge::residueWords(int groups, int cards) const {
-    return qText(TabResidueLine::words(TabResidue{groups, cards}, sharedTextLookup()));
+QString TabBridge::residueWords(int groups, int cards, const QString& language) const {
+    return qText(TabResidueLine::words(TabResidue{groups, cards}, textLookupIn(language.toStdString())));
 }
 
-QString TabBridge::emptyWords(const QStringList& selection) const {
-    return qText(TabEmptyLine::words(TabSelection(tabsNamed(selection)), sharedTextLookup()));
+QString TabBridge::emptyWords(const QStringList& selection, const QString& language) const {
+    return qText(TabEmptyLine::words(TabSelection(tabsNamed(selection)), textLookupIn(language.toStdString())));
 }
 
 } // namespace torvel

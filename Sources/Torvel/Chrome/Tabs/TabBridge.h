@@ -22,9 +22,13 @@ class TabBridge : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The language the tab row's words are drawn in; the words below take it.
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
 
 public:
     explicit TabBridge(QObject* parent = nullptr);
+
+    QString language() const;
 
     Q_INVOKABLE QColor tabIdentity(const QString& tab) const;
     Q_INVOKABLE double rungGap(const QString& rung) const;
@@ -36,7 +40,7 @@ public:
                                                          const QStringList& done, const QStringList& priority,
                                                          const QStringList& visible, const QStringList& selection,
                                                          bool invertClick, const QStringList& pinnedIds,
-                                                         bool hasArchiveAction) const;
+                                                         bool hasArchiveAction, const QString& language) const;
     Q_INVOKABLE torvel::TabPressResult pressTab(const QStringList& selection, const QString& tab, bool commandHeld,
                                                 bool invertClick) const;
     // The group's and the door's places in a row of the given size.
@@ -54,8 +58,11 @@ public:
     // Archived door and tab lines.
     Q_INVOKABLE bool doorShowsLiveSeat(int count) const;
     Q_INVOKABLE QString doorCountText(int count) const;
-    Q_INVOKABLE QString residueWords(int groups, int cards) const;
-    Q_INVOKABLE QString emptyWords(const QStringList& selection) const;
+    Q_INVOKABLE QString residueWords(int groups, int cards, const QString& language) const;
+    Q_INVOKABLE QString emptyWords(const QStringList& selection, const QString& language) const;
+
+Q_SIGNALS:
+    void languageChanged();
 };
 
 } // namespace torvel

@@ -10,7 +10,7 @@ Item {
     // The selected tabs' raw values.
     property var selection: []
 
-    readonly property string sentence: TabBridge.emptyWords(selection)
+    readonly property string sentence: TabBridge.emptyWords(selection, TabBridge.language)
 
     implicitHeight: label.implicitHeight + 16
     Accessible.role: Accessible.StaticText

@@ -19,7 +19,7 @@ Row {
 
     spacing: TabBridge.rungGap(rung)
     Accessible.role: Accessible.PageTabList
-    Accessible.name: ChromeBridge.text("tab_bar_ax")
+    Accessible.name: ChromeBridge.text("tab_bar_ax", ChromeBridge.language)
 
     Repeater {
         model: group.models

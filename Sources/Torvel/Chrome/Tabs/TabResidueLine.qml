@@ -11,7 +11,7 @@ Item {
     property int groups: 0
     property int cards: 0
 
-    readonly property string sentence: TabBridge.residueWords(groups, cards)
+    readonly property string sentence: TabBridge.residueWords(groups, cards, TabBridge.language)
 
     implicitHeight: content.implicitHeight + 8
     implicitWidth: content.implicitWidth + 24

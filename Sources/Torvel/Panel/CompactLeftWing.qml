@@ -1,0 +1,92 @@
+import QtQuick
+import Torvel.Chrome
+import Torvel.Panel
+
+// Left of the notch: the displayed session's mascot, its typing caret while it writes, the
+// needs-you pill text and, on a notched screen, the running tool's name. Open: the usage header.
+Item {
+    id: wing
+    objectName: "compactLeftWing"
+
+    required property NotchPanelModel model
+    readonly property bool expanded: model.expanded
+
+    implicitWidth: row.implicitWidth + 6
+    clip: true
+
+    Row {
+        id: row
+        x: 6
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        visible: !wing.expanded
+
+        // A lettered square stands in for the mascot until the creatures are drawn.
+        Item {
+            width: wing.model.mascotSize
+            height: wing.model.mascotSize
+            anchors.verticalCenter: parent.verticalCenter
+            Rectangle {
+                objectName: "mascotGlow"
+                width: parent.width + 10
+                height: 9
+                radius: height / 2
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: -1
+                color: ChromeBridge.color("footLight")
+                opacity: wing.model.isWriting ? 0.42 : 0.26
+            }
+            Rectangle {
+                objectName: "mascotStandIn"
+                anchors.fill: parent
+                radius: 5
+                color: ChromeBridge.color("cardFace")
+                Text {
+                    objectName: "mascotLetter"
+                    anchors.centerIn: parent
+                    text: wing.model.mascotLetter
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: ChromeBridge.appFont(wing.model.mascotSize * 0.5, "bold")
+                }
+            }
+        }
+        Rectangle {
+            objectName: "typingCaret"
+            visible: wing.model.isWriting
+            width: 3
+            height: 15
+            radius: 1.5
+            anchors.verticalCenter: parent.verticalCenter
+            color: ChromeBridge.color("caretInk")
+            SequentialAnimation on opacity {
+                running: wing.model.isWriting
+                loops: Animation.Infinite
+                NumberAnimation { from: 0.95; to: 0.08; duration: 500; easing.type: Easing.InOutQuad }
+                NumberAnimation { from: 0.08; to: 0.95; duration: 500; easing.type: Easing.InOutQuad }
+            }
+        }
+        Text {
+            objectName: "pillText"
+            visible: text.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: wing.model.needsYouText
+            textFormat: Text.PlainText
+            color: ChromeBridge.color("needsYou")
+            font: ChromeBridge.appFont(9.5, "bold")
+            Accessible.ignored: wing.model.showToolStatus
+        }
+        Text {
+            objectName: "wingToolName"
+            visible: text.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, 120)
+            elide: Text.ElideMiddle
+            text: wing.model.wingToolName
+            textFormat: Text.PlainText
+            color: ChromeBridge.color("textSecondary")
+            font: ChromeBridge.appFont(10, "medium")
+        }
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import Torvel.Card
+import Torvel.Chrome
+import Torvel.Panel
+
+// Right of the notch: the quiet-hours moon, the completion glance light and the session count.
+// Open: the island's buttons.
+Item {
+    id: wing
+    objectName: "compactRightWing"
+
+    required property NotchPanelModel model
+    readonly property bool expanded: model.expanded
+
+    implicitWidth: (expanded ? buttons.implicitWidth : row.implicitWidth) + 6
+
+    Row {
+        id: row
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        visible: !wing.expanded
+
+        VectorSymbol {
+            objectName: "quietHoursMoon"
+            visible: wing.model.inQuietHours
+            name: "moon.fill"
+            color: Qt.rgba(1, 1, 1, 0.35)
+            width: 8
+            height: 8
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.name: wing.model.quietHoursLabel
+        }
+        Rectangle {
+            objectName: "glanceLight"
+            visible: wing.model.glanceCompletionActive
+            width: 7
+            height: 7
+            radius: 3.5
+            anchors.verticalCenter: parent.verticalCenter
+            color: ChromeBridge.color("celebrate")
+        }
+        Text {
+            objectName: "sessionCount"
+            anchors.verticalCenter: parent.verticalCenter
+            text: wing.model.sessionCountText
+            textFormat: Text.PlainText
+            color: wing.model.countInNeedsYouTone ? ChromeBridge.color("textSecondary") : Qt.rgba(1, 1, 1, 0.9)
+            font: wing.model.showToolStatus ? ChromeBridge.appFont(12, "semibold") : ChromeBridge.appFont(13, "bold")
+            Accessible.name: wing.model.sessionCountSpoken
+        }
+    }
+
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        visible: wing.expanded
+
+        NotchIconButton {
+            objectName: "openSoundButton"
+            icon: wing.model.soundSymbol
+            tooltip: wing.model.soundLabel
+            onClicked: wing.model.toggleSound()
+        }
+        NotchIconButton {
+            objectName: "openSettingsButton"
+            icon: "gearshape"
+            tooltip: wing.model.settingsLabel
+            onClicked: wing.model.openSettings()
+        }
+        NotchIconButton {
+            objectName: "openQuitButton"
+            icon: "power"
+            tooltip: wing.model.quitLabel
+            onClicked: wing.model.quit()
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Torvel.Chrome
+import Torvel.Panel
+
+// The island with nothing to report: a dimmed mascot and, under the pointer, why the panel is idle
+// and the sound, settings and quit buttons.
+Item {
+    id: bar
+    objectName: "idleIndicatorBar"
+
+    required property NotchPanelModel model
+    readonly property bool hovered: model.gate.idleHovered
+
+    height: model.notchHeight
+
+    Rectangle {
+        objectName: "idleMascot"
+        x: 6
+        width: bar.model.mascotSize
+        height: bar.model.mascotSize
+        anchors.verticalCenter: parent.verticalCenter
+        radius: 5
+        color: ChromeBridge.color("cardFace")
+        opacity: bar.hovered ? 0.9 : 0.5
+        Behavior on opacity { NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.OutQuad } }
+        Text {
+            anchors.centerIn: parent
+            text: "C"
+            textFormat: Text.PlainText
+            color: "white"
+            font: ChromeBridge.appFont(bar.model.mascotSize * 0.5, "bold")
+        }
+    }
+
+    Row {
+        id: controls
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+        opacity: bar.hovered ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.OutQuad } }
+
+        Text {
+            objectName: "idleReasonWord"
+            anchors.verticalCenter: parent.verticalCenter
+            text: bar.model.idleWord
+            textFormat: Text.PlainText
+            color: ChromeBridge.color("textSecondary")
+            font: ChromeBridge.appFont(11, "medium")
+            Accessible.name: bar.model.idleTooltip
+        }
+        Row {
+            spacing: 4
+            anchors.verticalCenter: parent.verticalCenter
+            NotchIconButton {
+                objectName: "idleSoundButton"
+                icon: bar.model.soundSymbol
+                tooltip: bar.model.soundLabel
+                onClicked: bar.model.toggleSound()
+            }
+            NotchIconButton {
+                objectName: "idleSettingsButton"
+                icon: "gearshape"
+                tooltip: bar.model.settingsLabel
+                onClicked: bar.model.openSettings()
+            }
+            NotchIconButton {
+                objectName: "idleQuitButton"
+                icon: "power"
+                tooltip: bar.model.quitLabel
+                onClicked: bar.model.quit()
+            }
+        }
+    }
+}

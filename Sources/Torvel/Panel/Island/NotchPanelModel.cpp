@@ -1,0 +1,411 @@
+#include "Torvel/Panel/Island/NotchPanelModel.h"
+
+#include "Torvel/Card/ToolLineText.h"
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/Panel/Island/PanelCommands.h"
+#include "Torvel/Panel/PanelChromeCharge.h"
+#include "Torvel/Panel/PillMetrics.h"
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/Shell/QuietState.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Presentation/ToolNameDisplay.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace torvel {
+
+namespace {
+
+using Kind = IslandSurface::Kind;
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+QString word(std::string_view key) { return qText(L10n::shared()[key]); }
+
+constexpr double glowFade = 0.2;
+constexpr double toolLinger = 2.0;
+
+// The settings that change what the island draws.
+constexpr std::string_view drawnKeys[] = {
+    "hideWhenNoSession", "collapsedWidthScale", "soundEnabled",  "quietHoursEnabled", "quietHoursStart",
+    "quietHoursEnd",     "maxVisibleSessions",  "showUsageStats"};
+
+bool isBusy(AgentActivity status) {
+    return status == AgentActivity::working || status == AgentActivity::workingBackground ||
+           status == AgentActivity::needsInput;
+}
+
+} // namespace
+
+NotchPanelModel::Parts NotchPanelModel::productionParts(PanelHost* host, std::function<QWindow*()> window) {
+    Parts parts;
+    parts.gateClock = NotchHoverClock::mainLoop();
+    parts.viewClock = NotchHoverClock::mainLoop();
+    parts.surroundings = NotchHoverSurroundings::panel(host, std::move(window));
+    parts.haptics = HapticPerformer::unavailable();
+    parts.pillTextWidth = [](const std::string& text) { return PillMetrics::textWidth(QString::fromStdString(text)); };
+    return parts;
+}
+
+NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts parts, QObject* parent)
+    : QObject(parent), appState(*inputs.appState),
+      screen{inputs.hasNotch, inputs.notchHeight, inputs.notchW, inputs.screenWidth, 100},
+      heightBudget(inputs.heightBudget), viewClock(std::move(parts.viewClock)),
+      pillTextWidth(std::move(parts.pillTextWidth)) {
+    const auto island = [this] {
+        return NotchHoverGate::Island{screen.notchHeight, openWidth(), showBar()};
+    };
+    hoverGate = std::make_unique<NotchHoverGate>(appState, island, std::move(parts.gateClock),
+                                                 std::move(parts.surroundings), std::move(parts.haptics));
+    connect(hoverGate.get(), &NotchHoverGate::surfaceWillSettle, this, [this] {
+        briefNatural = std::numeric_limits<double>::max();
+    });
+    for (auto signal : {&NotchHoverGate::phaseChanged, &NotchHoverGate::idleHoveredChanged}) {
+        connect(hoverGate.get(), signal, this, &NotchPanelModel::changed);
+    }
+    for (auto signal : {&AppState::sessionsChanged, &AppState::permissionQueueChanged, &AppState::questionQueueChanged,
+                        &AppState::activeSessionIdChanged, &AppState::surfaceChanged, &AppState::statusChanged,
+                        &AppState::primarySourceChanged, &AppState::activeSessionCountChanged,
+                        &AppState::totalSessionCountChanged, &AppState::firedReminderStandsChanged,
+                        &AppState::rotatingSessionIdChanged, &AppState::pillClockTickChanged,
+                        &AppState::glanceCompletionActiveChanged, &AppState::pinnedSessionIdsChanged,
+                        &AppState::idlePanelReasonChanged, &AppState::dismissedPermissionSessionIdsChanged,
+                        &AppState::dismissedQuestionPromptIdsChanged}) {
+        connect(&appState, signal, this, &NotchPanelModel::refresh);
+    }
+    // A new language re-words the island at once.
+    connect(&L10n::shared(), &L10n::languageChanged, this, &NotchPanelModel::changed);
+    observeSettings();
+
+    // Appearance: the budget's top band, and the glow as the pill stands now.
+    if (!heightBudget) localUsageBudget.setTopChrome(screen.notchHeight + 0.5);
+    const PillDisplay now = pill();
+    lastToneNeedsYou = now.tone == PillTone::needsYou;
+    lastPillText = now.text;
+    amberLit = widthLit = lastToneNeedsYou;
+    if (lastToneNeedsYou) farewellText = now.text;
+    lastShowToolStatus = displayedToolStatusValue = showToolStatus();
+    lastDisplayedKey = displaySessionKey();
+    if (const SessionSnapshot* session = displaySession()) {
+        shownTool = session->currentTool;
+        shownDescription = ToolLineText::display(session->toolDescription);
+        lastDisplayedTool = session->currentTool;
+    }
+}
+
+NotchPanelModel::~NotchPanelModel() { viewClock->cancel(); }
+
+void NotchPanelModel::observeSettings() {
+    std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    QPointer<NotchPanelModel> self(this);
+    screen.collapsedWidthScale = defaults->integerForKey("collapsedWidthScale");
+    for (std::string_view key : drawnKeys) {
+        observations.push_back(defaults->observe(std::string(key), [self](const std::optional<UserDefaults::Value>&) {
+            if (!self) return;
+            self->screen.collapsedWidthScale = SettingsStore::defaults()->integerForKey("collapsedWidthScale");
+            self->refresh();
+        }));
+    }
+    observations.push_back(defaults->observe("showToolStatus", [self](const std::optional<UserDefaults::Value>&) {
+        if (self) self->toolStatusSettingDidChange(self->showToolStatus());
+    }));
+}
+
+void NotchPanelModel::refresh() {
+    const PillDisplay now = pill();
+    const bool needsYou = now.tone == PillTone::needsYou;
+    if (needsYou != lastToneNeedsYou) {
+        lastToneNeedsYou = needsYou;
+        pillToneDidChange(needsYou);
+    }
+    if (now.text != lastPillText) {
+        lastPillText = now.text;
+        if (needsYou && now.text) farewellText = now.text;
+    }
+    followDisplayedTool();
+    Q_EMIT changed();
+}
+
+// The glow fades first and the island narrows 0.2 s later; a new needs-you cancels the narrowing.
+void NotchPanelModel::pillToneDidChange(bool needsYou) {
+    viewClock->cancel();
+    if (needsYou) {
+        relaxing = false;
+        farewellText = pill().text;
+        amberLit = widthLit = true;
+        return;
+    }
+    amberLit = false;
+    viewClock->arm(glowFade, [this] {
+        relaxing = true;
+        widthLit = false;
+        Q_EMIT changed();
+    });
+}
+
+// The island slides up while fading, changes its layout hidden, and slides back in. The steps
+// are not cancellable: two quick toggles run both sequences in full.
+void NotchPanelModel::toolStatusSettingDidChange(bool shown) {
+    if (shown == lastShowToolStatus) return;
+    lastShowToolStatus = shown;
+    setCurtain(-screen.notchHeight, 0, 200);
+    QPointer<NotchPanelModel> self(this);
+    viewClock->later(0.25, [self, shown] {
+        if (!self) return;
+        self->displayedToolStatusValue = shown;
+        Q_EMIT self->changed();
+    });
+    viewClock->later(0.35, [self] {
+        if (self) self->setCurtain(0, 1, 250);
+    });
+    Q_EMIT changed();
+}
+
+void NotchPanelModel::setCurtain(double offset, double opacity, int milliseconds) {
+    curtainOffsetValue = offset;
+    curtainOpacityValue = opacity;
+    curtainMs = milliseconds;
+    Q_EMIT curtainChanged();
+}
+
+// The shown tool follows the displayed session's tool and keeps a finished one 2 s; a rotation
+// or a new tool drops the pending clear.
+void NotchPanelModel::followDisplayedTool() {
+    const std::optional<std::string> key = displaySessionKey();
+    const SessionSnapshot* session = displaySession();
+    const std::optional<std::string> tool = session ? session->currentTool : std::nullopt;
+    const std::optional<std::string> description =
+        session ? ToolLineText::display(session->toolDescription) : std::nullopt;
+    if (key != lastDisplayedKey) {
+        lastDisplayedKey = key;
+        lastDisplayedTool = tool;
+        ++lingerGeneration;
+        shownTool = tool;
+        shownDescription = description;
+        return;
+    }
+    if (tool != lastDisplayedTool) {
+        lastDisplayedTool = tool;
+        ++lingerGeneration;
+        if (tool) {
+            shownTool = tool;
+            shownDescription = description;
+            return;
+        }
+        const std::uint64_t generation = lingerGeneration;
+        QPointer<NotchPanelModel> self(this);
+        viewClock->later(toolLinger, [self, generation] {
+            if (!self || self->lingerGeneration != generation) return;
+            self->shownTool.reset();
+            self->shownDescription.reset();
+            Q_EMIT self->changed();
+        });
+        return;
+    }
+    if (tool && description != shownDescription) shownDescription = description;
+}
+
+// ----- what the island reads
+
+PillDisplay NotchPanelModel::pill() const { return appState.collapsedPill(std::chrono::system_clock::now()); }
+
+std::optional<std::string> NotchPanelModel::displaySessionKey() const {
+    std::optional<std::string> candidate = appState.rotatingSessionId();
+    if (!candidate) candidate = appState.activeSessionId();
+    if (!candidate) candidate = appState.firstDrawableSessionKey();
+    if (!candidate || !appState.sessionMap().contains(*candidate)) return std::nullopt;
+    return candidate;
+}
+
+const SessionSnapshot* NotchPanelModel::displaySession() const {
+    const std::optional<std::string> key = displaySessionKey();
+    if (!key) return nullptr;
+    return &appState.sessionMap().at(*key);
+}
+
+NotchPanelMetrics::Bar NotchPanelModel::barFacts() const {
+    return {!appState.sessionMap().empty(), SettingsStore::defaults()->boolForKey("hideWhenNoSession"),
+            appState.activeSessionCount(), appState.firedReminderStands()};
+}
+
+NotchPanelMetrics::Island NotchPanelModel::islandFacts() const {
+    NotchPanelMetrics::Island island;
+    island.bar = barFacts();
+    island.surfaceOpen = appState.surface().isOpen();
+    island.busy = isBusy(appState.status());
+    island.displayedToolStatus = displayedToolStatusValue;
+    island.prehover = hoverGate->phase() == NotchHoverPhase::prehover;
+    island.idleHovered = hoverGate->idleHovered();
+    island.pillWidthLit = widthLit;
+    island.pillFarewellText = farewellText;
+    return island;
+}
+
+PanelTooltipCenter* NotchPanelModel::tooltipCenter() const { return &PanelTooltipCenter::shared(); }
+
+QString NotchPanelModel::surfaceKind() const { return appState.property("surfaceKind").toString(); }
+bool NotchPanelModel::showBar() const { return NotchPanelMetrics::showBar(barFacts()); }
+bool NotchPanelModel::expanded() const { return showBar() && appState.surface().isOpen(); }
+
+QString NotchPanelModel::closedRow() const {
+    if (showBar()) return QStringLiteral("wings");
+    const NotchPanelMetrics::Bar bar = barFacts();
+    return !bar.hasSessions && !bar.hideWhenNoSession ? QStringLiteral("idle") : QStringLiteral("empty");
+}
+
+QString NotchPanelModel::middlePiece() const {
+    if (expanded()) return QStringLiteral("spacer");
+    if (screen.hasNotch) return QStringLiteral("notchGap");
+    return showToolStatus() ? QStringLiteral("toolStatus") : QStringLiteral("spacer");
+}
+
+double NotchPanelModel::middleMinimumWidth() const {
+    return middlePiece() == QLatin1String("notchGap") ? NotchPanelMetrics::collapsedBase(screen) : 0;
+}
+
+double NotchPanelModel::islandWidth() const {
+    return NotchPanelMetrics::panelWidth(screen, islandFacts(), pill(), pillTextWidth);
+}
+
+double NotchPanelModel::openWidth() const { return NotchPanelMetrics::openPanelWidth(screen); }
+
+bool NotchPanelModel::prehoverLift() const {
+    return showBar() && !appState.surface().isOpen() && hoverGate->phase() == NotchHoverPhase::prehover;
+}
+
+bool NotchPanelModel::glowLit() const { return showBar() && !appState.surface().isOpen() && amberLit; }
+
+QString NotchPanelModel::mascotLetter() const {
+    const SessionSnapshot* session = displaySession();
+    const std::string source = session ? session->source : appState.primarySource();
+    if (source.empty()) return {};
+    return QString(QChar(std::toupper(static_cast<unsigned char>(source.front()))));
+}
+
+bool NotchPanelModel::isWriting() const {
+    const SessionSnapshot* session = displaySession();
+    return session &&
+           (session->status == AgentActivity::working || session->status == AgentActivity::workingBackground);
+}
+
+QString NotchPanelModel::needsYouText() const {
+    const PillDisplay now = pill();
+    return now.tone == PillTone::needsYou && now.text ? qText(*now.text) : QString();
+}
+
+QString NotchPanelModel::wingToolName() const {
+    if (!screen.hasNotch || !showToolStatus() || !shownTool) return {};
+    return qText(ToolNameDisplay::compact(*shownTool, 24));
+}
+
+QString NotchPanelModel::sessionCountText() const { return QString::number(appState.totalSessionCount()); }
+
+QString NotchPanelModel::sessionCountSpoken() const {
+    if (!showToolStatus()) return qText(L10nPanelStrings().sessionCount(appState.totalSessionCount()));
+    const PillDisplay now = pill();
+    return now.text ? qText(*now.text) : sessionCountText();
+}
+
+bool NotchPanelModel::countInNeedsYouTone() const { return pill().tone == PillTone::needsYou; }
+
+bool NotchPanelModel::inQuietHours() const {
+    return soundEnabled() && QuietState::hoursActive(*SettingsStore::defaults(), std::chrono::system_clock::now());
+}
+
+bool NotchPanelModel::glanceCompletionActive() const { return appState.glanceCompletionActive(); }
+bool NotchPanelModel::showToolStatus() const { return SettingsStore::defaults()->boolForKey("showToolStatus"); }
+
+QString NotchPanelModel::toolStatusTool() const {
+    return shownTool ? qText(ToolNameDisplay::compact(*shownTool, 32)) : QString();
+}
+
+QString NotchPanelModel::toolStatusToolSpoken() const { return shownTool ? qText(*shownTool) : QString(); }
+
+QString NotchPanelModel::toolStatusDescription() const {
+    if (!shownTool || !shownDescription) return {};
+    return qText(ToolNameDisplay::shortDescription(*shownDescription));
+}
+
+bool NotchPanelModel::toolStatusThinking() const {
+    const SessionSnapshot* session = displaySession();
+    return !shownTool && session && session->status == AgentActivity::working && !session->currentTool;
+}
+
+QString NotchPanelModel::idleWord() const {
+    switch (appState.idlePanelReason()) {
+    case IdlePanelReason::nothingRunning: return word("idle_nothing_running");
+    case IdlePanelReason::claudeAppNotWatched: return word("idle_claude_app_not_watched");
+    case IdlePanelReason::claudeChatsHidden: return word("idle_claude_chats_hidden");
+    }
+    return {};
+}
+
+QString NotchPanelModel::idleTooltip() const {
+    switch (appState.idlePanelReason()) {
+    case IdlePanelReason::nothingRunning: return word("idle_nothing_running_tooltip");
+    case IdlePanelReason::claudeAppNotWatched: return word("idle_claude_app_not_watched_tooltip");
+    case IdlePanelReason::claudeChatsHidden: return word("idle_claude_chats_hidden_tooltip");
+    }
+    return {};
+}
+
+bool NotchPanelModel::soundEnabled() const { return SettingsStore::defaults()->boolForKey("soundEnabled"); }
+
+QString NotchPanelModel::soundSymbol() const {
+    return soundEnabled() ? QStringLiteral("speaker.wave.2") : QStringLiteral("speaker.slash");
+}
+
+QString NotchPanelModel::soundLabel() const { return soundEnabled() ? word("mute") : word("enable_sound_tooltip"); }
+QString NotchPanelModel::settingsLabel() const { return word("settings"); }
+QString NotchPanelModel::quitLabel() const { return word("quit"); }
+QString NotchPanelModel::quietHoursLabel() const { return word("quiet_hours"); }
+QString NotchPanelModel::thinkingLabel() const { return word("thinking"); }
+
+QString NotchPanelModel::approvalPromptId() const {
+    const std::optional<PermissionRequest> shown = appState.shownPermissionRequest(appState.surface());
+    return shown ? qText(shown->promptId) : QString();
+}
+
+QString NotchPanelModel::questionPromptId() const {
+    const IslandSurface& surface = appState.surface();
+    if (surface.kind() != Kind::questionCard) return {};
+    const std::optional<QuestionRequest> question = appState.visibleQuestion(*surface.sessionId());
+    return question ? qText(question->promptId) : QString();
+}
+
+PanelHeightLayout::Brief NotchPanelModel::brief() const {
+    const Kind kind = appState.surface().kind();
+    if (!showBar() || (kind != Kind::approvalCard && kind != Kind::questionCard)) return {};
+    const PanelHeightBudget& budget = heightBudget ? *heightBudget : localUsageBudget;
+    const double top = heightBudget ? heightBudget->topChrome() : screen.notchHeight + 0.5;
+    const std::optional<double> usable = heightBudget ? heightBudget->usable() : std::nullopt;
+    // No usage subsystem yet: the usage area shows nothing, so it claims no height.
+    const PanelHeightLayout::BriefUsage usage;
+    const double charge = PanelChromeCharge::current(0, appState, 0) - 0.5;
+    const double cards = PanelHeightLayout::cardBudget(SettingsStore::defaults()->integerForKey("maxVisibleSessions"));
+    return PanelHeightLayout::brief(usable, top, charge, cards, budget.listColumn(), usage, briefNatural);
+}
+
+double NotchPanelModel::briefViewport() const { return brief().viewport; }
+double NotchPanelModel::briefFooter() const { return brief().footer; }
+
+// ----- actions
+
+void NotchPanelModel::toggleSound() { SettingsStore::defaults()->set(!soundEnabled(), "soundEnabled"); }
+
+void NotchPanelModel::openSettings() {
+    if (SettingsWindowController::shared().show) SettingsWindowController::shared().show();
+}
+
+void NotchPanelModel::quit() { PanelCommands::shared().terminate(); }
+
+void NotchPanelModel::reportBriefHeight(double height, double displayScale) {
+    if (const std::optional<double> rounded = NotchPanelMetrics::reportedBriefHeight(height, displayScale, briefNatural)) {
+        briefNatural = *rounded;
+        Q_EMIT changed();
+    }
+}
+
+} // namespace torvel

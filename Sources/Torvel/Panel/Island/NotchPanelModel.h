@@ -1,0 +1,215 @@
+#pragma once
+
+#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Panel/Island/NotchHoverGate.h"
+#include "Torvel/Panel/Island/NotchPanelMetrics.h"
+#include "Torvel/Panel/NotchPanelViewParameters.h"
+#include "Torvel/Panel/PanelHeightBudget.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWindow>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+class AppState;
+
+// The panel's root view as the QML sees it: every width, word, colour choice and visibility
+// rule of the island, its reactions to the store and the settings, and the hover gate. One per
+// build of the root view; its timers die with it. Main thread only.
+class NotchPanelModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(torvel::NotchHoverGate* gate READ gate CONSTANT)
+    Q_PROPERTY(torvel::PanelTooltipCenter* tooltipCenter READ tooltipCenter CONSTANT)
+    Q_PROPERTY(QString surfaceKind READ surfaceKind NOTIFY changed)
+    Q_PROPERTY(bool showBar READ showBar NOTIFY changed)
+    Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
+    // "idle", "empty" or "wings".
+    Q_PROPERTY(QString closedRow READ closedRow NOTIFY changed)
+    // "notchGap", "toolStatus" or "spacer".
+    Q_PROPERTY(QString middlePiece READ middlePiece NOTIFY changed)
+    Q_PROPERTY(double middleMinimumWidth READ middleMinimumWidth NOTIFY changed)
+    Q_PROPERTY(double islandWidth READ islandWidth NOTIFY changed)
+    Q_PROPERTY(double openWidth READ openWidth NOTIFY changed)
+    Q_PROPERTY(double notchHeight READ notchHeight CONSTANT)
+    Q_PROPERTY(double mascotSize READ mascotSize CONSTANT)
+    Q_PROPERTY(bool prehoverLift READ prehoverLift NOTIFY changed)
+    Q_PROPERTY(bool glowLit READ glowLit NOTIFY changed)
+    Q_PROPERTY(double curtainOffset READ curtainOffset NOTIFY curtainChanged)
+    Q_PROPERTY(double curtainOpacity READ curtainOpacity NOTIFY curtainChanged)
+    Q_PROPERTY(int curtainMilliseconds READ curtainMilliseconds NOTIFY curtainChanged)
+    Q_PROPERTY(bool widthRelaxing READ widthRelaxing NOTIFY changed)
+
+    // Left wing.
+    Q_PROPERTY(QString mascotLetter READ mascotLetter NOTIFY changed)
+    Q_PROPERTY(bool isWriting READ isWriting NOTIFY changed)
+    Q_PROPERTY(QString needsYouText READ needsYouText NOTIFY changed)
+    Q_PROPERTY(QString wingToolName READ wingToolName NOTIFY changed)
+    // Right wing.
+    Q_PROPERTY(QString sessionCountText READ sessionCountText NOTIFY changed)
+    Q_PROPERTY(QString sessionCountSpoken READ sessionCountSpoken NOTIFY changed)
+    Q_PROPERTY(bool countInNeedsYouTone READ countInNeedsYouTone NOTIFY changed)
+    Q_PROPERTY(bool inQuietHours READ inQuietHours NOTIFY changed)
+    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActive NOTIFY changed)
+    Q_PROPERTY(bool showToolStatus READ showToolStatus NOTIFY changed)
+    // Tool status row.
+    Q_PROPERTY(QString toolStatusTool READ toolStatusTool NOTIFY changed)
+    Q_PROPERTY(QString toolStatusToolSpoken READ toolStatusToolSpoken NOTIFY changed)
+    Q_PROPERTY(QString toolStatusDescription READ toolStatusDescription NOTIFY changed)
+    Q_PROPERTY(bool toolStatusThinking READ toolStatusThinking NOTIFY changed)
+    // Idle bar and the island's buttons.
+    Q_PROPERTY(QString idleWord READ idleWord NOTIFY changed)
+    Q_PROPERTY(QString idleTooltip READ idleTooltip NOTIFY changed)
+    Q_PROPERTY(bool soundEnabled READ soundEnabled NOTIFY changed)
+    Q_PROPERTY(QString soundSymbol READ soundSymbol NOTIFY changed)
+    Q_PROPERTY(QString soundLabel READ soundLabel NOTIFY changed)
+    Q_PROPERTY(QString settingsLabel READ settingsLabel NOTIFY changed)
+    Q_PROPERTY(QString quitLabel READ quitLabel NOTIFY changed)
+    Q_PROPERTY(QString quietHoursLabel READ quietHoursLabel NOTIFY changed)
+    Q_PROPERTY(QString thinkingLabel READ thinkingLabel NOTIFY changed)
+    // Open panel: the request each ask card shows ("" for none) and the brief split.
+    Q_PROPERTY(QString approvalPromptId READ approvalPromptId NOTIFY changed)
+    Q_PROPERTY(QString questionPromptId READ questionPromptId NOTIFY changed)
+    Q_PROPERTY(double briefViewport READ briefViewport NOTIFY changed)
+    Q_PROPERTY(double briefFooter READ briefFooter NOTIFY changed)
+
+public:
+    using TextWidth = NotchPanelMetrics::TextWidth;
+
+    struct Parts {
+        std::unique_ptr<NotchHoverClock> gateClock;
+        // The view's own delayed steps: the width relax after a needs-you tone, the curtain and the
+        // tool name that lingers after its call.
+        std::unique_ptr<NotchHoverClock> viewClock;
+        std::unique_ptr<NotchHoverSurroundings> surroundings;
+        std::unique_ptr<HapticPerformer> haptics;
+        TextWidth pillTextWidth;
+    };
+
+    // Production parts: main-loop clocks, the panel's host and window, no haptics.
+    static Parts productionParts(PanelHost* host, std::function<QWindow*()> window);
+
+    NotchPanelModel(const NotchPanelViewParameters& inputs, Parts parts, QObject* parent = nullptr);
+    ~NotchPanelModel() override;
+
+    NotchHoverGate* gate() const { return hoverGate.get(); }
+    PanelTooltipCenter* tooltipCenter() const;
+    void setWindow(QWindow* window) { panelWindow = window; }
+    QWindow* window() const { return panelWindow.data(); }
+
+    QString surfaceKind() const;
+    bool showBar() const;
+    bool expanded() const;
+    QString closedRow() const;
+    QString middlePiece() const;
+    double middleMinimumWidth() const;
+    double islandWidth() const;
+    double openWidth() const;
+    double notchHeight() const { return screen.notchHeight; }
+    double mascotSize() const { return NotchPanelMetrics::mascotSize(screen.notchHeight); }
+    bool prehoverLift() const;
+    bool glowLit() const;
+    double curtainOffset() const { return curtainOffsetValue; }
+    double curtainOpacity() const { return curtainOpacityValue; }
+    int curtainMilliseconds() const { return curtainMs; }
+    bool widthRelaxing() const { return relaxing; }
+    bool pillAmberLit() const { return amberLit; }
+    bool pillWidthLit() const { return widthLit; }
+    bool displayedToolStatus() const { return displayedToolStatusValue; }
+
+    QString mascotLetter() const;
+    bool isWriting() const;
+    QString needsYouText() const;
+    QString wingToolName() const;
+    QString sessionCountText() const;
+    QString sessionCountSpoken() const;
+    bool countInNeedsYouTone() const;
+    bool inQuietHours() const;
+    bool glanceCompletionActive() const;
+    bool showToolStatus() const;
+    QString toolStatusTool() const;
+    QString toolStatusToolSpoken() const;
+    QString toolStatusDescription() const;
+    bool toolStatusThinking() const;
+    QString idleWord() const;
+    QString idleTooltip() const;
+    bool soundEnabled() const;
+    QString soundSymbol() const;
+    QString soundLabel() const;
+    QString settingsLabel() const;
+    QString quitLabel() const;
+    QString quietHoursLabel() const;
+    QString thinkingLabel() const;
+    QString approvalPromptId() const;
+    QString questionPromptId() const;
+    double briefViewport() const;
+    double briefFooter() const;
+    double briefNaturalHeight() const { return briefNatural; }
+
+    // The island's buttons.
+    Q_INVOKABLE void toggleSound();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void quit();
+    Q_INVOKABLE void reportBriefHeight(double height, double displayScale);
+
+    // The pill at the current time, as every part of one evaluation reads it.
+    PillDisplay pill() const;
+
+Q_SIGNALS:
+    void changed();
+    void curtainChanged();
+
+private:
+    void observeSettings();
+    void refresh();
+    void pillToneDidChange(bool needsYou);
+    void toolStatusSettingDidChange(bool shown);
+    void setCurtain(double offset, double opacity, int milliseconds);
+    void followDisplayedTool();
+    std::optional<std::string> displaySessionKey() const;
+    const SessionSnapshot* displaySession() const;
+    NotchPanelMetrics::Island islandFacts() const;
+    NotchPanelMetrics::Bar barFacts() const;
+    PanelHeightLayout::Brief brief() const;
+
+    AppState& appState;
+    NotchPanelMetrics::Screen screen;
+    QPointer<PanelHeightBudget> heightBudget;
+    PanelHeightBudget localUsageBudget;
+    QPointer<QWindow> panelWindow;
+    std::unique_ptr<NotchHoverClock> viewClock;
+    TextWidth pillTextWidth;
+    std::unique_ptr<NotchHoverGate> hoverGate;
+    std::vector<UserDefaults::Observation> observations;
+
+    bool amberLit = false;
+    bool widthLit = false;
+    bool relaxing = false;
+    std::optional<std::string> farewellText;
+    std::optional<std::string> lastPillText;
+    bool lastToneNeedsYou = false;
+    bool lastShowToolStatus = true;
+    bool displayedToolStatusValue = true;
+    double curtainOffsetValue = 0;
+    double curtainOpacityValue = 1;
+    int curtainMs = 0;
+    double briefNatural = std::numeric_limits<double>::max();
+    std::optional<std::string> shownTool;
+    std::optional<std::string> shownDescription;
+    std::optional<std::string> lastDisplayedKey;
+    std::optional<std::string> lastDisplayedTool;
+    std::uint64_t lingerGeneration = 0;
+};
+
+} // namespace torvel

@@ -1,0 +1,339 @@
+import QtQuick
+import QtQuick.Shapes
+import Torvel.Chrome
+import Torvel.Panel
+
+// The panel's root view: the closed island hugging the top edge (wings, notch gap or tool status,
+// or the idle bar) and, while the surface is open, the open panel with what the surface names.
+// Every width, word and visibility comes from the model; this file lays out and animates.
+Item {
+    id: root
+    objectName: "notchPanelView"
+
+    required property AppState appState
+    required property NotchPanelModel model
+    required property bool hasNotch
+    required property real notchHeight
+    required property real notchW
+    required property real screenWidth
+    required property bool menusActive
+    required property QtObject panelHost
+    required property QtObject heightBudget
+
+    // The open panel's surfaces: the session list, which is also the completion card (the list of
+    // that one session); the ask cards hold plain placeholders until they are wired in.
+    property Component sessionListSurface: sessionList
+    property Component completionCardSurface: sessionList
+    property Component approvalCardSurface: surfacePlaceholder
+    property Component questionCardSurface: surfacePlaceholder
+
+    readonly property bool expanded: model.expanded
+    readonly property string surfaceKind: model.surfaceKind
+    readonly property var gate: model.gate
+
+    // The pointer left the panel window.
+    signal windowExit()
+
+    function pointerLeftTheWindow() {
+        root.windowExit()
+        root.gate.pointerLeftTheWindow()
+    }
+
+    anchors.fill: parent
+    // A hidden panel animates nothing, so it schedules no frames: what was moving lands at once.
+    property bool moving: visible
+    onVisibleChanged: {
+        moving = visible
+        if (visible) return
+        // Writing past a disabled behaviour stops its running animation.
+        island.width = Qt.binding(() => root.model.islandWidth)
+        sheet.opacity = Qt.binding(() => root.expanded ? 1 : 0)
+        glow.opacity = Qt.binding(() => root.model.glowLit ? 1 : 0)
+    }
+
+    Component {
+        id: sessionList
+        // Loaded by its address, so the panel's module does not import the list's.
+        Loader {
+            id: listLoader
+            source: "qrc:/qt/qml/Torvel/List/SessionListView.qml"
+            Binding { target: listLoader.item; property: "appState"; value: root.appState; when: listLoader.item !== null }
+            Binding {
+                target: listLoader.item
+                property: "heightBudget"
+                value: root.heightBudget
+                when: listLoader.item !== null
+            }
+            Binding {
+                target: listLoader.item
+                property: "menusActive"
+                value: root.menusActive
+                when: listLoader.item !== null
+            }
+            Binding {
+                target: listLoader.item
+                property: "onlySessionId"
+                value: root.surfaceKind === "completionCard" ? root.appState.surfaceSessionId : ""
+                when: listLoader.item !== null
+            }
+        }
+    }
+
+    Component {
+        id: surfacePlaceholder
+        Item {
+            implicitHeight: 120
+        }
+    }
+
+    Item {
+        id: island
+        objectName: "island"
+        width: root.model.islandWidth
+        height: root.expanded ? closedRow.height + openPanel.height : root.model.notchHeight
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: root.model.curtainOffset
+        opacity: root.model.curtainOpacity
+        clip: true
+        transform: Scale {
+            origin.x: island.width / 2
+            origin.y: 0
+            xScale: root.model.prehoverLift ? 1.004 : 1
+            yScale: xScale
+        }
+
+        Behavior on width {
+            enabled: root.moving
+            NumberAnimation {
+                                duration: ChromeBridge.curveDurationMs(root.model.widthRelaxing ? "pillWidthRelax" : root.gate.surfaceCurve)
+                easing.type: Easing.OutCubic
+            }
+        }
+        Behavior on y { NumberAnimation { duration: root.model.curtainMilliseconds; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: root.model.curtainMilliseconds; easing.type: Easing.InOutQuad } }
+
+        // The closed island is a black extension of the notch; the open panel a gradient sheet.
+        Shape {
+            objectName: "islandFill"
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: -1
+                fillColor: "black"
+                PathSvg {
+                    path: ChromeBridge.notchPanelPath(island.width - (root.expanded ? 4 : 0), island.height - (root.expanded ? 2 : 0),
+                                                      root.expanded ? 14 : 3, root.expanded ? 24 : 12, root.model.notchHeight)
+                }
+            }
+            x: root.expanded ? 2 : 0
+        }
+        Shape {
+            id: sheet
+            objectName: "panelGradient"
+            anchors.fill: parent
+            opacity: root.expanded ? 1 : 0
+            Behavior on opacity {
+                enabled: root.moving
+                NumberAnimation { duration: ChromeBridge.curveDurationMs("open"); easing.type: Easing.OutCubic }
+            }
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: 0; y2: island.height
+                    GradientStop { position: 0; color: ChromeBridge.color("panelTop") }
+                    GradientStop { position: 1; color: ChromeBridge.color("panelBottom") }
+                }
+                PathSvg { path: ChromeBridge.notchPanelPath(island.width, island.height, 14, 24, root.model.notchHeight) }
+            }
+        }
+
+        Column {
+            id: stack
+            width: root.model.openWidth
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            Item {
+                id: closedRow
+                objectName: "closedIsland"
+                width: root.model.openWidth
+                height: root.model.notchHeight
+
+                Item {
+                    id: row
+                    width: root.model.islandWidth
+                    height: parent.height
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: root.model.closedRow === "wings"
+
+                    CompactLeftWing {
+                        id: leftWing
+                        model: root.model
+                        height: parent.height
+                        anchors.left: parent.left
+                        width: Math.max(0, Math.min(implicitWidth, parent.width - rightWing.width - middle.minimum))
+                    }
+                    Item {
+                        id: middle
+                        objectName: "islandMiddle"
+                        readonly property real minimum: root.model.middleMinimumWidth
+                        anchors.left: leftWing.right
+                        anchors.right: rightWing.left
+                        height: parent.height
+
+                        Row {
+                            objectName: "compactToolStatus"
+                            visible: root.model.middlePiece === "toolStatus"
+                            x: 6
+                            width: parent.width - 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 5
+                            clip: true
+                            Text {
+                                objectName: "toolStatusTool"
+                                visible: text.length > 0
+                                text: root.model.toolStatusTool
+                                textFormat: Text.PlainText
+                                color: ChromeBridge.color("textPrimary")
+                                font: ChromeBridge.appFont(11, "medium")
+                                Accessible.name: root.model.toolStatusToolSpoken
+                            }
+                            Text {
+                                objectName: "toolStatusDescription"
+                                visible: text.length > 0
+                                text: root.model.toolStatusDescription
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Qt.rgba(1, 1, 1, 0.7)
+                                font: ChromeBridge.appFont(11, "medium")
+                            }
+                            Text {
+                                objectName: "toolStatusThinking"
+                                visible: root.model.toolStatusThinking
+                                text: root.model.thinkingLabel
+                                textFormat: Text.PlainText
+                                color: ChromeBridge.color("textSecondary")
+                                font: ChromeBridge.appFont(11, "medium")
+                            }
+                        }
+                    }
+                    CompactRightWing {
+                        id: rightWing
+                        model: root.model
+                        height: parent.height
+                        anchors.right: parent.right
+                        width: implicitWidth
+                    }
+                }
+
+                IdleIndicatorBar {
+                    model: root.model
+                    visible: root.model.closedRow === "idle"
+                    width: root.model.islandWidth
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+
+                // A click on the closed island opens it; open, only the row's own controls answer.
+                TapHandler {
+                    enabled: !root.expanded
+                    onTapped: root.gate.openFromClick()
+                }
+            }
+
+            Item {
+                id: openPanel
+                objectName: "openPanel"
+                visible: root.expanded
+                width: root.model.openWidth
+                height: root.expanded ? separator.height + surface.height + footer.height : 0
+
+                Shape {
+                    id: separator
+                    objectName: "panelSeparator"
+                    x: 12
+                    width: parent.width - 24
+                    height: 0.5
+                    ShapePath {
+                        strokeColor: ChromeBridge.color("hairline")
+                        strokeWidth: 0.5
+                        strokeStyle: ShapePath.DashLine
+                        dashPattern: [8, 6]
+                        capStyle: ShapePath.FlatCap
+                        startX: 0; startY: 0.25
+                        PathLine { x: separator.width; y: 0.25 }
+                    }
+                }
+
+                Loader {
+                    id: surface
+                    objectName: "surfaceLoader"
+                    anchors.top: separator.bottom
+                    width: parent.width
+                    height: implicitHeight
+                    active: root.expanded
+                    sourceComponent: {
+                        switch (root.surfaceKind) {
+                        case "sessionList": return root.sessionListSurface
+                        case "completionCard": return root.completionCardSurface
+                        case "approvalCard": return root.model.approvalPromptId.length > 0 ? root.approvalCardSurface : null
+                        case "questionCard": return root.model.questionPromptId.length > 0 ? root.questionCardSurface : null
+                        }
+                        return null
+                    }
+                    onLoaded: {
+                        item.objectName = {
+                            "sessionList": "surfaceSessionList",
+                            "completionCard": "surfaceCompletionCard",
+                            "approvalCard": "surfaceApprovalCard",
+                            "questionCard": "surfaceQuestionCard"
+                        }[root.surfaceKind] ?? ""
+                        if (root.surfaceKind === "sessionList") Qt.callLater(root.gate.noteHoverOpenShown)
+                    }
+                }
+
+                // Under the ask cards: the usage footer, which shows nothing until usage is read.
+                Item {
+                    id: footer
+                    objectName: "usageFooter"
+                    anchors.top: surface.bottom
+                    width: parent.width
+                    height: root.model.briefFooter
+                }
+            }
+        }
+
+        HoverHandler {
+            id: hover
+            onHoveredChanged: if (!hovered) root.gate.hoverEnded()
+            onPointChanged: if (hovered) root.gate.hoverMoved(point.position.y)
+        }
+    }
+
+    // The needs-you glow under the closed island.
+    Rectangle {
+        id: glow
+        objectName: "needsYouGlow"
+        width: root.model.islandWidth - 20
+        height: 2.5
+        radius: 2
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: island.y + island.height - height
+        opacity: root.model.glowLit ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: root.moving
+            NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.OutQuad }
+        }
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 0.2; color: ChromeBridge.color("needsYou") }
+            GradientStop { position: 0.8; color: ChromeBridge.color("needsYou") }
+            GradientStop { position: 1; color: "transparent" }
+        }
+        Accessible.ignored: true
+    }
+
+    PanelTooltipOverlay {
+        anchors.fill: parent
+        center: root.model.tooltipCenter
+    }
+}
