@@ -57,6 +57,11 @@ void NotchHostingView::attach(QQuickWindow& target) {
     if (item) item->setParentItem(target.contentItem());
 }
 
+double NotchHostingView::islandWidth() const {
+    const NotchPanelModel* current = model();
+    return current ? current->islandWidth() : parameters.notchW;
+}
+
 NotchPanelModel* NotchHostingView::model() const { return item ? item->findChild<NotchPanelModel*>() : nullptr; }
 
 void NotchHostingView::pointerLeftTheWindow() {
@@ -82,6 +87,7 @@ void NotchHostingView::build() {
         loadFailure = component->errorString().toStdString();
         return;
     }
+    connect(model.get(), &NotchPanelModel::changed, this, &NotchHostingView::islandChanged);
     model.release()->setParent(item.data());
     // The view belongs to this host, not to the engine's garbage collector.
     QQmlEngine::setObjectOwnership(item.data(), QQmlEngine::CppOwnership);

@@ -43,6 +43,12 @@ public:
 
     // Forwarded to the root when it takes it (a root that has `pointerLeftTheWindow()`).
     void pointerLeftTheWindow();
+    // The closed island's current width; the notch width while no root is built.
+    double islandWidth() const;
+
+Q_SIGNALS:
+    // The island's size or shape may have changed.
+    void islandChanged();
 
 private:
     void build();

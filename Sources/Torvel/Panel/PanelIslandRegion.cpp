@@ -7,12 +7,12 @@
 
 namespace torvel::PanelIslandRegion {
 
-QRegion of(QSize window, double notchWidth, double notchHeight, bool open, bool hiddenByRule) {
+QRegion of(QSize window, double islandWidth, double notchHeight, bool open, bool hiddenByRule) {
     if (hiddenByRule || window.isEmpty()) return {};
     const QRect whole(QPoint(0, 0), window);
     if (open) return QRegion(whole);
-    if (!(notchWidth > 0) || !(notchHeight > 0)) return {};
-    const double width = std::min(notchWidth, static_cast<double>(window.width()));
+    if (!(islandWidth > 0) || !(notchHeight > 0)) return {};
+    const double width = std::min(islandWidth, static_cast<double>(window.width()));
     const QRectF pill((window.width() - width) / 2, 0, width, notchHeight);
     // Rounded outwards, so the pill's antialiased edge is still inside.
     const QRect covering(QPoint(static_cast<int>(std::floor(pill.left())), 0),

@@ -7,9 +7,9 @@
 // lets clicks through to the windows below.
 namespace torvel::PanelIslandRegion {
 
-// The closed island is the notch-sized pill at the top centre, square along the top edge and round
-// below; the open panel fills the window; a panel hidden by rule has no island at all. Window
-// coordinates, whole pixels covering the shape.
-QRegion of(QSize window, double notchWidth, double notchHeight, bool open, bool hiddenByRule);
+// The closed island is a pill of the island's width at the top centre, square along the top edge
+// and round below; the open panel fills the window; a panel hidden by rule has no island at all.
+// Window coordinates, whole pixels covering the shape.
+QRegion of(QSize window, double islandWidth, double notchHeight, bool open, bool hiddenByRule);
 
 } // namespace torvel::PanelIslandRegion

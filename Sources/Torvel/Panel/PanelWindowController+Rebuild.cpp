@@ -61,7 +61,11 @@ std::unique_ptr<NotchHostingView> PanelWindowController::makeHostingView(const P
         // Where the app's view modules sit, so one module's views can import another's.
         live->engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
-    return std::make_unique<NotchHostingView>(*live->engine, makeRootView(screen));
+    auto view = std::make_unique<NotchHostingView>(*live->engine, makeRootView(screen));
+    // The island's region follows its width, so the wings are drawn and take clicks.
+    QObject::connect(view.get(), &NotchHostingView::islandChanged, view.get(),
+                     weakly([](PanelWindowController& self) { self.updateIslandRegion(); }));
+    return view;
 }
 
 void PanelWindowController::rebuildForCurrentScreen(const PanelScreen& screen) {

@@ -226,7 +226,7 @@ void PanelWindowController::updateIslandRegion() {
     Live& state = *live;
     if (!state.panel || !state.hostingView) return;
     const NotchPanelViewParameters& root = state.hostingView->rootView();
-    const QRegion region = PanelIslandRegion::of(state.panel->size(), root.notchW, root.notchHeight,
+    const QRegion region = PanelIslandRegion::of(state.panel->size(), state.hostingView->islandWidth(), root.notchHeight,
                                                  state.appState.surface().isOpen(), state.panel->hiddenByRule());
     if (state.islandRegion == region) return;
     state.islandRegion = region;

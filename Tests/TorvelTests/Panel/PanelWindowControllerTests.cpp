@@ -69,9 +69,10 @@ protected:
         store.refreshDerivedState(fixture.now);
     }
 
-    QRegion pill(const KeyablePanel& panel) const {
+    // The closed island's region, as wide as the island is drawn.
+    QRegion pill(const KeyablePanel& panel) {
         const PanelScreen screen = platform->screenList.front();
-        return PanelIslandRegion::of(panel.size(), ScreenDetector::notchWidth(screen),
+        return PanelIslandRegion::of(panel.size(), controller().hostingView()->islandWidth(),
                                      ScreenDetector::topBarHeight(screen, screen), false, false);
     }
 

@@ -430,6 +430,48 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
     }
 }
 
+// The closed island's width: its black run along the top row, outwards from the frame's middle.
+int islandWidth(const QImage& shot, const QRect& frame) {
+    const int row = 1;
+    int left = frame.center().x();
+    int right = left;
+    while (left > frame.left() && shot.pixelColor(left - 1, row).lightness() == 0) --left;
+    while (right < frame.right() && shot.pixelColor(right + 1, row).lightness() == 0) ++right;
+    return right - left + 1;
+}
+
+TEST_F(PanelWindowX11, aHookEventFromTheBridgeGivesTheClosedIslandItsWings) {
+    launch();
+    const xcb_window_t panel = waitForPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    const QRect frame = geometry(panel);
+    openTestWindow(QRect(0, 0, screen->width_in_pixels, 400));
+    // Past the launch's brief peek at the session list, the idle island.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const QRect area(0, 0, screen->width_in_pixels, frame.bottom() + 1);
+    const int idle = islandWidth(screenshot(area), frame);
+    ASSERT_GT(idle, 0);
+
+    testing::BridgeRun bridge({{"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"},
+                               {"PATH", "/usr/bin:/bin"}},
+                              R"({"session_id":"x11-wings","hook_event_name":"UserPromptSubmit","cwd":")" + folder +
+                                  R"(","prompt":"draw the wings"})");
+    ASSERT_TRUE(bridge.started());
+    EXPECT_TRUE(waitFor([&] { return bridge.poll(); }, 10));
+    EXPECT_EQ(bridge.exitStatus, 0);
+
+    // A working session widens the island by its busy mark and the tool-status room between the wings.
+    QImage shot;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            shot = screenshot(area);
+            return islandWidth(shot, frame) >= idle + 8 + 0.04 * screen->width_in_pixels - 2;
+        },
+        10))
+        << "idle " << idle << ", now " << islandWidth(shot, frame) << "\n" << appLog();
+    shot.save(QString::fromStdString(artefactFolder() + "/panel-window-island-wings.png"));
+}
+
 } // namespace
 } // namespace torvel
 
