@@ -469,6 +469,9 @@ TEST_F(PanelWindowX11, aHookEventFromTheBridgeGivesTheClosedIslandItsWings) {
         },
         10))
         << "idle " << idle << ", now " << islandWidth(shot, frame) << "\n" << appLog();
+    // Once the width morph has landed, for the person looking at it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    shot = screenshot(area);
     shot.save(QString::fromStdString(artefactFolder() + "/panel-window-island-wings.png"));
 }
 
