@@ -1,0 +1,152 @@
+#include "TorvelTests/Panel/Island/FakeHoverParts.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include "Torvel/Panel/Island/NotchPanelModel.h"
+#include "Torvel/Settings/SettingsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+using testing::FakeHoverClock;
+using testing::FakeHoverSurroundings;
+using testing::FakeSurroundingsState;
+using testing::RecordingHaptics;
+
+// The root view's model on a 1440-point screen without a notch, its delayed steps on a test clock.
+class NotchPanelModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { SettingsManager::registerDefaults(*fixture.environment.settings); }
+
+    NotchPanelModel& model() {
+        if (!made) {
+            NotchPanelViewParameters inputs;
+            inputs.appState = &store;
+            inputs.notchHeight = 32;
+            inputs.notchW = 200;
+            inputs.screenWidth = 1440;
+            NotchPanelModel::Parts parts;
+            parts.gateClock = std::make_unique<FakeHoverClock>(now);
+            auto view = std::make_unique<FakeHoverClock>(now);
+            viewClock = view.get();
+            parts.viewClock = std::move(view);
+            parts.surroundings = std::make_unique<FakeHoverSurroundings>(std::make_shared<FakeSurroundingsState>());
+            parts.haptics = std::make_unique<RecordingHaptics>(
+                std::make_shared<std::vector<std::pair<HapticPerformer::Pattern, bool>>>());
+            parts.pillTextWidth = [](const std::string& text) { return 10.0 * static_cast<double>(text.size()); };
+            made = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
+        }
+        return *made;
+    }
+
+    void status(const std::string& id, AgentActivity activity) {
+        if (!store.sessionMap().contains(id)) fixture.addCard(id);
+        store.sessions().at(id).status = activity;
+        store.refreshDerivedState(fixture.now);
+    }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>(fixture.now);
+    FakeHoverClock* viewClock = nullptr;
+    std::unique_ptr<NotchPanelModel> made;
+};
+
+TEST_F(NotchPanelModelTest, theGlowFadesFirstAndTheIslandNarrows0point2sLaterUnlessANewNeedsYouRelightsIt) {
+    status("s1", AgentActivity::needsInput);
+    model();
+    EXPECT_TRUE(model().glowLit()) << "appearing with a needs-you pill";
+    const double lit = model().islandWidth();
+
+    status("s1", AgentActivity::working);
+    EXPECT_FALSE(model().glowLit());
+    EXPECT_TRUE(model().pillWidthLit());
+    EXPECT_DOUBLE_EQ(model().islandWidth(), lit) << "the farewell text keeps its room";
+    viewClock->advance(0.19);
+    EXPECT_TRUE(model().pillWidthLit());
+    viewClock->advance(0.01);
+    EXPECT_FALSE(model().pillWidthLit());
+    EXPECT_TRUE(model().widthRelaxing());
+    EXPECT_LT(model().islandWidth(), lit);
+
+    status("s1", AgentActivity::needsInput);
+    status("s1", AgentActivity::working);
+    viewClock->advance(0.1);
+    status("s1", AgentActivity::needsInput);
+    viewClock->advance(0.2);
+    EXPECT_TRUE(model().pillWidthLit()) << "a new needs-you within 0.2 s cancels the narrowing";
+    EXPECT_TRUE(model().glowLit());
+
+    store.setSurface(IslandSurface::sessionList());
+    EXPECT_FALSE(model().glowLit()) << "the glow is drawn only on the closed island";
+}
+
+TEST_F(NotchPanelModelTest, turningTheToolStatusOffRunsTheCurtainAndChangesTheLayoutWhileHidden) {
+    status("s1", AgentActivity::working);
+    const double withStatus = model().islandWidth();
+    fixture.environment.settings->set(false, "showToolStatus");
+    EXPECT_DOUBLE_EQ(model().curtainOffset(), -32);
+    EXPECT_DOUBLE_EQ(model().curtainOpacity(), 0);
+    EXPECT_EQ(model().curtainMilliseconds(), 200);
+    viewClock->advance(0.24);
+    EXPECT_TRUE(model().displayedToolStatus());
+    viewClock->advance(0.01);
+    EXPECT_FALSE(model().displayedToolStatus());
+    EXPECT_DOUBLE_EQ(model().islandWidth(), withStatus - 0.04 * 1440);
+    EXPECT_DOUBLE_EQ(model().curtainOpacity(), 0) << "still hidden while the layout changes";
+    viewClock->advance(0.1);
+    EXPECT_DOUBLE_EQ(model().curtainOffset(), 0);
+    EXPECT_DOUBLE_EQ(model().curtainOpacity(), 1);
+    EXPECT_EQ(model().curtainMilliseconds(), 250);
+    EXPECT_EQ(model().middlePiece(), QStringLiteral("spacer"));
+}
+
+TEST_F(NotchPanelModelTest, aFinishedToolLingers2sAndANewToolOrRotationDropsThePendingClear) {
+    status("s1", AgentActivity::working);
+    store.sessions().at("s1").currentTool = "Read";
+    store.sessions().at("s1").toolDescription = "  /work/src/main.cpp ";
+    store.refreshDerivedState(fixture.now);
+    model();
+    EXPECT_EQ(model().toolStatusTool(), QStringLiteral("Read"));
+    EXPECT_EQ(model().toolStatusDescription(), QStringLiteral("main.cpp"));
+
+    store.sessions().at("s1").currentTool.reset();
+    store.refreshDerivedState(fixture.now);
+    viewClock->advance(1.9);
+    EXPECT_EQ(model().toolStatusTool(), QStringLiteral("Read"));
+    EXPECT_FALSE(model().toolStatusThinking()) << "no thinking mark while a name lingers";
+    viewClock->advance(0.1);
+    EXPECT_TRUE(model().toolStatusTool().isEmpty());
+    EXPECT_TRUE(model().toolStatusThinking());
+
+    store.sessions().at("s1").currentTool = "Edit";
+    store.refreshDerivedState(fixture.now);
+    store.sessions().at("s1").currentTool.reset();
+    store.refreshDerivedState(fixture.now);
+    viewClock->advance(1);
+    store.sessions().at("s1").currentTool = "Bash";
+    store.refreshDerivedState(fixture.now);
+    viewClock->advance(1.5);
+    EXPECT_EQ(model().toolStatusTool(), QStringLiteral("Bash")) << "the earlier clear never removes a newer tool";
+}
+
+TEST_F(NotchPanelModelTest, aNewSurfaceStartsTheBriefCardAtFullHeightAndReportsAreRoundedToPixels) {
+    status("s1", AgentActivity::needsInput);
+    model().reportBriefHeight(120.2, 2);
+    EXPECT_DOUBLE_EQ(model().briefNaturalHeight(), 120.5);
+    model().reportBriefHeight(std::numeric_limits<double>::quiet_NaN(), 2);
+    EXPECT_DOUBLE_EQ(model().briefNaturalHeight(), 120.5);
+    store.setSurface(IslandSurface::approvalCard("s1"));
+    EXPECT_DOUBLE_EQ(model().briefNaturalHeight(), std::numeric_limits<double>::max());
+    EXPECT_GT(model().briefViewport(), 0);
+    EXPECT_DOUBLE_EQ(model().briefFooter(), 0) << "no usage yet, so no footer";
+}
+
+} // namespace
+} // namespace torvel
