@@ -401,6 +401,27 @@ void NotchPanelModel::openSettings() {
 
 void NotchPanelModel::quit() { PanelCommands::shared().terminate(); }
 
+void NotchPanelModel::questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
+                                           int questionIndex) {
+    PromptDraft draft;
+    draft.text = text.toStdString();
+    for (auto answer = answers.begin(); answer != answers.end(); ++answer) {
+        draft.answers[answer.key().toStdString()] = answer.value().toString().toStdString();
+    }
+    draft.questionIndex = questionIndex;
+    // An empty draft removes the saved one; a prompt without a draft binding saves nothing.
+    appState.promptDrafts().save(draft, promptId.toStdString());
+}
+
+void NotchPanelModel::questionFocusChanged(const QString& promptId, bool focused) {
+    const std::string id = promptId.toStdString();
+    if (focused) {
+        appState.markPromptEngaged(id);
+    } else if (appState.engagedPromptId() == id) {
+        appState.setEngagedPromptId(std::nullopt);
+    }
+}
+
 void NotchPanelModel::reportBriefHeight(double height, double displayScale) {
     if (const std::optional<double> rounded = NotchPanelMetrics::reportedBriefHeight(height, displayScale, briefNatural)) {
         briefNatural = *rounded;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QWindow>
 
 #include <cstdint>
@@ -162,6 +163,11 @@ public:
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void quit();
     Q_INVOKABLE void reportBriefHeight(double height, double displayScale);
+    // The question card's draft and focus changes for its prompt. `answers` maps question positions
+    // in decimal to the chosen answers.
+    Q_INVOKABLE void questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
+                                          int questionIndex);
+    Q_INVOKABLE void questionFocusChanged(const QString& promptId, bool focused);
 
     // The pill at the current time, as every part of one evaluation reads it.
     PillDisplay pill() const;

@@ -148,5 +148,26 @@ TEST_F(NotchPanelModelTest, aNewSurfaceStartsTheBriefCardAtFullHeightAndReportsA
     EXPECT_DOUBLE_EQ(model().briefFooter(), 0) << "no usage yet, so no footer";
 }
 
+TEST_F(NotchPanelModelTest, theQuestionCardsFocusEngagesItsPromptAndLeavingClearsOnlyThatPrompt) {
+    model().questionFocusChanged(QStringLiteral("q1"), true);
+    EXPECT_EQ(store.engagedPromptId(), std::optional<std::string>("q1"));
+    model().questionFocusChanged(QStringLiteral("q2"), false);
+    EXPECT_EQ(store.engagedPromptId(), std::optional<std::string>("q1")) << "another prompt's field left";
+    model().questionFocusChanged(QStringLiteral("q1"), false);
+    EXPECT_EQ(store.engagedPromptId(), std::nullopt);
+}
+
+TEST_F(NotchPanelModelTest, clearingTheQuestionCardsTextRemovesItsDraftAndAnUnboundPromptSavesNothing) {
+    store.promptDrafts().bind("q1", PromptDraftKey{"s1", "question", "tool:1"});
+    model().questionDraftChanged(QStringLiteral("q1"), QStringLiteral("half an answer"), {}, 0);
+    ASSERT_TRUE(store.promptDrafts().draft("q1"));
+    EXPECT_EQ(store.promptDrafts().draft("q1")->text, "half an answer");
+    model().questionDraftChanged(QStringLiteral("q1"), QString(), {}, 1);
+    EXPECT_EQ(store.promptDrafts().draft("q1"), std::nullopt);
+
+    model().questionDraftChanged(QStringLiteral("unbound"), QStringLiteral("typed"), {{"0", "yes"}}, 0);
+    EXPECT_EQ(store.promptDrafts().draft("unbound"), std::nullopt);
+}
+
 } // namespace
 } // namespace torvel
