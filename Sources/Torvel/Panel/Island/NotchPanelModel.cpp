@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <utility>
 
 namespace torvel {
 
@@ -31,6 +33,17 @@ constexpr double toolLinger = 2.0;
 constexpr std::string_view drawnKeys[] = {
     "hideWhenNoSession", "collapsedWidthScale", "soundEnabled",  "quietHoursEnabled", "quietHoursStart",
     "quietHoursEnd",     "maxVisibleSessions",  "showUsageStats"};
+
+// The idle bar's word and tooltip keys for the reason the panel is idle.
+std::pair<std::string_view, std::string_view> idleKeys(IdlePanelReason reason) {
+    switch (reason) {
+    case IdlePanelReason::nothingRunning: return {"idle_nothing_running", "idle_nothing_running_tooltip"};
+    case IdlePanelReason::claudeAppNotWatched:
+        return {"idle_claude_app_not_watched", "idle_claude_app_not_watched_tooltip"};
+    case IdlePanelReason::claudeChatsHidden: return {"idle_claude_chats_hidden", "idle_claude_chats_hidden_tooltip"};
+    }
+    return {"idle_nothing_running", "idle_nothing_running_tooltip"};
+}
 
 bool isBusy(AgentActivity status) {
     return status == AgentActivity::working || status == AgentActivity::workingBackground ||
@@ -333,23 +346,8 @@ bool NotchPanelModel::toolStatusThinking() const {
     return !shownTool && session && session->status == AgentActivity::working && !session->currentTool;
 }
 
-QString NotchPanelModel::idleWord() const {
-    switch (appState.idlePanelReason()) {
-    case IdlePanelReason::nothingRunning: return word("idle_nothing_running");
-    case IdlePanelReason::claudeAppNotWatched: return word("idle_claude_app_not_watched");
-    case IdlePanelReason::claudeChatsHidden: return word("idle_claude_chats_hidden");
-    }
-    return {};
-}
-
-QString NotchPanelModel::idleTooltip() const {
-    switch (appState.idlePanelReason()) {
-    case IdlePanelReason::nothingRunning: return word("idle_nothing_running_tooltip");
-    case IdlePanelReason::claudeAppNotWatched: return word("idle_claude_app_not_watched_tooltip");
-    case IdlePanelReason::claudeChatsHidden: return word("idle_claude_chats_hidden_tooltip");
-    }
-    return {};
-}
+QString NotchPanelModel::idleWord() const { return word(idleKeys(appState.idlePanelReason()).first); }
+QString NotchPanelModel::idleTooltip() const { return word(idleKeys(appState.idlePanelReason()).second); }
 
 bool NotchPanelModel::soundEnabled() const { return SettingsStore::defaults()->boolForKey("soundEnabled"); }
 

@@ -3,6 +3,7 @@
 #include "Torvel/Panel/Island/HapticPerformer.h"
 #include "Torvel/Panel/Island/NotchHoverClock.h"
 #include "Torvel/Panel/Island/NotchHoverSurroundings.h"
+#include "Torvel/Panel/NotchPanelViewParameters.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <functional>
@@ -13,6 +14,16 @@
 #include <vector>
 
 namespace torvel::testing {
+
+// The root view's inputs on a 1440-point screen without a notch: a 200-point gap, a 32-point band.
+inline NotchPanelViewParameters islandInputs(AppState& appState) {
+    NotchPanelViewParameters inputs;
+    inputs.appState = &appState;
+    inputs.notchHeight = 32;
+    inputs.notchW = 200;
+    inputs.screenWidth = 1440;
+    return inputs;
+}
 
 // The gate's time in the test's hands: `advance` moves the shared now and fires what fell due.
 class FakeHoverClock final : public NotchHoverClock {

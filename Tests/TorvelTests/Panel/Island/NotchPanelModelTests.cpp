@@ -18,6 +18,7 @@ using testing::FakeHoverClock;
 using testing::FakeHoverSurroundings;
 using testing::FakeSurroundingsState;
 using testing::RecordingHaptics;
+using testing::islandInputs;
 
 // The root view's model on a 1440-point screen without a notch, its delayed steps on a test clock.
 class NotchPanelModelTest : public ::testing::Test {
@@ -26,11 +27,7 @@ protected:
 
     NotchPanelModel& model() {
         if (!made) {
-            NotchPanelViewParameters inputs;
-            inputs.appState = &store;
-            inputs.notchHeight = 32;
-            inputs.notchW = 200;
-            inputs.screenWidth = 1440;
+            const NotchPanelViewParameters inputs = islandInputs(store);
             NotchPanelModel::Parts parts;
             parts.gateClock = std::make_unique<FakeHoverClock>(now);
             auto view = std::make_unique<FakeHoverClock>(now);

@@ -1,4 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/Panel/Island/FakeHoverParts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -32,11 +33,7 @@ protected:
 
     ViewHost& host() {
         if (!view) {
-            NotchPanelViewParameters inputs;
-            inputs.appState = &store;
-            inputs.notchHeight = 32;
-            inputs.notchW = 200;
-            inputs.screenWidth = 1440;
+            const NotchPanelViewParameters inputs = islandInputs(store);
             model = std::make_unique<NotchPanelModel>(inputs, NotchPanelModel::productionParts(nullptr, nullptr));
             view = std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
                                               QVariantMap{{"appState", QVariant::fromValue<QObject*>(&store)},
