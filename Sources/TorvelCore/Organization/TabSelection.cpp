@@ -46,6 +46,24 @@ TabSelection TabSelection::sanitized(const std::set<PanelTab>& visible) const {
     return TabSelection(std::move(kept));
 }
 
+TabSelection TabSelection::focus(const std::set<PanelTab>& visible) {
+    std::set<PanelTab> tabs{PanelTab::working};
+    if (visible.contains(PanelTab::priority)) tabs.insert(PanelTab::priority);
+    return TabSelection(std::move(tabs));
+}
+
+bool TabSelection::isFocus(const std::set<PanelTab>& visible) const { return !isAll() && *this == focus(visible); }
+
+TabSelection TabSelection::togglingFocus(const std::set<PanelTab>& visible, const TabSelection& returningTo) const {
+    if (!isFocus(visible)) return focus(visible);
+    const TabSelection back = returningTo.sanitized(visible);
+    return back == focus(visible) ? all() : back;
+}
+
+TabSelection TabSelection::rememberedByFocusFlip(const std::set<PanelTab>& visible) const {
+    return isFocus(visible) ? all() : sanitized(visible);
+}
+
 std::string TabSelection::storageString() const {
     std::vector<std::string> names;
     for (PanelTab tab : PanelTabs::allCases) {

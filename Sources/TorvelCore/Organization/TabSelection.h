@@ -38,6 +38,15 @@ struct TabSelection {
     // Keeps the tabs that are shown or always shown, so Working survives whatever is shown.
     TabSelection sanitized(const std::set<PanelTab>& visible) const;
 
+    // Focus: Working, and Priority when that tab is shown.
+    static TabSelection focus(const std::set<PanelTab>& visible);
+    bool isFocus(const std::set<PanelTab>& visible) const;
+    // Off focus: the focus selection. On focus: what to return to, kept to the visible tabs, or All
+    // when nothing of it is left or it is the focus selection itself.
+    TabSelection togglingFocus(const std::set<PanelTab>& visible, const TabSelection& returningTo) const;
+    // What a focus flip remembers: All when leaving focus, else this selection kept to the visible tabs.
+    TabSelection rememberedByFocusFlip(const std::set<PanelTab>& visible) const;
+
     // The selected tabs' raw values in canonical order, joined by "," without spaces; "" for All.
     std::string storageString() const;
 

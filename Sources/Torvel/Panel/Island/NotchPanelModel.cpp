@@ -3,6 +3,7 @@
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/Panel/Island/FocusSwitch.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Panel/PanelChromeCharge.h"
 #include "Torvel/Panel/PillMetrics.h"
@@ -32,7 +33,8 @@ constexpr double toolLinger = 2.0;
 // The settings that change what the island draws.
 constexpr std::string_view drawnKeys[] = {
     "hideWhenNoSession", "collapsedWidthScale", "soundEnabled",  "quietHoursEnabled", "quietHoursStart",
-    "quietHoursEnd",     "maxVisibleSessions",  "showUsageStats"};
+    "quietHoursEnd",     "maxVisibleSessions",  "showUsageStats",    "panelTabSelection", "panelChipPending",
+    "panelChipDone",     "panelChipParked"};
 
 // The idle bar's word and tooltip keys for the reason the panel is idle.
 std::pair<std::string_view, std::string_view> idleKeys(IdlePanelReason reason) {
@@ -361,6 +363,10 @@ QString NotchPanelModel::quitLabel() const { return word("quit"); }
 QString NotchPanelModel::quietHoursLabel() const { return word("quiet_hours"); }
 QString NotchPanelModel::thinkingLabel() const { return word("thinking"); }
 
+bool NotchPanelModel::focusLit() const { return FocusSwitch::lit(*SettingsStore::defaults()); }
+QString NotchPanelModel::focusLabel() const { return word("focus_switch"); }
+QString NotchPanelModel::focusHint() const { return word("focus_switch_tip"); }
+
 QString NotchPanelModel::approvalPromptId() const {
     const std::optional<PermissionRequest> shown = appState.shownPermissionRequest(appState.surface());
     return shown ? qText(shown->promptId) : QString();
@@ -392,6 +398,8 @@ double NotchPanelModel::briefFooter() const { return brief().footer; }
 // ----- actions
 
 void NotchPanelModel::toggleSound() { SettingsStore::defaults()->set(!soundEnabled(), "soundEnabled"); }
+
+void NotchPanelModel::flipFocus() { FocusSwitch::flip(*SettingsStore::defaults()); }
 
 void NotchPanelModel::openSettings() {
     if (SettingsWindowController::shared().show) SettingsWindowController::shared().show();

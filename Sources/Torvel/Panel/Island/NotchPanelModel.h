@@ -79,6 +79,9 @@ class NotchPanelModel : public QObject {
     Q_PROPERTY(QString quitLabel READ quitLabel NOTIFY changed)
     Q_PROPERTY(QString quietHoursLabel READ quietHoursLabel NOTIFY changed)
     Q_PROPERTY(QString thinkingLabel READ thinkingLabel NOTIFY changed)
+    Q_PROPERTY(bool focusLit READ focusLit NOTIFY changed)
+    Q_PROPERTY(QString focusLabel READ focusLabel NOTIFY changed)
+    Q_PROPERTY(QString focusHint READ focusHint NOTIFY changed)
     // Open panel: the request each ask card shows ("" for none) and the brief split.
     Q_PROPERTY(QString approvalPromptId READ approvalPromptId NOTIFY changed)
     Q_PROPERTY(QString questionPromptId READ questionPromptId NOTIFY changed)
@@ -152,6 +155,9 @@ public:
     QString quitLabel() const;
     QString quietHoursLabel() const;
     QString thinkingLabel() const;
+    bool focusLit() const;
+    QString focusLabel() const;
+    QString focusHint() const;
     QString approvalPromptId() const;
     QString questionPromptId() const;
     double briefViewport() const;
@@ -160,6 +166,7 @@ public:
 
     // The island's buttons.
     Q_INVOKABLE void toggleSound();
+    Q_INVOKABLE void flipFocus();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void quit();
     Q_INVOKABLE void reportBriefHeight(double height, double displayScale);

@@ -137,6 +137,9 @@ TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
     QQuickItem* list = host().item("surfaceSessionList");
     ASSERT_TRUE(list);
     EXPECT_TRUE(host().item("openSoundButton")->isVisible());
+    host().click(host().item("focusSwitch"));
+    EXPECT_EQ(fixture.environment.settings->stringForKey("panelTabSelection"), std::optional<std::string>("working,priority"));
+    EXPECT_TRUE(host().item("focusSwitch")->property("checked").toBool());
     EXPECT_FALSE(host().item("sessionCount")->isVisible());
     const QImage image = host().grab(QStringLiteral("NotchPanelView-open"));
     const QColor ground = pixel(image, island, QPointF(island->width() / 2, island->height() - 8));
