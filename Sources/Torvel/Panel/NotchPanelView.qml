@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Panel
 
@@ -307,13 +308,12 @@ Item {
         }
     }
 
-    // The needs-you glow under the closed island.
-    Rectangle {
+    // The needs-you glow under the closed island, with its two shadows.
+    Item {
         id: glow
         objectName: "needsYouGlow"
         width: root.model.islandWidth - 20
         height: 2.5
-        radius: 2
         anchors.horizontalCenter: parent.horizontalCenter
         y: island.y + island.height - height
         opacity: root.model.glowLit ? 1 : 0
@@ -322,14 +322,38 @@ Item {
             enabled: root.moving
             NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.OutQuad }
         }
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 0.2; color: ChromeBridge.color("needsYou") }
-            GradientStop { position: 0.8; color: ChromeBridge.color("needsYou") }
-            GradientStop { position: 1; color: "transparent" }
-        }
         Accessible.ignored: true
+
+        Effects.DropShadow {
+            anchors.fill: glowBar
+            source: glowBar
+            color: Qt.rgba(amber.r, amber.g, amber.b, 0.4)
+            radius: 14
+            samples: 29
+            verticalOffset: 5
+            readonly property color amber: ChromeBridge.color("needsYou")
+        }
+        Effects.DropShadow {
+            anchors.fill: glowBar
+            source: glowBar
+            color: Qt.rgba(amber.r, amber.g, amber.b, 0.8)
+            radius: 5
+            samples: 11
+            verticalOffset: 2
+            readonly property color amber: ChromeBridge.color("needsYou")
+        }
+        Rectangle {
+            id: glowBar
+            anchors.fill: parent
+            radius: 2
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 0.2; color: ChromeBridge.color("needsYou") }
+                GradientStop { position: 0.8; color: ChromeBridge.color("needsYou") }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
     }
 
     PanelTooltipOverlay {
