@@ -142,8 +142,8 @@ TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
     EXPECT_TRUE(host().item("focusSwitch")->property("checked").toBool());
     EXPECT_FALSE(host().item("sessionCount")->isVisible());
     const QImage image = host().grab(QStringLiteral("NotchPanelView-open"));
-    const QColor ground = pixel(image, island, QPointF(island->width() / 2, island->height() - 8));
-    EXPECT_TRUE(near(ground, QColor(0x0E, 0x10, 0x13), 6)) << describe(ground);
+    const QColor ground = pixel(image, island, QPointF(island->width() / 2, island->height() - 3));
+    EXPECT_TRUE(near(ground, QColor(0x0E, 0x10, 0x13), 6)) << describe(ground) << " at " << island->height();
 
     // An approval surface whose session holds no request draws no card.
     store.setSurface(IslandSurface::approvalCard("s1"));
