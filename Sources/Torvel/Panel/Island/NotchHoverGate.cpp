@@ -2,6 +2,7 @@
 
 #include "Torvel/Card/NotchHoverInteraction.h"
 #include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -102,8 +103,8 @@ void NotchHoverGate::islandHoverGate(bool hovering, const std::string& source) {
     if (hovering) {
         if (appState.islandMenuVerbExitPending()) appState.setIslandMenuVerbExitPending(false);
     } else {
-        // The conversation preview's hover well has no view yet; the tooltip is the one to close.
         PanelTooltipCenter::shared().dismiss();
+        ConversationPreviewCenter::shared().dismissHoverWell();
     }
 
     if (idle) {
@@ -352,6 +353,7 @@ void NotchHoverGate::surfaceDidChange() {
     }
 
     PanelTooltipCenter::shared().dismiss();
+    ConversationPreviewCenter::shared().dismissHoverWell();
 
     if (now.kind() != Kind::collapsed) {
         setPhase(NotchHoverPhase::expanded, phaseMs);
