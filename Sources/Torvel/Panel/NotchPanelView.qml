@@ -22,9 +22,9 @@ Item {
     required property QtObject heightBudget
 
     // The open panel's surfaces: the session list, which is also the completion card (the list of
-    // that one session); the ask cards hold plain placeholders until they are wired in.
-    property Component sessionListSurface: sessionList
-    property Component completionCardSurface: sessionList
+    // that one session), loaded by its address so the panel's module does not import the list's;
+    // the ask cards hold plain placeholders until they are wired in.
+    property url sessionListSource: "qrc:/qt/qml/Torvel/List/SessionListView.qml"
     property Component approvalCardSurface: surfacePlaceholder
     property Component questionCardSurface: surfacePlaceholder
 
@@ -50,34 +50,6 @@ Item {
         island.width = Qt.binding(() => root.model.islandWidth)
         sheet.opacity = Qt.binding(() => root.expanded ? 1 : 0)
         glow.opacity = Qt.binding(() => root.model.glowLit ? 1 : 0)
-    }
-
-    Component {
-        id: sessionList
-        // Loaded by its address, so the panel's module does not import the list's.
-        Loader {
-            id: listLoader
-            source: "qrc:/qt/qml/Torvel/List/SessionListView.qml"
-            Binding { target: listLoader.item; property: "appState"; value: root.appState; when: listLoader.item !== null }
-            Binding {
-                target: listLoader.item
-                property: "heightBudget"
-                value: root.heightBudget
-                when: listLoader.item !== null
-            }
-            Binding {
-                target: listLoader.item
-                property: "menusActive"
-                value: root.menusActive
-                when: listLoader.item !== null
-            }
-            Binding {
-                target: listLoader.item
-                property: "onlySessionId"
-                value: root.surfaceKind === "completionCard" ? root.appState.surfaceSessionId : ""
-                when: listLoader.item !== null
-            }
-        }
     }
 
     Component {
@@ -244,7 +216,7 @@ Item {
                 objectName: "openPanel"
                 visible: root.expanded
                 width: root.model.openWidth
-                height: root.expanded ? separator.height + surface.height + footer.height : 0
+                height: root.expanded ? separator.height + list.height + surface.height + footer.height : 0
 
                 Shape {
                     id: separator
@@ -264,29 +236,38 @@ Item {
                 }
 
                 Loader {
-                    id: surface
-                    objectName: "surfaceLoader"
+                    id: list
+                    objectName: !active ? "" : root.surfaceKind === "completionCard" ? "surfaceCompletionCard" : "surfaceSessionList"
                     anchors.top: separator.bottom
                     width: parent.width
-                    height: implicitHeight
-                    active: root.expanded
+                    height: active ? implicitHeight : 0
+                    active: root.expanded && (root.surfaceKind === "sessionList" || root.surfaceKind === "completionCard")
+                    source: root.sessionListSource
+                    onLoaded: if (root.surfaceKind === "sessionList") Qt.callLater(root.gate.noteHoverOpenShown)
+                }
+                Binding { target: list.item; property: "appState"; value: root.appState; when: list.item !== null }
+                Binding { target: list.item; property: "heightBudget"; value: root.heightBudget; when: list.item !== null }
+                Binding { target: list.item; property: "menusActive"; value: root.menusActive; when: list.item !== null }
+                Binding {
+                    target: list.item
+                    property: "onlySessionId"
+                    value: root.surfaceKind === "completionCard" ? root.appState.surfaceSessionId : ""
+                    when: list.item !== null
+                }
+
+                Loader {
+                    id: surface
+                    objectName: !active ? "" : root.surfaceKind === "approvalCard" ? "surfaceApprovalCard" : "surfaceQuestionCard"
+                    anchors.top: list.bottom
+                    width: parent.width
+                    height: active ? implicitHeight : 0
+                    active: root.expanded && sourceComponent !== null
                     sourceComponent: {
                         switch (root.surfaceKind) {
-                        case "sessionList": return root.sessionListSurface
-                        case "completionCard": return root.completionCardSurface
                         case "approvalCard": return root.model.approvalPromptId.length > 0 ? root.approvalCardSurface : null
                         case "questionCard": return root.model.questionPromptId.length > 0 ? root.questionCardSurface : null
                         }
                         return null
-                    }
-                    onLoaded: {
-                        item.objectName = {
-                            "sessionList": "surfaceSessionList",
-                            "completionCard": "surfaceCompletionCard",
-                            "approvalCard": "surfaceApprovalCard",
-                            "questionCard": "surfaceQuestionCard"
-                        }[root.surfaceKind] ?? ""
-                        if (root.surfaceKind === "sessionList") Qt.callLater(root.gate.noteHoverOpenShown)
                     }
                 }
 
