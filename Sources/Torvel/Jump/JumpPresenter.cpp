@@ -17,4 +17,17 @@ JumpPresenter JumpPresenter::standIn() {
     return presenter;
 }
 
+namespace {
+
+JumpPresenter& appPresenter() {
+    static JumpPresenter presenter = JumpPresenter::standIn();
+    return presenter;
+}
+
+} // namespace
+
+const JumpPresenter& JumpPresenter::app() { return appPresenter(); }
+
+void JumpPresenter::useForTheApp(JumpPresenter presenter) { appPresenter() = std::move(presenter); }
+
 } // namespace torvel

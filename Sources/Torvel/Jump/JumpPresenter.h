@@ -17,6 +17,11 @@ struct JumpPresenter {
 
     // Until jumps exist every jump fails with "no foreground client", recorded for its card.
     static JumpPresenter standIn();
+
+    // The app's presenter, which every card and ask card jumps with: set once at launch, the
+    // stand-in until then. Main thread.
+    static const JumpPresenter& app();
+    static void useForTheApp(JumpPresenter presenter);
 };
 
 } // namespace torvel

@@ -1,5 +1,7 @@
 #include "Torvel/List/ListCardModels.h"
 
+#include "Torvel/Jump/JumpPresenter.h"
+
 #include <QQmlEngine>
 
 namespace torvel {
@@ -33,7 +35,7 @@ SessionCardModel* ListCardModels::model(const QString& sessionId) {
     const std::optional<SessionCardPresentation::Placement> placement = controllerValue->cardPlacement(id);
     if (!placement) return nullptr;
     auto* made = new SessionCardModel(*controllerValue->store(), id, *placement, this);
-    made->jumpPresenter = SessionListController::jumpPresenter();
+    made->jumpPresenter = JumpPresenter::app();
     QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
     models[id] = {made, *placement};
     return made;

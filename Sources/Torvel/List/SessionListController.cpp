@@ -360,19 +360,6 @@ std::optional<SessionCardPresentation::Placement> SessionListController::cardPla
     return found->second;
 }
 
-namespace {
-
-JumpPresenter& appJumpPresenter() {
-    static JumpPresenter presenter = JumpPresenter::standIn();
-    return presenter;
-}
-
-} // namespace
-
-void SessionListController::useJumpPresenter(JumpPresenter presenter) { appJumpPresenter() = std::move(presenter); }
-
-const JumpPresenter& SessionListController::jumpPresenter() { return appJumpPresenter(); }
-
 std::vector<ListRowContent> SessionListController::rowContents(const std::vector<ListRow>& rows,
                                                                const std::vector<Section>& rest,
                                                                const std::set<std::string>& sealed,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/Card/SessionCardPresentation.h"
-#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
 #include "Torvel/Menus/MenuItem.h"
@@ -119,10 +118,6 @@ public:
     std::int64_t rebuildCount() const { return rebuildCountValue; }
     // Where the last rebuild placed a card of the rows or the plate; nothing for a card not shown.
     std::optional<SessionCardPresentation::Placement> cardPlacement(const std::string& id) const;
-    // The presenter a card's tap jumps with: the app sets its own at launch.
-    static void useJumpPresenter(JumpPresenter presenter);
-    static const JumpPresenter& jumpPresenter();
-
     // Runs the pending rebuild now, if one is owed.
     void rebuildIfOwed();
 

@@ -21,12 +21,12 @@ Item {
     required property QtObject panelHost
     required property QtObject heightBudget
 
-    // The open panel's surfaces: the session list, which is also the completion card (the list of
-    // that one session), loaded by its address so the panel's module does not import the list's;
-    // the ask cards hold plain placeholders until they are wired in.
+    // The open panel's surfaces, loaded by their address so the panel's module imports none of
+    // theirs: the session list, which is also the completion card (the list of that one session),
+    // and the two ask cards, whose models the island's model holds.
     property url sessionListSource: "qrc:/qt/qml/Torvel/List/SessionListView.qml"
-    property Component approvalCardSurface: surfacePlaceholder
-    property Component questionCardSurface: surfacePlaceholder
+    property url approvalCardSource: "qrc:/qt/qml/Torvel/Approvals/ApprovalCard.qml"
+    property url questionCardSource: "qrc:/qt/qml/Torvel/Approvals/QuestionCard.qml"
 
     readonly property bool expanded: model.expanded
     readonly property string surfaceKind: model.surfaceKind
@@ -50,13 +50,6 @@ Item {
         island.width = Qt.binding(() => root.model.islandWidth)
         sheet.opacity = Qt.binding(() => root.expanded ? 1 : 0)
         glow.opacity = Qt.binding(() => root.model.glowLit ? 1 : 0)
-    }
-
-    Component {
-        id: surfacePlaceholder
-        Item {
-            implicitHeight: 120
-        }
     }
 
     Item {
@@ -261,13 +254,27 @@ Item {
                     anchors.top: list.bottom
                     width: parent.width
                     height: active ? implicitHeight : 0
-                    active: root.expanded && sourceComponent !== null
-                    sourceComponent: {
+                    // One card per request: a new prompt id makes a new card, so nothing typed or
+                    // lit for one request shows on the next.
+                    readonly property string shownKey: {
+                        if (!root.expanded) return ""
                         switch (root.surfaceKind) {
-                        case "approvalCard": return root.model.approvalPromptId.length > 0 ? root.approvalCardSurface : null
-                        case "questionCard": return root.model.questionPromptId.length > 0 ? root.questionCardSurface : null
+                        case "approvalCard": return root.model.approvalPromptId.length > 0 ? "approval " + root.model.approvalPromptId : ""
+                        case "questionCard": return root.model.questionPromptId.length > 0 ? "question " + root.model.questionPromptId : ""
                         }
-                        return null
+                        return ""
+                    }
+                    active: shownKey.length > 0
+                    onShownKeyChanged: load()
+                    Component.onCompleted: load()
+                    function load() {
+                        if (shownKey.length === 0) {
+                            setSource("")
+                        } else if (shownKey.startsWith("approval")) {
+                            setSource(root.approvalCardSource, { model: root.model.approvalCard })
+                        } else {
+                            setSource(root.questionCardSource, { model: root.model.questionCard })
+                        }
                     }
                 }
 

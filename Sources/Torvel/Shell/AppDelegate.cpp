@@ -1,6 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
-#include "Torvel/List/SessionListController.h"
+#include "Torvel/Jump/JumpPresenter.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -31,7 +31,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     const std::function<TimePoint()> clock = outside.clock;
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted(outside));
     // The list's cards are made by its views, so they take the app's presenter from the list.
-    SessionListController::useJumpPresenter(outside.jumpPresenter);
+    JumpPresenter::useForTheApp(outside.jumpPresenter);
 }
 
 AppDelegate::~AppDelegate() {

@@ -1,5 +1,6 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
+#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/ListCardModels.h"
 
 #include <QEvent>
@@ -82,13 +83,13 @@ TEST(ListCardModels, aCardsTapJumpsWithTheAppsPresenter) {
         jumped.push_back(id);
         return JumpOutcome::notApplicable();
     };
-    SessionListController::useJumpPresenter(presenter);
+    JumpPresenter::useForTheApp(presenter);
     SessionListTestStore list;
     list.card("w1", "web");
     list.settle();
     ListCardModels models;
     models.setController(&list.controller);
     models.model("w1")->click();
-    SessionListController::useJumpPresenter(JumpPresenter::standIn());
+    JumpPresenter::useForTheApp(JumpPresenter::standIn());
     EXPECT_EQ(jumped, (std::vector<std::string>{"w1"}));
 }

@@ -1,6 +1,9 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 
+#include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Card/ToolLineText.h"
+#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Panel/Island/FocusSwitch.h"
@@ -90,6 +93,11 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
                         &AppState::dismissedQuestionPromptIdsChanged}) {
         connect(&appState, signal, this, &NotchPanelModel::refresh);
     }
+    approvalCardModel = std::make_unique<ApprovalCardModel>(appState);
+    approvalCardModel->jumpPresenter = JumpPresenter::app();
+    questionCardModel = std::make_unique<QuestionCardModel>(appState);
+    questionCardModel->setJumpPresenter(JumpPresenter::app());
+
     // A new language re-words the island at once.
     connect(&L10n::shared(), &L10n::languageChanged, this, &NotchPanelModel::changed);
     observeSettings();
@@ -378,6 +386,9 @@ QString NotchPanelModel::questionPromptId() const {
     const std::optional<QuestionRequest> question = appState.visibleQuestion(*surface.sessionId());
     return question ? qText(question->promptId) : QString();
 }
+
+QObject* NotchPanelModel::approvalCard() const { return approvalCardModel.get(); }
+QObject* NotchPanelModel::questionCard() const { return questionCardModel.get(); }
 
 PanelHeightLayout::Brief NotchPanelModel::brief() const {
     const Kind kind = appState.surface().kind();

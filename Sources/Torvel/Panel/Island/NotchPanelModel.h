@@ -24,6 +24,9 @@
 
 namespace torvel {
 
+class ApprovalCardModel;
+class QuestionCardModel;
+
 class AppState;
 
 // The panel's root view as the QML sees it: every width, word, colour choice and visibility
@@ -85,6 +88,9 @@ class NotchPanelModel : public QObject {
     // Open panel: the request each ask card shows ("" for none) and the brief split.
     Q_PROPERTY(QString approvalPromptId READ approvalPromptId NOTIFY changed)
     Q_PROPERTY(QString questionPromptId READ questionPromptId NOTIFY changed)
+    // The ask cards' models, which follow the surface themselves; loaded by address, so plain objects here.
+    Q_PROPERTY(QObject* approvalCard READ approvalCard CONSTANT)
+    Q_PROPERTY(QObject* questionCard READ questionCard CONSTANT)
     Q_PROPERTY(double briefViewport READ briefViewport NOTIFY changed)
     Q_PROPERTY(double briefFooter READ briefFooter NOTIFY changed)
 
@@ -160,6 +166,8 @@ public:
     QString focusHint() const;
     QString approvalPromptId() const;
     QString questionPromptId() const;
+    QObject* approvalCard() const;
+    QObject* questionCard() const;
     double briefViewport() const;
     double briefFooter() const;
     double briefNaturalHeight() const { return briefNatural; }
@@ -204,6 +212,8 @@ private:
     std::unique_ptr<NotchHoverClock> viewClock;
     TextWidth pillTextWidth;
     std::unique_ptr<NotchHoverGate> hoverGate;
+    std::unique_ptr<ApprovalCardModel> approvalCardModel;
+    std::unique_ptr<QuestionCardModel> questionCardModel;
     std::vector<UserDefaults::Observation> observations;
 
     bool amberLit = false;

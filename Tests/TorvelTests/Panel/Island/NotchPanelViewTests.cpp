@@ -155,6 +155,21 @@ TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
     Q_EMIT store.permissionQueueChanged();
     settle();
     EXPECT_EQ(host().item("surfaceApprovalCard"), nullptr) << "another session's request is not drawn on this card";
+
+    // The surface's own request, behind the other session's head, is the one its card draws.
+    store.permissionQueue().push_back(PermissionRequest{
+        AppStateTestStore::event("PermissionRequest", {{"session_id", "s1"}}), fixture.slot("p1"), "p1", false,
+        false});
+    Q_EMIT store.permissionQueueChanged();
+    settle();
+    QQuickItem* slot = host().item("surfaceApprovalCard");
+    ASSERT_TRUE(slot);
+    QQuickItem* approval = host().item("approvalCard");
+    ASSERT_TRUE(approval);
+    EXPECT_EQ(approval->property("model").value<QObject*>()->property("promptId").toString(), QStringLiteral("p1"));
+    EXPECT_EQ(textOf(host().item("approvalHeader")), QStringLiteral("NEEDS YOU"));
+    EXPECT_GT(slot->height(), 0);
+    host().grab(QStringLiteral("NotchPanelView-approval"));
 }
 
 TEST_F(NotchPanelViewTest, aLanguageChangeRewordsTheRootViewAndTheChromeAtOnce) {
