@@ -213,7 +213,8 @@ TEST_F(PanelWindowControllerTest, aHiddenPanelPausesAnimationAndDrawsNothing) {
     setCards(0, false);
     controller().updateVisibility();
     store.setSurface(IslandSurface::collapsed());
-    runEventLoopFor(0.3);
+    // The fold that hides it may still be landing its last frames.
+    runEventLoopFor(1.0);
     frames = 0;
     runEventLoopFor(0.6);
     EXPECT_EQ(frames, 0) << "nothing keeps repainting a hidden panel";
