@@ -44,6 +44,14 @@ Item {
         width: row.width - 16
         sourceComponent: row.cardDelegate
     }
+    // The release that drops a dragged card is no click on it.
+    MouseArea {
+        objectName: "dropLatchShield"
+        anchors.fill: card
+        z: 1
+        enabled: row.controller !== null && row.controller.drag.dropLatchRaised
+        acceptedButtons: Qt.AllButtons
+    }
     Binding { target: card.item; property: "width"; value: card.width; when: card.item !== null }
     Binding { target: card.item; property: "sessionId"; value: row.sessionId; when: card.item !== null }
     Binding { target: card.item; property: "title"; value: row.title; when: card.item !== null }

@@ -20,6 +20,11 @@ Item {
     signal hover(bool inside)
     signal menuRequested()
     signal pinToggled()
+    // A press that moved 6 points drags the group, from the press to the pointer, both in the
+    // scene: the header itself moves with the drag. The release that follows is no fold (the list
+    // ignores it).
+    signal dragMoved(point start, point at)
+    signal dragEnded()
 
     readonly property var pinFace: ListBridge.pinButton(userPinned, hovered, false, false, false, false)
 
@@ -87,11 +92,37 @@ Item {
     }
 
     MouseArea {
+        id: pointer
+
+        property point pressedAt
+        property bool dragging: false
+
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: header.hover(true)
         onExited: header.hover(false)
+        onPressed: mouse => {
+            pointer.pressedAt = pointer.mapToItem(null, mouse.x, mouse.y)
+            pointer.dragging = false
+        }
+        onPositionChanged: mouse => {
+            if (!(mouse.buttons & Qt.LeftButton)) return
+            const at = pointer.mapToItem(null, mouse.x, mouse.y)
+            if (!pointer.dragging && Math.hypot(at.x - pointer.pressedAt.x, at.y - pointer.pressedAt.y) < 6) return
+            pointer.dragging = true
+            header.dragMoved(pointer.pressedAt, at)
+        }
+        onReleased: {
+            if (!pointer.dragging) return
+            pointer.dragging = false
+            header.dragEnded()
+        }
+        onCanceled: {
+            if (!pointer.dragging) return
+            pointer.dragging = false
+            header.dragEnded()
+        }
         onClicked: mouse => mouse.button === Qt.RightButton ? header.menuRequested() : header.toggleFold()
     }
 

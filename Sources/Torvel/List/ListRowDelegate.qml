@@ -1,6 +1,7 @@
 import QtQuick
 import Torvel.Chrome.Tabs
 import Torvel.List
+import Torvel.List.Drag
 
 // One keyed row of the list's content, drawn by its kind.
 Item {
@@ -34,20 +35,65 @@ Item {
     // A row that arrives fades in; one that only moves keeps its delegate and glides.
     NumberAnimation on opacity { from: 0; to: 1; duration: 180 }
 
-    Loader {
-        id: body
+    readonly property bool isCard: kind === "card"
+    readonly property bool isGroupHead: (kind === "header" || kind === "strip") && sectionLabel !== ""
+
+    function reportHeader() {
+        if (row.controller && row.isGroupHead && row.height > 0)
+            row.controller.reportHeaderFrame(row.key, row.sectionLabel, row.x, row.y, row.width, row.height)
+    }
+    onYChanged: reportHeader()
+    onHeightChanged: reportHeader()
+    onWidthChanged: reportHeader()
+    Component.onDestruction: {
+        if (row.controller && row.isGroupHead) row.controller.forgetHeaderFrame(row.key, row.sectionLabel)
+    }
+
+    GroupDragLift {
+        id: lift
         width: row.width
-        sourceComponent: {
-            switch (row.kind) {
-            case "header": return headerRow
-            case "strip": return stripRow
-            case "card": return cardRow
-            case "landing": return landingRow
-            case "justDoneHeader": return justDoneTitle
-            case "expandLink": return expandLink
-            case "tabEmptyLine": return tabEmptyLine
-            default: return tabResidueLine
+        height: body.height
+        style: row.controller ? (row.controller.drag.revision, row.controller.drag.rowLiftStyle(row.sessionId, row.sectionLabel))
+                              : ({offsetY: 0, z: 0, opacity: 1, shadowOpacity: 0, shadowRadius: 6, shadowOffsetY: 3})
+
+        Loader {
+            id: body
+            width: row.width
+            sourceComponent: {
+                switch (row.kind) {
+                case "header": return headerRow
+                case "strip": return stripRow
+                case "card": return cardRow
+                case "landing": return landingRow
+                case "justDoneHeader": return justDoneTitle
+                case "expandLink": return expandLink
+                case "tabEmptyLine": return tabEmptyLine
+                default: return tabResidueLine
+                }
             }
+        }
+    }
+
+    // A card row's drag: above the card, so it sees a press before the card's own pointer areas;
+    // it takes the pointer over only once it moved 6 points, so taps still reach the card.
+    // Positions are the list content's: the row's own place plus the point within it.
+    Item {
+        objectName: "rowDragSurface"
+        anchors.fill: parent
+        z: 1
+        enabled: row.controller !== null && row.isCard
+
+        DragHandler {
+            objectName: "cardDragHandler"
+            target: null
+            dragThreshold: 6
+            onTranslationChanged: {
+                if (!active) return
+                row.controller.drag.cardDragChanged(row.sessionId, row.sectionLabel, row.controller.coworkCard(row.sessionId),
+                                                    row.x + centroid.pressPosition.x, row.y + centroid.pressPosition.y,
+                                                    row.x + centroid.position.x, row.y + centroid.position.y)
+            }
+            onActiveChanged: if (!active) row.controller.drag.cardDragEnded(row.sessionId)
         }
     }
 
@@ -67,6 +113,13 @@ Item {
             onMenuRequested: row.controller.openHeaderMenu(row.sectionLabel)
             onPinToggled: row.controller.togglePin(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
+            // The header draws no trailing buttons: the whole of it is a handle.
+            onDragMoved: (start, at) => {
+                const from = row.mapFromItem(null, start)
+                const to = row.mapFromItem(null, at)
+                row.controller.drag.groupDragChanged(row.sectionLabel, 0, row.x + from.x, row.y + from.y, row.y + to.y)
+            }
+            onDragEnded: row.controller.drag.groupDragEnded(row.sectionLabel)
         }
     }
     Component {

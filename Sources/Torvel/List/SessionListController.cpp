@@ -1,7 +1,9 @@
 #include "Torvel/List/SessionListController.h"
 
 #include "Torvel/Creatures/MascotAnimationGate.h"
+#include "Torvel/Chrome/PanelTooltipCenter.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/List/GroupHeaderMenuBuilder.h"
 #include "Torvel/Menus/MenuRenderer.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
@@ -10,6 +12,8 @@
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/NeedsYouArrivalForm.h"
+#include "TorvelCore/List/Drag/DragEdgeScroll.h"
+#include "TorvelCore/List/Drag/GroupMoveStore.h"
 #include "TorvelCore/List/GroupHeaderRules.h"
 #include "TorvelCore/List/ListHeightCharges.h"
 #include "TorvelCore/List/ListRows.h"
@@ -43,6 +47,49 @@ bool boolSetting(const UserDefaults& defaults, std::string_view key, bool fallba
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
+DragSectionKind dragKind(SectionKind kind) {
+    switch (kind) {
+    case SectionKind::needsYou: return DragSectionKind::needsYou;
+    case SectionKind::workspace: return DragSectionKind::workspace;
+    case SectionKind::trailing: return DragSectionKind::trailing;
+    case SectionKind::bare: return DragSectionKind::bare;
+    case SectionKind::justDone: return DragSectionKind::justDone;
+    }
+    return DragSectionKind::bare;
+}
+
+// The sections as the rows draw them, for the drag rules.
+std::vector<DragSection> dragSections(const std::vector<Section>& rest, const std::set<std::string>& collapsed,
+                                      const std::set<std::string>& pinned) {
+    std::vector<DragSection> sections;
+    sections.reserve(rest.size());
+    for (const Section& section : rest) {
+        DragSection drawn;
+        drawn.label = section.label;
+        drawn.kind = dragKind(section.kind);
+        drawn.source = section.source;
+        drawn.renderedIds = renderedIds(section, collapsed);
+        // The grouping seats pinned cards first.
+        while (drawn.pinnedCount < static_cast<int>(drawn.renderedIds.size()) &&
+               pinned.contains(drawn.renderedIds[static_cast<std::size_t>(drawn.pinnedCount)])) {
+            ++drawn.pinnedCount;
+        }
+        drawn.collapsed = collapsed.contains(section.label);
+        drawn.isUserPinned = section.isUserPinned;
+        drawn.hiddenCount = section.hiddenWorking + section.hiddenIdle + section.hiddenDone + section.hiddenPending;
+        drawn.isArrangeHeld = section.isArrangeHeld;
+        sections.push_back(std::move(drawn));
+    }
+    return sections;
+}
+
+DragFrames dragFrames(const CardFrameStore::Frames& frames) {
+    DragFrames converted;
+    converted.reserve(frames.size());
+    for (const auto& [key, frame] : frames) converted.push_back({key, frame});
+    return converted;
+}
+
 std::string stateWordKey(const SessionSnapshot& session, bool sealed) {
     if (session.status == AgentActivity::needsInput || session.reminderHasRung()) return "status_waiting";
     if (sealed) return "chip_done";
@@ -54,7 +101,10 @@ std::string stateWordKey(const SessionSnapshot& session, bool sealed) {
 
 } // namespace
 
-SessionListController::SessionListController(QObject* parent) : QObject(parent) {
+SessionListController::SessionListController(QObject* parent)
+    : QObject(parent), dragController(new SessionListDragController(dragHost(), this)) {
+    connect(dragController, &SessionListDragController::dragChanged, this,
+            [this] { setDragInProgress(dragController->dragActive()); });
     std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
     collapsed = PanelCollapseStore::load(*defaults);
     for (std::string_view key : listSettings) {
@@ -291,6 +341,7 @@ void SessionListController::rebuild() {
     });
     arrivingIds = std::move(moves.arriving);
     rowsModel.apply(rowContents(listRows(rowsInput), rest, sealed, lang));
+    dragController->setGroupSections(dragSections(rest, collapsed, store->pinnedSessionIds()));
 
     std::vector<ListRow> plateCards;
     if (plate) {
@@ -480,7 +531,8 @@ void SessionListController::toggleCollapsed(const QString& label) {
                                 [&](const Section& s) { return s.label == key; });
     if (section == grouping.sections.end()) return;
     if (section->kind == SectionKind::needsYou || section->kind == SectionKind::justDone) return;
-    if (dragInProgressValue) return;
+    // The release that ends a group drag lands on its header; it is no fold.
+    if (dragInProgressValue || dragController->justDropped()) return;
     std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
     if (std::holds_alternative<PanelOrganizationStore::StoreError>(
             PanelOrganizationStore::loadOrMigrate(*defaults, OrganizationMigrationInput{}))) {
@@ -541,6 +593,93 @@ void SessionListController::reportCardFrame(const QString& id, double x, double 
 
 void SessionListController::forgetCardFrame(const QString& id) {
     if (frameStore.report(id.toStdString(), std::nullopt)) scheduleRebuild();
+}
+
+void SessionListController::reportHeaderFrame(const QString& rowKey, const QString& label, double x, double y,
+                                              double width, double height) {
+    const std::string key = label.toStdString();
+    headerFrameMap[key] = {x, y, width, height};
+    headerFrameRows[key] = rowKey.toStdString();
+}
+
+void SessionListController::forgetHeaderFrame(const QString& rowKey, const QString& label) {
+    const std::string key = label.toStdString();
+    auto owner = headerFrameRows.find(key);
+    if (owner == headerFrameRows.end() || owner->second != rowKey.toStdString()) return;
+    headerFrameRows.erase(owner);
+    headerFrameMap.erase(key);
+}
+
+bool SessionListController::coworkCard(const QString& id) const {
+    if (!storeValue) return false;
+    auto found = storeValue->sessionMap().find(id.toStdString());
+    return found != storeValue->sessionMap().end() && found->second.source == "cowork";
+}
+
+void SessionListController::setScroller(QObject* scroller) {
+    if (scroller == scrollerValue) return;
+    scrollerValue = scroller;
+    Q_EMIT scrollerChanged();
+}
+
+SessionListDragController::Host SessionListController::dragHost() {
+    SessionListDragController::Host host;
+    host.cardFrames = [this] { return dragFrames(frameStore.frames()); };
+    host.headerFrames = [this] { return dragFrames(headerFrameMap); };
+    host.groupContentHeight = [this] {
+        return scrollerValue ? scrollerValue->property("contentHeight").toDouble() : 0.0;
+    };
+    host.pinKey = [this](const std::string& id) { return pinKey(id); };
+    host.isPinnedCard = [this](const std::string& id) {
+        const std::optional<std::string> key = pinKey(id);
+        if (!key) return false;
+        const std::vector<std::string> pinned =
+            PanelPinsStore::list(PanelPinsStore::sessionsKey, *SettingsStore::defaults());
+        return std::find(pinned.begin(), pinned.end(), *key) != pinned.end();
+    };
+    host.wellOpen = [](const std::string& id) { return ConversationPreviewCenter::shared().openSessionId() == id; };
+    host.completionMode = [this] { return onlySessionIdValue.has_value(); };
+    host.autoscroll = [this](double pointerY) { return edgeScroll(pointerY); };
+    host.dragBegan = [this] {
+        if (hoveredGroupLabel) {
+            hoveredGroupLabel.reset();
+            scheduleRebuild();
+        }
+        PanelTooltipCenter::shared().dismiss();
+        ConversationPreviewCenter::shared().pointerLeftTheCards();
+    };
+    host.moveCard = [this](const MoveActions::CardMove& move, bool announce) { storeCardMove(move, announce); };
+    host.moveGroup = [this](const GroupDragGeometry::GroupMove& move, bool) { moveGroup(move); };
+    host.text = sharedTextLookup();
+    return host;
+}
+
+std::optional<std::string> SessionListController::pinKey(const std::string& id) const {
+    if (!storeValue) return std::nullopt;
+    auto found = storeValue->sessionMap().find(id);
+    if (found == storeValue->sessionMap().end()) return std::nullopt;
+    return sessionPinKey(std::nullopt, found->second.cwd, found->second.source);
+}
+
+double SessionListController::edgeScroll(double pointerY) {
+    QObject* view = scrollerValue.data();
+    if (!view) return 0;
+    const double contentY = view->property("contentY").toDouble();
+    const double distance = DragEdgeScroll::step(
+        pointerY, {contentY, view->property("height").toDouble(), view->property("contentHeight").toDouble()});
+    if (distance != 0) view->setProperty("contentY", contentY + distance);
+    return distance;
+}
+
+void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move) {
+    std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    const std::variant<OrganizationEnvelope, PanelOrganizationStore::StoreError> before =
+        PanelOrganizationStore::loadOrMigrate(*defaults, OrganizationMigrationInput{});
+    if (const OrganizationEnvelope* document = std::get_if<OrganizationEnvelope>(&before)) {
+        // The arrange undo offer has no home yet; the receipt goes unused until it does.
+        GroupMoveStore::apply(move, *document, *defaults);
+    }
+    scheduleRebuild();
 }
 
 void SessionListController::reportCompletionHeight(double height, double scale) {

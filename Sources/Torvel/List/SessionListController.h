@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Card/SessionCardPresentation.h"
+#include "Torvel/List/Drag/SessionListDragController.h"
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
 #include "Torvel/Menus/MenuItem.h"
@@ -59,6 +60,9 @@ class SessionListController : public QObject {
     Q_PROPERTY(QStringList pinnedIds READ pinnedIdsForViews NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueGroups READ tabResidueGroups NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueCards READ tabResidueCards NOTIFY rebuilt)
+    Q_PROPERTY(torvel::SessionListDragController* drag READ drag CONSTANT)
+    // The list's scroll view, which a drag scrolls near its edges.
+    Q_PROPERTY(QObject* scroller READ scroller WRITE setScroller NOTIFY scrollerChanged)
 
 public:
     explicit SessionListController(QObject* parent = nullptr);
@@ -66,6 +70,10 @@ public:
 
     // Neighbouring subsystems' answers; tests and later subsystems replace them.
     SessionListReads reads = SessionListReads::standIn();
+    // The organisation's move of a dropped card; nothing moves cards in the stored arrangement
+    // yet, so the neutral answer leaves the order as it is.
+    std::function<void(const MoveActions::CardMove& move, bool announce)> storeCardMove =
+        [](const MoveActions::CardMove&, bool) {};
 
     AppState* store() const;
     void setStore(AppState* store);
@@ -118,6 +126,11 @@ public:
     std::int64_t rebuildCount() const { return rebuildCountValue; }
     // Where the last rebuild placed a card of the rows or the plate; nothing for a card not shown.
     std::optional<SessionCardPresentation::Placement> cardPlacement(const std::string& id) const;
+    SessionListDragController* drag() { return dragController; }
+    QObject* scroller() const { return scrollerValue.data(); }
+    void setScroller(QObject* scroller);
+    const CardFrameStore::Frames& headerFrames() const { return headerFrameMap; }
+
     // Runs the pending rebuild now, if one is owed.
     void rebuildIfOwed();
 
@@ -135,6 +148,14 @@ public:
     // Delegates report where their card stands in the list's document, and when it goes.
     Q_INVOKABLE void reportCardFrame(const QString& id, double x, double y, double width, double height);
     Q_INVOKABLE void forgetCardFrame(const QString& id);
+    // Headers report theirs the same way, under their group's label; only a drag reads them.
+    // A header and the strip of the same folded group are different rows: a row forgets only the
+    // frame it reported itself.
+    Q_INVOKABLE void reportHeaderFrame(const QString& rowKey, const QString& label, double x, double y, double width,
+                                       double height);
+    Q_INVOKABLE void forgetHeaderFrame(const QString& rowKey, const QString& label);
+    // A Cowork card may only be dragged by its top.
+    Q_INVOKABLE bool coworkCard(const QString& id) const;
     // The lone card of completion mode reports its height, which sizes the completion layout.
     Q_INVOKABLE void reportCompletionHeight(double height, double scale);
     // The visible part of the groups' scroll document, in the document, and where the document's
@@ -156,6 +177,7 @@ Q_SIGNALS:
     void dragInProgressChanged();
     void activeChanged();
     void menusActiveChanged();
+    void scrollerChanged();
     void rebuilt();
 
 private:
@@ -166,6 +188,10 @@ private:
                                             const std::vector<SessionListView::Section>& rest,
                                             const std::set<std::string>& sealed, const std::string& lang) const;
     std::optional<SessionListView::ListCardFacts> cardFacts(const std::string& id) const;
+    SessionListDragController::Host dragHost();
+    std::optional<std::string> pinKey(const std::string& id) const;
+    double edgeScroll(double pointerY);
+    void moveGroup(const GroupDragGeometry::GroupMove& move);
 
     QPointer<AppState> storeValue;
     QPointer<PanelHeightBudget> budgetValue;
@@ -185,6 +211,10 @@ private:
     std::set<std::string> collapsed;
     std::optional<std::string> hoveredGroupLabel;
     CardFrameStore frameStore;
+    CardFrameStore::Frames headerFrameMap;
+    std::map<std::string, std::string> headerFrameRows;
+    QPointer<QObject> scrollerValue;
+    SessionListDragController* dragController = nullptr;
     CompletionMeasurement completionMeasurement;
     std::optional<bool> lastPlateScrolls;
     TabMembership membership;

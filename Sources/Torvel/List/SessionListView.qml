@@ -1,6 +1,7 @@
 import QtQuick
 import Torvel.Chrome.Tabs
 import Torvel.List
+import Torvel.List.Drag
 
 // The open panel's list of sessions: the needs-you plate, then the groups with their headers,
 // folded strips and cards, the just-done block and the lines under them, scrolling within the
@@ -28,6 +29,7 @@ Item {
         onlySessionId: list.onlySessionId
         active: list.visible
         menusActive: list.menusActive
+        scroller: groups
     }
 
     ListCardModels {
@@ -109,6 +111,14 @@ Item {
                         onExpandRequested: listController.expand() // qmllint disable unqualified
                     }
                 }
+            }
+
+            DragOverlays {
+                objectName: "dragOverlays"
+                z: 2
+                width: rows.width
+                height: rows.height
+                controller: listController.drag
             }
         }
     }

@@ -216,6 +216,13 @@ QVariantMap SessionListDragController::groupLiftStyle(const QString& label) cons
     return liftStyle(DragPresentation::groupDragLift(label.toStdString(), drags));
 }
 
+QVariantMap SessionListDragController::rowLiftStyle(const QString& sessionId, const QString& label) const {
+    const DragPresentation::Drags drags = DragPresentation::current(card, previewCard, group, previewGroup);
+    std::optional<double> distance = DragPresentation::cardDragLift(sessionId.toStdString(), drags);
+    if (!distance) distance = DragPresentation::groupDragLift(label.toStdString(), drags);
+    return liftStyle(distance);
+}
+
 void SessionListDragController::refresh() {
     ++changes;
     const DragPresentation::Drags drags = DragPresentation::current(card, previewCard, group, previewGroup);

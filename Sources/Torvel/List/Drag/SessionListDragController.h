@@ -100,6 +100,8 @@ public:
     // How a row is drawn while lifted: {offsetY, z, opacity, shadowOpacity, shadowRadius, shadowOffsetY}.
     Q_INVOKABLE QVariantMap cardLiftStyle(const QString& sessionId) const;
     Q_INVOKABLE QVariantMap groupLiftStyle(const QString& label) const;
+    // A list row's: the dragged card's own lift, else the lift of the group the row belongs to.
+    Q_INVOKABLE QVariantMap rowLiftStyle(const QString& sessionId, const QString& label) const;
     int revision() const { return changes; }
 
     const std::optional<CardDragState>& cardDrag() const { return card; }

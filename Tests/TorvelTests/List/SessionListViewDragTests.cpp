@@ -1,0 +1,179 @@
+#include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "TorvelTests/List/SessionListTestStore.h"
+
+#include "Support/EventLoop.h"
+#include "TorvelCore/Organization/PanelGroupDerivation.h"
+#include "TorvelCore/Organization/PanelGrouping.h"
+#include "TorvelCore/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using namespace torvel::testing;
+
+namespace {
+
+class SessionListViewDragTest : public ChromeViewTest {
+protected:
+    ViewHost show(SessionListTestStore& list) {
+        list.settle();
+        ViewHost host(QStringLiteral("List/SessionListView.qml"),
+                      {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
+                       {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
+                       {"menusActive", true}},
+                      {620, 700});
+        // Rows glide into place and report their frames when they got there.
+        runEventLoopFor(0.4);
+        return host;
+    }
+
+    static SessionListController* shownController(const ViewHost& host) {
+        return host.root()->property("controller").value<SessionListController*>();
+    }
+
+    static void send(ViewHost& host, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, host.view->mapToGlobal(at.toPoint()), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(host.view.get(), &event);
+        host.settle();
+    }
+
+    // Presses at `from`, moves to `to` in small steps and stops there; the release is the caller's.
+    static void dragTo(ViewHost& host, QPointF from, QPointF to) {
+        send(host, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        constexpr int steps = 12;
+        for (int step = 1; step <= steps; ++step) {
+            send(host, QEvent::MouseMove, from + (to - from) * step / steps, Qt::LeftButton);
+        }
+    }
+
+    static void release(ViewHost& host, QPointF at) { send(host, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+
+    static QQuickItem* row(const ViewHost& host, const QString& key) {
+        return findItem(host.root(), QStringLiteral("listRow:") + key);
+    }
+
+    static QStringList headerTitles(const ViewHost& host) {
+        QStringList titles;
+        std::vector<QQuickItem*> found = host.items("groupHeaderTitle");
+        std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+        });
+        for (QQuickItem* item : found) titles << textOf(item);
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(SessionListViewDragTest, aCardDraggedBelowItsNeighbourIsMovedThere) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.card("w1", "web");
+    ViewHost host = show(list);
+    SessionListController* shown = shownController(host);
+    ASSERT_NE(shown, nullptr);
+    std::vector<MoveActions::CardMove> moves;
+    shown->storeCardMove = [&](const MoveActions::CardMove& move, bool announce) {
+        EXPECT_TRUE(announce) << "a drop is announced";
+        moves.push_back(move);
+    };
+    QQuickItem* first = row(host, "c:a1");
+    QQuickItem* second = row(host, "c:a2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    const QPointF from = first->mapToScene({first->width() / 3, first->height() / 2});
+    const QPointF to = second->mapToScene({second->width() / 3, second->height() * 0.85});
+    dragTo(host, from, to);
+    EXPECT_TRUE(shown->dragInProgress());
+    EXPECT_TRUE(host.item("dropLine")->isVisible()) << "a valid slot shows its line";
+    EXPECT_FALSE(host.item("cardDropHalo")->isVisible()) << "no halo round the card's own group";
+    EXPECT_GT(findItem(first, "liftedContent")->y(), 0) << "the dragged card follows the pointer";
+    host.grab(QStringLiteral("SessionList-card-drag"));
+    release(host, to);
+
+    EXPECT_FALSE(shown->dragInProgress());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].sessionId, "a1");
+    EXPECT_EQ(moves[0].from, "api");
+    EXPECT_EQ(moves[0].to, "api");
+    EXPECT_EQ(moves[0].amongDrawn, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(moves[0].seat, 1) << "the seat after its neighbour, counted without the card itself";
+    EXPECT_FALSE(host.item("dropLine")->isVisible());
+}
+
+TEST_F(SessionListViewDragTest, aHeaderDraggedBelowTheNextGroupStoresTheNewGroupOrder) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("w1", "web");
+    ViewHost host = show(list);
+    ASSERT_EQ(headerTitles(host), (QStringList{"API", "WEB"}));
+    QQuickItem* api = row(host, "h:api");
+    QQuickItem* webCard = row(host, "c:w1");
+    ASSERT_NE(api, nullptr);
+    ASSERT_NE(webCard, nullptr);
+
+    const QPointF from = api->mapToScene({api->width() / 2, api->height() - 8});
+    const QPointF to = webCard->mapToScene({webCard->width() / 2, webCard->height() + 4});
+    dragTo(host, from, to);
+    EXPECT_TRUE(shownController(host)->dragInProgress());
+    release(host, to);
+    runEventLoopFor(0.4);
+
+    const std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(*SettingsStore::defaults());
+    ASSERT_TRUE(stored.has_value()) << "the move reaches the organisation document";
+    EXPECT_EQ(stored->groups, (std::vector<std::string>{"web", "api"}));
+    EXPECT_EQ(headerTitles(host), (QStringList{"WEB", "API"}));
+    EXPECT_EQ(host.item("collapsedStrip"), nullptr) << "the release on the header is no fold";
+}
+
+TEST_F(SessionListViewDragTest, aDropOnAnAppGroupShowsItsRefusalAndMovesNothing) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    // A Codex app card: the app group it heads is where the app keeps it.
+    SessionSnapshot& app = list.test.addCard("c1");
+    app.source = "codex";
+    app.termBundleId = "com.openai.codex";
+    ViewHost host = show(list);
+    SessionListController* shown = shownController(host);
+    shown->reads.panelGroups = [](const SessionListReads::Sessions& sessions, const std::set<std::string>&) {
+        return deriveLegacyPanelGroups(sessions, {}, PanelPins::none(), {}, PanelGroupOrder::none(),
+                                       PanelCardOrder::none(), PanelCardHomes::none(), {}, false);
+    };
+    shown->headerHovered(QStringLiteral("api"), true);
+    shown->headerHovered(QStringLiteral("api"), false);
+    runEventLoopFor(0.4);
+    ASSERT_NE(row(host, QStringLiteral("h:") + QString::fromUtf8(PanelGrouping::codexAppHeader.data(),
+                                                                   static_cast<qsizetype>(PanelGrouping::codexAppHeader.size()))),
+              nullptr);
+    int moved = 0;
+    shown->storeCardMove = [&](const MoveActions::CardMove&, bool) { ++moved; };
+    QQuickItem* dragged = row(host, "c:a1");
+    QQuickItem* appCard = row(host, "c:c1");
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_NE(appCard, nullptr);
+
+    const QPointF from = dragged->mapToScene({dragged->width() / 3, dragged->height() / 2});
+    const QPointF to = appCard->mapToScene({appCard->width() / 3, appCard->height() / 2});
+    dragTo(host, from, to);
+    runEventLoopFor(0.2);
+    QQuickItem* caption = host.item("dragCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_TRUE(textOf(host.item("dragCaptionText")).endsWith("Cards can't move here."));
+    EXPECT_FALSE(host.item("dropLine")->isVisible()) << "a refused group shows no landing";
+    host.grab(QStringLiteral("SessionList-card-drag-refused"));
+    release(host, to);
+
+    EXPECT_EQ(moved, 0);
+    EXPECT_FALSE(shown->dragInProgress());
+}
+
+
+
