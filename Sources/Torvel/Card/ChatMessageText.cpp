@@ -1,6 +1,7 @@
 #include "Torvel/Card/ChatMessageText.h"
 
 #include "TorvelCore/Presentation/ChatMessageTextFormatter.h"
+#include "TorvelCore/Presentation/CompactMessageText.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <string>
@@ -53,16 +54,6 @@ std::string stripDirectives(std::string_view text) {
             if (c == '}' && depth > 0) --depth;
         }
         if (depth == 0) inBlock = false;
-    }
-    return Text::trimmed(Text::join(kept, "\n"));
-}
-
-std::string compactMessageText(std::string_view text) {
-    std::vector<std::string> kept;
-    for (const std::string& line : lines(text)) {
-        std::string tidy = Text::trimmedSpacesAndTabs(line);
-        if (tidy.empty() && (kept.empty() || kept.back().empty())) continue;
-        kept.push_back(std::move(tidy));
     }
     return Text::trimmed(Text::join(kept, "\n"));
 }

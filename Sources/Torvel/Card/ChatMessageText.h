@@ -13,10 +13,6 @@ namespace torvel::ChatMessageText {
 // that closes its last brace. Trimmed at both ends.
 std::string stripDirectives(std::string_view text);
 
-// Each line trimmed of spaces and tabs, leading blank lines dropped, runs of blank lines kept as
-// one, the whole trimmed.
-std::string compactMessageText(std::string_view text);
-
 // Bold, italic, code and link text as markup the views' styled text reads. Every character of the
 // text is escaped, so nothing in it can become a tag, an image or an entity; links are shown
 // underlined and lead nowhere.

@@ -1,4 +1,5 @@
 #include "Torvel/Card/ChatMessageText.h"
+#include "TorvelCore/Presentation/CompactMessageText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(ChatMessageText, compactsBlankLinesAndTrimsEachLine) {
         {"One\n   \n\t\nTwo\n\n", "One\n\nTwo"},
         {"", ""},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(ChatMessageText::compactMessageText(c.in), c.out) << c.in;
+    for (const TextCase& c : cases) EXPECT_EQ(compactMessageText(c.in), c.out) << c.in;
 }
 
 TEST(ChatMessageText, replyMarkupEscapesThePayloadAndKeepsOnlyTheStyledSubset) {
