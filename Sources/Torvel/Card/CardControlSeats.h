@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Card/GlyphSeat.h"
+#include "Torvel/Card/Glyphs/GlyphSeat.h"
 
 #include <string_view>
 

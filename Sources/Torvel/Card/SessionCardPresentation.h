@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/Card/ApprovalInlineSummary.h"
-#include "Torvel/Card/DoneTickMark.h"
+#include "Torvel/Card/Glyphs/DoneTickMark.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Card/CardAccessibilityActions.h"
 #include "TorvelCore/Card/CardApproval.h"

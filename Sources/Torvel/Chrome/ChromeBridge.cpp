@@ -1,7 +1,7 @@
 #include "Torvel/Chrome/ChromeBridge.h"
 
-#include "Torvel/Card/NotchPanelShape.h"
-#include "Torvel/Card/SourceIcons.h"
+#include "Torvel/Card/Glyphs/NotchPanelShape.h"
+#include "Torvel/Card/Glyphs/SourceIcons.h"
 #include "Torvel/Card/TorvelFontBook.h"
 #include "Torvel/Chrome/DismissButton.h"
 #include "Torvel/Chrome/GlassSwitchStyle.h"

@@ -1,6 +1,6 @@
 #include "Support/TemporaryFolder.h"
 #include "Torvel/Card/TerminalBadge.h"
-#include "Torvel/Card/TerminalIconLookup.h"
+#include "Torvel/Card/Glyphs/TerminalIconLookup.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "Torvel/Card/Views/AgentIcon.h"
 
-#include "Torvel/Card/SourceIcons.h"
+#include "Torvel/Card/Glyphs/SourceIcons.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "Torvel/Card/Views/CardParts.h"
 
 #include "Torvel/Card/PriorityMarkPreview.h"
-#include "Torvel/Card/TickBurst.h"
+#include "Torvel/Card/Glyphs/TickBurst.h"
 #include "Torvel/Card/TorvelFontBook.h"
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Theme/ThemeFontRole.h"

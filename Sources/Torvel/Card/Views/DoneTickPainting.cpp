@@ -1,8 +1,8 @@
 #include "Torvel/Card/Views/DoneTickPainting.h"
 
-#include "Torvel/Card/DoneTickMark.h"
+#include "Torvel/Card/Glyphs/DoneTickMark.h"
 #include "Torvel/Card/PathTrim.h"
-#include "Torvel/Card/RailGlyphs.h"
+#include "Torvel/Card/Glyphs/RailGlyphs.h"
 
 #include <QPainter>
 #include <QPen>

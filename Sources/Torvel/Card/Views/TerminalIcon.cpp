@@ -1,6 +1,6 @@
 #include "Torvel/Card/Views/TerminalIcon.h"
 
-#include "Torvel/Card/TerminalIconLookup.h"
+#include "Torvel/Card/Glyphs/TerminalIconLookup.h"
 
 #include <QPainter>
 #include <QQuickWindow>

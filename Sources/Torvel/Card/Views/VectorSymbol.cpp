@@ -1,6 +1,6 @@
 #include "Torvel/Card/Views/VectorSymbol.h"
 
-#include "Torvel/Card/VectorArt.h"
+#include "Torvel/Card/Glyphs/VectorArt.h"
 
 #include <QPainter>
 

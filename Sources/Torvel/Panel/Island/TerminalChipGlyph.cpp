@@ -1,6 +1,6 @@
 #include "Torvel/Panel/Island/TerminalChipGlyph.h"
 
-#include "Torvel/Card/SourceIcons.h"
+#include "Torvel/Card/Glyphs/SourceIcons.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Torvel/Card/DoneTickMark.h"
+#include "Torvel/Card/Glyphs/DoneTickMark.h"
 
 #include "TorvelCore/Theme/TorvelTheme.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/SourceIcons.h"
+#include "Torvel/Card/Glyphs/SourceIcons.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Torvel/Card/SvgPathReader.h"
+#include "Torvel/Card/Glyphs/SvgPathReader.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "Torvel/Card/ClaudeLogoShape.h"
-#include "Torvel/Card/NotchPanelShape.h"
-#include "Torvel/Card/RailGlyphs.h"
-#include "Torvel/Card/SvgPathReader.h"
+#include "Torvel/Card/Glyphs/ClaudeLogoShape.h"
+#include "Torvel/Card/Glyphs/NotchPanelShape.h"
+#include "Torvel/Card/Glyphs/RailGlyphs.h"
+#include "Torvel/Card/Glyphs/SvgPathReader.h"
 
 #include <gtest/gtest.h>
 

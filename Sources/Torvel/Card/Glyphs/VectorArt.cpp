@@ -1,6 +1,6 @@
-#include "Torvel/Card/VectorArt.h"
+#include "Torvel/Card/Glyphs/VectorArt.h"
 
-#include "Torvel/Card/SvgPathReader.h"
+#include "Torvel/Card/Glyphs/SvgPathReader.h"
 
 #include <QFile>
 #include <QPainter>

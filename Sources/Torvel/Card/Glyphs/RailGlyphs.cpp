@@ -1,4 +1,4 @@
-#include "Torvel/Card/RailGlyphs.h"
+#include "Torvel/Card/Glyphs/RailGlyphs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Torvel/Card/SourceIcons.h"
+#include "Torvel/Card/Glyphs/SourceIcons.h"
 
-#include "Torvel/Card/VectorArt.h"
+#include "Torvel/Card/Glyphs/VectorArt.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/TickBurst.h"
+#include "Torvel/Card/Glyphs/TickBurst.h"
 
 #include "TorvelCore/Theme/TorvelTheme.h"
 

@@ -1,6 +1,6 @@
-#include "Torvel/Card/ClaudeLogoShape.h"
+#include "Torvel/Card/Glyphs/ClaudeLogoShape.h"
 
-#include "Torvel/Card/SvgPathReader.h"
+#include "Torvel/Card/Glyphs/SvgPathReader.h"
 
 #include <QTransform>
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/TerminalIconLookup.h"
+#include "Torvel/Card/Glyphs/TerminalIconLookup.h"
 
 #include "Torvel/Card/TerminalBadge.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/NotchPanelShape.h"
+#include "Torvel/Card/Glyphs/NotchPanelShape.h"
 
 #include <algorithm>
 
