@@ -241,10 +241,6 @@ void SessionListController::rebuild() {
     const std::set<std::string> sealed = store->sealedSessionIds();
     const std::set<std::string> hidden = store->hiddenSessionIds();
     const std::set<std::string> pending = store->pendingSessionIds(sealed);
-    std::set<std::string> parked;
-    for (const auto& [id, session] : sessions) {
-        if (session.parked && !hidden.contains(id)) parked.insert(parked.end(), id);
-    }
     const std::set<PanelTab> visibleTabs =
         PanelTabs::visibleTabs(boolSetting(defaults, "panelChipPending", true), boolSetting(defaults, "panelChipDone", true),
                                boolSetting(defaults, "panelChipParked", true));
@@ -259,7 +255,7 @@ void SessionListController::rebuild() {
     input.onlySessionId = onlySessionIdValue;
     input.sealed = sealed;
     input.pending = pending;
-    input.membership = tabMembership(sessions, pending, sealed, parked, store->focusFinishingSessionIds(), hidden);
+    input.membership = store->currentTabMembership();
     input.selection = selection;
     input.justDoneLane = reads.justDoneLane();
     const std::vector<std::string> pinnedWorkspaces = PanelPinsStore::list(PanelPinsStore::workspacesKey, defaults);
@@ -524,6 +520,12 @@ void SessionListController::selectTabs(const QStringList& tabs) {
     defaults->set(TabSelection(std::move(chosen)).storageString(), "panelTabSelection");
     if (!defaults->stringForKey("panelTabsBeforeFocus").value_or("").empty()) defaults->set(std::string(), "panelTabsBeforeFocus");
 }
+
+void SessionListController::archiveTab(const QString& tab) {
+    if (AppState* target = store()) target->archiveTabNamed(tab);
+}
+
+int SessionListController::archivedCount() const { return store() ? store()->archivedRowCount() : 0; }
 
 void SessionListController::toggleCollapsed(const QString& label) {
     const std::string key = label.toStdString();

@@ -58,6 +58,7 @@ class SessionListController : public QObject {
     Q_PROPERTY(QStringList tabSelection READ tabSelectionForViews NOTIFY rebuilt)
     Q_PROPERTY(bool tabClickCombines READ tabClickCombines NOTIFY rebuilt)
     Q_PROPERTY(QStringList pinnedIds READ pinnedIdsForViews NOTIFY rebuilt)
+    Q_PROPERTY(int archivedCount READ archivedCount NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueGroups READ tabResidueGroups NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueCards READ tabResidueCards NOTIFY rebuilt)
     Q_PROPERTY(torvel::SessionListDragController* drag READ drag CONSTANT)
@@ -117,6 +118,9 @@ public:
     const TabSelection& tabSelection() const { return selectionValue; }
     // Stores the tab bar's new selection; a stored focus lens gives way to it.
     Q_INVOKABLE void selectTabs(const QStringList& tabs);
+    // The tidy menu of a tab: the store archives what it finds archivable there now.
+    Q_INVOKABLE void archiveTab(const QString& tab);
+    int archivedCount() const;
 
     const std::vector<SessionListView::Section>& sections() const { return grouping.sections; }
     const std::set<std::string>& collapsedGroups() const { return collapsed; }

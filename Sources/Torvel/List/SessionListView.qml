@@ -59,7 +59,10 @@ Item {
             invertClick: listController.tabClickCombines
             tabMenusArmed: list.menusActive
             tabPinnedIds: listController.pinnedIds
+            archivedCount: listController.archivedCount
+            hasArchiveAction: true
             onSelectionPressed: tabs => listController.selectTabs(tabs)
+            onArchiveTabRequested: tab => listController.archiveTab(tab)
         }
 
         NeedsYouZone {

@@ -6,7 +6,6 @@ namespace torvel {
 
 SessionLiveness SessionLiveness::standIn() {
     SessionLiveness liveness;
-    liveness.hiddenSessionIds = [](const Sessions&) { return std::set<std::string>(); };
     liveness.spendSweptSession = [](const HookEvent&) {};
     liveness.pruneSweptSessions = [] { return false; };
     liveness.tryMonitorSession = [](const std::string&, const SessionSnapshot&) {

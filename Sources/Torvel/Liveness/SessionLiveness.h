@@ -18,7 +18,7 @@ namespace torvel {
 struct SessionLiveness {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
-    // Ids of the cards the panel does not show.
+    // Ids of the cards the panel does not show; the store puts its visibility rule here.
     std::function<std::set<std::string>(const Sessions& sessions)> hiddenSessionIds;
     // A hook event of a swept session lets that session come back.
     std::function<void(const HookEvent& event)> spendSweptSession;

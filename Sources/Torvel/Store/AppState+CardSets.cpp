@@ -119,6 +119,10 @@ void AppState::announceCardIdSets() {
     if (pinnedIds.changed()) Q_EMIT pinnedSessionIdsChanged();
     if (sealedIds.changed()) Q_EMIT sealedSessionIdsChanged();
     if (pendingIds.changed()) Q_EMIT pendingSessionIdsChanged();
+    if (const int archived = archivedRowCount(); archived != announcedArchivedRowCount) {
+        announcedArchivedRowCount = archived;
+        Q_EMIT archivedRowCountChanged();
+    }
 }
 
 QStringList AppState::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }

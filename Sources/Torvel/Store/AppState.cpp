@@ -42,6 +42,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       sessionListModel(std::make_unique<SessionListModel>(*this)),
       engine(std::move(statusClock), StatusConstants::standard()),
       doneRecordLogValue(std::move(doneRecordLog)) {
+    liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
     connectTopicSignals();
 }
 

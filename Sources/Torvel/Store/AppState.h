@@ -16,7 +16,11 @@
 #include "Torvel/Store/GitFactsReader.h"
 #include "Torvel/Store/GitFacts/GitProbes.h"
 #include "Torvel/HookServer/HookIntake.h"
+#include "TorvelCore/Liveness/ArchiveUndoStack.h"
+#include "TorvelCore/Liveness/ArchivedRow.h"
 #include "TorvelCore/Organization/IdlePanelReason.h"
+#include "TorvelCore/Organization/PanelTab.h"
+#include "TorvelCore/Organization/TabMembership.h"
 #include "TorvelCore/Panel/PillDisplay.h"
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Completion/CompletionQueue.h"
@@ -460,6 +464,55 @@ private:
     std::vector<std::string> announcedPinnedSessionIds;
     std::vector<std::string> announcedSealedSessionIds;
     std::vector<std::string> announcedPendingSessionIds;
+
+public:
+    // ===== Hidden sessions (AppState+HiddenSessions.cpp) =====
+
+    // The visibility rule over a session map: the list's hiding rule with the user's settings
+    // ("hiddenSessionCwdPatterns", "showHeadlessRuns", "returnWindowHours") and pins, minus the
+    // cards whose answered ask still cools, plus every archived card that does not need the user.
+    // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
+    std::set<std::string> hiddenByVisibilityRules(const Sessions& sessions) const;
+    bool hasDrawableSessions(const std::set<std::string>& hidden) const;
+
+    // ===== Archive (AppState+Archive.cpp) =====
+
+    Q_PROPERTY(int archivedRowCount READ archivedRowCount NOTIFY archivedRowCountChanged)
+
+    // One card: refused (no offer, no save) for a missing card, one that needs the user, one whose
+    // reminder rang or one already archived.
+    std::optional<ArchiveUndoOffer> archiveSession(const std::string& sessionId, bool automatic);
+    // Each id in order; the stamps of the cards really archived. Offers no undo itself.
+    ArchiveStamps archiveCards(const std::vector<std::string>& sessionIds, bool automatic);
+    // A group header's archive: empties the undo stack first and offers no undo.
+    void archiveGroup(const std::vector<std::string>& sessionIds);
+    // The tidy of the Pending and Done tabs: the tab's plan archived in one held refresh, then
+    // one undo offer (a single card's, or a batch announced at once).
+    void archiveTab(PanelTab tab);
+    TabMembership currentTabMembership() const;
+    // Parked cards still on the panel: not hidden (when given), not archived, not asking, and
+    // whose reminder has not rung.
+    std::set<std::string> markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const;
+    void removeArchivedSession(const std::string& sessionId);
+    std::vector<ArchivedRow> archivedRows() const;
+    int archivedRowCount() const;
+
+    void offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer);
+    void offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow);
+    const ArchiveUndoStack& archiveUndo() const { return archiveUndoValue; }
+
+    // The views' forms: a card's archive control (archive by hand, then its undo offer) and a
+    // tab's tidy ("pending" or "done"; other tabs have nothing to tidy).
+    void archiveSessionByHand(const std::string& sessionId);
+    Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
+    Q_INVOKABLE void archiveTabNamed(const QString& tab);
+
+Q_SIGNALS:
+    void archivedRowCountChanged();
+
+private:
+    ArchiveUndoStack archiveUndoValue;
+    int announcedArchivedRowCount = 0;
 
 public:
     // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====

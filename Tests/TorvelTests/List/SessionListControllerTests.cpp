@@ -264,3 +264,18 @@ TEST_F(SessionListControllerTest, aCardMovingOntoThePlateTravelsFromWhereItStood
     EXPECT_EQ(arrival("a1")["kind"], "fade") << "a list back on screen starts without sources";
     EXPECT_FALSE(list.controller.takePlateGrowth());
 }
+
+TEST_F(SessionListControllerTest, theDoneTabsTidyArchivesItsCardsOffTheListAndCountsThemOnTheDoor) {
+    SessionListTestStore list;
+    list.card("a1", "api", AgentActivity::working);
+    list.card("d1", "api").manuallyDone = true;
+    list.card("d2", "web").manuallyDone = true;
+    list.settle();
+    EXPECT_EQ(list.controller.archivedCount(), 0);
+
+    list.controller.archiveTab("done");
+    list.settle();
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1"})) << "archived cards leave the list, and an emptied group goes";
+    EXPECT_EQ(list.controller.archivedCount(), 2);
+    EXPECT_TRUE(list.controller.tabMembershipForViews().value("done").toStringList().isEmpty());
+}

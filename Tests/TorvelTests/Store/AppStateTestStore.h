@@ -15,12 +15,17 @@
 namespace torvel::testing {
 
 // A store on a clock the test sets, in a temporary home and settings, with its sounds and
-// hidden cards in the test's hands.
+// more hidden cards in the test's hands.
 class AppStateTestStore {
 public:
     AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
         store->soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
-        store->liveness.hiddenSessionIds = [this](const AppState::Sessions&) { return hidden; };
+        // The store's own rule still hides what it hides (archived cards among them); `hidden` adds to it.
+        store->liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {
+            std::set<std::string> all = store->hiddenByVisibilityRules(sessions);
+            all.insert(hidden.begin(), hidden.end());
+            return all;
+        };
     }
 
     // A parsed hook event; "session_id" is "s1" unless the fields give one (null removes it).

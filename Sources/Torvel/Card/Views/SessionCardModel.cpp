@@ -151,14 +151,15 @@ void SessionCardModel::runAccessibilityAction(int index) {
     using Kind = CardAccessibilityActions::Kind;
     switch (actions[static_cast<std::size_t>(index)].kind) {
     case Kind::jumpToTerminal: click(); break;
+    case Kind::archive: store->archiveSessionByHand(sessionId); break;
     // The other actions' store sides are still to come; the list offers only what they allow.
     default: break;
     }
 }
 
 SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) const {
-    // Only entries whose store side exists are offered: renaming, priorities, pins, archive and
-    // moves wait for theirs.
+    // Only entries whose store side exists are offered: renaming, priorities, pins and moves wait
+    // for theirs.
     SessionCardMenuHost host;
     host.model.sessionId = sessionId;
     host.model.source = session.source;
@@ -168,6 +169,11 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) c
     const std::string id = sessionId;
     host.actions.onDismissNeedsYou = [target, id] {
         if (target) target->dismissNeedsYou(id);
+    };
+    // A card that asks or whose reminder rang is not archived.
+    host.model.canArchive = !host.model.needsYou && !session.reminderHasRung();
+    host.actions.onArchive = [target, id] {
+        if (target) target->archiveSessionByHand(id);
     };
     host.onTracking = [target, id](bool isOpen) {
         if (target) target->cardMenuTracking(id, isOpen);

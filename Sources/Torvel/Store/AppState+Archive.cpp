@@ -1,0 +1,94 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Liveness/ArchivedRows.h"
+#include "TorvelCore/Organization/TabLens.h"
+#include "TorvelCore/Organization/TabTidyPlan.h"
+
+namespace torvel {
+
+std::optional<ArchiveUndoOffer> AppState::archiveSession(const std::string& sessionId, bool automatic) {
+    ObservationBatch batch(*this);
+    if (!archiveCard(sessionId, automatic)) return std::nullopt;
+    scheduleSave();
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || !card->second.archived || !card->second.archivedAt) return std::nullopt;
+    return ArchiveUndoOffer{sessionId, *card->second.archivedAt};
+}
+
+ArchiveStamps AppState::archiveCards(const std::vector<std::string>& sessionIds, bool automatic) {
+    ArchiveStamps stamps;
+    for (const std::string& id : sessionIds) {
+        if (const std::optional<ArchiveUndoOffer> offer = archiveSession(id, automatic)) {
+            stamps[offer->sessionId] = offer->archivedAt;
+        }
+    }
+    return stamps;
+}
+
+void AppState::archiveGroup(const std::vector<std::string>& sessionIds) {
+    archiveUndoValue.clear();
+    for (const std::string& id : sessionIds) archiveSession(id, false);
+}
+
+void AppState::archiveTab(PanelTab tab) {
+    const std::optional<TabTidyPlan> plan = tabTidyPlan(currentTabMembership(), pinnedSessionIds(), tab);
+    if (!plan || plan->archivable.empty()) return;
+    holdDerivedRefresh();
+    const ArchiveStamps stamps = archiveCards(plan->archivable, false);
+    releaseDerivedRefresh();
+    if (stamps.size() == 1) {
+        offerArchiveUndo(ArchiveUndoOffer{stamps.begin()->first, stamps.begin()->second});
+    } else if (stamps.size() > 1) {
+        offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, stamps}, true);
+    }
+}
+
+TabMembership AppState::currentTabMembership() const {
+    const std::set<std::string> sealed = sealedSessionIds();
+    const std::set<std::string> hidden = hiddenSessionIds();
+    const std::set<std::string> pending = pendingSessionIds(sealed);
+    return tabMembership(sessionStore, pending, sealed, markedOnPanelIds(hidden), focusFinishingSessionIds(), hidden);
+}
+
+std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const {
+    std::set<std::string> marked;
+    for (const auto& [id, session] : sessionStore) {
+        if (!session.parked || session.archived || session.status == AgentActivity::needsInput ||
+            session.reminderHasRung() || (hidden && hidden->contains(id))) {
+            continue;
+        }
+        marked.insert(marked.end(), id);
+    }
+    return marked;
+}
+
+void AppState::removeArchivedSession(const std::string& sessionId) {
+    ObservationBatch batch(*this);
+    // The Claude desktop chats' removal memory is not built yet, so nothing runs before the removal.
+    removeArchivedCard(sessionId, nullptr);
+}
+
+std::vector<ArchivedRow> AppState::archivedRows() const {
+    // No herdr pane names are known to the store yet, so rows carry the card's own title.
+    return ArchivedRows::rows(sessionStore, nullptr);
+}
+
+int AppState::archivedRowCount() const { return ArchivedRows::count(sessionStore); }
+
+void AppState::offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer) {
+    if (offer) archiveUndoValue.offer(*offer, sessionStore);
+}
+
+void AppState::offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow) {
+    archiveUndoValue.offer(batch, announceNow, sessionStore);
+}
+
+void AppState::archiveSessionByHand(const std::string& sessionId) { offerArchiveUndo(archiveSession(sessionId, false)); }
+
+void AppState::archiveSessionByHand(const QString& sessionId) { archiveSessionByHand(sessionId.toStdString()); }
+
+void AppState::archiveTabNamed(const QString& tab) {
+    if (const std::optional<PanelTab> named = PanelTabs::fromRaw(tab.toStdString())) archiveTab(*named);
+}
+
+} // namespace torvel
