@@ -38,7 +38,9 @@ constexpr std::string_view listSettings[] = {"maxVisibleSessions", "panelTabSele
                                              "panelChipDone",      "panelChipParked",   "showSubagentsBox",
                                              "tabResidueVisible",  "pinnedWorkspaces",  "pinnedSessions",
                                              "panelGroupOrder",    "panelCardOrder",    "panelCardHomes",
-                                             "panelOrganizationV1", "panelTabClickCombines"};
+                                             "panelOrganizationV1", "panelTabClickCombines",
+                                             // What the store's visibility rule reads.
+                                             "hiddenSessionCwdPatterns", "showHeadlessRuns", "returnWindowHours"};
 
 bool boolSetting(const UserDefaults& defaults, std::string_view key, bool fallback) {
     return defaults.objectForKey(key) ? defaults.boolForKey(key) : fallback;

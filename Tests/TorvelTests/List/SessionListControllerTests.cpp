@@ -279,3 +279,13 @@ TEST_F(SessionListControllerTest, theDoneTabsTidyArchivesItsCardsOffTheListAndCo
     EXPECT_EQ(list.controller.archivedCount(), 2);
     EXPECT_TRUE(list.controller.tabMembershipForViews().value("done").toStringList().isEmpty());
 }
+
+TEST_F(SessionListControllerTest, aNewHiddenFolderPatternTakesItsCardsOffTheList) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("w1", "web");
+    list.settle();
+    SettingsStore::defaults()->set(std::string("web"), "hiddenSessionCwdPatterns");
+    list.settle();
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1"}));
+}
