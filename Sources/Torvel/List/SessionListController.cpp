@@ -17,6 +17,7 @@
 #include "TorvelCore/List/GroupHeaderRules.h"
 #include "TorvelCore/List/ListHeightCharges.h"
 #include "TorvelCore/List/ListRows.h"
+#include "TorvelCore/Organization/ElapsedLabel.h"
 #include "TorvelCore/Organization/PanelCollapseStore.h"
 #include "TorvelCore/Organization/PanelOrganizationStore.h"
 #include "TorvelCore/Organization/PanelPinsStore.h"
@@ -528,6 +529,40 @@ void SessionListController::archiveTab(const QString& tab) {
 }
 
 int SessionListController::archivedCount() const { return store() ? store()->archivedRowCount() : 0; }
+
+QVariantList SessionListController::archivedRowsForViews() const {
+    QVariantList out;
+    const AppState* target = store();
+    if (!target) return out;
+    const TimePoint now = target->statusEngine().clock().read();
+    const std::string lang = L10n::shared().currentEffectiveLanguage();
+    for (const ArchivedRow& row : target->archivedRows()) {
+        const std::string ago =
+            row.archivedAt ? L10n::format(L10n::text("archived_ago", lang), {elapsedLabel(*row.archivedAt, now)}) : "";
+        out.push_back(QVariantMap{{QStringLiteral("id"), qText(row.id)},
+                                  {QStringLiteral("title"), qText(row.title)},
+                                  {QStringLiteral("ago"), qText(ago)}});
+    }
+    return out;
+}
+
+void SessionListController::restoreArchived(const QString& sessionId) {
+    if (AppState* target = store()) target->restoreArchivedSession(sessionId.toStdString());
+}
+
+void SessionListController::removeArchived(const QString& sessionId) {
+    if (AppState* target = store()) target->removeArchivedSession(sessionId.toStdString());
+}
+
+void SessionListController::archivedListShown(bool shown) {
+    AppState* target = store();
+    if (!target) return;
+    if (shown) {
+        target->panelPopoverDidOpen(PanelPopover::archivedList());
+    } else {
+        target->panelPopoverDidClose(PanelPopover::archivedList(), false, false);
+    }
+}
 
 void SessionListController::toggleCollapsed(const QString& label) {
     const std::string key = label.toStdString();

@@ -59,6 +59,8 @@ class SessionListController : public QObject {
     Q_PROPERTY(bool tabClickCombines READ tabClickCombines NOTIFY rebuilt)
     Q_PROPERTY(QStringList pinnedIds READ pinnedIdsForViews NOTIFY rebuilt)
     Q_PROPERTY(int archivedCount READ archivedCount NOTIFY rebuilt)
+    // The archived-sessions list: maps of "id", "title" and "ago" ("Archived 2h ago"), newest first.
+    Q_PROPERTY(QVariantList archivedRows READ archivedRowsForViews NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueGroups READ tabResidueGroups NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueCards READ tabResidueCards NOTIFY rebuilt)
     Q_PROPERTY(torvel::SessionListDragController* drag READ drag CONSTANT)
@@ -121,6 +123,11 @@ public:
     // The tidy menu of a tab: the store archives what it finds archivable there now.
     Q_INVOKABLE void archiveTab(const QString& tab);
     int archivedCount() const;
+    QVariantList archivedRowsForViews() const;
+    Q_INVOKABLE void restoreArchived(const QString& sessionId);
+    Q_INVOKABLE void removeArchived(const QString& sessionId);
+    // The archived list's popover opened (true) or closed (false), as the store counts popovers.
+    Q_INVOKABLE void archivedListShown(bool shown);
 
     const std::vector<SessionListView::Section>& sections() const { return grouping.sections; }
     const std::set<std::string>& collapsedGroups() const { return collapsed; }

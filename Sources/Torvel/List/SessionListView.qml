@@ -22,6 +22,10 @@ Item {
 
     implicitHeight: column.implicitHeight
 
+    // The archived-sessions popover hangs from the tab bar's door while this is true.
+    property bool archivedDoorOpen: false
+    onArchivedDoorOpenChanged: listController.archivedListShown(archivedDoorOpen)
+
     SessionListController {
         id: listController
         store: list.appState
@@ -49,8 +53,11 @@ Item {
         width: list.width
 
         PanelTabBar {
+            id: tabBar
             objectName: "panelTabBar"
             visible: listController.drawable
+            onVisibleChanged: if (!visible) list.archivedDoorOpen = false
+            onArchivedDoorOpenRequested: list.archivedDoorOpen = true
             width: column.width
             height: visible ? implicitHeight : 0
             membership: listController.tabMembership
@@ -124,5 +131,12 @@ Item {
                 controller: listController.drag
             }
         }
+    }
+
+    ArchivedSessionsPopover {
+        controller: listController
+        anchorItem: tabBar.door
+        shown: list.archivedDoorOpen
+        onCloseRequested: list.archivedDoorOpen = false
     }
 }

@@ -62,6 +62,11 @@ std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<st
     return marked;
 }
 
+void AppState::restoreArchivedSession(const std::string& sessionId) {
+    ObservationBatch batch(*this);
+    if (unarchiveCard(sessionId)) scheduleSave();
+}
+
 void AppState::removeArchivedSession(const std::string& sessionId) {
     ObservationBatch batch(*this);
     // The Claude desktop chats' removal memory is not built yet, so nothing runs before the removal.

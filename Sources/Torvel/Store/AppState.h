@@ -493,6 +493,8 @@ public:
     // Parked cards still on the panel: not hidden (when given), not archived, not asking, and
     // whose reminder has not rung.
     std::set<std::string> markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const;
+    // The archived list's "Restore": the card comes back to the panel.
+    void restoreArchivedSession(const std::string& sessionId);
     void removeArchivedSession(const std::string& sessionId);
     std::vector<ArchivedRow> archivedRows() const;
     int archivedRowCount() const;

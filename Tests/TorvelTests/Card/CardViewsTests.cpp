@@ -2,6 +2,7 @@
 #include "Torvel/Card/Views/SessionIdentityLineModel.h"
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,36 +24,14 @@
 namespace {
 
 using namespace torvel;
+using torvel::testing::artefactFolder;
+using torvel::testing::findItem;
 
 QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
 
 bool near(const QColor& actual, const QColor& expected, int tolerance) {
     return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance &&
            std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-QString artefactFolder() {
-    QDir folder(QCoreApplication::applicationDirPath());
-    folder.cdUp();
-    folder.cdUp();
-    folder.mkpath(QStringLiteral("Testing/artefacts"));
-    return folder.filePath(QStringLiteral("Testing/artefacts"));
-}
-
-QQuickItem* findItem(QQuickItem* under, const QString& name) {
-    if (!under) return nullptr;
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name) return child;
-        if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
-
-void collect(QQuickItem* under, const QString& name, std::vector<QQuickItem*>& found) {
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name) found.push_back(child);
-        collect(child, name, found);
-    }
 }
 
 // One card view loaded offscreen on the software renderer over the card face, the view sized to it.
@@ -83,7 +62,7 @@ public:
     QQuickItem* item(const char* name) const { return findItem(root(), QString::fromLatin1(name)); }
     std::vector<QQuickItem*> items(const char* name) const {
         std::vector<QQuickItem*> found;
-        if (root()) collect(root(), QString::fromLatin1(name), found);
+        if (root()) torvel::testing::collectItems(root(), QString::fromLatin1(name), found);
         return found;
     }
     void set(const char* property, const QVariant& value) {

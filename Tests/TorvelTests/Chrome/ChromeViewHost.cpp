@@ -15,8 +15,6 @@
 
 namespace torvel::testing {
 
-namespace {
-
 QString artefactFolder() {
     // The test binary sits in <build>/Tests/TorvelTests.
     QDir folder(QCoreApplication::applicationDirPath());
@@ -25,8 +23,6 @@ QString artefactFolder() {
     folder.mkpath(QStringLiteral("Testing/artefacts"));
     return folder.filePath(QStringLiteral("Testing/artefacts"));
 }
-
-} // namespace
 
 QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
 

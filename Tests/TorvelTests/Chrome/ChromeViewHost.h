@@ -50,6 +50,8 @@ std::string describe(const QColor& color);
 QQuickItem* findItem(QQuickItem* under, const QString& name);
 void collectItems(QQuickItem* under, const QString& name, std::vector<QQuickItem*>& found);
 QString textOf(QQuickItem* item);
+// Where view tests keep the pictures a person can look at.
+QString artefactFolder();
 // `count` ids "<prefix>0", "<prefix>1", ...
 QStringList ids(int count, const QString& prefix);
 

@@ -4,6 +4,8 @@
 #include "Support/EventLoop.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace torvel;
@@ -115,4 +117,57 @@ TEST_F(SessionListViewTest, aPlateOfFourOrMoreCardsScrollsInsideItsOwnViewport) 
     EXPECT_TRUE(scroller->property("interactive").toBool());
     EXPECT_LT(scroller->height(), scroller->property("documentHeight").toDouble());
     grabSettled(host, QStringLiteral("SessionList-scrolling-plate"));
+}
+
+TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestoreAndRemove) {
+    SessionListTestStore list;
+    list.card("a1", "api", AgentActivity::working);
+    list.card("old", "web");
+    list.card("older", "zeta");
+    AppState& store = *list.test.store;
+    ASSERT_TRUE(store.archiveSession("older", false));
+    list.test.advance(7200);
+    ASSERT_TRUE(store.archiveSession("old", false));
+    list.test.advance(60);
+    ViewHost host = show(list, true);
+    host.settle();
+
+    auto* popover = host.root()->findChild<QQuickWindow*>("archivedSessionsPopover");
+    ASSERT_NE(popover, nullptr);
+    EXPECT_FALSE(popover->isVisible());
+    QQuickItem* door = host.item("tabBarDoor");
+    ASSERT_NE(door, nullptr);
+    host.root()->setProperty("archivedDoorOpen", true);
+    host.settle();
+    ASSERT_TRUE(popover->isVisible());
+    EXPECT_EQ(store.panelPopoversOpenCount(), 1);
+
+    auto rows = [&] {
+        std::vector<QQuickItem*> found;
+        collectItems(popover->contentItem(), "archivedRow", found);
+        return found;
+    };
+    ASSERT_EQ(rows().size(), 2u);
+    QStringList shown;
+    for (QQuickItem* text : rows().front()->findChildren<QQuickItem*>()) {
+        if (text->property("text").isValid() && text->isVisible()) shown << text->property("text").toString();
+    }
+    EXPECT_TRUE(shown.contains("Archived 1m ago")) << shown.join(" | ").toStdString() << ": newest first";
+    popover->grabWindow().save(QDir(artefactFolder()).filePath(QStringLiteral("archived-sessions-popover.png")));
+
+    QQuickItem* restore = findItem(rows().front(), "archivedRestore");
+    ASSERT_NE(restore, nullptr);
+    clickAt(*popover, restore->mapToScene(QPointF(10, 10)));
+    host.settle();
+    EXPECT_FALSE(store.sessionMap().at("old").archived);
+    ASSERT_EQ(rows().size(), 1u);
+
+    QQuickItem* remove = findItem(rows().front(), "archivedRemove");
+    ASSERT_NE(remove, nullptr);
+    clickAt(*popover, remove->mapToScene(QPointF(10, 10)));
+    host.settle();
+    EXPECT_FALSE(store.sessionMap().contains("older"));
+    EXPECT_FALSE(popover->isVisible()) << "the list closes when its last row goes";
+    EXPECT_FALSE(host.root()->property("archivedDoorOpen").toBool());
+    EXPECT_EQ(store.panelPopoversOpenCount(), 0);
 }
