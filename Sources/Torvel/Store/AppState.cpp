@@ -153,7 +153,7 @@ void AppState::startSessionDiscovery() {
         cleanupTimer->setInterval(cleanupIntervalMilliseconds);
         // About a tenth of slack, which a coarse timer gives.
         cleanupTimer->setTimerType(Qt::CoarseTimer);
-        connect(cleanupTimer.get(), &QTimer::timeout, this, [this] { liveness.cleanupIdleSessions(sessionStore); });
+        connect(cleanupTimer.get(), &QTimer::timeout, this, [this] { cleanupIdleSessions(); });
         cleanupTimer->start();
     }
     liveness.startWitnessSubscriber();

@@ -126,6 +126,12 @@ public:
     // Quit: stops the store's own timers and watchers; a pending save is dropped (the app saves
     // at quit itself).
     void stopSessionDiscovery();
+    // One tick of the 3-second cleanup heartbeat: the status clock's time-driven changes, the
+    // liveness work's sweeps, archive retention, the pending tool uses, then one derived refresh.
+    void cleanupIdleSessions();
+    // Removes archived cards older than "archiveRetentionHours" (168 unless set; 0 or less keeps
+    // them for ever); a card with a reminder stays.
+    void sweepExpiredArchives(TimePoint now);
     // Saves the cards and drafts 2 s after the last call.
     void scheduleSave();
     // The save the debounce ends in, also run by the app at quit.

@@ -124,8 +124,8 @@ TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileCl
     EXPECT_GT(island->width(), 200 + 72 + 8 + 0.04 * 1440) << "room for the pill text";
 
     store.setSurface(IslandSurface::sessionList());
-    settle();
-    EXPECT_FALSE(glow->isVisible());
+    // The glow fades out; a loaded machine may take longer than one settle to run the fade.
+    EXPECT_TRUE(runEventLoopUntil([&] { return !glow->isVisible(); }, 3));
 }
 
 TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {

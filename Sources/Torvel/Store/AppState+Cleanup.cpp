@@ -1,0 +1,36 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Settings/SettingsStore.h"
+
+namespace torvel {
+
+void AppState::cleanupIdleSessions() {
+    ObservationBatch batch(*this);
+    claudeCode.refreshAgentListIfDue();
+    // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
+    advanceStatusClock();
+    // Process exits, orphans, the desktop apps and the idle timeout: the idle timeout removes a
+    // card without a process watch after ten minutes, so it waits for process watching.
+    liveness.cleanupIdleSessions(sessionStore);
+    sweepExpiredArchives(now());
+    prunePendingToolUses();
+    refreshDerivedState(now());
+}
+
+void AppState::sweepExpiredArchives(TimePoint now) {
+    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    const std::int64_t hours =
+        defaults->objectForKey("archiveRetentionHours") ? defaults->integerForKey("archiveRetentionHours") : 168;
+    if (hours <= 0) return;
+    const TimePoint cutoff = addingSeconds(now, -static_cast<double>(hours) * 3600);
+    for (const auto& [id, session] : Sessions(sessionStore)) {
+        if (!session.archived || !session.archivedAt || *session.archivedAt >= cutoff || session.reminderIsSet()) continue;
+        // A local Codex terminal card may still be restored by its terminal; only the Codex restore
+        // rules may let it go, and they are not built yet.
+        if (session.codexTerminalHook) continue;
+        driverLog("🗄️ retention swept archived session=" + id, StatusDriverLogCategory::appState);
+        removeSession(id, StatusRemovalReason::archiveExpired);
+    }
+}
+
+} // namespace torvel
