@@ -140,6 +140,8 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     host.root()->setProperty("archivedDoorOpen", true);
     host.settle();
     ASSERT_TRUE(popover->isVisible());
+    EXPECT_LE(popover->x() + popover->width(), host.view->x() + host.view->width())
+        << "the door sits at the row's end, but its list stays over the panel";
     EXPECT_EQ(store.panelPopoversOpenCount(), 1);
 
     auto rows = [&] {

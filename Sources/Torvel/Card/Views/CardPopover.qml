@@ -22,7 +22,9 @@ CardPopoverWindow {
     onShownChanged: {
         if (!shown || !anchorItem) return
         const below = anchorItem.mapToGlobal((anchorItem.width - width) / 2, anchorItem.height)
-        x = below.x
+        // Kept over the panel: a popover that hangs past its edge leaves the panel when it closes.
+        const panel = anchorItem.Window.window
+        x = panel ? Math.max(panel.x, Math.min(below.x, panel.x + panel.width - width)) : below.x
         y = below.y
     }
 
