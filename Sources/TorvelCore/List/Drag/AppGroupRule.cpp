@@ -1,5 +1,8 @@
 #include "TorvelCore/List/Drag/AppGroupRule.h"
 
+#include "TorvelCore/List/Drag/AppGroupHeaderModel.h"
+#include "TorvelCore/Text/Text.h"
+
 #include "TorvelCore/Organization/PanelFamily.h"
 #include "TorvelCore/Organization/PanelGrouping.h"
 #include "TorvelCore/Panel/PanelFormat.h"
@@ -56,3 +59,21 @@ std::optional<std::string> appGroupRefusalCaption(const std::optional<std::strin
 }
 
 } // namespace torvel::AppGroupRule
+
+namespace torvel {
+
+std::optional<AppGroupHeaderModel> AppGroupHeaderModel::make(const std::optional<std::string>& source,
+                                                             std::string_view word) {
+    if (!source) return std::nullopt;
+    const AppGroupRule::AppGroup* group = AppGroupRule::appGroup(*source);
+    if (!group) return std::nullopt;
+    AppGroupHeaderModel model;
+    model.mark = group->claudeMark ? Mark::claude : Mark::codex;
+    model.name = group->name;
+    model.appName = group->appName;
+    model.word = word;
+    model.accessibilityLabel = model.name + ", " + Text::lowercased(word);
+    return model;
+}
+
+} // namespace torvel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "TorvelCore/AccountUsage/UsageCandidate.h"
+#include "TorvelCore/AccountUsage/UsagePanelPresentation.h"
+#include "TorvelCore/AccountUsage/UsageSelection.h"
+#include "TorvelCore/Panel/PanelStrings.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The one usage value the island's root builds at each redraw and hands to the left wing's
+// header, the footer under the ask cards, the list and the brief layout.
+namespace torvel::IslandUsagePresentation {
+
+struct Inputs {
+    // The bar is shown and the surface is open.
+    bool expanded = false;
+    std::vector<UsageCandidate> candidates;
+    UsageSelection selection;
+    bool showUsageStats = true;
+    bool usageShowsUsed = false;
+    bool readingPending = false;
+    std::vector<std::string> loginNotices;
+    // The usage time: now while expanded.
+    TimePoint now{};
+    // The account whose details drawer is open.
+    std::optional<std::string> openDetailsAccount;
+};
+
+// Collapsed: hidden, with no drawer host. Usage off: hidden, still hosting the open drawer.
+// Otherwise the selected accounts with data as rows, the main account, the line about selected
+// accounts without data and the login notices; with no row, neither line nor notices.
+UsagePanelPresentation make(const Inputs& inputs, const PanelStrings& strings);
+
+} // namespace torvel::IslandUsagePresentation
