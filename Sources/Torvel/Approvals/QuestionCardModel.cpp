@@ -1,6 +1,7 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 
 #include "Torvel/Approvals/QuestionJumpKey.h"
+#include "Torvel/Store/AskJumpCollapse.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ApprovalCardRules.h"
 #include "TorvelCore/Approvals/QuestionCardRules.h"
@@ -312,9 +313,9 @@ void QuestionCardModel::jumpToSession() {
     if (session == store->sessionMap().end()) return;
     const SessionSnapshot snapshot = session->second;
     const JumpOutcome outcome = jumpPresenter.jump(snapshot, sessionId, *store);
-    if (outcome.kind() == JumpOutcome::Kind::succeeded && shownPromptId) {
-        store->collapseAskSurfaceAfterJump(*shownPromptId);
-    }
+    // The island folds only when the user asked for it, never for a remote session, and only once
+    // the destination is seen on screen.
+    if (shownPromptId) AskJumpCollapse::afterJump(outcome, snapshot, *shownPromptId, *store);
 }
 
 void QuestionCardModel::answered() {

@@ -1,20 +1,15 @@
 #include "Torvel/Approvals/ResolutionCenter.h"
 
+#include "Torvel/Platform/MotionPreference.h"
+
 #include <QPointer>
 #include <QTimer>
 
 #include <cmath>
-#include <cstdlib>
-#include <string_view>
 
 namespace torvel {
 
 namespace {
-
-bool reduceMotionFromEnvironment() {
-    const char* value = std::getenv("TORVEL_REDUCE_MOTION");
-    return value && std::string_view(value) != "" && std::string_view(value) != "0";
-}
 
 void scheduleOnTimer(double delaySeconds, std::function<void()> work) {
     // A zero delay still runs on a later turn of the event loop, never inside the observe.
@@ -31,7 +26,7 @@ ResolutionCenter& ResolutionCenter::shared() {
 
 ResolutionCenter::ResolutionCenter(Schedule schedule, std::function<bool()> reduceMotion, QObject* parent)
     : QObject(parent), schedule(schedule ? std::move(schedule) : Schedule(scheduleOnTimer)),
-      reduceMotion(reduceMotion ? std::move(reduceMotion) : std::function<bool()>(reduceMotionFromEnvironment)) {}
+      reduceMotion(reduceMotion ? std::move(reduceMotion) : std::function<bool()>([] { return MotionPreference::shared().reduceMotion(); })) {}
 
 void ResolutionCenter::observe(const Sessions& sessions) {
     std::erase_if(lastLit, [&](const auto& entry) { return !sessions.contains(entry.first); });

@@ -53,7 +53,7 @@ public:
     // The app's one centre, made on first use and kept for the process.
     static ResolutionCenter& shared();
 
-    // By default steps run on Qt timers and motion follows `TORVEL_REDUCE_MOTION`.
+    // By default steps run on Qt timers and motion follows the app's `MotionPreference`.
     explicit ResolutionCenter(Schedule schedule = {}, std::function<bool()> reduceMotion = {},
                               QObject* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "Torvel/Creatures/MascotAnimationGate.h"
 
+#include "Torvel/Platform/MotionPreference.h"
 #include "Torvel/Shell/StandInLog.h"
 
 namespace torvel {
@@ -14,8 +15,11 @@ MascotAnimationGate& MascotAnimationGate::shared() {
 void MascotAnimationGate::start() {
     if (started) return;
     started = true;
-    // Until the sleep, lock and reduced-motion sources are wired, the gate keeps animating and
-    // only the panel's visibility pauses it.
+    setReduceMotion(MotionPreference::shared().reduceMotion());
+    connect(&MotionPreference::shared(), &MotionPreference::reduceMotionChanged, this,
+            [this] { setReduceMotion(MotionPreference::shared().reduceMotion()); });
+    // Until the sleep and lock sources are wired, only the panel's visibility and reduced motion
+    // pause the creatures.
     logStandInOnce("animation gate's sleep and lock sources");
 }
 

@@ -11,8 +11,18 @@ Item {
     required property NotchPanelModel model
     readonly property bool expanded: model.expanded
 
-    implicitWidth: row.implicitWidth + 6
+    implicitWidth: (expanded ? usageHeader.implicitWidth : row.implicitWidth) + 6
     clip: true
+
+    UsagePanelHeader {
+        id: usageHeader
+        x: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: wing.expanded && wing.model.usageHeaderShown
+        account: wing.model.usageMain
+        budget: wing.model.usageHeaderBudget
+        compact: wing.model.usageCompactHeader
+    }
 
     Row {
         id: row

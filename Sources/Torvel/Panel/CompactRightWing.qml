@@ -80,6 +80,7 @@ Item {
                     objectName: "focusSwitch"
                     anchors.centerIn: parent
                     seat: Qt.size(54, 24)
+                    reduceMotion: wing.model.reduceMotion
                     scale: 0.8
                     checked: wing.model.focusLit
                     label: wing.model.focusLabel
@@ -92,20 +93,27 @@ Item {
                 }
             }
         }
+        InfoButton {
+            model: wing.model
+            anchors.verticalCenter: parent.verticalCenter
+        }
         NotchIconButton {
             objectName: "openSoundButton"
+            reduceMotion: wing.model.reduceMotion
             icon: wing.model.soundSymbol
             tooltip: wing.model.soundLabel
             onClicked: wing.model.toggleSound()
         }
         NotchIconButton {
             objectName: "openSettingsButton"
+            reduceMotion: wing.model.reduceMotion
             icon: "gearshape"
             tooltip: wing.model.settingsLabel
             onClicked: wing.model.openSettings()
         }
         NotchIconButton {
             objectName: "openQuitButton"
+            reduceMotion: wing.model.reduceMotion
             icon: "power"
             tooltip: wing.model.quitLabel
             onClicked: wing.model.quit()

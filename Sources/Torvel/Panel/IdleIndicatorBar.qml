@@ -56,18 +56,21 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             NotchIconButton {
                 objectName: "idleSoundButton"
+                reduceMotion: bar.model.reduceMotion
                 icon: bar.model.soundSymbol
                 tooltip: bar.model.soundLabel
                 onClicked: bar.model.toggleSound()
             }
             NotchIconButton {
                 objectName: "idleSettingsButton"
+                reduceMotion: bar.model.reduceMotion
                 icon: "gearshape"
                 tooltip: bar.model.settingsLabel
                 onClicked: bar.model.openSettings()
             }
             NotchIconButton {
                 objectName: "idleQuitButton"
+                reduceMotion: bar.model.reduceMotion
                 icon: "power"
                 tooltip: bar.model.quitLabel
                 onClicked: bar.model.quit()

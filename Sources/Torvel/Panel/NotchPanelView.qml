@@ -70,10 +70,7 @@ Item {
 
         Behavior on width {
             enabled: root.moving
-            NumberAnimation {
-                                duration: ChromeBridge.curveDurationMs(root.model.widthRelaxing ? "pillWidthRelax" : root.gate.surfaceCurve)
-                easing.type: Easing.OutCubic
-            }
+            NumberAnimation { duration: root.model.widthMilliseconds; easing.type: Easing.OutCubic }
         }
         Behavior on y { NumberAnimation { duration: root.model.curtainMilliseconds; easing.type: Easing.InOutQuad } }
         Behavior on opacity { NumberAnimation { duration: root.model.curtainMilliseconds; easing.type: Easing.InOutQuad } }
@@ -99,7 +96,7 @@ Item {
             opacity: root.expanded ? 1 : 0
             Behavior on opacity {
                 enabled: root.moving
-                NumberAnimation { duration: ChromeBridge.curveDurationMs("open"); easing.type: Easing.OutCubic }
+                NumberAnimation { duration: root.model.surfaceFadeMilliseconds; easing.type: Easing.OutCubic }
             }
             ShapePath {
                 strokeWidth: -1
@@ -153,6 +150,30 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 5
                             clip: true
+                            Text {
+                                id: sessionName
+                                objectName: "toolStatusSessionName"
+                                visible: text.length > 0
+                                text: root.model.toolStatusSessionName
+                                textFormat: Text.PlainText
+                                color: Qt.rgba(1, 1, 1, 0.8)
+                                font: ChromeBridge.appFont(11, "medium")
+                                // Another session's name fades in rather than replacing the text in place.
+                                property string key: root.model.toolStatusSessionKey
+                                onKeyChanged: {
+                                    if (!root.moving || root.model.reduceMotion) return
+                                    opacity = 0
+                                    nameFade.restart()
+                                }
+                                NumberAnimation {
+                                    id: nameFade
+                                    target: sessionName
+                                    property: "opacity"
+                                    to: 1
+                                    duration: 300
+                                    easing.type: Easing.InOutQuad
+                                }
+                            }
                             Text {
                                 objectName: "toolStatusTool"
                                 visible: text.length > 0
@@ -209,7 +230,7 @@ Item {
                 objectName: "openPanel"
                 visible: root.expanded
                 width: root.model.openWidth
-                height: root.expanded ? separator.height + list.height + surface.height + footer.height : 0
+                height: root.expanded ? separator.height + list.height + surfaceScroll.height + footer.height : 0
 
                 Shape {
                     id: separator
@@ -248,43 +269,56 @@ Item {
                     when: list.item !== null
                 }
 
-                Loader {
-                    id: surface
-                    objectName: !active ? "" : root.surfaceKind === "approvalCard" ? "surfaceApprovalCard" : "surfaceQuestionCard"
+                // The ask card scrolls within the height the brief layout leaves it, and reports
+                // its natural height so the layout can split the panel between it and the footer.
+                BriefSurfaceScroll {
+                    id: surfaceScroll
                     anchors.top: list.bottom
                     width: parent.width
-                    height: active ? implicitHeight : 0
-                    // One card per request: a new prompt id makes a new card, so nothing typed or
-                    // lit for one request shows on the next.
-                    readonly property string shownKey: {
-                        if (!root.expanded) return ""
-                        switch (root.surfaceKind) {
-                        case "approvalCard": return root.model.approvalPromptId.length > 0 ? "approval " + root.model.approvalPromptId : ""
-                        case "questionCard": return root.model.questionPromptId.length > 0 ? "question " + root.model.questionPromptId : ""
+                    viewport: root.model.briefViewport
+                    visible: surface.active
+                    height: surface.active ? implicitHeight : 0
+                    // A turn later, so the report never feeds back into the layout it measured.
+                    onNaturalHeight: (natural) => Qt.callLater(() => root.model.reportBriefHeight(natural, Screen.devicePixelRatio))
+
+                    Loader {
+                        id: surface
+                        objectName: !active ? "" : root.surfaceKind === "approvalCard" ? "surfaceApprovalCard" : "surfaceQuestionCard"
+                        width: surfaceScroll.width
+                        height: active ? implicitHeight : 0
+                        // One card per request: a new prompt id makes a new card, so nothing typed or
+                        // lit for one request shows on the next.
+                        readonly property string shownKey: {
+                            if (!root.expanded) return ""
+                            switch (root.surfaceKind) {
+                            case "approvalCard": return root.model.approvalPromptId.length > 0 ? "approval " + root.model.approvalPromptId : ""
+                            case "questionCard": return root.model.questionPromptId.length > 0 ? "question " + root.model.questionPromptId : ""
+                            }
+                            return ""
                         }
-                        return ""
-                    }
-                    active: shownKey.length > 0
-                    onShownKeyChanged: load()
-                    Component.onCompleted: load()
-                    function load() {
-                        if (shownKey.length === 0) {
-                            setSource("")
-                        } else if (shownKey.startsWith("approval")) {
-                            setSource(root.approvalCardSource, { model: root.model.approvalCard })
-                        } else {
-                            setSource(root.questionCardSource, { model: root.model.questionCard })
+                        active: shownKey.length > 0
+                        onShownKeyChanged: load()
+                        Component.onCompleted: load()
+                        function load() {
+                            if (shownKey.length === 0) {
+                                setSource("")
+                            } else if (shownKey.startsWith("approval")) {
+                                setSource(root.approvalCardSource, { model: root.model.approvalCard })
+                            } else {
+                                setSource(root.questionCardSource, { model: root.model.questionCard })
+                            }
                         }
                     }
                 }
 
-                // Under the ask cards: the usage footer, which shows nothing until usage is read.
-                Item {
+                // Under the ask cards: the usage footer; the list places the usage itself.
+                UsageFooter {
                     id: footer
-                    objectName: "usageFooter"
-                    anchors.top: surface.bottom
+                    model: root.model
+                    visible: root.surfaceKind === "approvalCard" || root.surfaceKind === "questionCard"
+                    anchors.top: surfaceScroll.bottom
                     width: parent.width
-                    height: root.model.briefFooter
+                    height: visible ? root.model.briefFooter : 0
                 }
             }
         }
@@ -347,5 +381,6 @@ Item {
     PanelTooltipOverlay {
         anchors.fill: parent
         center: root.model.tooltipCenter
+        reduceMotion: root.model.reduceMotion
     }
 }

@@ -1,5 +1,7 @@
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 
+#include "Torvel/Platform/MotionPreference.h"
+
 #include <QCursor>
 #include <QPointer>
 #include <QTimer>
@@ -34,7 +36,7 @@ ConversationPreviewCenter& ConversationPreviewCenter::shared() {
 ConversationPreviewCenter::ConversationPreviewCenter(QObject* parent)
     : QObject(parent),
       now([] { return std::chrono::system_clock::now(); }),
-      animatesReveal([] { return qgetenv("TORVEL_REDUCE_MOTION") != "1"; }),
+      animatesReveal([] { return !MotionPreference::shared().reduceMotion(); }),
       scheduleSettle(mainQueue(this)),
       schedule(mainQueue(this)),
       pointerLocation([] { return QPointF(QCursor::pos()); }) {}

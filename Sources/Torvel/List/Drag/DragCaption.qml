@@ -14,7 +14,8 @@ Item {
         width: Math.min(caption.width, label.implicitWidth + 12)
         height: label.height + 6
         radius: 6
-        color: Qt.rgba(0, 0, 0, 0.92)
+        readonly property color ground: CardParts.token("panelTop")
+        color: Qt.rgba(ground.r, ground.g, ground.b, 0.92)
 
         Text {
             id: label

@@ -4,20 +4,30 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/HotKeys/ShortcutAction.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/LocalizedCase.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Panel/Island/FocusSwitch.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
+#include "Torvel/Panel/NotchAnimation.h"
 #include "Torvel/Panel/PanelChromeCharge.h"
 #include "Torvel/Panel/PillMetrics.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/AccountUsage/IslandUsagePresentation.h"
+#include "TorvelCore/Onboarding/TipsContent.h"
+#include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/Presentation/ToolNameDisplay.h"
+#include "TorvelCore/Session/SessionDisplayName.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+
+#include <QColor>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -50,6 +60,11 @@ std::pair<std::string_view, std::string_view> idleKeys(IdlePanelReason reason) {
     return {"idle_nothing_running", "idle_nothing_running_tooltip"};
 }
 
+int milliseconds(const NotchCurve& curve) {
+    const double total = curve.totalDuration();
+    return std::isfinite(total) ? static_cast<int>(std::lround(total * 1000)) : 0;
+}
+
 bool isBusy(AgentActivity status) {
     return status == AgentActivity::working || status == AgentActivity::workingBackground ||
            status == AgentActivity::needsInput;
@@ -71,7 +86,9 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     : QObject(parent), appState(*inputs.appState),
       screen{inputs.hasNotch, inputs.notchHeight, inputs.notchW, inputs.screenWidth, 100},
       heightBudget(inputs.heightBudget), viewClock(std::move(parts.viewClock)),
-      pillTextWidth(std::move(parts.pillTextWidth)) {
+      pillTextWidth(std::move(parts.pillTextWidth)),
+      motion(parts.motion ? parts.motion : &MotionPreference::shared()),
+      usageFeed(parts.usageFeed ? parts.usageFeed : &UsagePanelFeed::shared()) {
     const auto island = [this] {
         return NotchHoverGate::Island{screen.notchHeight, openWidth(), showBar()};
     };
@@ -80,7 +97,10 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     connect(hoverGate.get(), &NotchHoverGate::surfaceWillSettle, this, [this] {
         briefNatural = std::numeric_limits<double>::max();
     });
-    for (auto signal : {&NotchHoverGate::phaseChanged, &NotchHoverGate::idleHoveredChanged}) {
+    connect(motion, &MotionPreference::reduceMotionChanged, this, &NotchPanelModel::changed);
+    connect(usageFeed, &UsagePanelFeed::changed, this, &NotchPanelModel::refresh);
+    for (auto signal : {&NotchHoverGate::phaseChanged, &NotchHoverGate::idleHoveredChanged,
+                        &NotchHoverGate::surfaceCurveChanged}) {
         connect(hoverGate.get(), signal, this, &NotchPanelModel::changed);
     }
     for (auto signal : {&AppState::sessionsChanged, &AppState::permissionQueueChanged, &AppState::questionQueueChanged,
@@ -110,6 +130,9 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     amberLit = widthLit = lastToneNeedsYou;
     if (lastToneNeedsYou) farewellText = now.text;
     lastShowToolStatus = displayedToolStatusValue = showToolStatus();
+    rebuildUsage();
+    if (heightBudget) connect(heightBudget.data(), &PanelHeightBudget::usageNaturalHeightChanged, this, &NotchPanelModel::changed);
+    connect(&localUsageBudget, &PanelHeightBudget::usageNaturalHeightChanged, this, &NotchPanelModel::changed);
     lastDisplayedKey = displaySessionKey();
     if (const SessionSnapshot* session = displaySession()) {
         shownTool = session->currentTool;
@@ -134,6 +157,13 @@ void NotchPanelModel::observeSettings() {
     observations.push_back(defaults->observe("showToolStatus", [self](const std::optional<UserDefaults::Value>&) {
         if (self) self->toolStatusSettingDidChange(self->showToolStatus());
     }));
+    // Usage switched off leaves no footer height behind in the budget.
+    observations.push_back(defaults->observe("showUsageStats", [self](const std::optional<UserDefaults::Value>&) {
+        if (self && !SettingsStore::defaults()->boolForKey("showUsageStats")) self->reportUsageHeight(0, 1);
+    }));
+    observations.push_back(defaults->observe("usageShowsUsed", [self](const std::optional<UserDefaults::Value>&) {
+        if (self) self->refresh();
+    }));
 }
 
 void NotchPanelModel::refresh() {
@@ -148,12 +178,37 @@ void NotchPanelModel::refresh() {
         if (needsYou && now.text) farewellText = now.text;
     }
     followDisplayedTool();
+    rebuildUsage();
     Q_EMIT changed();
 }
+
+void NotchPanelModel::rebuildUsage() {
+    const UsagePanelFeed::Readings& readings = usageFeed->readings();
+    IslandUsagePresentation::Inputs inputs;
+    inputs.expanded = expanded();
+    inputs.candidates = readings.candidates;
+    inputs.selection = readings.selection;
+    inputs.showUsageStats = SettingsStore::defaults()->boolForKey("showUsageStats");
+    inputs.usageShowsUsed = SettingsStore::defaults()->boolForKey("usageShowsUsed");
+    inputs.readingPending = readings.readingPending;
+    inputs.loginNotices = readings.loginNotices;
+    inputs.now = inputs.expanded ? std::chrono::system_clock::now() : TimePoint{};
+    inputs.openDetailsAccount = readings.openDetailsAccount;
+    usageValue = IslandUsagePresentation::make(inputs, L10nPanelStrings());
+}
+
+PanelHeightBudget& NotchPanelModel::budget() { return heightBudget ? *heightBudget : localUsageBudget; }
+const PanelHeightBudget& NotchPanelModel::budget() const { return heightBudget ? *heightBudget : localUsageBudget; }
 
 // The glow fades first and the island narrows 0.2 s later; a new needs-you cancels the narrowing.
 void NotchPanelModel::pillToneDidChange(bool needsYou) {
     viewClock->cancel();
+    if (reduceMotion()) {
+        relaxing = false;
+        if (needsYou) farewellText = pill().text;
+        amberLit = widthLit = needsYou;
+        return;
+    }
     if (needsYou) {
         relaxing = false;
         farewellText = pill().text;
@@ -173,8 +228,21 @@ void NotchPanelModel::pillToneDidChange(bool needsYou) {
 void NotchPanelModel::toolStatusSettingDidChange(bool shown) {
     if (shown == lastShowToolStatus) return;
     lastShowToolStatus = shown;
-    setCurtain(-screen.notchHeight, 0, 200);
     QPointer<NotchPanelModel> self(this);
+    if (reduceMotion()) {
+        // Without the slide: fade out, change the layout unseen, fade back in.
+        const int fade = milliseconds(NotchAnimation::crossfade);
+        setCurtain(0, 0, fade);
+        viewClock->later(0.2, [self, shown, fade] {
+            if (!self) return;
+            self->displayedToolStatusValue = shown;
+            Q_EMIT self->changed();
+            self->setCurtain(0, 1, fade);
+        });
+        Q_EMIT changed();
+        return;
+    }
+    setCurtain(-screen.notchHeight, 0, 200);
     viewClock->later(0.25, [self, shown] {
         if (!self) return;
         self->displayedToolStatusValue = shown;
@@ -292,10 +360,21 @@ double NotchPanelModel::islandWidth() const {
     return NotchPanelMetrics::panelWidth(screen, islandFacts(), pill(), pillTextWidth);
 }
 
+int NotchPanelModel::widthMilliseconds() const {
+    if (reduceMotion()) return 0;
+    if (relaxing) return milliseconds(NotchAnimation::pillWidthRelax);
+    return milliseconds(hoverGate->surfaceCurve() == QStringLiteral("close") ? NotchAnimation::close
+                                                                              : NotchAnimation::open);
+}
+
+int NotchPanelModel::surfaceFadeMilliseconds() const {
+    return milliseconds(reduceMotion() ? NotchAnimation::crossfade : NotchAnimation::open);
+}
+
 double NotchPanelModel::openWidth() const { return NotchPanelMetrics::openPanelWidth(screen); }
 
 bool NotchPanelModel::prehoverLift() const {
-    return showBar() && !appState.surface().isOpen() && hoverGate->phase() == NotchHoverPhase::prehover;
+    return !reduceMotion() && showBar() && !appState.surface().isOpen() && hoverGate->phase() == NotchHoverPhase::prehover;
 }
 
 bool NotchPanelModel::glowLit() const { return showBar() && !appState.surface().isOpen() && amberLit; }
@@ -356,6 +435,19 @@ bool NotchPanelModel::toolStatusThinking() const {
     return !shownTool && session && session->status == AgentActivity::working && !session->currentTool;
 }
 
+QString NotchPanelModel::toolStatusSessionName() const {
+    const std::optional<std::string> key = displaySessionKey();
+    const SessionSnapshot* session = displaySession();
+    if (!key || !session || session->status == AgentActivity::idle) return {};
+    // The store keeps no herdr pane names yet, so the card's own title rungs decide.
+    const std::optional<std::string> name = SessionDisplayName::resolved(*session, std::nullopt);
+    return name ? qText(*name) : QString();
+}
+
+QString NotchPanelModel::toolStatusSessionKey() const {
+    return QStringLiteral("center-project-") + qText(displaySessionKey().value_or(""));
+}
+
 QString NotchPanelModel::idleWord() const { return word(idleKeys(appState.idlePanelReason()).first); }
 QString NotchPanelModel::idleTooltip() const { return word(idleKeys(appState.idlePanelReason()).second); }
 
@@ -374,6 +466,7 @@ QString NotchPanelModel::thinkingLabel() const { return word("thinking"); }
 bool NotchPanelModel::focusLit() const { return FocusSwitch::lit(*SettingsStore::defaults()); }
 QString NotchPanelModel::focusLabel() const { return word("focus_switch"); }
 QString NotchPanelModel::focusHint() const { return word("focus_switch_tip"); }
+QString NotchPanelModel::tipsLabel() const { return word("tips_title"); }
 
 QString NotchPanelModel::approvalPromptId() const {
     const std::optional<PermissionRequest> shown = appState.shownPermissionRequest(appState.surface());
@@ -393,14 +486,68 @@ QObject* NotchPanelModel::questionCard() const { return questionCardModel.get();
 PanelHeightLayout::Brief NotchPanelModel::brief() const {
     const Kind kind = appState.surface().kind();
     if (!showBar() || (kind != Kind::approvalCard && kind != Kind::questionCard)) return {};
-    const PanelHeightBudget& budget = heightBudget ? *heightBudget : localUsageBudget;
     const double top = heightBudget ? heightBudget->topChrome() : screen.notchHeight + 0.5;
     const std::optional<double> usable = heightBudget ? heightBudget->usable() : std::nullopt;
-    // No usage subsystem yet: the usage area shows nothing, so it claims no height.
-    const PanelHeightLayout::BriefUsage usage;
-    const double charge = PanelChromeCharge::current(0, appState, 0) - 0.5;
+    PanelHeightLayout::BriefUsage usage;
+    usage.listsMeters = !usageValue.accounts.empty();
+    usage.hostsDetails = usageValue.detailsHost.has_value();
+    usage.naturalHeight = usageValue.hasFooterContent() ? budget().usageNaturalHeight() : 0;
+    const double charge = PanelChromeCharge::current(0, appState, usage.naturalHeight) - 0.5;
     const double cards = PanelHeightLayout::cardBudget(SettingsStore::defaults()->integerForKey("maxVisibleSessions"));
-    return PanelHeightLayout::brief(usable, top, charge, cards, budget.listColumn(), usage, briefNatural);
+    return PanelHeightLayout::brief(usable, top, charge, cards, budget().listColumn(), usage, briefNatural);
+}
+
+namespace {
+
+QVariant fill(const std::optional<double>& value) { return value ? *value : -1.0; }
+QVariant hue(const std::optional<ThemeColor>& color) {
+    if (!color) return QColor(Qt::transparent);
+    return QColor::fromRgbF(static_cast<float>(color->red), static_cast<float>(color->green),
+                            static_cast<float>(color->blue), static_cast<float>(color->alpha));
+}
+
+QVariantMap accountMap(const UsagePanelPresentation::Row& row) {
+    const AccountMeterDisplay& display = row.display;
+    return {{"id", qText(row.id)},
+            {"label", qText(display.label)},
+            {"tier", qText(display.tierText.value_or(""))},
+            {"fiveLabel", qText(display.fiveHourLabel)},
+            {"weekLabel", qText(display.sevenDayLabel)},
+            {"fiveText", qText(display.fiveHourText)},
+            {"weekText", qText(display.sevenDayText)},
+            {"fiveFill", fill(display.fiveHourFill)},
+            {"weekFill", fill(display.sevenDayFill)},
+            {"fiveHue", hue(display.fiveHourHue)},
+            {"weekHue", hue(display.sevenDayHue)},
+            {"hueAlpha", display.hueAlpha},
+            {"withheld", display.isWithheld},
+            {"awaiting", display.isAwaiting}};
+}
+
+} // namespace
+
+QVariantMap NotchPanelModel::usageMain() const {
+    return usageHeaderShown() ? accountMap(*usageValue.main) : QVariantMap();
+}
+
+double NotchPanelModel::usageHeaderBudget() const {
+    if (!expanded()) return 0;
+    const double width = islandWidth();
+    return std::max(0.0, screen.hasNotch ? (width - screen.notchW) / 2 - 10 : width / 2 - 6);
+}
+
+QVariantList NotchPanelModel::usageRows() const {
+    QVariantList rows;
+    for (const UsagePanelPresentation::Row& row : usageValue.accounts) rows.push_back(accountMap(row));
+    return rows;
+}
+
+QString NotchPanelModel::usageOrphanLine() const { return qText(usageValue.orphanLine.value_or("")); }
+
+QStringList NotchPanelModel::usageLoginLines() const {
+    QStringList lines;
+    for (const std::string& line : usageValue.loginLines) lines.push_back(qText(line));
+    return lines;
 }
 
 double NotchPanelModel::briefViewport() const { return brief().viewport; }
@@ -417,6 +564,60 @@ void NotchPanelModel::openSettings() {
 }
 
 void NotchPanelModel::quit() { PanelCommands::shared().terminate(); }
+
+void NotchPanelModel::tipsPopoverChanged(bool open) {
+    if (open) appState.panelPopoverDidOpen(PanelPopover::tips());
+    else appState.panelPopoverDidClose(PanelPopover::tips(), false, false);
+}
+
+QVariantList NotchPanelModel::tipsSections() const {
+    const L10n& l10n = L10n::shared();
+    // The hot keys switched on now, with the combination each has.
+    std::vector<TipsContent::Shortcut> shortcuts;
+    for (ShortcutAction action : ShortcutActions::allCases) {
+        if (!ShortcutActions::isEnabledByItsOwnSwitch(action)) continue;
+        shortcuts.push_back({ShortcutActions::binding(action).displayString(),
+                             l10n["shortcut_" + std::string(ShortcutActions::rawValue(action))]});
+    }
+    const std::vector<TipsContent::Row> rows =
+        TipsContent::rows(SettingsStore::defaults()->boolForKey("panelTabClickCombines"),
+                          SettingsStore::defaults()->boolForKey("showUsageStats"), shortcuts);
+    const std::string language = l10n.currentEffectiveLanguage();
+    QVariantList sections;
+    for (TipsContent::Section section : TipsContent::allSections) {
+        QStringList tabs, sentences, legend;
+        QVariantList keys;
+        for (const TipsContent::Row& row : rows) {
+            if (row.section != section) continue;
+            switch (row.kind) {
+            case TipsContent::Row::Kind::tab: tabs.push_back(qText(l10n[row.key])); break;
+            case TipsContent::Row::Kind::legend: legend.push_back(qText(l10n[row.key])); break;
+            case TipsContent::Row::Kind::shortcut:
+                keys.push_back(QVariantMap{{"combo", qText(row.shortcut.combo)}, {"label", qText(row.shortcut.label)}});
+                break;
+            case TipsContent::Row::Kind::sentence: {
+                std::string text = l10n[row.key];
+                if (row.key == "tips_tabs_archive") text = PanelFormat::format(text, {l10n["chip_pending"], l10n["chip_done"]});
+                sentences.push_back(qText(TipsContent::inked(text)));
+                break;
+            }
+            }
+        }
+        if (tabs.isEmpty() && sentences.isEmpty() && legend.isEmpty() && keys.isEmpty()) continue;
+        const std::string header = l10n[TipsContent::headerKey(section)];
+        sections.push_back(QVariantMap{{"header", qText(LocalizedCase::uppercased(header, language))},
+                                       {"spokenHeader", qText(header)},
+                                       {"tabs", tabs},
+                                       {"sentences", sentences},
+                                       {"legend", legend},
+                                       {"shortcuts", keys}});
+    }
+    return sections;
+}
+
+QString NotchPanelModel::foldStateValue(bool open) const {
+    return open ? word("fold_state_expanded") : word("fold_state_collapsed");
+}
 
 void NotchPanelModel::questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
                                            int questionIndex) {
@@ -437,6 +638,10 @@ void NotchPanelModel::questionFocusChanged(const QString& promptId, bool focused
     } else if (appState.engagedPromptId() == id) {
         appState.setEngagedPromptId(std::nullopt);
     }
+}
+
+void NotchPanelModel::reportUsageHeight(double height, double displayScale) {
+    budget().reportUsageNaturalHeight(height, displayScale);
 }
 
 void NotchPanelModel::reportBriefHeight(double height, double displayScale) {

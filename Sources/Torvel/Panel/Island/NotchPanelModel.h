@@ -5,12 +5,17 @@
 #include "Torvel/Panel/Island/NotchPanelMetrics.h"
 #include "Torvel/Panel/NotchPanelViewParameters.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
+#include "Torvel/Platform/MotionPreference.h"
+#include "Torvel/Usage/UsagePanelFeed.h"
+#include "TorvelCore/AccountUsage/UsagePanelPresentation.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QWindow>
 
@@ -54,6 +59,11 @@ class NotchPanelModel : public QObject {
     Q_PROPERTY(double curtainOpacity READ curtainOpacity NOTIFY curtainChanged)
     Q_PROPERTY(int curtainMilliseconds READ curtainMilliseconds NOTIFY curtainChanged)
     Q_PROPERTY(bool widthRelaxing READ widthRelaxing NOTIFY changed)
+    // Reduced motion drops every movement (the width morph, the curtain's slide, the lift, the
+    // buttons' growth); what fades, fades with the crossfade.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
+    Q_PROPERTY(int widthMilliseconds READ widthMilliseconds NOTIFY changed)
+    Q_PROPERTY(int surfaceFadeMilliseconds READ surfaceFadeMilliseconds NOTIFY changed)
 
     // Left wing.
     Q_PROPERTY(QString mascotLetter READ mascotLetter NOTIFY changed)
@@ -72,6 +82,9 @@ class NotchPanelModel : public QObject {
     Q_PROPERTY(QString toolStatusToolSpoken READ toolStatusToolSpoken NOTIFY changed)
     Q_PROPERTY(QString toolStatusDescription READ toolStatusDescription NOTIFY changed)
     Q_PROPERTY(bool toolStatusThinking READ toolStatusThinking NOTIFY changed)
+    Q_PROPERTY(QString toolStatusSessionName READ toolStatusSessionName NOTIFY changed)
+    // The key the name is drawn under, so another session's name cross-fades in.
+    Q_PROPERTY(QString toolStatusSessionKey READ toolStatusSessionKey NOTIFY changed)
     // Idle bar and the island's buttons.
     Q_PROPERTY(QString idleWord READ idleWord NOTIFY changed)
     Q_PROPERTY(QString idleTooltip READ idleTooltip NOTIFY changed)
@@ -85,12 +98,24 @@ class NotchPanelModel : public QObject {
     Q_PROPERTY(bool focusLit READ focusLit NOTIFY changed)
     Q_PROPERTY(QString focusLabel READ focusLabel NOTIFY changed)
     Q_PROPERTY(QString focusHint READ focusHint NOTIFY changed)
+    Q_PROPERTY(QString tipsLabel READ tipsLabel NOTIFY changed)
     // Open panel: the request each ask card shows ("" for none) and the brief split.
     Q_PROPERTY(QString approvalPromptId READ approvalPromptId NOTIFY changed)
     Q_PROPERTY(QString questionPromptId READ questionPromptId NOTIFY changed)
     // The ask cards' models, which follow the surface themselves; loaded by address, so plain objects here.
     Q_PROPERTY(QObject* approvalCard READ approvalCard CONSTANT)
     Q_PROPERTY(QObject* questionCard READ questionCard CONSTANT)
+    // The usage area: the main account's meters in the left wing while open, the rows under the ask
+    // cards. Each account is a map: id, label, tier, fiveLabel, weekLabel, fiveText, weekText,
+    // fiveFill and weekFill (-1 without a figure), fiveHue and weekHue, hueAlpha, withheld, awaiting.
+    Q_PROPERTY(bool usageHeaderShown READ usageHeaderShown NOTIFY changed)
+    Q_PROPERTY(QVariantMap usageMain READ usageMain NOTIFY changed)
+    Q_PROPERTY(double usageHeaderBudget READ usageHeaderBudget NOTIFY changed)
+    Q_PROPERTY(bool usageCompactHeader READ usageCompactHeader CONSTANT)
+    Q_PROPERTY(bool usageFooterHasContent READ usageFooterHasContent NOTIFY changed)
+    Q_PROPERTY(QVariantList usageRows READ usageRows NOTIFY changed)
+    Q_PROPERTY(QString usageOrphanLine READ usageOrphanLine NOTIFY changed)
+    Q_PROPERTY(QStringList usageLoginLines READ usageLoginLines NOTIFY changed)
     Q_PROPERTY(double briefViewport READ briefViewport NOTIFY changed)
     Q_PROPERTY(double briefFooter READ briefFooter NOTIFY changed)
 
@@ -105,6 +130,9 @@ public:
         std::unique_ptr<NotchHoverSurroundings> surroundings;
         std::unique_ptr<HapticPerformer> haptics;
         TextWidth pillTextWidth;
+        // The app's preference and usage feed when none is given.
+        MotionPreference* motion = nullptr;
+        UsagePanelFeed* usageFeed = nullptr;
     };
 
     // Production parts: main-loop clocks, the panel's host and window, no haptics.
@@ -137,6 +165,9 @@ public:
     bool pillAmberLit() const { return amberLit; }
     bool pillWidthLit() const { return widthLit; }
     bool displayedToolStatus() const { return displayedToolStatusValue; }
+    bool reduceMotion() const { return motion->reduceMotion(); }
+    int widthMilliseconds() const;
+    int surfaceFadeMilliseconds() const;
 
     QString mascotLetter() const;
     bool isWriting() const;
@@ -152,6 +183,8 @@ public:
     QString toolStatusToolSpoken() const;
     QString toolStatusDescription() const;
     bool toolStatusThinking() const;
+    QString toolStatusSessionName() const;
+    QString toolStatusSessionKey() const;
     QString idleWord() const;
     QString idleTooltip() const;
     bool soundEnabled() const;
@@ -164,10 +197,20 @@ public:
     bool focusLit() const;
     QString focusLabel() const;
     QString focusHint() const;
+    QString tipsLabel() const;
     QString approvalPromptId() const;
     QString questionPromptId() const;
     QObject* approvalCard() const;
     QObject* questionCard() const;
+    const UsagePanelPresentation& usage() const { return usageValue; }
+    bool usageHeaderShown() const { return usageValue.showsPicker && usageValue.main.has_value(); }
+    QVariantMap usageMain() const;
+    double usageHeaderBudget() const;
+    bool usageCompactHeader() const { return screen.notchHeight <= 15; }
+    bool usageFooterHasContent() const { return usageValue.hasFooterContent(); }
+    QVariantList usageRows() const;
+    QString usageOrphanLine() const;
+    QStringList usageLoginLines() const;
     double briefViewport() const;
     double briefFooter() const;
     double briefNaturalHeight() const { return briefNatural; }
@@ -177,7 +220,17 @@ public:
     Q_INVOKABLE void flipFocus();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void quit();
+    // The tips popover opened or closed, however it closed.
+    Q_INVOKABLE void tipsPopoverChanged(bool open);
+    // The tips button's accessibility value: "expanded" while its popover shows.
+    Q_INVOKABLE QString foldStateValue(bool open) const;
+    // The tips card's sections, built afresh each time the popover opens: each a map of header,
+    // spokenHeader, tabs (names), sentences (styled text), legend (labels) and shortcuts
+    // (maps of combo and label).
+    Q_INVOKABLE QVariantList tipsSections() const;
     Q_INVOKABLE void reportBriefHeight(double height, double displayScale);
+    // The usage footer's natural height, for the height budget.
+    Q_INVOKABLE void reportUsageHeight(double height, double displayScale);
     // The question card's draft and focus changes for its prompt. `answers` maps question positions
     // in decimal to the chosen answers.
     Q_INVOKABLE void questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
@@ -194,6 +247,9 @@ Q_SIGNALS:
 private:
     void observeSettings();
     void refresh();
+    void rebuildUsage();
+    PanelHeightBudget& budget();
+    const PanelHeightBudget& budget() const;
     void pillToneDidChange(bool needsYou);
     void toolStatusSettingDidChange(bool shown);
     void setCurtain(double offset, double opacity, int milliseconds);
@@ -211,6 +267,9 @@ private:
     QPointer<QWindow> panelWindow;
     std::unique_ptr<NotchHoverClock> viewClock;
     TextWidth pillTextWidth;
+    MotionPreference* motion;
+    UsagePanelFeed* usageFeed;
+    UsagePanelPresentation usageValue;
     std::unique_ptr<NotchHoverGate> hoverGate;
     std::unique_ptr<ApprovalCardModel> approvalCardModel;
     std::unique_ptr<QuestionCardModel> questionCardModel;

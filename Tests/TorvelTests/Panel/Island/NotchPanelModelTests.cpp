@@ -1,6 +1,8 @@
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
+#include "Support/EventLoop.h"
+#include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
 
@@ -37,6 +39,7 @@ protected:
             parts.haptics = std::make_unique<RecordingHaptics>(
                 std::make_shared<std::vector<std::pair<HapticPerformer::Pattern, bool>>>());
             parts.pillTextWidth = [](const std::string& text) { return 10.0 * static_cast<double>(text.size()); };
+            parts.motion = &motion;
             made = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
         }
         return *made;
@@ -52,6 +55,8 @@ protected:
     AppState& store = *fixture.store;
     std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>(fixture.now);
     FakeHoverClock* viewClock = nullptr;
+    bool reduced = false;
+    MotionPreference motion{[this] { return MotionPreferenceRule::Sources{reduced ? "1" : "0", {}, {}, {}}; }};
     std::unique_ptr<NotchPanelModel> made;
 };
 
@@ -164,6 +169,99 @@ TEST_F(NotchPanelModelTest, clearingTheQuestionCardsTextRemovesItsDraftAndAnUnbo
 
     model().questionDraftChanged(QStringLiteral("unbound"), QStringLiteral("typed"), {{"0", "yes"}}, 0);
     EXPECT_EQ(store.promptDrafts().draft("unbound"), std::nullopt);
+}
+
+TEST_F(NotchPanelModelTest, reducedMotionDropsEveryMovementAndSwitchesGlowAndWidthTogether) {
+    status("s1", AgentActivity::working);
+    EXPECT_GT(model().widthMilliseconds(), 0);
+    EXPECT_EQ(model().surfaceFadeMilliseconds(), model().widthMilliseconds());
+
+    reduced = true;
+    motion.refresh();
+    EXPECT_TRUE(model().reduceMotion());
+    EXPECT_EQ(model().widthMilliseconds(), 0);
+    EXPECT_EQ(model().surfaceFadeMilliseconds(), 180) << "what fades, crossfades";
+
+    status("s1", AgentActivity::needsInput);
+    EXPECT_TRUE(model().glowLit());
+    status("s1", AgentActivity::working);
+    EXPECT_FALSE(model().glowLit());
+    EXPECT_FALSE(model().pillWidthLit()) << "no 0.2 s delay before the island narrows";
+
+    // The curtain fades without sliding and changes the layout at 0.2 s.
+    fixture.environment.settings->set(false, "showToolStatus");
+    EXPECT_DOUBLE_EQ(model().curtainOffset(), 0);
+    EXPECT_DOUBLE_EQ(model().curtainOpacity(), 0);
+    EXPECT_EQ(model().curtainMilliseconds(), 180);
+    viewClock->advance(0.2);
+    EXPECT_FALSE(model().displayedToolStatus());
+    EXPECT_DOUBLE_EQ(model().curtainOffset(), 0);
+    EXPECT_DOUBLE_EQ(model().curtainOpacity(), 1);
+}
+
+TEST_F(NotchPanelModelTest, theToolStatusNamesAWorkingSessionAsItsCardDoes) {
+    struct Case {
+        AgentActivity status;
+        std::optional<std::string> title;
+        std::optional<std::string> cwd;
+        QString name;
+    };
+    const std::vector<Case> cases{
+        {AgentActivity::working, "Fix the parser", std::nullopt, QStringLiteral("Fix the parser")},
+        {AgentActivity::needsInput, "Fix the parser", std::nullopt, QStringLiteral("Fix the parser")},
+        {AgentActivity::workingBackground, std::nullopt, "/work/skerrow", QStringLiteral("skerrow")},
+        // Only the stand-in title is left: nothing to name the session by.
+        {AgentActivity::working, std::nullopt, std::nullopt, QString()},
+        {AgentActivity::idle, "Fix the parser", std::nullopt, QString()},
+    };
+    for (const Case& c : cases) {
+        status("s1", c.status);
+        store.sessions().at("s1").sessionTitle = c.title;
+        store.sessions().at("s1").cwd = c.cwd;
+        store.refreshDerivedState(fixture.now);
+        EXPECT_EQ(model().toolStatusSessionName(), c.name) << c.title.value_or("") << c.cwd.value_or("");
+    }
+    EXPECT_EQ(model().toolStatusSessionKey(), QStringLiteral("center-project-s1"));
+}
+
+TEST_F(NotchPanelModelTest, aJumpFromTheQuestionCardFoldsTheIslandOnlyWhenAskedAndNeverForARemoteSession) {
+    status("s1", AgentActivity::needsInput);
+    store.questionQueue().push_back(QuestionRequest{AppStateTestStore::event("Notification"),
+                                                    QuestionPayload("Go on?", std::nullopt, std::nullopt,
+                                                                    std::nullopt, false),
+                                                    QuestionResolution::hook(fixture.slot("q1")), "q1", false,
+                                                    std::nullopt});
+    auto* card = qobject_cast<QuestionCardModel*>(model().questionCard());
+    ASSERT_TRUE(card);
+    int jumps = 0;
+    card->setJumpPresenter(JumpPresenter{[&](const SessionSnapshot&, const std::string&, AppState&) {
+        ++jumps;
+        return JumpOutcome::succeeded("herdr");
+    }});
+    const auto jumpAndSettle = [&] {
+        store.setSurface(IslandSurface::questionCard("s1"));
+        card->jumpToSession();
+        torvel::testing::runEventLoopFor(0.05);
+        return store.surface();
+    };
+
+    EXPECT_EQ(jumpAndSettle(), IslandSurface::questionCard("s1")) << "\"autoCollapseAfterSessionJump\" is off";
+    fixture.environment.settings->set(true, "autoCollapseAfterSessionJump");
+    store.sessions().at("s1").remoteHostId = "box";
+    EXPECT_EQ(jumpAndSettle(), IslandSurface::questionCard("s1")) << "a remote session";
+    store.sessions().at("s1").remoteHostId.reset();
+    EXPECT_EQ(jumpAndSettle(), IslandSurface::collapsed());
+    EXPECT_EQ(jumps, 3);
+}
+
+TEST_F(NotchPanelModelTest, theTipsPopoverIsReportedOpenAndClosedAndWordsItsState) {
+    model().tipsPopoverChanged(true);
+    EXPECT_TRUE(store.panelPopoversOpen().contains(PanelPopover::tips()));
+    EXPECT_EQ(model().foldStateValue(true), QStringLiteral("expanded"));
+    model().tipsPopoverChanged(false);
+    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_EQ(model().foldStateValue(false), QStringLiteral("collapsed"));
+    EXPECT_EQ(model().tipsLabel(), QStringLiteral("Tips"));
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QQuickWindow>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -34,7 +37,10 @@ protected:
     ViewHost& host() {
         if (!view) {
             const NotchPanelViewParameters inputs = islandInputs(store);
-            model = std::make_unique<NotchPanelModel>(inputs, NotchPanelModel::productionParts(nullptr, nullptr));
+            NotchPanelModel::Parts parts = NotchPanelModel::productionParts(nullptr, nullptr);
+            parts.motion = &motion;
+            parts.usageFeed = &usageFeed;
+            model = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
             view = std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
                                               QVariantMap{{"appState", QVariant::fromValue<QObject*>(&store)},
                                                           {"model", QVariant::fromValue<QObject*>(model.get())},
@@ -66,8 +72,36 @@ protected:
         return image.pixelColor(item->mapToScene(at).toPoint());
     }
 
+    // Two accounts read a minute ago, both selected, and one selected account without data.
+    void readUsage() {
+        const auto read = [&](const std::string& email, std::int64_t fiveHour, std::int64_t week) {
+            AccountMeter meter;
+            meter.accountKey = "uuid-" + email;
+            meter.email = email;
+            meter.windows = RateWindows{RateWindow{fiveHour, fixture.now + std::chrono::hours(2), 300},
+                                        RateWindow{week, fixture.now + std::chrono::hours(48), 10080}};
+            meter.fetchedAt = std::chrono::system_clock::now() - std::chrono::minutes(1);
+            return meter;
+        };
+        UsagePanelFeed::Readings readings;
+        readings.candidates = {{"A", read("ann@x.io", 30, 85)}, {"B", read("bo@x.io", 60, 10)}};
+        readings.selection = UsageSelection::make(true, {"A", "B", "gone"}, std::nullopt);
+        usageFeed.setReadings(readings);
+    }
+
+    void askForApproval() {
+        store.permissionQueue().push_back(PermissionRequest{
+            AppStateTestStore::event("PermissionRequest", {{"session_id", "s1"}, {"tool_name", "Bash"}}),
+            fixture.slot("p1"), "p1", false, false});
+        Q_EMIT store.permissionQueueChanged();
+        store.setSurface(IslandSurface::approvalCard("s1"));
+    }
+
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
+    bool reduced = false;
+    MotionPreference motion{[this] { return MotionPreferenceRule::Sources{reduced ? "1" : "0", {}, {}, {}}; }};
+    UsagePanelFeed usageFeed;
     std::unique_ptr<NotchPanelModel> model;
     std::unique_ptr<ViewHost> view;
 };
@@ -184,6 +218,173 @@ TEST_F(NotchPanelViewTest, aLanguageChangeRewordsTheRootViewAndTheChromeAtOnce) 
     EXPECT_EQ(textOf(host().item("idleReasonWord")), QString::fromStdString(L10n::text("idle_nothing_running", "de")));
     EXPECT_NE(textOf(host().item("idleReasonWord")), QStringLiteral("Nothing running"));
     EXPECT_NE(chrome.root()->property("sentence").toString(), englishChrome);
+}
+
+TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheRowsUnderAnAskCard) {
+    card("s1", AgentActivity::needsInput);
+    readUsage();
+    host();
+    store.setSurface(IslandSurface::sessionList());
+    settle(580);
+    QQuickItem* header = host().item("usagePanelHeader");
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(textOf(host().item("usageMainLabel")), QStringLiteral("ann"));
+    const std::vector<QQuickItem*> headerFigures = host().items("usageFigure");
+    ASSERT_GE(headerFigures.size(), 2u);
+    EXPECT_EQ(textOf(headerFigures[0]), QStringLiteral("70%")) << "what is left of the five-hour window";
+    EXPECT_EQ(textOf(headerFigures[1]), QStringLiteral("15%"));
+    EXPECT_LE(header->width(), 580 / 2 - 6) << "within the header budget";
+
+    askForApproval();
+    settle();
+    QQuickItem* footer = host().item("usageFooter");
+    ASSERT_TRUE(footer);
+    EXPECT_GT(footer->height(), 0);
+    QQuickItem* document = host().item("usageFooterDocument");
+    EXPECT_DOUBLE_EQ(footer->height(), std::ceil(document->height())) << "the footer holds its whole document";
+    const std::vector<QQuickItem*> rows = host().items("usageRow");
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<QQuickItem*> labels = host().items("usageRowLabel");
+    EXPECT_EQ(textOf(labels[0]), QStringLiteral("ann"));
+    EXPECT_EQ(textOf(labels[1]), QStringLiteral("bo"));
+    const std::vector<QQuickItem*> lines = host().items("usageLine");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(textOf(lines[0]), QStringLiteral("1 selected account has no data on this Mac right now."));
+    const QImage image = host().grab(QStringLiteral("NotchPanelView-usage"));
+    // The week figure of the first account is red (85 % used), drawn in the fill of its bar.
+    const std::vector<QQuickItem*> fills = host().items("usageFill");
+    QQuickItem* hot = nullptr;
+    for (QQuickItem* fill : fills) {
+        bool inFirstRow = false;
+        for (QQuickItem* up = fill; up; up = up->parentItem()) inFirstRow = inFirstRow || up == rows[0];
+        if (inFirstRow && fill->isVisible() && fill->width() < 5) hot = fill;
+    }
+    ASSERT_TRUE(hot);
+    const QColor red = pixel(image, hot, QPointF(hot->width() / 2, 1.5));
+    EXPECT_TRUE(near(red, QColor(0xFF, 0x62, 0x49), 40)) << describe(red);
+}
+
+TEST_F(NotchPanelViewTest, withoutAUsageReadingTheIslandDrawsNoUsage) {
+    card("s1", AgentActivity::needsInput);
+    host();
+    askForApproval();
+    settle(580);
+    EXPECT_FALSE(host().item("usagePanelHeader")->isVisible());
+    EXPECT_DOUBLE_EQ(host().item("usageFooter")->height(), 0);
+    EXPECT_TRUE(host().items("usageRow").empty());
+    EXPECT_TRUE(host().items("usageFigure").empty() || !host().items("usageFigure").front()->isVisible())
+        << "no figure is made up";
+    host().grab(QStringLiteral("NotchPanelView-usage-none"));
+
+    readUsage();
+    fixture.environment.settings->set(false, "showUsageStats");
+    settle();
+    EXPECT_FALSE(host().item("usagePanelHeader")->isVisible()) << "usage switched off";
+    EXPECT_DOUBLE_EQ(host().item("usageFooter")->height(), 0);
+}
+
+TEST_F(NotchPanelViewTest, theTipsButtonOpensTheTipsCardAndTheStoreHearsEveryClose) {
+    card("s1", AgentActivity::working);
+    host();
+    store.setSurface(IslandSurface::sessionList());
+    settle(580);
+    QQuickItem* info = host().item("infoButton");
+    ASSERT_TRUE(info);
+    QQuickItem* button = host().item("tipsButton");
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->property("tooltip").toString(), QStringLiteral("Tips"));
+    host().click(button);
+    EXPECT_TRUE(info->property("open").toBool());
+    EXPECT_TRUE(store.panelPopoversOpen().contains(PanelPopover::tips()));
+    host().grab(QStringLiteral("NotchPanelView-tips-open"));
+    auto* popover = info->findChild<QQuickWindow*>("tipsPopover");
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+
+    // Escape inside the card closes the popover, reported once.
+    int closes = 0;
+    QObject::connect(&store, &AppState::panelPopoversOpenChanged, [&] { closes += store.panelPopoversOpen().empty(); });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(popover, &escape);
+    EXPECT_FALSE(info->property("open").toBool());
+    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_EQ(closes, 1);
+
+    host().click(button);
+    host().click(button);
+    EXPECT_FALSE(info->property("open").toBool()) << "a second click closes it";
+    EXPECT_TRUE(store.panelPopoversOpen().empty());
+
+    host().click(button);
+    store.setSurface(IslandSurface::collapsed());
+    settle();
+    EXPECT_FALSE(info->property("open").toBool()) << "the island folded under the popover";
+    EXPECT_TRUE(store.panelPopoversOpen().empty());
+}
+
+TEST_F(NotchPanelViewTest, theToolStatusNamesTheWorkingSessionBeforeItsTool) {
+    card("s1", AgentActivity::working);
+    store.sessions().at("s1").sessionTitle = "Fix the parser";
+    store.sessions().at("s1").currentTool = "Bash";
+    store.refreshDerivedState(fixture.now);
+    settle();
+    QQuickItem* name = host().item("toolStatusSessionName");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(textOf(name), QStringLiteral("Fix the parser"));
+    EXPECT_TRUE(runEventLoopUntil([&] { return name->opacity() == 1; }, 1)) << name->opacity();
+    QQuickItem* tool = host().item("toolStatusTool");
+    EXPECT_LT(name->mapToScene({0, 0}).x(), tool->mapToScene({0, 0}).x());
+    const QImage image = host().grab(QStringLiteral("NotchPanelView-tool-status-name"));
+    const QColor ink = pixel(image, name, QPointF(1, name->height() / 2));
+    bool drawn = false;
+    for (double x = 0; x < name->width() && !drawn; x += 1) {
+        drawn = pixel(image, name, QPointF(x, name->height() / 2)).lightness() > 100;
+    }
+    EXPECT_TRUE(drawn) << "the name is drawn, not only laid out; first pixel " << describe(ink);
+}
+
+TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {
+    card("s1", AgentActivity::working);
+    reduced = true;
+    motion.refresh();
+    QQuickItem* island = host().item("island");
+    settle();
+    store.setSurface(IslandSurface::sessionList());
+    runEventLoopFor(0.02);
+    EXPECT_DOUBLE_EQ(island->width(), 580) << "no width morph";
+    EXPECT_EQ(host().item("tipsButton")->property("reduceMotion").toBool(), true);
+
+    store.setSurface(IslandSurface::collapsed());
+    reduced = false;
+    motion.refresh();
+    runEventLoopFor(0.02);
+    store.setSurface(IslandSurface::sessionList());
+    runEventLoopFor(0.02);
+    EXPECT_LT(island->width(), 580) << "with motion the width morphs";
+}
+
+TEST_F(NotchPanelViewTest, theTipsCardListsItsSectionsWithTheHotKeysSwitchedOn) {
+    fixture.environment.settings->set(true, "shortcut_approveAlways_enabled");
+    fixture.environment.settings->set(false, "shortcut_deny_enabled");
+    host();
+    const QVariantList sections = model->tipsSections();
+    QStringList headers;
+    for (const QVariant& section : sections) headers.push_back(section.toMap().value("header").toString());
+    EXPECT_EQ(headers, (QStringList{"TABS", "FOCUS", "CARDS", "USAGE", "KEYBOARD SHORTCUTS"}));
+    QStringList keys;
+    for (const QVariant& key : sections.back().toMap().value("shortcuts").toList()) keys.push_back(key.toMap().value("label").toString());
+    EXPECT_EQ(keys, (QStringList{"Toggle Panel", "Approve", "Approve Always", "Jump to Terminal"}));
+    EXPECT_TRUE(sections.front().toMap().value("sentences").toStringList().at(1).contains(QStringLiteral("Pending")));
+
+    ViewHost card(QStringLiteral("Panel/TipsCard.qml"), {{"sections", sections}, {"title", QStringLiteral("Tips")}},
+                  QSize(340, 560));
+    EXPECT_EQ(textOf(card.item("tipsTitle")), QStringLiteral("Tips"));
+    EXPECT_EQ(card.items("tipsSection").size(), 5u);
+    EXPECT_TRUE(textOf(card.items("tipsSentence").front()).contains(QStringLiteral("<b>Click</b>")));
+    EXPECT_DOUBLE_EQ(card.root()->width(), 340);
+    card.grab(QStringLiteral("TipsCard"));
 }
 
 } // namespace
