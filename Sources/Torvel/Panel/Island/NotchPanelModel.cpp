@@ -119,7 +119,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     questionCardModel->setJumpPresenter(JumpPresenter::app());
 
     // A new language re-words the island at once.
-    connect(&L10n::shared(), &L10n::languageChanged, this, &NotchPanelModel::changed);
+    connect(&L10n::shared(), &L10n::languageChanged, this, &NotchPanelModel::refresh);
     observeSettings();
 
     // Appearance: the budget's top band, and the glow as the pill stands now.
