@@ -20,7 +20,12 @@ Item {
 
     onOpenChanged: info.model.tipsPopoverChanged(open)
     // Leaving the screen closes the popover, a turn later, outside the layout pass that hid it.
-    onVisibleChanged: if (!visible) Qt.callLater(() => { if (!info.visible) info.open = false })
+    onVisibleChanged: if (!visible) closeUnseen.start()
+    Timer {
+        id: closeUnseen
+        interval: 0
+        onTriggered: if (!info.visible) info.open = false
+    }
     Component.onDestruction: if (open) info.model.tipsPopoverChanged(false)
 
     NotchIconButton {

@@ -35,13 +35,14 @@ Item {
         Repeater {
             model: card.sections
             delegate: Column {
+                id: section
                 required property var modelData
                 objectName: "tipsSection"
-                width: column.width
+                width: parent.width
                 spacing: 4
 
                 Text {
-                    text: modelData.header
+                    text: section.modelData.header
                     textFormat: Text.PlainText
                     color: ChromeBridge.color("textTertiary")
                     font.family: ChromeBridge.appFont(10, "semibold").family
@@ -49,17 +50,18 @@ Item {
                     font.weight: Font.DemiBold
                     font.letterSpacing: 0.6
                     Accessible.role: Accessible.Heading
-                    Accessible.name: modelData.spokenHeader
+                    Accessible.name: section.modelData.spokenHeader
                 }
                 Flow {
-                    visible: modelData.tabs.length > 0
+                    visible: section.modelData.tabs.length > 0
                     width: parent.width
                     spacing: 6
                     Repeater {
-                        model: modelData.tabs
+                        model: section.modelData.tabs
                         delegate: Text {
+                            id: tab
                             required property string modelData
-                            text: modelData
+                            text: tab.modelData
                             textFormat: Text.PlainText
                             color: ChromeBridge.color("textSecondary")
                             font: ChromeBridge.appFont(11, "medium")
@@ -67,13 +69,14 @@ Item {
                     }
                 }
                 Repeater {
-                    model: modelData.sentences
+                    model: section.modelData.sentences
                     // Our own wording with its emphasis, escaped by the model.
                     delegate: Text {
+                        id: sentence
                         required property string modelData
                         objectName: "tipsSentence"
-                        width: column.width
-                        text: modelData
+                        width: parent.width
+                        text: sentence.modelData
                         textFormat: Text.StyledText
                         wrapMode: Text.Wrap
                         color: ChromeBridge.color("textSecondary")
@@ -81,28 +84,30 @@ Item {
                     }
                 }
                 Repeater {
-                    model: modelData.legend
+                    model: section.modelData.legend
                     delegate: Text {
+                        id: entry
                         required property string modelData
-                        text: "· " + modelData
+                        text: "· " + entry.modelData
                         textFormat: Text.PlainText
                         color: ChromeBridge.color("textSecondary")
                         font: ChromeBridge.appFont(10.5, "regular")
                     }
                 }
                 Repeater {
-                    model: modelData.shortcuts
+                    model: section.modelData.shortcuts
                     delegate: Row {
+                        id: key
                         required property var modelData
                         spacing: 8
                         Text {
-                            text: modelData.combo
+                            text: key.modelData.combo
                             textFormat: Text.PlainText
                             color: ChromeBridge.color("textPrimary")
                             font: ChromeBridge.appFont(11, "semibold")
                         }
                         Text {
-                            text: modelData.label
+                            text: key.modelData.label
                             textFormat: Text.PlainText
                             color: ChromeBridge.color("textSecondary")
                             font: ChromeBridge.appFont(11, "regular")

@@ -29,18 +29,24 @@ Item {
             spacing: 2
             // The document's own height, not the viewport's, goes to the height budget, a turn later
             // so the report never feeds back into the layout it measured.
-            function report() { footer.model.reportUsageHeight(visible ? height : 0, Screen.devicePixelRatio) }
-            onHeightChanged: Qt.callLater(report)
-            onVisibleChanged: Qt.callLater(report)
-            Component.onCompleted: Qt.callLater(report)
+            onHeightChanged: reportLater.restart()
+            onVisibleChanged: reportLater.restart()
+            Component.onCompleted: reportLater.restart()
+
+            Timer {
+                id: reportLater
+                interval: 0
+                onTriggered: footer.model.reportUsageHeight(document.visible ? document.height : 0, Screen.devicePixelRatio)
+            }
 
             Repeater {
                 model: footer.model.usageRows
                 delegate: Item {
+                    id: row
                     required property var modelData
                     objectName: "usageRow"
                     x: 14
-                    width: document.width - 28
+                    width: parent.width - 28
                     height: 22
                     Text {
                         objectName: "usageRowLabel"
@@ -48,7 +54,7 @@ Item {
                         anchors.right: figures.left
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.tier.length > 0 ? modelData.label + " · " + modelData.tier : modelData.label
+                        text: row.modelData.tier.length > 0 ? row.modelData.label + " · " + row.modelData.tier : row.modelData.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: ChromeBridge.color("textSecondary")
@@ -60,18 +66,18 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
                         UsageMeterFigure {
-                            label: modelData.fiveLabel
-                            text: modelData.fiveText
-                            fill: modelData.fiveFill
-                            hue: modelData.fiveHue
-                            hueAlpha: modelData.hueAlpha
+                            label: row.modelData.fiveLabel
+                            text: row.modelData.fiveText
+                            fill: row.modelData.fiveFill
+                            hue: row.modelData.fiveHue
+                            hueAlpha: row.modelData.hueAlpha
                         }
                         UsageMeterFigure {
-                            label: modelData.weekLabel
-                            text: modelData.weekText
-                            fill: modelData.weekFill
-                            hue: modelData.weekHue
-                            hueAlpha: modelData.hueAlpha
+                            label: row.modelData.weekLabel
+                            text: row.modelData.weekText
+                            fill: row.modelData.weekFill
+                            hue: row.modelData.weekHue
+                            hueAlpha: row.modelData.hueAlpha
                         }
                     }
                 }
@@ -80,11 +86,12 @@ Item {
                 model: (footer.model.usageOrphanLine.length > 0 ? [footer.model.usageOrphanLine] : [])
                            .concat(footer.model.usageLoginLines)
                 delegate: Text {
+                    id: line
                     required property string modelData
                     objectName: "usageLine"
                     x: 14
-                    width: document.width - 28
-                    text: modelData
+                    width: parent.width - 28
+                    text: line.modelData
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: ChromeBridge.color("textTertiary")
