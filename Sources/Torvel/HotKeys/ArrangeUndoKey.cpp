@@ -1,14 +1,52 @@
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 
-#include "Torvel/Shell/StandInLog.h"
+#include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Panel/KeyablePanel.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Organization/ArrangeUndoKeyRule.h"
+
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace torvel {
+namespace {
 
-ArrangeUndoKey ArrangeUndoKey::standIn() {
+const Log& keyLog() {
+    static const Log log("ArrangeUndoKey");
+    return log;
+}
+
+bool textHasFocus(const QWindow* window) {
+    const auto* quick = qobject_cast<const QQuickWindow*>(window);
+    const QQuickItem* focus = quick ? quick->activeFocusItem() : nullptr;
+    return focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"));
+}
+
+} // namespace
+
+ArrangeUndoKey ArrangeUndoKey::make() {
     ArrangeUndoKey key;
-    key.handle = [](const QKeyEvent&, const QWindow*, const std::function<bool(const QWindow*)>&, AppState&) {
-        logStandInOnce("arrange-undo key");
-        return false;
+    key.handle = [](const QKeyEvent& event, const QWindow* target,
+                    const std::function<bool(const QWindow*)>& isPanelWindow, AppState& appState) {
+        if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Z) return false;
+        const Qt::KeyboardModifiers held =
+            event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!(held & Qt::ControlModifier)) return false;
+        ArrangeUndoKeyRule::Facts facts;
+        facts.chord = held == Qt::ControlModifier;
+        facts.panel = target && isPanelWindow(target);
+        facts.text = textHasFocus(target);
+        const auto* panel = qobject_cast<const KeyablePanel*>(target);
+        facts.hidden = panel && panel->hiddenByRule();
+        facts.list = appState.surface().kind() == IslandSurface::Kind::sessionList;
+        facts.autoRepeat = event.isAutoRepeat();
+        facts.receipt = appState.arrangement().undoableReceipt().has_value();
+        const bool handled = ArrangeUndoKeyRule::handled(facts);
+        keyLog().info(ArrangeUndoKeyRule::logLine(facts, handled));
+        if (handled) appState.undoLastArrange();
+        return handled;
     };
     return key;
 }

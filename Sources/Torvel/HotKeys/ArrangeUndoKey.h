@@ -9,15 +9,16 @@ namespace torvel {
 
 class AppState;
 
-// Routes the arrange-undo key pressed in the panel to the panel organisation's undo.
+// Routes the arrange-undo key (Control-Z) pressed in the panel to the panel organisation's undo.
 struct ArrangeUndoKey {
     // True when the key press was used (the caller swallows it); false passes it on.
     std::function<bool(const QKeyEvent& event, const QWindow* target,
                        const std::function<bool(const QWindow* window)>& isPanelWindow, AppState& appState)>
         handle;
 
-    // Until the panel's undo exists every key passes on.
-    static ArrangeUndoKey standIn();
+    // Undoes the newest arrangement while the session list shows, no text field has the focus and
+    // exactly Control is held; every other press passes on. Each press of Z is logged.
+    static ArrangeUndoKey make();
 };
 
 } // namespace torvel

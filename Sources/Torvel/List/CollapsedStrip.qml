@@ -16,7 +16,6 @@ Item {
 
     signal toggleFold()
     signal hover(bool inside)
-    signal menuRequested()
 
     implicitHeight: 40
 
@@ -85,10 +84,9 @@ Item {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: strip.hover(true)
         onExited: strip.hover(false)
-        onClicked: mouse => mouse.button === Qt.RightButton ? strip.menuRequested() : strip.toggleFold()
+        onClicked: strip.toggleFold()
     }
 
     Accessible.role: Accessible.Button

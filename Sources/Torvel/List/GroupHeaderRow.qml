@@ -18,7 +18,6 @@ Item {
 
     signal toggleFold()
     signal hover(bool inside)
-    signal menuRequested()
     signal pinToggled()
     // A press that moved 6 points drags the group, from the press to the pointer, both in the
     // scene: the header itself moves with the drag. The release that follows is no fold (the list
@@ -99,7 +98,6 @@ Item {
 
         anchors.fill: parent
         hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: header.hover(true)
         onExited: header.hover(false)
         onPressed: mouse => {
@@ -123,7 +121,7 @@ Item {
             pointer.dragging = false
             header.dragEnded()
         }
-        onClicked: mouse => mouse.button === Qt.RightButton ? header.menuRequested() : header.toggleFold()
+        onClicked: header.toggleFold()
     }
 
     Accessible.role: Accessible.Button

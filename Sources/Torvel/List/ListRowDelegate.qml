@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Shapes
+import Torvel.Chrome
 import Torvel.Chrome.Tabs
 import Torvel.List
 import Torvel.List.Drag
+import Torvel.Menus
 
 // One keyed row of the list's content, drawn by its kind.
 Item {
@@ -110,7 +113,6 @@ Item {
             hovered: row.hovered
             first: row.opensSection && row.y === 0
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
-            onMenuRequested: row.controller.openHeaderMenu(row.sectionLabel)
             onPinToggled: row.controller.togglePin(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
             // The header draws no trailing buttons: the whole of it is a handle.
@@ -120,6 +122,15 @@ Item {
                 row.controller.drag.groupDragChanged(row.sectionLabel, 0, row.x + from.x, row.y + from.y, row.y + to.y)
             }
             onDragEnded: row.controller.drag.groupDragEnded(row.sectionLabel)
+
+            GroupHeaderMenuView {
+                objectName: "groupHeaderMenu"
+                anchors.fill: parent
+                controller: row.controller
+                label: row.sectionLabel
+                active: row.controller.menusActive
+                Accessible.ignored: true
+            }
         }
     }
     Component {
@@ -131,8 +142,16 @@ Item {
             dots: row.dots
             hovered: row.hovered
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
-            onMenuRequested: row.controller.openHeaderMenu(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
+
+            GroupHeaderMenuView {
+                objectName: "groupHeaderMenu"
+                anchors.fill: parent
+                controller: row.controller
+                label: row.sectionLabel
+                active: row.controller.menusActive
+                Accessible.ignored: true
+            }
         }
     }
     Component {
@@ -151,9 +170,45 @@ Item {
     }
     Component {
         id: landingRow
+        // Inside a group a move emptied: where a card can be dropped back.
         Item {
             objectName: "arrangeLandingRow"
             implicitHeight: 28
+
+            Item {
+                id: landing
+                x: 12
+                width: parent.width - 24
+                height: 22
+                anchors.verticalCenter: parent.verticalCenter
+
+                Shape {
+                    anchors.fill: parent
+                    Accessible.ignored: true
+                    ShapePath {
+                        strokeColor: ChromeBridge.color("cardEdge")
+                        strokeWidth: 1
+                        strokeStyle: ShapePath.DashLine
+                        dashPattern: [3, 3]
+                        fillColor: "transparent"
+                        PathSvg { path: ChromeBridge.innerBorderPath(landing.width, landing.height, 6, 1) }
+                    }
+                }
+                Text {
+                    objectName: "arrangeLandingText"
+                    anchors.fill: parent
+                    leftPadding: 10
+                    rightPadding: 10
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignLeft
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    text: ChromeBridge.text("arrange_empty_landing", ChromeBridge.language)
+                    color: ChromeBridge.color("textTertiary")
+                    font: ChromeBridge.roleFont("caption")
+                }
+            }
         }
     }
     Component {

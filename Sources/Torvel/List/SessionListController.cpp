@@ -5,9 +5,9 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/List/GroupHeaderMenuBuilder.h"
-#include "Torvel/Menus/MenuRenderer.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/LocalizedCase.h"
+#include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Panel/PanelChromeCharge.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
@@ -22,11 +22,9 @@
 #include "TorvelCore/Organization/PanelOrganizationStore.h"
 #include "TorvelCore/Organization/PanelPinsStore.h"
 #include "TorvelCore/Organization/PanelTab.h"
-#include "TorvelCore/Organization/SessionPinKey.h"
 #include "TorvelCore/Organization/TabLens.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
-#include <QCursor>
 #include <QMetaObject>
 
 namespace torvel {
@@ -155,6 +153,7 @@ void SessionListController::follow() {
         watch(store, &AppState::jumpFailuresChanged);
         watch(store, &AppState::panelPopoversOpenChanged);
         watch(store, &AppState::surfaceChanged);
+        watch(&store->arrangement(), &PanelArrangement::organizationChanged);
     }
     if (PanelHeightBudget* budget = budgetValue.data()) {
         watch(budget, &PanelHeightBudget::usableChanged);
@@ -254,8 +253,10 @@ void SessionListController::rebuild() {
     const std::string lang = L10n::shared().currentEffectiveLanguage();
 
     GroupingInput input;
-    input.panel = reads.panelGroups(sessions, hidden);
+    input.panel = reads.panelGroups ? reads.panelGroups(sessions, hidden)
+                                    : store->arrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
+    input.arrangeHeldGroups = store->arrangement().heldGroups();
     input.sealed = sealed;
     input.pending = pending;
     input.membership = store->currentTabMembership();
@@ -367,8 +368,7 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
             placement.isPinned = section.isPinned;
             placement.isSealed = sealed.contains(id);
             placement.isJustDone = lane.contains(id);
-            // Cards pin by their folder until pane names come, as the organisation's reads key them.
-            if (keyed) placement.pinKey = sessionPinKey(std::nullopt, session->second.cwd, session->second.source);
+            if (keyed) placement.pinKey = storeValue->arrangement().pinKey(id);
             placements.emplace(id, std::move(placement));
         }
     };
@@ -613,17 +613,25 @@ std::vector<MenuItem> SessionListController::headerMenu(const std::string& label
     actions.togglePin = [self, label] {
         if (self) self->togglePin(label);
     };
+    actions.archiveGroup = [self](const std::vector<std::string>& ids) {
+        if (self && self->storeValue) self->storeValue->archiveGroup(ids);
+    };
+    actions.moveGroupUp = [self, label] {
+        if (self) self->dragController->moveGroup(QString::fromStdString(label), -1, true);
+    };
+    actions.moveGroupDown = [self, label] {
+        if (self) self->dragController->moveGroup(QString::fromStdString(label), 1, true);
+    };
     return GroupHeaderMenuBuilder::build(model, sharedTextLookup(), actions);
 }
 
-void SessionListController::openHeaderMenu(const QString& label) {
-    std::vector<MenuItem> items = headerMenu(label.toStdString());
-    if (!items.empty()) MenuRenderer::popLater(std::move(items), [] { return QCursor::pos(); });
+void SessionListController::togglePin(const std::string& label) {
+    if (AppState* store = storeValue.data()) store->arrangement().togglePinnedWorkspace(label);
+    scheduleRebuild();
 }
 
-void SessionListController::togglePin(const std::string& label) {
-    PanelPinsStore::toggle(label, PanelPinsStore::workspacesKey, *SettingsStore::defaults());
-    scheduleRebuild();
+void SessionListController::storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce) {
+    store.arrangement().moveCard(move, announce);
 }
 
 void SessionListController::reportCardFrame(const QString& id, double x, double y, double width, double height) {
@@ -672,8 +680,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     host.isPinnedCard = [this](const std::string& id) {
         const std::optional<std::string> key = pinKey(id);
         if (!key) return false;
-        const std::vector<std::string> pinned =
-            PanelPinsStore::list(PanelPinsStore::sessionsKey, *SettingsStore::defaults());
+        const std::vector<std::string>& pinned = storeValue->arrangement().pins().pinnedSessions;
         return std::find(pinned.begin(), pinned.end(), *key) != pinned.end();
     };
     host.wellOpen = [](const std::string& id) { return ConversationPreviewCenter::shared().openSessionId() == id; };
@@ -688,16 +695,14 @@ SessionListDragController::Host SessionListController::dragHost() {
         ConversationPreviewCenter::shared().pointerLeftTheCards();
     };
     host.moveCard = [this](const MoveActions::CardMove& move, bool announce) { storeCardMove(move, announce); };
-    host.moveGroup = [this](const GroupDragGeometry::GroupMove& move, bool) { moveGroup(move); };
+    host.moveGroup = [this](const GroupDragGeometry::GroupMove& move, bool announce) { moveGroup(move, announce); };
     host.text = sharedTextLookup();
     return host;
 }
 
 std::optional<std::string> SessionListController::pinKey(const std::string& id) const {
     if (!storeValue) return std::nullopt;
-    auto found = storeValue->sessionMap().find(id);
-    if (found == storeValue->sessionMap().end()) return std::nullopt;
-    return sessionPinKey(std::nullopt, found->second.cwd, found->second.source);
+    return storeValue->arrangement().pinKey(id);
 }
 
 double SessionListController::edgeScroll(double pointerY) {
@@ -710,13 +715,16 @@ double SessionListController::edgeScroll(double pointerY) {
     return distance;
 }
 
-void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move) {
+void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, bool announce) {
     std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
     const std::variant<OrganizationEnvelope, PanelOrganizationStore::StoreError> before =
         PanelOrganizationStore::loadOrMigrate(*defaults, OrganizationMigrationInput{});
     if (const OrganizationEnvelope* document = std::get_if<OrganizationEnvelope>(&before)) {
-        // The arrange undo offer has no home yet; the receipt goes unused until it does.
-        GroupMoveStore::apply(move, *document, *defaults);
+        const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
+        if (AppState* store = storeValue.data()) {
+            if (receipt) store->arrangement().offerArrangeUndo(*receipt, *document, announce);
+            store->arrangement().reload();
+        }
     }
     scheduleRebuild();
 }

@@ -73,10 +73,11 @@ public:
 
     // Neighbouring subsystems' answers; tests and later subsystems replace them.
     SessionListReads reads = SessionListReads::standIn();
-    // The organisation's move of a dropped card; nothing moves cards in the stored arrangement
-    // yet, so the neutral answer leaves the order as it is.
+    // The move of a dropped or stepped card: by default the store's arrangement stores it.
     std::function<void(const MoveActions::CardMove& move, bool announce)> storeCardMove =
-        [](const MoveActions::CardMove&, bool) {};
+        [this](const MoveActions::CardMove& move, bool announce) {
+            if (AppState* target = store()) storeArrangementMove(*target, move, announce);
+        };
 
     AppState* store() const;
     void setStore(AppState* store);
@@ -149,9 +150,7 @@ public:
     // the just-done lane never fold; nothing changes during a drag or before the organisation is ready.
     Q_INVOKABLE void toggleCollapsed(const QString& label);
     Q_INVOKABLE void headerHovered(const QString& label, bool inside);
-    // The header's context menu, at the pointer; nothing for the plate and the lane.
-    Q_INVOKABLE void openHeaderMenu(const QString& label);
-    // The menu the header would open now, as a tree.
+    // The menu the header would open now, as a tree; nothing for the plate and the lane.
     std::vector<MenuItem> headerMenu(const std::string& label);
     // Pins an unpinned group to the top, unpins a pinned one.
     void togglePin(const std::string& label);
@@ -192,6 +191,7 @@ Q_SIGNALS:
     void rebuilt();
 
 private:
+    static void storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce);
     void scheduleRebuild();
     void rebuild();
     void follow();
@@ -202,7 +202,7 @@ private:
     SessionListDragController::Host dragHost();
     std::optional<std::string> pinKey(const std::string& id) const;
     double edgeScroll(double pointerY);
-    void moveGroup(const GroupDragGeometry::GroupMove& move);
+    void moveGroup(const GroupDragGeometry::GroupMove& move, bool announce);
 
     QPointer<AppState> storeValue;
     QPointer<PanelHeightBudget> budgetValue;

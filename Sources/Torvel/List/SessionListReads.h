@@ -13,12 +13,13 @@
 namespace torvel {
 
 // What the list asks of subsystems that have no answer of their own in the store yet. Each
-// stand-in gives the neutral answer: the plain folder grouping, no just-done lane, no held
-// plate, closed conversation wells, no subagent rail and no moves onto the plate.
+// stand-in gives the neutral answer: no just-done lane, no held plate, closed conversation wells,
+// no subagent rail and no moves onto the plate.
 struct SessionListReads {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
-    // The panel's plate ids and groups over the cards that are not hidden.
+    // The panel's plate ids and groups over the cards that are not hidden; when empty, the
+    // store's arrangement draws them.
     std::function<PanelGroups(const Sessions& sessions, const std::set<std::string>& hidden)> panelGroups;
     // The cards the done engine seats in the just-done lane, in lane order.
     std::function<std::vector<std::string>()> justDoneLane;

@@ -21,6 +21,8 @@ struct SessionCardMenuHost {
     SessionCardMenuModel model;
     SessionCardMenuActions actions;
     std::function<std::vector<PanelConversationDestination>()> resolveMoveDestinations;
+    // Whether the card sits in a home of the user's choosing; when absent, the model's `movedHome`.
+    std::function<bool()> resolveMovedHome;
     std::function<std::optional<std::string>()> resolveBackToGroupTitle;
     std::function<std::optional<ReminderMenuModel>()> resolveReminderMenu;
     // True as a menu starts tracking, false once it has closed.

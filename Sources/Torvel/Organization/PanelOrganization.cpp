@@ -21,7 +21,7 @@ PanelOrganization PanelOrganization::make() {
     organization.pinKeys = [](const Sessions& sessions) {
         std::map<std::string, std::string> keys;
         for (const auto& [id, session] : sessions) {
-            keys.emplace_hint(keys.end(), id, sessionPinKey(std::nullopt, session.cwd, session.source));
+            keys.emplace_hint(keys.end(), id, cardPinKey(id, session, std::nullopt));
         }
         return keys;
     };

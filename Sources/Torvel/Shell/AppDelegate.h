@@ -90,7 +90,7 @@ public:
         HookInstaller hookInstaller = HookInstaller::live();
         SoundManager soundManager = SoundManager::standIn();
         JumpPresenter jumpPresenter = JumpPresenter::standIn();
-        ArrangeUndoKey arrangeUndoKey = ArrangeUndoKey::standIn();
+        ArrangeUndoKey arrangeUndoKey = ArrangeUndoKey::make();
         ShortcutRunCenter shortcutRunCenter = ShortcutRunCenter::standIn();
         ClaudeUsageAskChildren claudeUsageAskChildren = ClaudeUsageAskChildren::standIn();
         CodexUsageAskClients codexUsageAskClients = CodexUsageAskClients::standIn();

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Organization/PanelArrangement.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Text/Text.h"
@@ -58,6 +59,7 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     if (now.isOpen()) claudeCode.refreshAgentListIfDue();
     if (now != old) islandMenuVerbExitPendingValue = false;
     if (listBefore && !listNow) listLeftTheScreen(now);
+    if (now.kind() == IslandSurface::Kind::collapsed) arrangementValue->arrangeSessionEnded();
 }
 
 void AppState::listLeftTheScreen(const IslandSurface& to) {

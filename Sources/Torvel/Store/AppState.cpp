@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Installer/CursorYoloMode.h"
+#include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -43,6 +44,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       engine(std::move(statusClock), StatusConstants::standard()),
       doneRecordLogValue(std::move(doneRecordLog)) {
     liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
+    arrangementValue = makeArrangement();
     connectTopicSignals();
 }
 

@@ -67,6 +67,8 @@
 
 namespace torvel {
 
+class PanelArrangement;
+
 // The app's single observable store, on the main thread: every card, the two ask queues with
 // the reply slots of their held connections, what the island shows, and the values the views
 // derive from them. It is the status driver's conformer and the hook server's intake.
@@ -521,6 +523,23 @@ Q_SIGNALS:
 private:
     ArchiveUndoStack archiveUndoValue;
     int announcedArchivedRowCount = 0;
+
+public:
+    // ===== Placement (AppState+Placement.cpp) =====
+
+    // The panel's arrangement: the organisation copies, card moves, pins, homes and arrange undo.
+    PanelArrangement& arrangement() { return *arrangementValue; }
+    const PanelArrangement& arrangement() const { return *arrangementValue; }
+    // A parked card keeps its place out of the needs-you plate until it is unparked.
+    Q_INVOKABLE void parkSession(const QString& sessionId);
+    Q_INVOKABLE void unparkSession(const QString& sessionId);
+    // Undoes the newest arrangement of this opening of the panel; false when there is none.
+    Q_INVOKABLE bool undoLastArrange();
+
+private:
+    std::unique_ptr<PanelArrangement> makeArrangement();
+
+    std::unique_ptr<PanelArrangement> arrangementValue;
 
 public:
     // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====

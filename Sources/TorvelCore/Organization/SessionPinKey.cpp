@@ -13,4 +13,10 @@ std::string sessionPinKey(std::optional<std::string_view> paneName, std::optiona
     return std::string(source) + "|" + std::string(cwd.value_or(""));
 }
 
+std::string cardPinKey(const std::string& sessionId, const SessionSnapshot& session,
+                       std::optional<std::string_view> paneName) {
+    if (session.source == "claudechat" || session.source == "cowork") return sessionId;
+    return sessionPinKey(paneName, session.cwd, session.source);
+}
+
 } // namespace torvel

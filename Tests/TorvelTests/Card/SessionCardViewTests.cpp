@@ -362,14 +362,16 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
 
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     host->settle();
-    EXPECT_EQ(titles, std::vector<std::string>{sharedTextLookup()("dismiss_needs_you_menu")});
+    const TextLookup string = sharedTextLookup();
+    EXPECT_EQ(titles, (std::vector<std::string>{string("dismiss_needs_you_menu"), string("park_session_menu"),
+                                                 string("menu_pin")}));
     EXPECT_EQ(engaged, (std::vector<std::set<std::string>>{{"asks"}, {}}));
     EXPECT_TRUE(store.jumpFailures().empty()) << "the menu's click is not a tap";
 
     models.back()->setPlacement({.menusActive = false});
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     host->settle();
-    EXPECT_EQ(titles.size(), 1u) << "no menu while the card's menus are off";
+    EXPECT_EQ(titles.size(), 3u) << "no menu while the card's menus are off";
 
     auto gone = show("asks");
     std::function<void(bool)> lateClose;

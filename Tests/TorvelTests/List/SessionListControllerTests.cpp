@@ -150,13 +150,13 @@ TEST_F(SessionListControllerTest, theHeaderMenuFoldsAndPinsItsGroup) {
         for (const MenuItem& item : list.controller.headerMenu(label)) result.push_back(item.title);
         return result;
     };
-    EXPECT_EQ(titles("web"), (std::vector<std::string>{"Collapse", "Pin"}));
+    EXPECT_EQ(titles("web"), (std::vector<std::string>{"Archive group", "", "Move group up", "Collapse", "Pin"}));
     for (const MenuItem& item : list.controller.headerMenu("web")) {
         if (item.title == "Pin") item.run();
     }
     list.settle();
     EXPECT_EQ(list.rowKeys().front(), "h:web") << "the pinned group moved to the top";
-    EXPECT_EQ(titles("web"), (std::vector<std::string>{"Collapse", "Unpin"}));
+    EXPECT_EQ(titles("web"), (std::vector<std::string>{"Archive group", "", "Collapse", "Unpin"}));
 }
 
 TEST_F(SessionListControllerTest, aMeasuredFirstCardReplacesItsEstimateOnce) {

@@ -2,6 +2,8 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
+#include "Torvel/Organization/PanelArrangement.h"
+#include "TorvelCore/Organization/CardConversationIdentity.h"
 #include "TorvelCore/Organization/PanelGroupDerivation.h"
 #include "TorvelCore/Organization/PanelGrouping.h"
 #include "TorvelCore/Organization/PanelOrganizationStore.h"
@@ -177,3 +179,75 @@ TEST_F(SessionListViewDragTest, aDropOnAnAppGroupShowsItsRefusalAndMovesNothing)
 
 
 
+
+TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.card("w1", "web");
+    list.test.store->setSurface(IslandSurface::sessionList());
+    ViewHost host = show(list);
+    QQuickItem* first = row(host, "c:a1");
+    QQuickItem* webCard = row(host, "c:w1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(webCard, nullptr);
+
+    const QPointF from = first->mapToScene({first->width() / 3, first->height() / 2});
+    const QPointF to = webCard->mapToScene({webCard->width() / 3, webCard->height() * 0.85});
+    dragTo(host, from, to);
+    release(host, to);
+    runEventLoopFor(0.4);
+
+    const AppState::Sessions& sessions = list.test.store->sessionMap();
+    const auto key = [&](const std::string& id) { return cardConversationIdentity(id, sessions.at(id)).storageKey(); };
+    const std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(*SettingsStore::defaults());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->homes.at(key("a1")), "web");
+    EXPECT_EQ(stored->cardOrder.at("web"), (std::vector<std::string>{key("w1"), key("a1")}))
+        << "dropped below w1, the card is stored after it";
+    const std::vector<std::string> keys = list.rowKeys();
+    const auto at = [&](const std::string& rowKey) { return std::find(keys.begin(), keys.end(), rowKey) - keys.begin(); };
+    EXPECT_LT(at("h:web"), at("c:w1"));
+    EXPECT_LT(at("c:w1"), at("c:a1")) << "the list draws the stored order";
+
+    EXPECT_TRUE(list.test.store->undoLastArrange());
+    runEventLoopFor(0.4);
+    const std::vector<std::string> undone = list.rowKeys();
+    const auto undoneAt = [&](const std::string& rowKey) {
+        return std::find(undone.begin(), undone.end(), rowKey) - undone.begin();
+    };
+    EXPECT_LT(undoneAt("c:a1"), undoneAt("h:web")) << "the undo brings the card back to its group";
+    EXPECT_FALSE(list.test.store->undoLastArrange());
+}
+
+TEST_F(SessionListViewDragTest, aGroupEmptiedByADropStaysWithItsLandingRowUntilTheIslandCollapses) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("w1", "web");
+    list.test.store->setSurface(IslandSurface::sessionList());
+    ViewHost host = show(list);
+    QQuickItem* dragged = row(host, "c:w1");
+    QQuickItem* target = row(host, "c:a1");
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_NE(target, nullptr);
+
+    const QPointF from = dragged->mapToScene({dragged->width() / 3, dragged->height() / 2});
+    const QPointF to = target->mapToScene({target->width() / 3, target->height() * 0.85});
+    dragTo(host, from, to);
+    release(host, to);
+    runEventLoopFor(0.4);
+
+    EXPECT_EQ(headerTitles(host), (QStringList{"API", "WEB"})) << "the emptied group is still drawn";
+    QQuickItem* landing = host.item("arrangeLandingRow");
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(textOf(host.item("arrangeLandingText")), QStringLiteral("Empty · drop a card here"));
+    EXPECT_EQ(host.item("arrangeLandingText")->height(), 22);
+    EXPECT_EQ(host.item("arrangeLandingText")->mapToItem(landing, {0, 0}).x(), 12);
+    host.grab(QStringLiteral("SessionList-arrange-landing"));
+
+    list.test.store->setSurface(IslandSurface::collapsed());
+    list.test.store->setSurface(IslandSurface::sessionList());
+    runEventLoopFor(0.4);
+    EXPECT_EQ(host.item("arrangeLandingRow"), nullptr) << "the hold ends with the panel's opening";
+    EXPECT_EQ(headerTitles(host), QStringList{"API"});
+}

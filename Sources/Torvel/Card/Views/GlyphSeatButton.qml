@@ -68,8 +68,10 @@ Item {
         id: hover
     }
 
+    // The press is the button's alone: the card's own tap area below must not take it.
     TapHandler {
         enabled: seat.clickable
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: seat.activated()
     }
 }

@@ -502,8 +502,28 @@ Item {
                     height: 20
                     spacing: 6
 
+                    Item {
+                        objectName: "reminderSeat"
+                        width: 16
+                        height: 20
+                        Accessible.ignored: true
+                    }
+                    Item {
+                        objectName: "prioritySeat"
+                        width: 16
+                        height: 20
+
+                        PriorityToggleButton {
+                            anchors.fill: parent
+                            isMarked: card.model.parked
+                            isHovering: card.model.hovered
+                            alwaysVisible: true
+                            reservesSlot: true
+                            onActivated: card.model.togglePriority()
+                        }
+                    }
                     Repeater {
-                        model: ["reminderSeat", "prioritySeat", "stateSeat", "pinSeat"]
+                        model: ["stateSeat", "pinSeat"]
                         delegate: Item {
                             required property string modelData
                             objectName: modelData

@@ -2,6 +2,7 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Card/DwellZone.h"
@@ -69,6 +70,8 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
     connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
     connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
     connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
+    // Pins and homes feed the card's menu.
+    connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::refresh);
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);
     refresh();
 }
@@ -142,6 +145,18 @@ void SessionCardModel::click() {
     if (store) store->handleCardClick(sessionId, jumpPresenter);
 }
 
+void SessionCardModel::togglePriority() {
+    if (!store) return;
+    const auto found = store->sessionMap().find(sessionId);
+    if (found == store->sessionMap().end()) return;
+    const QString id = QString::fromStdString(sessionId);
+    if (found->second.parked) {
+        store->unparkSession(id);
+    } else {
+        store->parkSession(id);
+    }
+}
+
 void SessionCardModel::dismissJumpFailure() {
     if (store) store->dismissJumpFailure(sessionId);
 }
@@ -158,13 +173,20 @@ void SessionCardModel::runAccessibilityAction(int index) {
 }
 
 SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) const {
-    // Only entries whose store side exists are offered: renaming, priorities, pins and moves wait
-    // for theirs.
+    // Only entries whose store side exists are offered: renaming waits for its own.
     SessionCardMenuHost host;
     host.model.sessionId = sessionId;
     host.model.source = session.source;
     host.model.sourceLabel = session.sourceLabel();
     host.model.needsYou = session.status == AgentActivity::needsInput;
+    host.model.parked = session.parked;
+    host.model.canPark = !session.parked;
+    const std::optional<std::string> pin = store ? store->arrangement().pinKey(sessionId) : std::nullopt;
+    host.model.canPin = pin.has_value();
+    if (pin) {
+        const std::vector<std::string>& pinned = store->arrangement().pins().pinnedSessions;
+        host.model.pinned = std::find(pinned.begin(), pinned.end(), *pin) != pinned.end();
+    }
     QPointer<AppState> target = store;
     const std::string id = sessionId;
     host.actions.onDismissNeedsYou = [target, id] {
@@ -174,6 +196,28 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) c
     host.model.canArchive = !host.model.needsYou && !session.reminderHasRung();
     host.actions.onArchive = [target, id] {
         if (target) target->archiveSessionByHand(id);
+    };
+    host.actions.onPark = [target, id] {
+        if (target) target->parkSession(QString::fromStdString(id));
+    };
+    host.actions.onUnpark = [target, id] {
+        if (target) target->unparkSession(QString::fromStdString(id));
+    };
+    host.actions.onTogglePin = [target, pin] {
+        if (target && pin) target->arrangement().togglePinnedSession(*pin);
+    };
+    host.actions.onBackToFolder = [target, id] {
+        if (target) target->arrangement().releaseCardHome(id);
+    };
+    host.actions.onMoveToGroup = [target, id](const std::string& destination) {
+        if (target) target->arrangement().moveConversation(id, destination);
+    };
+    host.resolveMoveDestinations = [target, id] {
+        return target ? target->arrangement().conversationMoveDestinations(id) : std::vector<PanelConversationDestination>{};
+    };
+    host.resolveMovedHome = [target, id] { return target && target->arrangement().cardHasHome(id); };
+    host.resolveBackToGroupTitle = [target, id] {
+        return target ? target->arrangement().naturalGroupTitle(id) : std::nullopt;
     };
     host.onTracking = [target, id](bool isOpen) {
         if (target) target->cardMenuTracking(id, isOpen);
@@ -227,6 +271,7 @@ void SessionCardModel::refresh() {
     footLightOpacity = p.footLightOpacity;
     columnWidth = p.columnWidth;
     cowork = p.cowork;
+    parked = session.parked;
 
     rows.clear();
     shownRows.clear();

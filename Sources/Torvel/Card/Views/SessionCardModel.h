@@ -54,6 +54,7 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(double footLightOpacity MEMBER footLightOpacity NOTIFY changed)
     Q_PROPERTY(double columnWidth MEMBER columnWidth NOTIFY changed)
     Q_PROPERTY(bool cowork MEMBER cowork NOTIFY changed)
+    Q_PROPERTY(bool parked MEMBER parked NOTIFY changed)
     Q_PROPERTY(double baseSize MEMBER baseSize NOTIFY changed)
     Q_PROPERTY(double smallSize MEMBER smallSize NOTIFY changed)
 
@@ -136,6 +137,8 @@ public:
     double doneFootGlow() const { return momentLights[2]; }
     bool doneMomentRunning() const { return momentRunning; }
     Q_INVOKABLE void click();
+    // The priority toggle: parks an unparked session, unparks a parked one.
+    Q_INVOKABLE void togglePriority();
     // The jump-failure banner's dismiss: this card's failure only.
     Q_INVOKABLE void dismissJumpFailure();
     // The named accessibility action at its place in `accessibilityActions`.
@@ -180,6 +183,7 @@ private:
     double footLightOpacity = 0.16;
     double columnWidth = 64;
     bool cowork = false;
+    bool parked = false;
     double baseSize = 11;
     double smallSize = 10;
     QStringList rows;

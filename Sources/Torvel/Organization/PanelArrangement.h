@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Torvel/Menus/PanelConversationDestination.h"
+#include "TorvelCore/List/Drag/MoveActions.h"
+#include "TorvelCore/Organization/ArrangeReceipt.h"
+#include "TorvelCore/Organization/ArrangeUndoStack.h"
+#include "TorvelCore/Organization/OrganizationEnvelope.h"
+#include "TorvelCore/Organization/PanelCardHomes.h"
+#include "TorvelCore/Organization/PanelCardOrder.h"
+#include "TorvelCore/Organization/PanelGroupOrder.h"
+#include "TorvelCore/Organization/PanelGroups.h"
+#include "TorvelCore/Organization/PanelPins.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The facts the project-affinity pass computes for the placement rules.
+struct PanelOrganizationInventory {
+    std::map<std::string, std::string> conversationKeys;
+    std::map<std::string, std::string> automaticHomes;
+    std::map<std::string, std::string> structuralLabels;
+    std::set<std::string> availableGroups;
+
+    bool operator==(const PanelOrganizationInventory&) const = default;
+};
+
+// The store's half of the panel's arrangement: the in-memory copies of the user's pins, orders and
+// homes, the placement actions that change them (moves, pins, homes), the arrangement's undo for
+// one opening of the panel, and the groups held open while a move emptied them.
+class PanelArrangement : public QObject {
+    Q_OBJECT
+
+public:
+    using Sessions = std::map<std::string, SessionSnapshot>;
+
+    // What the arrangement reads of the rest of the store.
+    struct Host {
+        std::function<const Sessions&()> sessions;
+        // The user defaults that hold the organisation.
+        std::function<std::shared_ptr<UserDefaults>()> defaults;
+        // The island shows the session list.
+        std::function<bool()> listShown;
+        std::function<std::set<std::string>()> hiddenIds;
+        // Per card, the terminal workspace and pane it runs in; empty until terminal panes are known.
+        std::function<std::map<std::string, std::string>()> workspaceLabels;
+        std::function<std::map<std::string, std::string>()> paneNames;
+    };
+
+    explicit PanelArrangement(Host host, QObject* parent = nullptr);
+    ~PanelArrangement() override;
+
+    const PanelPins& pins() const { return pinsValue; }
+    const PanelGroupOrder& groupOrder() const { return groupOrderValue; }
+    const PanelCardOrder& cardOrder() const { return cardOrderValue; }
+    const PanelCardHomes& cardHomes() const { return cardHomesValue; }
+    // Worked out again when the cards or the organisation changed since it was last read.
+    const PanelOrganizationInventory& inventory() const;
+    std::uint64_t revision() const { return revisionValue; }
+    const std::set<std::string>& heldGroups() const { return heldGroupsValue; }
+    const ArrangeUndoStack& undoStack() const { return undoStackValue; }
+
+    // Refreshes the copies from the stored organisation; the revision grows by one every time.
+    void reload();
+    // Recomputes the inventory now; held groups that vanished stop being held.
+    void refreshProjectAffinity();
+    void setInventory(PanelOrganizationInventory inventory);
+
+    // The group a card belongs to when the user has not moved it; none for an unknown card.
+    std::optional<std::string> naturalGroupLabel(const std::string& sessionId) const;
+    std::optional<std::string> pinKey(const std::string& sessionId) const;
+    std::map<std::string, std::string> panelPinKeys() const;
+    // The key that names the card's conversation in the organisation document.
+    std::optional<std::string> conversationKey(const std::string& sessionId) const;
+    // The panel's groups over `sessions` (the store's cards, or a subset), leaving out `hidden`.
+    PanelGroups panelGroups(const Sessions& sessions, const std::set<std::string>& hidden) const;
+    PanelGroups panelGroups(const std::set<std::string>& hidden) const;
+
+    // ----- Placement actions -----
+
+    void togglePinnedWorkspace(const std::string& label);
+    void togglePinnedSession(const std::string& pinKey);
+    // The card sits in a home of the user's choosing that differs from its natural group.
+    bool cardHasHome(const std::string& sessionId) const;
+    // What the card's "Back to ..." item names: the natural group's title.
+    std::optional<std::string> naturalGroupTitle(const std::string& sessionId) const;
+    void releaseCardHome(const std::string& sessionId);
+    void moveConversation(const std::string& sessionId, const std::string& to);
+    // The groups the card's move-to menu offers, in the panel's group order.
+    std::vector<PanelConversationDestination> conversationMoveDestinations(const std::string& sessionId);
+    // A card dropped or stepped: refused silently unless `from` is still the card's group and `to`
+    // a group of the panel.
+    void moveCard(const MoveActions::CardMove& move, bool announce);
+
+    // ----- Arrange undo -----
+
+    OrganizationEnvelope arrangeMirror() const;
+    bool arrangeSubjectStands(const ArrangeReceipt& receipt) const;
+    // The receipt an undo would act on now, if it still applies.
+    std::optional<ArrangeReceipt> undoableReceipt() const;
+    void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
+    void undoArrange(const ArrangeReceipt& receipt);
+    // Undoes the newest arrangement when it still applies; false when there was nothing to undo.
+    bool undoLast();
+    void settleArrangeHold(const std::string& left, const std::string& landed);
+    void holdEmptiedGroup(const std::string& label);
+    void releaseHeldGroup(const std::string& label);
+    // The panel closed: arrangement undo lasts one opening of the panel.
+    void arrangeSessionEnded();
+
+Q_SIGNALS:
+    // The copies were reloaded or the held groups changed: the panel's groups may differ.
+    void organizationChanged();
+    void undoChanged();
+
+private:
+    struct Card {
+        const SessionSnapshot* session = nullptr;
+        std::string key;
+        std::optional<std::string> natural;
+    };
+    std::optional<Card> card(const std::string& sessionId) const;
+    bool movable(const std::string& sessionId) const;
+    std::string currentGroup(const Card& card, const std::map<std::string, std::string>& homes) const;
+    std::optional<OrganizationEnvelope> ensureDocument() const;
+    std::string groupTitle(const std::string& label) const;
+    void setHeldGroups(std::set<std::string> groups);
+
+    Host host;
+    PanelPins pinsValue;
+    PanelGroupOrder groupOrderValue;
+    PanelCardOrder cardOrderValue;
+    PanelCardHomes cardHomesValue;
+    PanelOrganizationInventory computedInventory() const;
+    std::size_t inventoryFingerprint() const;
+
+    mutable PanelOrganizationInventory inventoryValue;
+    mutable std::optional<std::size_t> inventoryFor;
+    std::uint64_t revisionValue = 0;
+    std::set<std::string> heldGroupsValue;
+    ArrangeUndoStack undoStackValue;
+    std::vector<UserDefaults::Observation> observations;
+};
+
+} // namespace torvel

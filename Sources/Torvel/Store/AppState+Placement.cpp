@@ -1,0 +1,53 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Organization/PanelArrangement.h"
+
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+namespace torvel {
+namespace {
+
+const Log& placementLog() {
+    static const Log log("AppState");
+    return log;
+}
+
+} // namespace
+
+std::unique_ptr<PanelArrangement> AppState::makeArrangement() {
+    PanelArrangement::Host host;
+    host.sessions = [this]() -> const Sessions& { return sessionStore; };
+    host.defaults = [] { return SettingsStore::defaults(); };
+    host.listShown = [this] { return surfaceValue.kind() == IslandSurface::Kind::sessionList; };
+    host.hiddenIds = [this] { return hiddenSessionIds(); };
+    // Terminal workspaces and panes are not resolved yet: every card groups by its project.
+    host.workspaceLabels = [] { return std::map<std::string, std::string>{}; };
+    host.paneNames = [] { return std::map<std::string, std::string>{}; };
+    return std::make_unique<PanelArrangement>(std::move(host));
+}
+
+void AppState::parkSession(const QString& sessionId) {
+    const std::string id = sessionId.toStdString();
+    auto found = sessionStore.find(id);
+    if (found == sessionStore.end() || found->second.parked) return;
+    placementLog().info("🅿️ park session=" + id);
+    promptInput(StatusInput::sessionParked(), id);
+    scheduleSave();
+}
+
+void AppState::unparkSession(const QString& sessionId) {
+    const std::string id = sessionId.toStdString();
+    auto found = sessionStore.find(id);
+    if (found == sessionStore.end() || !found->second.parked) return;
+    placementLog().info("🅿️ unpark session=" + id);
+    promptInput(StatusInput::sessionUnparked(), id);
+    scheduleSave();
+}
+
+bool AppState::undoLastArrange() {
+    if (surfaceValue.kind() != IslandSurface::Kind::sessionList) return false;
+    return arrangementValue->undoLast();
+}
+
+} // namespace torvel

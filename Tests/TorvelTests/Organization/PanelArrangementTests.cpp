@@ -1,0 +1,225 @@
+#include "Torvel/Organization/PanelArrangement.h"
+
+#include "Support/TemporarySettings.h"
+#include "TorvelCore/Organization/CardConversationIdentity.h"
+#include "TorvelCore/Organization/PanelFamily.h"
+#include "TorvelCore/Organization/PanelOrganizationStore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace torvel;
+using namespace torvel::testing;
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+class PanelArrangementTest : public ::testing::Test {
+protected:
+    PanelArrangementTest() {
+        card("a1", "/home/dev/api");
+        card("a2", "/home/dev/api");
+        card("w1", "/home/dev/web");
+        card("c1", "/home/dev/cli");
+    }
+
+    SessionSnapshot& card(const std::string& id, std::optional<std::string> cwd, std::string source = "claude") {
+        SessionSnapshot session(std::nullopt, TorvelClock([] { return TimePoint{}; }));
+        session.source = std::move(source);
+        session.cwd = std::move(cwd);
+        return sessions.insert_or_assign(id, std::move(session)).first->second;
+    }
+
+    std::unique_ptr<PanelArrangement> make() {
+        PanelArrangement::Host host;
+        host.sessions = [this]() -> const PanelArrangement::Sessions& { return sessions; };
+        host.defaults = [this] { return settings.defaults; };
+        host.listShown = [this] { return listShown; };
+        host.hiddenIds = [] { return std::set<std::string>{}; };
+        host.workspaceLabels = [] { return std::map<std::string, std::string>{}; };
+        host.paneNames = [] { return std::map<std::string, std::string>{}; };
+        return std::make_unique<PanelArrangement>(std::move(host));
+    }
+
+    std::string key(const std::string& id) { return cardConversationIdentity(id, sessions.at(id)).storageKey(); }
+
+    static MoveActions::CardMove move(const std::string& id, const std::string& from, const std::string& to,
+                                      std::optional<int> seat = std::nullopt, Ids drawn = {}) {
+        return {id, id, from, to, seat, std::move(drawn)};
+    }
+
+    OrganizationEnvelope stored() const {
+        return PanelOrganizationStore::load(*settings.defaults).value_or(OrganizationEnvelope{});
+    }
+
+    static Ids group(const PanelArrangement& arrangement, const std::string& header) {
+        const PanelGroups drawn = arrangement.panelGroups({});
+        for (const PanelGroup& each : drawn.groups) {
+            if (each.header == header) return each.ids;
+        }
+        return {"<no group>"};
+    }
+
+    // The group's cards where their order is not the point.
+    static std::set<std::string> members(const PanelArrangement& arrangement, const std::string& header) {
+        const Ids ids = group(arrangement, header);
+        return {ids.begin(), ids.end()};
+    }
+
+    TemporarySettings settings;
+    PanelArrangement::Sessions sessions;
+    bool listShown = false;
+};
+
+} // namespace
+
+TEST_F(PanelArrangementTest, movesACardBeforeAndAfterOthersOfAnotherGroupAndKeepsItThere) {
+    auto arrangement = make();
+    arrangement->moveCard(move("a1", "api", "web", 0, {"w1"}), true);
+    arrangement->moveCard(move("a2", "api", "web", 5, {"a1", "w1"}), true);
+
+    const OrganizationEnvelope document = stored();
+    EXPECT_EQ(document.homes.at(key("a1")), "web");
+    EXPECT_EQ(document.homes.at(key("a2")), "web");
+    EXPECT_EQ(document.cardOrder.at("web"), (Ids{key("a1"), key("w1"), key("a2")}))
+        << "a1 before w1, a2 after both (its seat 5 clamped to the two others)";
+
+    // Read back as a fresh start would.
+    auto restarted = make();
+    EXPECT_EQ(group(*restarted, "web"), (Ids{"a1", "w1", "a2"}));
+    EXPECT_EQ(group(*restarted, "api"), Ids{"<no group>"}) << "an emptied group is not held while the list is closed";
+    EXPECT_TRUE(restarted->cardHasHome("a1"));
+    EXPECT_FALSE(restarted->cardHasHome("w1"));
+}
+
+TEST_F(PanelArrangementTest, reordersWithinAGroupAndRefusesStaleOrAskingMoves) {
+    auto arrangement = make();
+    arrangement->moveCard(move("a2", "api", "api", 0, {"a1", "a2"}), false);
+    EXPECT_EQ(group(*arrangement, "api"), (Ids{"a2", "a1"}));
+    ASSERT_EQ(arrangement->undoStack().entries.size(), 1u);
+    for (const auto& [field, value] : arrangement->undoStack().newest()->before) {
+        EXPECT_TRUE(field == ArrangeField::home(key("a2")) || field == ArrangeField::cardOrder("api"))
+            << "a reorder records only the card's home and the one group's order";
+    }
+
+    const OrganizationEnvelope before = stored();
+    arrangement->moveCard(move("a1", "web", "cli"), true);
+    EXPECT_EQ(stored(), before) << "a1 is not in web any more";
+    arrangement->moveCard(move("a1", "api", "nowhere"), true);
+    EXPECT_EQ(stored(), before) << "no such group";
+
+    sessions.at("w1").status = AgentActivity::needsInput;
+    arrangement->moveCard(move("w1", "web", "api"), true);
+    EXPECT_EQ(stored(), before) << "a card that asks for the user stays where it is";
+    EXPECT_TRUE(arrangement->conversationMoveDestinations("w1").empty());
+}
+
+TEST_F(PanelArrangementTest, offersEveryOtherGroupAsADestinationInThePanelsOrder) {
+    card("g1", std::nullopt, "gemini");
+    auto arrangement = make();
+    const std::string gemini = PanelFamily::header(PanelFamily::canonicalSource("gemini"));
+    const std::vector<PanelConversationDestination> destinations = arrangement->conversationMoveDestinations("a1");
+    const std::vector<PanelConversationDestination> expected{
+        {"cli", "cli"}, {"web", "web"}, {gemini, SessionSnapshot::sourceDisplayLabel("gemini")}};
+    EXPECT_EQ(destinations, expected);
+
+    arrangement->moveConversation("a1", gemini);
+    EXPECT_EQ(members(*arrangement, gemini), (std::set<std::string>{"a1", "g1"}));
+    EXPECT_EQ(arrangement->conversationMoveDestinations("a1").size(), 3u) << "api now, not the family group";
+}
+
+TEST_F(PanelArrangementTest, undoesAChainOfMovesOfOneCardInOneStep) {
+    auto arrangement = make();
+    arrangement->moveCard(move("a1", "api", "web"), true);
+    arrangement->moveCard(move("a1", "web", "cli"), true);
+    ASSERT_EQ(arrangement->undoStack().entries.size(), 1u);
+    EXPECT_EQ(arrangement->undoableReceipt()->origin, "api");
+
+    EXPECT_TRUE(arrangement->undoLast());
+    EXPECT_EQ(members(*arrangement, "api"), (std::set<std::string>{"a1", "a2"}));
+    EXPECT_EQ(stored().cardOrder, OrganizationEnvelope{}.cardOrder) << "the orders are as they were";
+    EXPECT_FALSE(stored().homes.contains(key("a1")));
+    EXPECT_FALSE(arrangement->undoLast()) << "single step: nothing is left to undo";
+}
+
+TEST_F(PanelArrangementTest, undoNeedsTheArrangementAndTheCardAsTheMoveLeftThem) {
+    card("x1", "/home/dev/xyz");
+    auto arrangement = make();
+    arrangement->moveCard(move("a1", "api", "web"), true);
+    arrangement->moveCard(move("c1", "cli", "xyz"), true);
+    ASSERT_EQ(arrangement->undoStack().entries.size(), 2u);
+    EXPECT_TRUE(arrangement->undoStack().entries[0].covered);
+
+    sessions.at("c1").status = AgentActivity::needsInput;
+    EXPECT_FALSE(arrangement->undoableReceipt()) << "a card that asks is not moved back";
+    EXPECT_FALSE(arrangement->undoLast());
+    sessions.at("c1").status = AgentActivity::idle;
+
+    // Someone else rewrote the order since: the receipt no longer holds and is settled at reload.
+    OrganizationEnvelope changed = stored();
+    changed.cardOrder["xyz"] = {"other"};
+    ASSERT_FALSE(PanelOrganizationStore::save(changed, *settings.defaults));
+    arrangement->reload();
+    EXPECT_EQ(arrangement->undoStack().entries.size(), 1u);
+    EXPECT_EQ(arrangement->undoableReceipt()->subject.sessionId, "a1");
+}
+
+TEST_F(PanelArrangementTest, holdsAGroupAMoveEmptiedUntilACardLandsOrThePanelCloses) {
+    listShown = true;
+    auto arrangement = make();
+    arrangement->moveCard(move("w1", "web", "cli"), true);
+    EXPECT_EQ(arrangement->heldGroups(), std::set<std::string>{"web"});
+    EXPECT_TRUE(group(*arrangement, "web").empty()) << "the held group is drawn without cards";
+
+    arrangement->moveCard(move("a1", "api", "web"), true);
+    EXPECT_EQ(arrangement->heldGroups(), std::set<std::string>{}) << "a card landed in it";
+
+    arrangement->moveCard(move("c1", "cli", "api"), true);
+    arrangement->moveCard(move("w1", "cli", "api"), true);
+    EXPECT_EQ(arrangement->heldGroups(), std::set<std::string>{"cli"});
+    arrangement->arrangeSessionEnded();
+    EXPECT_TRUE(arrangement->heldGroups().empty());
+    EXPECT_TRUE(arrangement->undoStack().entries.empty()) << "arrange undo lasts one opening of the panel";
+}
+
+TEST_F(PanelArrangementTest, sendsACardBackToItsNaturalGroupWithUndo) {
+    auto arrangement = make();
+    arrangement->moveCard(move("a1", "api", "web"), true);
+    arrangement->arrangeSessionEnded();
+    ASSERT_TRUE(arrangement->cardHasHome("a1"));
+    EXPECT_EQ(arrangement->naturalGroupTitle("a1"), "api");
+
+    arrangement->releaseCardHome("a1");
+    EXPECT_FALSE(arrangement->cardHasHome("a1"));
+    EXPECT_EQ(members(*arrangement, "api"), (std::set<std::string>{"a1", "a2"}));
+    ASSERT_TRUE(arrangement->undoableReceipt());
+    EXPECT_TRUE(arrangement->undoLast());
+    EXPECT_TRUE(arrangement->cardHasHome("a1"));
+    EXPECT_EQ(members(*arrangement, "web"), (std::set<std::string>{"a1", "w1"}));
+
+    sessions.at("a1").status = AgentActivity::needsInput;
+    arrangement->releaseCardHome("a1");
+    EXPECT_TRUE(arrangement->cardHasHome("a1")) << "a card that asks for the user stays where it is";
+}
+
+TEST_F(PanelArrangementTest, pinsGroupsAndCardsInTheStoredOrganisation) {
+    auto arrangement = make();
+    const std::uint64_t revision = arrangement->revision();
+    arrangement->togglePinnedWorkspace("web");
+    EXPECT_EQ(arrangement->pins().pinnedWorkspaces, Ids{"web"});
+    EXPECT_EQ(arrangement->panelGroups({}).groups.front().header, "web");
+    EXPECT_GT(arrangement->revision(), revision);
+
+    const std::string pin = *arrangement->pinKey("a1");
+    EXPECT_EQ(pin, *arrangement->pinKey("a2")) << "one agent in one folder shares its pin";
+    arrangement->togglePinnedSession(pin);
+    EXPECT_EQ(make()->pins().pinnedSessions, Ids{pin});
+    arrangement->togglePinnedSession(pin);
+    EXPECT_TRUE(arrangement->pins().pinnedSessions.empty());
+
+    SessionSnapshot& cowork = card("k1", "/home/dev/api", "cowork");
+    (void)cowork;
+    EXPECT_EQ(arrangement->pinKey("k1"), "k1") << "a Cowork task pins by its own id";
+}

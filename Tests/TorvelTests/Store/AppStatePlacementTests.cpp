@@ -1,0 +1,45 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Support/TemporarySettings.h"
+#include "Torvel/Organization/PanelArrangement.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using namespace torvel::testing;
+
+TEST(AppStatePlacement, parksAndUnparksOnlyWhatNeedsIt) {
+    TemporarySettings settings;
+    AppStateTestStore test;
+    test.addCard("s1");
+    test.store->parkSession("s1");
+    EXPECT_TRUE(test.store->sessionMap().at("s1").parked);
+    test.store->parkSession("s1");
+    EXPECT_TRUE(test.store->sessionMap().at("s1").parked) << "parking a parked card changes nothing";
+    test.store->unparkSession("s1");
+    EXPECT_FALSE(test.store->sessionMap().at("s1").parked);
+    test.store->unparkSession("s1");
+    test.store->parkSession("gone");
+    EXPECT_EQ(test.store->sessionMap().size(), 1u) << "an unknown id makes no card";
+}
+
+TEST(AppStatePlacement, arrangeUndoBelongsToTheOpenListAndEndsWhenTheIslandCollapses) {
+    TemporarySettings settings;
+    AppStateTestStore test;
+    test.addCard("a1").cwd = "/home/dev/api";
+    test.addCard("w1").cwd = "/home/dev/web";
+    test.store->setSurface(IslandSurface::sessionList());
+    PanelArrangement& arrangement = test.store->arrangement();
+    arrangement.moveCard({"w1", "w1", "web", "api", std::nullopt, {}}, true);
+    EXPECT_EQ(arrangement.heldGroups(), std::set<std::string>{"web"});
+    ASSERT_TRUE(arrangement.undoableReceipt());
+
+    test.store->setSurface(IslandSurface::approvalCard("a1"));
+    EXPECT_FALSE(test.store->undoLastArrange()) << "only the session list undoes arrangements";
+    test.store->setSurface(IslandSurface::collapsed());
+    EXPECT_TRUE(arrangement.heldGroups().empty());
+    EXPECT_FALSE(arrangement.undoableReceipt());
+    test.store->setSurface(IslandSurface::sessionList());
+    EXPECT_FALSE(test.store->undoLastArrange()) << "the next opening starts with nothing to undo";
+}
