@@ -1,5 +1,6 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/List/SessionListTestStore.h"
+#include "TorvelTests/List/SessionListViewHost.h"
 
 #include "Support/EventLoop.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -20,17 +21,7 @@ namespace {
 
 class SessionListViewDragTest : public ChromeViewTest {
 protected:
-    ViewHost show(SessionListTestStore& list) {
-        list.settle();
-        ViewHost host(QStringLiteral("List/SessionListView.qml"),
-                      {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
-                       {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
-                       {"menusActive", true}},
-                      {620, 700});
-        // Rows glide into place and report their frames when they got there.
-        runEventLoopFor(0.4);
-        return host;
-    }
+    static ViewHost show(SessionListTestStore& list) { return showSettledList(list); }
 
     static SessionListController* shownController(const ViewHost& host) {
         return host.root()->property("controller").value<SessionListController*>();
@@ -53,6 +44,19 @@ protected:
     }
 
     static void release(ViewHost& host, QPointF at) { send(host, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+
+    // Drags the card row `dragged` onto the lower part of the card row `target` and drops it there.
+    static void dropBelow(ViewHost& host, const QString& dragged, const QString& target) {
+        QQuickItem* from = row(host, dragged);
+        QQuickItem* onto = row(host, target);
+        ASSERT_NE(from, nullptr);
+        ASSERT_NE(onto, nullptr);
+        const QPointF start = from->mapToScene({from->width() / 3, from->height() / 2});
+        const QPointF end = onto->mapToScene({onto->width() / 3, onto->height() * 0.85});
+        dragTo(host, start, end);
+        release(host, end);
+        runEventLoopFor(0.4);
+    }
 
     static QQuickItem* row(const ViewHost& host, const QString& key) {
         return findItem(host.root(), QStringLiteral("listRow:") + key);
@@ -187,16 +191,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
     list.card("w1", "web");
     list.test.store->setSurface(IslandSurface::sessionList());
     ViewHost host = show(list);
-    QQuickItem* first = row(host, "c:a1");
-    QQuickItem* webCard = row(host, "c:w1");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(webCard, nullptr);
-
-    const QPointF from = first->mapToScene({first->width() / 3, first->height() / 2});
-    const QPointF to = webCard->mapToScene({webCard->width() / 3, webCard->height() * 0.85});
-    dragTo(host, from, to);
-    release(host, to);
-    runEventLoopFor(0.4);
+    dropBelow(host, "c:a1", "c:w1");
 
     const AppState::Sessions& sessions = list.test.store->sessionMap();
     const auto key = [&](const std::string& id) { return cardConversationIdentity(id, sessions.at(id)).storageKey(); };
@@ -226,16 +221,7 @@ TEST_F(SessionListViewDragTest, aGroupEmptiedByADropStaysWithItsLandingRowUntilT
     list.card("w1", "web");
     list.test.store->setSurface(IslandSurface::sessionList());
     ViewHost host = show(list);
-    QQuickItem* dragged = row(host, "c:w1");
-    QQuickItem* target = row(host, "c:a1");
-    ASSERT_NE(dragged, nullptr);
-    ASSERT_NE(target, nullptr);
-
-    const QPointF from = dragged->mapToScene({dragged->width() / 3, dragged->height() / 2});
-    const QPointF to = target->mapToScene({target->width() / 3, target->height() * 0.85});
-    dragTo(host, from, to);
-    release(host, to);
-    runEventLoopFor(0.4);
+    dropBelow(host, "c:w1", "c:a1");
 
     EXPECT_EQ(headerTitles(host), (QStringList{"API", "WEB"})) << "the emptied group is still drawn";
     QQuickItem* landing = host.item("arrangeLandingRow");

@@ -3,6 +3,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/List/SessionListTestStore.h"
+#include "TorvelTests/List/SessionListViewHost.h"
 
 #include "Support/EventLoop.h"
 #include "TorvelCore/Organization/PanelPinsStore.h"
@@ -17,17 +18,6 @@ namespace {
 
 class GroupHeaderMenuViewTest : public ChromeViewTest {
 protected:
-    ViewHost show(SessionListTestStore& list) {
-        list.settle();
-        ViewHost host(QStringLiteral("List/SessionListView.qml"),
-                      {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
-                       {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
-                       {"menusActive", true}},
-                      {620, 700});
-        runEventLoopFor(0.4);
-        return host;
-    }
-
     // The menu view laid over the header or strip row of `key`, recording what it would show.
     GroupHeaderMenuView* recording(const ViewHost& host, const QString& key) {
         QQuickItem* row = findItem(host.root(), QStringLiteral("listRow:") + key);
@@ -55,7 +45,7 @@ TEST_F(GroupHeaderMenuViewTest, aRightClickOnAHeaderOpensTheGroupsMenuAndItsItem
     SessionListTestStore list;
     list.card("a1", "api");
     list.card("w1", "web");
-    ViewHost host = show(list);
+    ViewHost host = showSettledList(list);
     GroupHeaderMenuView* api = recording(host, "h:api");
     ASSERT_NE(api, nullptr);
 
