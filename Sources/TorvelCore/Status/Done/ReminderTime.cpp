@@ -36,4 +36,13 @@ std::optional<TimePoint> resolve(int hour, int minute, int dayOffset, TimePoint 
     return localMoment(day, 1, hour, minute);
 }
 
+TimePoint latest(TimePoint after) {
+    const TimePoint fallback = after + std::chrono::seconds(604'800);
+    const std::time_t reference = std::chrono::system_clock::to_time_t(after);
+    std::tm day{};
+    if (!localtime_r(&reference, &day)) return fallback;
+    day.tm_hour = 12;
+    return localMoment(day, furthestDayOffset + 1, 0, 0).value_or(fallback);
+}
+
 } // namespace torvel::ReminderTime

@@ -13,4 +13,8 @@ inline constexpr int furthestDayOffset = 6;
 // larger offset, that time on the day that many days after `after`'s day. None out of range.
 std::optional<TimePoint> resolve(int hour, int minute, int dayOffset, TimePoint after);
 
+// The latest due time a reminder may take: midnight at the end of the day `furthestDayOffset`
+// days after `after`'s day; a week after `after` when the calendar cannot say.
+TimePoint latest(TimePoint after);
+
 } // namespace torvel::ReminderTime
