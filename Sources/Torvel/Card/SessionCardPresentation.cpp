@@ -7,9 +7,11 @@
 #include "TorvelCore/Card/CardRecall.h"
 #include "TorvelCore/Card/CommandSummary.h"
 #include "TorvelCore/Card/SubagentRail.h"
+#include "TorvelCore/Card/TomorrowActionTime.h"
 #include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Organization/CardClockLabels.h"
 #include "TorvelCore/Organization/PanelPresentation.h"
+#include "TorvelCore/Status/Done/ReminderRules.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <algorithm>
@@ -81,6 +83,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     if (approval) facts.approvalQueueIndex = approval->queueIndex;
     facts.hasJumpFailure = store.jumpFailures().count(sessionId) > 0;
     // No questions controller answers a usable question yet, so a Codex question keeps its hint.
+    facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
     facts.subagentRailMounts = SubagentRail::mounts(subagentCounts(session), session.backgroundTasks.size(),
                                                     out.facts.asking);
     out.rows = CardContentRows::rows(session, facts);
@@ -125,9 +128,12 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     if (has(out.rows, CardContentRow::serverWaitNotice)) out.noticeSentence = session.serverWait->sentence();
 
     CardAccessibilityActions::Inputs actions;
-    // The tap's own path exists; reminders, priorities, pins, archive and card homes wait for
+    // The tap's and the reminders' paths exist; priorities, pins, archive and card homes wait for
     // their store sides, so those actions are not offered yet.
     actions.canJump = true;
+    actions.remindersAvailable = true;
+    actions.tomorrowActionTime = TomorrowActionTime::shared().label(L10n::shared().currentEffectiveLanguage(), now,
+                                                                    UsageTimeContext::live(strings));
     actions.needsYou = session.status == AgentActivity::needsInput;
     actions.reminderHasRung = session.reminderHasRung();
     actions.reminderIsSet = session.reminderIsSet();
@@ -137,7 +143,11 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     actions.hasPinKey = placement.pinKey.has_value();
     actions.pinned = placement.isPinned;
     for (const auto& action : CardAccessibilityActions::actions(actions)) {
-        if (action.kind == CardAccessibilityActions::Kind::jumpToTerminal) out.accessibilityActions.push_back(action);
+        using Kind = CardAccessibilityActions::Kind;
+        if (action.kind == Kind::jumpToTerminal || action.kind == Kind::removeReminder ||
+            action.kind == Kind::remindIn30Minutes || action.kind == Kind::remindTomorrow) {
+            out.accessibilityActions.push_back(action);
+        }
     }
     out.doneTick = doneTick(PanelPresentation::circle(session, placement.isSealed), placement.isJustDone);
     return out;

@@ -5,7 +5,9 @@
 namespace torvel {
 
 SoundPlayer SoundPlayer::standIn() {
-    return SoundPlayer{[](const std::string&) { logStandInOnce("sound player"); }};
+    // Nothing is heard, and so nothing says it would be.
+    return SoundPlayer{[](const std::string&) { logStandInOnce("sound player"); },
+                       [] { logStandInOnce("sound player"); }, [](const std::string&) { return false; }};
 }
 
 } // namespace torvel

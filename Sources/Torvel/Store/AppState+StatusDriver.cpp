@@ -246,6 +246,7 @@ void AppState::driverSessionRemoved(const std::string& sessionId) {
     appCardRestoredAt.erase(sessionId);
     codexAppAsks.erase(sessionId);
     forgetJumpFailure(sessionId);
+    reminders.forget(sessionId);
 
     std::set<std::string> dismissed = dismissedQuestionPromptIdsValue;
     for (const QuestionRequest& question : questionStore) {

@@ -251,7 +251,7 @@ public:
     ClaudeCodeIntegration claudeCode = ClaudeCodeIntegration::standIn();
     CodexIntegration codex = CodexIntegration::standIn();
     UsageState usage = UsageState::standIn();
-    Reminders reminders = Reminders::standIn();
+    Reminders reminders{*this};
     ProviderTitles providerTitles = ProviderTitles::standIn();
     CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::standIn();
     CodexHookTrust codexHookTrust = CodexHookTrust::standIn();

@@ -164,7 +164,11 @@ TEST_F(SessionCardViews, aPinnedCardsBorderTakesTheNeedsYouOrAlertColour) {
     store.setSessions(store.sessionMap());
     EXPECT_EQ(model.property("borderColor").value<QColor>(), qColor(TorvelTheme::alert.withAlpha(0.55)));
     EXPECT_EQ(model.property("rows").toStringList(), (QStringList{"identity", "failureNotice"}));
-    EXPECT_EQ(model.property("accessibilityActions").toStringList(), QStringList{"Go to terminal"});
+    const QStringList actions = model.property("accessibilityActions").toStringList();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0], QStringLiteral("Go to terminal"));
+    EXPECT_EQ(actions[1], QStringLiteral("Remind me in 30 minutes"));
+    EXPECT_TRUE(actions[2].startsWith(QStringLiteral("Remind me tomorrow at "))) << actions[2].toStdString();
 }
 
 TEST_F(SessionCardViews, showsAQuestionItCannotAnswerWithItsHintsAcrossTheLane) {
@@ -277,10 +281,15 @@ TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
     EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Fix login"));
     QAccessibleActionInterface* actions = element->actionInterface();
     ASSERT_TRUE(actions);
-    EXPECT_EQ(actions->actionNames(), QStringList{"Go to terminal"});
+    const QStringList names = actions->actionNames();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names.mid(0, 2), (QStringList{"Go to terminal", "Remind me in 30 minutes"}));
+    EXPECT_TRUE(names[2].startsWith(QStringLiteral("Remind me tomorrow at ")));
     actions->doAction(QStringLiteral("Go to terminal"));
     actions->doAction(QStringLiteral("Archive session"));
     EXPECT_EQ(jumped, std::vector<std::string>{"spoken"});
+    actions->doAction(QStringLiteral("Remind me in 30 minutes"));
+    EXPECT_EQ(store.sessionMap().at("spoken").reminderDueAt, addingSeconds(fixture.now, 1800));
 }
 
 TEST_F(SessionCardViews, seatsTheBadgeTickAndConversationParts) {
@@ -364,14 +373,14 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     host->settle();
     const TextLookup string = sharedTextLookup();
     EXPECT_EQ(titles, (std::vector<std::string>{string("dismiss_needs_you_menu"), string("park_session_menu"),
-                                                 string("menu_pin")}));
+                                                 string("menu_pin"), "Remind me"}));
     EXPECT_EQ(engaged, (std::vector<std::set<std::string>>{{"asks"}, {}}));
     EXPECT_TRUE(store.jumpFailures().empty()) << "the menu's click is not a tap";
 
     models.back()->setPlacement({.menusActive = false});
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     host->settle();
-    EXPECT_EQ(titles.size(), 3u) << "no menu while the card's menus are off";
+    EXPECT_EQ(titles.size(), 4u) << "no menu while the card's menus are off";
 
     auto gone = show("asks");
     std::function<void(bool)> lateClose;

@@ -400,6 +400,32 @@ Item {
                         elide: Text.ElideRight
                     }
 
+                    Row {
+                        objectName: "reminderLine"
+                        visible: card.shows("reminderLine")
+                        Layout.fillWidth: true
+                        spacing: 5
+
+                        VectorSymbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 11
+                            height: 11
+                            name: "alarm"
+                            color: CardParts.token("inkAsk")
+                        }
+
+                        Text {
+                            objectName: "reminderLineText"
+                            width: parent.width - 16
+                            text: card.model.reminderLine
+                            textFormat: Text.PlainText
+                            color: CardParts.token("inkAsk")
+                            font: CardParts.roleFont("askHeadline")
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                        }
+                    }
+
                     Text {
                         objectName: "codexQuestionHint"
                         visible: card.shows("codexQuestionHint")
@@ -502,12 +528,24 @@ Item {
                     height: 20
                     spacing: 6
 
+                    // The clock while the session can hold a reminder, else its empty seat.
                     Item {
                         objectName: "reminderSeat"
                         width: 16
                         height: 20
-                        Accessible.ignored: true
+
+                        ReminderClockButton {
+                            anchors.centerIn: parent
+                            visible: card.model.canHoldReminder
+                            isSet: card.model.reminderIsSet
+                            isHovering: card.model.hovered
+                            tip: card.model.reminderSeatTip
+                            alwaysVisible: true
+                            reservesSlot: true
+                            onActivated: card.model.presentReminderMenu()
+                        }
                     }
+
                     Item {
                         objectName: "prioritySeat"
                         width: 16
@@ -522,8 +560,25 @@ Item {
                             onActivated: card.model.togglePriority()
                         }
                     }
+
+                    // The dismiss seat while the session waits for the user; otherwise the cross
+                    // that clears a reminder that rang.
+                    Item {
+                        objectName: "stateSeat"
+                        width: 16
+                        height: 20
+
+                        RemoveReminderButton {
+                            anchors.centerIn: parent
+                            visible: card.model.showsRemoveReminder
+                            isHovering: card.model.hovered
+                            reservesSlot: true
+                            onActivated: card.model.removeReminder()
+                        }
+                    }
+
                     Repeater {
-                        model: ["stateSeat", "pinSeat"]
+                        model: ["pinSeat"]
                         delegate: Item {
                             required property string modelData
                             objectName: modelData
@@ -606,6 +661,32 @@ Item {
             anchors.fill: parent
             active: card.model.menusActive
             source: card.model.menuSource
+        }
+    }
+
+    // "At a time…" from the reminder menu: the card owns the fields and commits them.
+    CardPopover {
+        objectName: "reminderTimeWindow"
+        anchorItem: card
+        shown: card.model.reminderTimeShown
+        onDismissed: card.model.cancelReminderTime()
+
+        // Made afresh at every opening, so it starts from the fields the card seeded.
+        Loader {
+            active: card.model.reminderTimeShown
+            sourceComponent: ReminderTimePopover {
+                hour: card.model.reminderHour
+                minute: card.model.reminderMinute
+                isPM: card.model.reminderIsPM
+                dayOffset: card.model.reminderDayOffset
+                usesTwelveHourClock: card.model.reminderTwelveHourClock
+                onHourChanged: card.model.reminderHour = hour
+                onMinuteChanged: card.model.reminderMinute = minute
+                onIsPMChanged: card.model.reminderIsPM = isPM
+                onDayOffsetChanged: card.model.reminderDayOffset = dayOffset
+                onSubmitted: card.model.commitReminderTime()
+                onCancelled: card.model.cancelReminderTime()
+            }
         }
     }
 }

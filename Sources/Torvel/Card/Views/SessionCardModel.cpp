@@ -1,6 +1,9 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 
+#include "Torvel/Card/ReminderControls.h"
+#include "Torvel/Card/ReminderTimePopover.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/Menus/ReminderMenuBuilder.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
@@ -78,6 +81,7 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
 
 SessionCardModel::~SessionCardModel() {
     if (store) store->cardMenuTracking(sessionId, false);
+    hideReminderTime(false, true);
 }
 
 void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
@@ -167,12 +171,94 @@ void SessionCardModel::runAccessibilityAction(int index) {
     switch (actions[static_cast<std::size_t>(index)].kind) {
     case Kind::jumpToTerminal: click(); break;
     case Kind::archive: store->archiveSessionByHand(sessionId); break;
+    case Kind::removeReminder: removeReminder(); break;
+    case Kind::remindIn30Minutes: chooseReminderRow(ReminderMenuModel::Preset{30}); break;
+    case Kind::remindTomorrow: chooseReminderRow(ReminderMenuModel::Tomorrow{}); break;
     // The other actions' store sides are still to come; the list offers only what they allow.
     default: break;
     }
 }
 
-SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) const {
+namespace {
+
+UsageTimeContext reminderTimeContext() { return UsageTimeContext::live(L10nPanelStrings()); }
+
+} // namespace
+
+ReminderMenuModel SessionCardModel::reminderMenuModel() const {
+    if (!store) return {};
+    const auto found = store->sessionMap().find(sessionId);
+    if (found == store->sessionMap().end()) return {};
+    const SoundPlayer& sounds = store->soundPlayer;
+    const bool soundPlays = sounds.wouldPlay && sounds.wouldPlay("PermissionRequest");
+    return ReminderControls::menuModel(found->second, store->statusEngine().clock().read(), reminderTimeContext(),
+                                       sharedTextLookup(), soundPlays);
+}
+
+void SessionCardModel::chooseReminderRow(const ReminderMenuModel::Row& row) {
+    if (!store) return;
+    const TimePoint now = store->statusEngine().clock().read();
+    if (ReminderControls::choose(row, sessionId, *store, now) == ReminderControls::Choice::openTimePopover) {
+        openReminderTime();
+    }
+}
+
+void SessionCardModel::presentReminderMenu() {
+    if (!store) return;
+    const ReminderMenuModel model = reminderMenuModel();
+    store->cardMenuTracking(sessionId, true);
+    QPointer<AppState> target = store;
+    QPointer<SessionCardModel> self(this);
+    const std::string id = sessionId;
+    ReminderMenuBuilder::pop(
+        model, sharedTextLookup(),
+        [target, id](bool isOpen) {
+            if (target) target->cardMenuTracking(id, isOpen);
+        },
+        [self](const ReminderMenuModel::Row& row) {
+            if (self) self->chooseReminderRow(row);
+        });
+}
+
+void SessionCardModel::removeReminder() {
+    if (store) store->reminders.clearReminder(sessionId);
+}
+
+void SessionCardModel::openReminderTime() {
+    const bool twelveHours = !reminderTimeContext().uses24HourClock;
+    const ReminderTimePopover::Seed seed =
+        ReminderTimePopover::seed(store->statusEngine().clock().read(), twelveHours);
+    reminderTwelveHourClock = twelveHours;
+    reminderHour = qString(seed.hour);
+    reminderMinute = qString(seed.minute);
+    reminderIsPM = seed.isPM;
+    reminderDayOffset = seed.dayOffset;
+    store->panelPopoverDidOpen(PanelPopover::reminderTime(sessionId));
+    reminderTimeShownValue = true;
+    Q_EMIT reminderTimeChanged();
+}
+
+void SessionCardModel::hideReminderTime(bool byItsVerb, bool byUnmount) {
+    if (!reminderTimeShownValue) return;
+    reminderTimeShownValue = false;
+    if (store) store->panelPopoverDidClose(PanelPopover::reminderTime(sessionId), byItsVerb, byUnmount);
+    Q_EMIT reminderTimeChanged();
+}
+
+void SessionCardModel::commitReminderTime() {
+    if (!store || !reminderTimeShownValue) return;
+    const std::optional<bool> isPM = reminderTwelveHourClock ? std::optional<bool>(reminderIsPM) : std::nullopt;
+    const std::optional<TimePoint> due =
+        ReminderTimePopover::instant(reminderHour.toStdString(), reminderMinute.toStdString(), isPM,
+                                     reminderDayOffset, store->statusEngine().clock().read());
+    if (!due) return;
+    hideReminderTime(true, false);
+    store->reminders.setReminder(sessionId, *due);
+}
+
+void SessionCardModel::cancelReminderTime() { hideReminderTime(false, false); }
+
+SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     // Only entries whose store side exists are offered: renaming waits for its own.
     SessionCardMenuHost host;
     host.model.sessionId = sessionId;
@@ -219,6 +305,16 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) c
     host.resolveBackToGroupTitle = [target, id] {
         return target ? target->arrangement().naturalGroupTitle(id) : std::nullopt;
     };
+    if (session.canHoldReminder()) {
+        QPointer<SessionCardModel> self(this);
+        host.resolveReminderMenu = [self]() -> std::optional<ReminderMenuModel> {
+            if (!self) return std::nullopt;
+            return self->reminderMenuModel();
+        };
+        host.actions.onReminder = [self](const ReminderMenuModel::Row& row) {
+            if (self) self->chooseReminderRow(row);
+        };
+    }
     host.onTracking = [target, id](bool isOpen) {
         if (target) target->cardMenuTracking(id, isOpen);
     };
@@ -320,6 +416,15 @@ void SessionCardModel::refresh() {
     doneTickPhase = !p.doneTick                              ? QString()
                     : *p.doneTick == DoneTickPhase::justDone ? QStringLiteral("justDone")
                                                              : QStringLiteral("done");
+
+    const TimePoint now = store->statusEngine().clock().read();
+    const UsageTimeContext timeContext = reminderTimeContext();
+    canHoldReminder = session.canHoldReminder();
+    reminderIsSet = session.reminderIsSet();
+    reminderHasRung = session.reminderHasRung();
+    showsRemoveReminder = reminderHasRung && session.status != AgentActivity::needsInput;
+    reminderSeatTip = qString(ReminderControls::seatTip(session, now, timeContext, string));
+    reminderLine = qString(ReminderControls::rungLine(session, now, timeContext, string).value_or(std::string()));
 
     actions = p.accessibilityActions;
     accessibilityActions.clear();

@@ -6,6 +6,7 @@
 #include "Torvel/Card/Views/SessionIdentityLineModel.h"
 #include "Torvel/Card/Views/TerminalBadgeModel.h"
 #include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Menus/ReminderMenuModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -101,6 +102,22 @@ class SessionCardModel : public QObject {
     // True while a moment plays, so the view asks for its next frame.
     Q_PROPERTY(bool doneMomentRunning READ doneMomentRunning NOTIFY doneMomentChanged)
 
+    // The reminder clock and its remove cross, the rung line and the time popover's fields.
+    Q_PROPERTY(bool canHoldReminder MEMBER canHoldReminder NOTIFY changed)
+    Q_PROPERTY(bool reminderIsSet MEMBER reminderIsSet NOTIFY changed)
+    Q_PROPERTY(bool reminderHasRung MEMBER reminderHasRung NOTIFY changed)
+    // The remove cross takes the state seat once the reminder rang, unless the session waits for
+    // the user, whose dismiss button sits there.
+    Q_PROPERTY(bool showsRemoveReminder MEMBER showsRemoveReminder NOTIFY changed)
+    Q_PROPERTY(QString reminderSeatTip MEMBER reminderSeatTip NOTIFY changed)
+    Q_PROPERTY(QString reminderLine MEMBER reminderLine NOTIFY changed)
+    Q_PROPERTY(bool reminderTimeShown READ reminderTimeShown NOTIFY reminderTimeChanged)
+    Q_PROPERTY(bool reminderTwelveHourClock MEMBER reminderTwelveHourClock NOTIFY reminderTimeChanged)
+    Q_PROPERTY(QString reminderHour MEMBER reminderHour NOTIFY reminderTimeChanged)
+    Q_PROPERTY(QString reminderMinute MEMBER reminderMinute NOTIFY reminderTimeChanged)
+    Q_PROPERTY(bool reminderIsPM MEMBER reminderIsPM NOTIFY reminderTimeChanged)
+    Q_PROPERTY(int reminderDayOffset MEMBER reminderDayOffset NOTIFY reminderTimeChanged)
+
 public:
     SessionCardModel(AppState& store, std::string sessionId, SessionCardPresentation::Placement placement,
                      QObject* parent = nullptr);
@@ -144,17 +161,33 @@ public:
     // The named accessibility action at its place in `accessibilityActions`.
     Q_INVOKABLE void runAccessibilityAction(int index);
 
+    // The reminder menu as it would open now, and what choosing one of its rows does.
+    ReminderMenuModel reminderMenuModel() const;
+    void chooseReminderRow(const ReminderMenuModel::Row& row);
+    // The clock's click: pops the reminder menu at the pointer on the next turn.
+    Q_INVOKABLE void presentReminderMenu();
+    // The remove cross.
+    Q_INVOKABLE void removeReminder();
+    bool reminderTimeShown() const { return reminderTimeShownValue; }
+    // The popover's Set: a time that does not read keeps it open with its fields.
+    Q_INVOKABLE void commitReminderTime();
+    // Escape, or a click outside the popover.
+    Q_INVOKABLE void cancelReminderTime();
+
 Q_SIGNALS:
     void changed();
     void hoveredChanged();
     void dwellZoneHoveredChanged();
     void doneMomentChanged();
+    void reminderTimeChanged();
     // For the conversation preview centre: the pointer entered or left the card's dwell zone.
     void dwellHover(bool entered, bool eligible);
 
 private:
     void refresh();
     QString sessionIdForViews() const { return QString::fromStdString(sessionId); }
+    void openReminderTime();
+    void hideReminderTime(bool byItsVerb, bool byUnmount);
 
     QPointer<AppState> store;
     std::string sessionId;
@@ -162,7 +195,7 @@ private:
     SessionIdentityLineModel* identityLineModel = nullptr;
     TerminalBadgeModel* terminalBadgeModel = nullptr;
     SessionCardMenuSource* menuSourceObject = nullptr;
-    SessionCardMenuHost menuHost(const SessionSnapshot& session) const;
+    SessionCardMenuHost menuHost(const SessionSnapshot& session);
     bool hoveredValue = false;
     bool showApprovalDetailsValue = false;
     bool dwellZoneHoveredValue = false;
@@ -221,6 +254,18 @@ private:
     std::array<double, 3> momentLights{};
     bool momentLive = false;
     bool momentRunning = false;
+    bool canHoldReminder = false;
+    bool reminderIsSet = false;
+    bool reminderHasRung = false;
+    bool showsRemoveReminder = false;
+    QString reminderSeatTip;
+    QString reminderLine;
+    bool reminderTimeShownValue = false;
+    bool reminderTwelveHourClock = false;
+    QString reminderHour;
+    QString reminderMinute;
+    bool reminderIsPM = false;
+    int reminderDayOffset = 0;
 };
 
 } // namespace torvel
