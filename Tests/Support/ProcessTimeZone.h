@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TorvelCore/Support/Time.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -26,5 +29,16 @@ public:
 private:
     std::optional<std::string> saved;
 };
+
+// A moment given in UTC; `month` counts from 1.
+inline TimePoint utcMoment(int year, int month, int day, int hour, int minute, double seconds = 0) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    return addingSeconds(std::chrono::system_clock::from_time_t(::timegm(&parts)), seconds);
+}
 
 } // namespace torvel::testing

@@ -1,9 +1,10 @@
 #include "Torvel/Card/ReminderDayChoices.h"
 #include "Torvel/Card/ReminderTimePopover.h"
 
+#include "Support/ProcessTimeZone.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -50,28 +51,10 @@ TEST(ReminderTimePopover, readsTypedTimesStrictly) {
 
 class UTCZone : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) saved = zone;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (saved) ::setenv("TZ", saved->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-    std::optional<std::string> saved;
+    torvel::testing::ProcessTimeZone zone{"UTC"};
 };
 
-TimePoint at(int day, int hour, int minute) {
-    std::tm parts{};
-    parts.tm_year = 2026 - 1900;
-    parts.tm_mon = 0;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    return std::chrono::system_clock::from_time_t(::timegm(&parts));
-}
+TimePoint at(int day, int hour, int minute) { return torvel::testing::utcMoment(2026, 1, day, hour, minute); }
 
 TEST_F(UTCZone, reminderTimeRingsTodayOrTomorrowOrOnTheChosenDay) {
     EXPECT_EQ(ReminderTimePopover::instant(" 7 ", "5", std::nullopt, 0, at(5, 6, 0)), at(5, 7, 5));

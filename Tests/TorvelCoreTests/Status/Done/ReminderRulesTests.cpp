@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 namespace torvel {
 namespace {
@@ -18,13 +17,7 @@ using testing::cardSnapshot;
 
 // A moment of January 2026 in UTC.
 TimePoint utc(int day, int hour, int minute, double seconds = 0) {
-    std::tm parts{};
-    parts.tm_year = 2026 - 1900;
-    parts.tm_mon = 0;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    return addingSeconds(std::chrono::system_clock::from_time_t(::timegm(&parts)), seconds);
+    return testing::utcMoment(2026, 1, day, hour, minute, seconds);
 }
 
 TEST(ReminderRules, roundsDueTimesUpToTheNextWholeSecond) {
