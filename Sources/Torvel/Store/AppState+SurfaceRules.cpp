@@ -60,9 +60,12 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     if (now != old) islandMenuVerbExitPendingValue = false;
     if (listBefore && !listNow) listLeftTheScreen(now);
     if (now.kind() == IslandSurface::Kind::collapsed) arrangementValue->arrangeSessionEnded();
+    // Cards already standing on the plate when the list opens never arrive.
+    if (listNow && !listBefore) needsYouMoves.seed(standingOnPlate());
 }
 
 void AppState::listLeftTheScreen(const IslandSurface& to) {
+    forgetNeedsYouMoves();
     const std::set<std::string> deferred = deferredQuestionPromptIdsValue;
     if (!deferred.empty()) deferredQuestionPromptIdsValue.clear();
     if (to.kind() == IslandSurface::Kind::collapsed && !deferred.empty()) {

@@ -45,6 +45,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       doneRecordLogValue(std::move(doneRecordLog)) {
     liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
     arrangementValue = makeArrangement();
+    doneObservers.observePlateEdges = [this] { observePlateEdges(); };
     connectTopicSignals();
 }
 

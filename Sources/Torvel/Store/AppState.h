@@ -3,6 +3,7 @@
 #include "Torvel/AppIntents/AppShortcuts.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Claude/ClaudeCodeIntegration.h"
+#include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
 #include "Torvel/Codex/CodexAppAsk.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
@@ -21,6 +22,7 @@
 #include "TorvelCore/Organization/IdlePanelReason.h"
 #include "TorvelCore/Organization/PanelTab.h"
 #include "TorvelCore/Organization/TabMembership.h"
+#include "TorvelCore/Status/Done/NeedsYouMoveLedger.h"
 #include "TorvelCore/Panel/PillDisplay.h"
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Completion/CompletionQueue.h"
@@ -624,6 +626,52 @@ private:
     void engagementChanged(const std::set<std::string>& from);
 
     PopoverHolds popoverHolds;
+
+public:
+
+    // ===== The list's reports, notices and needs-you moves (AppState+ListReports.cpp) =====
+
+    // The session list's reports of what it drew, plain writes that tell no observer: a card
+    // engaged or moved later is placed by what the user last saw.
+    using ListOrder = std::map<std::string, std::vector<std::string>>;
+    void setLastListMembership(TabMembership membership) { lastListMembershipValue = std::move(membership); }
+    const std::optional<TabMembership>& lastListMembership() const { return lastListMembershipValue; }
+    void noteListOrder(ListOrder order) { lastListOrderValue = std::move(order); }
+    const std::optional<ListOrder>& lastListOrder() const { return lastListOrderValue; }
+    void noteListPlace(std::vector<std::string> groups, std::vector<std::string> plate);
+    const std::vector<std::string>& lastListGroupOrder() const { return lastListGroupOrderValue; }
+    const std::vector<std::string>& lastListPlate() const { return lastListPlateValue; }
+
+    // Cards that came to need the user while the list was open, drawn arriving on the plate; the
+    // token is new with every announced move.
+    Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
+    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
+    const std::set<std::string>& needsYouArrivingIds() const { return needsYouMoves.arrivingIds(); }
+    qint64 needsYouMoveToken() const { return needsYouMoves.moveToken(); }
+    // Run by every derived-state refresh while the list is on screen.
+    void observePlateEdges();
+    void needsYouMoved(const std::set<std::string>& ids);
+    void forgetNeedsYouMoves();
+
+    // The stalls of the limit notice the user dismissed: it stays away until a new stall comes.
+    const std::set<LimitNoticePlan::StallKey>& limitBoxDismissedStalls() const { return limitBoxDismissedStallsValue; }
+    void setLimitBoxDismissedStalls(std::set<LimitNoticePlan::StallKey> stalls);
+
+Q_SIGNALS:
+    void needsYouMovesChanged();
+    void limitBoxDismissedStallsChanged();
+
+private:
+    // The cards that need the user or whose reminder rang.
+    std::set<std::string> standingOnPlate() const;
+    QStringList needsYouArrivingIdsForViews() const;
+
+    std::optional<TabMembership> lastListMembershipValue;
+    std::optional<ListOrder> lastListOrderValue;
+    std::vector<std::string> lastListGroupOrderValue;
+    std::vector<std::string> lastListPlateValue;
+    NeedsYouMoveLedger needsYouMoves;
+    std::set<LimitNoticePlan::StallKey> limitBoxDismissedStallsValue;
 
 public:
 
