@@ -1,5 +1,7 @@
 import QtQuick
+import Torvel.Card
 import Torvel.Chrome
+import Torvel.List
 
 // A folded group: one strip with its name and how many sessions it holds; a click unfolds it.
 Item {
@@ -13,9 +15,12 @@ Item {
     // Each {colour: theme token, filled, glow}.
     property var dots: []
     property bool hovered: false
+    // The mark, app word, accessible name, actions and priority flag (`ListRowContent::face`).
+    property var face: ({})
 
     signal toggleFold()
     signal hover(bool inside)
+    signal accessibilityAction(string key)
 
     implicitHeight: 40
 
@@ -42,6 +47,10 @@ Item {
                 color: ChromeBridge.color("textTertiary")
                 font: ChromeBridge.appFont(10, "semibold")
             }
+            GroupHeaderMark {
+                anchors.verticalCenter: parent.verticalCenter
+                face: strip.face
+            }
             Text {
                 objectName: "collapsedStripTitle"
                 anchors.verticalCenter: parent.verticalCenter
@@ -49,6 +58,15 @@ Item {
                 textFormat: Text.PlainText
                 color: ChromeBridge.color("textTertiary")
                 font: ChromeBridge.appFont(10, "semibold")
+            }
+            Text {
+                objectName: "collapsedStripAppWord"
+                visible: text !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: strip.face.appWord || ""
+                textFormat: Text.PlainText
+                color: ChromeBridge.color("textTertiary")
+                font: ChromeBridge.appFont(8, "semibold")
             }
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -69,7 +87,15 @@ Item {
                 }
             }
         }
+        PriorityMarkView {
+            objectName: "collapsedStripPriority"
+            visible: strip.face.parked === true
+            anchors.right: stripCount.left
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
+            id: stripCount
             objectName: "collapsedStripCount"
             anchors.right: parent.right
             anchors.rightMargin: 14
@@ -89,7 +115,12 @@ Item {
         onClicked: strip.toggleFold()
     }
 
-    Accessible.role: Accessible.Button
-    Accessible.name: strip.title
-    Accessible.description: strip.summary
+    GroupHeaderAccessibility {
+        objectName: "collapsedStripAccessibility"
+        anchors.fill: parent
+        name: strip.face.spoken || strip.title
+        value: strip.summary
+        actions: strip.face.actions || []
+        onActionRequested: index => strip.accessibilityAction(strip.face.actionKeys[index])
+    }
 }

@@ -15,10 +15,14 @@ Item {
     property bool pinnable: false
     property bool hovered: false
     property bool first: false
+    // The mark, app word, accessible name and actions (`ListRowContent::face`).
+    property var face: ({})
 
     signal toggleFold()
     signal hover(bool inside)
     signal pinToggled()
+    // The named accessibility action by its key.
+    signal accessibilityAction(string key)
     // A press that moved 6 points drags the group, from the press to the pointer, both in the
     // scene: the header itself moves with the drag. The release that follows is no fold (the list
     // ignores it).
@@ -48,12 +52,25 @@ Item {
         anchors.bottomMargin: 6
         spacing: 6
 
+        GroupHeaderMark {
+            anchors.verticalCenter: parent.verticalCenter
+            face: header.face
+        }
         Text {
             objectName: "groupHeaderTitle"
             text: header.title
             textFormat: Text.PlainText
             color: header.hovered ? ChromeBridge.color("textSecondary") : ChromeBridge.color("textTertiary")
             font: ChromeBridge.appFont(10, "semibold")
+        }
+        Text {
+            objectName: "groupHeaderAppWord"
+            visible: text !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: header.face.appWord || ""
+            textFormat: Text.PlainText
+            color: ChromeBridge.color("textTertiary")
+            font: ChromeBridge.appFont(8, "semibold")
         }
         Text {
             objectName: "groupHeaderCount"
@@ -124,6 +141,12 @@ Item {
         onClicked: header.toggleFold()
     }
 
-    Accessible.role: Accessible.Button
-    Accessible.name: header.title
+    GroupHeaderAccessibility {
+        objectName: "groupHeaderAccessibility"
+        anchors.fill: parent
+        name: header.face.spoken || header.title
+        value: header.face.foldState || ""
+        actions: header.face.actions || []
+        onActionRequested: index => header.accessibilityAction(header.face.actionKeys[index])
+    }
 }

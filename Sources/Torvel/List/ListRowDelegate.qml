@@ -22,6 +22,7 @@ Item {
     required property bool hovered
     required property bool opensSection
     required property var dots
+    required property var face
 
     property SessionListController controller: null
     property Component cardDelegate: null
@@ -115,6 +116,8 @@ Item {
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
             onPinToggled: row.controller.togglePin(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
+            face: row.face
+            onAccessibilityAction: key => row.controller.runHeaderAction(row.sectionLabel, key)
             // The header draws no trailing buttons: the whole of it is a handle.
             onDragMoved: (start, at) => {
                 const from = row.mapFromItem(null, start)
@@ -141,8 +144,10 @@ Item {
             count: row.count
             dots: row.dots
             hovered: row.hovered
+            face: row.face
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
+            onAccessibilityAction: key => row.controller.runHeaderAction(row.sectionLabel, key)
 
             GroupHeaderMenuView {
                 objectName: "groupHeaderMenu"

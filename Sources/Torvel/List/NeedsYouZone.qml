@@ -14,12 +14,57 @@ Item {
 
     implicitHeight: plate.height + 6
 
+    // The plate's last measured height: the first measure is taken as it is, the growth of a move
+    // onto the plate glides once, every other change is immediate.
+    readonly property real naturalHeight: title.height + cards.height + 10
+    property real plateHeight: 0
+    property bool measured: false
+
+    function measure() {
+        if (!zone.visible) return
+        if (!zone.measured) {
+            zone.measured = true
+            zone.plateHeight = zone.naturalHeight
+            return
+        }
+        if (zone.controller && zone.controller.takePlateGrowth()) {
+            const timing = zone.controller.plateGrowthTiming()
+            growth.duration = timing.duration
+            growth.easing.bezierCurve = timing.curve
+            growth.to = zone.naturalHeight
+            growth.restart()
+        } else {
+            growth.stop()
+            zone.plateHeight = zone.naturalHeight
+        }
+    }
+    onNaturalHeightChanged: measure()
+    onVisibleChanged: {
+        if (zone.visible) {
+            measure()
+        } else {
+            growth.stop()
+            zone.measured = false
+        }
+    }
+    Component.onCompleted: measure()
+
+    NumberAnimation {
+        id: growth
+        objectName: "plateGrowth"
+        target: zone
+        property: "plateHeight"
+        easing.type: Easing.Bezier
+    }
+
     Rectangle {
         id: plate
         objectName: "needsYouPlate"
         x: 8
         width: zone.width - 16
-        height: title.height + cards.height + 10
+        height: zone.plateHeight > 0 ? zone.plateHeight : zone.naturalHeight
+        // Growing, the plate uncovers its new cards instead of spilling them.
+        clip: growth.running
         radius: 14
         color: ChromeBridge.color("plateFill")
         border.width: 1

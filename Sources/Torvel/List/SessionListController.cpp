@@ -1,6 +1,9 @@
 #include "Torvel/List/SessionListController.h"
 
 #include "Torvel/Creatures/MascotAnimationGate.h"
+#include "Torvel/Card/Glyphs/SourceIcons.h"
+#include "Torvel/Chrome/ChromeBridge.h"
+#include "Torvel/Chrome/LimitNoticeBox.h"
 #include "Torvel/Chrome/PanelTooltipCenter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
@@ -8,13 +11,16 @@
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/LocalizedCase.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Panel/NotchAnimation.h"
 #include "Torvel/Panel/PanelChromeCharge.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/NeedsYouArrivalForm.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
+#include "TorvelCore/List/GroupHeaderFace.h"
 #include "TorvelCore/List/GroupHeaderRules.h"
+#include "TorvelCore/List/ListDrawReport.h"
 #include "TorvelCore/List/ListHeightCharges.h"
 #include "TorvelCore/List/ListRows.h"
 #include "TorvelCore/Organization/ElapsedLabel.h"
@@ -24,6 +30,7 @@
 #include "TorvelCore/Organization/PanelTab.h"
 #include "TorvelCore/Organization/TabLens.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QMetaObject>
 
@@ -37,7 +44,7 @@ constexpr std::string_view listSettings[] = {"maxVisibleSessions", "panelTabSele
                                              "panelChipDone",      "panelChipParked",   "showSubagentsBox",
                                              "tabResidueVisible",  "pinnedWorkspaces",  "pinnedSessions",
                                              "panelGroupOrder",    "panelCardOrder",    "panelCardHomes",
-                                             "panelOrganizationV1", "panelTabClickCombines",
+                                             "panelOrganizationV1", "panelTabClickCombines", "showUsageStats",
                                              // What the store's visibility rule reads.
                                              "hiddenSessionCwdPatterns", "showHeadlessRuns", "returnWindowHours"};
 
@@ -91,6 +98,12 @@ DragFrames dragFrames(const CardFrameStore::Frames& frames) {
     return converted;
 }
 
+// A motion as a view's animation takes it: milliseconds and an easing bezier curve.
+QVariantMap timingForViews(const NotchCurve& timing) {
+    return {{"duration", static_cast<int>(timing.duration * 1000)},
+            {"curve", QVariantList{timing.curve.x1, timing.curve.y1, timing.curve.x2, timing.curve.y2, 1.0, 1.0}}};
+}
+
 std::string stateWordKey(const SessionSnapshot& session, bool sealed) {
     if (session.status == AgentActivity::needsInput || session.reminderHasRung()) return "status_waiting";
     if (sealed) return "chip_done";
@@ -103,7 +116,15 @@ std::string stateWordKey(const SessionSnapshot& session, bool sealed) {
 } // namespace
 
 SessionListController::SessionListController(QObject* parent)
-    : QObject(parent), dragController(new SessionListDragController(dragHost(), this)) {
+    : QObject(parent), dragController(new SessionListDragController(dragHost(), this)),
+      localUsageBudget(new PanelHeightBudget(std::nullopt, 0, this)) {
+    connect(localUsageBudget, &PanelHeightBudget::usageNaturalHeightChanged, this,
+            &SessionListController::scheduleRebuild);
+    reads.needsYouMoves = [this] {
+        const AppState* store = storeValue.data();
+        return store ? SessionListReads::NeedsYouMoves{store->needsYouMoveToken(), store->needsYouArrivingIds()}
+                     : SessionListReads::NeedsYouMoves{};
+    };
     connect(dragController, &SessionListDragController::dragChanged, this,
             [this] { setDragInProgress(dragController->dragActive()); });
     std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
@@ -112,6 +133,10 @@ SessionListController::SessionListController(QObject* parent)
         settingObservations.push_back(defaults->observe(std::string(key), [this](const auto&) { scheduleRebuild(); }));
     }
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionListController::scheduleRebuild);
+    // Usage turned off takes the footer's height out of the panel's layout.
+    settingObservations.push_back(defaults->observe("showUsageStats", [this](const auto&) {
+        if (!showsUsage()) usageBudget().reportUsageNaturalHeight(0, 1);
+    }));
 }
 
 SessionListController::~SessionListController() = default;
@@ -154,6 +179,8 @@ void SessionListController::follow() {
         watch(store, &AppState::panelPopoversOpenChanged);
         watch(store, &AppState::surfaceChanged);
         watch(&store->arrangement(), &PanelArrangement::organizationChanged);
+        watch(store, &AppState::needsYouMovesChanged);
+        watch(store, &AppState::limitBoxDismissedStallsChanged);
     }
     if (PanelHeightBudget* budget = budgetValue.data()) {
         watch(budget, &PanelHeightBudget::usableChanged);
@@ -269,6 +296,10 @@ void SessionListController::rebuild() {
     input.plateHeld = reads.plateHeld();
     input.needsYouLabel = LocalizedCase::uppercased(L10n::text("status_waiting", lang), lang);
     grouping = groupedSessions(input, sessions);
+    store->setLastListMembership(input.membership);
+    ListDrawReport report = ListDrawReport::of(grouping.sections);
+    store->noteListOrder(std::move(report.order));
+    store->noteListPlace(std::move(report.groups), std::move(report.plate));
     membership = input.membership;
     selectionValue = selection;
     visibleTabsValue = visibleTabs;
@@ -296,6 +327,11 @@ void SessionListController::rebuild() {
     plateInput.showSubagentsBox = showSubagents;
     const PlateCharge charge = plateCharge(plateInput, facts);
 
+    limitPlan.reset();
+    if (!completion) {
+        limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
+                                            store->limitBoxDismissedStalls());
+    }
     drawableValue = !completion && std::any_of(sessions.begin(), sessions.end(),
                                                [&](const auto& card) { return !hidden.contains(card.first); });
     const double firstRest = firstRestCardCharge({rest, collapsed, showSubagents}, frameStore, facts);
@@ -306,16 +342,19 @@ void SessionListController::rebuild() {
         columnValue = {};
         columnValue.tabs = drawableValue ? 39 : 0;
         columnValue.plate = charge.charge;
+        columnValue.notice = limitPlan ? LimitNoticeBox::estimatedHeight : 0;
         columnValue.firstRestCard = firstRest;
         columnValue.plateHeldInline = charge.heldInline;
     }
     const std::int64_t maxVisible = defaults.objectForKey("maxVisibleSessions") ? defaults.integerForKey("maxVisibleSessions") : 5;
-    const double footer = PanelChromeCharge::current(0, *store, 0) - PanelHeightLayout::hairline;
+    const double usageNatural = showsUsage() ? usageBudget().usageNaturalHeight() : 0;
+    const double footer = PanelChromeCharge::current(0, *store, usageNatural) - PanelHeightLayout::hairline;
     layout = PanelHeightLayout::list(budget ? budget->usable() : std::nullopt, budget ? budget->topChrome() : 0,
                                      PanelHeightLayout::cardBudget(maxVisible), footer, columnValue);
     if (completion) {
-        // No undo row nor usage meters on the completion card's foot yet: their footer and floor are 0.
-        layout = PanelHeightLayout::completion(layout, budget ? budget->topChrome() : 0, 0, 0,
+        // No undo row on the completion card's foot yet, and no floor until the usage
+        // presentation says whether it lists meters.
+        layout = PanelHeightLayout::completion(layout, budget ? budget->topChrome() : 0, usageNatural, 0,
                                                completionMeasurement.naturalHeight(onlySessionIdValue));
     }
     const bool scrolls = SessionListView::plateScrolls(plateInput, charge, layout.plateCeiling);
@@ -398,11 +437,42 @@ QVariantMap SessionListController::plateArrival(const QString& id) const {
         arrival["x"] = form.source()->x();
         arrival["y"] = form.source()->y();
     }
-    const NotchCurve timing = form.insertionTiming().value_or(NotchCurve{});
-    arrival["duration"] = static_cast<int>(timing.duration * 1000);
-    arrival["curve"] = QVariantList{timing.curve.x1, timing.curve.y1, timing.curve.x2, timing.curve.y2, 1.0, 1.0};
+    arrival.insert(timingForViews(form.insertionTiming().value_or(NotchCurve{})));
     return arrival;
 }
+
+bool SessionListController::showsUsage() const { return boolSetting(*SettingsStore::defaults(), "showUsageStats", true); }
+
+PanelHeightBudget& SessionListController::usageBudget() {
+    return budgetValue ? *budgetValue : *localUsageBudget;
+}
+
+void SessionListController::reportUsageNaturalHeight(double height, double scale) {
+    usageBudget().reportUsageNaturalHeight(height, scale);
+}
+
+QVariant SessionListController::limitNoticeSentence() const {
+    return limitPlan && limitPlan->sentence ? QVariant(qText(*limitPlan->sentence)) : QVariant();
+}
+
+bool SessionListController::limitFiltering() const { return storeValue && storeValue->limitFilterActive(); }
+
+void SessionListController::toggleLimitFilter() {
+    if (AppState* store = storeValue.data()) store->setLimitFilterActive(!store->limitFilterActive());
+}
+
+void SessionListController::dismissLimitNotice() {
+    AppState* store = storeValue.data();
+    if (!store || !limitPlan) return;
+    store->setLimitBoxDismissedStalls(limitPlan->stalls);
+    store->setLimitFilterActive(false);
+}
+
+bool SessionListController::takePlateGrowth() {
+    return !MascotAnimationGate::shared().reduceMotion() && travel.takeGrowthOwed();
+}
+
+QVariantMap SessionListController::plateGrowthTiming() const { return timingForViews(NotchAnimation::needsYouMove); }
 
 std::optional<SessionCardPresentation::Placement> SessionListController::cardPlacement(const std::string& id) const {
     auto found = placements.find(id);
@@ -417,6 +487,8 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
     const AppState& store = *storeValue;
     const std::string terminalWord = L10n::text("terminal_group_header", lang);
     const L10nPanelStrings strings(lang);
+    // The headers' moves are among these; taken once for all of them.
+    const std::vector<Section> groups = groupSections();
     std::vector<ListRowContent> contents;
     contents.reserve(rows.size());
     for (const ListRow& row : rows) {
@@ -440,6 +512,7 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
                 content.detail = qText(CollapsedStripFace::summary(*section, strings));
                 content.dots = CollapsedStripFace::dots(*section);
             }
+            content.face = headerFace(*section, groups, row.kind == ListRow::Kind::strip, text, lang);
             break;
         }
         case ListRow::Kind::justDoneHeader:
@@ -465,6 +538,78 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         contents.push_back(std::move(content));
     }
     return contents;
+}
+
+QVariantMap SessionListController::headerFace(const Section& section, const std::vector<Section>& groups, bool strip,
+                                              const std::string& displayLabel, const std::string& lang) const {
+    namespace Face = GroupHeaderFace;
+    const std::string word = L10n::text("app_group_word", lang);
+    const Face::Mark mark = Face::mark(section, word, SourceIcons::hasShippedCLIIcon);
+    QVariantMap face{{"markKind", "none"}, {"parked", strip && section.wholeParked >= 1}};
+    switch (mark.kind) {
+    case Face::Mark::Kind::none: break;
+    case Face::Mark::Kind::app:
+    case Face::Mark::Kind::family:
+        face["markKind"] = mark.kind == Face::Mark::Kind::app ? "app" : "family";
+        face["markSource"] = qText(mark.name);
+        break;
+    case Face::Mark::Kind::hue:
+        face["markKind"] = "hue";
+        face["markHue"] = ChromeBridge::qColor(TorvelTheme::workspaceHue(mark.name));
+        break;
+    }
+    const std::optional<AppGroupHeaderModel> app = Face::appGroup(section, word);
+    if (app) face["appWord"] = qText(app->word);
+    face["spoken"] = qText(app ? app->accessibilityLabel : displayLabel);
+    if (const std::optional<std::string_view> fold = Face::foldStateKey(section, collapsed); fold && !strip) {
+        face["foldState"] = qText(L10n::text(*fold, lang));
+    }
+    const GroupHeaderMenuModel model = headerMenuModel(section, groups, collapsed, storeValue->sessionMap());
+    QStringList names;
+    QStringList keys;
+    for (Face::Action action : strip ? Face::stripActions(section, model) : Face::headerActions(section, model)) {
+        // Archiving waits for the archive to exist: an action that did nothing would mislead.
+        if (action == Face::Action::archiveGroup && !archiveGroup) continue;
+        keys << qText(std::string(Face::actionKey(action)));
+        names << qText(L10n::text(Face::actionKey(action), lang));
+    }
+    face["actions"] = names;
+    face["actionKeys"] = keys;
+    return face;
+}
+
+std::vector<Section> SessionListController::groupSections() const {
+    std::vector<Section> groups;
+    if (onlySessionIdValue) return groups;
+    for (const Section& each : grouping.sections) {
+        if ((each.kind == SectionKind::workspace || each.kind == SectionKind::trailing) && !each.label.empty()) {
+            groups.push_back(each);
+        }
+    }
+    return groups;
+}
+
+void SessionListController::runHeaderAction(const QString& label, const QString& key) {
+    namespace Face = GroupHeaderFace;
+    const std::string name = label.toStdString();
+    auto section = std::find_if(grouping.sections.begin(), grouping.sections.end(),
+                                [&](const Section& s) { return s.label == name; });
+    if (section == grouping.sections.end() || !storeValue) return;
+    const std::string action = key.toStdString();
+    if (action == Face::actionKey(Face::Action::foldExpand) || action == Face::actionKey(Face::Action::foldCollapse)) {
+        toggleCollapsed(label);
+    } else if (action == Face::actionKey(Face::Action::pin) || action == Face::actionKey(Face::Action::unpin)) {
+        togglePin(name);
+    } else if (action == Face::actionKey(Face::Action::archiveGroup)) {
+        const std::vector<std::string> ids = archivableIds(section->ids, storeValue->sessionMap());
+        if (archiveGroup && !ids.empty()) archiveGroup(ids);
+    } else if (action == Face::actionKey(Face::Action::groupMoveUp) ||
+               action == Face::actionKey(Face::Action::groupMoveDown)) {
+        const int step = action == Face::actionKey(Face::Action::groupMoveUp) ? -1 : 1;
+        const std::optional<GroupDragGeometry::GroupMove> move =
+            GroupDragGeometry::stepMove(name, dragController->groupSections(), step);
+        if (move) moveGroup(*move);
+    }
 }
 
 namespace {
@@ -598,13 +743,7 @@ std::vector<MenuItem> SessionListController::headerMenu(const std::string& label
     auto section = std::find_if(grouping.sections.begin(), grouping.sections.end(),
                                 [&](const Section& s) { return s.label == label; });
     if (section == grouping.sections.end() || !storeValue) return {};
-    std::vector<Section> groups;
-    for (const Section& each : grouping.sections) {
-        if ((each.kind == SectionKind::workspace || each.kind == SectionKind::trailing) && !each.label.empty()) {
-            groups.push_back(each);
-        }
-    }
-    const GroupHeaderMenuModel model = headerMenuModel(*section, groups, collapsed, storeValue->sessionMap());
+    const GroupHeaderMenuModel model = headerMenuModel(*section, groupSections(), collapsed, storeValue->sessionMap());
     QPointer<SessionListController> self(this);
     GroupHeaderMenuBuilder::Actions actions;
     actions.toggleCollapsed = [self, label] {

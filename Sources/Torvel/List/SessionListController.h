@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Card/SessionCardPresentation.h"
+#include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/List/Drag/SessionListDragController.h"
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <map>
@@ -63,6 +65,13 @@ class SessionListController : public QObject {
     Q_PROPERTY(QVariantList archivedRows READ archivedRowsForViews NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueGroups READ tabResidueGroups NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueCards READ tabResidueCards NOTIFY rebuilt)
+    // The notice above the groups when drawn sessions stopped at their usage limit (list mode).
+    Q_PROPERTY(bool hasLimitNotice READ hasLimitNotice NOTIFY rebuilt)
+    Q_PROPERTY(int limitNoticeCount READ limitNoticeCount NOTIFY rebuilt)
+    Q_PROPERTY(QVariant limitNoticeSentence READ limitNoticeSentence NOTIFY rebuilt)
+    Q_PROPERTY(bool limitFiltering READ limitFiltering NOTIFY rebuilt)
+    // "showUsageStats": the footer shows the usage document.
+    Q_PROPERTY(bool showsUsage READ showsUsage NOTIFY rebuilt)
     Q_PROPERTY(torvel::SessionListDragController* drag READ drag CONSTANT)
     // The list's scroll view, which a drag scrolls near its edges.
     Q_PROPERTY(QObject* scroller READ scroller WRITE setScroller NOTIFY scrollerChanged)
@@ -110,6 +119,22 @@ public:
     double restViewport() const { return layout.restViewport; }
     double footerCeiling() const { return layout.footerCeiling; }
 
+    const std::optional<LimitNoticePlan>& limitNotice() const { return limitPlan; }
+    bool hasLimitNotice() const { return limitPlan.has_value(); }
+    int limitNoticeCount() const { return limitPlan ? limitPlan->count : 0; }
+    QVariant limitNoticeSentence() const;
+    bool limitFiltering() const;
+    // The notice's press: the limit filter on or off.
+    Q_INVOKABLE void toggleLimitFilter();
+    // The notice's cross: hidden until a new stall comes, and the filter off.
+    Q_INVOKABLE void dismissLimitNotice();
+
+    bool showsUsage() const;
+    // The footer's usage document reports its natural height: to the panel's height budget, or
+    // to the list's own when the list has none.
+    Q_INVOKABLE void reportUsageNaturalHeight(double height, double scale);
+    PanelHeightBudget& usageBudget();
+
     QVariantMap tabMembershipForViews() const;
     // The tabs shown besides All and Working, by the chip settings.
     QStringList optionalTabs() const;
@@ -155,6 +180,11 @@ public:
     // Pins an unpinned group to the top, unpins a pinned one.
     void togglePin(const std::string& label);
     Q_INVOKABLE void togglePin(const QString& label) { togglePin(label.toStdString()); }
+    // A header's or strip's named accessibility action, by its key in the row's face.
+    Q_INVOKABLE void runHeaderAction(const QString& label, const QString& key);
+    // The store's archive of a group's cards; the archive is not built yet, so headers offer no
+    // archive action while this is empty.
+    std::function<void(const std::vector<std::string>& ids)> archiveGroup;
     // Delegates report where their card stands in the list's document, and when it goes.
     Q_INVOKABLE void reportCardFrame(const QString& id, double x, double y, double width, double height);
     Q_INVOKABLE void forgetCardFrame(const QString& id);
@@ -175,8 +205,11 @@ public:
     // How a plate card arrives: kind "travel" from x, y (where it stood in the window's content),
     // "fade" or "none"; with the insertion's duration in milliseconds and its bezier curve.
     Q_INVOKABLE QVariantMap plateArrival(const QString& id) const;
-    // Whether the plate's height change now is the last move's growth, which animates once.
-    Q_INVOKABLE bool takePlateGrowth() { return travel.takeGrowthOwed(); }
+    // Whether the plate's height change now is the last move's growth, which animates once; under
+    // reduced motion no change animates and the owed growth stays owed.
+    Q_INVOKABLE bool takePlateGrowth();
+    // The growth's duration in milliseconds and its bezier curve.
+    Q_INVOKABLE QVariantMap plateGrowthTiming() const;
     // Completion mode's link back to every session.
     Q_INVOKABLE void expand();
 
@@ -199,6 +232,11 @@ private:
                                             const std::vector<SessionListView::Section>& rest,
                                             const std::set<std::string>& sealed, const std::string& lang) const;
     std::optional<SessionListView::ListCardFacts> cardFacts(const std::string& id) const;
+    QVariantMap headerFace(const SessionListView::Section& section, const std::vector<SessionListView::Section>& groups,
+                           bool strip, const std::string& displayLabel, const std::string& lang) const;
+    // The sections a group may move among: the labelled workspace and trailing groups, none in
+    // completion mode.
+    std::vector<SessionListView::Section> groupSections() const;
     SessionListDragController::Host dragHost();
     std::optional<std::string> pinKey(const std::string& id) const;
     double edgeScroll(double pointerY);
@@ -234,6 +272,8 @@ private:
     PanelHeightLayout layout;
     PanelHeightLayout::Column columnValue;
     bool drawableValue = false;
+    std::optional<LimitNoticePlan> limitPlan;
+    PanelHeightBudget* localUsageBudget = nullptr;
     bool activeValue = true;
     bool menusActiveValue = true;
     std::optional<PanelRect> visibleDocument;

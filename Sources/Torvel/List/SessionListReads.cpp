@@ -10,7 +10,6 @@ SessionListReads SessionListReads::standIn() {
     reads.settledWellReveal = [](const std::string&) { return 0.0; };
     reads.subagentRailMounts = [](const SessionSnapshot&) { return false; };
     reads.subagentWordLines = [](const SessionSnapshot&) { return 0; };
-    reads.needsYouMoves = [] { return NeedsYouMoves{}; };
     return reads;
 }
 

@@ -13,8 +13,8 @@
 namespace torvel {
 
 // What the list asks of subsystems that have no answer of their own in the store yet. Each
-// stand-in gives the neutral answer: no just-done lane, no held plate, closed conversation wells,
-// no subagent rail and no moves onto the plate.
+// stand-in gives the neutral answer: no just-done lane, no held plate, closed conversation wells
+// and no subagent rail.
 struct SessionListReads {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
@@ -33,7 +33,7 @@ struct SessionListReads {
     std::function<int(const SessionSnapshot& session)> subagentWordLines;
 
     // The store's last move onto the needs-you plate: its token, new with every move, and the
-    // cards it brought.
+    // cards it brought. The list's controller reads its store.
     struct NeedsYouMoves {
         std::int64_t token = 0;
         std::set<std::string> arriving;

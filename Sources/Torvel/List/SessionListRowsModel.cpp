@@ -50,6 +50,7 @@ QVariant SessionListRowsModel::data(const QModelIndex& index, int role) const {
         }
         return dots;
     }
+    case faceRole: return content.face;
     default: return {};
     }
 }
@@ -60,7 +61,8 @@ QHash<int, QByteArray> SessionListRowsModel::roleNames() const {
             {detailRole, "detail"},     {sectionLabelRole, "sectionLabel"},
             {countRole, "count"},       {userPinnedRole, "userPinned"},
             {pinnableRole, "pinnable"}, {hoveredRole, "hovered"},
-            {opensSectionRole, "opensSection"}, {dotsRole, "dots"}};
+            {opensSectionRole, "opensSection"}, {dotsRole, "dots"},
+            {faceRole, "face"}};
 }
 
 void SessionListRowsModel::apply(std::vector<ListRowContent> next) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ListRowContent {
     bool hovered = false;
     // A folded group's status dots.
     std::vector<CollapsedStripFace::Dot> dots;
+    // A header's or strip's face beside its name: {markKind: "none" | "app" | "family" | "hue",
+    // markSource (the agent whose icon it shows), markHue, appWord, spoken (the accessible name), foldState, actions (their spoken
+    // names), actionKeys, parked (a folded group with priority cards)}.
+    QVariantMap face;
 
     bool operator==(const ListRowContent&) const = default;
 };
@@ -50,6 +55,7 @@ public:
         hoveredRole,
         opensSectionRole,
         dotsRole,
+        faceRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

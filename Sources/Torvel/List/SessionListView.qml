@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 import Torvel.Chrome.Tabs
 import Torvel.List
 import Torvel.List.Drag
@@ -18,6 +19,8 @@ Item {
     property string onlySessionId: ""
     // Draws one session card; made with `sessionId`, `title`, `stateWord` and `animationsActive`.
     property Component cardDelegate: sessionCard
+    // The usage panel's account list, placed under the groups.
+    property Component usageFooterDocument: null
     readonly property SessionListController controller: listController
 
     implicitHeight: column.implicitHeight
@@ -81,6 +84,25 @@ Item {
             menusActive: list.menusActive
         }
 
+        Item {
+            objectName: "limitNoticeSlot"
+            visible: listController.hasLimitNotice
+            width: column.width
+            height: visible ? notice.implicitHeight + 6 : 0
+
+            LimitNoticeBox {
+                id: notice
+                x: 10
+                width: parent.width - 20
+                height: implicitHeight
+                count: Math.max(1, listController.limitNoticeCount)
+                sentence: listController.limitNoticeSentence
+                isFiltering: listController.limitFiltering
+                onToggleRequested: listController.toggleLimitFilter()
+                onDismissRequested: listController.dismissLimitNotice()
+            }
+        }
+
         ThinScrollView {
             id: groups
             objectName: "sessionListScroller"
@@ -130,6 +152,14 @@ Item {
                 height: rows.height
                 controller: listController.drag
             }
+        }
+
+        SessionListFooter {
+            width: column.width
+            height: implicitHeight
+            controller: listController
+            menusActive: list.menusActive
+            document: list.usageFooterDocument
         }
     }
 

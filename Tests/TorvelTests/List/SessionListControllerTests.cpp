@@ -1,9 +1,12 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
+#include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
 #include "TorvelCore/Organization/PanelCollapseStore.h"
 #include "TorvelCore/Organization/PanelPinsStore.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Status/LimitStall.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +291,76 @@ TEST_F(SessionListControllerTest, aNewHiddenFolderPatternTakesItsCardsOffTheList
     SettingsStore::defaults()->set(std::string("web"), "hiddenSessionCwdPatterns");
     list.settle();
     EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1"}));
+}
+
+TEST_F(SessionListControllerTest, everyDrawingReportsItsGroupsAndPlateToTheStore) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.card("w1", "web");
+    list.card("ask", "web", AgentActivity::needsInput);
+    list.settle();
+    const AppState& store = *list.test.store;
+    ASSERT_TRUE(store.lastListOrder());
+    EXPECT_EQ(store.lastListOrder()->at("api"), (Keys{"a1", "a2"}));
+    EXPECT_EQ(store.lastListGroupOrder(), (Keys{"api", "web"}));
+    EXPECT_EQ(store.lastListPlate(), (Keys{"ask"}));
+    EXPECT_TRUE(store.lastListMembership().has_value());
+}
+
+TEST_F(SessionListControllerTest, theStoresMoveOntoThePlateReachesThePlatesArrivals) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.test.store->setSurface(IslandSurface::sessionList());
+    list.settle();
+    list.card("a1", "api", AgentActivity::needsInput);
+    list.test.store->refreshDerivedState(list.test.now);
+    list.settle();
+    EXPECT_EQ(list.controller.plateArrival("a1")["kind"], "fade") << "a card never measured fades in";
+    MascotAnimationGate::shared().setReduceMotion(true);
+    EXPECT_FALSE(list.controller.takePlateGrowth()) << "under reduced motion the plate takes its height at once";
+    MascotAnimationGate::shared().setReduceMotion(false);
+    EXPECT_TRUE(list.controller.takePlateGrowth());
+    EXPECT_FALSE(list.controller.takePlateGrowth()) << "the growth glides once";
+}
+
+TEST_F(SessionListControllerTest, theLimitNoticeComesWithAStallAndStaysDismissedUntilANewOne) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("s1", "api").limitStall =
+        LimitStall::make("rate_limit", "limit hit", std::nullopt, list.test.now, LimitStall::Source::transcript);
+    list.settle();
+    ASSERT_TRUE(list.controller.hasLimitNotice());
+    EXPECT_EQ(list.controller.limitNoticeCount(), 1);
+    EXPECT_EQ(list.budget.listColumn().notice, 74);
+
+    list.controller.toggleLimitFilter();
+    EXPECT_TRUE(list.test.store->limitFilterActive());
+    list.controller.dismissLimitNotice();
+    list.settle();
+    EXPECT_FALSE(list.controller.hasLimitNotice());
+    EXPECT_FALSE(list.test.store->limitFilterActive()) << "dismissing while filtering turns the filter off";
+    EXPECT_EQ(list.budget.listColumn().notice, 0);
+
+    list.card("s2", "api").limitStall =
+        LimitStall::make("rate_limit", "limit hit", std::nullopt, list.test.now, LimitStall::Source::transcript);
+    list.settle();
+    EXPECT_EQ(list.controller.limitNoticeCount(), 2) << "a new stall brings the notice back with every stall";
+}
+
+TEST_F(SessionListControllerTest, theUsageHeightGoesToTheListsOwnBudgetWhenItHasNone) {
+    TemporarySettings settings;
+    AppStateTestStore test;
+    SessionListController controller;
+    controller.setStore(test.store.get());
+    controller.reportUsageNaturalHeight(120.3, 2);
+    EXPECT_EQ(controller.usageBudget().usageNaturalHeight(), 120.5);
+
+    PanelHeightBudget budget(900.0, 0);
+    controller.setBudgetObject(&budget);
+    controller.reportUsageNaturalHeight(80, 2);
+    EXPECT_EQ(budget.usageNaturalHeight(), 80);
+    SettingsStore::defaults()->set(false, "showUsageStats");
+    EXPECT_EQ(budget.usageNaturalHeight(), 0) << "usage turned off zeroes the reported height";
 }

@@ -2,9 +2,14 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,22 @@ protected:
     static QImage grabSettled(const ViewHost& host, const QString& name) {
         torvel::testing::runEventLoopFor(0.4);
         return host.grab(name);
+    }
+
+    // A stand-in for the usage panel's account list: a block of the given height.
+    static std::unique_ptr<QQmlComponent> usageDocument(const ViewHost& host, int height) {
+        auto component = std::make_unique<QQmlComponent>(host.view->engine());
+        component->setData(QStringLiteral("import QtQuick\nRectangle { objectName: \"fixtureUsage\"; color: \"#3366cc\"; "
+                                          "implicitHeight: %1; height: %1 }")
+                               .arg(height)
+                               .toUtf8(),
+                           QUrl());
+        return component;
+    }
+
+    static QAccessibleActionInterface* actionsOf(QQuickItem* item) {
+        QAccessibleInterface* element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return element ? element->actionInterface() : nullptr;
     }
 
     static QStringList texts(const ViewHost& host, const char* name) {
@@ -172,4 +193,87 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     EXPECT_FALSE(popover->isVisible()) << "the list closes when its last row goes";
     EXPECT_FALSE(host.root()->property("archivedDoorOpen").toBool());
     EXPECT_EQ(store.panelPopoversOpenCount(), 0);
+}
+
+TEST_F(SessionListViewTest, theFooterScrollsALongUsageDocumentUnderItsCeilingAndReportsItsHeight) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.budget.setUsable(700);
+    ViewHost host = show(list, true);
+    QQuickItem* footer = host.item("sessionListFooter");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->height(), 0) << "without a reading the footer takes no room";
+    EXPECT_EQ(list.budget.usageNaturalHeight(), 0);
+
+    const std::unique_ptr<QQmlComponent> document = usageDocument(host, 300);
+    host.set("usageFooterDocument", QVariant::fromValue<QObject*>(document.get()));
+    host.settle();
+    EXPECT_EQ(list.budget.usageNaturalHeight(), 300) << "the document's whole height, not the scroller's";
+    QQuickItem* scroller = host.item("torvel.footer-scroller");
+    ASSERT_NE(scroller, nullptr);
+    SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
+    ASSERT_GT(shown->footerCeiling(), 0);
+    EXPECT_LE(scroller->height(), std::min(300.0, shown->footerCeiling()));
+    EXPECT_EQ(scroller->property("interactive").toBool(), shown->footerCeiling() < 300);
+    const QImage image = grabSettled(host, QStringLiteral("SessionList-usage-footer"));
+    const QPointF inside = scroller->mapToScene(QPointF(scroller->width() / 2, 4));
+    EXPECT_TRUE(near(image.pixelColor(inside.toPoint()), QColor("#3366cc"), 6)) << describe(image.pixelColor(inside.toPoint()));
+
+    SettingsStore::defaults()->set(false, "showUsageStats");
+    host.settle();
+    list.settle();
+    EXPECT_EQ(footer->height(), 0) << "usage turned off";
+    EXPECT_EQ(list.budget.usageNaturalHeight(), 0);
+}
+
+TEST_F(SessionListViewTest, aStillRenderingLaysTheUsageDocumentOutWhole) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    ViewHost host = show(list, false, {620, 900});
+    const std::unique_ptr<QQmlComponent> document = usageDocument(host, 300);
+    host.set("usageFooterDocument", QVariant::fromValue<QObject*>(document.get()));
+    host.settle();
+    EXPECT_EQ(host.item("torvel.footer-scroller"), nullptr);
+    EXPECT_EQ(host.item("sessionListFooter")->height(), 300);
+}
+
+TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("w1", "web");
+    list.card("w2", "web").parked = true;
+    ViewHost host = show(list, true);
+    SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
+    shown->toggleCollapsed("web");
+    host.settle();
+
+    QQuickItem* hue = host.item("groupHeaderHue");
+    ASSERT_NE(hue, nullptr);
+    EXPECT_TRUE(hue->isVisible());
+    EXPECT_EQ(hue->width(), 7);
+    EXPECT_TRUE(host.item("collapsedStripPriority")->isVisible()) << "a folded group with a priority card";
+
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(host.item("groupHeaderAccessibility"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(QAccessible::Name), "api");
+    EXPECT_EQ(header->text(QAccessible::Value), "expanded");
+    ASSERT_TRUE(actionsOf(host.item("groupHeaderAccessibility")));
+    EXPECT_EQ(actionsOf(host.item("groupHeaderAccessibility"))->actionNames(),
+              (QStringList{"Collapse", "Move group down", "Pin"}));
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(host.item("collapsedStripAccessibility"));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->text(QAccessible::Value), host.item("collapsedStrip")->property("summary").toString());
+    EXPECT_EQ(actionsOf(host.item("collapsedStripAccessibility"))->actionNames(), (QStringList{"Pin", "Move group up"}));
+
+    const QImage image = grabSettled(host, QStringLiteral("SessionList-header-marks"));
+    const QPointF hueCentre = hue->mapToScene(QPointF(3.5, 3.5));
+    EXPECT_TRUE(near(image.pixelColor(hueCentre.toPoint()), over(TorvelTheme::workspaceHue("api"), TorvelTheme::panelBottom), 8))
+        << describe(image.pixelColor(hueCentre.toPoint()));
+
+    actionsOf(host.item("groupHeaderAccessibility"))->doAction("Pin");
+    host.settle();
+    EXPECT_TRUE(shown->sections().front().isUserPinned);
+    actionsOf(host.item("groupHeaderAccessibility"))->doAction("Collapse");
+    host.settle();
+    EXPECT_EQ(host.items("collapsedStrip").size(), 2u);
 }

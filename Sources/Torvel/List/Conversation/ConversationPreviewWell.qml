@@ -86,9 +86,12 @@ Item {
                 interactive: !well.staticSheet && well.interactive
                 contentWidth: width
                 contentHeight: column.height
-                // Kept at the latest turn as the turns grow.
-                contentY: Math.max(0, contentHeight - height)
                 boundsBehavior: Flickable.StopAtBounds
+
+                // Kept at the latest turn as the turns grow, until the reader scrolls up.
+                ScrollBottomAnchor {
+                    flickable: page
+                }
 
                 Item {
                     id: column

@@ -6,6 +6,7 @@
 #include "TorvelCore/Organization/PanelFamily.h"
 #include "TorvelCore/Organization/PanelGrouping.h"
 #include "TorvelCore/Panel/PanelFormat.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <array>
@@ -56,6 +57,18 @@ std::optional<std::string> appGroupRefusalCaption(const std::optional<std::strin
     const AppGroup* group = appGroup(*source);
     if (!group) return std::nullopt;
     return PanelFormat::format(format, {std::string(group->name), std::string(group->appName)});
+}
+
+std::optional<AppGroupHeaderModel> appGroupModel(std::string_view source, std::string_view word) {
+    const AppGroup* group = appGroup(source);
+    if (!group) return std::nullopt;
+    AppGroupHeaderModel model;
+    model.mark = group->claudeMark ? AppGroupHeaderModel::Mark::claude : AppGroupHeaderModel::Mark::codex;
+    model.name = group->name;
+    model.appName = group->appName;
+    model.word = word;
+    model.accessibilityLabel = model.name + ", " + Text::lowercased(word);
+    return model;
 }
 
 } // namespace torvel::AppGroupRule

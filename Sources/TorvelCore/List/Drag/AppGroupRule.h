@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/List/Drag/AppGroupHeaderModel.h"
 #include "TorvelCore/Theme/ThemeColor.h"
 
 #include <optional>
@@ -23,5 +24,9 @@ ThemeColor sectionDropHue(bool isTrailing, const std::optional<std::string>& sou
 // "%1$@ lives in the %2$@ app. Cards can't move here." filled with the group's and the app's names,
 // from the localised `format`; none for a source that has no app group.
 std::optional<std::string> appGroupRefusalCaption(const std::optional<std::string>& source, std::string_view format);
+
+// The header model of a source that has an app group, with the localised "APP" `word`; none for
+// any other source.
+std::optional<AppGroupHeaderModel> appGroupModel(std::string_view source, std::string_view word);
 
 } // namespace torvel::AppGroupRule

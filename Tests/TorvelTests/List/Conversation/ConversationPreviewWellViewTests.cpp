@@ -108,5 +108,43 @@ TEST(ConversationPreviewWellView, followsTheSharedCentre) {
     EXPECT_TRUE(host.root()->property("isOpen").toBool());
 }
 
+TEST(ConversationPreviewWellView, staysAtTheLatestTurnUntilTheReaderScrollsUp) {
+    ConversationWellModel model;
+    std::vector<ChatMessage> messages;
+    const auto talk = [&](int turns) {
+        for (int turn = 0; turn < turns; ++turn) {
+            messages.push_back({true, "question " + std::to_string(messages.size())});
+            messages.push_back({false, "a reply that runs long enough to wrap onto a second line of the well, " +
+                                           std::to_string(messages.size())});
+        }
+        model.setMessages(messages);
+    };
+    talk(6);
+    testing::QuickViewHost host = well(model, true, 1);
+    QQuickItem* page = host.item("wellPage");
+    ASSERT_TRUE(page);
+    host.settle();
+    const auto bottom = [&] { return page->property("contentHeight").toDouble() - page->height(); };
+    ASSERT_GT(bottom(), 0) << "the turns overflow the page";
+    EXPECT_NEAR(page->property("contentY").toDouble(), bottom(), 0.5);
+
+    talk(2);
+    host.settle();
+    EXPECT_NEAR(page->property("contentY").toDouble(), bottom(), 0.5) << "growth keeps the latest turn in view";
+    host.grab(QStringLiteral("ConversationPreviewWell-pinned"));
+
+    page->setProperty("contentY", 0.0);
+    talk(2);
+    host.settle();
+    EXPECT_EQ(page->property("contentY").toDouble(), 0) << "the reader's place is left alone";
+
+    // A reader's scroll comes as a run of small steps.
+    page->setProperty("contentY", bottom() - 20);
+    page->setProperty("contentY", bottom());
+    talk(2);
+    host.settle();
+    EXPECT_NEAR(page->property("contentY").toDouble(), bottom(), 0.5) << "back at the bottom, growth pins it again";
+}
+
 } // namespace
 } // namespace torvel
