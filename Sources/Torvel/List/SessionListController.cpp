@@ -568,8 +568,6 @@ QVariantMap SessionListController::headerFace(const Section& section, const std:
     QStringList names;
     QStringList keys;
     for (Face::Action action : strip ? Face::stripActions(section, model) : Face::headerActions(section, model)) {
-        // Archiving waits for the archive to exist: an action that did nothing would mislead.
-        if (action == Face::Action::archiveGroup && !archiveGroup) continue;
         keys << qText(std::string(Face::actionKey(action)));
         names << qText(L10n::text(Face::actionKey(action), lang));
     }
@@ -602,7 +600,7 @@ void SessionListController::runHeaderAction(const QString& label, const QString&
         togglePin(name);
     } else if (action == Face::actionKey(Face::Action::archiveGroup)) {
         const std::vector<std::string> ids = archivableIds(section->ids, storeValue->sessionMap());
-        if (archiveGroup && !ids.empty()) archiveGroup(ids);
+        if (!ids.empty()) storeValue->archiveGroup(ids);
     } else if (action == Face::actionKey(Face::Action::groupMoveUp) ||
                action == Face::actionKey(Face::Action::groupMoveDown)) {
         const int step = action == Face::actionKey(Face::Action::groupMoveUp) ? -1 : 1;

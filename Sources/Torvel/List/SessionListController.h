@@ -182,9 +182,6 @@ public:
     Q_INVOKABLE void togglePin(const QString& label) { togglePin(label.toStdString()); }
     // A header's or strip's named accessibility action, by its key in the row's face.
     Q_INVOKABLE void runHeaderAction(const QString& label, const QString& key);
-    // The store's archive of a group's cards; the archive is not built yet, so headers offer no
-    // archive action while this is empty.
-    std::function<void(const std::vector<std::string>& ids)> archiveGroup;
     // Delegates report where their card stands in the list's document, and when it goes.
     Q_INVOKABLE void reportCardFrame(const QString& id, double x, double y, double width, double height);
     Q_INVOKABLE void forgetCardFrame(const QString& id);

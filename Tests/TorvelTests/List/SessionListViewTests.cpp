@@ -259,11 +259,11 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     EXPECT_EQ(header->text(QAccessible::Value), "expanded");
     ASSERT_TRUE(actionsOf(host.item("groupHeaderAccessibility")));
     EXPECT_EQ(actionsOf(host.item("groupHeaderAccessibility"))->actionNames(),
-              (QStringList{"Collapse", "Move group down", "Pin"}));
+              (QStringList{"Collapse", "Archive group", "Move group down", "Pin"}));
     QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(host.item("collapsedStripAccessibility"));
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->text(QAccessible::Value), host.item("collapsedStrip")->property("summary").toString());
-    EXPECT_EQ(actionsOf(host.item("collapsedStripAccessibility"))->actionNames(), (QStringList{"Pin", "Move group up"}));
+    EXPECT_EQ(actionsOf(host.item("collapsedStripAccessibility"))->actionNames(), (QStringList{"Archive group", "Pin", "Move group up"}));
 
     const QImage image = grabSettled(host, QStringLiteral("SessionList-header-marks"));
     const QPointF hueCentre = hue->mapToScene(QPointF(3.5, 3.5));
@@ -276,4 +276,7 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     actionsOf(host.item("groupHeaderAccessibility"))->doAction("Collapse");
     host.settle();
     EXPECT_EQ(host.items("collapsedStrip").size(), 2u);
+    actionsOf(host.items("collapsedStripAccessibility").front())->doAction("Archive group");
+    host.settle();
+    EXPECT_EQ(list.test.store->archivedRowCount(), 1) << "the api group's one card";
 }

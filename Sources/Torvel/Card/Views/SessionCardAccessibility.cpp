@@ -1,58 +1,32 @@
 #include "Torvel/Card/Views/SessionCardAccessibility.h"
 
+#include "Torvel/Platform/QuickItemAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleActionInterface>
-#include <QAccessibleObject>
-#include <QQuickWindow>
 
 namespace torvel {
 
 namespace {
 
-class CardElement : public QAccessibleObject, public QAccessibleActionInterface {
+class CardElement : public QuickItemAccessible {
 public:
-    explicit CardElement(SessionCardAccessibility* item) : QAccessibleObject(item) {}
+    explicit CardElement(SessionCardAccessibility* item) : QuickItemAccessible(item) {}
 
-    SessionCardAccessibility* item() const { return static_cast<SessionCardAccessibility*>(object()); }
+    SessionCardAccessibility* card() const { return static_cast<SessionCardAccessibility*>(item()); }
 
-    QAccessibleInterface* parent() const override {
-        if (QQuickItem* above = item()->parentItem()) return QAccessible::queryAccessibleInterface(above);
-        return item()->window() ? QAccessible::queryAccessibleInterface(item()->window()) : nullptr;
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::Button; }
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name ? item()->name() : QString();
+        return kind == QAccessible::Name ? card()->name() : QString();
     }
-    QRect rect() const override {
-        const QRectF local(0, 0, item()->width(), item()->height());
-        const QRectF scene = item()->mapRectToScene(local);
-        if (!item()->window()) return scene.toRect();
-        return QRect(item()->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invisible = !item()->isVisible();
-        return state;
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
     QStringList actionNames() const override {
-        SessionCardModel* model = item()->model();
+        SessionCardModel* model = card()->model();
         return model ? model->property("accessibilityActions").toStringList() : QStringList();
     }
-    QString localizedActionDescription(const QString& name) const override { return name; }
     void doAction(const QString& name) override {
-        SessionCardModel* model = item()->model();
+        SessionCardModel* model = card()->model();
         if (!model) return;
         const int index = static_cast<int>(actionNames().indexOf(name));
         if (index >= 0) model->runAccessibilityAction(index);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 QAccessibleInterface* cardElementFactory(const QString&, QObject* object) {
