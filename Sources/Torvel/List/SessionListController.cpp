@@ -2,7 +2,6 @@
 
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Card/Glyphs/SourceIcons.h"
-#include "Torvel/Chrome/ChromeBridge.h"
 #include "Torvel/Chrome/LimitNoticeBox.h"
 #include "Torvel/Chrome/PanelTooltipCenter.h"
 #include "Torvel/L10n/L10n.h"
@@ -32,6 +31,7 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
+#include <QColor>
 #include <QMetaObject>
 
 namespace torvel {
@@ -555,7 +555,8 @@ QVariantMap SessionListController::headerFace(const Section& section, const std:
         break;
     case Face::Mark::Kind::hue:
         face["markKind"] = "hue";
-        face["markHue"] = ChromeBridge::qColor(TorvelTheme::workspaceHue(mark.name));
+        const ThemeColor hue = TorvelTheme::workspaceHue(mark.name);
+        face["markHue"] = QColor::fromRgbF(hue.red, hue.green, hue.blue, hue.alpha);
         break;
     }
     const std::optional<AppGroupHeaderModel> app = Face::appGroup(section, word);
