@@ -82,6 +82,8 @@ void storeHandlesATurnOfEverySession(benchmark::State& state) {
         auto store = std::make_unique<AppState>();
         state.ResumeTiming();
         for (const HookEvent& event : events) store->handleEvent(event);
+        // The turn's end is the events' cost too: the derived refresh they deferred runs there.
+        QCoreApplication::processEvents();
         state.PauseTiming();
         settle();
         if (!rssDelta) rssDelta = residentKiB() - residentBefore;

@@ -2,6 +2,9 @@
 
 #include "TorvelCore/Session/SessionSummary.h"
 
+#include <QMetaObject>
+#include <QPointer>
+
 #include <algorithm>
 #include <vector>
 
@@ -96,6 +99,8 @@ private:
 } // namespace
 
 void AppState::refreshDerivedState(TimePoint now) {
+    // Whatever asked for it, this refresh pays what a hook event deferred.
+    derivedRefreshDeferredValue = false;
     ObservationBatch batch(*this);
     panelOrganization.refreshProjectAffinity();
     claudeCode.refreshCensusHeadlessSubagents(now);
@@ -176,6 +181,30 @@ void AppState::releaseDerivedRefresh() {
         derivedRefreshOwed = false;
         refreshDerivedState(now());
     }
+}
+
+void AppState::deferDerivedRefresh() {
+    derivedRefreshDeferredValue = true;
+    if (derivedRefreshQueued) return;
+    derivedRefreshQueued = true;
+    QPointer<AppState> guarded(this);
+    QMetaObject::invokeMethod(
+        this,
+        [guarded] {
+            if (!guarded) return;
+            guarded->derivedRefreshQueued = false;
+            guarded->settleDeferredDerivedRefresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppState::settleDeferredDerivedRefresh() {
+    if (derivedRefreshDeferredValue) refreshDerivedState(now());
+}
+
+const AppState& AppState::settledDerived() const {
+    if (derivedRefreshDeferredValue) const_cast<AppState*>(this)->settleDeferredDerivedRefresh();
+    return *this;
 }
 
 // The mark says this install has seen a session at all; once set it stays set.

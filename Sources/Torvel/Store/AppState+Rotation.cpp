@@ -31,10 +31,10 @@ PillDisplay AppState::collapsedPill(TimePoint now) const {
         if (!oldestPinnedAt || arrived < *oldestPinnedAt) oldestPinnedAt = arrived;
     }
     SessionSummary summary;
-    summary.status = summaryStatus;
-    summary.primarySource = summaryPrimarySource;
-    summary.activeSessionCount = summaryActiveSessionCount;
-    summary.totalSessionCount = summaryTotalSessionCount;
+    summary.status = status();
+    summary.primarySource = primarySource();
+    summary.activeSessionCount = activeSessionCount();
+    summary.totalSessionCount = totalSessionCount();
     return collapsedPillDisplay(summary, static_cast<std::int64_t>(pinned.size()), oldestPinnedAt, now,
                                 L10nPanelStrings());
 }

@@ -225,7 +225,7 @@ void AppState::driverEventDone(const HookEvent& event, const std::string& sessio
     }
     scheduleSave();
     startRotationIfNeeded();
-    refreshDerivedState(now());
+    deferDerivedRefresh();
 }
 
 void AppState::driverRepointActiveSession(const std::string& ifItWas) {
@@ -272,7 +272,7 @@ void AppState::driverRefresh() {
         derivedRefreshOwed = true;
         return;
     }
-    refreshDerivedState(now());
+    deferDerivedRefresh();
 }
 
 } // namespace torvel

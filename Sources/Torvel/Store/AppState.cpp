@@ -203,11 +203,14 @@ QStringList AppState::dismissedPermissionSessionIdsForViews() const {
 
 QStringList AppState::completionQueueForViews() const { return textList(completions.queue()); }
 
-QString AppState::statusForViews() const { return QString::fromUtf8(rawValue(summaryStatus).data(), static_cast<qsizetype>(rawValue(summaryStatus).size())); }
+QString AppState::statusForViews() const {
+    const std::string_view raw = rawValue(status());
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
 
-QString AppState::primarySourceForViews() const { return QString::fromStdString(summaryPrimarySource); }
+QString AppState::primarySourceForViews() const { return QString::fromStdString(primarySource()); }
 
-QStringList AppState::focusFinishingSessionIdsForViews() const { return textList(focusFinishingSessionIdsValue); }
+QStringList AppState::focusFinishingSessionIdsForViews() const { return textList(focusFinishingSessionIds()); }
 
 QString AppState::rotatingSessionIdForViews() const { return text(rotation.rotatingSessionId()); }
 

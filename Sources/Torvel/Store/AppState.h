@@ -389,17 +389,25 @@ public:
     // Batches that change many cards hold the refresh and replay it once at the outermost release.
     void holdDerivedRefresh() { ++derivedRefreshHoldDepth; }
     void releaseDerivedRefresh();
-    std::int64_t derivedStateRefreshCount() const { return derivedStateRefreshCountValue; }
-    AgentActivity status() const { return summaryStatus; }
-    const std::string& primarySource() const { return summaryPrimarySource; }
-    std::int64_t activeSessionCount() const { return summaryActiveSessionCount; }
-    std::int64_t totalSessionCount() const { return summaryTotalSessionCount; }
-    bool firedReminderStands() const { return firedReminderStandsValue; }
-    const std::set<std::string>& focusFinishingSessionIds() const { return focusFinishingSessionIdsValue; }
+    // A hook event owes a refresh rather than running one: a burst of events in one event-loop
+    // turn pays for one, at the turn's end. Reads of the derived values below run an owed
+    // refresh first, so nothing in the same turn sees them stale.
+    void deferDerivedRefresh();
+    bool derivedRefreshDeferred() const { return derivedRefreshDeferredValue; }
+    void settleDeferredDerivedRefresh();
+    std::int64_t derivedStateRefreshCount() const { return settledDerived().derivedStateRefreshCountValue; }
+    AgentActivity status() const { return settledDerived().summaryStatus; }
+    const std::string& primarySource() const { return settledDerived().summaryPrimarySource; }
+    std::int64_t activeSessionCount() const { return settledDerived().summaryActiveSessionCount; }
+    std::int64_t totalSessionCount() const { return settledDerived().summaryTotalSessionCount; }
+    bool firedReminderStands() const { return settledDerived().firedReminderStandsValue; }
+    const std::set<std::string>& focusFinishingSessionIds() const {
+        return settledDerived().focusFinishingSessionIdsValue;
+    }
 
     // The session list switches its usage-limit filter; the refresh switches it off once no
     // card is stalled.
-    bool limitFilterActive() const { return limitFilterActiveValue; }
+    bool limitFilterActive() const { return settledDerived().limitFilterActiveValue; }
     Q_INVOKABLE void setLimitFilterActive(bool active);
     // Written by the panel's root view.
     IdlePanelReason idlePanelReason() const { return idlePanelReasonValue; }
@@ -893,6 +901,11 @@ private:
 
     int derivedRefreshHoldDepth = 0;
     bool derivedRefreshOwed = false;
+    bool derivedRefreshDeferredValue = false;
+    bool derivedRefreshQueued = false;
+    // This store with an owed refresh run; the store is never const itself, only read through a
+    // const path.
+    const AppState& settledDerived() const;
     std::int64_t derivedStateRefreshCountValue = 0;
     std::int64_t witnessSessionCountSeen = -1;
     AgentActivity summaryStatus = AgentActivity::idle;
@@ -914,8 +927,8 @@ private:
     QStringList completionQueueForViews() const;
     QString statusForViews() const;
     QString primarySourceForViews() const;
-    int activeSessionCountForViews() const { return static_cast<int>(summaryActiveSessionCount); }
-    int totalSessionCountForViews() const { return static_cast<int>(summaryTotalSessionCount); }
+    int activeSessionCountForViews() const { return static_cast<int>(activeSessionCount()); }
+    int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QVariant>
 
 #include <set>
@@ -386,6 +387,31 @@ TEST_F(AppStateDerivedStateTest, aHeldBatchReplaysOnceWithTheTimeOfTheOutermostR
     store.holdDerivedRefresh();
     store.releaseDerivedRefresh();
     EXPECT_EQ(store.derivedStateRefreshCount(), before + 2) << "the owed mark was spent";
+}
+
+TEST_F(AppStateDerivedStateTest, theHookEventsOfOneTurnRefreshOnceAndAReadInTheTurnSeesThemAlready) {
+    const std::int64_t before = store.derivedStateRefreshCount();
+    int totalAnnouncements = 0;
+    QObject::connect(&store, &AppState::totalSessionCountChanged, [&] { ++totalAnnouncements; });
+    for (const char* id : {"s1", "s2", "s3"}) {
+        store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"session_id", id}, {"prompt", "go"}}));
+        store.handleEvent(AppStateTestStore::event(
+            "PreToolUse", {{"session_id", id}, {"tool_name", "Bash"}, {"tool_input", {{"command", "make"}}}}));
+    }
+    EXPECT_TRUE(store.derivedRefreshDeferred()) << "the events owe the refresh";
+    EXPECT_EQ(totalAnnouncements, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(store.derivedRefreshDeferred());
+    EXPECT_EQ(store.derivedStateRefreshCount(), before + 1) << "one refresh for the turn's six events";
+    EXPECT_EQ(store.totalSessionCount(), 3);
+    EXPECT_EQ(totalAnnouncements, 1);
+
+    store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"session_id", "s4"}, {"prompt", "go"}}));
+    EXPECT_EQ(store.totalSessionCount(), 4) << "a read in the same turn runs the owed refresh first";
+    EXPECT_FALSE(store.derivedRefreshDeferred());
+    EXPECT_EQ(totalAnnouncements, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.derivedStateRefreshCount(), before + 2) << "the turn's end owes nothing more";
 }
 
 TEST_F(AppStateDerivedStateTest, viewsReadTheDerivedValuesAsProperties) {
