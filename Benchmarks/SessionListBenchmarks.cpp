@@ -1,4 +1,5 @@
 #include "BenchmarkHome.h"
+#include "Torvel/List/ListCardModels.h"
 #include "Torvel/List/SessionListController.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
@@ -144,8 +145,43 @@ void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
 }
 
+// Hook events one per event-loop turn, as the hook server hands them over, with the open list and
+// the card models of its drawn cards: every card of 200 (argument 200, as when every card was an
+// item) or the dozen near the visible part (12). Each turn refreshes the drawn cards once.
+void storeHandlesEventsOneATurnWithTheCardModels(benchmark::State& state) {
+    ensureApplication();
+    const BenchmarkHome home;
+    const int drawn = static_cast<int>(state.range(0));
+    AppState store;
+    store.setSessions(sessionsInGroups(store));
+    PanelHeightBudget budget(1000.0, 0);
+    SessionListController list;
+    list.setStore(&store);
+    list.setBudgetObject(&budget);
+    ListCardModels models;
+    models.setController(&list);
+    settleTurns();
+    for (int index = 0; index < drawn; ++index) models.model(QString::fromStdString("bench-" + std::to_string(index)));
+    if (models.count() != static_cast<std::size_t>(drawn)) state.SkipWithError("the list did not make the models");
+    std::vector<HookEvent> events;
+    for (int index = 0; index < sessionCount; ++index) {
+        const std::string payload = R"({"hook_event_name":"PreToolUse","session_id":"bench-)" + std::to_string(index) +
+                                    R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % groupCount) +
+                                    R"(","_source":"claude","tool_name":"Bash","tool_input":{"command":"make"}})";
+        if (std::optional<HookEvent> event = HookEvent::make(payload)) events.push_back(*event);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        store.handleEvent(events[next++ % events.size()]);
+        QCoreApplication::processEvents();
+    }
+    state.counters["cardModels"] = static_cast<double>(models.count());
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(listRebuildsAfterOneCardChanges)->Unit(benchmark::kMicrosecond);
 BENCHMARK(listGroupsAndDiffsTwoHundredCards)->Unit(benchmark::kMicrosecond);
 BENCHMARK(storeHandlesATurnOfEverySessionWithTheListAttached)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(storeHandlesEventsOneATurnWithTheCardModels)->Arg(200)->Arg(12)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,11 @@ bool ListBridge::animatesInViewport(bool enabled, double top, double height, dou
                                           ViewportGate::nearViewport(top, height, width, visibleTop, visibleHeight));
 }
 
+bool ListBridge::buildsCard(bool gated, bool built, double top, double height, double visibleTop,
+                            double visibleHeight) const {
+    return !gated || ViewportGate::buildsItem(built, top, height, visibleTop, visibleHeight);
+}
+
 namespace {
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }

@@ -18,6 +18,10 @@ public:
     // Whether a card's animations may run where it stands in its scroll view's document.
     Q_INVOKABLE bool animatesInViewport(bool enabled, double top, double height, double width, double visibleTop,
                                         double visibleHeight) const;
+    // Whether a card row builds its card now or holds a placeholder of the card's height; with
+    // the gate off (a list laid out whole) every card is built.
+    Q_INVOKABLE bool buildsCard(bool gated, bool built, double top, double height, double visibleTop,
+                                double visibleHeight) const;
     // The pin toggle's face: {kind: "button" | "quietButton" | "emptySeat" | "none", symbol, colour, spoken}.
     Q_INVOKABLE QVariantMap pinButton(bool isPinned, bool isHovering, bool reservesSlot, bool alwaysVisible,
                                       bool compact, bool pointerInSeat) const;

@@ -1,7 +1,9 @@
 #include "Torvel/List/ListCardModels.h"
 
 #include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Store/AppState.h"
 
+#include <QMetaObject>
 #include <QQmlEngine>
 
 namespace torvel {
@@ -19,11 +21,42 @@ ListCardModels::ListCardModels(QObject* parent) : QObject(parent) {}
 
 void ListCardModels::setController(SessionListController* controller) {
     if (controllerValue == controller) return;
-    QObject::disconnect(rebuilt);
+    for (const QMetaObject::Connection& connection : controllerConnections) QObject::disconnect(connection);
+    controllerConnections.clear();
     controllerValue = controller;
-    if (controller) rebuilt = connect(controller, &SessionListController::rebuilt, this, &ListCardModels::follow);
+    if (controller) {
+        controllerConnections.push_back(
+            connect(controller, &SessionListController::rebuilt, this, &ListCardModels::follow));
+        controllerConnections.push_back(
+            connect(controller, &SessionListController::storeChanged, this, &ListCardModels::followStore));
+    }
+    followStore();
     follow();
     Q_EMIT controllerChanged();
+}
+
+void ListCardModels::followStore() {
+    for (const QMetaObject::Connection& connection : storeConnections) QObject::disconnect(connection);
+    storeConnections.clear();
+    AppState* store = controllerValue ? controllerValue->store() : nullptr;
+    if (!store) return;
+    for (auto signal : {&AppState::sessionsChanged, &AppState::permissionQueueChanged, &AppState::jumpFailuresChanged}) {
+        storeConnections.push_back(connect(store, signal, this, &ListCardModels::storeChanged));
+    }
+}
+
+void ListCardModels::storeChanged() {
+    if (refreshQueued) return;
+    refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued = false;
+            for (auto& [id, entry] : models) {
+                if (entry.model) entry.model->storeChanged();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 SessionCardModel* ListCardModels::model(const QString& sessionId) {
@@ -34,11 +67,51 @@ SessionCardModel* ListCardModels::model(const QString& sessionId) {
     }
     const std::optional<SessionCardPresentation::Placement> placement = controllerValue->cardPlacement(id);
     if (!placement) return nullptr;
-    auto* made = new SessionCardModel(*controllerValue->store(), id, *placement, this);
+    auto* made = new SessionCardModel(*controllerValue->store(), id, *placement, this,
+                                      SessionCardModel::Following::owner);
     made->jumpPresenter = JumpPresenter::app();
     QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
-    models[id] = {made, *placement};
+    models[id] = {made, *placement, {}, false};
     return made;
+}
+
+SessionCardModel* ListCardModels::modelFor(const QString& sessionId, QObject* holder) {
+    SessionCardModel* found = model(sessionId);
+    if (!found || !holder) return found;
+    const std::string id = sessionId.toStdString();
+    if (auto held = heldIds.find(holder); held != heldIds.end()) {
+        if (held->second == id) return found;
+        release(holder);
+    } else {
+        connect(holder, &QObject::destroyed, this, [this, holder] { release(holder); });
+    }
+    heldIds[holder] = id;
+    Entry& entry = models.at(id);
+    entry.holders.insert(holder);
+    entry.held = true;
+    return found;
+}
+
+void ListCardModels::release(QObject* holder) {
+    const auto held = heldIds.find(holder);
+    if (held == heldIds.end()) return;
+    if (auto entry = models.find(held->second); entry != models.end()) entry->second.holders.erase(holder);
+    heldIds.erase(held);
+    if (sweepQueued) return;
+    sweepQueued = true;
+    QMetaObject::invokeMethod(this, &ListCardModels::sweep, Qt::QueuedConnection);
+}
+
+void ListCardModels::sweep() {
+    sweepQueued = false;
+    for (auto entry = models.begin(); entry != models.end();) {
+        if (!entry->second.held || !entry->second.holders.empty()) {
+            ++entry;
+            continue;
+        }
+        if (entry->second.model) entry->second.model->deleteLater();
+        entry = models.erase(entry);
+    }
 }
 
 void ListCardModels::follow() {
@@ -49,6 +122,7 @@ void ListCardModels::follow() {
         if (!model || !placement) {
             // The row's delegate may still be on its way out: the model goes once it has.
             if (model) model->deleteLater();
+            for (QObject* holder : entry->second.holders) heldIds.erase(holder);
             entry = models.erase(entry);
             continue;
         }

@@ -9,13 +9,17 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace torvel {
 
-// The session card models of one list, one per shown session, so a card keeps its model (hover,
+// The session card models of one list, one per drawn card, so a card keeps its model (hover,
 // opened details) while it moves between the plate, its group and the just-done block. Each
-// rebuild gives every model its new placement and lets the models of cards that left go.
+// rebuild gives every model its new placement and lets the models of cards that left go. The
+// models follow the store through this one object: a change of the store's cards, asks or jump
+// failures refreshes the drawn cards once, at the end of the event-loop turn.
 class ListCardModels : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +33,10 @@ public:
 
     // The model of a card the list shows; null for one it does not.
     Q_INVOKABLE torvel::SessionCardModel* model(const QString& sessionId);
+    // The model a card view draws, held for as long as `holder` lives: a model that no view
+    // holds any more (its row went, or it stands as a placeholder far from the visible part)
+    // goes at the end of the turn, unless another view took it up in that turn.
+    Q_INVOKABLE torvel::SessionCardModel* modelFor(const QString& sessionId, QObject* holder);
     std::size_t count() const { return models.size(); }
 
 Q_SIGNALS:
@@ -36,14 +44,25 @@ Q_SIGNALS:
 
 private:
     void follow();
+    void followStore();
+    void storeChanged();
+    void release(QObject* holder);
+    void sweep();
 
     QPointer<SessionListController> controllerValue;
-    QMetaObject::Connection rebuilt;
+    std::vector<QMetaObject::Connection> controllerConnections;
+    std::vector<QMetaObject::Connection> storeConnections;
     struct Entry {
         QPointer<SessionCardModel> model;
         SessionCardPresentation::Placement placement;
+        std::set<QObject*> holders;
+        // Held by a view at least once, so it goes once no view holds it.
+        bool held = false;
     };
     std::map<std::string, Entry> models;
+    std::map<QObject*, std::string> heldIds;
+    bool refreshQueued = false;
+    bool sweepQueued = false;
 };
 
 } // namespace torvel

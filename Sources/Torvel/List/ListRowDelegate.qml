@@ -28,6 +28,7 @@ Item {
     property Component cardDelegate: null
     property real visibleTop: 0
     property real visibleHeight: 0
+    property real buildHeight: visibleHeight
     property bool gateAnimations: true
 
     signal expandRequested()
@@ -171,6 +172,8 @@ Item {
             visibleTop: row.visibleTop
             visibleHeight: row.visibleHeight
             gateAnimations: row.gateAnimations
+            gatesBuilding: row.gateAnimations
+            buildHeight: row.buildHeight
         }
     }
     Component {

@@ -13,7 +13,7 @@ Item {
     property string stateWord: ""
     property bool animationsActive: true
 
-    readonly property SessionCardModel cardModel: models && sessionId !== "" ? models.model(sessionId) : null
+    readonly property SessionCardModel cardModel: models && sessionId !== "" ? models.modelFor(sessionId, host) : null
 
     implicitHeight: card.implicitHeight
 

@@ -772,6 +772,17 @@ void SessionListController::storeArrangementMove(AppState& store, const MoveActi
     store.arrangement().moveCard(move, announce);
 }
 
+double SessionListController::usableHeight() const {
+    const PanelHeightBudget* budget = budgetValue.data();
+    return budget ? budget->usable().value_or(0) : 0;
+}
+
+double SessionListController::cardHeightEstimate(const QString& id) const {
+    const std::optional<ListCardFacts> facts = cardFacts(id.toStdString());
+    if (!facts) return 0;
+    return SessionListView::cardHeightEstimate(*facts, boolSetting(*SettingsStore::defaults(), "showSubagentsBox", true));
+}
+
 void SessionListController::reportCardFrame(const QString& id, double x, double y, double width, double height) {
     if (frameStore.report(id.toStdString(), CardFrameStore::Rect{x, y, width, height})) scheduleRebuild();
 }

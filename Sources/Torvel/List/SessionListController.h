@@ -55,6 +55,8 @@ class SessionListController : public QObject {
     Q_PROPERTY(double plateViewport READ plateViewport NOTIFY rebuilt)
     Q_PROPERTY(double restViewport READ restViewport NOTIFY rebuilt)
     Q_PROPERTY(double footerCeiling READ footerCeiling NOTIFY rebuilt)
+    // The window's usable height, 0 before the window controller first sized the panel.
+    Q_PROPERTY(double usableHeight READ usableHeight NOTIFY rebuilt)
     Q_PROPERTY(QVariantMap tabMembership READ tabMembershipForViews NOTIFY rebuilt)
     Q_PROPERTY(QStringList optionalTabs READ optionalTabs NOTIFY rebuilt)
     Q_PROPERTY(QStringList tabSelection READ tabSelectionForViews NOTIFY rebuilt)
@@ -118,6 +120,7 @@ public:
     double plateViewport() const { return layout.plateViewport; }
     double restViewport() const { return layout.restViewport; }
     double footerCeiling() const { return layout.footerCeiling; }
+    double usableHeight() const;
 
     const std::optional<LimitNoticePlan>& limitNotice() const { return limitPlan; }
     bool hasLimitNotice() const { return limitPlan.has_value(); }
@@ -167,6 +170,10 @@ public:
     QObject* scroller() const { return scrollerValue.data(); }
     void setScroller(QObject* scroller);
     const CardFrameStore::Frames& headerFrames() const { return headerFrameMap; }
+
+    // The height a card's row holds while it stands as a placeholder: its measured height once
+    // it was drawn, its estimate from its content before.
+    Q_INVOKABLE double cardHeightEstimate(const QString& id) const;
 
     // Runs the pending rebuild now, if one is owed.
     void rebuildIfOwed();

@@ -109,6 +109,10 @@ Item {
             width: column.width
             height: implicitHeight
             maxHeight: list.menusActive && listController.restViewport > 0 ? listController.restViewport : 100000
+            // The part of the document cards are built for: until the panel's layout caps the
+            // scroll view, it is never taller than the window's usable height.
+            readonly property real buildHeight: listController.usableHeight > 0
+                                                ? Math.min(height, listController.usableHeight) : height
 
             // Where the cards stand in the window, for the travel of a card onto the plate.
             function reportViewport() {
@@ -134,15 +138,25 @@ Item {
                 // The linter of Qt 6.4 does not see a file's ids from inside a delegate.
                 Repeater {
                     model: listController.rows
+                    // New rows build their cards once they stand in place: lay them out in the
+                    // turn they came, not at the next frame.
+                    onItemAdded: layoutSoon.start()
                     delegate: ListRowDelegate {
                         controller: listController // qmllint disable unqualified
                         cardDelegate: list.cardDelegate // qmllint disable unqualified
                         visibleTop: groups.contentY // qmllint disable unqualified
                         visibleHeight: groups.height // qmllint disable unqualified
+                        buildHeight: groups.buildHeight // qmllint disable unqualified
                         gateAnimations: list.menusActive // qmllint disable unqualified
                         onExpandRequested: listController.expand() // qmllint disable unqualified
                     }
                 }
+            }
+
+            Timer {
+                id: layoutSoon
+                interval: 0
+                onTriggered: rows.forceLayout()
             }
 
             DragOverlays {

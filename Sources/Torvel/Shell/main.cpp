@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // Every thread (the render loop's, the pool's, the GL driver's) would get a heap arena of its
+    // own; the app's heap is small and mostly the main thread's, and two arenas leave less of it
+    // standing idle.
+    mallopt(M_ARENA_MAX, 2);
     return torvel::TorvelMain::main(argc, argv);
 }

@@ -98,14 +98,18 @@ double firstRestCardCharge(const FirstRestCardInput& input, CardFrameStore& fram
         measured && std::isfinite(*measured) && *measured > 0) {
         return charge + *measured + cardSpacing;
     }
-    double estimate = card->status == AgentActivity::working || card->status == AgentActivity::workingBackground
+    return charge + cardHeightEstimate(*card, input.showSubagentsBox);
+}
+
+double cardHeightEstimate(const ListCardFacts& card, bool showSubagentsBox) {
+    double estimate = card.status == AgentActivity::working || card.status == AgentActivity::workingBackground
                           ? workingCard
                           : restingCard;
-    if (railShows(*card, input.showSubagentsBox)) estimate = card->subagentWordLines >= 2 ? railTwoLines : railOneLine;
-    if (card->showsStallLine) estimate += stallLine;
-    if (card->hasJumpFailure) estimate += failureBannerCharge;
-    estimate += wellCharge * card->wellReveal;
-    return charge + estimate;
+    if (railShows(card, showSubagentsBox)) estimate = card.subagentWordLines >= 2 ? railTwoLines : railOneLine;
+    if (card.showsStallLine) estimate += stallLine;
+    if (card.hasJumpFailure) estimate += failureBannerCharge;
+    estimate += wellCharge * card.wellReveal;
+    return estimate;
 }
 
 } // namespace torvel::SessionListView

@@ -54,5 +54,7 @@ struct FirstRestCardInput {
 // the frame store has the card, estimated from its content otherwise. Records the card looked
 // up as the frame store's charge.
 double firstRestCardCharge(const FirstRestCardInput& input, CardFrameStore& frames, const CardFactsLookup& facts);
+// A card's height from its content alone, before it was ever measured.
+double cardHeightEstimate(const ListCardFacts& card, bool showSubagentsBox);
 
 } // namespace torvel::SessionListView

@@ -35,3 +35,28 @@ TEST(ViewportGate, theGateOnlyEverSwitchesAnimationsOff) {
     EXPECT_FALSE(ViewportGate::animationsActive(true, false, true));
     EXPECT_TRUE(ViewportGate::animationsActive(true, true, true));
 }
+
+TEST(ViewportGate, cardsAreBuiltWithinAViewportOfTheVisiblePartAndUnbuiltOnlyTwoAway) {
+    // The visible part spans 1000 to 1300 of the document: 300 high.
+    struct Case {
+        const char* name;
+        bool built;
+        double top;
+        bool builds;
+    };
+    const std::vector<Case> cases{
+        {"visible", false, 1100, true},
+        {"top just within a viewport below", false, 1590, true},
+        {"top a viewport and more below", false, 1610, false},
+        {"bottom just within a viewport above", false, 630, true},
+        {"bottom a viewport and more above", false, 610, false},
+        {"built, a viewport and more below", true, 1610, true},
+        {"built, two viewports and more below", true, 1910, false},
+        {"built, two viewports and more above", true, 300, false},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(ViewportGate::buildsItem(each.built, each.top, 80, 1000, 300), each.builds) << each.name;
+    }
+    EXPECT_TRUE(ViewportGate::buildsItem(false, 9000, 80, 0, 0)) << "outside any scroll view";
+    EXPECT_TRUE(ViewportGate::buildsItem(false, 120, 80, 0, 50)) << "a short view still builds the animation band";
+}

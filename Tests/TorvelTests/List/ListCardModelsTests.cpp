@@ -4,9 +4,12 @@
 #include "Torvel/List/ListCardModels.h"
 
 #include <QEvent>
+#include <QObject>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace torvel;
 using namespace torvel::testing;
@@ -92,4 +95,43 @@ TEST(ListCardModels, aCardsTapJumpsWithTheAppsPresenter) {
     models.model("w1")->click();
     JumpPresenter::useForTheApp(JumpPresenter::standIn());
     EXPECT_EQ(jumped, (std::vector<std::string>{"w1"}));
+}
+
+TEST(ListCardModels, theModelsFollowTheStoreOncePerTurnAndGoWhenNoViewHoldsThem) {
+    SessionListTestStore list;
+    list.card("w1", "web");
+    list.card("w2", "web");
+    list.settle();
+    ListCardModels models;
+    models.setController(&list.controller);
+    auto view = std::make_unique<QObject>();
+    QPointer<SessionCardModel> held = models.modelFor("w1", view.get());
+    ASSERT_FALSE(held.isNull());
+    EXPECT_EQ(models.modelFor("w1", view.get()), held.data()) << "a view asking again holds it once";
+    int refreshes = 0;
+    QObject::connect(held.data(), &SessionCardModel::changed, [&] { ++refreshes; });
+
+    for (AgentActivity status : {AgentActivity::working, AgentActivity::idle, AgentActivity::working}) {
+        AppState::Sessions cards = list.test.store->sessionMap();
+        cards.at("w1").status = status;
+        list.test.store->setSessions(std::move(cards));
+    }
+    EXPECT_EQ(refreshes, 0) << "the store's changes reach the card at the turn's end";
+    list.settle();
+    EXPECT_EQ(refreshes, 1) << "three changes in one turn, one refresh";
+
+    // A card that moves is dropped by one view and taken up by the next in the same turn.
+    auto next = std::make_unique<QObject>();
+    view.reset();
+    EXPECT_EQ(models.modelFor("w1", next.get()), held.data());
+    list.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(held.isNull()) << "taken up again in the turn, the model stays";
+
+    next.reset();
+    list.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(held.isNull()) << "no view holds it: the card stands as a placeholder";
+    EXPECT_EQ(models.count(), 0u);
+    EXPECT_NE(models.modelFor("w1", nullptr), nullptr) << "a view that comes back gets a new model";
 }

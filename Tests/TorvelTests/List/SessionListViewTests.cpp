@@ -279,4 +279,56 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     actionsOf(host.items("collapsedStripAccessibility").front())->doAction("Archive group");
     host.settle();
     EXPECT_EQ(list.test.store->archivedRowCount(), 1) << "the api group's one card";
+
+TEST_F(SessionListViewTest, aFarCardIsAPlaceholderOfItsHeightUntilScrolledNear) {
+    SessionListTestStore list;
+    for (int index = 0; index < 40; ++index) {
+        list.card("c" + std::to_string(100 + index), "api", AgentActivity::idle);
+    }
+    ViewHost host = show(list, true);
+    SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
+    ASSERT_NE(shown, nullptr);
+    QQuickItem* scroller = host.item("sessionListScroller");
+    ASSERT_NE(scroller, nullptr);
+    const auto row = [&](const QString& id) -> QQuickItem* {
+        for (QQuickItem* each : host.items("cardRow")) {
+            if (each->property("sessionId").toString() == id) return each;
+        }
+        return nullptr;
+    };
+    const auto built = [](QQuickItem* cardRow) { return findItem(cardRow, QStringLiteral("sessionCard")) != nullptr; };
+    ASSERT_EQ(host.items("cardRow").size(), 40u) << "every card keeps its row";
+    ASSERT_TRUE(built(row("c100")));
+    EXPECT_LT(host.items("sessionCard").size(), 40u) << "cards far below the visible part are not built";
+
+    QQuickItem* last = row("c139");
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(built(last));
+    EXPECT_TRUE(findItem(last, QStringLiteral("cardPlaceholder"))->isVisible());
+    EXPECT_DOUBLE_EQ(last->height(), shown->cardHeightEstimate("c139")) << "a card never drawn holds its estimate";
+    EXPECT_TRUE(shown->frames().frames().contains("c139")) << "the placeholder reports its frame for the drag";
+
+    const auto scrollTo = [&](double contentY) {
+        scroller->setProperty("contentY", contentY);
+        host.settle();
+        QCoreApplication::processEvents();
+        host.settle();
+    };
+    scrollTo(scroller->property("contentHeight").toDouble() - scroller->height());
+    ASSERT_TRUE(built(last)) << "scrolled near, the card is built";
+    const double drawnHeight = last->height();
+    const double extent = scroller->property("contentHeight").toDouble();
+    EXPECT_GT(drawnHeight, 0);
+
+    scrollTo(0);
+    EXPECT_FALSE(built(last)) << "two viewports away the card goes again";
+    EXPECT_DOUBLE_EQ(last->height(), drawnHeight) << "its placeholder keeps the height it was drawn at";
+    // Cards built for the first time trade their estimate for their height; once every card near
+    // either end was drawn, going back and forth leaves the extent as it is.
+    const double measured = scroller->property("contentHeight").toDouble();
+    EXPECT_NEAR(measured, extent, 40);
+    scrollTo(measured - scroller->height());
+    EXPECT_DOUBLE_EQ(scroller->property("contentHeight").toDouble(), measured) << "the scroll extent stays";
+    scrollTo(0);
+    grabSettled(host, QStringLiteral("SessionList-placeholders-scrolled-back"));
 }

@@ -39,14 +39,20 @@ Item {
         name: card.model.identityLine.titleSpoken.length > 0 ? card.model.identityLine.titleSpoken : card.model.identityLine.title
     }
 
-    Effects.DropShadow {
+    // The face's shadow (black at 0.38, blurred 5, 2 down) drawn from one image that every card
+    // shares, not rendered per card: the face is an opaque rounded rectangle, so its shadow is
+    // the same nine-patch at any size.
+    BorderImage {
+        objectName: "cardShadow"
         visible: card.model.drawsFace
         anchors.fill: frame
-        source: face
-        color: Qt.rgba(0, 0, 0, 0.38)
-        radius: 5
-        samples: 11
-        verticalOffset: 2
+        anchors.leftMargin: -8
+        anchors.rightMargin: -8
+        anchors.topMargin: -6
+        anchors.bottomMargin: -10
+        source: "cardShadow.png"
+        border { left: 20; right: 20; top: 20; bottom: 20 }
+        smooth: true
     }
 
     Item {

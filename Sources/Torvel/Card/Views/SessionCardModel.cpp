@@ -59,7 +59,8 @@ QVariantMap chipForViews(const CardChip& chip, const std::string& source) {
 } // namespace
 
 SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
-                                   SessionCardPresentation::Placement placement, QObject* parent)
+                                   SessionCardPresentation::Placement placement, QObject* parent,
+                                   Following following)
     : QObject(parent),
       store(&store),
       sessionId(std::move(sessionId)),
@@ -70,9 +71,11 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
       momentLayers{DoneMomentLayer(DoneMomentPartKind::glow, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::edge, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::footLight, this->placement.doneMomentToken)} {
-    connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
-    connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
-    connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
+    if (following == Following::store) {
+        connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
+        connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
+        connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
+    }
     // Pins and homes feed the card's menu.
     connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::refresh);
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);

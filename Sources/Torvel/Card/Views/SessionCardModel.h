@@ -119,13 +119,19 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(int reminderDayOffset MEMBER reminderDayOffset NOTIFY reminderTimeChanged)
 
 public:
+    // A model on its own follows the store's signals itself; the list's models are refreshed by
+    // their owner, which follows the store once for all of them.
+    enum class Following { store, owner };
+
     SessionCardModel(AppState& store, std::string sessionId, SessionCardPresentation::Placement placement,
-                     QObject* parent = nullptr);
+                     QObject* parent = nullptr, Following following = Following::store);
     // A card that goes while its menu is open no longer holds its session engaged.
     ~SessionCardModel() override;
 
     // Where the list placed the card; a new placement redraws it.
     void setPlacement(SessionCardPresentation::Placement placement);
+    // The owner's word that the store's cards, asks or jump failures changed.
+    void storeChanged() { refresh(); }
     // The presenter a tap jumps with; the app's own by default.
     JumpPresenter jumpPresenter = JumpPresenter::standIn();
 
