@@ -41,17 +41,26 @@ AppState::Sessions sessionsInGroups(const AppState& store) {
     return sessions;
 }
 
+// The store's 200 cards in 20 groups and the open list following them.
+struct ListedStore {
+    ListedStore() {
+        store.setSessions(sessionsInGroups(store));
+        list.setStore(&store);
+        list.setBudgetObject(&budget);
+        settleTurns();
+    }
+    AppState store;
+    PanelHeightBudget budget{1000.0, 0};
+    SessionListController list;
+};
+
 // One card changes state and the list rebuilds: grouping, rows and their diff into the model.
 void listRebuildsAfterOneCardChanges(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
-    AppState store;
-    store.setSessions(sessionsInGroups(store));
-    PanelHeightBudget budget(1000.0, 0);
-    SessionListController list;
-    list.setStore(&store);
-    list.setBudgetObject(&budget);
-    settleTurns();
+    ListedStore listed;
+    AppState& store = listed.store;
+    SessionListController& list = listed.list;
     if (list.rows()->count() != sessionCount + groupCount) state.SkipWithError("the list did not group the cards");
     int turn = 0;
     for (auto _ : state) {
@@ -152,14 +161,10 @@ void storeHandlesEventsOneATurnWithTheCardModels(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
     const int drawn = static_cast<int>(state.range(0));
-    AppState store;
-    store.setSessions(sessionsInGroups(store));
-    PanelHeightBudget budget(1000.0, 0);
-    SessionListController list;
-    list.setStore(&store);
-    list.setBudgetObject(&budget);
+    ListedStore listed;
+    AppState& store = listed.store;
     ListCardModels models;
-    models.setController(&list);
+    models.setController(&listed.list);
     settleTurns();
     for (int index = 0; index < drawn; ++index) models.model(QString::fromStdString("bench-" + std::to_string(index)));
     if (models.count() != static_cast<std::size_t>(drawn)) state.SkipWithError("the list did not make the models");
