@@ -604,10 +604,8 @@ void SessionListController::runHeaderAction(const QString& label, const QString&
         if (!ids.empty()) storeValue->archiveGroup(ids);
     } else if (action == Face::actionKey(Face::Action::groupMoveUp) ||
                action == Face::actionKey(Face::Action::groupMoveDown)) {
-        const int step = action == Face::actionKey(Face::Action::groupMoveUp) ? -1 : 1;
-        const std::optional<GroupDragGeometry::GroupMove> move =
-            GroupDragGeometry::stepMove(name, dragController->groupSections(), step);
-        if (move) moveGroup(*move);
+        // The same step as the header menu's "Move group up" and "Move group down".
+        dragController->moveGroup(label, action == Face::actionKey(Face::Action::groupMoveUp) ? -1 : 1, true);
     }
 }
 

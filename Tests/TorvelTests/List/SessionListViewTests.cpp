@@ -279,6 +279,7 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     actionsOf(host.items("collapsedStripAccessibility").front())->doAction("Archive group");
     host.settle();
     EXPECT_EQ(list.test.store->archivedRowCount(), 1) << "the api group's one card";
+}
 
 TEST_F(SessionListViewTest, aFarCardIsAPlaceholderOfItsHeightUntilScrolledNear) {
     SessionListTestStore list;
