@@ -29,10 +29,8 @@ void addMovesAndPin(std::vector<Action>& actions, const Section& section, const 
 } // namespace
 
 std::optional<AppGroupHeaderModel> appGroup(const Section& section, std::string_view word) {
-    const std::optional<std::string> source =
-        AppGroupRule::appGroupSource(section.kind == SectionKind::trailing, section.source, section.label);
-    if (!source) return std::nullopt;
-    return AppGroupRule::appGroupModel(*source, word);
+    return AppGroupHeaderModel::make(
+        AppGroupRule::appGroupSource(section.kind == SectionKind::trailing, section.source, section.label), word);
 }
 
 Mark mark(const Section& section, std::string_view word, const std::function<bool(std::string_view)>& hasShippedIcon) {

@@ -59,18 +59,6 @@ std::optional<std::string> appGroupRefusalCaption(const std::optional<std::strin
     return PanelFormat::format(format, {std::string(group->name), std::string(group->appName)});
 }
 
-std::optional<AppGroupHeaderModel> appGroupModel(std::string_view source, std::string_view word) {
-    const AppGroup* group = appGroup(source);
-    if (!group) return std::nullopt;
-    AppGroupHeaderModel model;
-    model.mark = group->claudeMark ? AppGroupHeaderModel::Mark::claude : AppGroupHeaderModel::Mark::codex;
-    model.name = group->name;
-    model.appName = group->appName;
-    model.word = word;
-    model.accessibilityLabel = model.name + ", " + Text::lowercased(word);
-    return model;
-}
-
 } // namespace torvel::AppGroupRule
 
 namespace torvel {

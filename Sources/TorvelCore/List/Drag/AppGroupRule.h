@@ -25,8 +25,5 @@ ThemeColor sectionDropHue(bool isTrailing, const std::optional<std::string>& sou
 // from the localised `format`; none for a source that has no app group.
 std::optional<std::string> appGroupRefusalCaption(const std::optional<std::string>& source, std::string_view format);
 
-// The header model of a source that has an app group, with the localised "APP" `word`; none for
-// any other source.
-std::optional<AppGroupHeaderModel> appGroupModel(std::string_view source, std::string_view word);
 
 } // namespace torvel::AppGroupRule
