@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QPointer>
 
@@ -103,6 +104,8 @@ void AppState::restoreSavedSessions() {
         if (record.promptDrafts) promptDraftStore.restore(record.sessionId, *record.promptDrafts);
     }
     setSessions(std::move(restored));
+    // Names live in the defaults, not with the cards: each restored card takes the one it holds.
+    rebuildSessionNameInputs(*SettingsStore::defaults());
 }
 
 void AppState::scheduleSave() {

@@ -151,6 +151,7 @@ void AppState::setDismissedQuestionPromptIds(std::set<std::string> ids) {
 
 void AppState::startSessionDiscovery() {
     ObservationBatch batch(*this);
+    persistsDoneDecisions = true;
     if (!cleanupTimer) {
         cleanupTimer = std::make_unique<QTimer>();
         cleanupTimer->setInterval(cleanupIntervalMilliseconds);

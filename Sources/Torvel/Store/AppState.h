@@ -17,15 +17,19 @@
 #include "Torvel/Store/GitFactsReader.h"
 #include "Torvel/Store/GitFacts/GitProbes.h"
 #include "Torvel/HookServer/HookIntake.h"
+#include "TorvelCore/AccountUsage/AccountTagWords.h"
 #include "TorvelCore/Liveness/ArchiveUndoStack.h"
 #include "TorvelCore/Liveness/ArchivedRow.h"
 #include "TorvelCore/Organization/IdlePanelReason.h"
 #include "TorvelCore/Organization/PanelTab.h"
 #include "TorvelCore/Organization/TabMembership.h"
+#include "TorvelCore/Session/SessionNameClaimant.h"
+#include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/Status/Done/NeedsYouMoveLedger.h"
 #include "TorvelCore/Panel/PillDisplay.h"
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Completion/CompletionQueue.h"
+#include "Torvel/Store/HerdrTabs.h"
 #include "Torvel/Store/HostProbes.h"
 #include "Torvel/Store/IslandSurface.h"
 #include "Torvel/Store/Popovers/PopoverHolds.h"
@@ -731,6 +735,58 @@ private:
     std::set<std::string> openCardMenus;
 
 public:
+
+    // ===== Manual done and done decisions (AppState+ManualDone.cpp) =====
+
+    // The done tick: marks the card done by hand, or takes the mark back. Nothing happens for a
+    // card that needs the user, whose reminder rang, that holds open asks, or when no decision
+    // serial is left.
+    void toggleManualDone(const std::string& sessionId);
+    // The tick on a card sealed done by its evidence: the user says it is not done.
+    void vetoEvidenceSeal(const std::string& sessionId);
+    // One more than the largest serial the store knows (stored or held by a card); none once the
+    // serials are spent.
+    std::optional<std::uint64_t> nextDoneDecision() const;
+    // Stamps the card's done decision with a serial from `nextDoneDecision`.
+    void recordDoneDecision(std::uint64_t serial, const std::string& sessionId);
+
+private:
+    bool mayDecideDone(const std::string& sessionId) const;
+    // Serials are stored only by the app's own running store, never by a preview or test store
+    // that never started discovery.
+    bool persistsDoneDecisions = false;
+
+public:
+
+    // ===== Session names (AppState+SessionNames.cpp) =====
+
+    // The rename popover's commit: stores the trimmed name for the card (an empty one clears it),
+    // shows it on the card at once, and renames the card's herdr tab when the card runs alone in it.
+    void commitRename(const std::string& sessionId, const std::string& name, const std::shared_ptr<UserDefaults>& defaults);
+    // A card's preferred name key: its app-card key, else its seat key; none when there is no card.
+    std::optional<std::string> sessionNameKey(const std::string& forSession) const;
+    // "pane:" and the captured herdr pane, else the source, "|" and the folder.
+    static std::string sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
+                                      const std::optional<std::string>& capturedPaneID);
+    // The live cards that may claim stored names, by ascending id.
+    std::vector<SessionNameClaimant> sessionNameClaimants() const;
+    // Shows on each card the stored name it holds now.
+    void rebuildSessionNameInputs(const UserDefaults& defaults);
+    // herdr's tabs as far as the store knows them; a stand-in that knows none until the herdr
+    // subsystem exists.
+    HerdrTabs herdrTabs = HerdrTabs::standIn();
+
+private:
+    void performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
+                          std::shared_ptr<UserDefaults> defaults);
+
+public:
+
+    // ===== Account tags (AppState+AccountTags.cpp) =====
+
+    // The words of the account the card shows; none when it shows none.
+    std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const;
+
 
     // ===== Hover-gate and jump records (AppState+Records.cpp) =====
 

@@ -56,6 +56,15 @@ bool conversationPreviewEligible(const SessionSnapshot& session, bool isCompleti
                        [](const ChatMessage& message) { return !TranscriptNoise::isMechanical(message.text); });
 }
 
+AccountTagSlot accountTagSlot(const SessionSnapshot& session, bool hasWords, bool wellOpen) {
+    if (!hasWords) return AccountTagSlot::none;
+    if (session.limitStall && !session.failure && session.status != AgentActivity::needsInput &&
+        !session.reminderHasRung()) {
+        return AccountTagSlot::underCreature;
+    }
+    return wellOpen ? AccountTagSlot::besideWell : AccountTagSlot::none;
+}
+
 } // namespace CardRules
 
 CardFacts CardFacts::make(const SessionSnapshot& session, bool isCompletion, bool isSealed, bool onJustDonePlate,

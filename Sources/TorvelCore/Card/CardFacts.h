@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/AccountUsage/AccountTagSlot.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Theme/ThemeColor.h"
 
@@ -56,6 +57,10 @@ bool askTakesTheLaneBack(const SessionSnapshot& session, bool isCompletion, bool
 // Whether the card may show its conversation well: not for agent-list-only cards, Cowork tasks or
 // completion cards, nor with the well switched off, nor before a real message was said.
 bool conversationPreviewEligible(const SessionSnapshot& session, bool isCompletion, bool wellEnabled);
+
+// Where the account tag sits: under the creature exactly while the session is stalled at a usage
+// limit with nothing more pressing, else beside the well while `wellOpen`.
+AccountTagSlot accountTagSlot(const SessionSnapshot& session, bool hasWords, bool wellOpen);
 
 } // namespace CardRules
 

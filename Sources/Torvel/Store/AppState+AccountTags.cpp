@@ -1,0 +1,26 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/AccountUsage/AccountTag.h"
+
+namespace torvel {
+
+std::optional<AccountTagWords> AppState::accountTagWords(const std::string& forSession) const {
+    const auto found = sessionStore.find(forSession);
+    if (found == sessionStore.end()) return std::nullopt;
+    const SessionSnapshot& session = found->second;
+    // No herdr hint and no weekly confirmation yet: a card shows an account only when it ran under
+    // it from its start.
+    const std::optional<AccountTag::Identity> shown = AccountTag::shownAccount(
+        session.accountFirst, session.accountLatest, session.accountSignedOut, std::nullopt, session.claudeStore,
+        std::nullopt);
+    if (!shown) return std::nullopt;
+    std::vector<std::string> among;
+    for (const auto& [id, other] : sessionStore) {
+        for (const auto* seen : {&other.accountFirst, &other.accountLatest}) {
+            if (*seen && (*seen)->email) among.push_back(*(*seen)->email);
+        }
+    }
+    return AccountTag::words(shown->email, among);
+}
+
+} // namespace torvel

@@ -1,0 +1,85 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <charconv>
+#include <limits>
+
+namespace torvel {
+
+namespace {
+
+constexpr std::string_view doneDecisionSerialKey = "doneDecisionSerial";
+
+std::uint64_t storedDoneDecisionSerial() {
+    const std::optional<std::string> text = SettingsStore::defaults()->stringForKey(doneDecisionSerialKey);
+    if (!text) return 0;
+    std::uint64_t serial = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), serial);
+    return error == std::errc() && end == text->data() + text->size() ? serial : 0;
+}
+
+} // namespace
+
+bool AppState::mayDecideDone(const std::string& sessionId) const {
+    const auto found = sessionStore.find(sessionId);
+    if (found == sessionStore.end()) return false;
+    const SessionSnapshot& session = found->second;
+    return session.status != AgentActivity::needsInput && !session.reminderHasRung() && session.openPrompts.empty();
+}
+
+void AppState::toggleManualDone(const std::string& sessionId) {
+    if (!mayDecideDone(sessionId)) return;
+    const std::optional<std::uint64_t> serial = nextDoneDecision();
+    if (!serial) return;
+    ObservationBatch batch(*this);
+    if (!toggleCardDone(sessionId)) return;
+    touch(touchedSessions);
+    recordDoneDecision(*serial, sessionId);
+    refreshDerivedState(now());
+    scheduleSave();
+}
+
+void AppState::vetoEvidenceSeal(const std::string& sessionId) {
+    if (!mayDecideDone(sessionId)) return;
+    const std::optional<std::uint64_t> serial = nextDoneDecision();
+    if (!serial) return;
+    ObservationBatch batch(*this);
+    recordDoneGesture(DoneRecordLog::Kind::veto, sessionId);
+    driverLog("\u21A9\uFE0E evidence seal vetoed session=" + sessionId, StatusDriverLogCategory::appState);
+    if (auto card = sessionStore.find(sessionId); card != sessionStore.end()) {
+        card->second.sealVetoed = true;
+        card->second.exitSealed = false;
+        // The tidy clock starts afresh from the veto.
+        card->second.lastStirAt = now();
+        touch(touchedSessions);
+    }
+    recordDoneDecision(*serial, sessionId);
+    refreshDerivedState(now());
+    scheduleSave();
+}
+
+std::optional<std::uint64_t> AppState::nextDoneDecision() const {
+    std::uint64_t largest = storedDoneDecisionSerial();
+    for (const auto& [id, session] : sessionStore) {
+        if (session.doneActivityFrontier) largest = std::max(largest, session.doneActivityFrontier->decision);
+    }
+    if (largest == std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
+    return largest + 1;
+}
+
+void AppState::recordDoneDecision(std::uint64_t serial, const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end()) return;
+    SessionSnapshot& session = card->second;
+    const std::optional<DoneActivityFrontier>& old = session.doneActivityFrontier;
+    DoneActivityFrontier frontier(serial, old ? old->seen : std::map<std::string, std::uint64_t>{});
+    frontier.decisionAt = now();
+    if (!session.isRemote()) frontier.clockDomain = "local";
+    if (old) frontier.sourceCursors = old->sourceCursors;
+    session.doneActivityFrontier = std::move(frontier);
+    touch(touchedSessions);
+    if (persistsDoneDecisions) SettingsStore::defaults()->set(std::to_string(serial), doneDecisionSerialKey);
+}
+
+} // namespace torvel

@@ -1,0 +1,170 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Session/SessionNameStore.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Text/Text.h"
+
+#include <QPointer>
+
+namespace torvel {
+
+namespace {
+
+std::optional<std::string> capturedValue(const SessionSnapshot& session, const std::string& key) {
+    const auto found = session.capturedEnvironment.find(key);
+    if (found == session.capturedEnvironment.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
+// A Claude desktop chat or Cowork task is named by its id, a Codex desktop thread by its card id.
+std::optional<std::string> appCardKey(const std::string& sessionId, const SessionSnapshot& session) {
+    if (session.source == "claudechat" || session.source == "cowork" || sessionId.starts_with(StatusDriverRouting::codexAppSessionPrefix)) {
+        return sessionId;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string AppState::sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
+                                     const std::optional<std::string>& capturedPaneID) {
+    if (capturedPaneID && !capturedPaneID->empty()) return "pane:" + *capturedPaneID;
+    return source + "|" + cwd.value_or("");
+}
+
+std::optional<std::string> AppState::sessionNameKey(const std::string& forSession) const {
+    const auto found = sessionStore.find(forSession);
+    if (found == sessionStore.end()) return std::nullopt;
+    const SessionSnapshot& session = found->second;
+    if (std::optional<std::string> key = appCardKey(forSession, session)) return key;
+    return sessionNameKey(session.source, session.cwd, capturedValue(session, "HERDR_PANE_ID"));
+}
+
+std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
+    const std::set<std::string> hidden = liveness.hiddenSessionIds(sessionStore);
+    std::vector<SessionNameClaimant> claimants;
+    for (const auto& [id, session] : sessionStore) {
+        std::optional<std::string> key = sessionNameKey(id);
+        if (!key) continue;
+        SessionNameClaimant claimant;
+        claimant.sessionID = id;
+        claimant.key = std::move(*key);
+        claimant.isActive = !session.isTombstone && !session.exitSealed && !session.archived;
+        claimant.tabID = capturedValue(session, "HERDR_TAB_ID");
+        claimant.startTime = session.startTime;
+        claimant.isQuiet = hidden.contains(id);
+        claimant.keyIsTheCard = appCardKey(id, session).has_value();
+        claimants.push_back(std::move(claimant));
+    }
+    return claimants;
+}
+
+void AppState::rebuildSessionNameInputs(const UserDefaults& defaults) {
+    const SessionNameStore::Records records = SessionNameStore::all(defaults);
+    const std::map<std::string, std::string> holders =
+        records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants());
+    ObservationBatch batch(*this);
+    for (auto& [id, session] : sessionStore) {
+        std::optional<std::string> name;
+        if (const auto held = holders.find(id); held != holders.end()) name = records.at(held->second).name;
+        if (session.userDisplayName == name) continue;
+        session.userDisplayName = std::move(name);
+        touch(touchedSessions);
+    }
+}
+
+void AppState::commitRename(const std::string& sessionId, const std::string& typed,
+                            const std::shared_ptr<UserDefaults>& defaults) {
+    const std::optional<std::string> preferredKey = sessionNameKey(sessionId);
+    if (!preferredKey) return;
+    const std::string name = Text::trimmed(typed);
+    const SessionNameStore::Records stored = SessionNameStore::all(*defaults);
+    const std::vector<SessionNameClaimant> claimants = sessionNameClaimants();
+    std::optional<std::string> heldKey;
+    if (!stored.empty()) {
+        const std::map<std::string, std::string> holders = SessionNameStore::holders(stored, claimants);
+        if (const auto held = holders.find(sessionId); held != holders.end()) heldKey = held->second;
+    }
+    ObservationBatch batch(*this);
+    SessionSnapshot& card = sessionStore.at(sessionId);
+
+    if (name.empty()) {
+        if (heldKey) SessionNameStore::clear(*heldKey, *defaults);
+        if (card.userDisplayName) {
+            card.userDisplayName.reset();
+            touch(touchedSessions);
+        }
+        return;
+    }
+
+    const auto heldRecord = heldKey ? stored.find(*heldKey) : stored.end();
+    if (heldRecord != stored.end()) {
+        if (heldRecord->second.name == name && heldRecord->second.lastLabel == name) return;
+    } else if (card.resolvedCardTitle(std::nullopt).title == name) {
+        return;
+    }
+
+    SessionNameRecord record;
+    record.name = name;
+    for (const SessionNameClaimant& claimant : claimants) {
+        if (claimant.sessionID != sessionId) continue;
+        record.tabID = claimant.tabID;
+        if (claimant.tabID) record.lastLabel = herdrTabs.label(*claimant.tabID);
+        break;
+    }
+    record.updatedAt = now();
+    record.sessionID = sessionId;
+
+    std::string writeKey = heldKey.value_or("session:" + sessionId);
+    if (!heldKey && !stored.contains(*preferredKey)) {
+        SessionNameStore::Records trial = stored;
+        trial.emplace(*preferredKey, record);
+        const std::map<std::string, std::string> trialHolders = SessionNameStore::holders(trial, claimants);
+        if (const auto held = trialHolders.find(sessionId); held != trialHolders.end() && held->second == *preferredKey) {
+            writeKey = *preferredKey;
+        }
+    }
+    SessionNameStore::Records all = SessionNameStore::all(*defaults);
+    all.insert_or_assign(writeKey, record);
+    SessionNameStore::write(all, *defaults);
+
+    if (card.userDisplayName != name) {
+        card.userDisplayName = name;
+        touch(touchedSessions);
+    }
+
+    if (appCardKey(sessionId, card) || !record.tabID) return;
+    // A tab shared by several panes keeps its label: the name belongs to one of them.
+    if (herdrTabs.paneCount(*record.tabID) == std::optional<std::int64_t>(1)) {
+        performTabRename(*record.tabID, name, writeKey, defaults);
+    }
+}
+
+void AppState::performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
+                                std::shared_ptr<UserDefaults> defaults) {
+    const std::optional<std::string> socket = herdrTabs.socketPath();
+    if (!socket) {
+        driverLog("tab.rename skipped for " + tabID + " \u2014 no herdr socket; island name stands",
+                  StatusDriverLogCategory::appState);
+        return;
+    }
+    QPointer<AppState> self(this);
+    herdrTabs.renameTab(*socket, tabID, label, [self, tabID, label, storeKey, defaults](bool renamed) {
+        if (!self) return;
+        if (!renamed) {
+            self->driverLog("tab.rename refused for " + tabID + " \u2014 island name stands",
+                            StatusDriverLogCategory::appState);
+            return;
+        }
+        if (std::optional<SessionNameRecord> record = SessionNameStore::record(storeKey, *defaults)) {
+            record->lastLabel = label;
+            record->updatedAt = self->now();
+            SessionNameStore::Records all = SessionNameStore::all(*defaults);
+            all.insert_or_assign(storeKey, *record);
+            SessionNameStore::write(all, *defaults);
+        }
+        self->herdrTabs.noteTabRenamed(tabID, label);
+    });
+}
+
+} // namespace torvel

@@ -1,0 +1,107 @@
+#include "TorvelCore/Session/SessionNameStore.h"
+
+#include "Support/TemporarySettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+
+namespace {
+
+const TimePoint named = timePointFromSecondsSince1970(1'700'000'000);
+const TimePoint before = addingSeconds(named, -60);
+const TimePoint after = addingSeconds(named, 60);
+
+SessionNameRecord record(std::optional<std::string> sessionID, std::optional<std::string> tabID = std::nullopt) {
+    return SessionNameRecord{"Name", std::move(tabID), std::nullopt, named, std::move(sessionID)};
+}
+
+SessionNameClaimant claimant(std::string id, std::string key, TimePoint started, bool active = true, bool quiet = false) {
+    SessionNameClaimant out;
+    out.sessionID = std::move(id);
+    out.key = std::move(key);
+    out.startTime = started;
+    out.isActive = active;
+    out.isQuiet = quiet;
+    return out;
+}
+
+} // namespace
+
+TEST(SessionNameStore, readsWhatItWroteAndNothingOfABrokenStore) {
+    torvel::testing::TemporarySettings settings;
+    SessionNameStore::Records records{{"pane:p1", {"Fix login", "t1", "zsh", named, "a"}},
+                                      {"session:b", {"Plain", std::nullopt, std::nullopt, named, std::nullopt}}};
+    SessionNameStore::write(records, *settings.defaults);
+    EXPECT_EQ(SessionNameStore::all(*settings.defaults), records);
+    const JSON stored = settings.json("sessionDisplayNames");
+    EXPECT_DOUBLE_EQ(stored["pane:p1"]["updatedAt"].get<double>(), 1'700'000'000 - 978'307'200)
+        << "seconds since 2001";
+    EXPECT_FALSE(stored["session:b"].contains("tabID")) << "an absent value is left out";
+    EXPECT_EQ(SessionNameStore::record("pane:p1", *settings.defaults)->lastLabel, "zsh");
+
+    SessionNameStore::clear("pane:p1", *settings.defaults);
+    EXPECT_EQ(SessionNameStore::all(*settings.defaults).size(), 1u);
+
+    for (const char* broken : {R"({"a": {"name": "x"}})", R"({"a": {"name": 3, "updatedAt": 1}})",
+                               R"({"a": {"name": "x", "updatedAt": 1, "tabID": 2}, "b": {"name": "y", "updatedAt": 1}})",
+                               "[1]", "not json"}) {
+        settings.setJSON(broken, "sessionDisplayNames");
+        EXPECT_TRUE(SessionNameStore::all(*settings.defaults).empty()) << broken;
+    }
+}
+
+TEST(SessionNameStore, holdersFollowTheirSessionsAndPassOnOnlyToLaterSeatMates) {
+    const struct {
+        const char* name;
+        SessionNameStore::Records records;
+        std::vector<SessionNameClaimant> claimants;
+        std::map<std::string, std::string> holders;
+    } cases[] = {
+        {"a name follows its session to another seat",
+         {{"pane:p1", record("a")}},
+         {claimant("a", "pane:p9", before)},
+         {{"a", "pane:p1"}}},
+        {"two records of one session: the first key wins",
+         {{"pane:p1", record("a")}, {"session:a", record("a")}},
+         {claimant("a", "pane:p1", before)},
+         {{"a", "pane:p1"}}},
+        {"a later session in the pane inherits a finished one's name",
+         {{"pane:p1", record("old")}},
+         {claimant("new", "pane:p1", after)},
+         {{"new", "pane:p1"}}},
+        {"a session already running when the name was set does not",
+         {{"pane:p1", record("old")}},
+         {claimant("new", "pane:p1", before)},
+         {}},
+        {"an anonymous pane record goes to any session of the pane",
+         {{"pane:p1", record(std::nullopt)}},
+         {claimant("new", "pane:p1", before)},
+         {{"new", "pane:p1"}}},
+        {"a folder record with a tab goes only to that tab",
+         {{"claude|/w", record(std::nullopt, "t1")}},
+         {claimant("x", "claude|/w", after)},
+         {}},
+        {"an active owner keeps its name from seat-mates even while holding another",
+         {{"pane:p1", record("a")}, {"pane:p2", record("a")}},
+         {claimant("a", "pane:p1", before), claimant("b", "pane:p2", after)},
+         {{"a", "pane:p1"}}},
+        {"a named session never inherits another key; the finished owner keeps it",
+         {{"pane:p1", record("old")}, {"session:b", record("b")}},
+         {claimant("old", "pane:p1", before, false), claimant("b", "pane:p1", after)},
+         {{"b", "session:b"}, {"old", "pane:p1"}}},
+        {"a finished owner beats a quiet seat-mate",
+         {{"pane:p1", record("old")}},
+         {claimant("old", "pane:p1", before, false), claimant("quiet", "pane:p1", after, true, true)},
+         {{"old", "pane:p1"}}},
+        {"without an owner the quiet one beats an inactive one",
+         {{"pane:p1", record(std::nullopt)}},
+         {claimant("gone", "pane:p1", after, false), claimant("quiet", "pane:p1", before, true, true)},
+         {{"quiet", "pane:p1"}}},
+        {"equal starts: the smaller session id",
+         {{"pane:p1", record(std::nullopt)}},
+         {claimant("z", "pane:p1", after), claimant("m", "pane:p1", after)},
+         {{"m", "pane:p1"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SessionNameStore::holders(c.records, c.claimants), c.holders) << c.name;
+}

@@ -1,0 +1,181 @@
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Session/SessionNameStore.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <gtest/gtest.h>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+
+// A herdr the test plays: tabs with their pane counts and labels, and renames it takes or refuses.
+struct FakeHerdr {
+    std::map<std::string, std::int64_t> panes;
+    std::map<std::string, std::string> labels;
+    bool running = true;
+    bool accepts = true;
+    std::vector<std::pair<std::string, std::string>> renames;
+    std::vector<std::function<void(bool)>> pending;
+
+    HerdrTabs tabs() {
+        HerdrTabs out;
+        out.label = [this](const std::string& tab) -> std::optional<std::string> {
+            const auto found = labels.find(tab);
+            return found == labels.end() ? std::nullopt : std::optional(found->second);
+        };
+        out.paneCount = [this](const std::string& tab) -> std::optional<std::int64_t> {
+            const auto found = panes.find(tab);
+            return found == panes.end() ? std::nullopt : std::optional(found->second);
+        };
+        out.socketPath = [this]() -> std::optional<std::string> {
+            return running ? std::optional<std::string>("/run/herdr.sock") : std::nullopt;
+        };
+        out.renameTab = [this](const std::string&, const std::string& tab, const std::string& label,
+                               std::function<void(bool)> done) {
+            renames.emplace_back(tab, label);
+            pending.push_back(std::move(done));
+        };
+        out.noteTabRenamed = [this](const std::string& tab, const std::string& label) { labels[tab] = label; };
+        return out;
+    }
+
+    // herdr answers every rename sent so far.
+    void answer() {
+        std::vector<std::function<void(bool)>> answering;
+        answering.swap(pending);
+        for (auto& done : answering) done(accepts);
+    }
+};
+
+class AppStateSessionNames : public ::testing::Test {
+protected:
+    void SetUp() override { store.herdrTabs = herdr.tabs(); }
+
+    SessionSnapshot& terminal(const std::string& id, const std::string& pane, const std::string& tab) {
+        SessionSnapshot& session = fixture.addCard(id);
+        session.source = "claude";
+        session.cwd = "/work/app";
+        session.capturedEnvironment = {{"HERDR_PANE_ID", pane}, {"HERDR_TAB_ID", tab}};
+        return session;
+    }
+
+    SessionNameStore::Records stored() const { return SessionNameStore::all(*defaults); }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    std::shared_ptr<UserDefaults> defaults = fixture.environment.settings;
+    FakeHerdr herdr;
+};
+
+TEST_F(AppStateSessionNames, aRenameIsStoredShownAndGivenToTheLoneTab) {
+    terminal("a", "p1", "t1");
+    herdr.panes["t1"] = 1;
+    herdr.labels["t1"] = "zsh";
+    store.commitRename("a", "  Fix login\n", defaults);
+
+    EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Fix login");
+    const SessionNameStore::Records names = stored();
+    ASSERT_EQ(names.size(), 1u);
+    const SessionNameRecord& record = names.at("pane:p1");
+    EXPECT_EQ(record.name, "Fix login");
+    EXPECT_EQ(record.tabID, "t1");
+    EXPECT_EQ(record.lastLabel, "zsh") << "the label the tab had when it was named";
+    EXPECT_EQ(record.sessionID, "a");
+    EXPECT_EQ(record.updatedAt, fixture.now);
+    EXPECT_EQ(herdr.renames, (std::vector<std::pair<std::string, std::string>>{{"t1", "Fix login"}}));
+
+    fixture.advance(2);
+    herdr.answer();
+    EXPECT_EQ(stored().at("pane:p1").lastLabel, "Fix login");
+    EXPECT_EQ(stored().at("pane:p1").updatedAt, fixture.now);
+    EXPECT_EQ(herdr.labels["t1"], "Fix login");
+
+    store.commitRename("a", "Fix login", defaults);
+    EXPECT_EQ(herdr.renames.size(), 1u) << "the name and the tab agree: nothing to do";
+}
+
+TEST_F(AppStateSessionNames, aRefusedTabRenameKeepsTheNameAndIsTriedAgain) {
+    terminal("a", "p1", "t1");
+    herdr.panes["t1"] = 1;
+    herdr.labels["t1"] = "zsh";
+    herdr.accepts = false;
+    store.commitRename("a", "Deploy", defaults);
+    herdr.answer();
+    EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Deploy");
+    EXPECT_EQ(stored().at("pane:p1").lastLabel, "zsh");
+
+    store.commitRename("a", "Deploy", defaults);
+    EXPECT_EQ(herdr.renames.size(), 2u) << "the tab never took the name, so the same name tries again";
+
+    herdr.running = false;
+    store.commitRename("a", "Deploy", defaults);
+    EXPECT_EQ(herdr.renames.size(), 2u) << "without a herdr socket no rename is sent";
+    EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Deploy");
+}
+
+TEST_F(AppStateSessionNames, sharedTabsAndAppCardsKeepTheirLabels) {
+    terminal("shared", "p1", "t2");
+    herdr.panes["t2"] = 2;
+    SessionSnapshot& chat = fixture.addCard("chat-1");
+    chat.source = "claudechat";
+    chat.capturedEnvironment = {{"HERDR_TAB_ID", "t3"}};
+    herdr.panes["t3"] = 1;
+    terminal("unknown", "p4", "t4");
+
+    store.commitRename("shared", "Tests", defaults);
+    store.commitRename("chat-1", "Plan", defaults);
+    store.commitRename("unknown", "Docs", defaults);
+    EXPECT_TRUE(herdr.renames.empty()) << "a shared tab, an app card and a tab of unknown size keep their labels";
+    EXPECT_EQ(stored().at("chat-1").name, "Plan") << "an app card is named under its own id";
+    EXPECT_EQ(store.sessionMap().at("shared").userDisplayName, "Tests");
+    EXPECT_EQ(store.sessionMap().at("unknown").userDisplayName, "Docs");
+}
+
+TEST_F(AppStateSessionNames, anEmptyNameClearsAndTheShownTitleIsNotStoredAgain) {
+    SessionSnapshot& session = fixture.addCard("a");
+    session.source = "codex";
+    session.cwd = "/work/app";
+    const std::string shown = session.resolvedCardTitle(std::nullopt).title;
+    store.commitRename("a", shown, defaults);
+    EXPECT_TRUE(stored().empty()) << "the title the card already shows";
+    EXPECT_FALSE(store.sessionMap().at("a").userDisplayName);
+
+    store.commitRename("a", "Release", defaults);
+    EXPECT_EQ(stored().count("codex|/work/app"), 1u) << "no pane: the source and folder";
+    store.commitRename("a", " \n\t", defaults);
+    EXPECT_TRUE(stored().empty());
+    EXPECT_FALSE(store.sessionMap().at("a").userDisplayName);
+    store.commitRename("gone", "Nothing", defaults);
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(AppStateSessionNames, aSecondCardOfThePaneIsNamedUnderItsOwnSessionKey) {
+    terminal("a", "p1", "t1");
+    store.commitRename("a", "First", defaults);
+    fixture.advance(10);
+    terminal("b", "p1", "t1");
+    store.commitRename("b", "Second", defaults);
+    const SessionNameStore::Records names = stored();
+    EXPECT_EQ(names.at("pane:p1").name, "First");
+    EXPECT_EQ(names.at("session:b").name, "Second");
+    EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "First");
+    EXPECT_EQ(store.sessionMap().at("b").userDisplayName, "Second");
+}
+
+TEST_F(AppStateSessionNames, restoredCardsShowTheNamesTheyHold) {
+    terminal("a", "p1", "t1");
+    store.commitRename("a", "Keep me", defaults);
+
+    AppStateTestStore next;
+    SessionNameStore::write(stored(), *next.environment.settings);
+    SessionSnapshot& again = next.addCard("a");
+    again.capturedEnvironment = {{"HERDR_PANE_ID", "p1"}};
+    next.addCard("b");
+    next.store->rebuildSessionNameInputs(*next.environment.settings);
+    EXPECT_EQ(next.store->sessionMap().at("a").userDisplayName, "Keep me");
+    EXPECT_FALSE(next.store->sessionMap().at("b").userDisplayName);
+}
+
+} // namespace
+} // namespace torvel
