@@ -149,13 +149,32 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
             out.accessibilityActions.push_back(action);
         }
     }
-    out.doneTick = doneTick(PanelPresentation::circle(session, placement.isSealed), placement.isJustDone);
+    out.doneCircle = PanelPresentation::circle(session, placement.isSealed);
+    out.doneTickSeatReserved = session.exitSealed || sessionId == "cowork:vm";
     return out;
 }
 
 std::optional<DoneTickPhase> doneTick(PresentedCircle circle, bool isJustDone) {
     if (!isFilled(circle)) return std::nullopt;
     return isJustDone ? DoneTickPhase::justDone : DoneTickPhase::done;
+}
+
+DoneTickPhase tickPhase(PresentedCircle circle, bool isJustDone, bool cardHovered, bool pointerInSeat,
+                        bool previewHover) {
+    if (const std::optional<DoneTickPhase> done = doneTick(circle, isJustDone)) return *done;
+    if (pointerInSeat) return DoneTickPhase::pointer;
+    return cardHovered || previewHover ? DoneTickPhase::cardHover : DoneTickPhase::rest;
+}
+
+std::string tickLabel(PresentedCircle circle, const TextLookup& string) {
+    switch (circle) {
+    case PresentedCircle::waiting: return string("manual_done_waiting");
+    case PresentedCircle::tick:
+    case PresentedCircle::seal: return string("tick_marked");
+    case PresentedCircle::none:
+    case PresentedCircle::ring: break;
+    }
+    return string("tick_mark_spoken");
 }
 
 } // namespace torvel::SessionCardPresentation

@@ -72,8 +72,10 @@ struct Presentation {
     std::optional<std::string> noticeSentence;  // the limit stall's or the server wait's
     std::optional<std::string> jumpFailureSentence;
     std::vector<CardAccessibilityActions::Action> accessibilityActions;
-    // The done tick's phase, for a session already marked or sealed done; none otherwise.
-    std::optional<DoneTickPhase> doneTick;
+    // What the done tick shows: its circle, and nothing at all (its seat stays) for a card that
+    // ended with its process or the Cowork VM card.
+    PresentedCircle doneCircle = PresentedCircle::none;
+    bool doneTickSeatReserved = false;
 };
 
 // The texts of the approval rows for the card's place in the queue.
@@ -82,8 +84,15 @@ ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string);
 Presentation present(const SessionSnapshot& session, const std::string& sessionId, const Placement& placement,
                      const AppState& store, TimePoint now, const TextLookup& string, const PanelStrings& strings);
 
-// Until the tick can mark and unmark by hand it shows only a done that is already known.
+// The phase of a tick already marked or sealed done; none for an open circle.
 std::optional<DoneTickPhase> doneTick(PresentedCircle circle, bool isJustDone);
+// The tick's phase in every state: a done tick keeps its own; an open circle answers the pointer,
+// over the card (`cardHover`) or over the tick itself (`pointer`); `previewHover` draws the card
+// as hovered.
+DoneTickPhase tickPhase(PresentedCircle circle, bool isJustDone, bool cardHovered, bool pointerInSeat,
+                        bool previewHover);
+// The tick's spoken label for its circle.
+std::string tickLabel(PresentedCircle circle, const TextLookup& string);
 
 // An accessibility action's text in the app's language.
 std::string actionText(const CardAccessibilityActions::Action& action, const TextLookup& string);

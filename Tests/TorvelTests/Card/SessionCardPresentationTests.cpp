@@ -80,5 +80,36 @@ TEST(SessionCardPresentation, showsTheDoneTickOnlyForADoneAlreadyKnown) {
     }
 }
 
+TEST(SessionCardPresentation, theTickFollowsThePointerUntilItIsDoneAndSaysWhatAClickDoes) {
+    using Circle = PresentedCircle;
+    using Phase = DoneTickPhase;
+    const struct {
+        Circle circle;
+        bool isJustDone, cardHovered, pointerInSeat, previewHover;
+        Phase phase;
+    } cases[] = {
+        {Circle::ring, false, false, false, false, Phase::rest},
+        {Circle::ring, false, true, false, false, Phase::cardHover},
+        {Circle::ring, false, true, true, false, Phase::pointer},
+        {Circle::ring, false, false, true, false, Phase::pointer},
+        {Circle::none, false, false, false, true, Phase::cardHover},
+        {Circle::waiting, false, false, false, false, Phase::rest},
+        {Circle::tick, false, true, true, false, Phase::done},
+        {Circle::seal, true, false, true, true, Phase::justDone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionCardPresentation::tickPhase(c.circle, c.isJustDone, c.cardHovered, c.pointerInSeat, c.previewHover),
+                  c.phase)
+            << static_cast<int>(c.circle) << " hovered " << c.cardHovered << " in seat " << c.pointerInSeat;
+    }
+
+    const TextLookup english = in("en");
+    EXPECT_EQ(SessionCardPresentation::tickLabel(Circle::waiting, english), "Available when the session rests");
+    EXPECT_EQ(SessionCardPresentation::tickLabel(Circle::tick, english), "Marked done \u2014 click to undo");
+    EXPECT_EQ(SessionCardPresentation::tickLabel(Circle::seal, english), "Marked done \u2014 click to undo");
+    EXPECT_EQ(SessionCardPresentation::tickLabel(Circle::ring, english), "mark as done");
+    EXPECT_EQ(SessionCardPresentation::tickLabel(Circle::none, english), "mark as done");
+}
+
 } // namespace
 } // namespace torvel

@@ -2,13 +2,17 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/TextLookup.h"
+#include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/Session/SessionNameStore.h"
+#include "TorvelCore/Status/Progress/SubagentProgress.h"
 #include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <QAccessible>
+#include <QQuickWindow>
 #include <QAccessibleActionInterface>
 
 #include <gtest/gtest.h>
@@ -329,7 +333,8 @@ TEST_F(SessionCardViews, seatsTheBadgeTickAndConversationParts) {
     ASSERT_TRUE(capsule);
     EXPECT_TRUE(capsule->isVisible());
     EXPECT_EQ(capsule->property("text").toString(), QStringLiteral("build-box"));
-    EXPECT_FALSE(required(*remote, "doneTick")->isVisible()) << "no tick until a done is known";
+    EXPECT_EQ(models.back()->property("doneCircle").toString(), QStringLiteral("ring"))
+        << "an open ring until a done is known";
     EXPECT_TRUE(required(*remote, "thinkingLine")->isVisible());
     EXPECT_FALSE(required(*remote, "activityLine")->isVisible());
     remote->grab(QStringLiteral("SessionCard-thinking"));
@@ -372,8 +377,8 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     host->settle();
     const TextLookup string = sharedTextLookup();
-    EXPECT_EQ(titles, (std::vector<std::string>{string("dismiss_needs_you_menu"), string("park_session_menu"),
-                                                 string("menu_pin"), "Remind me"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{string("rename_session_menu"), string("dismiss_needs_you_menu"),
+                                                 string("park_session_menu"), string("menu_pin"), "Remind me"}));
     EXPECT_EQ(engaged, (std::vector<std::set<std::string>>{{"asks"}, {}}));
     EXPECT_TRUE(store.jumpFailures().empty()) << "the menu's click is not a tap";
 
@@ -449,6 +454,170 @@ TEST_F(SessionCardViews, playsTheDoneMomentOnEachNewTokenWhileItIsLive) {
     model.advanceDoneMoment();
     EXPECT_EQ(model.doneGlow(), 0) << "an ask stops the moment";
     EXPECT_FALSE(model.doneMomentRunning());
+}
+
+TEST_F(SessionCardViews, theDoneTickMarksThroughTheStoreAndOnlyAFreshMarkPlays) {
+    fixture.addCard("rest").status = AgentActivity::idle;
+    store.setSessions(store.sessionMap());
+    const auto host = show("rest");
+    SessionCardModel& model = *models.back();
+    QQuickItem* button = required(*host, "doneTickButton");
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(model.property("doneTickLabel").toString(), QStringLiteral("mark as done"));
+    EXPECT_DOUBLE_EQ(button->width(), 22);
+    EXPECT_DOUBLE_EQ(button->height(), 20);
+
+    models.back()->setHovered(true);
+    EXPECT_EQ(required(*host, "doneTick")->property("phase").toString(), QStringLiteral("cardHover"));
+    model.setTickPointerInSeat(true);
+    host->settle();
+    EXPECT_EQ(required(*host, "doneTick")->property("phase").toString(), QStringLiteral("pointer"));
+    EXPECT_TRUE(required(*host, "doneTickKey")->isVisible()) << "the key cap under the pointer";
+
+    host->click(required(*host, "doneTickArea"));
+    EXPECT_TRUE(store.sessionMap().at("rest").manuallyDone);
+    EXPECT_EQ(model.manualDoneBurst(), 1) << "a fresh mark plays the draw-in, the pop and the burst";
+    EXPECT_EQ(required(*host, "tickBurst")->property("trigger").toInt(), 1);
+    EXPECT_TRUE(store.jumpFailures().empty()) << "the tick's click is not the card's tap";
+
+    // The list seals the marked card; the tick then takes the mark back without a burst.
+    model.setPlacement({.isSealed = true});
+    host->settle();
+    EXPECT_EQ(model.property("doneCircle").toString(), QStringLiteral("tick"));
+    EXPECT_EQ(model.property("doneTickLabel").toString(), QString::fromStdString(sharedTextLookup()("tick_marked")));
+    host->grab(QStringLiteral("SessionCard-manualTick"));
+    host->click(required(*host, "doneTickArea"));
+    EXPECT_FALSE(store.sessionMap().at("rest").manuallyDone);
+    EXPECT_EQ(model.manualDoneBurst(), 1);
+}
+
+TEST_F(SessionCardViews, theTickOfASealVetoesItAndAnEndedCardKeepsAnEmptySeat) {
+    fixture.addCard("sealed").status = AgentActivity::idle;
+    SessionSnapshot& ended = fixture.addCard("ended");
+    ended.status = AgentActivity::idle;
+    ended.exitSealed = true;
+    fixture.addCard("asks").status = AgentActivity::needsInput;
+    store.setSessions(store.sessionMap());
+
+    const auto host = show("sealed", {.isSealed = true});
+    EXPECT_EQ(models.back()->property("doneCircle").toString(), QStringLiteral("seal"));
+    host->click(required(*host, "doneTickArea"));
+    EXPECT_TRUE(store.sessionMap().at("sealed").sealVetoed);
+    EXPECT_FALSE(store.sessionMap().at("sealed").manuallyDone) << "a veto, not a manual mark";
+    EXPECT_EQ(models.back()->manualDoneBurst(), 0);
+
+    const auto gone = show("ended", {.isSealed = true});
+    EXPECT_FALSE(required(*gone, "doneTickButton")->isVisible());
+    EXPECT_DOUBLE_EQ(required(*gone, "railTickSeat")->width(), 22) << "the seat keeps its place";
+    const auto asking = show("asks");
+    EXPECT_FALSE(required(*asking, "doneTickButton")->isVisible()) << "an asking card drops its tick";
+}
+
+TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) {
+    SessionSnapshot& session = fixture.addCard("named");
+    session.status = AgentActivity::idle;
+    session.source = "codex";
+    session.cwd = "/work/skerrow";
+    store.setSessions(store.sessionMap());
+    const auto host = show("named");
+    SessionCardModel& model = *models.back();
+    std::vector<MenuItem> menu;
+    qobject_cast<SessionCardMenuView*>(required(*host, "cardMenuView"))
+        ->setPresenter([&](std::vector<MenuItem> items, QPoint, int, std::function<void(bool)>) { menu = std::move(items); });
+    host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
+    host->settle();
+    ASSERT_FALSE(menu.empty());
+    ASSERT_EQ(menu.front().title, sharedTextLookup()("rename_session_menu"));
+    menu.front().run();
+    host->settle();
+
+    ASSERT_TRUE(model.renamePopoverShown());
+    EXPECT_EQ(store.panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("named")});
+    auto* window = host->root()->findChild<QQuickWindow*>(QStringLiteral("renamePopoverWindow"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    QQuickItem* popover = findItem(window->contentItem(), QStringLiteral("renamePopover"));
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->property("draft").toString(), QStringLiteral("skerrow")) << "seeded with the shown title";
+
+    QMetaObject::invokeMethod(popover, "committed", Q_ARG(QString, QStringLiteral("  Release train ")));
+    host->settle();
+    EXPECT_FALSE(model.renamePopoverShown());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_EQ(store.sessionMap().at("named").userDisplayName, "Release train");
+    EXPECT_EQ(model.identityLine()->property("title").toString(), QStringLiteral("Release train"));
+    EXPECT_EQ(SessionNameStore::all(*fixture.environment.settings).at("codex|/work/skerrow").name, "Release train");
+    host->grab(QStringLiteral("SessionCard-renamed"));
+
+    model.beginRename();
+    host->settle();
+    popover = findItem(window->contentItem(), QStringLiteral("renamePopover"));
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->property("draft").toString(), QStringLiteral("Release train"));
+    QMetaObject::invokeMethod(popover, "cancelled");
+    host->settle();
+    EXPECT_FALSE(model.renamePopoverShown());
+    EXPECT_EQ(store.sessionMap().at("named").userDisplayName, "Release train") << "a cancel keeps the name";
+}
+
+TEST_F(SessionCardViews, showsTheAccountTagTheWellAndTheProgressStripWhenTheyHaveContent) {
+    fixture.environment.settings->set(true, "conversationWellEnabled");
+    const SessionAccountObservation account{"acc-1", "/home/me/.claude", fixture.now, "Ada@Example.com"};
+    const auto stall = LimitStall::make("rate_limit", "Usage limit reached", std::nullopt, fixture.now,
+                                        LimitStall::Source::transcript);
+    ASSERT_TRUE(stall);
+    for (const char* id : {"stalled", "talking"}) {
+        SessionSnapshot& session = fixture.addCard(id);
+        session.status = AgentActivity::idle;
+        session.accountFirst = session.accountLatest = account;
+        session.claudeStore = account.store;
+        session.recentMessages = {ChatMessage(true, "ship it"), ChatMessage(false, "Shipped.")};
+    }
+    store.sessions().at("stalled").limitStall = stall;
+    store.sessions().at("talking").subagentProgress = SubagentProgress::fromJSON(
+        {{"scope", "conversation"},
+         {"batch", "b"},
+         {"entries", JSON::array({{{"key", {{"provider", "claude"}, {"child", "c1"}, {"birth", "b"}}},
+                                   {"work", "w"},
+                                   {"outcome", "running"},
+                                   {"lastByDomain", JSON::object()},
+                                   {"reaperProvisional", false}}})},
+         {"batchFrontier", JSON::object()}});
+    ASSERT_TRUE(store.sessionMap().at("talking").subagentProgress);
+    store.setSessions(store.sessionMap());
+
+    const auto stalled = show("stalled");
+    QQuickItem* under = required(*stalled, "accountTagUnderCreature");
+    EXPECT_TRUE(under->isVisible());
+    EXPECT_EQ(textOf(findItem(under, QStringLiteral("accountTagLocal"))), QStringLiteral("ada"));
+    EXPECT_FALSE(findItem(under, QStringLiteral("accountTagEyebrow"))->isVisible()) << "no eyebrow under the creature";
+    EXPECT_EQ(under->property("spoken").toString(), QStringLiteral("Account: ada"));
+    EXPECT_FALSE(required(*stalled, "accountTagBesideWell")->isVisible()) << "a stalled card never tags its well";
+    stalled->grab(QStringLiteral("SessionCard-accountUnderCreature"));
+
+    const auto talking = show("talking");
+    SessionCardModel& model = *models.back();
+    EXPECT_FALSE(required(*talking, "accountTagUnderCreature")->isVisible());
+    QQuickItem* progress = required(*talking, "subagentProgressSeat");
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(findItem(progress, QStringLiteral("progressStrip"))) << "the in-card strip";
+    QQuickItem* seat = required(*talking, "conversationWellSeat");
+    EXPECT_TRUE(seat->isVisible());
+    QQuickItem* beside = required(*talking, "accountTagBesideWell");
+    EXPECT_DOUBLE_EQ(beside->opacity(), 0) << "laid out, faded out while the well is closed";
+    const double closedHeight = required(*talking, "cardFrame")->height();
+
+    ConversationPreviewCenter::shared().toggle(std::string("talking"));
+    talking->settle();
+    EXPECT_TRUE(model.conversationOpen());
+    EXPECT_GT(required(*talking, "cardFrame")->height(), closedHeight) << "the open well unrolls under the card";
+    EXPECT_TRUE(findItem(seat, QStringLiteral("wellBody")));
+    EXPECT_EQ(textOf(findItem(beside, QStringLiteral("accountTagEyebrow"))), QStringLiteral("ACCOUNT"));
+    talking->grab(QStringLiteral("SessionCard-wellOpen"));
+    ConversationPreviewCenter::shared().toggle(std::string("talking"));
+    talking->settle();
+    EXPECT_FALSE(model.conversationOpen());
 }
 
 } // namespace

@@ -17,6 +17,8 @@ Item {
     required property SessionCardModel model
     // The failure shake's sideways offset.
     property real shakeOffset: 0
+    // The tick's draw-in fades instead, and the pop, the burst and the tag's fade are left out.
+    property bool reduceMotion: false
 
     readonly property real lane: 92
     readonly property real railWidth: 22
@@ -60,7 +62,7 @@ Item {
         objectName: "cardFrame"
         x: card.model.outerHorizontalPadding + card.shakeOffset
         width: card.width - 2 * card.model.outerHorizontalPadding
-        height: body.implicitHeight + 2 * card.model.verticalPadding
+        height: body.implicitHeight + wellSeat.height + 2 * card.model.verticalPadding
 
         Rectangle {
             id: face
@@ -107,12 +109,28 @@ Item {
                 objectName: "creatureColumn"
                 Layout.preferredWidth: card.model.columnWidth
                 Layout.preferredHeight: stage.height + (card.model.askState ? 4 : 0)
+                                        + (creatureTag.visible ? creatureTag.height + 4 : 0)
                 Layout.alignment: Qt.AlignVCenter
+
+                // Under the creature only while the session is stalled at its usage limit.
+                AccountTag {
+                    id: creatureTag
+                    objectName: "accountTagUnderCreature"
+                    visible: card.model.accountTagUnderCreature
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    height: implicitHeight
+                    local: card.model.accountLocal
+                    domain: card.model.accountDomain
+                    spoken: card.model.accountTagSpoken
+                }
 
                 Rectangle {
                     id: stage
                     objectName: "creatureStage"
-                    anchors.centerIn: parent
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: parent.top
+                    anchors.topMargin: card.model.askState ? 2 : 0
                     width: card.model.cowork ? 96 : 56
                     height: 50
                     radius: 10
@@ -516,10 +534,20 @@ Item {
                         }
                     }
 
-                    // Subagent progress stands here.
-                    Item {
+                    // The subagent progress strip.
+                    Loader {
+                        id: progressSeat
                         objectName: "subagentProgressSeat"
                         visible: card.shows("subagentProgress")
+                        active: visible
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: item ? item.implicitHeight : 0
+                        onActiveChanged: if (active) progressSeat.load()
+                        Component.onCompleted: if (active) progressSeat.load()
+                        function load() {
+                            progressSeat.setSource("qrc:/qt/qml/Torvel/List/Progress/SubagentProgressView.qml",
+                                                   { model: card.model.subagentProgress, underCreature: false })
+                        }
                     }
                 }
 
@@ -604,13 +632,65 @@ Item {
                     width: card.railWidth
                     height: 20
 
-                    DoneTickMark {
-                        objectName: "doneTick"
-                        visible: !card.model.asking && card.model.doneTickPhase.length > 0
-                        anchors.centerIn: parent
-                        width: 15
-                        height: 15
-                        phase: visible ? card.model.doneTickPhase : "rest"
+                    // Marks the session done by hand, takes the mark back, or vetoes a seal.
+                    Item {
+                        id: tickButton
+                        objectName: "doneTickButton"
+                        visible: !card.model.asking && !card.model.doneTickSeatReserved
+                        enabled: card.model.doneCircle !== "waiting"
+                        anchors.fill: parent
+                        Accessible.role: Accessible.Button
+                        Accessible.name: card.model.doneTickLabel
+                        Accessible.onPressAction: card.model.pressDoneTick()
+
+                        TabKey {
+                            objectName: "doneTickKey"
+                            visible: card.model.tickPointerInSeat
+                            anchors.fill: parent
+                            radius: 6
+                            hue: CardParts.token("textSecondary")
+                        }
+
+                        DoneTickMark {
+                            id: tickMark
+                            objectName: "doneTick"
+                            anchors.centerIn: parent
+                            width: 15
+                            height: 15
+                            phase: card.model.doneTickPhase
+                            drawInTrigger: card.model.manualDoneBurst
+                            reduceMotion: card.reduceMotion
+                        }
+
+                        // The pop of a fresh mark.
+                        SequentialAnimation {
+                            id: pop
+                            PropertyAction { target: tickMark; property: "scale"; value: 0.9 }
+                            NumberAnimation { target: tickMark; property: "scale"; to: 1.05; duration: 150; easing.type: Easing.InOutCubic }
+                            NumberAnimation { target: tickMark; property: "scale"; to: 1.0; duration: 100; easing.type: Easing.InOutCubic }
+                        }
+
+                        TickBurst {
+                            anchors.centerIn: parent
+                            trigger: card.model.manualDoneBurst
+                            isJustDone: card.model.doneTickPhase === "justDone"
+                            reduceMotion: card.reduceMotion
+                        }
+
+                        Connections {
+                            target: card.model
+                            function onManualDoneBurstChanged() {
+                                if (!card.reduceMotion) pop.restart()
+                            }
+                        }
+
+                        MouseArea {
+                            objectName: "doneTickArea"
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onContainsMouseChanged: card.model.tickPointerInSeat = containsMouse
+                            onClicked: card.model.pressDoneTick()
+                        }
                     }
                 }
 
@@ -621,6 +701,54 @@ Item {
                     anchors.bottom: parent.bottom
                     width: card.railWidth
                     height: 20
+                }
+            }
+        }
+
+        // The conversation well under the card's main row, from under the content column; the
+        // account tag fades in beside it while it is open.
+        Item {
+            id: wellSeat
+            objectName: "conversationWellSeat"
+            x: body.x
+            y: body.y + body.implicitHeight
+            width: body.width
+            height: wellLoader.item ? wellLoader.item.height : 0
+            visible: card.model.conversationEligible
+
+            Loader {
+                id: wellLoader
+                x: 76
+                width: parent.width - 76
+                active: card.model.conversationEligible
+                onActiveChanged: if (active) wellLoader.load()
+                Component.onCompleted: if (active) wellLoader.load()
+                function load() {
+                    wellLoader.setSource("qrc:/qt/qml/Torvel/List/Conversation/ConversationPreviewWell.qml",
+                                         { model: card.model.conversationWell, center: card.model.conversationCenter,
+                                           sessionId: card.model.sessionId, reduceMotion: card.reduceMotion })
+                }
+            }
+
+            AccountTag {
+                objectName: "accountTagBesideWell"
+                visible: card.model.accountTagBesideWell
+                x: -10
+                y: 10
+                eyebrow: true
+                eyebrowText: card.model.accountEyebrow
+                local: card.model.accountLocal
+                domain: card.model.accountDomain
+                spoken: card.model.accountTagSpoken
+                enabled: card.model.conversationOpen
+                opacity: card.model.conversationOpen ? 1 : 0
+                Accessible.ignored: !card.model.conversationOpen
+                Behavior on opacity {
+                    enabled: !card.reduceMotion
+                    SequentialAnimation {
+                        PauseAnimation { duration: card.model.conversationOpen ? 70 : 0 }
+                        NumberAnimation { duration: card.model.conversationOpen ? 120 : 50; easing.type: Easing.OutQuad }
+                    }
                 }
             }
         }
@@ -692,6 +820,24 @@ Item {
                 onDayOffsetChanged: card.model.reminderDayOffset = dayOffset
                 onSubmitted: card.model.commitReminderTime()
                 onCancelled: card.model.cancelReminderTime()
+            }
+        }
+    }
+
+    // The rename popover under the card, fresh for each rename so it starts from the card's draft.
+    CardPopover {
+        objectName: "renamePopoverWindow"
+        anchorItem: card
+        shown: card.model.renamePopoverShown
+        onDismissed: card.model.cancelRename()
+
+        Loader {
+            id: renameLoader
+            active: card.model.renamePopoverShown
+            onActiveChanged: if (active) renameLoader.setSource("RenamePopover.qml", { draft: card.model.renameDraft })
+            onLoaded: {
+                renameLoader.item.committed.connect(function(text) { card.model.commitRename(text) })
+                renameLoader.item.cancelled.connect(function() { card.model.cancelRename() })
             }
         }
     }

@@ -4,12 +4,16 @@
 #include "Torvel/Card/ReminderTimePopover.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Menus/ReminderMenuBuilder.h"
+#include "Torvel/List/Conversation/ConversationPreviewCenter.h"
+#include "Torvel/List/Conversation/ConversationWellModel.h"
+#include "Torvel/List/Progress/SubagentProgressModel.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Card/DwellZone.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <algorithm>
@@ -36,6 +40,17 @@ QString chipKind(CardChip::Kind kind) {
     case CardChip::Kind::terminalBadge: return QStringLiteral("terminalBadge");
     }
     return {};
+}
+
+QString circleName(PresentedCircle circle) {
+    switch (circle) {
+    case PresentedCircle::none: return QStringLiteral("none");
+    case PresentedCircle::ring: return QStringLiteral("ring");
+    case PresentedCircle::waiting: return QStringLiteral("waiting");
+    case PresentedCircle::tick: return QStringLiteral("tick");
+    case PresentedCircle::seal: break;
+    }
+    return QStringLiteral("seal");
 }
 
 QVariantMap chipForViews(const CardChip& chip, const std::string& source) {
@@ -68,6 +83,8 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
       identityLineModel(new SessionIdentityLineModel(this)),
       terminalBadgeModel(new TerminalBadgeModel(this)),
       menuSourceObject(new SessionCardMenuSource(this)),
+      wellModel(new ConversationWellModel(this)),
+      progressModel(new SubagentProgressModel(this)),
       momentLayers{DoneMomentLayer(DoneMomentPartKind::glow, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::edge, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::footLight, this->placement.doneMomentToken)} {
@@ -79,12 +96,22 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
     // Pins and homes feed the card's menu.
     connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::refresh);
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);
+    ConversationPreviewCenter& center = ConversationPreviewCenter::shared();
+    connect(&center, &ConversationPreviewCenter::openSessionIdChanged, this, &SessionCardModel::conversationChanged);
+    connect(this, &SessionCardModel::dwellHover, &center, [this](bool entered, bool eligible) {
+        ConversationPreviewCenter::shared().hover(this->sessionId, entered, eligible);
+    });
+    center.cardAppeared(this->sessionId);
     refresh();
 }
 
 SessionCardModel::~SessionCardModel() {
-    if (store) store->cardMenuTracking(sessionId, false);
+    ConversationPreviewCenter::shared().cardDisappeared(sessionId);
     hideReminderTime(false, true);
+    if (!store) return;
+    store->cardMenuTracking(sessionId, false);
+    // A card that goes away closes its popovers by unmounting, which is no reason to fold the island.
+    store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
 }
 
 void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
@@ -104,6 +131,7 @@ void SessionCardModel::setHovered(bool hovered) {
     if (hoveredValue != hovered) {
         hoveredValue = hovered;
         Q_EMIT hoveredChanged();
+        Q_EMIT tickPhaseChanged();
     }
     // Each entry into the zone is followed by one leave, at the latest when the pointer leaves the card.
     if (!hovered && dwellZoneHoveredValue) setDwellZoneHovered(false, wellHoverOn());
@@ -261,10 +289,77 @@ void SessionCardModel::commitReminderTime() {
 
 void SessionCardModel::cancelReminderTime() { hideReminderTime(false, false); }
 
+QString SessionCardModel::doneTickPhase() const {
+    switch (SessionCardPresentation::tickPhase(circle, isJustDone, hoveredValue, tickPointerInSeatValue, false)) {
+    case DoneTickPhase::rest: return QStringLiteral("rest");
+    case DoneTickPhase::cardHover: return QStringLiteral("cardHover");
+    case DoneTickPhase::pointer: return QStringLiteral("pointer");
+    case DoneTickPhase::justDone: return QStringLiteral("justDone");
+    case DoneTickPhase::done: break;
+    }
+    return QStringLiteral("done");
+}
+
+void SessionCardModel::setTickPointerInSeat(bool inSeat) {
+    if (tickPointerInSeatValue == inSeat) return;
+    tickPointerInSeatValue = inSeat;
+    Q_EMIT tickPhaseChanged();
+}
+
+void SessionCardModel::pressDoneTick() {
+    if (!store || doneTickSeatReserved || circle == PresentedCircle::waiting) return;
+    if (circle == PresentedCircle::seal) {
+        store->vetoEvidenceSeal(sessionId);
+        return;
+    }
+    const bool fresh = circle == PresentedCircle::ring;
+    store->toggleManualDone(sessionId);
+    if (!fresh) return;
+    ++manualDoneBurstValue;
+    Q_EMIT manualDoneBurstChanged();
+}
+
+void SessionCardModel::beginRename() {
+    if (!store || !lastSession) return;
+    renameDraftValue = qString(lastSession->resolvedCardTitle(std::nullopt).title);
+    setRenameShown(true);
+}
+
+void SessionCardModel::commitRename(const QString& name) {
+    setRenameShown(false);
+    if (store) store->commitRename(sessionId, name.toStdString(), SettingsStore::defaults());
+}
+
+void SessionCardModel::cancelRename() { setRenameShown(false); }
+
+void SessionCardModel::setRenameShown(bool shown) {
+    if (renameShown == shown) {
+        Q_EMIT renamePopoverShownChanged();
+        return;
+    }
+    renameShown = shown;
+    Q_EMIT renamePopoverShownChanged();
+    if (!store) return;
+    if (shown) {
+        store->panelPopoverDidOpen(PanelPopover::rename(sessionId));
+    } else {
+        store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, false);
+    }
+}
+
+bool SessionCardModel::conversationOpen() const {
+    return ConversationPreviewCenter::shared().openSessionId() == sessionId;
+}
+
+QObject* SessionCardModel::conversationWell() const { return wellModel; }
+QObject* SessionCardModel::conversationCenter() const { return &ConversationPreviewCenter::shared(); }
+QObject* SessionCardModel::subagentProgress() const { return progressModel; }
+
 SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
-    // Only entries whose store side exists are offered: renaming waits for its own.
+    // Only entries whose store side exists are offered.
     SessionCardMenuHost host;
     host.model.sessionId = sessionId;
+    host.model.canRename = true;
     host.model.source = session.source;
     host.model.sourceLabel = session.sourceLabel();
     host.model.needsYou = session.status == AgentActivity::needsInput;
@@ -318,6 +413,10 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
             if (self) self->chooseReminderRow(row);
         };
     }
+    QPointer<SessionCardModel> card(this);
+    host.actions.onRename = [card] {
+        if (card) card->beginRename();
+    };
     host.onTracking = [target, id](bool isOpen) {
         if (target) target->cardMenuTracking(id, isOpen);
     };
@@ -416,9 +515,31 @@ void SessionCardModel::refresh() {
     jumpFailureSentence = qString(p.jumpFailureSentence.value_or(std::string()));
     momentLive = p.facts.momentLive;
     advanceDoneMoment();
-    doneTickPhase = !p.doneTick                              ? QString()
-                    : *p.doneTick == DoneTickPhase::justDone ? QStringLiteral("justDone")
-                                                             : QStringLiteral("done");
+    circle = p.doneCircle;
+    isJustDone = placement.isJustDone;
+    doneCircle = circleName(p.doneCircle);
+    doneTickLabel = qString(SessionCardPresentation::tickLabel(p.doneCircle, string));
+    doneTickSeatReserved = p.doneTickSeatReserved;
+    lastSession = session;
+
+    const std::optional<AccountTagWords> words = store->accountTagWords(sessionId);
+    accountLocal = words ? qString(words->local) : QString();
+    accountDomain = words && words->domain ? qString(*words->domain) : QString();
+    accountTagSpoken = words ? QString::fromStdString(string("account_tag_a11y")).replace(QStringLiteral("%@"), qString(words->line()))
+                             : QString();
+    accountEyebrow = QString::fromStdString(
+        Text::uppercased(string("account_tag_eyebrow")));
+    accountTagUnderCreature =
+        CardRules::accountTagSlot(session, words.has_value(), conversationOpen()) == AccountTagSlot::underCreature;
+    accountTagBesideWell = CardRules::accountTagSlot(session, words.has_value(), true) == AccountTagSlot::besideWell;
+
+    conversationEligible = previewEligible;
+    wellModel->setMessages(session.recentMessages);
+    wellModel->setAskRow(p.facts.asking);
+    if (session.subagentProgress) {
+        progressModel->setProgress(*session.subagentProgress, static_cast<std::int64_t>(session.backgroundTasks.size()),
+                                   placement.onJustDonePlate);
+    }
 
     const TimePoint now = store->statusEngine().clock().read();
     const UsageTimeContext timeContext = reminderTimeContext();
@@ -433,6 +554,7 @@ void SessionCardModel::refresh() {
     accessibilityActions.clear();
     for (const auto& action : actions) accessibilityActions.push_back(qString(SessionCardPresentation::actionText(action, string)));
     Q_EMIT changed();
+    Q_EMIT tickPhaseChanged();
 }
 
 } // namespace torvel

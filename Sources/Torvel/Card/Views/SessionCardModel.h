@@ -20,10 +20,13 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace torvel {
 
 class AppState;
+class ConversationWellModel;
+class SubagentProgressModel;
 
 // One session card as its view reads it. It follows the store's cards and permission queue and
 // sets a new presentation on every change; presses go back to the store with what the view drew.
@@ -93,8 +96,33 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QString noticeSentence MEMBER noticeSentence NOTIFY changed)
     Q_PROPERTY(QString jumpFailureSentence MEMBER jumpFailureSentence NOTIFY changed)
     Q_PROPERTY(QStringList accessibilityActions MEMBER accessibilityActions NOTIFY changed)
-    // The done tick's phase ("justDone" or "done"), empty when no tick shows.
-    Q_PROPERTY(QString doneTickPhase MEMBER doneTickPhase NOTIFY changed)
+    // The done tick: its circle ("none", "ring", "waiting", "tick", "seal"), its phase ("rest",
+    // "cardHover", "pointer", "justDone", "done") and spoken label; a reserved seat shows no tick.
+    Q_PROPERTY(QString doneCircle MEMBER doneCircle NOTIFY changed)
+    Q_PROPERTY(QString doneTickPhase READ doneTickPhase NOTIFY tickPhaseChanged)
+    Q_PROPERTY(QString doneTickLabel MEMBER doneTickLabel NOTIFY changed)
+    Q_PROPERTY(bool doneTickSeatReserved MEMBER doneTickSeatReserved NOTIFY changed)
+    Q_PROPERTY(bool tickPointerInSeat READ tickPointerInSeat WRITE setTickPointerInSeat NOTIFY tickPhaseChanged)
+    // Grows by one on each fresh manual mark; each change plays the draw-in, the pop and the burst.
+    Q_PROPERTY(int manualDoneBurst READ manualDoneBurst NOTIFY manualDoneBurstChanged)
+    // The rename popover, opened from the card's menu.
+    Q_PROPERTY(bool renamePopoverShown READ renamePopoverShown NOTIFY renamePopoverShownChanged)
+    Q_PROPERTY(QString renameDraft READ renameDraft NOTIFY renamePopoverShownChanged)
+    // The account tag: its words, its spoken form, and which seat shows it.
+    Q_PROPERTY(QString accountLocal MEMBER accountLocal NOTIFY changed)
+    Q_PROPERTY(QString accountDomain MEMBER accountDomain NOTIFY changed)
+    Q_PROPERTY(QString accountTagSpoken MEMBER accountTagSpoken NOTIFY changed)
+    Q_PROPERTY(QString accountEyebrow MEMBER accountEyebrow NOTIFY changed)
+    Q_PROPERTY(bool accountTagUnderCreature MEMBER accountTagUnderCreature NOTIFY changed)
+    Q_PROPERTY(bool accountTagBesideWell MEMBER accountTagBesideWell NOTIFY changed)
+    // The conversation well: whether the card has one, its model (a `ConversationWellModel`) and
+    // the shared preview centre that opens it.
+    Q_PROPERTY(bool conversationEligible MEMBER conversationEligible NOTIFY changed)
+    Q_PROPERTY(bool conversationOpen READ conversationOpen NOTIFY conversationChanged)
+    Q_PROPERTY(QObject* conversationWell READ conversationWell CONSTANT)
+    Q_PROPERTY(QObject* conversationCenter READ conversationCenter CONSTANT)
+    // The subagent progress strip's model (a `SubagentProgressModel`).
+    Q_PROPERTY(QObject* subagentProgress READ subagentProgress CONSTANT)
     // The done moment's three lights now; each is 0 while the moment is not live.
     Q_PROPERTY(double doneGlow READ doneGlow NOTIFY doneMomentChanged)
     Q_PROPERTY(double doneEdgeGlow READ doneEdgeGlow NOTIFY doneMomentChanged)
@@ -179,6 +207,27 @@ public:
     Q_INVOKABLE void commitReminderTime();
     // Escape, or a click outside the popover.
     Q_INVOKABLE void cancelReminderTime();
+    // A click on the done tick: a seal is vetoed, any other circle toggled by hand; only a fresh
+    // mark of an open ring plays the burst.
+    Q_INVOKABLE void pressDoneTick();
+    QString doneTickPhase() const;
+    bool tickPointerInSeat() const { return tickPointerInSeatValue; }
+    void setTickPointerInSeat(bool inSeat);
+    int manualDoneBurst() const { return manualDoneBurstValue; }
+
+    // The menu's rename: seeds the draft with the title the card shows and opens the popover.
+    Q_INVOKABLE void beginRename();
+    // The popover's Return: closes it and hands the name to the store as typed.
+    Q_INVOKABLE void commitRename(const QString& name);
+    // Escape, or a press outside the popover.
+    Q_INVOKABLE void cancelRename();
+    bool renamePopoverShown() const { return renameShown; }
+    QString renameDraft() const { return renameDraftValue; }
+
+    bool conversationOpen() const;
+    QObject* conversationWell() const;
+    QObject* conversationCenter() const;
+    QObject* subagentProgress() const;
 
 Q_SIGNALS:
     void changed();
@@ -186,6 +235,10 @@ Q_SIGNALS:
     void dwellZoneHoveredChanged();
     void doneMomentChanged();
     void reminderTimeChanged();
+    void tickPhaseChanged();
+    void manualDoneBurstChanged();
+    void renamePopoverShownChanged();
+    void conversationChanged();
     // For the conversation preview centre: the pointer entered or left the card's dwell zone.
     void dwellHover(bool entered, bool eligible);
 
@@ -207,6 +260,7 @@ private:
     bool dwellZoneHoveredValue = false;
     bool previewEligible = false;
     void setDwellZoneHovered(bool inside, bool report);
+    void setRenameShown(bool shown);
     std::vector<CardAccessibilityActions::Action> actions;
 
     QString regime;
@@ -254,7 +308,25 @@ private:
     QString noticeSentence;
     QString jumpFailureSentence;
     QStringList accessibilityActions;
-    QString doneTickPhase;
+    PresentedCircle circle = PresentedCircle::none;
+    bool isJustDone = false;
+    QString doneCircle;
+    QString doneTickLabel;
+    bool doneTickSeatReserved = false;
+    bool tickPointerInSeatValue = false;
+    int manualDoneBurstValue = 0;
+    bool renameShown = false;
+    QString renameDraftValue;
+    QString accountLocal;
+    QString accountDomain;
+    QString accountTagSpoken;
+    QString accountEyebrow;
+    bool accountTagUnderCreature = false;
+    bool accountTagBesideWell = false;
+    bool conversationEligible = false;
+    std::optional<SessionSnapshot> lastSession;
+    ConversationWellModel* wellModel = nullptr;
+    SubagentProgressModel* progressModel = nullptr;
     // Glow, edge and foot light, in that order.
     std::array<DoneMomentLayer, 3> momentLayers;
     std::array<double, 3> momentLights{};
