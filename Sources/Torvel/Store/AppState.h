@@ -758,6 +758,13 @@ private:
 
 public:
 
+    // ===== Carried marks (AppState+CarriedMarks.cpp) =====
+
+    // One conversation moved to another card (twins folded, a restored app card reconciled): the
+    // user's marks on `from` follow it to the card under `to`. The engine's marks go in as
+    // observations, the rest is merged; the archive mark travels only with `carriesArchive`.
+    void carryUserMarks(const SessionSnapshot& from, const std::string& to, bool carriesArchive);
+
     // ===== Session names (AppState+SessionNames.cpp) =====
 
     // The rename popover's commit: stores the trimmed name for the card (an empty one clears it),

@@ -1,0 +1,47 @@
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+void AppState::carryUserMarks(const SessionSnapshot& from, const std::string& to, bool carriesArchive) {
+    const auto found = sessionStore.find(to);
+    if (found == sessionStore.end()) return;
+    const SessionSnapshot start = found->second;
+    ObservationBatch batch(*this);
+    const auto card = [&]() -> SessionSnapshot* {
+        const auto at = sessionStore.find(to);
+        return at == sessionStore.end() ? nullptr : &at->second;
+    };
+
+    if (from.parked && !start.parked) promptInput(StatusInput::sessionParked(), to);
+    if (from.reminderDueAt && !start.reminderIsSet()) {
+        promptInput(StatusInput::reminderSet(*from.reminderDueAt), to);
+        if (from.reminderFiredAt) {
+            promptInput(StatusInput::reminderFired(*from.reminderFiredAt), to);
+            // A rung reminder stands on the plate, never in the archive.
+            if (const SessionSnapshot* target = card(); target && target->archived) promptInput(StatusInput::sessionUnarchived(), to);
+        }
+    }
+    if (carriesArchive && from.archived && !start.archived) {
+        promptInput(from.archivedByTidy ? StatusInput::sessionAutoArchived() : StatusInput::sessionArchived(), to);
+        if (SessionSnapshot* target = card(); target && target->archived && from.archivedAt) {
+            target->archivedAt = from.archivedAt;
+            touch(touchedSessions);
+        }
+    }
+    if (from.manualRestPhase && !start.manualRestPhase) promptInput(StatusInput::restMoved(*from.manualRestPhase), to);
+
+    SessionSnapshot* target = card();
+    if (!target) return;
+    // The tidy clock keeps the later stir of the two.
+    if (from.lastStirAt && (!target->lastStirAt || *target->lastStirAt < *from.lastStirAt)) target->lastStirAt = from.lastStirAt;
+    if (from.subagentProgress) {
+        if (target->subagentProgress) {
+            target->subagentProgress->merge(*from.subagentProgress);
+        } else {
+            target->subagentProgress = from.subagentProgress;
+        }
+    }
+    touch(touchedSessions);
+}
+
+} // namespace torvel
