@@ -541,7 +541,7 @@ Item {
                         visible: card.shows("subagentProgress")
                         active: visible
                         Layout.fillWidth: true
-                        Layout.preferredHeight: item ? item.implicitHeight : 0
+                        Layout.preferredHeight: progressSeat.implicitHeight
                         onActiveChanged: if (active) progressSeat.load()
                         Component.onCompleted: if (active) progressSeat.load()
                         function load() {
@@ -713,7 +713,7 @@ Item {
             x: body.x
             y: body.y + body.implicitHeight
             width: body.width
-            height: wellLoader.item ? wellLoader.item.height : 0
+            height: wellLoader.status === Loader.Ready ? wellLoader.implicitHeight : 0
             visible: card.model.conversationEligible
 
             Loader {
@@ -835,10 +835,13 @@ Item {
             id: renameLoader
             active: card.model.renamePopoverShown
             onActiveChanged: if (active) renameLoader.setSource("RenamePopover.qml", { draft: card.model.renameDraft })
-            onLoaded: {
-                renameLoader.item.committed.connect(function(text) { card.model.commitRename(text) })
-                renameLoader.item.cancelled.connect(function() { card.model.cancelRename() })
-            }
+        }
+
+        Connections {
+            target: renameLoader.item
+            ignoreUnknownSignals: true
+            function onCommitted(text: string) { card.model.commitRename(text) }
+            function onCancelled() { card.model.cancelRename() }
         }
     }
 }

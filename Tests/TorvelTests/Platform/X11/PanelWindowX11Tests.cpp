@@ -412,7 +412,8 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
         [&] {
             const QRect frame = geometry(panel);
             shot = screenshot(frame);
-            cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 60, face);
+            // A column of bare face, left of the rail where each card's done ring stands.
+            cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
             return cards.size() == 3;
         },
         10);
