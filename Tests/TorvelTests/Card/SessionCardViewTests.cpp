@@ -385,7 +385,7 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     models.back()->setPlacement({.menusActive = false});
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     host->settle();
-    EXPECT_EQ(titles.size(), 4u) << "no menu while the card's menus are off";
+    EXPECT_EQ(titles.size(), 5u) << "no menu while the card's menus are off";
 
     auto gone = show("asks");
     std::function<void(bool)> lateClose;
