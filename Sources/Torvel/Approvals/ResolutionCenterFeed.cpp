@@ -8,9 +8,13 @@ namespace torvel {
 
 ResolutionCenterFeed ResolutionCenterFeed::of(ResolutionCenter& center) {
     QPointer<ResolutionCenter> guarded(&center);
-    return ResolutionCenterFeed{[guarded](const Sessions& sessions) {
+    ResolutionCenterFeed feed;
+    feed.observe = [guarded](const Sessions& sessions) {
         if (guarded) guarded->observe(sessions);
-    }};
+    };
+    feed.isCooling = [guarded](const std::string& sessionId) { return guarded && guarded->isCooling(sessionId); };
+    feed.coolingSnapshots = [guarded] { return guarded ? guarded->coolingSnapshots() : Sessions{}; };
+    return feed;
 }
 
 ResolutionCenterFeed ResolutionCenterFeed::shared() { return of(ResolutionCenter::shared()); }

@@ -10,11 +10,15 @@ namespace torvel {
 
 class ResolutionCenter;
 
-// How the store hands its cards to the after-glow after every refresh; tests watch the calls.
+// How the store hands its cards to the after-glow after every refresh, and what it reads back:
+// the cards still cooling, which its hidden filter never hides. Tests watch the calls.
 struct ResolutionCenterFeed {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
     std::function<void(const Sessions& sessions)> observe;
+    std::function<bool(const std::string& sessionId)> isCooling = [](const std::string&) { return false; };
+    // The frozen snapshots of the cards still cooling, which the panel grouping keeps on the plate.
+    std::function<Sessions()> coolingSnapshots = [] { return Sessions{}; };
 
     static ResolutionCenterFeed of(ResolutionCenter& center);
     // The app's one centre.

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.List
 
@@ -12,7 +13,14 @@ Item {
     property Component cardDelegate: null
     property bool menusActive: true
 
-    implicitHeight: plate.height + 6
+    // Once its last ask is answered the emptied plate folds away, clipped to its shrinking frame.
+    readonly property bool releasing: zone.controller !== null && zone.controller.plateReleasing
+    property real releaseFactor: zone.releasing ? 0 : 1
+    Behavior on releaseFactor { NumberAnimation { duration: 220; easing.type: Easing.InQuad } }
+
+    implicitHeight: (plate.height + 6) * zone.releaseFactor
+    opacity: zone.releaseFactor
+    clip: zone.releasing
 
     // The plate's last measured height: the first measure is taken as it is, the growth of a move
     // onto the plate glides once, every other change is immediate.
@@ -70,6 +78,11 @@ Item {
         border.width: 1
         border.color: ChromeBridge.color("plateEdge")
 
+        NeedsYouGlowLine {
+            x: 14
+            width: plate.width - 28
+        }
+
         Row {
             id: title
             x: 12
@@ -77,6 +90,9 @@ Item {
             height: 20
             spacing: 8
 
+            NeedsYouLamp {
+                anchors.verticalCenter: parent.verticalCenter
+            }
             Text {
                 objectName: "needsYouTitle"
                 anchors.verticalCenter: parent.verticalCenter
@@ -85,8 +101,22 @@ Item {
                 color: ChromeBridge.color("needsYou")
                 font: ChromeBridge.appFont(10, "semibold")
             }
+            // An emptied plate, held while it folds away, shows no count.
             Text {
+                objectName: "needsYouSeparator"
+                visible: needsYouCount.visible
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u00B7"
+                textFormat: Text.PlainText
+                color: ChromeBridge.color("needsYou")
+                opacity: 0.55
+                font: ChromeBridge.appFont(10, "semibold")
+                Accessible.ignored: true
+            }
+            Text {
+                id: needsYouCount
                 objectName: "needsYouCount"
+                visible: zone.controller !== null && zone.controller.plateCount >= 1
                 anchors.verticalCenter: parent.verticalCenter
                 text: zone.controller ? zone.controller.plateCount : 0
                 textFormat: Text.PlainText
@@ -144,8 +174,21 @@ Item {
                         NumberAnimation { id: arrivalTravel; target: arrivalOffset; properties: "x,y"; to: 0; easing.type: Easing.Bezier }
                         NumberAnimation { id: arrivalFade; target: plateCard; property: "opacity"; to: 1; easing.type: Easing.Bezier }
 
+                        // A card whose ask was just answered stays in its seat a moment, cooling.
+                        readonly property var coolingLook: (zone.controller ? zone.controller.plateCooling[plateCard.sessionId] : undefined) // qmllint disable unqualified
+                                                           || ({saturation: 1, opacity: 1, takesPointer: true})
+
                         CardRow {
                             id: plateRow
+                            objectName: "plateCardRow"
+                            property real saturation: plateCard.coolingLook.saturation
+                            Behavior on saturation { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
+                            Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
+                            opacity: plateCard.coolingLook.opacity
+                            enabled: plateCard.coolingLook.takesPointer
+                            // The software renderer draws no shader effects: there the card only fades.
+                            layer.enabled: plateRow.saturation < 1 && GraphicsInfo.api !== GraphicsInfo.Software
+                            layer.effect: Effects.Desaturate { desaturation: 1 - plateRow.saturation } // qmllint disable unqualified
                             width: plateCard.width
                             controller: zone.controller // qmllint disable unqualified
                             cardDelegate: zone.cardDelegate // qmllint disable unqualified

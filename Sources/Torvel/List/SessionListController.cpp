@@ -22,6 +22,7 @@
 #include "TorvelCore/List/ListDrawReport.h"
 #include "TorvelCore/List/ListHeightCharges.h"
 #include "TorvelCore/List/ListRows.h"
+#include "TorvelCore/List/PlateCoolingLook.h"
 #include "TorvelCore/Organization/ElapsedLabel.h"
 #include "TorvelCore/Organization/PanelCollapseStore.h"
 #include "TorvelCore/Organization/PanelOrganizationStore.h"
@@ -162,6 +163,11 @@ void SessionListController::setStore(AppState* store) {
     Q_EMIT storeChanged();
 }
 
+void SessionListController::setReads(SessionListReads next) {
+    reads = std::move(next);
+    follow();
+}
+
 void SessionListController::follow() {
     for (const QMetaObject::Connection& connection : connections) disconnect(connection);
     connections.clear();
@@ -181,6 +187,11 @@ void SessionListController::follow() {
         watch(&store->arrangement(), &PanelArrangement::organizationChanged);
         watch(store, &AppState::needsYouMovesChanged);
         watch(store, &AppState::limitBoxDismissedStallsChanged);
+    }
+    if (ResolutionCenter* resolution = reads.resolution.data()) {
+        watch(resolution, &ResolutionCenter::rowsChanged);
+        watch(resolution, &ResolutionCenter::plateHeldChanged);
+        watch(resolution, &ResolutionCenter::plateReleasingChanged);
     }
     if (PanelHeightBudget* budget = budgetValue.data()) {
         watch(budget, &PanelHeightBudget::usableChanged);
@@ -248,8 +259,11 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
         facts.wellReveal = reads.wellReveal(id);
         facts.wellRevealSettled = reads.settledWellReveal(id);
     }
-    facts.subagentRailMounts = reads.subagentRailMounts(session);
-    facts.subagentWordLines = reads.subagentWordLines(session);
+    // A cooling card is charged as it stood while it asked.
+    const std::optional<SessionSnapshot> frozen =
+        reads.resolution ? reads.resolution->frozen(id) : std::optional<SessionSnapshot>();
+    facts.subagentRailMounts = reads.subagentRailMounts(frozen ? *frozen : session);
+    facts.subagentWordLines = reads.subagentWordLines(frozen ? *frozen : session);
     return facts;
 }
 
@@ -259,6 +273,8 @@ void SessionListController::rebuild() {
     if (!store) {
         grouping = {};
         plate.reset();
+        plateReleasingValue = false;
+        plateCoolingValue.clear();
         placements.clear();
         rowsModel.apply({});
         plateModel.apply({});
@@ -326,6 +342,17 @@ void SessionListController::rebuild() {
     plateInput.lastPlateScrolls = lastPlateScrolls;
     plateInput.showSubagentsBox = showSubagents;
     const PlateCharge charge = plateCharge(plateInput, facts);
+    plateReleasingValue = reads.resolution && reads.resolution->plateReleasing() && !plateInput.engaged;
+    plateCoolingValue.clear();
+    if (plate && reads.resolution) {
+        for (const std::string& id : plate->ids) {
+            if (!reads.resolution->isCooling(id)) continue;
+            const PlateCoolingLook look = PlateCoolingLook::make(true, reads.resolution->warmth(id));
+            plateCoolingValue.insert(qText(id), QVariantMap{{QStringLiteral("saturation"), look.saturation},
+                                                            {QStringLiteral("opacity"), look.opacity},
+                                                            {QStringLiteral("takesPointer"), look.takesPointer}});
+        }
+    }
 
     limitPlan.reset();
     if (!completion) {
@@ -521,10 +548,14 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         case ListRow::Kind::card: {
             auto found = store.sessionMap().find(row.sessionId);
             if (found == store.sessionMap().end()) break;
+            // A cooling card still reads as it stood while it asked.
+            const std::optional<SessionSnapshot> frozen =
+                reads.resolution ? reads.resolution->frozen(row.sessionId) : std::optional<SessionSnapshot>();
+            const SessionSnapshot& session = frozen ? *frozen : found->second;
             // The row's own words, for its accessible summary: the project folder where it has one.
-            const std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(found->second.cwd);
-            content.title = qText(folder ? *folder : found->second.displayTitle(row.sessionId, std::nullopt));
-            content.detail = qText(L10n::text(stateWordKey(found->second, sealed.contains(row.sessionId)), lang));
+            const std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd);
+            content.title = qText(folder ? *folder : session.displayTitle(row.sessionId, std::nullopt));
+            content.detail = qText(L10n::text(stateWordKey(session, sealed.contains(row.sessionId)), lang));
             break;
         }
         case ListRow::Kind::expandLink:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Approvals/ResolutionCenter.h"
 #include "Torvel/Card/SessionCardPresentation.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/List/Drag/SessionListDragController.h"
@@ -51,6 +52,10 @@ class SessionListController : public QObject {
     Q_PROPERTY(QString plateLabel READ plateLabel NOTIFY rebuilt)
     Q_PROPERTY(int plateCount READ plateCount NOTIFY rebuilt)
     Q_PROPERTY(bool plateScrolls READ plateScrolls NOTIFY rebuilt)
+    // The emptied plate folds away under its clip; never while the user works in one of its cards.
+    Q_PROPERTY(bool plateReleasing READ plateReleasing NOTIFY rebuilt)
+    // How each cooling plate card looks now, by session id: {saturation, opacity, takesPointer}.
+    Q_PROPERTY(QVariantMap plateCooling READ plateCooling NOTIFY rebuilt)
     Q_PROPERTY(bool drawable READ drawable NOTIFY rebuilt)
     Q_PROPERTY(double plateViewport READ plateViewport NOTIFY rebuilt)
     Q_PROPERTY(double restViewport READ restViewport NOTIFY rebuilt)
@@ -84,6 +89,8 @@ public:
 
     // Neighbouring subsystems' answers; tests and later subsystems replace them.
     SessionListReads reads = SessionListReads::standIn();
+    // Replaces the reads and follows the after-glow they name.
+    void setReads(SessionListReads next);
     // The move of a dropped or stepped card: by default the store's arrangement stores it.
     std::function<void(const MoveActions::CardMove& move, bool announce)> storeCardMove =
         [this](const MoveActions::CardMove& move, bool announce) {
@@ -116,6 +123,8 @@ public:
     QString plateLabel() const;
     int plateCount() const { return plate ? plate->count : 0; }
     bool plateScrolls() const { return lastPlateScrolls.value_or(false); }
+    bool plateReleasing() const { return plateReleasingValue; }
+    const QVariantMap& plateCooling() const { return plateCoolingValue; }
     bool drawable() const { return drawableValue; }
     double plateViewport() const { return layout.plateViewport; }
     double restViewport() const { return layout.restViewport; }
@@ -278,6 +287,8 @@ private:
     bool drawableValue = false;
     std::optional<LimitNoticePlan> limitPlan;
     PanelHeightBudget* localUsageBudget = nullptr;
+    bool plateReleasingValue = false;
+    QVariantMap plateCoolingValue;
     bool activeValue = true;
     bool menusActiveValue = true;
     std::optional<PanelRect> visibleDocument;

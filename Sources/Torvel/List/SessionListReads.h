@@ -3,6 +3,8 @@
 #include "TorvelCore/Organization/PanelGroups.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,9 +14,11 @@
 
 namespace torvel {
 
+class ResolutionCenter;
+
 // What the list asks of subsystems that have no answer of their own in the store yet. Each
-// stand-in gives the neutral answer: no just-done lane, no held plate, closed conversation wells
-// and no subagent rail.
+// stand-in gives the neutral answer: no just-done lane, closed conversation wells and no
+// subagent rail.
 struct SessionListReads {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
@@ -23,6 +27,9 @@ struct SessionListReads {
     std::function<PanelGroups(const Sessions& sessions, const std::set<std::string>& hidden)> panelGroups;
     // The cards the done engine seats in the just-done lane, in lane order.
     std::function<std::vector<std::string>()> justDoneLane;
+    // The after-glow of just-answered asks: the list rebuilds when it changes, keeps a cooling
+    // card in its place on the plate and fades it, and holds and releases the emptied plate.
+    QPointer<ResolutionCenter> resolution;
     // The after-glow holds the needs-you plate's place.
     std::function<bool()> plateHeld;
     // How far a card's conversation well stands open now and once its opening finished.
@@ -40,6 +47,8 @@ struct SessionListReads {
     };
     std::function<NeedsYouMoves()> needsYouMoves;
 
+    static SessionListReads standIn(ResolutionCenter& resolution);
+    // With the app's one after-glow.
     static SessionListReads standIn();
 };
 

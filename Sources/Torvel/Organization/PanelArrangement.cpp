@@ -205,7 +205,7 @@ PanelGroups PanelArrangement::panelGroups(const Sessions& sessions, const std::s
     }
     const PanelIdTexts workspaces =
         inventoryValue.structuralLabels.empty() ? host.workspaceLabels() : inventoryValue.structuralLabels;
-    return derivePanelGroups(shown, workspaces, pinsValue, pinKeys, {}, groupOrderValue, cardOrderValue,
+    return derivePanelGroups(shown, workspaces, pinsValue, pinKeys, host.cooling(), groupOrderValue, cardOrderValue,
                              cardHomesValue, conversationKeys, conversationKeys, homes, inventoryValue.availableGroups,
                              heldGroupsValue);
 }

@@ -56,6 +56,8 @@ public:
         // Per card, the terminal workspace and pane it runs in; empty until terminal panes are known.
         std::function<std::map<std::string, std::string>()> workspaceLabels;
         std::function<std::map<std::string, std::string>()> paneNames;
+        // The frozen snapshots of just-answered cards still cooling on the plate.
+        std::function<Sessions()> cooling = [] { return Sessions{}; };
     };
 
     explicit PanelArrangement(Host host, QObject* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Approvals/ResolutionCenter.h"
 #include "TorvelCore/Session/HeadlessRun.h"
 #include "TorvelCore/Session/SessionFilters.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -22,8 +21,7 @@ std::set<std::string> AppState::hiddenByVisibilityRules(const Sessions& sessions
                                                              returnWindowHours, orphanChildIds, HeadlessRun::isHeadless);
     // A card whose ask was just answered stays drawn while its after-glow cools.
     if (!hidden.empty()) {
-        const auto& cooling = ResolutionCenter::shared().rows();
-        std::erase_if(hidden, [&](const std::string& id) { return cooling.contains(id); });
+        std::erase_if(hidden, [&](const std::string& id) { return resolutionCenter.isCooling(id); });
     }
     // The archive hides a card whatever the after-glow, until it needs the user again.
     for (const auto& [id, session] : sessions) {

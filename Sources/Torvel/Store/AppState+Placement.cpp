@@ -24,6 +24,7 @@ std::unique_ptr<PanelArrangement> AppState::makeArrangement() {
     // Terminal workspaces and panes are not resolved yet: every card groups by its project.
     host.workspaceLabels = [] { return std::map<std::string, std::string>{}; };
     host.paneNames = [] { return std::map<std::string, std::string>{}; };
+    host.cooling = [this] { return resolutionCenter.coolingSnapshots(); };
     return std::make_unique<PanelArrangement>(std::move(host));
 }
 

@@ -364,3 +364,115 @@ TEST_F(SessionListControllerTest, theUsageHeightGoesToTheListsOwnBudgetWhenItHas
     SettingsStore::defaults()->set(false, "showUsageStats");
     EXPECT_EQ(budget.usageNaturalHeight(), 0) << "usage turned off zeroes the reported height";
 }
+
+namespace {
+
+std::vector<std::string> plateIds(SessionListTestStore& list) {
+    std::vector<std::string> ids;
+    for (const ListRowContent& row : list.controller.plateRows()->contents()) ids.push_back(row.row.sessionId);
+    return ids;
+}
+
+} // namespace
+
+TEST_F(SessionListControllerTest, anAnsweredCardKeepsItsPlateSeatWhileItCoolsEvenWhereARuleWouldHideIt) {
+    SessionListTestStore list;
+    list.reduceMotion = false;
+    list.card("a1", "api");
+    list.card("first", "web");
+    list.card("second", "web");
+    list.card("w1", "web");
+    // The web folder is hidden; a card that asks is drawn all the same.
+    SettingsStore::defaults()->set(std::string("web"), "hiddenSessionCwdPatterns");
+    const TimePoint start = list.test.now;
+    list.setStatuses({{"first", AgentActivity::needsInput}}, start);
+    list.setStatuses({{"second", AgentActivity::needsInput}}, addingSeconds(start, 5));
+    ASSERT_EQ(plateIds(list), (Keys{"first", "second"}));
+    const Keys rows = list.rowKeys();
+    ASSERT_EQ(rows, (Keys{"h:api", "c:a1"}));
+
+    // Answered: the card works again and its status date is new.
+    list.setStatuses({{"first", AgentActivity::working}}, addingSeconds(start, 10));
+    EXPECT_TRUE(list.resolution.isCooling("first"));
+    EXPECT_FALSE(list.test.store->hiddenSessionIds().contains("first"));
+    EXPECT_EQ(plateIds(list), (Keys{"first", "second"})) << "ordered by the snapshot it asked with";
+    EXPECT_EQ(list.rowKeys(), rows) << "not in its group while it is on the plate";
+    EXPECT_EQ(list.controller.plateCount(), 2);
+    EXPECT_EQ(list.controller.plateRows()->contents().front().detail, "Needs you") << "read from its frozen snapshot";
+
+    const std::int64_t before = list.controller.rebuildCount();
+    list.afterGlowClock.advanceTo(0);
+    list.settle();
+    EXPECT_EQ(list.resolution.warmth("first"), 0.0);
+    const QVariantMap look = list.controller.plateCooling().value("first").toMap();
+    EXPECT_EQ(look.value("opacity").toDouble(), 0.5);
+    EXPECT_FALSE(look.value("takesPointer").toBool());
+    EXPECT_FALSE(list.controller.plateCooling().contains("second")) << "a live ask is drawn as it is";
+    EXPECT_EQ(list.controller.rebuildCount(), before + 1) << "the cooling redraws the list";
+    EXPECT_EQ(plateIds(list), (Keys{"first", "second"}));
+
+    list.afterGlowClock.advanceTo(0.3);
+    list.settle();
+    EXPECT_EQ(plateIds(list), (Keys{"second"}));
+    EXPECT_TRUE(list.test.store->hiddenSessionIds().contains("first")) << "hidden again once the glow is gone";
+    EXPECT_FALSE(list.resolution.plateHeld()) << "the other ask still stands";
+
+    // An archived card stays hidden, glow or not.
+    list.setStatuses({{"second", AgentActivity::idle}}, addingSeconds(start, 20));
+    ASSERT_TRUE(list.resolution.isCooling("second"));
+    EXPECT_FALSE(list.test.store->hiddenSessionIds().contains("second"));
+    list.test.store->sessions().at("second").archived = true;
+    EXPECT_TRUE(list.test.store->hiddenSessionIds().contains("second"));
+}
+
+TEST_F(SessionListControllerTest, theEmptiedPlateIsHeldInPlaceThenReleasedUnderItsClip) {
+    SessionListTestStore list;
+    list.reduceMotion = false;
+    list.card("a1", "api");
+    list.card("ask", "api");
+    const TimePoint start = list.test.now;
+    list.setStatuses({{"ask", AgentActivity::needsInput}}, start);
+    list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 1));
+    ASSERT_EQ(plateIds(list), (Keys{"ask"}));
+
+    struct Step {
+        double at;
+        bool hasPlate;
+        int plateCount;
+        bool releasing;
+    };
+    // Dropped at 0.3 s with nothing else asking: held for 0.4 s, then released over 0.22 s.
+    for (const Step& step : std::vector<Step>{{0.29, true, 1, false},
+                                              {0.3, true, 0, false},
+                                              {0.69, true, 0, false},
+                                              {0.7, true, 0, true},
+                                              {0.92, false, 0, false}}) {
+        SCOPED_TRACE(step.at);
+        list.afterGlowClock.advanceTo(step.at);
+        list.settle();
+        EXPECT_EQ(list.controller.hasPlate(), step.hasPlate);
+        EXPECT_EQ(list.controller.plateCount(), step.plateCount);
+        EXPECT_EQ(list.controller.plateReleasing(), step.releasing);
+    }
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:ask", "c:a1"})) << "back in its group, the working card first";
+
+    // A new ask while the plate is held clears the hold at once.
+    list.setStatuses({{"ask", AgentActivity::needsInput}}, addingSeconds(start, 2));
+    list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 3));
+    list.afterGlowClock.advanceTo(1.3);
+    list.settle();
+    ASSERT_TRUE(list.resolution.plateHeld());
+    list.setStatuses({{"a1", AgentActivity::needsInput}}, addingSeconds(start, 4));
+    EXPECT_FALSE(list.resolution.plateHeld());
+    EXPECT_EQ(plateIds(list), (Keys{"a1"}));
+}
+
+TEST_F(SessionListControllerTest, withReducedMotionAnAnsweredCardLeavesThePlateAtOnce) {
+    SessionListTestStore list;
+    list.card("ask", "api");
+    const TimePoint start = list.test.now;
+    list.setStatuses({{"ask", AgentActivity::needsInput}}, start);
+    list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 1));
+    EXPECT_FALSE(list.controller.hasPlate());
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:ask"}));
+}

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "Support/TemporarySettings.h"
+#include "TorvelTests/Approvals/ManualSchedule.h"
 #include "Torvel/List/SessionListController.h"
 #include "Torvel/Panel/PanelHeightBudget.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <QCoreApplication>
 
+#include <map>
 #include <string>
 
 namespace torvel::testing {
 
-// A store with cards in named folders and a list controller following it.
+// A store with cards in named folders and a list controller following it. Store and list share
+// an after-glow of their own, on the test's clock; it admits no cooling card until a test lets
+// motion run.
 class SessionListTestStore {
 public:
     SessionListTestStore() {
+        test.store->resolutionCenter = ResolutionCenterFeed::of(resolution);
+        controller.setReads(SessionListReads::standIn(resolution));
         controller.setStore(test.store.get());
         controller.setBudgetObject(&budget);
         settle();
@@ -26,6 +32,19 @@ public:
         session.cwd = "/home/dev/" + folder;
         session.status = status;
         return session;
+    }
+
+    // Sets the cards' statuses and refreshes the store, which shows them to the after-glow, with
+    // the new status date an answered card brings.
+    void setStatuses(const std::map<std::string, AgentActivity>& statuses, TimePoint at) {
+        AppState::Sessions cards = test.store->sessionMap();
+        for (const auto& [id, status] : statuses) {
+            cards.at(id).status = status;
+            cards.at(id).enteredBucketAt = at;
+        }
+        test.store->setSessions(std::move(cards));
+        test.store->refreshDerivedState(test.now);
+        settle();
     }
 
     // Lets the queued rebuild run.
@@ -40,6 +59,9 @@ public:
     }
 
     TemporarySettings settings;
+    ManualSchedule afterGlowClock;
+    bool reduceMotion = true;
+    ResolutionCenter resolution{afterGlowClock.schedule(), [this] { return reduceMotion; }};
     AppStateTestStore test;
     PanelHeightBudget budget{900.0, 0};
     SessionListController controller;

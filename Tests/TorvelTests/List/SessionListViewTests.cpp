@@ -333,3 +333,54 @@ TEST_F(SessionListViewTest, aFarCardIsAPlaceholderOfItsHeightUntilScrolledNear) 
     scrollTo(0);
     grabSettled(host, QStringLiteral("SessionList-placeholders-scrolled-back"));
 }
+
+TEST_F(SessionListViewTest, anAnsweredPlateCardCoolsInPlaceAndTheEmptiedPlateFoldsAwayUnderItsClip) {
+    SessionListTestStore list;
+    list.reduceMotion = false;
+    list.card("a1", "api");
+    list.card("ask", "web");
+    const TimePoint start = list.test.now;
+    list.setStatuses({{"ask", AgentActivity::needsInput}}, start);
+    ViewHost host = show(list, true);
+    SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
+    ASSERT_NE(shown, nullptr);
+    shown->setReads(SessionListReads::standIn(list.resolution));
+    host.settle();
+    ASSERT_NE(host.item("plateCardRow"), nullptr);
+
+    list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 1));
+    list.afterGlowClock.advanceTo(0);
+    host.settle();
+    torvel::testing::runEventLoopFor(0.45);
+    QQuickItem* cooling = host.item("plateCardRow");
+    ASSERT_NE(cooling, nullptr) << "the answered card keeps its seat";
+    EXPECT_NEAR(cooling->opacity(), 0.5, 0.01);
+    EXPECT_FALSE(cooling->isEnabled()) << "an after-glow takes no clicks";
+    EXPECT_NEAR(cooling->property("saturation").toDouble(), 0.15, 0.01);
+    grabSettled(host, QStringLiteral("SessionList-cooling-plate-card"));
+
+    list.afterGlowClock.advanceTo(0.3);
+    list.settle();
+    host.settle();
+    QQuickItem* zone = host.item("needsYouZone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->isVisible()) << "the emptied plate is held in place";
+    EXPECT_FALSE(host.item("needsYouCount")->isVisible()) << "an emptied plate shows no count";
+    EXPECT_FALSE(host.item("needsYouSeparator")->isVisible());
+    const double held = zone->height();
+    EXPECT_GT(held, 20);
+    EXPECT_FALSE(zone->clip());
+
+    list.afterGlowClock.advanceTo(0.7);
+    list.settle();
+    host.settle();
+    EXPECT_TRUE(zone->clip()) << "the plate releases under its clip";
+    torvel::testing::runEventLoopFor(0.4);
+    EXPECT_NEAR(zone->height(), 0, 0.5);
+    EXPECT_NEAR(zone->opacity(), 0, 0.01);
+
+    list.afterGlowClock.advanceTo(0.92);
+    list.settle();
+    host.settle();
+    EXPECT_FALSE(host.item("needsYouZone")->isVisible());
+}

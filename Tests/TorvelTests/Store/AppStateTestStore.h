@@ -15,7 +15,7 @@
 namespace torvel::testing {
 
 // A store on a clock the test sets, in a temporary home and settings, with its sounds and
-// more hidden cards in the test's hands.
+// more hidden cards in the test's hands, and no after-glow.
 class AppStateTestStore {
 public:
     AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
@@ -26,6 +26,9 @@ public:
             all.insert(hidden.begin(), hidden.end());
             return all;
         };
+        // The app's one after-glow runs on real timers and would carry cooling cards from test to
+        // test; a test that wants one gives the store its own.
+        store->resolutionCenter = ResolutionCenterFeed{[](const AppState::Sessions&) {}};
     }
 
     // A parsed hook event; "session_id" is "s1" unless the fields give one (null removes it).
