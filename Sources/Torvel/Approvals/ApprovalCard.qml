@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Card
@@ -39,20 +40,11 @@ Item {
         border.width: 1
         border.color: ChromeBridge.color("plateEdge")
 
-        Rectangle {
+        NeedsYouGlowLine {
             objectName: "approvalGlowLine"
             x: 14
             width: parent.width - 28
-            height: 2.5
-            radius: 2
-            Accessible.ignored: true
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 0.3; color: ChromeBridge.color("needsYou") }
-                GradientStop { position: 0.7; color: ChromeBridge.color("needsYou") }
-                GradientStop { position: 1; color: "transparent" }
-            }
+            glow: 0.8
         }
 
         Column {
@@ -68,14 +60,9 @@ Item {
                     x: 14
                     y: 9
                     spacing: 8
-                    Rectangle {
+                    NeedsYouLamp {
                         objectName: "approvalLamp"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 26
-                        height: 9
-                        radius: 4.5
-                        color: ChromeBridge.color("needsYou")
-                        Accessible.ignored: true
                     }
                     Text {
                         objectName: "approvalHeader"
@@ -102,7 +89,7 @@ Item {
             Item {
                 objectName: "approvalMainRow"
                 width: parent.width
-                height: content.implicitHeight
+                height: Math.max(content.implicitHeight, gutter.visible ? gutter.height : 0)
 
                 MouseArea {
                     objectName: "approvalJumpArea"
@@ -110,10 +97,52 @@ Item {
                     onClicked: card.model.cardClicked()
                 }
 
+                // The creature's column: its niche and foot light; the creature itself comes with
+                // the mascots.
+                Item {
+                    id: gutter
+                    objectName: "approvalCreatureGutter"
+                    visible: card.model.showsGutter
+                    x: 14
+                    width: visible ? 64 : 0
+                    height: 50
+                    Accessible.ignored: true
+                    Rectangle {
+                        objectName: "approvalNiche"
+                        visible: card.model.stageNiche
+                        width: 56
+                        height: 50
+                        radius: 10
+                        color: ChromeBridge.color("wellWarm")
+                    }
+                    Shape {
+                        objectName: "approvalFootLight"
+                        x: 8
+                        y: 50 - 3 - 12
+                        width: 40
+                        height: 12
+                        ShapePath {
+                            strokeWidth: -1
+                            strokeColor: "transparent"
+                            fillGradient: RadialGradient {
+                                centerX: 20; centerY: 6; centerRadius: 20
+                                focalX: 20; focalY: 6
+                                GradientStop {
+                                    position: 0
+                                    color: Qt.rgba(ChromeBridge.color("footLight").r, ChromeBridge.color("footLight").g,
+                                                   ChromeBridge.color("footLight").b, 0.42)
+                                }
+                                GradientStop { position: 1; color: "transparent" }
+                            }
+                            PathSvg { path: ChromeBridge.roundedRectPath(40, 12, 20, 6) }
+                        }
+                    }
+                }
+
                 Column {
                     id: content
-                    x: 14
-                    width: parent.width - 28
+                    x: gutter.visible ? gutter.x + gutter.width + 12 : 14
+                    width: parent.width - x - 14
                     spacing: 4
 
                     Item {
@@ -153,6 +182,7 @@ Item {
                             textFormat: Text.PlainText
                             font: ChromeBridge.roleFont("chip")
                             color: ChromeBridge.color("needsYou")
+                            Accessible.name: card.model.elapsedSpoken
                         }
                     }
 

@@ -1,6 +1,7 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 
 #include "Torvel/Approvals/ToolDetailViewLines.h"
+#include "Torvel/Done/SoundManager.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
@@ -10,6 +11,7 @@
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ToolDetailLayout.h"
+#include "TorvelCore/Organization/CardClockLabels.h"
 #include "TorvelCore/Organization/ElapsedLabel.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -86,9 +88,7 @@ ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* 
                         &AppState::jumpFailuresChanged}) {
         connect(&store, signal, this, &ApprovalCardModel::refresh);
     }
-    playSound = [guarded = QPointer<AppState>(&store)](const std::string& name) {
-        if (guarded) guarded->soundPlayer.handleEvent(name);
-    };
+    playSound = [](const std::string& name) { SoundManager::shared().play(name); };
     jumpCheck.landed = [this] {
         if (this->store && this->store->surface().kind() == IslandSurface::Kind::approvalCard) {
             this->store->setSurface(IslandSurface::collapsed());
@@ -148,14 +148,21 @@ void ApprovalCardModel::refresh() {
         const SessionSnapshot::ResolvedCardTitle resolved = snapshot->resolvedCardTitle(std::nullopt);
         title = resolved.title;
     }
+    gutter = snapshot != nullptr;
+    // On unless the user turned it off.
+    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    niche = !defaults->objectForKey("stageNiche") || defaults->boolForKey("stageNiche");
     caption = qs(title.value_or(""));
     captionUpper = qs(LocalizedCase::uppercased(title.value_or(""), language));
     swatch = title ? qColor(TorvelTheme::workspaceHue(*title)) : QColor();
     elapsed.clear();
+    elapsedSpokenText.clear();
     if (snapshot) {
         for (const OpenPrompt& prompt : snapshot->openPrompts) {
             if (prompt.id == permission->promptId) {
-                elapsed = qs(elapsedLabel(prompt.openedAt, store->statusEngine().clock()()));
+                const TimePoint now = store->statusEngine().clock()();
+                elapsed = qs(elapsedLabel(prompt.openedAt, now));
+                elapsedSpokenText = qs(timeInBucketLabel(*snapshot, now, L10nPanelStrings(), prompt.openedAt));
                 break;
             }
         }

@@ -35,7 +35,11 @@ class ApprovalCardModel : public AskCardModel {
     Q_PROPERTY(QString captionText READ captionText NOTIFY changed)
     Q_PROPERTY(QColor captionSwatch READ captionSwatch NOTIFY changed)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
+    Q_PROPERTY(QString elapsedSpoken READ elapsedSpoken NOTIFY changed)
     Q_PROPERTY(QString jumpFailure READ jumpFailure NOTIFY changed)
+    // The creature's column beside the content, for an asking session the store has a card of.
+    Q_PROPERTY(bool showsGutter READ showsGutter NOTIFY changed)
+    Q_PROPERTY(bool stageNiche READ stageNiche NOTIFY changed)
     Q_PROPERTY(bool isChildTaskAsk READ isChildTaskAsk NOTIFY changed)
     Q_PROPERTY(QString childAskLabel READ childAskLabel NOTIFY changed)
     Q_PROPERTY(QString tool READ tool NOTIFY changed)
@@ -66,8 +70,12 @@ public:
     // The workspace hue of the caption title.
     QColor captionSwatch() const { return swatch; }
     QString elapsedText() const { return elapsed; }
+    // The time the ask has waited, spoken with its state ("waiting 12m").
+    QString elapsedSpoken() const { return elapsedSpokenText; }
     // The sentence of the session's last failed jump; empty when there is none.
     QString jumpFailure() const { return failure; }
+    bool showsGutter() const { return gutter; }
+    bool stageNiche() const { return niche; }
     Q_INVOKABLE void dismissJumpFailure();
     bool isChildTaskAsk() const { return childAsk; }
     QString childAskLabel() const;
@@ -88,7 +96,8 @@ public:
     // it landed, collapsing the island or shaking the card with the error sound.
     Q_INVOKABLE void cardClicked();
 
-    // The jump, the check and the error sound the click uses; the app sets its own.
+    // The jump, the check and the error sound the click uses; the sound plays through the shared
+    // sound manager unless a test sets its own.
     JumpPresenter jumpPresenter = JumpPresenter::standIn();
     ApprovalJumpCheck jumpCheck;
     std::function<void(const std::string& soundName)> playSound;
@@ -112,10 +121,12 @@ private:
     QTimer elapsedTimer;
     std::optional<Shown> request;
     std::optional<std::string> shownPromptId;
-    QString header, spokenHeader, tag, caption, captionUpper, elapsed, toolName, server, headlineText;
+    QString header, spokenHeader, tag, caption, captionUpper, elapsed, elapsedSpokenText, toolName, server, headlineText;
     QColor swatch;
     QString failure;
     bool childAsk = false;
+    bool gutter = false;
+    bool niche = true;
     bool well = false;
     double spacing = 2;
     QVariantList lines, keyList;

@@ -1,8 +1,11 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Done/SoundManager.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <QAccessible>
 
 #include <gtest/gtest.h>
 
@@ -89,16 +92,18 @@ TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOff
         EXPECT_EQ(keysByX(view), testCase.keys);
         EXPECT_FALSE(view.item("approvalPersistenceNote")->isVisible());
 
-        // The plate's fill inside its left edge, and the lamp lit in the needs-you colour.
+        // The plate's fill inside its left edge, and the lamp: warm white near its middle, the
+        // needs-you colour at its ends.
         QQuickItem* plate = view.item("approvalPlate");
         const QPointF inside = plate->mapToScene(QPointF(6, plate->height() / 2));
         EXPECT_TRUE(testing::near(image.pixelColor(inside.toPoint()),
                                   testing::over(TorvelTheme::plateFill, TorvelTheme::panelBottom), 6))
             << testing::describe(image.pixelColor(inside.toPoint()));
         QQuickItem* lamp = view.item("approvalLamp");
-        const QPointF lampCentre = lamp->mapToScene(QPointF(lamp->width() / 2, lamp->height() / 2));
-        EXPECT_TRUE(testing::near(image.pixelColor(lampCentre.toPoint()), testing::qColor(TorvelTheme::needsYou), 6))
-            << testing::describe(image.pixelColor(lampCentre.toPoint()));
+        const QColor lampCentre = image.pixelColor(lamp->mapToScene(QPointF(13, 4)).toPoint());
+        EXPECT_TRUE(testing::near(lampCentre, testing::qColor(TorvelTheme::footLight), 24)) << testing::describe(lampCentre);
+        const QColor lampEnd = image.pixelColor(lamp->mapToScene(QPointF(3, 4.5)).toPoint());
+        EXPECT_TRUE(testing::near(lampEnd, testing::qColor(TorvelTheme::needsYou), 12)) << testing::describe(lampEnd);
     }
 }
 
@@ -173,6 +178,70 @@ TEST_F(ApprovalCardViews, aFailedJumpShowsItsSentenceUntilTheUserDismissesIt) {
     testing::clickCard(view, "approvalJumpFailureDismiss");
     EXPECT_FALSE(view.item("approvalJumpFailure")->isVisible());
     EXPECT_FALSE(store.jumpFailures().contains("s0"));
+}
+
+TEST_F(ApprovalCardViews, theElapsedTimeReadsInMinutesAndIsSpokenWithItsState) {
+    ask(fixture, 1);
+    fixture.advance(12 * 60 + 20);
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    testing::settleCard(view);
+    view.grab(QStringLiteral("approval-card-elapsed"));
+    QQuickItem* elapsed = view.item("approvalElapsed");
+    ASSERT_TRUE(elapsed && elapsed->isVisible());
+    EXPECT_EQ(testing::textOf(elapsed), QStringLiteral("12m"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(elapsed);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("waiting 12m"));
+
+    // A request that is not among the session's open prompts has no time.
+    store.sessions().at("s0").openPrompts.clear();
+    model.refresh();
+    testing::settleCard(view);
+    EXPECT_FALSE(view.item("approvalElapsed")->isVisible());
+    EXPECT_EQ(model.elapsedSpoken(), QString());
+}
+
+TEST_F(ApprovalCardViews, theCreatureGutterKeepsItsNicheAndFootLightAndOnlyForAKnownSession) {
+    ask(fixture, 1);
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    testing::settleCard(view);
+    const QImage image = view.grab(QStringLiteral("approval-card-gutter"));
+    QQuickItem* gutter = view.item("approvalCreatureGutter");
+    ASSERT_TRUE(gutter && gutter->isVisible());
+    EXPECT_EQ(gutter->width(), 64);
+    EXPECT_EQ(gutter->height(), 50);
+    QQuickItem* headline = view.item("approvalHeadlineRow");
+    EXPECT_GE(headline->mapToScene(QPointF()).x(), gutter->mapToScene(QPointF(64 + 12, 0)).x() - 0.5)
+        << "the content column starts beside the gutter";
+    // The niche's warm well above the foot light.
+    const QColor niche = image.pixelColor(gutter->mapToScene(QPointF(28, 12)).toPoint());
+    EXPECT_TRUE(testing::near(niche, testing::over(TorvelTheme::wellWarm, TorvelTheme::plateFill), 8)) << testing::describe(niche);
+    const QColor foot = image.pixelColor(gutter->mapToScene(QPointF(28, 41)).toPoint());
+    EXPECT_GT(foot.lightness(), niche.lightness() + 20) << testing::describe(foot);
+
+    // No card for the asking session: no creature column.
+    store.setSessions({});
+    testing::settleCard(view);
+    EXPECT_FALSE(view.item("approvalCreatureGutter")->isVisible());
+}
+
+TEST_F(ApprovalCardViews, aMissedJumpSoundsThroughTheSoundManagerNotTheQuietHoursPath) {
+    ask(fixture, 1);
+    std::vector<std::string> played;
+    SoundManager& sounds = SoundManager::shared();
+    const auto before = sounds.play;
+    sounds.play = [&](const std::string& name) { played.push_back(name); };
+    store.setSessions({});
+    ApprovalCardModel model(store);
+    ASSERT_TRUE(model.present());
+    const std::vector<std::string> eventSounds = fixture.sounds;
+    model.cardClicked();
+    sounds.play = before;
+    EXPECT_EQ(played, std::vector<std::string>{"8bit_error"});
+    EXPECT_EQ(fixture.sounds, eventSounds) << "the event sounds honour quiet hours; the error sound does not wait for them";
+    EXPECT_EQ(model.shakeCount(), 1);
 }
 
 } // namespace
