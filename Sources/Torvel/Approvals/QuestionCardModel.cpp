@@ -33,7 +33,8 @@ QString roleName(QuestionKey::Role role) {
 
 QuestionCardModel::QuestionCardModel(AppState& store, TextLookup text, QObject* parent)
     : AskCardModel(parent), store(&store), text(std::move(text)) {
-    for (auto signal : {&AppState::questionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged}) {
+    for (auto signal : {&AppState::questionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged,
+                        &AppState::previewQuestionPayloadChanged}) {
         connect(&store, signal, this, &QuestionCardModel::refresh);
     }
     refresh();
@@ -46,25 +47,37 @@ void QuestionCardModel::setJumpPresenter(JumpPresenter presenter) {
 
 void QuestionCardModel::refresh() {
     std::optional<QuestionRequest> question;
+    std::optional<QuestionPayload> preview;
     if (store && store->surface().kind() == IslandSurface::Kind::questionCard) {
         sessionId = store->surface().sessionId().value_or("");
         question = store->visibleQuestion(sessionId);
+        if (!question) preview = store->previewQuestionPayload();
     }
-    if (!question) {
+    if (!question && !preview) {
         state.reset();
         shownPromptId.reset();
+        previewing = false;
         announce();
         return;
     }
-    // One answer state per prompt id: a redraw of the same ask keeps what the user typed.
-    if (shownPromptId != question->promptId) makeState(*question);
-    const bool native = question->isCodexCLI();
-    // Until the Codex questions controller answers for itself, a native question is answered in Codex.
-    state->setFlags(!native, false);
-
-    legacyQuestion = question->question.question;
-    legacyDescriptions = question->question.descriptions;
-    childAsk = StatusDriverRouting::isFoldedChild(question->event);
+    if (preview) {
+        // The preview card is keyed by its session and answers nobody.
+        if (!previewing || shownPromptId != previewIdentity(sessionId) || previewPayload != preview) {
+            makePreviewState(*preview);
+        }
+        legacyQuestion = preview->question;
+        legacyDescriptions = preview->descriptions;
+        childAsk = false;
+    } else {
+        // One answer state per prompt id: a redraw of the same ask keeps what the user typed.
+        if (previewing || shownPromptId != question->promptId) makeState(*question);
+        const bool native = question->isCodexCLI();
+        // Until the Codex questions controller answers for itself, a native question is answered in Codex.
+        state->setFlags(!native, false);
+        legacyQuestion = question->question.question;
+        legacyDescriptions = question->question.descriptions;
+        childAsk = StatusDriverRouting::isFoldedChild(question->event);
+    }
     source.clear();
     place.clear();
     placeFolder = false;
@@ -80,7 +93,7 @@ void QuestionCardModel::refresh() {
         }
     }
     jump.clear();
-    if (jumpPresenter.jump && session != store->sessionMap().end()) {
+    if (!previewing && jumpPresenter.jump && session != store->sessionMap().end()) {
         if (const std::optional<QuestionJumpDestination> destination = store->questionJumpDestination(sessionId)) {
             jump = qs(QuestionJumpKey::label(*destination, text));
         }
@@ -88,7 +101,22 @@ void QuestionCardModel::refresh() {
     announce();
 }
 
+std::string QuestionCardModel::previewIdentity(const std::string& sessionId) { return "preview:" + sessionId; }
+
+void QuestionCardModel::makePreviewState(const QuestionPayload& payload) {
+    previewing = true;
+    previewPayload = payload;
+    shownPromptId = previewIdentity(sessionId);
+    QuestionCardState::Inputs inputs;
+    inputs.options = payload.options;
+    inputs.legacySecret = payload.isSecret;
+    // Every action does nothing; the state's own defaults are just that.
+    state = std::make_shared<QuestionCardState>(std::move(inputs), QuestionCardState::Actions{});
+    state->shown();
+}
+
 void QuestionCardModel::makeState(const QuestionRequest& question) {
+    previewing = false;
     shownPromptId = question.promptId;
     QuestionCardState::Inputs inputs;
     inputs.options = question.question.options;
@@ -149,7 +177,7 @@ QString QuestionCardModel::positionTag() const {
 }
 
 QString QuestionCardModel::queueTag() const {
-    if (!store || !state) return {};
+    if (!store || !state || previewing) return {};
     return qs(ApprovalCardRules::queueTag(1, store->questionQueueLength()).value_or(""));
 }
 
@@ -257,6 +285,11 @@ void QuestionCardModel::pressKey(const QString& role) {
     if (!state || !store || !shownPromptId) return;
     const std::shared_ptr<QuestionCardState> keep = state;
     const std::string promptId = *shownPromptId;
+    // The preview's Deny and Dismiss reach no ask.
+    if (previewing && (role == QLatin1String("returnToCodex") || role == QLatin1String("deny") ||
+                       role == QLatin1String("dismiss"))) {
+        return;
+    }
     if (role == QLatin1String("back")) {
         if (state->mayAnswer()) state->goBack();
     } else if (role == QLatin1String("returnToCodex") || role == QLatin1String("deny")) {
@@ -308,7 +341,7 @@ void QuestionCardModel::setOtherFocused(bool focused) {
 }
 
 void QuestionCardModel::jumpToSession() {
-    if (!store || !jumpPresenter.jump) return;
+    if (!store || !jumpPresenter.jump || previewing) return;
     const auto session = store->sessionMap().find(sessionId);
     if (session == store->sessionMap().end()) return;
     const SessionSnapshot snapshot = session->second;

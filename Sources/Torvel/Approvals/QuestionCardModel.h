@@ -3,6 +3,7 @@
 #include "Torvel/Approvals/QuestionCardState.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/L10n/TextLookup.h"
+#include "TorvelCore/Session/QuestionPayload.h"
 
 #include "Torvel/Approvals/AskCardModel.h"
 
@@ -67,6 +68,9 @@ public:
     void setJumpPresenter(JumpPresenter presenter);
 
     bool present() const { return state != nullptr; }
+    bool isPreview() const { return previewing; }
+    // The identity of the preview card of a session, in place of a prompt id.
+    static std::string previewIdentity(const std::string& sessionId);
     const std::optional<std::string>& promptId() const { return shownPromptId; }
     QString promptIdForViews() const;
     bool multiQuestion() const;
@@ -119,6 +123,7 @@ public:
 
 private:
     void makeState(const QuestionRequest& question);
+    void makePreviewState(const QuestionPayload& payload);
     void answered();
     QVariantList keysAt(bool leading) const;
 
@@ -132,6 +137,9 @@ private:
     std::string legacyQuestion;
     std::optional<std::vector<std::string>> legacyDescriptions;
     bool childAsk = false;
+    // The store's preview question stands in for a session without a question of its own.
+    bool previewing = false;
+    std::optional<QuestionPayload> previewPayload;
     bool answerInChatGPT = false;
     bool deliveryUncertain = false;
     bool backgroundNote = false;

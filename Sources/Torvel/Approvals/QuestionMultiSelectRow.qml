@@ -21,6 +21,9 @@ Rectangle {
     color: ApprovalsBridge.checkRowFill(isChecked, hovering, accent)
     border.width: 1
     border.color: ApprovalsBridge.checkRowBorder(isChecked, hovering, accent)
+    // The pointer's light comes and goes with the panel's micro ease-out.
+    Behavior on color { ColorAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.BezierSpline; easing.bezierCurve: ChromeBridge.curveBezier("micro") } }
+    Behavior on border.color { ColorAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.BezierSpline; easing.bezierCurve: ChromeBridge.curveBezier("micro") } }
     Accessible.role: Accessible.CheckBox
     Accessible.name: label
     Accessible.checked: isChecked
@@ -62,6 +65,7 @@ Rectangle {
                 font: ChromeBridge.roleFont("chip")
                 color: "white"
                 opacity: ApprovalsBridge.checkRowLabelOpacity(row.isChecked, row.hovering)
+                Behavior on opacity { NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.BezierSpline; easing.bezierCurve: ChromeBridge.curveBezier("micro") } }
             }
             Text {
                 visible: row.description.length > 0

@@ -24,6 +24,9 @@ Rectangle {
     color: ApprovalsBridge.optionRowFill(lit, accent)
     border.width: 1
     border.color: ApprovalsBridge.optionRowBorder(lit, accent)
+    // The pointer's light comes and goes with the panel's micro ease-out.
+    Behavior on color { ColorAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.BezierSpline; easing.bezierCurve: ChromeBridge.curveBezier("micro") } }
+    Behavior on border.color { ColorAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.BezierSpline; easing.bezierCurve: ChromeBridge.curveBezier("micro") } }
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.selected: ApprovalsBridge.optionRowSelectedTrait(nativeQuestion, isSelected)
@@ -64,6 +67,7 @@ Rectangle {
                 font: ChromeBridge.roleFont("chip")
                 color: "white"
                 opacity: ApprovalsBridge.optionRowLabelOpacity(row.lit)
+                Behavior on opacity { NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.BezierSpline; easing.bezierCurve: ChromeBridge.curveBezier("micro") } }
             }
             Text {
                 objectName: "questionOptionDescription"

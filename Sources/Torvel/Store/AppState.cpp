@@ -133,6 +133,10 @@ void AppState::setEngagedPromptId(std::optional<std::string> promptId) {
     assignObserved(engagedPromptIdValue, std::move(promptId), &AppState::engagedPromptIdChanged);
 }
 
+void AppState::setPreviewQuestionPayload(std::optional<QuestionPayload> payload) {
+    assignObserved(previewQuestionPayloadValue, std::move(payload), &AppState::previewQuestionPayloadChanged);
+}
+
 void AppState::setSurface(IslandSurface surface) {
     const IslandSurface old = surfaceValue;
     assignObserved(surfaceValue, std::move(surface), &AppState::surfaceChanged);

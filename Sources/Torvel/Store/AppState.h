@@ -160,6 +160,10 @@ public:
     void setActiveSessionId(std::optional<std::string> sessionId);
     const std::optional<std::string>& engagedPromptId() const { return engagedPromptIdValue; }
     void setEngagedPromptId(std::optional<std::string> promptId);
+    // A question the question card shows when its session has no question of its own; the store
+    // only keeps it.
+    const std::optional<QuestionPayload>& previewQuestionPayload() const { return previewQuestionPayloadValue; }
+    void setPreviewQuestionPayload(std::optional<QuestionPayload> payload);
     const IslandSurface& surface() const { return surfaceValue; }
     // Runs the surface's change handling after every assignment, also of an equal value.
     void setSurface(IslandSurface surface);
@@ -881,6 +885,7 @@ Q_SIGNALS:
     void questionQueueChanged();
     void activeSessionIdChanged();
     void engagedPromptIdChanged();
+    void previewQuestionPayloadChanged();
     void surfaceChanged();
     void dismissedPermissionSessionIdsChanged();
     void dismissedQuestionPromptIdsChanged();
@@ -949,6 +954,7 @@ private:
 
     std::optional<std::string> activeSessionIdValue;
     std::optional<std::string> engagedPromptIdValue;
+    std::optional<QuestionPayload> previewQuestionPayloadValue;
     IslandSurface surfaceValue = IslandSurface::collapsed();
     std::set<std::string> dismissedPermissionSessionIdsValue;
     std::set<std::string> dismissedQuestionPromptIdsValue;

@@ -3,6 +3,10 @@
 #include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
+#include "Support/EventLoop.h"
+
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +23,11 @@ JSON askItem(const std::string& question, std::vector<std::string> labels, bool 
     JSON item{{"question", question}, {"multiSelect", multiSelect}};
     if (!labels.empty()) item["options"] = options;
     return item;
+}
+
+// Colours read back from a view are kept in 8 bits a channel, alpha included.
+bool sameColour(const QColor& actual, const QColor& expected) {
+    return testing::near(actual, expected, 1) && std::abs(actual.alpha() - expected.alpha()) <= 1;
 }
 
 class QuestionCardViews : public testing::ChromeViewTest {
@@ -218,6 +227,78 @@ TEST_F(QuestionCardViews, aSecretIsTypedIntoAPasswordFieldAndNeverKeptAsADraft) 
     testing::settleCard(view);
     EXPECT_NE(field->property("displayText").toString(), QStringLiteral("hunter2"));
     EXPECT_FALSE(store.promptDrafts().draft("secret-1"));
+}
+
+TEST_F(QuestionCardViews, theStoresPreviewQuestionStandsInForASessionWithoutOneAndAnswersNobody) {
+    fixture.addCard("s").cwd = "/work/s";
+    store.setPreviewQuestionPayload(
+        QuestionPayload("Which colour?", std::vector<std::string>{"Red", "Blue"}, std::nullopt, std::nullopt, false));
+    show("s");
+    QuestionCardModel model(store);
+    int jumps = 0;
+    JumpPresenter presenter;
+    presenter.jump = [&](const SessionSnapshot&, const std::string&, AppState&) {
+        ++jumps;
+        return JumpOutcome::notApplicable();
+    };
+    model.setJumpPresenter(presenter);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    testing::settleCard(view);
+    view.grab(QStringLiteral("question-card-preview"));
+    ASSERT_TRUE(model.present());
+    EXPECT_TRUE(model.isPreview());
+    EXPECT_EQ(model.promptIdForViews(), QStringLiteral("preview:s"));
+    EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which colour?"));
+    EXPECT_EQ(rowLabels(view, "questionOptionRow"), (std::vector<std::string>{"Red", "Blue"}));
+    EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss"}));
+    EXPECT_TRUE(model.mayAnswer());
+    EXPECT_EQ(model.jumpLabel(), QString()) << "the preview offers no jump";
+    EXPECT_EQ(model.queueTag(), QString());
+
+    testing::clickCard(view, "questionOptionRow", 0);
+    testing::clickCard(view, "questionKey_deny");
+    testing::clickCard(view, "questionKey_dismiss");
+    model.jumpToSession();
+    EXPECT_TRUE(fixture.replies().empty());
+    EXPECT_EQ(jumps, 0);
+    EXPECT_EQ(store.surface(), IslandSurface::questionCard("s")) << "nothing was dismissed";
+
+    // A real question of the session takes the card back from the preview.
+    store.handleQuestion(AppStateTestStore::event("Notification", {{"session_id", "s"}, {"question", "Really?"}}), "n",
+                         fixture.slot("s"));
+    show("s");
+    testing::settleCard(view);
+    EXPECT_FALSE(model.isPreview());
+    EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Really?"));
+}
+
+TEST_F(QuestionCardViews, anOptionRowLightsUnderThePointerWithTheMicroEaseOut) {
+    notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    testing::settleCard(view);
+    QQuickItem* row = view.items("questionOptionRow")[1];
+    const QColor rest = testing::qColor(TorvelTheme::surface);
+    EXPECT_TRUE(sameColour(row->property("color").value<QColor>(), rest));
+    EXPECT_EQ(testing::textOf(view.items("questionOptionMarker")[1]), QStringLiteral(" "));
+
+    const QPointF over = row->mapToScene(QPointF(row->width() - 6, row->height() / 2));
+    QMouseEvent move(QEvent::MouseMove, over, view.view->mapToGlobal(over.toPoint()), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.view.get(), &move);
+    EXPECT_TRUE(row->property("hovering").toBool());
+    EXPECT_EQ(testing::textOf(view.items("questionOptionMarker")[1]), QStringLiteral("\u25B8"));
+    EXPECT_TRUE(sameColour(row->property("color").value<QColor>(), rest)) << "the light comes in with an animation, not at once";
+
+    torvel::testing::runEventLoopFor(0.3);
+    EXPECT_TRUE(sameColour(row->property("color").value<QColor>(), testing::qColor(TorvelTheme::surfaceHover)));
+    QObject* border = row->property("border").value<QObject*>();
+    ASSERT_NE(border, nullptr);
+    EXPECT_TRUE(sameColour(border->property("color").value<QColor>(), testing::qColor(TorvelTheme::needsYou.withAlpha(0.4))));
+    const QImage image = view.grab(QStringLiteral("question-card-option-hover"));
+    const QPoint inside = row->mapToScene(QPointF(row->width() - 4, row->height() / 2)).toPoint();
+    EXPECT_TRUE(testing::near(image.pixelColor(inside), testing::over(TorvelTheme::surfaceHover, TorvelTheme::panelBottom), 6))
+        << testing::describe(image.pixelColor(inside));
 }
 
 } // namespace

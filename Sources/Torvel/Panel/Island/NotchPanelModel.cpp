@@ -104,7 +104,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
         connect(hoverGate.get(), signal, this, &NotchPanelModel::changed);
     }
     for (auto signal : {&AppState::sessionsChanged, &AppState::permissionQueueChanged, &AppState::questionQueueChanged,
-                        &AppState::activeSessionIdChanged, &AppState::surfaceChanged, &AppState::statusChanged,
+                        &AppState::previewQuestionPayloadChanged, &AppState::activeSessionIdChanged, &AppState::surfaceChanged, &AppState::statusChanged,
                         &AppState::primarySourceChanged, &AppState::activeSessionCountChanged,
                         &AppState::totalSessionCountChanged, &AppState::firedReminderStandsChanged,
                         &AppState::rotatingSessionIdChanged, &AppState::pillClockTickChanged,
@@ -477,7 +477,9 @@ QString NotchPanelModel::questionPromptId() const {
     const IslandSurface& surface = appState.surface();
     if (surface.kind() != Kind::questionCard) return {};
     const std::optional<QuestionRequest> question = appState.visibleQuestion(*surface.sessionId());
-    return question ? qText(question->promptId) : QString();
+    if (question) return qText(question->promptId);
+    // The store's preview question stands in, one card per session.
+    return appState.previewQuestionPayload() ? qText(QuestionCardModel::previewIdentity(*surface.sessionId())) : QString();
 }
 
 QObject* NotchPanelModel::approvalCard() const { return approvalCardModel.get(); }
