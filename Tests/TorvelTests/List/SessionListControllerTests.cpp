@@ -431,8 +431,7 @@ TEST_F(SessionListControllerTest, theEmptiedPlateIsHeldInPlaceThenReleasedUnderI
     list.card("a1", "api");
     list.card("ask", "api");
     const TimePoint start = list.test.now;
-    list.setStatuses({{"ask", AgentActivity::needsInput}}, start);
-    list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 1));
+    list.askAndAnswer("ask", start);
     ASSERT_EQ(plateIds(list), (Keys{"ask"}));
 
     struct Step {
@@ -457,8 +456,7 @@ TEST_F(SessionListControllerTest, theEmptiedPlateIsHeldInPlaceThenReleasedUnderI
     EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:ask", "c:a1"})) << "back in its group, the working card first";
 
     // A new ask while the plate is held clears the hold at once.
-    list.setStatuses({{"ask", AgentActivity::needsInput}}, addingSeconds(start, 2));
-    list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 3));
+    list.askAndAnswer("ask", addingSeconds(start, 2));
     list.afterGlowClock.advanceTo(1.3);
     list.settle();
     ASSERT_TRUE(list.resolution.plateHeld());
@@ -470,9 +468,7 @@ TEST_F(SessionListControllerTest, theEmptiedPlateIsHeldInPlaceThenReleasedUnderI
 TEST_F(SessionListControllerTest, withReducedMotionAnAnsweredCardLeavesThePlateAtOnce) {
     SessionListTestStore list;
     list.card("ask", "api");
-    const TimePoint start = list.test.now;
-    list.setStatuses({{"ask", AgentActivity::needsInput}}, start);
-    list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 1));
+    list.askAndAnswer("ask", list.test.now);
     EXPECT_FALSE(list.controller.hasPlate());
     EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:ask"}));
 }

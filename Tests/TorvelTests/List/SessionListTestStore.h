@@ -47,6 +47,12 @@ public:
         settle();
     }
 
+    // The card asks from `at` and is answered a second later.
+    void askAndAnswer(const std::string& id, TimePoint at) {
+        setStatuses({{id, AgentActivity::needsInput}}, at);
+        setStatuses({{id, AgentActivity::working}}, addingSeconds(at, 1));
+    }
+
     // Lets the queued rebuild run.
     void settle() {
         for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
