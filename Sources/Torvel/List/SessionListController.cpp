@@ -121,11 +121,6 @@ SessionListController::SessionListController(QObject* parent)
       localUsageBudget(new PanelHeightBudget(std::nullopt, 0, this)) {
     connect(localUsageBudget, &PanelHeightBudget::usageNaturalHeightChanged, this,
             &SessionListController::scheduleRebuild);
-    reads.needsYouMoves = [this] {
-        const AppState* store = storeValue.data();
-        return store ? SessionListReads::NeedsYouMoves{store->needsYouMoveToken(), store->needsYouArrivingIds()}
-                     : SessionListReads::NeedsYouMoves{};
-    };
     connect(dragController, &SessionListDragController::dragChanged, this,
             [this] { setDragInProgress(dragController->dragActive()); });
     std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
@@ -401,11 +396,12 @@ void SessionListController::rebuild() {
     rowsInput.expandLink = completion && sessions.size() >= 2;
     placeCards(rest, sealed, input.justDoneLane);
     // Taken before the rows change, while the frames still show where the moved cards stood.
-    SessionListReads::NeedsYouMoves moves = reads.needsYouMoves();
-    travel.sources(moves.token, [&] {
-        return needsYouSources(menusActiveValue, moves.arriving, frameStore.frames(), visibleDocument, documentOrigin);
+    // The store's last move onto the plate: its token is new with every move.
+    std::set<std::string> arriving = store->needsYouArrivingIds();
+    travel.sources(store->needsYouMoveToken(), [&] {
+        return needsYouSources(menusActiveValue, arriving, frameStore.frames(), visibleDocument, documentOrigin);
     });
-    arrivingIds = std::move(moves.arriving);
+    arrivingIds = std::move(arriving);
     rowsModel.apply(rowContents(listRows(rowsInput), rest, sealed, lang));
     dragController->setGroupSections(dragSections(rest, collapsed, store->pinnedSessionIds()));
 

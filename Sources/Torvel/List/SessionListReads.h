@@ -39,14 +39,6 @@ struct SessionListReads {
     std::function<bool(const SessionSnapshot& session)> subagentRailMounts;
     std::function<int(const SessionSnapshot& session)> subagentWordLines;
 
-    // The store's last move onto the needs-you plate: its token, new with every move, and the
-    // cards it brought. The list's controller reads its store.
-    struct NeedsYouMoves {
-        std::int64_t token = 0;
-        std::set<std::string> arriving;
-    };
-    std::function<NeedsYouMoves()> needsYouMoves;
-
     static SessionListReads standIn(ResolutionCenter& resolution);
     // With the app's one after-glow.
     static SessionListReads standIn();

@@ -225,11 +225,10 @@ TEST_F(SessionListControllerTest, completionModeShowsOneCardAndTheLinkBackToTheO
 
 TEST_F(SessionListControllerTest, aCardMovingOntoThePlateTravelsFromWhereItStoodOnlyWhenItWasInSight) {
     SessionListTestStore list;
-    SessionListReads::NeedsYouMoves moves;
-    list.controller.reads.needsYouMoves = [&] { return moves; };
     list.card("a1", "api");
     list.card("a2", "api");
     list.card("a3", "api");
+    list.test.store->setSurface(IslandSurface::sessionList());
     list.settle();
     list.controller.reportListViewport(0, 0, 600, 300, 10, 90);
     list.controller.reportCardFrame("a1", 8, 40, 584, 70);
@@ -238,9 +237,8 @@ TEST_F(SessionListControllerTest, aCardMovingOntoThePlateTravelsFromWhereItStood
     const auto moveOntoThePlate = [&](std::set<std::string> ids) {
         AppState::Sessions cards = list.test.store->sessionMap();
         for (const std::string& id : ids) cards.at(id).status = AgentActivity::needsInput;
-        ++moves.token;
-        moves.arriving = std::move(ids);
         list.test.store->setSessions(std::move(cards));
+        list.test.store->refreshDerivedState(list.test.now);
         list.settle();
     };
     const auto arrival = [&](const char* id) { return list.controller.plateArrival(id); };
@@ -257,7 +255,7 @@ TEST_F(SessionListControllerTest, aCardMovingOntoThePlateTravelsFromWhereItStood
     EXPECT_EQ(travelling["y"].toDouble(), 130);
     EXPECT_EQ(travelling["duration"].toInt(), 220);
     EXPECT_EQ(arrival("a3")["kind"], "fade") << "a card scrolled out of sight fades in";
-    EXPECT_EQ(arrival("a2")["kind"], "none") << "a card already on the plate stays still";
+    EXPECT_TRUE(list.test.store->needsYouArrivingIds().contains("a2")) << "an arrival stands while its card stands";
     EXPECT_TRUE(list.controller.takePlateGrowth());
 
     list.controller.setActive(false);
