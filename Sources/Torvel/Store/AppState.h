@@ -734,6 +734,12 @@ public:
     // A card's context menu started (true) or ended (false) tracking; an open menu engages its card.
     // A report that changes nothing is dropped.
     void cardMenuTracking(const std::string& sessionId, bool isOpen);
+    // Some card's menu is open. On X11 an open menu takes the pointer, so the panel sees it leave
+    // while the user is still choosing; the hover gate holds the island open meanwhile.
+    bool cardMenuOpen() const { return !openCardMenus.empty(); }
+
+Q_SIGNALS:
+    void cardMenuOpenChanged();
 
 private:
     std::set<std::string> openCardMenus;

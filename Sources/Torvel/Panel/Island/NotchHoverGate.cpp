@@ -44,6 +44,7 @@ NotchHoverGate::NotchHoverGate(AppState& appState, std::function<Island()> islan
       popoversWereOpen(!appState.panelPopoversOpen().empty()) {
     connect(&appState, &AppState::surfaceChanged, this, &NotchHoverGate::surfaceDidChange);
     connect(&appState, &AppState::panelPopoversOpenChanged, this, &NotchHoverGate::popoversDidChange);
+    connect(&appState, &AppState::cardMenuOpenChanged, this, &NotchHoverGate::cardMenusDidChange);
 }
 
 NotchHoverGate::~NotchHoverGate() { clock->cancel(); }
@@ -217,6 +218,11 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
             cancelTimer();
             return;
         }
+        if (appState.cardMenuOpen()) {
+            record("card-menu-open", false);
+            cancelTimer();
+            return;
+        }
         record("completion-card-exit", false, "collapses=true");
         collapseCompletion();
         return;
@@ -243,6 +249,11 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
         }
         if (!appState.panelPopoversOpen().empty()) {
             record("panel-popover-open", false);
+            cancelTimer();
+            return;
+        }
+        if (appState.cardMenuOpen()) {
+            record("card-menu-open", false);
             cancelTimer();
             return;
         }
@@ -386,18 +397,28 @@ void NotchHoverGate::popoversDidChange() {
         record("panel-popover-closed-by-unmount", isHoveredValue);
         return;
     }
-    if (appState.surface().kind() == Kind::collapsed) return;
-    if (surroundings->hasPanelHost()) {
-        // A window the platform cannot name counts as the panel, so the island never folds under the pointer.
-        if (surroundings->panelFrame() && surroundings->panelVisible() &&
-            surroundings->panelUnderPointer().value_or(true)) {
-            return;
-        }
-    } else if (isHoveredValue) {
-        return;
-    }
+    if (appState.surface().kind() == Kind::collapsed || pointerStaysOnPanel()) return;
     record("panel-popover-closed", false);
     pointerLeftIsland(true);
+}
+
+void NotchHoverGate::cardMenusDidChange() {
+    if (appState.cardMenuOpen()) {
+        cancelTimer();
+        return;
+    }
+    // A popover still open holds the island on its own; its closing decides.
+    if (!appState.panelPopoversOpen().empty()) return;
+    if (appState.surface().kind() == Kind::collapsed || pointerStaysOnPanel()) return;
+    record("card-menu-closed", false);
+    pointerLeftIsland(true);
+}
+
+bool NotchHoverGate::pointerStaysOnPanel() const {
+    if (!surroundings->hasPanelHost()) return isHoveredValue;
+    // A window the platform cannot name counts as the panel, so the island never folds under the pointer.
+    return surroundings->panelFrame() && surroundings->panelVisible() &&
+           surroundings->panelUnderPointer().value_or(true);
 }
 
 // ----- published state

@@ -82,6 +82,9 @@ Q_SIGNALS:
 private:
     void surfaceDidChange();
     void popoversDidChange();
+    void cardMenusDidChange();
+    // After a hold ends: the pointer is still on the panel (or the platform cannot say otherwise).
+    bool pointerStaysOnPanel() const;
     void expandStep();
     void collapseStep();
     void openTheList();
