@@ -213,16 +213,7 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
             collapseCompletion();
             return;
         }
-        if (!appState.panelPopoversOpen().empty()) {
-            record("completion-popover-open", false);
-            cancelTimer();
-            return;
-        }
-        if (appState.cardMenuOpen()) {
-            record("card-menu-open", false);
-            cancelTimer();
-            return;
-        }
+        if (heldOpen("completion-popover-open")) return;
         record("completion-card-exit", false, "collapses=true");
         collapseCompletion();
         return;
@@ -247,16 +238,7 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
             cancelTimer();
             return;
         }
-        if (!appState.panelPopoversOpen().empty()) {
-            record("panel-popover-open", false);
-            cancelTimer();
-            return;
-        }
-        if (appState.cardMenuOpen()) {
-            record("card-menu-open", false);
-            cancelTimer();
-            return;
-        }
+        if (heldOpen("panel-popover-open")) return;
     }
 
     const TimePoint now = clock->now();
@@ -412,6 +394,16 @@ void NotchHoverGate::cardMenusDidChange() {
     if (appState.surface().kind() == Kind::collapsed || pointerStaysOnPanel()) return;
     record("card-menu-closed", false);
     pointerLeftIsland(true);
+}
+
+bool NotchHoverGate::heldOpen(const char* popoverDecision) {
+    const char* decision = !appState.panelPopoversOpen().empty() ? popoverDecision
+                           : appState.cardMenuOpen()              ? "card-menu-open"
+                                                                  : nullptr;
+    if (!decision) return false;
+    record(decision, false);
+    cancelTimer();
+    return true;
 }
 
 bool NotchHoverGate::pointerStaysOnPanel() const {

@@ -85,6 +85,8 @@ private:
     void cardMenusDidChange();
     // After a hold ends: the pointer is still on the panel (or the platform cannot say otherwise).
     bool pointerStaysOnPanel() const;
+    // An open popover (recorded as `popoverDecision`) or card menu keeps the island open.
+    bool heldOpen(const char* popoverDecision);
     void expandStep();
     void collapseStep();
     void openTheList();
