@@ -297,7 +297,7 @@ void SessionListController::rebuild() {
     input.arrangeHeldGroups = store->arrangement().heldGroups();
     input.sealed = sealed;
     input.pending = pending;
-    input.membership = store->currentTabMembership();
+    input.membership = store->tabMembership(sealed, hidden, pending);
     input.selection = selection;
     input.justDoneLane = reads.justDoneLane();
     const std::vector<std::string> pinnedWorkspaces = PanelPinsStore::list(PanelPinsStore::workspacesKey, defaults);

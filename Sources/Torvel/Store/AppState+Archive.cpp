@@ -45,9 +45,13 @@ void AppState::archiveTab(PanelTab tab) {
 
 TabMembership AppState::currentTabMembership() const {
     const std::set<std::string> sealed = sealedSessionIds();
-    const std::set<std::string> hidden = hiddenSessionIds();
-    const std::set<std::string> pending = pendingSessionIds(sealed);
-    return tabMembership(sessionStore, pending, sealed, markedOnPanelIds(hidden), focusFinishingSessionIds(), hidden);
+    return tabMembership(sealed, hiddenSessionIds(), pendingSessionIds(sealed));
+}
+
+TabMembership AppState::tabMembership(const std::set<std::string>& sealed, const std::set<std::string>& hidden,
+                                      const std::set<std::string>& pending) const {
+    return torvel::tabMembership(sessionStore, pending, sealed, markedOnPanelIds(hidden), focusFinishingSessionIds(),
+                                 hidden);
 }
 
 std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const {

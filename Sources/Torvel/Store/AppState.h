@@ -516,6 +516,9 @@ public:
     // one undo offer (a single card's, or a batch announced at once).
     void archiveTab(PanelTab tab);
     TabMembership currentTabMembership() const;
+    // The same from sets a caller already holds (`pending` from `sealed`).
+    TabMembership tabMembership(const std::set<std::string>& sealed, const std::set<std::string>& hidden,
+                                const std::set<std::string>& pending) const;
     // Parked cards still on the panel: not hidden (when given), not archived, not asking, and
     // whose reminder has not rung.
     std::set<std::string> markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const;
