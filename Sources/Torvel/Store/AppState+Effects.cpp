@@ -15,7 +15,7 @@ bool turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session) {
 } // namespace
 
 bool AppState::isHiddenCard(const std::string& sessionId) const {
-    return sessionStore.contains(sessionId) && hiddenSessionIds().contains(sessionId);
+    return liveness.hidesSession(sessionStore, sessionId);
 }
 
 void AppState::executeEffect(const SideEffect& effect, const std::string& sessionId) {

@@ -8,26 +8,63 @@
 
 namespace torvel {
 
+namespace {
+
+// The user's settings the visibility rule reads, with their registered defaults.
+struct VisibilitySettings {
+    std::string patterns;
+    bool hideHeadless = true;
+    int returnWindowHours = 168;
+
+    static VisibilitySettings read() {
+        const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+        VisibilitySettings settings;
+        settings.patterns = defaults->stringForKey("hiddenSessionCwdPatterns").value_or("");
+        settings.hideHeadless = !(defaults->objectForKey("showHeadlessRuns") && defaults->boolForKey("showHeadlessRuns"));
+        if (defaults->objectForKey("returnWindowHours")) {
+            settings.returnWindowHours = static_cast<int>(defaults->integerForKey("returnWindowHours"));
+        }
+        return settings;
+    }
+};
+
+bool archiveHides(const SessionSnapshot& session) {
+    return session.archived && session.status != AgentActivity::needsInput;
+}
+
+// Orphaned child tasks are known only to the Claude integration, which is not built yet.
+const std::set<std::string> orphanChildIds;
+
+} // namespace
+
 std::set<std::string> AppState::hiddenByVisibilityRules(const Sessions& sessions) const {
-    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
-    const std::string patterns = defaults->stringForKey("hiddenSessionCwdPatterns").value_or("");
-    const bool showHeadless = defaults->objectForKey("showHeadlessRuns") && defaults->boolForKey("showHeadlessRuns");
-    const int returnWindowHours = defaults->objectForKey("returnWindowHours")
-                                      ? static_cast<int>(defaults->integerForKey("returnWindowHours"))
-                                      : 168;
-    // Orphaned child tasks are known only to the Claude integration, which is not built yet.
-    const std::set<std::string> orphanChildIds;
-    std::set<std::string> hidden = SessionFilters::hiddenIds(sessions, patterns, pinnedSessionIds(), !showHeadless,
-                                                             returnWindowHours, orphanChildIds, HeadlessRun::isHeadless);
+    const VisibilitySettings settings = VisibilitySettings::read();
+    std::set<std::string> hidden =
+        SessionFilters::hiddenIds(sessions, settings.patterns, pinnedSessionIds(), settings.hideHeadless,
+                                  settings.returnWindowHours, orphanChildIds, HeadlessRun::isHeadless);
     // A card whose ask was just answered stays drawn while its after-glow cools.
     if (!hidden.empty()) {
         std::erase_if(hidden, [&](const std::string& id) { return resolutionCenter.isCooling(id); });
     }
     // The archive hides a card whatever the after-glow, until it needs the user again.
     for (const auto& [id, session] : sessions) {
-        if (session.archived && session.status != AgentActivity::needsInput) hidden.insert(id);
+        if (archiveHides(session)) hidden.insert(id);
     }
     return hidden;
+}
+
+bool AppState::hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const {
+    const auto found = sessions.find(sessionId);
+    if (found == sessions.end()) return false;
+    const SessionSnapshot& session = found->second;
+    if (archiveHides(session)) return true;
+    if (resolutionCenter.isCooling(sessionId)) return false;
+    const VisibilitySettings settings = VisibilitySettings::read();
+    // A pin only ever shows a card, so the pins, which take every card's pin key, are asked
+    // only of a card the other rules would hide.
+    return SessionFilters::hides(sessionId, session, settings.patterns, false, settings.hideHeadless,
+                                 settings.returnWindowHours, orphanChildIds, HeadlessRun::isHeadless) &&
+           !pinnedSessionIds().contains(sessionId);
 }
 
 bool AppState::hasDrawableSessions(const std::set<std::string>& hidden) const {

@@ -12,7 +12,13 @@ std::optional<std::string> AppState::mostActiveSessionId() const {
 }
 
 void AppState::startRotationIfNeeded() {
-    const std::optional<std::string> onlyActive = rotation.startIfNeeded(sessionStore, hiddenSessionIds());
+    // The turn asks only about the active cards, mostly a few: they are checked one by one
+    // instead of deriving the whole hidden set on every event.
+    std::set<std::string> hiddenActive;
+    for (const auto& [id, session] : sessionStore) {
+        if (countsAsActive(session) && isHiddenCard(id)) hiddenActive.insert(hiddenActive.end(), id);
+    }
+    const std::optional<std::string> onlyActive = rotation.startIfNeeded(sessionStore, hiddenActive);
     if (onlyActive && activeSessionIdValue != onlyActive) setActiveSessionId(onlyActive);
 }
 

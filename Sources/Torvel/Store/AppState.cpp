@@ -44,6 +44,9 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       engine(std::move(statusClock), StatusConstants::standard()),
       doneRecordLogValue(std::move(doneRecordLog)) {
     liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
+    liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId) {
+        return hiddenByVisibilityRules(sessions, sessionId);
+    };
     arrangementValue = makeArrangement();
     doneObservers.observePlateEdges = [this] { observePlateEdges(); };
     connectTopicSignals();

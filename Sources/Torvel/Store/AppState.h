@@ -499,6 +499,8 @@ public:
     // cards whose answered ask still cools, plus every archived card that does not need the user.
     // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
     std::set<std::string> hiddenByVisibilityRules(const Sessions& sessions) const;
+    // The same rule for one card: true exactly when the set above holds `sessionId`.
+    bool hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const;
     bool hasDrawableSessions(const std::set<std::string>& hidden) const;
 
     // ===== Archive (AppState+Archive.cpp) =====

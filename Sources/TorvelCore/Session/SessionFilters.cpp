@@ -8,9 +8,9 @@ namespace torvel::SessionFilters {
 
 namespace {
 
-bool alwaysShown(const std::string& id, const SessionSnapshot& session, const std::set<std::string>& pinnedIds) {
-    return session.status == AgentActivity::needsInput || pinnedIds.contains(id) || session.parked ||
-           session.reminderIsSet() || session.limitStall.has_value();
+bool alwaysShown(const SessionSnapshot& session, bool pinned) {
+    return session.status == AgentActivity::needsInput || pinned || session.parked || session.reminderIsSet() ||
+           session.limitStall.has_value();
 }
 
 // In seconds as doubles: a stored window of any size neither overflows nor wraps, it only grows
@@ -24,19 +24,29 @@ bool returnedAfterTheWindow(const SessionSnapshot& session, int returnWindowHour
 
 } // namespace
 
+bool hides(const std::string& id, const SessionSnapshot& session, std::string_view patternsCSV, bool pinned,
+           bool hideHeadless, int returnWindowHours, const std::set<std::string>& orphanChildIds,
+           const HeadlessTest& isHeadless) {
+    if (alwaysShown(session, pinned)) return false;
+    return orphanChildIds.contains(id) || (hideHeadless && isHeadless && isHeadless(session)) ||
+           returnedAfterTheWindow(session, returnWindowHours) ||
+           (!patternsCSV.empty() && session.cwd && !session.cwd->empty() &&
+            !Text::trimmedSpacesAndTabs(patternsCSV).empty() &&
+            StatusDriverRouting::cwdMatchesAnyPattern(*session.cwd, patternsCSV));
+}
+
 std::set<std::string> hiddenIds(const std::map<std::string, SessionSnapshot>& sessions, std::string_view patternsCSV,
                                 const std::set<std::string>& pinnedIds, bool hideHeadless, int returnWindowHours,
                                 const std::set<std::string>& orphanChildIds, const HeadlessTest& isHeadless) {
     std::set<std::string> hidden;
+    // With every rule off nothing hides, whatever the cards.
     const bool folderRule = !Text::trimmedSpacesAndTabs(patternsCSV).empty();
     if (!folderRule && returnWindowHours < 1 && !hideHeadless && orphanChildIds.empty()) return hidden;
     for (const auto& [id, session] : sessions) {
-        if (alwaysShown(id, session, pinnedIds)) continue;
-        const bool hide = orphanChildIds.contains(id) || (hideHeadless && isHeadless && isHeadless(session)) ||
-                          returnedAfterTheWindow(session, returnWindowHours) ||
-                          (folderRule && session.cwd && !session.cwd->empty() &&
-                           StatusDriverRouting::cwdMatchesAnyPattern(*session.cwd, patternsCSV));
-        if (hide) hidden.insert(id);
+        if (hides(id, session, patternsCSV, pinnedIds.contains(id), hideHeadless, returnWindowHours, orphanChildIds,
+                  isHeadless)) {
+            hidden.insert(hidden.end(), id);
+        }
     }
     return hidden;
 }

@@ -24,6 +24,12 @@ std::set<std::string> hiddenIds(const std::map<std::string, SessionSnapshot>& se
                                  const std::set<std::string>& pinnedIds, bool hideHeadless, int returnWindowHours,
                                  const std::set<std::string>& orphanChildIds, const HeadlessTest& isHeadless);
 
+// Whether `hiddenIds` over the same rules holds this one session (`pinned` for its id among the
+// pinned ids): the answer for one card without a walk over all of them.
+bool hides(const std::string& id, const SessionSnapshot& session, std::string_view patternsCSV, bool pinned,
+           bool hideHeadless, int returnWindowHours, const std::set<std::string>& orphanChildIds,
+           const HeadlessTest& isHeadless);
+
 // Pieces between commas with spaces and tabs trimmed from both ends (line breaks stay); empty
 // pieces dropped; order and repeats kept.
 std::vector<std::string> patterns(std::string_view from);
