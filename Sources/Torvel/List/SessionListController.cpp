@@ -33,6 +33,7 @@
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QColor>
+#include <QQuickItem>
 #include <QMetaObject>
 
 namespace torvel {
@@ -120,7 +121,7 @@ SessionListController::SessionListController(QObject* parent)
     : QObject(parent), dragController(new SessionListDragController(dragHost(), this)),
       localUsageBudget(new PanelHeightBudget(std::nullopt, 0, this)) {
     connect(localUsageBudget, &PanelHeightBudget::usageNaturalHeightChanged, this,
-            &SessionListController::scheduleRebuild);
+            &SessionListController::remarkLayout);
     connect(dragController, &SessionListDragController::dragChanged, this,
             [this] { setDragInProgress(dragController->dragActive()); });
     std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
@@ -188,10 +189,12 @@ void SessionListController::follow() {
         watch(resolution, &ResolutionCenter::plateHeldChanged);
         watch(resolution, &ResolutionCenter::plateReleasingChanged);
     }
+    // The budget answers the heights the list charged it: the window's new size comes back here.
     if (PanelHeightBudget* budget = budgetValue.data()) {
-        watch(budget, &PanelHeightBudget::usableChanged);
-        watch(budget, &PanelHeightBudget::topChromeChanged);
-        watch(budget, &PanelHeightBudget::usageNaturalHeightChanged);
+        for (auto signal : {&PanelHeightBudget::usableChanged, &PanelHeightBudget::topChromeChanged,
+                            &PanelHeightBudget::usageNaturalHeightChanged}) {
+            connections.push_back(connect(budget, signal, this, &SessionListController::remarkLayout));
+        }
     }
     scheduleRebuild();
 }
@@ -809,11 +812,11 @@ double SessionListController::cardHeightEstimate(const QString& id) const {
 }
 
 void SessionListController::reportCardFrame(const QString& id, double x, double y, double width, double height) {
-    if (frameStore.report(id.toStdString(), CardFrameStore::Rect{x, y, width, height})) scheduleRebuild();
+    if (frameStore.report(id.toStdString(), CardFrameStore::Rect{x, y, width, height})) remarkLayout();
 }
 
 void SessionListController::forgetCardFrame(const QString& id) {
-    if (frameStore.report(id.toStdString(), std::nullopt)) scheduleRebuild();
+    if (frameStore.report(id.toStdString(), std::nullopt)) remarkLayout();
 }
 
 void SessionListController::reportHeaderFrame(const QString& rowKey, const QString& label, double x, double y,
@@ -835,6 +838,11 @@ bool SessionListController::coworkCard(const QString& id) const {
     if (!storeValue) return false;
     auto found = storeValue->sessionMap().find(id.toStdString());
     return found != storeValue->sessionMap().end() && found->second.source == "cowork";
+}
+
+QQuickWindow* SessionListController::documentWindow() const {
+    const QQuickItem* view = qobject_cast<QQuickItem*>(scrollerValue.data());
+    return view ? view->window() : nullptr;
 }
 
 void SessionListController::setScroller(QObject* scroller) {
@@ -904,7 +912,7 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
 }
 
 void SessionListController::reportCompletionHeight(double height, double scale) {
-    if (completionMeasurement.report(onlySessionIdValue, height, scale)) scheduleRebuild();
+    if (completionMeasurement.report(onlySessionIdValue, height, scale)) remarkLayout();
 }
 
 void SessionListController::expand() {

@@ -3,6 +3,7 @@
 #include "Torvel/Approvals/ResolutionCenter.h"
 #include "Torvel/Card/SessionCardPresentation.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
+#include "Torvel/List/DocumentRemark.h"
 #include "Torvel/List/Drag/SessionListDragController.h"
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
@@ -239,6 +240,10 @@ Q_SIGNALS:
 private:
     static void storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce);
     void scheduleRebuild();
+    // A new layout asked for by what the last one measured (frames, heights): such requests can
+    // feed back into each other, so they go through the document fuse.
+    void remarkLayout() { layoutRemark.request(); }
+    QQuickWindow* documentWindow() const;
     void rebuild();
     void follow();
     std::vector<ListRowContent> rowContents(const std::vector<SessionListView::ListRow>& rows,
@@ -298,6 +303,8 @@ private:
     bool rebuildQueued = false;
     bool rebuildOwed = false;
     std::int64_t rebuildCountValue = 0;
+    DocumentRemark layoutRemark{{this, [this] { return documentWindow(); }, [this] { return rebuildOwed; },
+                                 [this] { scheduleRebuild(); }}};
 };
 
 } // namespace torvel

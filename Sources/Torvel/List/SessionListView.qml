@@ -138,9 +138,9 @@ Item {
                 // The linter of Qt 6.4 does not see a file's ids from inside a delegate.
                 Repeater {
                     model: listController.rows
-                    // New rows build their cards once they stand in place: lay them out in the
-                    // turn they came, not at the next frame.
-                    onItemAdded: layoutSoon.start()
+                    // New rows build their cards once they stand in place: lay them out before
+                    // the next frame shows them at the top.
+                    onItemAdded: groups.remark()
                     delegate: ListRowDelegate {
                         controller: listController // qmllint disable unqualified
                         cardDelegate: list.cardDelegate // qmllint disable unqualified
@@ -153,11 +153,7 @@ Item {
                 }
             }
 
-            Timer {
-                id: layoutSoon
-                interval: 0
-                onTriggered: rows.forceLayout()
-            }
+            onUpdateConstraints: rows.forceLayout()
 
             DragOverlays {
                 objectName: "dragOverlays"

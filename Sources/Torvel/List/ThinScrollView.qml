@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.List
 
 // A scrolling region whose height follows its content up to `maxHeight`, with a thin overlay
 // indicator that draws no track. The content is laid out at the region's width.
@@ -12,6 +13,11 @@ Flickable {
     default property alias content: document.data
     readonly property real documentHeight: document.childrenRect.height
 
+    // Asks for the content to be laid out again; `updateConstraints` says when. The requests of
+    // one turn are limited, and a refused one comes once in a later turn.
+    function remark() { document.needsUpdateConstraints = true }
+    signal updateConstraints()
+
     objectName: role
     implicitHeight: Math.min(documentHeight, maxHeight)
     contentWidth: width
@@ -20,10 +26,12 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     interactive: documentHeight > height
 
-    Item {
+    FirstMouseHostingView {
         id: document
+        objectName: "scrollDocument"
         width: scroller.width
         height: scroller.documentHeight
+        onUpdateConstraints: scroller.updateConstraints()
     }
 
     Rectangle {

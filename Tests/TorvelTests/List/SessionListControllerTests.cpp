@@ -179,6 +179,33 @@ TEST_F(SessionListControllerTest, aMeasuredFirstCardReplacesItsEstimateOnce) {
     EXPECT_EQ(list.controller.rebuildCount(), before + 1) << "a card that only moved costs no new layout";
 }
 
+TEST_F(SessionListControllerTest, aFloodOfMeasuredHeightsInOneTurnLaysOutSixteenTimesAndEndsAsUnfused) {
+    // The same measurements twice: as a feedback that lays out at once inside one turn, and one a turn.
+    SessionListTestStore fused;
+    SessionListTestStore calm;
+    for (SessionListTestStore* list : {&fused, &calm}) {
+        list->card("a1", "api");
+        list->settle();
+    }
+    const std::int64_t before = fused.controller.rebuildCount();
+    QCoreApplication::processEvents();
+    for (int step = 0; step < 40; ++step) {
+        fused.controller.reportCardFrame("a1", 0, 40, 600, 60 + step);
+        fused.controller.rebuildIfOwed();
+    }
+    EXPECT_EQ(fused.controller.rebuildCount(), before + 16) << "the 17th request of the turn is refused";
+    fused.settle();
+    EXPECT_EQ(fused.controller.rebuildCount(), before + 17) << "the refused requests come back as one layout";
+    for (int step = 0; step < 40; ++step) {
+        calm.controller.reportCardFrame("a1", 0, 40, 600, 60 + step);
+        calm.settle();
+    }
+    EXPECT_DOUBLE_EQ(fused.budget.listColumn().firstRestCard, 45 - 10 + 99 + 6);
+    EXPECT_DOUBLE_EQ(fused.budget.listColumn().firstRestCard, calm.budget.listColumn().firstRestCard);
+    EXPECT_DOUBLE_EQ(fused.controller.restViewport(), calm.controller.restViewport());
+    EXPECT_EQ(fused.rowKeys(), calm.rowKeys());
+}
+
 TEST_F(SessionListControllerTest, aTabNarrowsTheGroupsCountsWhatItLeftOutAndClearsTheFocusLens) {
     SessionListTestStore list;
     list.card("a1", "api", AgentActivity::working);
