@@ -33,8 +33,8 @@
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QColor>
-#include <QQuickItem>
 #include <QMetaObject>
+#include <QQuickItem>
 
 namespace torvel {
 namespace {

@@ -28,7 +28,6 @@ Flickable {
 
     FirstMouseHostingView {
         id: document
-        objectName: "scrollDocument"
         width: scroller.width
         height: scroller.documentHeight
         onUpdateConstraints: scroller.updateConstraints()
