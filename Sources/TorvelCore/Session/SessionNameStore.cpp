@@ -1,5 +1,6 @@
 #include "TorvelCore/Session/SessionNameStore.h"
 
+#include <chrono>
 #include <set>
 
 namespace torvel::SessionNameStore {
@@ -36,6 +37,39 @@ void write(const Records& records, UserDefaults& defaults) {
 void clear(const std::string& key, UserDefaults& defaults) {
     Records records = all(defaults);
     if (records.erase(key) > 0) write(records, defaults);
+}
+
+Records prune(TimePoint now, UserDefaults& defaults) {
+    Records records = all(defaults);
+    const std::size_t read = records.size();
+    std::erase_if(records, [&](const auto& entry) {
+        return std::chrono::duration<double>(now - entry.second.updatedAt).count() > pruneAgeSeconds;
+    });
+    if (records.size() != read) write(records, defaults);
+    return records;
+}
+
+void reconcile(UserDefaults& defaults, std::optional<TimePoint> notNewerThan, const ObservedLabel& observedLabel) {
+    // Each store reads the map afresh, so what earlier records changed in this pass survives.
+    const auto store = [&](const std::string& key, const SessionNameRecord& record) {
+        Records current = all(defaults);
+        current.insert_or_assign(key, record);
+        write(current, defaults);
+    };
+    for (const auto& [key, record] : all(defaults)) {
+        if (!record.tabID) continue;
+        const std::optional<std::string> label = observedLabel(*record.tabID);
+        if (!label) continue;
+        if (notNewerThan && record.updatedAt > *notNewerThan) continue;
+        if (record.lastLabel == label) continue;
+        if (!record.lastLabel || record.name == *label) {
+            SessionNameRecord adopted = record;
+            adopted.lastLabel = label;
+            store(key, adopted);
+            continue;
+        }
+        clear(key, defaults);
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "TorvelCore/Session/SessionNameRecord.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,22 @@ std::optional<SessionNameRecord> record(const std::string& forKey, const UserDef
 void write(const Records& records, UserDefaults& defaults);
 // Writes only when the key was stored.
 void clear(const std::string& key, UserDefaults& defaults);
+
+// A name lives 30 days after it was last set.
+inline constexpr double pruneAgeSeconds = 2'592'000;
+
+// Drops the records older than 30 days at `now` (a record dated after it stays) and returns what
+// remains; writes only when one was dropped.
+Records prune(TimePoint now, UserDefaults& defaults);
+
+// The herdr tab label each named card's tab shows now; none where nothing was observed.
+using ObservedLabel = std::function<std::optional<std::string>(const std::string& tabID)>;
+
+// Squares the stored names with the labels their tabs show: a label the record has not seen yet,
+// or the name itself, is adopted as its last label; any other label means the user renamed the tab
+// elsewhere, and the name gives way. A record set after `notNewerThan` is left as it is: a name
+// typed after a tab fetch started wins over what that fetch saw.
+void reconcile(UserDefaults& defaults, std::optional<TimePoint> notNewerThan, const ObservedLabel& observedLabel);
 
 // Which live card shows which record: session id to record key. A card's own record follows it
 // anywhere; a record whose card is gone or inactive passes to the card now in its seat, when that

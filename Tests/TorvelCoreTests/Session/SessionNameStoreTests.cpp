@@ -105,3 +105,65 @@ TEST(SessionNameStore, holdersFollowTheirSessionsAndPassOnOnlyToLaterSeatMates) 
     };
     for (const auto& c : cases) EXPECT_EQ(SessionNameStore::holders(c.records, c.claimants), c.holders) << c.name;
 }
+
+TEST(SessionNameStore, pruneDropsNamesOlderThanThirtyDaysAndWritesOnlyWhenOneWent) {
+    torvel::testing::TemporarySettings settings;
+    const TimePoint now = addingSeconds(named, SessionNameStore::pruneAgeSeconds);
+    SessionNameStore::Records records{{"pane:edge", record("a")},
+                                      {"pane:old", {"Old", std::nullopt, std::nullopt, addingSeconds(named, -1), "b"}},
+                                      {"pane:future", {"Later", std::nullopt, std::nullopt, addingSeconds(now, 60), "c"}}};
+    SessionNameStore::write(records, *settings.defaults);
+
+    const SessionNameStore::Records kept = SessionNameStore::prune(now, *settings.defaults);
+    records.erase("pane:old");
+    EXPECT_EQ(kept, records) << "exactly 30 days old stays, a second older goes, a future date stays";
+    EXPECT_EQ(SessionNameStore::all(*settings.defaults), records);
+
+    // Spaced out as no write of the store would leave it: a prune that drops nothing keeps the bytes.
+    const std::string spaced = R"({ "pane:p1" : { "name" : "Kept", "updatedAt" : 721692800 } })";
+    settings.setJSON(spaced, "sessionDisplayNames");
+    EXPECT_EQ(SessionNameStore::prune(now, *settings.defaults).size(), 1u);
+    const std::optional<Bytes> bytes = settings.defaults->dataForKey("sessionDisplayNames");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), spaced);
+}
+
+TEST(SessionNameStore, reconcileAdoptsLabelsItCanExplainAndGivesWayToOthers) {
+    torvel::testing::TemporarySettings settings;
+    const auto withLabel = [](std::string name, std::string tab, std::optional<std::string> lastLabel, TimePoint at) {
+        return SessionNameRecord{std::move(name), std::move(tab), std::move(lastLabel), at, "s"};
+    };
+    SessionNameStore::write({{"pane:fresh", withLabel("Fresh", "t1", std::nullopt, named)},
+                             {"pane:same", withLabel("Same", "t2", "zsh", named)},
+                             {"pane:named", withLabel("Deploy", "t3", "zsh", named)},
+                             {"pane:renamed", withLabel("Mine", "t4", "zsh", named)},
+                             {"pane:late", withLabel("Late", "t5", "zsh", after)},
+                             {"pane:unseen", withLabel("Unseen", "t6", "zsh", named)},
+                             {"session:untabbed", record("u")}},
+                            *settings.defaults);
+    const std::map<std::string, std::string> labels{{"t1", "bash"}, {"t2", "zsh"}, {"t3", "Deploy"},
+                                                    {"t4", "server"}, {"t5", "elsewhere"}};
+    SessionNameStore::reconcile(*settings.defaults, named, [&](const std::string& tab) -> std::optional<std::string> {
+        const auto found = labels.find(tab);
+        if (found == labels.end()) return std::nullopt;
+        return found->second;
+    });
+
+    const SessionNameStore::Records stored = SessionNameStore::all(*settings.defaults);
+    EXPECT_EQ(stored.at("pane:fresh").lastLabel, "bash") << "a first label is adopted";
+    EXPECT_EQ(stored.at("pane:fresh").name, "Fresh");
+    EXPECT_EQ(stored.at("pane:fresh").updatedAt, named) << "adopting a label is no new naming";
+    EXPECT_EQ(stored.at("pane:same").lastLabel, "zsh");
+    EXPECT_EQ(stored.at("pane:named").lastLabel, "Deploy") << "the tab shows the name itself";
+    EXPECT_FALSE(stored.contains("pane:renamed")) << "renamed elsewhere: the name gives way";
+    EXPECT_EQ(stored.at("pane:late").lastLabel, "zsh") << "named after the fetch started";
+    EXPECT_EQ(stored.at("pane:unseen").lastLabel, "zsh") << "a tab nobody observed";
+    EXPECT_TRUE(stored.contains("session:untabbed"));
+    EXPECT_EQ(stored.size(), 6u);
+
+    // A tab-renamed event has no cut-off: a later name gives way to it too.
+    SessionNameStore::reconcile(*settings.defaults, std::nullopt, [](const std::string& tab) -> std::optional<std::string> {
+        return tab == "t5" ? std::optional<std::string>("elsewhere") : std::nullopt;
+    });
+    EXPECT_FALSE(SessionNameStore::all(*settings.defaults).contains("pane:late"));
+}
