@@ -73,6 +73,15 @@ void AppState::rebuildSessionNameInputs(const UserDefaults& defaults) {
     }
 }
 
+void AppState::handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) {
+    if (herdrTabs.label(tabID)) herdrTabs.noteTabRenamed(tabID, label);
+    SessionNameStore::reconcile(defaults, std::nullopt, [&](const std::string& tab) -> std::optional<std::string> {
+        if (tab != tabID) return std::nullopt;
+        return label;
+    });
+    rebuildSessionNameInputs(defaults);
+}
+
 void AppState::commitRename(const std::string& sessionId, const std::string& typed,
                             const std::shared_ptr<UserDefaults>& defaults) {
     const std::optional<std::string> preferredKey = sessionNameKey(sessionId);

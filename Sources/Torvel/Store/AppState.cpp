@@ -3,6 +3,8 @@
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/SessionListModel.h"
+#include "TorvelCore/Session/SessionNameStore.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -157,6 +159,8 @@ void AppState::setDismissedQuestionPromptIds(std::set<std::string> ids) {
 // ----- lifecycle
 
 void AppState::startSessionDiscovery() {
+    // Names left unset for 30 days go before the saved cards come back to claim them.
+    SessionNameStore::prune(now(), *SettingsStore::defaults());
     ObservationBatch batch(*this);
     persistsDoneDecisions = true;
     if (!cleanupTimer) {

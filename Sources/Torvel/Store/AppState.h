@@ -794,6 +794,10 @@ public:
     std::vector<SessionNameClaimant> sessionNameClaimants() const;
     // Shows on each card the stored name it holds now.
     void rebuildSessionNameInputs(const UserDefaults& defaults);
+    // herdr reported a tab's new label: the roster keeps it when it knows the tab, the stored names
+    // are squared with it (a name the tab no longer shows gives way) and the cards show what they
+    // hold then.
+    void handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults);
     // herdr's tabs as far as the store knows them; a stand-in that knows none until the herdr
     // subsystem exists.
     HerdrTabs herdrTabs = HerdrTabs::standIn();

@@ -177,5 +177,40 @@ TEST_F(AppStateSessionNames, restoredCardsShowTheNamesTheyHold) {
     EXPECT_FALSE(next.store->sessionMap().at("b").userDisplayName);
 }
 
+TEST_F(AppStateSessionNames, aTabRenamedElsewhereTakesTheNameAwayWhileItsOwnLabelKeepsIt) {
+    terminal("a", "p1", "t1");
+    terminal("b", "p2", "t2");
+    herdr.panes = {{"t1", 1}, {"t2", 1}};
+    herdr.labels = {{"t1", "zsh"}, {"t2", "zsh"}};
+    store.commitRename("a", "Deploy", defaults);
+    store.commitRename("b", "Tests", defaults);
+    herdr.answer();
+
+    // herdr echoes the app's own rename, then the user renames the other tab in the terminal.
+    store.handleExternalTabLabel("t1", "Deploy", *defaults);
+    EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Deploy");
+    store.handleExternalTabLabel("t2", "server logs", *defaults);
+    EXPECT_EQ(herdr.labels["t2"], "server logs") << "the roster keeps the label of a tab it knows";
+    EXPECT_FALSE(stored().contains("pane:p2"));
+    EXPECT_FALSE(store.sessionMap().at("b").userDisplayName) << "the card falls back to its other titles";
+    EXPECT_EQ(stored().at("pane:p1").name, "Deploy");
+
+    store.handleExternalTabLabel("t9", "elsewhere", *defaults);
+    EXPECT_FALSE(herdr.labels.contains("t9")) << "a tab the roster does not hold is not added";
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(AppStateSessionNames, startingUpDropsNamesLeftUnsetForThirtyDays) {
+    SessionNameStore::write({{"codex|/work/old", {"Old", std::nullopt, std::nullopt, addingSeconds(fixture.now, -2'592'001), "x"}},
+                             {"codex|/work/app", {"Release", std::nullopt, std::nullopt, addingSeconds(fixture.now, -86'400), "y"}}},
+                            *defaults);
+    store.liveness.cleanupIdleSessions = [](const AppState::Sessions&) {};
+    store.startSessionDiscovery();
+    const SessionNameStore::Records names = stored();
+    EXPECT_FALSE(names.contains("codex|/work/old"));
+    EXPECT_EQ(names.at("codex|/work/app").name, "Release");
+    store.stopSessionDiscovery();
+}
+
 } // namespace
 } // namespace torvel
