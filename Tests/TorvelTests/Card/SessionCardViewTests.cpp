@@ -1,5 +1,6 @@
 #include "Torvel/Card/Views/SessionCardMenuView.h"
 #include "Torvel/Card/Views/SessionCardModel.h"
+#include "Torvel/Chrome/BarDecorationClock.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
@@ -342,6 +343,61 @@ TEST_F(SessionCardViews, seatsTheBadgeTickAndConversationParts) {
     const auto running = show("tool");
     EXPECT_FALSE(required(*running, "thinkingLine")->isVisible());
     EXPECT_TRUE(required(*running, "activityLine")->isVisible()) << "a running tool is named, not typed";
+}
+
+// The pixels over the item that `lit` shows brighter than `unlit`, in the item's own space.
+std::vector<QPoint> brightened(const QImage& lit, const QImage& unlit, QQuickItem* item) {
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect() & lit.rect();
+    const QPoint origin = item->mapToScene(QPointF(0, 0)).toPoint();
+    std::vector<QPoint> points;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (lit.pixelColor(x, y).lightness() >= unlit.pixelColor(x, y).lightness() + 5) points.push_back(QPoint(x, y) - origin);
+        }
+    }
+    return points;
+}
+
+TEST_F(SessionCardViews, aWorkingCardSweepsItsThinkingLineByTheSharedClock) {
+    fixture.addCard("busy").status = AgentActivity::working;
+    store.setSessions(store.sessionMap());
+    BarDecorationClock& clock = BarDecorationClock::shared();
+    const BarDecorationTimeline::Inputs shared = clock.inputs();
+    const std::size_t holdersBefore = clock.holderCount();
+    BarDecorationTimeline::Inputs still = shared;
+    still.reduceMotionOverride = true;
+    clock.setInputs(still);
+
+    auto host = show("busy");
+    QQuickItem* line = required(*host, "thinkingLine");
+    QQuickItem* label = findItem(line, QStringLiteral("typingLabel"));
+    QQuickItem* band = findItem(line, QStringLiteral("typingBand"));
+    ASSERT_TRUE(line->isVisible() && label && band);
+    EXPECT_EQ(clock.holderCount(), holdersBefore + 1) << "the shown indicator holds the clock";
+    const auto bandShift = [&] { return band->x() + band->width() / 2 - label->width() / 2; };
+    EXPECT_NEAR(bandShift(), -60, 0.01) << "the still pose waits left of the letters";
+    const QImage unlit = host->grab(QStringLiteral("SessionCard-thinking-still"));
+
+    // Halfway through a sweep (1.25 s into its 2.5 s) the band's centre stands 10 pt right of the label's.
+    BarDecorationTimeline::Inputs midway = shared;
+    midway.frozenTime = 1'000'001.25;
+    clock.setInputs(midway);
+    host->settle();
+    EXPECT_NEAR(bandShift(), 10, 0.01);
+    const std::vector<QPoint> lit = brightened(host->grab(QStringLiteral("SessionCard-thinking-sweep")), unlit, label);
+    ASSERT_GT(lit.size(), 40u) << "the band lights the letters it crosses";
+    double meanX = 0;
+    for (const QPoint& point : lit) meanX += point.x();
+    meanX /= static_cast<double>(lit.size());
+    EXPECT_GT(meanX, label->width() / 2) << "right of the label's middle, where the band stands";
+
+    host->root()->setVisible(false);
+    EXPECT_EQ(clock.holderCount(), holdersBefore) << "a hidden card lets the clock rest";
+    host->root()->setVisible(true);
+    EXPECT_EQ(clock.holderCount(), holdersBefore + 1);
+    host.reset();
+    EXPECT_EQ(clock.holderCount(), holdersBefore);
+    clock.setInputs(shared);
 }
 
 TEST_F(SessionCardViews, aTapWithNoWayToJumpShowsWhyOnItsCard) {

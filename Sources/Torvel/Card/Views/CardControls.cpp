@@ -65,9 +65,6 @@ QString CardControls::replyMarkup(const QString& message) const {
 }
 
 double CardControls::typingBandWidth(bool bright) const { return TypingIndicatorBand::make(bright).width; }
-double CardControls::typingBandEdgeOpacity(bool bright) const { return TypingIndicatorBand::make(bright).edgeOpacity; }
-double CardControls::typingBandPeakOpacity(bool bright) const { return TypingIndicatorBand::make(bright).peakOpacity; }
-double CardControls::typingBandInnerStop(bool bright) const { return TypingIndicatorBand::make(bright).innerStop; }
 double CardControls::typingBandOffset(bool bright, double time, bool isStill) const {
     return TypingIndicatorBand::make(bright).offset(time, isStill);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Card/Views/GlyphSeatLook.h"
+#include "Torvel/Chrome/BarDecorationClock.h"
 
 #include <QColor>
 #include <QObject>
@@ -17,6 +18,8 @@ class CardControls : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The app's one decoration clock, which the typing indicators sweep by.
+    Q_PROPERTY(torvel::BarDecorationClock* decorationClock READ decorationClock CONSTANT)
 
 public:
     explicit CardControls(QObject* parent = nullptr);
@@ -35,11 +38,10 @@ public:
     // An agent reply as styled markup with the payload escaped; a user prompt is shown as typed.
     Q_INVOKABLE QString replyMarkup(const QString& text) const;
 
-    // The typing indicator's band: its width, edge and peak opacity, inner stop, and offset now.
+    BarDecorationClock* decorationClock() const { return &BarDecorationClock::shared(); }
+
+    // The typing indicator's band: its width and its offset now.
     Q_INVOKABLE double typingBandWidth(bool bright) const;
-    Q_INVOKABLE double typingBandEdgeOpacity(bool bright) const;
-    Q_INVOKABLE double typingBandPeakOpacity(bool bright) const;
-    Q_INVOKABLE double typingBandInnerStop(bool bright) const;
     Q_INVOKABLE double typingBandOffset(bool bright, double time, bool isStill) const;
 
     // The time popover: the tomorrow note, the day key's labels (seven, today first) and the

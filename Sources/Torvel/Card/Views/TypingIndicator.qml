@@ -1,11 +1,11 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Card
 
 // A short status label with a band of light sweeping its letters, one sweep every 2.5 s.
 //   label: the text, empty draws nothing; fontSize; bright: the wider, brighter band;
 //   ink: the label's colour (default the secondary text colour);
-//   time, isStill: the decoration clock's sample, so every indicator sweeps in step.
+//   time, isStill: the shared decoration clock's sample, so every indicator sweeps in step. An
+//   indicator on screen holds the clock; one hidden or gone lets it rest.
 Item {
     id: indicator
     objectName: "typingIndicator"
@@ -14,14 +14,21 @@ Item {
     property real fontSize: 11
     property bool bright: false
     property color ink: CardParts.token("textSecondary")
-    property real time: 0
-    property bool isStill: false
+    readonly property BarDecorationClock clock: CardControls.decorationClock
+    property real time: clock ? clock.time : 0
+    property bool isStill: clock ? clock.isStill : false
 
     readonly property real bandOffset: CardControls.typingBandOffset(bright, time, isStill)
+    // Item.visible reads as shown only when every ancestor is shown too.
+    readonly property bool sweeps: visible && label.length > 0
 
     visible: label.length > 0
     implicitWidth: visible ? text.implicitWidth : 0
     implicitHeight: visible ? text.implicitHeight : 0
+
+    onSweepsChanged: if (clock) clock.hold(indicator, sweeps)
+    Component.onCompleted: if (clock) clock.hold(indicator, sweeps)
+    Component.onDestruction: if (clock) clock.hold(indicator, false)
 
     Text {
         id: text
@@ -32,33 +39,21 @@ Item {
         font: CardParts.systemFont(indicator.fontSize, "regular")
     }
 
+    // Where the band stands: centred on the label, shifted by the clock.
     Item {
-        id: bandLayer
-        anchors.fill: text
-        visible: false
-
-        Rectangle {
-            id: band
-            objectName: "typingBand"
-            width: CardControls.typingBandWidth(indicator.bright)
-            height: parent.height
-            x: (parent.width - width) / 2 + indicator.bandOffset
-            readonly property real edge: CardControls.typingBandEdgeOpacity(indicator.bright)
-            readonly property real stop: CardControls.typingBandInnerStop(indicator.bright)
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0) }
-                GradientStop { position: band.stop; color: Qt.rgba(1, 1, 1, band.edge) }
-                GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, CardControls.typingBandPeakOpacity(indicator.bright)) }
-                GradientStop { position: 1 - band.stop; color: Qt.rgba(1, 1, 1, band.edge) }
-                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
-            }
-        }
+        id: band
+        objectName: "typingBand"
+        width: CardControls.typingBandWidth(indicator.bright)
+        height: text.height
+        x: (text.width - width) / 2 + indicator.bandOffset
     }
 
-    Effects.OpacityMask {
+    TypingBandPainting {
+        objectName: "typingBandLight"
         anchors.fill: text
-        source: bandLayer
-        maskSource: text
+        text: indicator.label
+        font: text.font
+        bright: indicator.bright
+        bandX: band.x
     }
 }
