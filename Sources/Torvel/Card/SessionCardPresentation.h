@@ -38,6 +38,9 @@ struct Placement {
     // A new value plays the done moment; a preview draws the moment frozen at that time.
     long long doneMomentToken = 0;
     std::optional<double> previewDoneMoment = std::nullopt;
+    // While the card cools after its ask was answered, the snapshot it asked with: its face keeps
+    // the words it was answered by until the after-glow lets it go.
+    std::optional<SessionSnapshot> coolingSnapshot = std::nullopt;
 };
 
 struct ApprovalRow {

@@ -434,6 +434,7 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
             placement.isSealed = sealed.contains(id);
             placement.isJustDone = lane.contains(id);
             if (keyed) placement.pinKey = storeValue->arrangement().pinKey(id);
+            if (reads.resolution) placement.coolingSnapshot = reads.resolution->frozen(id);
             placements.emplace(id, std::move(placement));
         }
     };

@@ -427,7 +427,8 @@ void SessionCardModel::refresh() {
     if (!store) return;
     const auto found = store->sessionMap().find(sessionId);
     if (found == store->sessionMap().end()) return;
-    const SessionSnapshot& session = found->second;
+    // A cooling card keeps the face it was answered by, whatever the session does meanwhile.
+    const SessionSnapshot& session = placement.coolingSnapshot ? *placement.coolingSnapshot : found->second;
     const TextLookup string = sharedTextLookup();
     const L10nPanelStrings strings;
     const SessionCardPresentation::Presentation p = SessionCardPresentation::present(
