@@ -201,7 +201,10 @@ TEST_F(CardPartViews, chatRowsShowPromptsAsTypedAndRepliesStyledAndLimited) {
 
 TEST_F(CardPartViews, typingIndicatorSweepsItsBandFromTheClock) {
     ViewHost host(QStringLiteral("Card/TypingIndicator.qml"),
-                  {{"label", "Reading files"}, {"bright", true}, {"time", 1.25}, {"fontSize", 12}}, QSize());
+                  {{"label", "Reading files"}, {"bright", true}, {"time", 1.25}, {"fontSize", 12},
+                   // Off the app's clock, whose ticks would redraw the samples the test sets.
+                   {"clock", QVariant::fromValue<QObject*>(nullptr)}},
+                  QSize());
     QQuickItem* label = host.item("typingLabel");
     QQuickItem* band = host.item("typingBand");
     ASSERT_TRUE(label && band);

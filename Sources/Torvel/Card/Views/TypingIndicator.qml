@@ -4,8 +4,8 @@ import Torvel.Card
 // A short status label with a band of light sweeping its letters, one sweep every 2.5 s.
 //   label: the text, empty draws nothing; fontSize; bright: the wider, brighter band;
 //   ink: the label's colour (default the secondary text colour);
-//   time, isStill: the shared decoration clock's sample, so every indicator sweeps in step. An
-//   indicator on screen holds the clock; one hidden or gone lets it rest.
+//   clock: the app's shared decoration clock; time, isStill: its sample, so every indicator sweeps
+//   in step. An indicator on screen holds the clock; one hidden or gone lets it rest.
 Item {
     id: indicator
     objectName: "typingIndicator"
@@ -14,7 +14,7 @@ Item {
     property real fontSize: 11
     property bool bright: false
     property color ink: CardParts.token("textSecondary")
-    readonly property BarDecorationClock clock: CardControls.decorationClock
+    property BarDecorationClock clock: CardControls.decorationClock
     property real time: clock ? clock.time : 0
     property bool isStill: clock ? clock.isStill : false
 
