@@ -1,6 +1,5 @@
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 
-#include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Panel/KeyablePanel.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Log/Log.h"
@@ -42,10 +41,10 @@ ArrangeUndoKey ArrangeUndoKey::make() {
         facts.hidden = panel && panel->hiddenByRule();
         facts.list = appState.surface().kind() == IslandSurface::Kind::sessionList;
         facts.autoRepeat = event.isAutoRepeat();
-        facts.receipt = appState.arrangement().undoableReceipt().has_value();
+        facts.receipt = appState.archiveUndoReceipt().has_value();
         const bool handled = ArrangeUndoKeyRule::handled(facts);
         keyLog().info(ArrangeUndoKeyRule::logLine(facts, handled));
-        if (handled) appState.undoLastArrange();
+        if (handled) appState.undoLastArchive();
         return handled;
     };
     return key;

@@ -9,6 +9,7 @@
 #include "Torvel/List/GroupHeaderMenuBuilder.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/LocalizedCase.h"
+#include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Panel/NotchAnimation.h"
 #include "Torvel/Panel/PanelChromeCharge.h"
@@ -183,6 +184,7 @@ void SessionListController::follow() {
         watch(&store->arrangement(), &PanelArrangement::organizationChanged);
         watch(store, &AppState::needsYouMovesChanged);
         watch(store, &AppState::limitBoxDismissedStallsChanged);
+        watch(store, &AppState::archiveUndoStackChanged);
     }
     if (ResolutionCenter* resolution = reads.resolution.data()) {
         watch(resolution, &ResolutionCenter::rowsChanged);
@@ -270,6 +272,7 @@ void SessionListController::rebuild() {
     AppState* store = storeValue.data();
     if (!store) {
         grouping = {};
+        undoNoticeValue.clear();
         plate.reset();
         plateReleasingValue = false;
         plateCoolingValue.clear();
@@ -377,11 +380,14 @@ void SessionListController::rebuild() {
     layout = PanelHeightLayout::list(budget ? budget->usable() : std::nullopt, budget ? budget->topChrome() : 0,
                                      PanelHeightLayout::cardBudget(maxVisible), footer, columnValue);
     if (completion) {
-        // No undo row on the completion card's foot yet, and no floor until the usage
-        // presentation says whether it lists meters.
-        layout = PanelHeightLayout::completion(layout, budget ? budget->topChrome() : 0, usageNatural, 0,
-                                               completionMeasurement.naturalHeight(onlySessionIdValue));
+        // The completion card's foot shows a single card's undo only. Without it there is no floor
+        // until the usage presentation says whether it lists meters.
+        const double undoRow = store->archiveUndoOffer() ? PanelHeightLayout::undoRow : 0;
+        layout = PanelHeightLayout::completion(layout, budget ? budget->topChrome() : 0, usageNatural + undoRow,
+                                               undoRow, completionMeasurement.naturalHeight(onlySessionIdValue));
     }
+    const std::optional<ArchiveUndoWords> undoWords = store->archiveUndoWords(!completion);
+    undoNoticeValue = undoWords ? qText(undoWords->notice(textLookupIn(lang))) : QString();
     const bool scrolls = SessionListView::plateScrolls(plateInput, charge, layout.plateCeiling);
     lastPlateScrolls = scrolls;
     if (budget && !completion) budget->setListColumn(columnValue);
@@ -905,7 +911,7 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
     if (const OrganizationEnvelope* document = std::get_if<OrganizationEnvelope>(&before)) {
         const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
         if (AppState* store = storeValue.data()) {
-            if (receipt) store->arrangement().offerArrangeUndo(*receipt, *document, announce);
+            if (receipt) store->offerArrangeUndo(*receipt, *document, announce);
             store->arrangement().reload();
         }
     }
@@ -914,6 +920,10 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
 
 void SessionListController::reportCompletionHeight(double height, double scale) {
     if (completionMeasurement.report(onlySessionIdValue, height, scale)) remarkLayout();
+}
+
+void SessionListController::undoLastArchive() {
+    if (AppState* store = storeValue.data()) store->undoLastArchive();
 }
 
 void SessionListController::expand() {

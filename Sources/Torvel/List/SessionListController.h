@@ -80,6 +80,10 @@ class SessionListController : public QObject {
     Q_PROPERTY(bool limitFiltering READ limitFiltering NOTIFY rebuilt)
     // "showUsageStats": the footer shows the usage document.
     Q_PROPERTY(bool showsUsage READ showsUsage NOTIFY rebuilt)
+    // The undo notice at the top of the footer ("Archived", "Card moved"...), empty while
+    // nothing can be undone here: every kind on the whole list, a card's archive alone on a
+    // single card.
+    Q_PROPERTY(QString undoNotice READ undoNotice NOTIFY rebuilt)
     Q_PROPERTY(torvel::SessionListDragController* drag READ drag CONSTANT)
     // The list's scroll view, which a drag scrolls near its edges.
     Q_PROPERTY(QObject* scroller READ scroller WRITE setScroller NOTIFY scrollerChanged)
@@ -143,6 +147,9 @@ public:
     Q_INVOKABLE void dismissLimitNotice();
 
     bool showsUsage() const;
+    const QString& undoNotice() const { return undoNoticeValue; }
+    // The notice's Undo: the store undoes its newest receipt.
+    Q_INVOKABLE void undoLastArchive();
     // The footer's usage document reports its natural height: to the panel's height budget, or
     // to the list's own when the list has none.
     Q_INVOKABLE void reportUsageNaturalHeight(double height, double scale);
@@ -291,6 +298,7 @@ private:
     PanelHeightLayout::Column columnValue;
     bool drawableValue = false;
     std::optional<LimitNoticePlan> limitPlan;
+    QString undoNoticeValue;
     PanelHeightBudget* localUsageBudget = nullptr;
     bool plateReleasingValue = false;
     QVariantMap plateCoolingValue;

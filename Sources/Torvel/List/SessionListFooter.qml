@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Window
 import Torvel.List
 
-// The rows under the groups: the usage panel's account list, which scrolls under its own height
-// ceiling in the live panel so a long list never pushes the cards away, and stands at full
-// height in a still rendering. Its natural height goes to the panel's height budget.
+// The rows under the groups: while something can be undone, the undo notice, then the usage
+// panel's account list. They scroll under their own height ceiling in the live panel so a long
+// list never pushes the cards away, and stand at full height in a still rendering. The account
+// list's natural height goes to the panel's height budget; the notice's row is charged with the
+// panel's chrome.
 Item {
     id: footer
     objectName: "sessionListFooter"
@@ -20,7 +22,7 @@ Item {
     function report() {
         // The offscreen platform may report no ratio before the window shows.
         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-        if (footer.controller) footer.controller.reportUsageNaturalHeight(footer.shows ? content.height : 0, scale)
+        if (footer.controller) footer.controller.reportUsageNaturalHeight(footer.shows ? usage.height : 0, scale)
     }
 
     ThinScrollView {
@@ -35,14 +37,24 @@ Item {
             id: content
             objectName: "sessionListFooterRows"
             width: rows.width
-            height: usage.item ? usage.height : 0
-            onHeightChanged: footer.report()
+            height: notice.height + (usage.item ? usage.height : 0)
+
+            ArchiveUndoNotice {
+                id: notice
+                width: content.width
+                visible: text.length > 0
+                height: visible ? implicitHeight : 0
+                text: footer.controller ? footer.controller.undoNotice : ""
+                onUndoRequested: if (footer.controller) footer.controller.undoLastArchive()
+            }
 
             Loader {
                 id: usage
                 objectName: "usageFooterDocument"
+                y: notice.height
                 width: content.width
                 sourceComponent: footer.shows ? footer.document : null
+                onHeightChanged: footer.report()
             }
         }
     }

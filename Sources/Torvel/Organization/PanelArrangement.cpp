@@ -73,14 +73,6 @@ void PanelArrangement::reload() {
     cardOrderValue = PanelCardOrderStore::load(*defaults);
     cardHomesValue = PanelCardHomeStore::load(*defaults);
     ++revisionValue;
-    // An offer that no longer describes the panel is settled.
-    bool settled = false;
-    while (const ArrangeReceipt* newest = undoStackValue.newest()) {
-        if (newest->holds(arrangeMirror()) && arrangeSubjectStands(*newest)) break;
-        undoStackValue.popNewest();
-        settled = true;
-    }
-    if (settled) Q_EMIT undoChanged();
     Q_EMIT organizationChanged();
 }
 
@@ -419,24 +411,17 @@ bool PanelArrangement::arrangeSubjectStands(const ArrangeReceipt& receipt) const
     return receipt.origin && back == *receipt.origin;
 }
 
-std::optional<ArrangeReceipt> PanelArrangement::undoableReceipt() const {
-    const ArrangeReceipt* newest = undoStackValue.newest();
-    if (!newest || !newest->holds(arrangeMirror()) || !arrangeSubjectStands(*newest)) return std::nullopt;
-    return *newest;
+bool PanelArrangement::arrangeApplies(const ArrangeReceipt& receipt) const {
+    return receipt.holds(arrangeMirror()) && arrangeSubjectStands(receipt);
 }
 
 void PanelArrangement::offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before,
                                         bool announce) {
-    // The accessibility announcement of the offer waits for the shared undo notice.
-    (void)announce;
-    undoStackValue.offer(receipt, before, [this](const ArrangeReceipt& previous, const OrganizationEnvelope& on) {
-        return previous.holds(on) && arrangeSubjectStands(previous);
-    });
-    Q_EMIT undoChanged();
+    if (host.offerArrangeUndo) host.offerArrangeUndo(receipt, before, announce);
 }
 
 void PanelArrangement::undoArrange(const ArrangeReceipt& receipt) {
-    if (!receipt.holds(arrangeMirror()) || !arrangeSubjectStands(receipt)) return;
+    if (!arrangeApplies(receipt)) return;
     const std::shared_ptr<UserDefaults> defaults = host.defaults();
     const std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(*defaults);
     if (!stored) return;
@@ -448,15 +433,6 @@ void PanelArrangement::undoArrange(const ArrangeReceipt& receipt) {
         receipt.destination && *receipt.origin != *receipt.destination) {
         settleArrangeHold(*receipt.destination, *receipt.origin);
     }
-}
-
-bool PanelArrangement::undoLast() {
-    const std::optional<ArrangeReceipt> receipt = undoableReceipt();
-    if (!receipt) return false;
-    undoStackValue.popNewest();
-    undoArrange(*receipt);
-    Q_EMIT undoChanged();
-    return true;
 }
 
 void PanelArrangement::settleArrangeHold(const std::string& left, const std::string& landed) {
@@ -483,11 +459,7 @@ void PanelArrangement::releaseHeldGroup(const std::string& label) {
     setHeldGroups(std::move(held));
 }
 
-void PanelArrangement::arrangeSessionEnded() {
-    if (!undoStackValue.entries.empty()) {
-        undoStackValue.entries.clear();
-        Q_EMIT undoChanged();
-    }
+void PanelArrangement::releaseHeldGroups() {
     if (!heldGroupsValue.empty()) setHeldGroups({});
 }
 

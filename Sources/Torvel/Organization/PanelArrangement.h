@@ -3,7 +3,6 @@
 #include "Torvel/Menus/PanelConversationDestination.h"
 #include "TorvelCore/List/Drag/MoveActions.h"
 #include "TorvelCore/Organization/ArrangeReceipt.h"
-#include "TorvelCore/Organization/ArrangeUndoStack.h"
 #include "TorvelCore/Organization/OrganizationEnvelope.h"
 #include "TorvelCore/Organization/PanelCardHomes.h"
 #include "TorvelCore/Organization/PanelCardOrder.h"
@@ -37,8 +36,9 @@ struct PanelOrganizationInventory {
 };
 
 // The store's half of the panel's arrangement: the in-memory copies of the user's pins, orders and
-// homes, the placement actions that change them (moves, pins, homes), the arrangement's undo for
-// one opening of the panel, and the groups held open while a move emptied them.
+// homes, the placement actions that change them (moves, pins, homes), which hand their undo
+// receipts to the store, the undo of one receipt, and the groups held open while a move emptied
+// them.
 class PanelArrangement : public QObject {
     Q_OBJECT
 
@@ -58,6 +58,10 @@ public:
         std::function<std::map<std::string, std::string>()> paneNames;
         // The frozen snapshots of just-answered cards still cooling on the plate.
         std::function<Sessions()> cooling = [] { return Sessions{}; };
+        // An arrangement was made from the organisation `before` it: the store's undo stack takes
+        // its receipt.
+        std::function<void(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce)>
+            offerArrangeUndo;
     };
 
     explicit PanelArrangement(Host host, QObject* parent = nullptr);
@@ -71,7 +75,6 @@ public:
     const PanelOrganizationInventory& inventory() const;
     std::uint64_t revision() const { return revisionValue; }
     const std::set<std::string>& heldGroups() const { return heldGroupsValue; }
-    const ArrangeUndoStack& undoStack() const { return undoStackValue; }
 
     // Refreshes the copies from the stored organisation; the revision grows by one every time.
     void reload();
@@ -107,24 +110,23 @@ public:
 
     // ----- Arrange undo -----
 
+    // The organisation as the panel holds it in memory, which receipts are tested against.
     OrganizationEnvelope arrangeMirror() const;
+    // Undoing would put the receipt's card back where it came from, and it may move now.
     bool arrangeSubjectStands(const ArrangeReceipt& receipt) const;
-    // The receipt an undo would act on now, if it still applies.
-    std::optional<ArrangeReceipt> undoableReceipt() const;
-    void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
+    // The receipt still holds on the mirror and its subject stands.
+    bool arrangeApplies(const ArrangeReceipt& receipt) const;
+    // Writes the receipt's before values back while it applies.
     void undoArrange(const ArrangeReceipt& receipt);
-    // Undoes the newest arrangement when it still applies; false when there was nothing to undo.
-    bool undoLast();
     void settleArrangeHold(const std::string& left, const std::string& landed);
     void holdEmptiedGroup(const std::string& label);
     void releaseHeldGroup(const std::string& label);
-    // The panel closed: arrangement undo lasts one opening of the panel.
-    void arrangeSessionEnded();
+    // The panel closed: no group stays held.
+    void releaseHeldGroups();
 
 Q_SIGNALS:
     // The copies were reloaded or the held groups changed: the panel's groups may differ.
     void organizationChanged();
-    void undoChanged();
 
 private:
     struct Card {
@@ -134,6 +136,7 @@ private:
     };
     std::optional<Card> card(const std::string& sessionId) const;
     bool movable(const std::string& sessionId) const;
+    void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
     std::string currentGroup(const Card& card, const std::map<std::string, std::string>& homes) const;
     std::optional<OrganizationEnvelope> ensureDocument() const;
     std::string groupTitle(const std::string& label) const;
@@ -151,7 +154,6 @@ private:
     mutable std::optional<std::size_t> inventoryFor;
     std::uint64_t revisionValue = 0;
     std::set<std::string> heldGroupsValue;
-    ArrangeUndoStack undoStackValue;
     std::vector<UserDefaults::Observation> observations;
 };
 

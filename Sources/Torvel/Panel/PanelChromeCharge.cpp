@@ -1,13 +1,11 @@
 #include "Torvel/Panel/PanelChromeCharge.h"
 
 #include "Torvel/Panel/PanelHeightLayout.h"
+#include "Torvel/Store/AppState.h"
 
 namespace torvel::PanelChromeCharge {
 
-StoreFacts storeFacts(const AppState&) {
-    // The store keeps no archive-undo receipt yet, so no undo row is ever standing.
-    return StoreFacts{};
-}
+StoreFacts storeFacts(const AppState& appState) { return StoreFacts{appState.archiveUndoReceipt().has_value()}; }
 
 double current(double notchHeight, const StoreFacts& facts, double usageNaturalHeight) {
     return notchHeight + PanelHeightLayout::hairline + usageNaturalHeight +

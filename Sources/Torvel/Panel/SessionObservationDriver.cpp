@@ -26,10 +26,11 @@ void SessionObservationDriver::start() {
 
 SessionObservationDriver::Track SessionObservationDriver::panelTracking(const AppState& appState,
                                                                         const PanelHeightBudget& budget) {
-    // The store keeps no usage meters or archive-undo receipt yet; they join here when it does.
+    // The store keeps no usage meters yet; they join here when it does.
     return [&appState, &budget](SessionObservationDriver& driver) {
         driver.watch(&appState, &AppState::sessionsChanged);
         driver.watch(&appState, &AppState::surfaceChanged);
+        driver.watch(&appState, &AppState::archiveUndoStackChanged);
         driver.watch(&budget, &PanelHeightBudget::listColumnChanged);
         driver.watch(&budget, &PanelHeightBudget::usageNaturalHeightChanged);
     };

@@ -26,7 +26,10 @@ ArchiveStamps AppState::archiveCards(const std::vector<std::string>& sessionIds,
 }
 
 void AppState::archiveGroup(const std::vector<std::string>& sessionIds) {
-    archiveUndoValue.clear();
+    if (!archiveUndoValue.entries().empty() || archiveUndoValue.owedAnnouncement()) {
+        archiveUndoValue.clear();
+        Q_EMIT archiveUndoStackChanged();
+    }
     for (const std::string& id : sessionIds) archiveSession(id, false);
 }
 
@@ -84,20 +87,18 @@ std::vector<ArchivedRow> AppState::archivedRows() const {
 
 int AppState::archivedRowCount() const { return ArchivedRows::count(sessionStore); }
 
-void AppState::offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer) {
-    if (offer) archiveUndoValue.offer(*offer, sessionStore);
-}
-
-void AppState::offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow) {
-    archiveUndoValue.offer(batch, announceNow, sessionStore);
-}
-
 void AppState::archiveSessionByHand(const std::string& sessionId) { offerArchiveUndo(archiveSession(sessionId, false)); }
 
 void AppState::archiveSessionByHand(const QString& sessionId) { archiveSessionByHand(sessionId.toStdString()); }
 
 void AppState::archiveTabNamed(const QString& tab) {
     if (const std::optional<PanelTab> named = PanelTabs::fromRaw(tab.toStdString())) archiveTab(*named);
+}
+
+void AppState::noteAppCardRestored(const std::string& sessionId, TimePoint at) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || sessionId == "cowork:vm") return;
+    if (card->second.source == "claudechat" || card->second.source == "cowork") appCardRestoredAt[sessionId] = at;
 }
 
 } // namespace torvel

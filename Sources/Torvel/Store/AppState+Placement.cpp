@@ -25,7 +25,13 @@ std::unique_ptr<PanelArrangement> AppState::makeArrangement() {
     host.workspaceLabels = [] { return std::map<std::string, std::string>{}; };
     host.paneNames = [] { return std::map<std::string, std::string>{}; };
     host.cooling = [this] { return resolutionCenter.coolingSnapshots(); };
-    return std::make_unique<PanelArrangement>(std::move(host));
+    host.offerArrangeUndo = [this](const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
+        offerArrangeUndo(receipt, before, announce);
+    };
+    auto arrangement = std::make_unique<PanelArrangement>(std::move(host));
+    // A reload may leave the newest arrangement describing a panel that is gone.
+    connect(arrangement.get(), &PanelArrangement::organizationChanged, this, [this] { recheckArchiveUndo(); });
+    return arrangement;
 }
 
 void AppState::parkSession(const QString& sessionId) {
@@ -44,11 +50,6 @@ void AppState::unparkSession(const QString& sessionId) {
     placementLog().info("🅿️ unpark session=" + id);
     promptInput(StatusInput::sessionUnparked(), id);
     scheduleSave();
-}
-
-bool AppState::undoLastArrange() {
-    if (surfaceValue.kind() != IslandSurface::Kind::sessionList) return false;
-    return arrangementValue->undoLast();
 }
 
 } // namespace torvel

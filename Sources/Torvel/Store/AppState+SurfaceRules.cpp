@@ -58,8 +58,15 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     if (now.isOpen()) completions.endGlance();
     if (now.isOpen()) claudeCode.refreshAgentListIfDue();
     if (now != old) islandMenuVerbExitPendingValue = false;
+    if (listNow) spendOwedArchiveUndoAnnouncement();
     if (listBefore && !listNow) listLeftTheScreen(now);
-    if (now.kind() == IslandSurface::Kind::collapsed) arrangementValue->arrangeSessionEnded();
+    if (now.kind() == IslandSurface::Kind::collapsed) arrangeSessionEnded();
+    // The list view stays up between the list and a completion card; it goes with either.
+    const auto showsList = [](const IslandSurface& surface) {
+        return surface.kind() == IslandSurface::Kind::sessionList ||
+               surface.kind() == IslandSurface::Kind::completionCard;
+    };
+    if (showsList(old) && !showsList(now)) archiveUndoListClosed();
     // Cards already standing on the plate when the list opens never arrive.
     if (listNow && !listBefore) needsYouMoves.seed(standingOnPlate());
 }

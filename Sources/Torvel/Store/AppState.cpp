@@ -103,7 +103,10 @@ void AppState::announceTouched() {
         const unsigned now = std::exchange(touched, 0u);
         ++observationDepth;
         if (now & touchedQuestions) pruneDeferredQuestions();
-        if (now & touchedSessions) Q_EMIT sessionsChanged();
+        if (now & touchedSessions) {
+            recheckArchiveUndo();
+            Q_EMIT sessionsChanged();
+        }
         if (now & touchedPermissions) Q_EMIT permissionQueueChanged();
         if (now & touchedQuestions) Q_EMIT questionQueueChanged();
         --observationDepth;

@@ -530,22 +530,69 @@ public:
     std::vector<ArchivedRow> archivedRows() const;
     int archivedRowCount() const;
 
-    void offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer);
-    void offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow);
-    const ArchiveUndoStack& archiveUndo() const { return archiveUndoValue; }
-
     // The views' forms: a card's archive control (archive by hand, then its undo offer) and a
     // tab's tidy ("pending" or "done"; other tabs have nothing to tidy).
     void archiveSessionByHand(const std::string& sessionId);
     Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
     Q_INVOKABLE void archiveTabNamed(const QString& tab);
+    // A restored Claude desktop chat or Cowork card keeps its place a while though the app no
+    // longer lists it: the restore time starts that grace.
+    void noteAppCardRestored(const std::string& sessionId, TimePoint at);
 
 Q_SIGNALS:
     void archivedRowCountChanged();
 
 private:
-    ArchiveUndoStack archiveUndoValue;
     int announcedArchivedRowCount = 0;
+
+public:
+    // ===== Undo of archives and arrangements (AppState+ArchiveUndo.cpp) =====
+
+    const ArchiveUndoStack& archiveUndo() const { return archiveUndoValue; }
+    // The newest entry's receipt, whether it still holds or not.
+    std::optional<ArchiveUndoReceipt> archiveUndoCandidate() const { return archiveUndoValue.candidate(); }
+    bool archiveUndoHolds(const ArchiveUndoReceipt& receipt) const;
+    // What an undo would act on now: the candidate while it holds.
+    std::optional<ArchiveUndoReceipt> archiveUndoReceipt() const;
+    std::optional<ArchiveUndoOffer> archiveUndoOffer() const;
+    // The notice's words for the whole list (every kind) or a single card (a card's archive only).
+    std::optional<ArchiveUndoWords> archiveUndoWords(bool onListSurface) const;
+
+    // Pushes and announces a single card's archive while it stands; a repeat of the newest adds nothing.
+    void offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer);
+    // Pushes a batch while one of its cards stands; announced now, or owed until the list shows.
+    void offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow);
+    void pushArchiveUndo(ArchiveUndoReceipt receipt, std::optional<ArchiveUndoStack::Entries> onto = std::nullopt);
+    // Drops the top entries that stopped holding, stores the list and speaks an owed
+    // announcement the list can take now; true when it spoke.
+    bool settleArchiveUndoStack(ArchiveUndoStack::Entries list);
+    void writeArchiveUndoStackStill(ArchiveUndoStack::Entries list);
+    bool spendOwedArchiveUndoAnnouncement();
+    // The session list went: single cards' archives and arrangements of archived cards go with it.
+    void archiveUndoListClosed();
+    // Undoes the newest entry when it holds, whatever it undoes; then tells what can be undone next.
+    Q_INVOKABLE void undoLastArchive();
+
+    // An arrangement's receipt, made from the organisation `before` it: consecutive moves of one
+    // card are one entry, and a move back to where the card came from leaves none.
+    void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
+    // The island collapsed: arrangements and covered entries go, held groups are released.
+    void arrangeSessionEnded();
+
+Q_SIGNALS:
+    void archiveUndoStackChanged();
+    // What assistive technologies are to be told about the undo; the platform offers no
+    // announcement to post it through yet, so whoever can speak it listens here.
+    void archiveUndoAnnounced(const QString& text);
+
+private:
+    ArchiveUndoStack::World archiveUndoWorld() const;
+    void announceArchiveUndo(const ArchiveUndoWords& words);
+    // The candidate is tested again after the cards or the organisation changed.
+    void recheckArchiveUndo();
+    void writeArchiveUndo(ArchiveUndoStack::Entries list);
+
+    ArchiveUndoStack archiveUndoValue;
 
 public:
     // ===== Placement (AppState+Placement.cpp) =====
@@ -556,8 +603,6 @@ public:
     // A parked card keeps its place out of the needs-you plate until it is unparked.
     Q_INVOKABLE void parkSession(const QString& sessionId);
     Q_INVOKABLE void unparkSession(const QString& sessionId);
-    // Undoes the newest arrangement of this opening of the panel; false when there is none.
-    Q_INVOKABLE bool undoLastArrange();
 
 private:
     std::unique_ptr<PanelArrangement> makeArrangement();

@@ -5,8 +5,11 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace torvel {
+
+struct SessionSnapshot;
 
 // Session id to archive date, only for cards really archived.
 using ArchiveStamps = std::map<std::string, TimePoint>;
@@ -25,6 +28,10 @@ struct ArchiveUndoBatch {
 
     Kind kind = Gesture{};
     ArchiveStamps stamps;
+
+    // The ids whose stamps are still live (`ArchiveUndoOffer::isLive`), ascending.
+    std::vector<std::string> liveIds(const std::map<std::string, SessionSnapshot>& sessions) const;
+    bool hasLiveMember(const std::map<std::string, SessionSnapshot>& sessions) const;
 
     bool operator==(const ArchiveUndoBatch&) const = default;
 };

@@ -2,12 +2,14 @@
 
 #include "TorvelCore/Liveness/ArchiveUndoBatch.h"
 #include "TorvelCore/Liveness/ArchiveUndoOffer.h"
+#include "TorvelCore/Organization/ArrangeReceipt.h"
 
 #include <variant>
 
 namespace torvel {
 
-// One entry of the archive-undo stack: a single card or a batch.
-using ArchiveUndoReceipt = std::variant<ArchiveUndoOffer, ArchiveUndoBatch>;
+// What one entry of the undo stack can undo: a single archived card, a batch of them, or an
+// arrangement of the panel.
+using ArchiveUndoReceipt = std::variant<ArchiveUndoOffer, ArchiveUndoBatch, ArrangeReceipt>;
 
 } // namespace torvel

@@ -205,14 +205,15 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
     EXPECT_LT(at("h:web"), at("c:w1"));
     EXPECT_LT(at("c:w1"), at("c:a1")) << "the list draws the stored order";
 
-    EXPECT_TRUE(list.test.store->undoLastArrange());
+    ASSERT_TRUE(list.test.store->archiveUndoReceipt());
+    list.test.store->undoLastArchive();
     runEventLoopFor(0.4);
     const std::vector<std::string> undone = list.rowKeys();
     const auto undoneAt = [&](const std::string& rowKey) {
         return std::find(undone.begin(), undone.end(), rowKey) - undone.begin();
     };
     EXPECT_LT(undoneAt("c:a1"), undoneAt("h:web")) << "the undo brings the card back to its group";
-    EXPECT_FALSE(list.test.store->undoLastArrange());
+    EXPECT_FALSE(list.test.store->archiveUndoReceipt()) << "nothing is left to undo";
 }
 
 TEST_F(SessionListViewDragTest, aGroupEmptiedByADropStaysWithItsLandingRowUntilTheIslandCollapses) {

@@ -2,6 +2,7 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
+#include "Torvel/Panel/PanelChromeCharge.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -224,6 +225,72 @@ TEST_F(SessionListViewTest, theFooterScrollsALongUsageDocumentUnderItsCeilingAnd
     list.settle();
     EXPECT_EQ(footer->height(), 0) << "usage turned off";
     EXPECT_EQ(list.budget.usageNaturalHeight(), 0);
+}
+
+TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAndItsUndoBringsTheCardBack) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.test.store->setSurface(IslandSurface::sessionList());
+    ViewHost host = show(list, true);
+    const std::unique_ptr<QQmlComponent> document = usageDocument(host, 40);
+    host.set("usageFooterDocument", QVariant::fromValue<QObject*>(document.get()));
+    host.settle();
+    QQuickItem* notice = host.item("archiveUndoNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible()) << "nothing to undo yet";
+    EXPECT_EQ(host.item("sessionListFooter")->height(), 40);
+
+    list.test.store->archiveSessionByHand(std::string("a2"));
+    list.settle();
+    host.settle();
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->height(), 24);
+    EXPECT_EQ(textOf(host.item("archiveUndoNoticeText")), QStringLiteral("Archived"));
+    EXPECT_EQ(textOf(host.item("archiveUndoSeparator")), QStringLiteral(" \u00B7 "));
+    QQuickItem* label = host.item("archiveUndoButtonLabel");
+    EXPECT_EQ(textOf(label), QStringLiteral("Undo"));
+    EXPECT_TRUE(label->property("font").value<QFont>().underline());
+    EXPECT_EQ(host.item("archiveUndoButton")->height(), 24);
+    QQuickItem* usage = host.item("fixtureUsage");
+    ASSERT_NE(usage, nullptr);
+    EXPECT_EQ(usage->mapToScene({0, 0}).y(), notice->mapToScene({0, 0}).y() + 24) << "the notice heads the footer";
+    EXPECT_EQ(host.item("sessionListFooter")->height(), 64);
+    EXPECT_EQ(list.budget.usageNaturalHeight(), 40) << "the notice's row is charged with the chrome, not as usage";
+    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, *list.test.store, 0), 24.5);
+    EXPECT_EQ(host.item("archiveUndoFocusRing")->width(), host.item("archiveUndoButton")->width() + 6)
+        << "the focus ring stands 3 points outside the control";
+
+    const QImage image = grabSettled(host, QStringLiteral("SessionList-undo-notice"));
+    // The underlined word draws in the primary text colour somewhere over its row.
+    const QRectF undoRect = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+    int bright = 0;
+    for (int x = int(undoRect.left()); x < int(undoRect.right()); ++x) {
+        for (int y = int(undoRect.top()); y < int(undoRect.bottom()); ++y) {
+            if (image.pixelColor(x, y).lightness() > 160) ++bright;
+        }
+    }
+    EXPECT_GT(bright, 10) << "Undo is drawn";
+
+    host.click(host.item("archiveUndoPress"));
+    list.settle();
+    host.settle();
+    EXPECT_FALSE(list.test.store->sessionMap().at("a2").archived) << "the undo brought the card back";
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, *list.test.store, 0), 0.5);
+}
+
+TEST_F(SessionListViewTest, aSingleCardsFootOffersOnlyACardsArchive) {
+    SessionListTestStore list;
+    for (const char* id : {"a1", "a2", "a3"}) list.card(id, "api");
+    list.controller.setOnlySessionId("a1");
+    AppState& store = *list.test.store;
+    store.offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archiveCards({"a2", "a3"}, false)}, true);
+    list.settle();
+    EXPECT_TRUE(list.controller.undoNotice().isEmpty()) << "a batch is undone from the whole list";
+    list.controller.setOnlySessionId(std::nullopt);
+    list.settle();
+    EXPECT_EQ(list.controller.undoNotice(), QStringLiteral("2 archived"));
 }
 
 TEST_F(SessionListViewTest, aStillRenderingLaysTheUsageDocumentOutWhole) {

@@ -40,6 +40,9 @@ protected:
         host.hiddenIds = [] { return std::set<std::string>{}; };
         host.workspaceLabels = [] { return std::map<std::string, std::string>{}; };
         host.paneNames = [] { return std::map<std::string, std::string>{}; };
+        host.offerArrangeUndo = [this](const ArrangeReceipt& receipt, const OrganizationEnvelope&, bool) {
+            offered.push_back(receipt);
+        };
         return std::make_unique<PanelArrangement>(std::move(host));
     }
 
@@ -71,6 +74,8 @@ protected:
     TemporarySettings settings;
     PanelArrangement::Sessions sessions;
     bool listShown = false;
+    // The receipts handed to the store's undo stack, oldest first.
+    std::vector<ArrangeReceipt> offered;
 };
 
 } // namespace
@@ -98,8 +103,8 @@ TEST_F(PanelArrangementTest, reordersWithinAGroupAndRefusesStaleOrAskingMoves) {
     auto arrangement = make();
     arrangement->moveCard(move("a2", "api", "api", 0, {"a1", "a2"}), false);
     EXPECT_EQ(group(*arrangement, "api"), (Ids{"a2", "a1"}));
-    ASSERT_EQ(arrangement->undoStack().entries.size(), 1u);
-    for (const auto& [field, value] : arrangement->undoStack().newest()->before) {
+    ASSERT_EQ(offered.size(), 1u);
+    for (const auto& [field, value] : offered.back().before) {
         EXPECT_TRUE(field == ArrangeField::home(key("a2")) || field == ArrangeField::cardOrder("api"))
             << "a reorder records only the card's home and the one group's order";
     }
@@ -130,40 +135,41 @@ TEST_F(PanelArrangementTest, offersEveryOtherGroupAsADestinationInThePanelsOrder
     EXPECT_EQ(arrangement->conversationMoveDestinations("a1").size(), 3u) << "api now, not the family group";
 }
 
-TEST_F(PanelArrangementTest, undoesAChainOfMovesOfOneCardInOneStep) {
+TEST_F(PanelArrangementTest, undoingAMoveWritesItsBeforeValuesBackOnce) {
     auto arrangement = make();
     arrangement->moveCard(move("a1", "api", "web"), true);
-    arrangement->moveCard(move("a1", "web", "cli"), true);
-    ASSERT_EQ(arrangement->undoStack().entries.size(), 1u);
-    EXPECT_EQ(arrangement->undoableReceipt()->origin, "api");
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered.back().origin, "api");
+    ASSERT_TRUE(arrangement->arrangeApplies(offered.back()));
 
-    EXPECT_TRUE(arrangement->undoLast());
+    arrangement->undoArrange(offered.back());
     EXPECT_EQ(members(*arrangement, "api"), (std::set<std::string>{"a1", "a2"}));
     EXPECT_EQ(stored().cardOrder, OrganizationEnvelope{}.cardOrder) << "the orders are as they were";
     EXPECT_FALSE(stored().homes.contains(key("a1")));
-    EXPECT_FALSE(arrangement->undoLast()) << "single step: nothing is left to undo";
+    EXPECT_FALSE(arrangement->arrangeApplies(offered.back())) << "undone: the receipt describes the panel no more";
 }
 
-TEST_F(PanelArrangementTest, undoNeedsTheArrangementAndTheCardAsTheMoveLeftThem) {
+TEST_F(PanelArrangementTest, aReceiptAppliesOnlyWhileTheArrangementAndTheCardAreAsTheMoveLeftThem) {
     card("x1", "/home/dev/xyz");
     auto arrangement = make();
     arrangement->moveCard(move("a1", "api", "web"), true);
     arrangement->moveCard(move("c1", "cli", "xyz"), true);
-    ASSERT_EQ(arrangement->undoStack().entries.size(), 2u);
-    EXPECT_TRUE(arrangement->undoStack().entries[0].covered);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(arrangement->arrangeApplies(offered[1]));
 
     sessions.at("c1").status = AgentActivity::needsInput;
-    EXPECT_FALSE(arrangement->undoableReceipt()) << "a card that asks is not moved back";
-    EXPECT_FALSE(arrangement->undoLast());
+    EXPECT_FALSE(arrangement->arrangeApplies(offered[1])) << "a card that asks is not moved back";
+    arrangement->undoArrange(offered[1]);
+    EXPECT_EQ(stored().homes.at(key("c1")), "xyz");
     sessions.at("c1").status = AgentActivity::idle;
 
-    // Someone else rewrote the order since: the receipt no longer holds and is settled at reload.
+    // Someone else rewrote the order since: the receipt no longer holds.
     OrganizationEnvelope changed = stored();
     changed.cardOrder["xyz"] = {"other"};
     ASSERT_FALSE(PanelOrganizationStore::save(changed, *settings.defaults));
     arrangement->reload();
-    EXPECT_EQ(arrangement->undoStack().entries.size(), 1u);
-    EXPECT_EQ(arrangement->undoableReceipt()->subject.sessionId, "a1");
+    EXPECT_FALSE(arrangement->arrangeApplies(offered[1]));
+    EXPECT_TRUE(arrangement->arrangeApplies(offered[0]));
 }
 
 TEST_F(PanelArrangementTest, holdsAGroupAMoveEmptiedUntilACardLandsOrThePanelCloses) {
@@ -179,23 +185,22 @@ TEST_F(PanelArrangementTest, holdsAGroupAMoveEmptiedUntilACardLandsOrThePanelClo
     arrangement->moveCard(move("c1", "cli", "api"), true);
     arrangement->moveCard(move("w1", "cli", "api"), true);
     EXPECT_EQ(arrangement->heldGroups(), std::set<std::string>{"cli"});
-    arrangement->arrangeSessionEnded();
+    arrangement->releaseHeldGroups();
     EXPECT_TRUE(arrangement->heldGroups().empty());
-    EXPECT_TRUE(arrangement->undoStack().entries.empty()) << "arrange undo lasts one opening of the panel";
 }
 
 TEST_F(PanelArrangementTest, sendsACardBackToItsNaturalGroupWithUndo) {
     auto arrangement = make();
     arrangement->moveCard(move("a1", "api", "web"), true);
-    arrangement->arrangeSessionEnded();
     ASSERT_TRUE(arrangement->cardHasHome("a1"));
     EXPECT_EQ(arrangement->naturalGroupTitle("a1"), "api");
 
     arrangement->releaseCardHome("a1");
     EXPECT_FALSE(arrangement->cardHasHome("a1"));
     EXPECT_EQ(members(*arrangement, "api"), (std::set<std::string>{"a1", "a2"}));
-    ASSERT_TRUE(arrangement->undoableReceipt());
-    EXPECT_TRUE(arrangement->undoLast());
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered.back().words(), (ArrangeWords{ArrangeWords::Kind::moved, "api"}));
+    arrangement->undoArrange(offered.back());
     EXPECT_TRUE(arrangement->cardHasHome("a1"));
     EXPECT_EQ(members(*arrangement, "web"), (std::set<std::string>{"a1", "w1"}));
 

@@ -94,7 +94,7 @@ TEST_F(AppStateArchive, aTabTidyArchivesThePlanAndOffersOneUndo) {
     EXPECT_EQ(rowIds(), (std::vector<std::string>{"d1", "d2"})) << "a priority card stays";
     EXPECT_LE(store.derivedStateRefreshCount(), refreshes + 1) << "the batch refreshes once at its end";
     ASSERT_EQ(store.archiveUndo().entries().size(), 1u);
-    const ArchiveUndoReceipt newest = store.archiveUndo().entries().back();
+    const ArchiveUndoReceipt newest = store.archiveUndo().entries().back().receipt;
     const auto* batch = std::get_if<ArchiveUndoBatch>(&newest);
     ASSERT_TRUE(batch);
     EXPECT_TRUE(std::holds_alternative<ArchiveUndoBatch::Gesture>(batch->kind));

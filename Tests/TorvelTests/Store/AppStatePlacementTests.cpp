@@ -33,13 +33,9 @@ TEST(AppStatePlacement, arrangeUndoBelongsToTheOpenListAndEndsWhenTheIslandColla
     PanelArrangement& arrangement = test.store->arrangement();
     arrangement.moveCard({"w1", "w1", "web", "api", std::nullopt, {}}, true);
     EXPECT_EQ(arrangement.heldGroups(), std::set<std::string>{"web"});
-    ASSERT_TRUE(arrangement.undoableReceipt());
+    ASSERT_TRUE(test.store->archiveUndoReceipt());
 
-    test.store->setSurface(IslandSurface::approvalCard("a1"));
-    EXPECT_FALSE(test.store->undoLastArrange()) << "only the session list undoes arrangements";
     test.store->setSurface(IslandSurface::collapsed());
     EXPECT_TRUE(arrangement.heldGroups().empty());
-    EXPECT_FALSE(arrangement.undoableReceipt());
-    test.store->setSurface(IslandSurface::sessionList());
-    EXPECT_FALSE(test.store->undoLastArrange()) << "the next opening starts with nothing to undo";
+    EXPECT_FALSE(test.store->archiveUndoReceipt()) << "the next opening starts with nothing to undo";
 }

@@ -110,7 +110,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
                         &AppState::rotatingSessionIdChanged, &AppState::pillClockTickChanged,
                         &AppState::glanceCompletionActiveChanged, &AppState::pinnedSessionIdsChanged,
                         &AppState::idlePanelReasonChanged, &AppState::dismissedPermissionSessionIdsChanged,
-                        &AppState::dismissedQuestionPromptIdsChanged}) {
+                        &AppState::dismissedQuestionPromptIdsChanged, &AppState::archiveUndoStackChanged}) {
         connect(&appState, signal, this, &NotchPanelModel::refresh);
     }
     approvalCardModel = std::make_unique<ApprovalCardModel>(appState);

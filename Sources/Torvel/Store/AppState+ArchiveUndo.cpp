@@ -1,0 +1,145 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/L10n/TextLookup.h"
+#include "Torvel/Organization/PanelArrangement.h"
+
+namespace torvel {
+
+ArchiveUndoStack::World AppState::archiveUndoWorld() const {
+    return {sessionStore, [this](const ArrangeReceipt& receipt) { return arrangementValue->arrangeApplies(receipt); }};
+}
+
+bool AppState::archiveUndoHolds(const ArchiveUndoReceipt& receipt) const {
+    return ArchiveUndoStack::holds(receipt, archiveUndoWorld());
+}
+
+std::optional<ArchiveUndoReceipt> AppState::archiveUndoReceipt() const {
+    return archiveUndoValue.receipt(archiveUndoWorld());
+}
+
+std::optional<ArchiveUndoOffer> AppState::archiveUndoOffer() const {
+    const std::optional<ArchiveUndoReceipt> receipt = archiveUndoReceipt();
+    if (const ArchiveUndoOffer* offer = receipt ? std::get_if<ArchiveUndoOffer>(&*receipt) : nullptr) return *offer;
+    return std::nullopt;
+}
+
+std::optional<ArchiveUndoWords> AppState::archiveUndoWords(bool onListSurface) const {
+    return archiveUndoValue.words(onListSurface, archiveUndoWorld());
+}
+
+void AppState::announceArchiveUndo(const ArchiveUndoWords& words) {
+    Q_EMIT archiveUndoAnnounced(QString::fromStdString(words.announcement(sharedTextLookup())));
+}
+
+void AppState::offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer) {
+    if (!offer || !archiveUndoValue.offer(*offer, sessionStore)) return;
+    Q_EMIT archiveUndoStackChanged();
+    announceArchiveUndo(ArchiveUndoWords{});
+}
+
+void AppState::offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow) {
+    const int live = static_cast<int>(batch.liveIds(sessionStore).size());
+    if (!archiveUndoValue.offer(batch, announceNow, sessionStore)) return;
+    Q_EMIT archiveUndoStackChanged();
+    if (announceNow) announceArchiveUndo(ArchiveUndoWords{ArchiveUndoWords::Batch{live, batch.kind}});
+}
+
+void AppState::pushArchiveUndo(ArchiveUndoReceipt receipt, std::optional<ArchiveUndoStack::Entries> onto) {
+    archiveUndoValue.push(std::move(receipt), std::move(onto));
+    Q_EMIT archiveUndoStackChanged();
+}
+
+void AppState::writeArchiveUndo(ArchiveUndoStack::Entries list) {
+    if (archiveUndoValue.write(std::move(list))) Q_EMIT archiveUndoStackChanged();
+}
+
+void AppState::writeArchiveUndoStackStill(ArchiveUndoStack::Entries list) { writeArchiveUndo(std::move(list)); }
+
+bool AppState::settleArchiveUndoStack(ArchiveUndoStack::Entries list) {
+    writeArchiveUndoStackStill(ArchiveUndoStack::settled(std::move(list), archiveUndoWorld()));
+    return spendOwedArchiveUndoAnnouncement();
+}
+
+bool AppState::spendOwedArchiveUndoAnnouncement() {
+    if (!archiveUndoValue.spendOwed(surfaceValue.kind() == IslandSurface::Kind::sessionList)) return false;
+    const std::optional<ArchiveUndoWords> words = archiveUndoWords(true);
+    if (!words) return false;
+    announceArchiveUndo(*words);
+    return true;
+}
+
+void AppState::recheckArchiveUndo() {
+    const ArchiveUndoStack::Entries& entries = archiveUndoValue.entries();
+    if (entries.empty() || ArchiveUndoStack::holds(entries.back().receipt, archiveUndoWorld())) return;
+    settleArchiveUndoStack(entries);
+}
+
+void AppState::archiveUndoListClosed() {
+    ArchiveUndoStack::Entries kept = ArchiveUndoStack::listClosed(archiveUndoValue.entries(), sessionStore);
+    if (kept.size() < archiveUndoValue.entries().size()) settleArchiveUndoStack(std::move(kept));
+}
+
+void AppState::undoLastArchive() {
+    ObservationBatch observing(*this);
+    const std::optional<ArchiveUndoReceipt> receipt = archiveUndoReceipt();
+    if (!receipt) {
+        if (archiveUndoCandidate()) settleArchiveUndoStack(archiveUndoValue.entries());
+        return;
+    }
+    // Taken before anything changes: restoring one card must not decide which others come back.
+    const auto* batch = std::get_if<ArchiveUndoBatch>(&*receipt);
+    const std::vector<std::string> liveIds = batch ? batch->liveIds(sessionStore) : std::vector<std::string>{};
+    ArchiveUndoStack::Entries list = archiveUndoValue.takeEntries();
+    list.pop_back();
+    Q_EMIT archiveUndoStackChanged();
+
+    const TimePoint now = statusEngine().clock()();
+    const auto restore = [&](const std::string& sessionId) {
+        if (!unarchiveCard(sessionId)) return;
+        noteAppCardRestored(sessionId, now);
+        scheduleSave();
+    };
+    if (const auto* card = std::get_if<ArchiveUndoOffer>(&*receipt)) {
+        restore(card->sessionId);
+    } else if (batch) {
+        holdDerivedRefresh();
+        for (const std::string& id : liveIds) restore(id);
+        releaseDerivedRefresh();
+    } else {
+        arrangementValue->undoArrange(std::get<ArrangeReceipt>(*receipt));
+    }
+
+    // Whatever the undo itself pushed stays above the rest.
+    for (const ArchiveUndoEntry& pushed : archiveUndoValue.entries()) list.push_back(pushed);
+    if (settleArchiveUndoStack(std::move(list))) return;
+    switch (surfaceValue.kind()) {
+    case IslandSurface::Kind::completionCard:
+        if (archiveUndoOffer()) announceArchiveUndo(ArchiveUndoWords{});
+        break;
+    case IslandSurface::Kind::sessionList:
+        if (const std::optional<ArchiveUndoWords> next = archiveUndoWords(true)) announceArchiveUndo(*next);
+        break;
+    default: break;
+    }
+}
+
+void AppState::offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
+    ArchiveUndoStack::ArrangeOffer offer = ArchiveUndoStack::offeringArrangement(
+        archiveUndoValue.entries(), receipt, [&](const ArrangeReceipt& previous) {
+            return previous.holds(before) && arrangementValue->arrangeSubjectStands(previous);
+        });
+    if (!offer.push) {
+        writeArchiveUndoStackStill(std::move(offer.base));
+        return;
+    }
+    pushArchiveUndo(*offer.push, std::move(offer.base));
+    if (announce) announceArchiveUndo(ArchiveUndoWords::arranged(*offer.push));
+}
+
+void AppState::arrangeSessionEnded() {
+    ArchiveUndoStack::Entries kept = ArchiveUndoStack::arrangeSessionEnded(archiveUndoValue.entries());
+    if (kept != archiveUndoValue.entries()) settleArchiveUndoStack(std::move(kept));
+    arrangementValue->releaseHeldGroups();
+}
+
+} // namespace torvel
