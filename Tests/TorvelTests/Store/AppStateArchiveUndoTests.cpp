@@ -30,6 +30,11 @@ protected:
         session.cwd = "/home/dev/" + folder;
         return session;
     }
+    // Cards by id and folder, in the open list.
+    void openListWith(std::initializer_list<std::pair<const char*, const char*>> cards) {
+        for (const auto& [id, folder] : cards) card(id, folder);
+        store.setSurface(IslandSurface::sessionList());
+    }
     SessionSnapshot& session(const std::string& id) { return store.sessions().at(id); }
     bool archived(const std::string& id) { return store.sessionMap().at(id).archived; }
     // The card's group as the panel draws it.
@@ -57,11 +62,7 @@ protected:
 };
 
 TEST_F(AppStateArchiveUndo, controlZUndoesTheNewestReceiptWhateverItUndoes) {
-    card("a1", "api");
-    card("a2", "api");
-    card("w1", "web");
-    card("c1", "cli");
-    store.setSurface(IslandSurface::sessionList());
+    openListWith({{"a1", "api"}, {"a2", "api"}, {"w1", "web"}, {"c1", "cli"}});
     moveCard("a1", "api", "web");
     ASSERT_EQ(groupOf("a1"), "web");
     archive("c1");
@@ -96,11 +97,7 @@ TEST_F(AppStateArchiveUndo, controlZUndoesTheNewestReceiptWhateverItUndoes) {
 }
 
 TEST_F(AppStateArchiveUndo, consecutiveMovesOfOneCardAreOneStepAndEndWithTheOpening) {
-    card("a1", "api");
-    card("a2", "api");
-    card("w1", "web");
-    card("c1", "cli");
-    store.setSurface(IslandSurface::sessionList());
+    openListWith({{"a1", "api"}, {"a2", "api"}, {"w1", "web"}, {"c1", "cli"}});
     moveCard("a1", "api", "web");
     moveCard("a1", "web", "cli");
     ASSERT_EQ(depth(), 1u);
@@ -119,11 +116,7 @@ TEST_F(AppStateArchiveUndo, consecutiveMovesOfOneCardAreOneStepAndEndWithTheOpen
 }
 
 TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledAtReload) {
-    card("a1", "api");
-    card("c1", "cli");
-    card("x1", "xyz");
-    card("w1", "web");
-    store.setSurface(IslandSurface::sessionList());
+    openListWith({{"a1", "api"}, {"c1", "cli"}, {"x1", "xyz"}, {"w1", "web"}});
     // Two moves among four groups: neither touches the other's fields.
     moveCard("a1", "api", "xyz");
     moveCard("c1", "cli", "web");
