@@ -1,5 +1,8 @@
 #include "TorvelCore/Organization/TabMembership.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace torvel {
 
 const std::set<std::string>& TabMembership::ids(PanelTab tab) const {
@@ -12,6 +15,24 @@ const std::set<std::string>& TabMembership::ids(PanelTab tab) const {
     case PanelTab::priority: return priority;
     }
     return none;
+}
+
+TabMembership TabMembership::holding(const std::map<std::string, std::set<PanelTab>>& held) const {
+    TabMembership result = *this;
+    for (const auto& [id, tabs] : held) {
+        if (tabs.empty()) continue;
+        std::set<std::string>* sets[] = {&result.working, &result.pending, &result.done, &result.priority};
+        const PanelTab kinds[] = {PanelTab::working, PanelTab::pending, PanelTab::done, PanelTab::priority};
+        if (std::none_of(std::begin(sets), std::end(sets), [&](const auto* set) { return set->contains(id); })) continue;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (tabs.contains(kinds[i])) {
+                sets[i]->insert(id);
+            } else {
+                sets[i]->erase(id);
+            }
+        }
+    }
+    return result;
 }
 
 } // namespace torvel

@@ -3,6 +3,7 @@
 #include "TorvelCore/Organization/PanelTab.h"
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 
@@ -19,6 +20,10 @@ struct TabMembership {
     const std::set<std::string>& ids(PanelTab tab) const;
     // The size of the tab's set, 0 for All.
     std::size_t count(PanelTab tab) const { return ids(tab).size(); }
+
+    // A held card stays in the tabs it was drawn in: each listed id with a non-empty set that
+    // belongs to some tab is moved to exactly its listed tabs. Ids in no tab stay as they are.
+    TabMembership holding(const std::map<std::string, std::set<PanelTab>>& held) const;
 
     bool operator==(const TabMembership&) const = default;
 };
