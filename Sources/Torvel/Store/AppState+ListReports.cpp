@@ -20,14 +20,17 @@ std::set<std::string> AppState::standingOnPlate() const {
 void AppState::observePlateEdges() {
     if (surfaceValue.kind() != IslandSurface::Kind::sessionList || !needsYouMoves.observed()) return;
     // Asked only about cards that just came to stand, which are few. A card new to the list has
-    // no place to come from; an engaged one is announced when the user lets it go. Cards of the
-    // just-done block count as drawn elsewhere too, once that block has seats of its own.
+    // no place to come from; an engaged one is announced when the user lets it go. Cards seated
+    // in the just-done block, or returning from it, were drawn elsewhere too.
     std::optional<std::set<std::string>> engaged;
     const auto announces = [&](const std::string& id) {
-        if (!lastListOrderValue) return false;
-        const bool drawn = std::any_of(lastListOrderValue->begin(), lastListOrderValue->end(), [&](const auto& group) {
-            return std::find(group.second.begin(), group.second.end(), id) != group.second.end();
-        });
+        const bool grouped =
+            lastListOrderValue &&
+            std::any_of(lastListOrderValue->begin(), lastListOrderValue->end(), [&](const auto& group) {
+                return std::find(group.second.begin(), group.second.end(), id) != group.second.end();
+            });
+        const bool drawn =
+            grouped || justDoneMoments.seatIds().contains(id) || justDoneMoments.returningIds().contains(id);
         if (!drawn) return false;
         if (!engaged) engaged = engagedCardIds();
         return !engaged->contains(id);

@@ -10,7 +10,13 @@ std::set<std::string> AppState::engagedCardIds() const {
 }
 
 void AppState::engagementChanged(const std::set<std::string>& from) {
-    cardEngagement.engagementChanged(from, engagedCardIds());
+    const std::set<std::string> engaged = engagedCardIds();
+    cardEngagement.engagementChanged(from, engaged);
+    for (const std::string& id : from) {
+        if (!engaged.contains(id) && sessionStore.contains(id)) {
+            justDoneMoments.letGo(id, [this] { return sealedSessionIds(); });
+        }
+    }
 }
 
 void AppState::panelPopoverDidOpen(const PanelPopover& popover) {

@@ -59,7 +59,10 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     if (now.isOpen()) claudeCode.refreshAgentListIfDue();
     if (now != old) islandMenuVerbExitPendingValue = false;
     if (listNow) spendOwedArchiveUndoAnnouncement();
-    if (listBefore && !listNow) listLeftTheScreen(now);
+    if (listBefore && !listNow) {
+        endJustDoneHolds();
+        listLeftTheScreen(now);
+    }
     if (now.kind() == IslandSurface::Kind::collapsed) arrangeSessionEnded();
     // The list view stays up between the list and a completion card; it goes with either.
     const auto showsList = [](const IslandSurface& surface) {
@@ -68,7 +71,10 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     };
     if (showsList(old) && !showsList(now)) archiveUndoListClosed();
     // Cards already standing on the plate when the list opens never arrive.
-    if (listNow && !listBefore) needsYouMoves.seed(standingOnPlate());
+    if (listNow && !listBefore) {
+        latchJustDoneSeat(this->now());
+        needsYouMoves.seed(standingOnPlate());
+    }
 }
 
 void AppState::listLeftTheScreen(const IslandSurface& to) {

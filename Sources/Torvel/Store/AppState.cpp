@@ -50,6 +50,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
         return hiddenByVisibilityRules(sessions, sessionId);
     };
     arrangementValue = makeArrangement();
+    doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { observePlateEdges(); };
     connectTopicSignals();
 }

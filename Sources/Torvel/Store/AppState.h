@@ -12,6 +12,7 @@
 #include "Torvel/Creatures/CreatureCast.h"
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
 #include "Torvel/Done/DoneObservers.h"
+#include "Torvel/Done/JustDoneMoments.h"
 #include "Torvel/Done/DoneRecordObserver.h"
 #include "TorvelCore/Git/GitBranchInfo.h"
 #include "Torvel/Store/GitFactsReader.h"
@@ -61,6 +62,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <functional>
@@ -702,7 +704,7 @@ public:
     using ListOrder = std::map<std::string, std::vector<std::string>>;
     void setLastListMembership(TabMembership membership) { lastListMembershipValue = std::move(membership); }
     const std::optional<TabMembership>& lastListMembership() const { return lastListMembershipValue; }
-    void noteListOrder(ListOrder order) { lastListOrderValue = std::move(order); }
+    void noteListOrder(ListOrder order);
     const std::optional<ListOrder>& lastListOrder() const { return lastListOrderValue; }
     void noteListPlace(std::vector<std::string> groups, std::vector<std::string> plate);
     const std::vector<std::string>& lastListGroupOrder() const { return lastListGroupOrderValue; }
@@ -738,6 +740,45 @@ private:
     std::vector<std::string> lastListPlateValue;
     NeedsYouMoveLedger needsYouMoves;
     std::set<LimitNoticePlan::StallKey> limitBoxDismissedStallsValue;
+
+public:
+
+    // ===== Just-done moments (AppState+JustDone.cpp) =====
+
+    // Cards in their five-minute just-done moment, the block's seats in lane order, each card's
+    // count of done moments (a new one replays its glow) and the token that moves seated cards.
+    Q_PROPERTY(QStringList justDoneSessionIds READ justDoneSessionIdsForViews NOTIFY justDoneChanged)
+    Q_PROPERTY(QStringList justDoneSeatOrder READ justDoneSeatOrderForViews NOTIFY justDoneChanged)
+    Q_PROPERTY(QVariantMap doneMomentTokens READ doneMomentTokensForViews NOTIFY justDoneChanged)
+    Q_PROPERTY(qint64 justDoneMoveToken READ justDoneMoveToken NOTIFY justDoneChanged)
+    const JustDoneMoments& justDone() const { return justDoneMoments; }
+    qint64 justDoneMoveToken() const { return justDoneMoments.moveToken(); }
+    // Run by every derived-state refresh, holding new edges while the list is on screen.
+    void observeDoneEdges(TimePoint now, bool holding);
+    // The list came on screen.
+    void latchJustDoneSeat(TimePoint now);
+    // The user clicked the card, or a jump to its terminal was presented.
+    void justDoneCardOpened(const std::string& sessionId);
+    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
+    void dismissJustDone(const std::string& sessionId);
+    Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
+    void justDonePointerLeftWindow();
+    void endJustDoneHold(const std::optional<std::string>& sessionId, const std::optional<std::string>& group);
+    // The list left the screen.
+    void endJustDoneHolds() { justDoneMoments.endHolds(); }
+    // Runs a held card's end of moment after the delay in seconds; tests put their own clock here.
+    std::function<void(double delay, std::function<void()> work)> justDoneHoldSchedule;
+
+Q_SIGNALS:
+    void justDoneChanged();
+
+private:
+    JustDoneMoments::Host justDoneHost();
+    QStringList justDoneSessionIdsForViews() const;
+    QStringList justDoneSeatOrderForViews() const;
+    QVariantMap doneMomentTokensForViews() const;
+
+    JustDoneMoments justDoneMoments{justDoneHost()};
 
 public:
 
