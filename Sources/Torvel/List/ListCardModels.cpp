@@ -13,7 +13,7 @@ namespace {
 bool samePlacement(const SessionCardPresentation::Placement& a, const SessionCardPresentation::Placement& b) {
     return a.isCompletion == b.isCompletion && a.isPinned == b.isPinned && a.isSealed == b.isSealed &&
            a.isJustDone == b.isJustDone && a.onJustDonePlate == b.onJustDonePlate && a.pinKey == b.pinKey &&
-           a.coolingSnapshot.has_value() == b.coolingSnapshot.has_value();
+           a.doneMomentToken == b.doneMomentToken && a.coolingSnapshot.has_value() == b.coolingSnapshot.has_value();
 }
 
 } // namespace

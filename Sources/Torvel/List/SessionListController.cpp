@@ -183,6 +183,7 @@ void SessionListController::follow() {
         watch(store, &AppState::surfaceChanged);
         watch(&store->arrangement(), &PanelArrangement::organizationChanged);
         watch(store, &AppState::needsYouMovesChanged);
+        watch(store, &AppState::justDoneChanged);
         watch(store, &AppState::limitBoxDismissedStallsChanged);
         watch(store, &AppState::archiveUndoStackChanged);
     }
@@ -303,9 +304,12 @@ void SessionListController::rebuild() {
     input.arrangeHeldGroups = store->arrangement().heldGroups();
     input.sealed = sealed;
     input.pending = pending;
-    input.membership = store->tabMembership(sealed, hidden, pending);
+    const JustDoneMoments& justDone = store->justDone();
+    input.membership = store->tabMembership(sealed, hidden, pending).holding(justDone.heldTabs());
     input.selection = selection;
-    input.justDoneLane = reads.justDoneLane();
+    input.justDoneSeats = justDone.seatIds();
+    input.justDoneSeatOrder = justDone.seatOrder();
+    input.justDoneFrozenOrders = justDone.frozenOrders();
     const std::vector<std::string> pinnedWorkspaces = PanelPinsStore::list(PanelPinsStore::workspacesKey, defaults);
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
     input.engagedCardIds = store->engagedCardIds();
@@ -403,7 +407,7 @@ void SessionListController::rebuild() {
     rowsInput.tabResidue = boolSetting(defaults, "tabResidueVisible", false) &&
                            (grouping.residue.groups > 0 || grouping.residue.cards > 0);
     rowsInput.expandLink = completion && sessions.size() >= 2;
-    placeCards(rest, sealed, input.justDoneLane);
+    placeCards(rest, sealed);
     // Taken before the rows change, while the frames still show where the moved cards stood.
     // The store's last move onto the plate: its token is new with every move.
     std::set<std::string> arriving = store->needsYouArrivingIds();
@@ -422,11 +426,9 @@ void SessionListController::rebuild() {
     Q_EMIT rebuilt();
 }
 
-void SessionListController::placeCards(const std::vector<Section>& rest, const std::set<std::string>& sealed,
-                                       const std::vector<std::string>& justDone) {
+void SessionListController::placeCards(const std::vector<Section>& rest, const std::set<std::string>& sealed) {
     const AppState::Sessions& sessions = storeValue->sessionMap();
     const bool completion = onlySessionIdValue.has_value();
-    const std::set<std::string> lane(justDone.begin(), justDone.end());
     placements.clear();
     const auto place = [&](const Section& section) {
         const bool keyed = section.kind == SectionKind::workspace || section.kind == SectionKind::trailing ||
@@ -438,7 +440,10 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
             placement.isCompletion = completion;
             placement.isPinned = section.isPinned;
             placement.isSealed = sealed.contains(id);
-            placement.isJustDone = lane.contains(id);
+            placement.isJustDone = storeValue->justDone().sessionIds().contains(id);
+            placement.onJustDonePlate = section.kind == SectionKind::justDone;
+            const auto& tokens = storeValue->justDone().momentTokens();
+            if (const auto token = tokens.find(id); token != tokens.end()) placement.doneMomentToken = token->second;
             if (keyed) placement.pinKey = storeValue->arrangement().pinKey(id);
             if (reads.resolution) placement.coolingSnapshot = reads.resolution->frozen(id);
             placements.emplace(id, std::move(placement));

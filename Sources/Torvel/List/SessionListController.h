@@ -274,8 +274,7 @@ private:
     std::vector<QMetaObject::Connection> connections;
     std::vector<UserDefaults::Observation> settingObservations;
 
-    void placeCards(const std::vector<SessionListView::Section>& rest, const std::set<std::string>& sealed,
-                    const std::vector<std::string>& justDone);
+    void placeCards(const std::vector<SessionListView::Section>& rest, const std::set<std::string>& sealed);
 
     SessionListRowsModel rowsModel;
     std::map<std::string, SessionCardPresentation::Placement> placements;

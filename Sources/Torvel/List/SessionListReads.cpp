@@ -10,7 +10,6 @@ SessionListReads SessionListReads::standIn(ResolutionCenter& resolution) {
     SessionListReads reads;
     reads.resolution = &resolution;
     QPointer<ResolutionCenter> center = &resolution;
-    reads.justDoneLane = [] { return std::vector<std::string>{}; };
     reads.plateHeld = [center] { return center && center->plateHeld(); };
     reads.wellReveal = [](const std::string&) { return 0.0; };
     reads.settledWellReveal = [](const std::string&) { return 0.0; };

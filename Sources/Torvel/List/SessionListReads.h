@@ -17,16 +17,13 @@ namespace torvel {
 class ResolutionCenter;
 
 // What the list asks of subsystems that have no answer of their own in the store yet. Each
-// stand-in gives the neutral answer: no just-done lane, closed conversation wells and no
-// subagent rail.
+// stand-in gives the neutral answer: closed conversation wells and no subagent rail.
 struct SessionListReads {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
     // The panel's plate ids and groups over the cards that are not hidden; when empty, the
     // store's arrangement draws them.
     std::function<PanelGroups(const Sessions& sessions, const std::set<std::string>& hidden)> panelGroups;
-    // The cards the done engine seats in the just-done lane, in lane order.
-    std::function<std::vector<std::string>()> justDoneLane;
     // The after-glow of just-answered asks: the list rebuilds when it changes, keeps a cooling
     // card in its place on the plate and fades it, and holds and releases the emptied plate.
     QPointer<ResolutionCenter> resolution;

@@ -2,18 +2,12 @@
 
 #include "TorvelCore/Organization/PanelViewFilter.h"
 #include "TorvelCore/Organization/TabLens.h"
+#include "TorvelCore/Status/Done/JustDone.h"
 
 #include <algorithm>
 
 namespace torvel::SessionListView {
 namespace {
-
-std::vector<PanelGroup> withoutLane(const std::vector<PanelGroup>& groups, const std::set<std::string>& lane) {
-    if (lane.empty()) return groups;
-    std::vector<PanelGroup> result = groups;
-    for (PanelGroup& group : result) std::erase_if(group.ids, [&](const std::string& id) { return lane.contains(id); });
-    return result;
-}
 
 Section groupSection(const FilteredPanelGroup& shown, const FilteredPanelGroup& whole, const Sessions& sessions,
                      const GroupingInput& input) {
@@ -59,8 +53,11 @@ Grouping groupedSessions(const GroupingInput& input, const Sessions& sessions) {
         return result;
     }
 
-    const std::vector<std::string> lane = reduced ? std::vector<std::string>{} : input.justDoneLane;
-    const std::vector<PanelGroup> groups = withoutLane(input.panel.groups, {lane.begin(), lane.end()});
+    JustDone::Lifted lifted = JustDone::lift(JustDone::keepOrder(input.panel.groups, input.justDoneFrozenOrders),
+                                             reduced ? std::set<std::string>{} : input.justDoneSeats,
+                                             input.justDoneSeatOrder, {});
+    const std::vector<std::string> lane = std::move(lifted.lane);
+    const std::vector<PanelGroup> groups = std::move(lifted.groups);
 
     const std::vector<std::string>& plate = input.panel.pinned;
     if (!plate.empty() || input.plateHeld) {

@@ -4,6 +4,7 @@
 #include "TorvelCore/Organization/TabMembership.h"
 #include "TorvelCore/Organization/TabSelection.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,8 +22,12 @@ struct GroupingInput {
     std::set<std::string> pending;
     TabMembership membership;
     TabSelection selection;
-    // The cards the done engine seats in the just-done lane, in lane order.
-    std::vector<std::string> justDoneLane;
+    // The cards seated in the just-done block and their top-to-bottom order; seated cards leave
+    // their groups for the lane.
+    std::set<std::string> justDoneSeats;
+    std::vector<std::string> justDoneSeatOrder;
+    // The card orders frozen while a just-done card is held in its group.
+    std::map<std::string, std::vector<std::string>> justDoneFrozenOrders;
     std::set<std::string> arrangeHeldGroups;
     std::set<std::string> pinnedWorkspaces;
     std::set<std::string> engagedCardIds;

@@ -46,7 +46,7 @@ std::vector<std::string> labels(const Grouping& grouping) {
 
 TEST(GroupedSessions, ordersThePlateTheLaneAndTheGroupsAndFillsEachGroupsCounts) {
     Fixture fixture;
-    fixture.input.justDoneLane = {"a2"};
+    fixture.input.justDoneSeats = {"a2"};
     const Grouping grouping = fixture.run();
     ASSERT_EQ(labels(grouping),
               (Ids{"NEEDS YOU", std::string(justDoneLabel), "api", "web", "No workspace \u00B7 Claude Chat"}));
@@ -88,7 +88,7 @@ TEST(GroupedSessions, completionModeShowsItsCardAloneOrFallsBackToTheWholeListWi
     EXPECT_EQ(only.sections[0].ids, Ids{"a2"});
 
     fixture.input.onlySessionId = "gone";
-    fixture.input.justDoneLane = {"a2"};
+    fixture.input.justDoneSeats = {"a2"};
     fixture.input.selection = TabSelection({PanelTab::working});
     fixture.input.limitFilterActive = true;
     fixture.sessions.at("b1") = stalledCard();

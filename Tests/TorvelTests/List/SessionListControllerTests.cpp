@@ -497,3 +497,31 @@ TEST_F(SessionListControllerTest, withReducedMotionAnAnsweredCardLeavesThePlateA
     EXPECT_FALSE(list.controller.hasPlate());
     EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:ask"}));
 }
+
+TEST_F(SessionListControllerTest, aSessionTurningDoneLandsInTheJustDoneBlockAndGoesBackWhenItWorksAgain) {
+    SessionListTestStore list;
+    AppState& store = *list.test.store;
+    list.card("a1", "api");
+    list.card("a2", "api");
+    list.card("w1", "web");
+    store.refreshDerivedState(list.test.now);
+    list.settle();
+    ASSERT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2", "h:web", "c:w1"}));
+
+    store.sessions().at("w1").manuallyDone = true;
+    store.refreshDerivedState(list.test.now);
+    list.settle();
+    const std::string block = "j:" + std::string(SessionListView::justDoneLabel);
+    EXPECT_EQ(list.rowKeys(), (Keys{block, "c:w1", "h:api", "c:a1", "c:a2"})) << "its emptied group goes";
+    const std::optional<SessionCardPresentation::Placement> placed = list.controller.cardPlacement("w1");
+    ASSERT_TRUE(placed);
+    EXPECT_TRUE(placed->onJustDonePlate);
+    EXPECT_TRUE(placed->isJustDone);
+    EXPECT_EQ(placed->doneMomentToken, 1);
+    EXPECT_FALSE(list.controller.cardPlacement("a1")->onJustDonePlate);
+
+    store.sessions().at("w1").manuallyDone = false;
+    store.refreshDerivedState(list.test.now);
+    list.settle();
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2", "h:web", "c:w1"}));
+}
