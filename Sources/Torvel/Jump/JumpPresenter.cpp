@@ -9,6 +9,8 @@ JumpPresenter JumpPresenter::standIn() {
     JumpPresenter presenter;
     presenter.jump = [](const SessionSnapshot&, const std::string& sessionId, AppState& appState) {
         logStandInOnce("jump presenter");
+        // Presenting a jump ends the card's just-done moment, whatever the jump then finds.
+        appState.justDoneCardOpened(sessionId);
         // Nothing here can bring a terminal forward yet, so every jump fails and says so on its card.
         JumpOutcome outcome = JumpOutcome::failed(JumpFailure::noForegroundClient());
         appState.recordJumpOutcome(outcome, sessionId, false);

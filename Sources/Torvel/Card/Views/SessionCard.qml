@@ -595,12 +595,23 @@ Item {
                         }
                     }
 
-                    // The dismiss seat while the session waits for the user; otherwise the cross
-                    // that clears a reminder that rang.
+                    // The dismiss seat while the session waits for the user; the cross that takes
+                    // a seated card out of the just-done block; the cross that clears a reminder
+                    // that rang.
                     Item {
                         objectName: "stateSeat"
                         width: 16
                         height: 20
+
+                        DismissButton {
+                            objectName: "dismissJustDoneButton"
+                            anchors.centerIn: parent
+                            visible: card.model.showsDismissJustDone && presentation !== "nothing"
+                            zone: "justDone"
+                            isHovering: card.model.hovered
+                            reservesSlot: true
+                            onActivated: card.model.dismissJustDone()
+                        }
 
                         RemoveReminderButton {
                             anchors.centerIn: parent

@@ -130,6 +130,8 @@ DwellZone::Rect zoneRect(const QRectF& rect) { return {rect.x(), rect.y(), rect.
 void SessionCardModel::setHovered(bool hovered) {
     if (hoveredValue != hovered) {
         hoveredValue = hovered;
+        // A closed card that finished under the pointer keeps its place until the pointer leaves.
+        if (store) store->noteJustDonePointer(QString::fromStdString(sessionId), hovered);
         Q_EMIT hoveredChanged();
         Q_EMIT tickPhaseChanged();
     }
@@ -192,6 +194,10 @@ void SessionCardModel::togglePriority() {
     }
 }
 
+void SessionCardModel::dismissJustDone() {
+    if (store) store->dismissJustDone(sessionId);
+}
+
 void SessionCardModel::dismissJumpFailure() {
     if (store) store->dismissJumpFailure(sessionId);
 }
@@ -202,6 +208,7 @@ void SessionCardModel::runAccessibilityAction(int index) {
     switch (actions[static_cast<std::size_t>(index)].kind) {
     case Kind::jumpToTerminal: click(); break;
     case Kind::archive: store->archiveSessionByHand(sessionId); break;
+    case Kind::dismissJustDone: dismissJustDone(); break;
     case Kind::removeReminder: removeReminder(); break;
     case Kind::remindIn30Minutes: chooseReminderRow(ReminderMenuModel::Preset{30}); break;
     case Kind::remindTomorrow: chooseReminderRow(ReminderMenuModel::Tomorrow{}); break;
@@ -381,6 +388,10 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     host.actions.onArchive = [target, id] {
         if (target) target->archiveSessionByHand(id);
     };
+    host.model.dismissesFromJustDone = host.model.canArchive && placement.onJustDonePlate;
+    host.actions.onDismissJustDone = [target, id] {
+        if (target) target->dismissJustDone(id);
+    };
     host.actions.onPark = [target, id] {
         if (target) target->parkSession(QString::fromStdString(id));
     };
@@ -548,6 +559,7 @@ void SessionCardModel::refresh() {
     reminderIsSet = session.reminderIsSet();
     reminderHasRung = session.reminderHasRung();
     showsRemoveReminder = reminderHasRung && session.status != AgentActivity::needsInput;
+    showsDismissJustDone = placement.onJustDonePlate && !reminderHasRung && session.status != AgentActivity::needsInput;
     reminderSeatTip = qString(ReminderControls::seatTip(session, now, timeContext, string));
     reminderLine = qString(ReminderControls::rungLine(session, now, timeContext, string).value_or(std::string()));
 

@@ -137,6 +137,8 @@ class SessionCardModel : public QObject {
     // The remove cross takes the state seat once the reminder rang, unless the session waits for
     // the user, whose dismiss button sits there.
     Q_PROPERTY(bool showsRemoveReminder MEMBER showsRemoveReminder NOTIFY changed)
+    // The cross of a card seated in the just-done block.
+    Q_PROPERTY(bool showsDismissJustDone MEMBER showsDismissJustDone NOTIFY changed)
     Q_PROPERTY(QString reminderSeatTip MEMBER reminderSeatTip NOTIFY changed)
     Q_PROPERTY(QString reminderLine MEMBER reminderLine NOTIFY changed)
     Q_PROPERTY(bool reminderTimeShown READ reminderTimeShown NOTIFY reminderTimeChanged)
@@ -202,6 +204,7 @@ public:
     Q_INVOKABLE void presentReminderMenu();
     // The remove cross.
     Q_INVOKABLE void removeReminder();
+    Q_INVOKABLE void dismissJustDone();
     bool reminderTimeShown() const { return reminderTimeShownValue; }
     // The popover's Set: a time that does not read keeps it open with its fields.
     Q_INVOKABLE void commitReminderTime();
@@ -336,6 +339,7 @@ private:
     bool reminderIsSet = false;
     bool reminderHasRung = false;
     bool showsRemoveReminder = false;
+    bool showsDismissJustDone = false;
     QString reminderSeatTip;
     QString reminderLine;
     bool reminderTimeShownValue = false;

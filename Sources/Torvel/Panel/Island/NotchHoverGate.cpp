@@ -88,6 +88,7 @@ void NotchHoverGate::hoverMoved(double y) {
 }
 
 void NotchHoverGate::pointerLeftTheWindow() {
+    appState.justDonePointerLeftWindow();
     if (stayValue == NotchHoverStay::away) return;
     stayValue = NotchHoverStay::away;
     islandHoverGate(false, std::string(windowExitSource));
