@@ -128,8 +128,8 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     if (has(out.rows, CardContentRow::serverWaitNotice)) out.noticeSentence = session.serverWait->sentence();
 
     CardAccessibilityActions::Inputs actions;
-    // The tap's and the reminders' paths exist; priorities, pins, archive and card homes wait for
-    // their store sides, so those actions are not offered yet.
+    // The tap's, the reminders' and the just-done block's paths exist; priorities, pins, archive and
+    // card homes wait for their store sides, so those actions are not offered yet.
     actions.canJump = true;
     actions.remindersAvailable = true;
     actions.tomorrowActionTime = TomorrowActionTime::shared().label(L10n::shared().currentEffectiveLanguage(), now,
@@ -145,7 +145,8 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     for (const auto& action : CardAccessibilityActions::actions(actions)) {
         using Kind = CardAccessibilityActions::Kind;
         if (action.kind == Kind::jumpToTerminal || action.kind == Kind::removeReminder ||
-            action.kind == Kind::remindIn30Minutes || action.kind == Kind::remindTomorrow) {
+            action.kind == Kind::remindIn30Minutes || action.kind == Kind::remindTomorrow ||
+            action.kind == Kind::dismissJustDone) {
             out.accessibilityActions.push_back(action);
         }
     }

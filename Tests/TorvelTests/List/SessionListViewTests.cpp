@@ -451,3 +451,51 @@ TEST_F(SessionListViewTest, anAnsweredPlateCardCoolsInPlaceAndTheEmptiedPlateFol
     host.settle();
     EXPECT_FALSE(host.item("needsYouZone")->isVisible());
 }
+
+TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsCrossOrActionDismissesIt) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    list.card("w1", "web");
+    AppState& store = *list.test.store;
+    store.refreshDerivedState(list.test.now);
+    store.sessions().at("w1").manuallyDone = true;
+    store.refreshDerivedState(list.test.now);
+    ViewHost host = show(list, true);
+
+    EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"JUST DONE", "API"})) << "the emptied web group goes";
+    const std::vector<QQuickItem*> cards = host.items("sessionCard");
+    ASSERT_EQ(cards.size(), 2u);
+    QQuickItem* api = host.items("groupHeaderRow").back();
+    EXPECT_LT(cards.front()->mapToScene({0, 0}).y(), api->mapToScene({0, 0}).y()) << "the block sits above the groups";
+    const std::vector<QQuickItem*> crosses = host.items("dismissJustDoneButton");
+    ASSERT_EQ(crosses.size(), 2u);
+    EXPECT_TRUE(crosses.front()->isVisible()) << "the seated card keeps its cross's seat";
+    EXPECT_FALSE(crosses.back()->isVisible()) << "a grouped card has no just-done cross";
+
+    const QImage image = grabSettled(host, QStringLiteral("SessionList-just-done-block"));
+    // The block's card shows its tick in the just-done green; the grouped card's stays grey.
+    const auto greenPixels = [&](QQuickItem* seat) {
+        const QRectF area = seat->mapRectToScene(QRectF(0, 0, seat->width(), seat->height()));
+        int green = 0;
+        for (int y = int(area.top()); y < int(area.bottom()); ++y) {
+            for (int x = int(area.left()); x < int(area.right()); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 40) ++green;
+            }
+        }
+        return green;
+    };
+    const std::vector<QQuickItem*> ticks = host.items("railTickSeat");
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_GT(greenPixels(ticks.front()), 10);
+    EXPECT_EQ(greenPixels(ticks.back()), 0);
+
+    QAccessibleActionInterface* actions = actionsOf(host.items("cardAccessibility").front());
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(actions->actionNames().contains("Dismiss from Just done")) << actions->actionNames().join(", ").toStdString();
+    actions->doAction("Dismiss from Just done");
+    host.settle();
+    list.settle();
+    EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
+    EXPECT_TRUE(store.justDone().seatIds().empty());
+}
