@@ -170,10 +170,7 @@ void JustDoneMoments::holdEdges(const Ids& settling, const Causes& edges, const 
         justDoneHolds[id] = std::move(hold);
         if (place) frozen[place->group] = place->drawn;
 
-        if (const auto previous = justDoneHoldWork.find(id); previous != justDoneHoldWork.end()) {
-            *previous->second = false;
-            justDoneHoldWork.erase(previous);
-        }
+        cancelWork(id);
         auto alive = std::make_shared<bool>(true);
         justDoneHoldWork.emplace(id, alive);
         host.schedule(JustDone::holdDuration, [this, alive, id] {
@@ -201,11 +198,8 @@ void JustDoneMoments::momentEnded(const std::string& id) {
 
 void JustDoneMoments::release(const std::string& id) {
     const Announce announce(*this);
-    if (justDoneHolds.erase(id) == 0) return;
-    if (const auto work = justDoneHoldWork.find(id); work != justDoneHoldWork.end()) {
-        *work->second = false;
-        justDoneHoldWork.erase(work);
-    }
+    if (!justDoneHolds.contains(id)) return;
+    dropHold(id);
     if (justDonePointerCardId == id) justDonePointerCardId.reset();
     if (justDoneSessionIds.contains(id)) {
         JustDone::Seats seats = JustDone::arrive(id, {justDoneSeatIds, justDoneSeatOrder});
@@ -295,11 +289,15 @@ void JustDoneMoments::listDrew(TabMembership membership, Orders order) {
     if (!justDoneReturningIds.empty()) justDoneReturnDrawn = true;
 }
 
-void JustDoneMoments::dropHold(const std::string& id) {
+void JustDoneMoments::cancelWork(const std::string& id) {
     if (const auto work = justDoneHoldWork.find(id); work != justDoneHoldWork.end()) {
         *work->second = false;
         justDoneHoldWork.erase(work);
     }
+}
+
+void JustDoneMoments::dropHold(const std::string& id) {
+    cancelWork(id);
     justDoneHolds.erase(id);
 }
 

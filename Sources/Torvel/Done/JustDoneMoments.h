@@ -95,6 +95,7 @@ private:
     void endExpiredWaits(const Ids& expired);
     void leaveSeats(const Ids& ids);
     void publishHeldTabs(const std::optional<Orders>& frozen);
+    void cancelWork(const std::string& id);
     void dropHold(const std::string& id);
     void releaseWaiting(const std::optional<std::string>& pointer);
     bool engaged(const std::string& id) const;

@@ -888,7 +888,11 @@ SessionListDragController::Host SessionListController::dragHost() {
         PanelTooltipCenter::shared().dismiss();
         ConversationPreviewCenter::shared().pointerLeftTheCards();
     };
-    host.moveCard = [this](const MoveActions::CardMove& move, bool announce) { storeCardMove(move, announce); };
+    host.moveCard = [this](const MoveActions::CardMove& move, bool announce) {
+        // The user placed the card: a just-done hold no longer keeps it where it was drawn.
+        if (AppState* target = store()) target->endJustDoneHold(move.sessionId, std::nullopt);
+        storeCardMove(move, announce);
+    };
     host.moveGroup = [this](const GroupDragGeometry::GroupMove& move, bool announce) { moveGroup(move, announce); };
     host.text = sharedTextLookup();
     return host;

@@ -525,3 +525,25 @@ TEST_F(SessionListControllerTest, aSessionTurningDoneLandsInTheJustDoneBlockAndG
     list.settle();
     EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2", "h:web", "c:w1"}));
 }
+
+TEST_F(SessionListControllerTest, movingAHeldCardOneStepEndsItsJustDoneHold) {
+    SessionListTestStore list;
+    AppState& store = *list.test.store;
+    std::vector<std::function<void()>> momentEnds;
+    store.justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
+    list.card("a1", "api");
+    list.card("a2", "api");
+    store.refreshDerivedState(list.test.now);
+    store.setSurface(IslandSurface::sessionList());
+    list.settle();
+    store.sessions().at("a2").manuallyDone = true;
+    store.refreshDerivedState(list.test.now);
+    list.settle();
+    ASSERT_TRUE(store.justDone().holds().contains("a2"));
+    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2"})) << "held where it was drawn";
+
+    list.controller.drag()->moveCard("a2", "api", -1);
+    EXPECT_TRUE(store.justDone().holds().empty());
+    for (const auto& end : momentEnds) end();
+    EXPECT_TRUE(store.justDone().seatIds().empty()) << "the user placed it; its moment's end seats nothing";
+}

@@ -398,8 +398,10 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     host.actions.onUnpark = [target, id] {
         if (target) target->unparkSession(QString::fromStdString(id));
     };
-    host.actions.onTogglePin = [target, pin] {
-        if (target && pin) target->arrangement().togglePinnedSession(*pin);
+    host.actions.onTogglePin = [target, pin, id] {
+        if (!target || !pin) return;
+        target->endJustDoneHold(id, std::nullopt);
+        target->arrangement().togglePinnedSession(*pin);
     };
     host.actions.onBackToFolder = [target, id] {
         if (target) target->arrangement().releaseCardHome(id);
