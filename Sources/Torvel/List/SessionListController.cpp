@@ -888,9 +888,13 @@ SessionListDragController::Host SessionListController::dragHost() {
         PanelTooltipCenter::shared().dismiss();
         ConversationPreviewCenter::shared().pointerLeftTheCards();
     };
-    host.moveCard = [this](const MoveActions::CardMove& move, bool announce) {
-        // The user placed the card: a just-done hold no longer keeps it where it was drawn.
-        if (AppState* target = store()) target->endJustDoneHold(move.sessionId, std::nullopt);
+    // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
+    const auto endHold = [this](const std::string& sessionId) {
+        if (AppState* target = store()) target->endJustDoneHold(sessionId, std::nullopt);
+    };
+    host.cardDragEnded = endHold;
+    host.moveCard = [this, endHold](const MoveActions::CardMove& move, bool announce) {
+        endHold(move.sessionId);
         storeCardMove(move, announce);
     };
     host.moveGroup = [this](const GroupDragGeometry::GroupMove& move, bool announce) { moveGroup(move, announce); };

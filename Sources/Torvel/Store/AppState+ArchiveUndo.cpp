@@ -106,7 +106,9 @@ void AppState::undoLastArchive() {
         for (const std::string& id : liveIds) restore(id);
         releaseDerivedRefresh();
     } else {
-        arrangementValue->undoArrange(std::get<ArrangeReceipt>(*receipt));
+        const ArrangeReceipt& arranged = std::get<ArrangeReceipt>(*receipt);
+        arrangementValue->undoArrange(arranged);
+        for (const std::string& group : arranged.reseatedGroups()) endJustDoneHold(std::nullopt, group);
     }
 
     // Whatever the undo itself pushed stays above the rest.

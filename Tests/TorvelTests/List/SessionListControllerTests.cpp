@@ -526,24 +526,40 @@ TEST_F(SessionListControllerTest, aSessionTurningDoneLandsInTheJustDoneBlockAndG
     EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2", "h:web", "c:w1"}));
 }
 
-TEST_F(SessionListControllerTest, movingAHeldCardOneStepEndsItsJustDoneHold) {
-    SessionListTestStore list;
-    AppState& store = *list.test.store;
-    std::vector<std::function<void()>> momentEnds;
-    store.justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
-    list.card("a1", "api");
-    list.card("a2", "api");
-    store.refreshDerivedState(list.test.now);
-    store.setSurface(IslandSurface::sessionList());
-    list.settle();
-    store.sessions().at("a2").manuallyDone = true;
-    store.refreshDerivedState(list.test.now);
-    list.settle();
-    ASSERT_TRUE(store.justDone().holds().contains("a2"));
-    EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2"})) << "held where it was drawn";
+TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJustDoneHold) {
+    const std::vector<std::pair<std::string, std::function<void(SessionListDragController&)>>> gestures{
+        {"one step up", [](SessionListDragController& drag) { drag.moveCard("a2", "api", -1); }},
+        {"a drag that lands nowhere",
+         [](SessionListDragController& drag) {
+             drag.cardDragChanged("a2", "api", false, 10, 100, 10, 140);
+             drag.cardDragEnded("a2");
+         }},
+        {"a drag called off",
+         [](SessionListDragController& drag) {
+             drag.cardDragChanged("a2", "api", false, 10, 100, 10, 140);
+             drag.cancelCardDrag();
+         }},
+    };
+    for (const auto& [gesture, perform] : gestures) {
+        SCOPED_TRACE(gesture);
+        SessionListTestStore list;
+        AppState& store = *list.test.store;
+        std::vector<std::function<void()>> momentEnds;
+        store.justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
+        list.card("a1", "api");
+        list.card("a2", "api");
+        store.refreshDerivedState(list.test.now);
+        store.setSurface(IslandSurface::sessionList());
+        list.settle();
+        store.sessions().at("a2").manuallyDone = true;
+        store.refreshDerivedState(list.test.now);
+        list.settle();
+        ASSERT_TRUE(store.justDone().holds().contains("a2"));
+        EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2"})) << "held where it was drawn";
 
-    list.controller.drag()->moveCard("a2", "api", -1);
-    EXPECT_TRUE(store.justDone().holds().empty());
-    for (const auto& end : momentEnds) end();
-    EXPECT_TRUE(store.justDone().seatIds().empty()) << "the user placed it; its moment's end seats nothing";
+        perform(*list.controller.drag());
+        EXPECT_TRUE(store.justDone().holds().empty());
+        for (const auto& end : momentEnds) end();
+        EXPECT_TRUE(store.justDone().seatIds().empty()) << "the user took it in hand; its moment's end seats nothing";
+    }
 }

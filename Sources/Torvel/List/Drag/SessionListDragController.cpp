@@ -120,14 +120,17 @@ void SessionListDragController::cardDragEnded(const QString& sessionId) {
                                      destination ? destination->renderedIds : std::vector<std::string>()};
     }
     refresh();
+    host.cardDragEnded(ended.sessionId);
     if (move) host.moveCard(*move, true);
 }
 
 void SessionListDragController::cancelCardDrag() {
     if (!card) return;
     edgeScroll.stop();
+    const std::string sessionId = card->sessionId;
     card.reset();
     refresh();
+    host.cardDragEnded(sessionId);
 }
 
 void SessionListDragController::groupDragChanged(const QString& label, double handleInset, double startX, double startY,

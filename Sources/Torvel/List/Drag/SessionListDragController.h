@@ -62,6 +62,8 @@ public:
         std::function<double(double pointerY)> autoscroll = [](double) { return 0.0; };
         // A drag begins: the hover highlight, the tooltip and the hover well give way.
         std::function<void()> dragBegan = [] {};
+        // A card drag ends, dropped or not.
+        std::function<void(const std::string& sessionId)> cardDragEnded = [](const std::string&) {};
         std::function<void(const MoveActions::CardMove&, bool announce)> moveCard =
             [](const MoveActions::CardMove&, bool) {};
         std::function<void(const GroupDragGeometry::GroupMove&, bool announce)> moveGroup =
