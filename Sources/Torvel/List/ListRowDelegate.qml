@@ -23,6 +23,8 @@ Item {
     required property bool opensSection
     required property var dots
     required property var face
+    required property int blockPlace
+    required property bool closesBlock
 
     property SessionListController controller: null
     property Component cardDelegate: null
@@ -41,6 +43,8 @@ Item {
     NumberAnimation on opacity { from: 0; to: 1; duration: 180 }
 
     readonly property bool isCard: kind === "card"
+    readonly property bool opensBlock: kind === "justDoneHeader"
+    readonly property bool firstRow: opensSection && y === 0
     readonly property bool isGroupHead: (kind === "header" || kind === "strip") && sectionLabel !== ""
 
     function reportHeader() {
@@ -52,6 +56,18 @@ Item {
     onWidthChanged: reportHeader()
     Component.onDestruction: {
         if (row.controller && row.isGroupHead) row.controller.forgetHeaderFrame(row.key, row.sectionLabel)
+    }
+
+    // The just-done block's plate, drawn slice by slice behind its rows and through the gaps
+    // between them.
+    JustDonePlateSegment {
+        visible: row.opensBlock || row.blockPlace >= 0
+        y: row.opensBlock && !row.firstRow ? 10 : 0
+        width: row.width
+        height: row.height - y + (row.closesBlock ? 0 : 6)
+        opens: row.opensBlock
+        closes: row.closesBlock
+        dividerAbove: ChromeBridge.justDoneDividerAbove(row.blockPlace)
     }
 
     GroupDragLift {
@@ -113,7 +129,7 @@ Item {
             userPinned: row.userPinned
             pinnable: row.pinnable
             hovered: row.hovered
-            first: row.opensSection && row.y === 0
+            first: row.firstRow
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
             onPinToggled: row.controller.togglePin(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
@@ -221,9 +237,16 @@ Item {
     }
     Component {
         id: justDoneTitle
-        GroupHeaderRow {
-            title: row.title
-            count: row.count
+        Item {
+            implicitHeight: (row.firstRow ? 0 : 10) + header.implicitHeight
+            JustDoneBlockHeader {
+                id: header
+                y: row.firstRow ? 0 : 10
+                x: 8
+                width: parent.width - 16
+                title: row.title
+                count: row.count
+            }
         }
     }
     Component {

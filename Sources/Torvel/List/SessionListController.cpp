@@ -554,7 +554,8 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
             break;
         }
         case ListRow::Kind::justDoneHeader:
-            content.title = qText(LocalizedCase::uppercased(L10n::text("just_done_zone", lang), lang));
+            // The block's header sets it in capitals.
+            content.title = qText(L10n::text("just_done_zone", lang));
             break;
         case ListRow::Kind::card: {
             auto found = store.sessionMap().find(row.sessionId);

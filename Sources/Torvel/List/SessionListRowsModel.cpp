@@ -41,6 +41,8 @@ QVariant SessionListRowsModel::data(const QModelIndex& index, int role) const {
     case pinnableRole: return content.pinnable;
     case hoveredRole: return content.hovered;
     case opensSectionRole: return content.row.opensSection;
+    case blockPlaceRole: return content.row.blockPlace;
+    case closesBlockRole: return content.row.closesBlock;
     case dotsRole: {
         QVariantList dots;
         for (const CollapsedStripFace::Dot& dot : content.dots) {
@@ -62,7 +64,8 @@ QHash<int, QByteArray> SessionListRowsModel::roleNames() const {
             {countRole, "count"},       {userPinnedRole, "userPinned"},
             {pinnableRole, "pinnable"}, {hoveredRole, "hovered"},
             {opensSectionRole, "opensSection"}, {dotsRole, "dots"},
-            {faceRole, "face"}};
+            {faceRole, "face"},         {blockPlaceRole, "blockPlace"},
+            {closesBlockRole, "closesBlock"}};
 }
 
 void SessionListRowsModel::apply(std::vector<ListRowContent> next) {

@@ -56,6 +56,8 @@ public:
         opensSectionRole,
         dotsRole,
         faceRole,
+        blockPlaceRole,
+        closesBlockRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

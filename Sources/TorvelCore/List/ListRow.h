@@ -18,6 +18,10 @@ struct ListRow {
     std::string sessionId;
     // The first row of its section, which sits closer under the plate.
     bool opensSection = false;
+    // Rows of the just-done block stand on one plate: a card's place among the block's cards (-1
+    // for rows outside it), and the block's last row, where the plate closes.
+    int blockPlace = -1;
+    bool closesBlock = false;
 
     bool operator==(const ListRow&) const = default;
 };

@@ -17,11 +17,15 @@ std::vector<ListRow> listRows(const ListRowsInput& input) {
             rows.push_back({folded ? ListRow::Kind::strip : ListRow::Kind::header,
                             (folded ? "s:" : "h:") + section.label, at, {}});
         }
+        const bool block = section.kind == SectionKind::justDone;
+        int place = 0;
         for (const std::string& id : renderedIds(section, input.collapsedGroups)) {
             rows.push_back({ListRow::Kind::card, "c:" + id, at, id});
+            if (block) rows.back().blockPlace = place++;
         }
         if (section.isArrangeHeld && !folded) rows.push_back({ListRow::Kind::landing, "l:" + section.label, at, {}});
         if (rows.size() > first) rows[first].opensSection = true;
+        if (block) rows.back().closesBlock = true;
     }
     if (input.tabLines && input.tabEmpty) rows.push_back({ListRow::Kind::tabEmptyLine, "t:empty", -1, {}});
     if (input.tabLines && input.tabResidue) rows.push_back({ListRow::Kind::tabResidueLine, "t:residue", -1, {}});

@@ -54,6 +54,14 @@ TEST(ListRows, flattensSectionsIntoHeadersStripsCardsLandingsAndTheLinesBelow) {
     EXPECT_FALSE(rows[3].opensSection);
     EXPECT_TRUE(rows[8].opensSection) << "a bare section opens with its card";
 
+    input.rest.front().ids = {"d1", "d2"};
+    input.rest.front().visibleIds = {"d1", "d2"};
+    const std::vector<ListRow> block = listRows(input);
+    std::vector<std::pair<int, bool>> plate;
+    for (std::size_t at = 0; at < 4; ++at) plate.emplace_back(block[at].blockPlace, block[at].closesBlock);
+    EXPECT_EQ(plate, (std::vector<std::pair<int, bool>>{{-1, false}, {0, false}, {1, true}, {-1, false}}))
+        << "the just-done block's cards are placed on one plate that closes under the last";
+
     input.tabLines = false;
     input.expandLink = false;
     EXPECT_EQ(keysOf(listRows(input)).back(), "c:b1");

@@ -115,30 +115,45 @@ TEST_F(ChromeViews, limitNoticeShowsItsTitleAndReportsBothGestures) {
 
 }
 
-TEST_F(ChromeViews, justDoneBlockDividesRowsAndKeepsItsCount) {
+TEST_F(ChromeViews, justDonePlateSegmentsOpenCloseAndDivideTheRowsTheyStandBehind) {
     struct Case {
-        int rows;
-        int count;
-        std::size_t dividers;
+        const char* slice;
+        bool opens;
+        bool closes;
+        bool dividerAbove;
+        double plateTop;
+        double plateBottom;
     };
-    for (const Case& test : std::vector<Case>{{1, 1, 0}, {3, 3, 2}, {2, 7, 1}}) {
-        ViewHost host(QStringLiteral("Chrome/JustDoneBlock.qml"),
-                      {{"title", "Just done"}, {"count", test.count}, {"ids", ids(test.rows, "s")}}, QSize(400, 200));
-        std::size_t shown = 0;
-        for (QQuickItem* divider : host.items("justDoneDivider")) shown += divider->isVisible() ? 1 : 0;
-        EXPECT_EQ(shown, test.dividers) << test.rows;
-        EXPECT_EQ(textOf(host.item("justDoneCount")), QString::number(test.count));
-        EXPECT_EQ(textOf(host.item("justDoneTitle")), QStringLiteral("JUST DONE"));
-        if (test.rows == 3) {
-            const QImage image = host.grab(QStringLiteral("JustDoneBlock"));
-            QQuickItem* plate = host.item("justDonePlate");
-            const QPointF inside = plate->mapToScene(QPointF(4, plate->height() / 2));
-            EXPECT_TRUE(near(image.pixelColor(inside.toPoint()), qColor(TorvelTheme::justDonePlateFill)))
-                << describe(image.pixelColor(inside.toPoint()));
-            EXPECT_DOUBLE_EQ(plate->x(), 8);
-            EXPECT_DOUBLE_EQ(plate->width(), 400 - 16);
+    // A 60-point row; a side left open reaches 20 points past the slice, where its clip cuts it off.
+    for (const Case& test : std::vector<Case>{{"header", true, false, false, 0, 80},
+                                              {"first card", false, false, false, -20, 80},
+                                              {"middle card", false, false, true, -20, 80},
+                                              {"last card", false, true, true, -20, 60},
+                                              {"header alone", true, true, false, 0, 60}}) {
+        SCOPED_TRACE(test.slice);
+        ViewHost host(QStringLiteral("Chrome/JustDonePlateSegment.qml"),
+                      {{"opens", test.opens}, {"closes", test.closes}, {"dividerAbove", test.dividerAbove}},
+                      QSize(400, 60));
+        QQuickItem* plate = host.item("justDonePlate");
+        EXPECT_DOUBLE_EQ(plate->x(), 8);
+        EXPECT_DOUBLE_EQ(plate->width(), 400 - 16);
+        EXPECT_DOUBLE_EQ(plate->y(), test.plateTop);
+        EXPECT_DOUBLE_EQ(plate->y() + plate->height(), test.plateBottom);
+        EXPECT_EQ(host.item("justDoneDivider")->isVisible(), test.dividerAbove);
+        EXPECT_EQ(host.item("justDoneLightRule")->isVisible(), test.opens);
+        if (test.closes && !test.opens) {
+            const QImage image = host.grab(QStringLiteral("JustDonePlateSegment-last"));
+            const QColor inside = image.pixelColor(QPoint(200, 30));
+            EXPECT_TRUE(near(inside, qColor(TorvelTheme::justDonePlateFill))) << describe(inside);
+            EXPECT_FALSE(near(image.pixelColor(QPoint(9, 59)), qColor(TorvelTheme::justDonePlateEdge)))
+                << "the closing slice rounds its foot";
         }
     }
+
+    ViewHost header(QStringLiteral("Chrome/JustDoneBlockHeader.qml"), {{"title", "Just done"}, {"count", 7}},
+                    QSize(400, 40));
+    EXPECT_EQ(textOf(header.item("justDoneTitle")), QStringLiteral("JUST DONE"));
+    EXPECT_EQ(textOf(header.item("justDoneCount")), QStringLiteral("7"));
 }
 
 TEST_F(ChromeViews, machinedKeyGrowsWithItsCaptionAndReservesNoLampGap) {

@@ -529,14 +529,14 @@ TEST_F(SessionListControllerTest, aSessionTurningDoneLandsInTheJustDoneBlockAndG
 TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJustDoneHold) {
     const std::vector<std::pair<std::string, std::function<void(SessionListDragController&)>>> gestures{
         {"one step up", [](SessionListDragController& drag) { drag.moveCard("a2", "api", -1); }},
-        {"a drag that lands nowhere",
+        {"a drag dropped where it started",
          [](SessionListDragController& drag) {
-             drag.cardDragChanged("a2", "api", false, 10, 100, 10, 140);
+             drag.cardDragChanged("a2", "api", false, 10, 150, 10, 152);
              drag.cardDragEnded("a2");
          }},
         {"a drag called off",
          [](SessionListDragController& drag) {
-             drag.cardDragChanged("a2", "api", false, 10, 100, 10, 140);
+             drag.cardDragChanged("a2", "api", false, 10, 150, 10, 190);
              drag.cancelCardDrag();
          }},
     };
@@ -556,6 +556,8 @@ TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJust
         list.settle();
         ASSERT_TRUE(store.justDone().holds().contains("a2"));
         EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2"})) << "held where it was drawn";
+        list.controller.reportCardFrame("a1", 0, 40, 600, 80);
+        list.controller.reportCardFrame("a2", 0, 126, 600, 80);
 
         perform(*list.controller.drag());
         EXPECT_TRUE(store.justDone().holds().empty());

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace torvel;
 using namespace torvel::testing;
 
@@ -462,7 +465,8 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     store.refreshDerivedState(list.test.now);
     ViewHost host = show(list, true);
 
-    EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"JUST DONE", "API"})) << "the emptied web group goes";
+    EXPECT_EQ(texts(host, "justDoneTitle"), (QStringList{"JUST DONE"}));
+    EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API"})) << "the emptied web group goes";
     const std::vector<QQuickItem*> cards = host.items("sessionCard");
     ASSERT_EQ(cards.size(), 2u);
     QQuickItem* api = host.items("groupHeaderRow").back();
@@ -489,6 +493,16 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     ASSERT_EQ(ticks.size(), 2u);
     EXPECT_GT(greenPixels(ticks.front()), 10);
     EXPECT_EQ(greenPixels(ticks.back()), 0);
+    // The block's card stands on the block's plate, which closes under it.
+    const std::vector<QQuickItem*> slices = host.items("justDonePlateSegment");
+    std::vector<QQuickItem*> shown;
+    std::copy_if(slices.begin(), slices.end(), std::back_inserter(shown), [](QQuickItem* item) { return item->isVisible(); });
+    ASSERT_EQ(shown.size(), 2u) << "the header's slice and the card's";
+    const QRectF card = cards.front()->mapRectToScene(QRectF(0, 0, cards.front()->width(), cards.front()->height()));
+    const QRectF plate = shown.back()->mapRectToScene(QRectF(0, 0, shown.back()->width(), shown.back()->height()));
+    EXPECT_NEAR(plate.bottom(), card.bottom(), 0.5);
+    const QColor behind = image.pixelColor(QPoint(int(card.left()) + 12, int(card.bottom()) - 4));
+    EXPECT_TRUE(near(behind, over(TorvelTheme::justDonePlateFill, TorvelTheme::panelBottom), 6)) << describe(behind);
 
     QAccessibleActionInterface* actions = actionsOf(host.items("cardAccessibility").front());
     ASSERT_TRUE(actions);

@@ -1,0 +1,35 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
+
+// The light rule along the just-done plate's top edge; it takes no clicks.
+Item {
+    id: rule
+
+    readonly property color green: ChromeBridge.color("justDone")
+
+    height: 2.5
+    Accessible.ignored: true
+
+    Effects.DropShadow {
+        anchors.fill: lightRule
+        source: lightRule
+        color: Qt.rgba(rule.green.r, rule.green.g, rule.green.b, 0.2475)
+        radius: 4
+        samples: 9
+        verticalOffset: 2
+    }
+    Rectangle {
+        id: lightRule
+        objectName: "justDoneLightRule"
+        anchors.fill: parent
+        radius: 2
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1 / 3; color: ChromeBridge.color("justDone") }
+            GradientStop { position: 2 / 3; color: ChromeBridge.color("justDone") }
+            GradientStop { position: 1; color: "transparent" }
+        }
+    }
+}
