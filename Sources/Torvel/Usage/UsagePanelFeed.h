@@ -2,9 +2,11 @@
 
 #include "TorvelCore/AccountUsage/UsageCandidate.h"
 #include "TorvelCore/AccountUsage/UsageSelection.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,17 +31,26 @@ public:
         bool operator==(const Readings&) const = default;
     };
 
-    explicit UsagePanelFeed(QObject* parent = nullptr);
+    using Clock = std::function<TimePoint()>;
+
+    // `clock` is the usage time the first pick judges recency by.
+    explicit UsagePanelFeed(QObject* parent = nullptr, Clock clock = {});
 
     static UsagePanelFeed& shared();
 
     const Readings& readings() const { return current; }
+    // New readings; their accounts may make the selection's first pick.
     void setReadings(Readings readings);
+
+    // While "showUsageStats" is on, a selection never initialised ticks its first account from the
+    // current candidates; otherwise nothing changes.
+    void initializeUsageSelectionIfNeeded(TimePoint now);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    Clock clock;
     Readings current;
 };
 

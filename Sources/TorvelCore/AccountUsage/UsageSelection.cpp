@@ -1,5 +1,7 @@
 #include "TorvelCore/AccountUsage/UsageSelection.h"
 
+#include "TorvelCore/AccountUsage/AccountUsageReader.h"
+
 #include <algorithm>
 #include <set>
 
@@ -50,6 +52,29 @@ std::size_t UsageSelection::retainedCount(const std::vector<UsageCandidate>& can
     return static_cast<std::size_t>(std::count_if(orderedIDs.begin(), orderedIDs.end(), [&](const std::string& id) {
         return firstCandidate(candidates, id) == nullptr;
     }));
+}
+
+void UsageSelection::initializeIfNeeded(const std::vector<UsageCandidate>& candidates, TimePoint now) {
+    if (initialized) return;
+    const UsageCandidate* best = nullptr;
+    double bestPressure = 0;
+    for (const UsageCandidate& candidate : candidates) {
+        if (!candidate.meter.isRecent(now)) continue;
+        const double pressure = AccountUsageReader::pressure(candidate.meter, now);
+        const bool wins = !best || pressure > bestPressure ||
+                          (pressure == bestPressure &&
+                           (candidate.meter.accountKey < best->meter.accountKey ||
+                            (candidate.meter.accountKey == best->meter.accountKey &&
+                             // The providers' raw names: "claude" before "codex".
+                             iconSource(candidate.meter.provider) < iconSource(best->meter.provider))));
+        if (wins) {
+            best = &candidate;
+            bestPressure = pressure;
+        }
+    }
+    if (!best) return;
+    initialized = true;
+    if (std::find(orderedIDs.begin(), orderedIDs.end(), best->id) == orderedIDs.end()) orderedIDs.push_back(best->id);
 }
 
 } // namespace torvel

@@ -32,6 +32,11 @@ struct UsageSelection {
     std::vector<UsageCandidate> visible(const std::vector<UsageCandidate>& candidates, TimePoint now) const;
     // Ticked ids without a candidate now.
     std::size_t retainedCount(const std::vector<UsageCandidate>& candidates) const;
+
+    // The first pick: on a selection never initialised, ticks the recently read account closest to
+    // a limit (ties: the smaller account key, then Claude before Codex) and marks it initialised.
+    // Without a recent reading it waits for a later call; `mainID` is left alone.
+    void initializeIfNeeded(const std::vector<UsageCandidate>& candidates, TimePoint now);
 };
 
 } // namespace torvel
