@@ -82,6 +82,12 @@ QVariantList toolDetailLinesForViews(const ToolDetailLayout& layout, const TextL
     return lines;
 }
 
+// On unless the user turned it off.
+bool ApprovalCardModel::nicheSetting() {
+    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    return !defaults->objectForKey("stageNiche") || defaults->boolForKey("stageNiche");
+}
+
 ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* parent)
     : AskCardModel(parent), store(&store), text(std::move(text)) {
     for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged,
@@ -99,6 +105,14 @@ ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* 
     elapsedTimer.setInterval(30'000);
     connect(&elapsedTimer, &QTimer::timeout, this, &ApprovalCardModel::refresh);
     elapsedTimer.start();
+    // The niche follows the setting at once, also while the same request stays on the card.
+    niche = nicheSetting();
+    QPointer<ApprovalCardModel> self(this);
+    nicheObservation = SettingsStore::defaults()->observe("stageNiche", [self](const std::optional<UserDefaults::Value>&) {
+        if (!self || self->niche == nicheSetting()) return;
+        self->niche = nicheSetting();
+        Q_EMIT self->changed();
+    });
     refresh();
 }
 
@@ -143,15 +157,10 @@ void ApprovalCardModel::refresh() {
 
     const auto session = store->sessionMap().find(sessionId);
     const SessionSnapshot* snapshot = session == store->sessionMap().end() ? nullptr : &session->second;
-    std::optional<std::string> title;
-    if (snapshot) {
-        const SessionSnapshot::ResolvedCardTitle resolved = snapshot->resolvedCardTitle(std::nullopt);
-        title = resolved.title;
-    }
+    // The remembered pane name reads better than the folder the title would otherwise fall to.
+    std::optional<std::string> title = store->questionBarName(sessionId);
+    if ((!title || title->empty()) && snapshot) title = snapshot->resolvedCardTitle(std::nullopt).title;
     gutter = snapshot != nullptr;
-    // On unless the user turned it off.
-    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
-    niche = !defaults->objectForKey("stageNiche") || defaults->boolForKey("stageNiche");
     caption = qs(title.value_or(""));
     captionUpper = qs(LocalizedCase::uppercased(title.value_or(""), language));
     swatch = title ? qColor(TorvelTheme::workspaceHue(*title)) : QColor();

@@ -4,6 +4,7 @@
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Approvals/ApprovalCardRules.h"
+#include "TorvelCore/Settings/UserDefaults.h"
 
 #include "Torvel/Approvals/AskCardModel.h"
 
@@ -110,6 +111,7 @@ Q_SIGNALS:
     void shakeRequested();
 
 private:
+    static bool nicheSetting();
     void failJump();
     struct Shown {
         std::string sessionId;
@@ -127,6 +129,7 @@ private:
     bool childAsk = false;
     bool gutter = false;
     bool niche = true;
+    UserDefaults::Observation nicheObservation;
     bool well = false;
     double spacing = 2;
     QVariantList lines, keyList;

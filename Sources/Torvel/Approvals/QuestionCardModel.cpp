@@ -84,9 +84,8 @@ void QuestionCardModel::refresh() {
     const auto session = store->sessionMap().find(sessionId);
     if (session != store->sessionMap().end()) {
         source = qs(session->second.source);
-        const SessionSnapshot::ResolvedCardTitle title = session->second.resolvedCardTitle(std::nullopt);
-        if (title.rung != SessionSnapshot::SessionTitleRung::cwdLeaf) {
-            place = qs(title.title);
+        if (const std::optional<std::string> paneName = store->questionBarName(sessionId)) {
+            place = qs(*paneName);
         } else if (session->second.cwd) {
             place = qs(ApprovalCardRules::lastPathComponent(*session->second.cwd));
             placeFolder = true;

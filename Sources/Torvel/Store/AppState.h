@@ -335,6 +335,15 @@ public:
     // not cover the place the user jumped to; the question stays held.
     void collapseAskSurfaceAfterJump(const std::string& promptId);
 
+    // ===== Ask card name (AppState+QuestionBarName.cpp) =====
+
+    // The name the approval and question cards show for the session: its card title with its
+    // remembered herdr pane name; none without a card, or when the title is only the folder's name.
+    std::optional<std::string> questionBarName(const std::string& forSession) const;
+    // The herdr pane name remembered per card; the herdr roster writes it.
+    const std::map<std::string, std::string>& sessionPaneNames() const { return paneNames; }
+    void setSessionPaneNames(std::map<std::string, std::string> names);
+
     // ===== Carried asks (AppState+CarriedAsks.cpp) =====
 
     // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.
@@ -1046,6 +1055,7 @@ private:
 
     // ----- state
     Sessions sessionStore;
+    std::map<std::string, std::string> paneNames;
     std::vector<PermissionRequest> permissionStore;
     std::vector<QuestionRequest> questionStore;
     std::unique_ptr<SessionListModel> sessionListModel;

@@ -227,6 +227,45 @@ TEST_F(ApprovalCardViews, theCreatureGutterKeepsItsNicheAndFootLightAndOnlyForAK
     EXPECT_FALSE(view.item("approvalCreatureGutter")->isVisible());
 }
 
+TEST_F(ApprovalCardViews, theNicheFollowsItsSettingWhileTheSameRequestStays) {
+    ask(fixture, 1);
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    testing::settleCard(view);
+    QQuickItem* niche = view.item("approvalNiche");
+    QQuickItem* gutter = view.item("approvalCreatureGutter");
+    ASSERT_TRUE(niche->isVisible());
+    const QPointF inNiche = gutter->mapToScene(QPointF(28, 12));
+    const QColor lit = view.grab(QStringLiteral("approval-card-niche-on")).pixelColor(inNiche.toPoint());
+
+    fixture.environment.settings->set(false, "stageNiche");
+    testing::settleCard(view);
+    EXPECT_FALSE(niche->isVisible()) << "no new prompt is needed for the niche to go";
+    EXPECT_TRUE(gutter->isVisible()) << "the creature keeps its column";
+    EXPECT_EQ(gutter->width(), 64);
+    const QColor bare = view.grab(QStringLiteral("approval-card-niche-off")).pixelColor(inNiche.toPoint());
+    EXPECT_TRUE(testing::near(bare, testing::over(TorvelTheme::plateFill, TorvelTheme::panelBottom), 8)) << testing::describe(bare);
+    EXPECT_FALSE(testing::near(bare, lit, 2));
+
+    fixture.environment.settings->removeObject("stageNiche");
+    testing::settleCard(view);
+    EXPECT_TRUE(niche->isVisible()) << "the unset setting reads as on";
+}
+
+TEST_F(ApprovalCardViews, theCaptionNamesTheRememberedPaneAndElseTheCardTitle) {
+    ask(fixture, 1);
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    testing::settleCard(view);
+    EXPECT_EQ(model.captionTitle(), QStringLiteral("project-s0")) << "without a name the folder still captions the card";
+
+    store.setSessionPaneNames({{"s0", "api-server"}});
+    testing::settleCard(view);
+    view.grab(QStringLiteral("approval-card-pane-name"));
+    EXPECT_EQ(model.captionTitle(), QStringLiteral("api-server"));
+    EXPECT_EQ(testing::textOf(view.item("approvalCaption")), QStringLiteral("API-SERVER"));
+}
+
 TEST_F(ApprovalCardViews, aMissedJumpSoundsThroughTheSoundManagerNotTheQuietHoursPath) {
     ask(fixture, 1);
     std::vector<std::string> played;

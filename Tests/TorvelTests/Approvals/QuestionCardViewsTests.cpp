@@ -102,6 +102,21 @@ TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestio
     EXPECT_EQ(fixture.replies().at("s").size(), 1u) << "the answer went to the agent";
 }
 
+TEST_F(QuestionCardViews, theHeaderNamesTheRememberedPaneInPlaceOfTheFolder) {
+    notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    testing::settleCard(view);
+    EXPECT_EQ(testing::textOf(view.item("questionPlace")), QStringLiteral("s"));
+    EXPECT_TRUE(model.placeIsFolder());
+
+    store.setSessionPaneNames({{"s", "api-server"}});
+    testing::settleCard(view);
+    view.grab(QStringLiteral("question-card-pane-name"));
+    EXPECT_EQ(testing::textOf(view.item("questionPlace")), QStringLiteral("api-server"));
+    EXPECT_FALSE(model.placeIsFolder()) << "only the pane name shows, without the folder symbol";
+}
+
 TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderWithOther) {
     askUserQuestion("s", JSON::array({askItem("Colours?", {"Red", "Green", "Blue"}, true)}));
     QuestionCardModel model(store);

@@ -1,0 +1,23 @@
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+std::optional<std::string> AppState::questionBarName(const std::string& forSession) const {
+    const auto session = sessionStore.find(forSession);
+    if (session == sessionStore.end()) return std::nullopt;
+    const auto paneName = paneNames.find(forSession);
+    const SessionSnapshot::ResolvedCardTitle title = session->second.resolvedCardTitle(
+        paneName == paneNames.end() ? std::nullopt : std::optional<std::string_view>(paneName->second));
+    // The folder's own name says nothing the card's folder line does not.
+    if (title.rung == SessionSnapshot::SessionTitleRung::cwdLeaf) return std::nullopt;
+    return title.title;
+}
+
+void AppState::setSessionPaneNames(std::map<std::string, std::string> names) {
+    if (names == paneNames) return;
+    ObservationBatch batch(*this);
+    paneNames = std::move(names);
+    touch(touchedSessions);
+}
+
+} // namespace torvel
