@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Torvel.Chrome
 import Torvel.Panel
@@ -60,6 +62,13 @@ Item {
                         color: ChromeBridge.color("textSecondary")
                         font: ChromeBridge.appFont(11, "medium")
                     }
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: row.modelData.tooltip
+                    HoverHandler {
+                        id: rowHover
+                        onHoveredChanged: footer.model.usageRowHovered(row.modelData.id, rowHover.hovered,
+                                                                       row.mapToItem(null, 0, 0, row.width, row.height))
+                    }
                     Row {
                         id: figures
                         anchors.right: parent.right
@@ -78,6 +87,15 @@ Item {
                             fill: row.modelData.weekFill
                             hue: row.modelData.weekHue
                             hueAlpha: row.modelData.hueAlpha
+                        }
+                        Text {
+                            objectName: "usageRowTrailing"
+                            visible: text.length > 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.modelData.trailing
+                            textFormat: Text.PlainText
+                            color: ChromeBridge.color("textTertiary")
+                            font: ChromeBridge.appFont(10, "regular")
                         }
                     }
                 }

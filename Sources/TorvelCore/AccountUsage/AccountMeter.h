@@ -1,9 +1,11 @@
 #pragma once
 
+#include "TorvelCore/AccountUsage/ClaudeUsageTotals.h"
 #include "TorvelCore/AccountUsage/MeterProvider.h"
 #include "TorvelCore/AccountUsage/RateWindows.h"
 #include "TorvelCore/Support/Time.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@ struct AccountMeter {
     std::optional<std::string> tierLabel;
     std::optional<RateWindows> windows;
     std::optional<TimePoint> fetchedAt;
+    ClaudeUsageTotals fiveHourTokens;
+    ClaudeUsageTotals todayTokens;
+    // Output tokens per recent hour, oldest first.
+    std::vector<std::int64_t> hourlySparkline;
     std::vector<std::string> sourceDirs;
     bool isSignedOut = false;
     MeterProvider provider = MeterProvider::claude;
@@ -31,6 +37,8 @@ struct AccountMeter {
 
     // A fetch time says a reading exists, with or without windows.
     bool hasReading() const { return fetchedAt.has_value(); }
+    // Either period counted a message.
+    bool hasTokens() const { return fiveHourTokens.messageCount != 0 || todayTokens.messageCount != 0; }
     // Fetched at most 30 minutes before `now`; a fetch time after `now` counts as recent.
     bool isRecent(TimePoint now) const;
 };

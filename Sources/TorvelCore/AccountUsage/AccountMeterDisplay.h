@@ -2,6 +2,7 @@
 
 #include "TorvelCore/AccountUsage/AccountMeter.h"
 #include "TorvelCore/AccountUsage/UsageDisplayValue.h"
+#include "TorvelCore/AccountUsage/UsageTimeContext.h"
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/Time.h"
 #include "TorvelCore/Theme/ThemeColor.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torvel {
 
@@ -42,11 +44,40 @@ struct AccountMeterDisplay {
     bool isWithheld = false;
     // Withheld while a reading is on its way.
     bool isAwaiting = false;
+    // The hourly output tokens as bars, when any hour counted some; else empty.
+    std::string activityText;
+    // The hint at the end of a row: "no signal" without windows, else the time to the weekly
+    // reset while it lies ahead, else empty.
+    std::string trailingText;
+    // The hover text: the account, each window's sentence, the notes, the local token totals of
+    // the five hours and of today with the activity bars, and the reading's age.
+    std::string tooltip;
+    // Present once the reading is more than 600 s old.
+    std::optional<std::string> visibleAgeText;
+    std::optional<std::string> staleAgeText;
+    // Why the meter has no windows; absent when it has them.
+    std::optional<std::string> absenceText;
+    // The last 12 hourly counts, each within 0...1,000,000,000.
+    std::vector<std::int64_t> activityBuckets;
+    bool showsActivity = false;
+    std::optional<std::string> activitySpoken;
 
     bool operator==(const AccountMeterDisplay&) const = default;
 
+    // `timeContext` writes reset times; without one, the wording's locale, the process's own zone
+    // and the 24-hour clock.
     static AccountMeterDisplay make(const AccountMeter& meter, TimePoint now, const PanelStrings& strings,
-                                    UsageDisplayValue displayValue, bool withholdsOldFigures, bool awaitingReading);
+                                    UsageDisplayValue displayValue, bool withholdsOldFigures, bool awaitingReading,
+                                    const std::optional<UsageTimeContext>& timeContext = std::nullopt);
+
+    // "Not signed in on this Mac" for a Claude meter signed in nowhere that has no reading.
+    static std::optional<std::string> signIn(const AccountMeter& meter, const PanelStrings& strings);
+    // "Usage checks off in this folder" for a Claude meter whose checks are off, without the
+    // sign-in note, while its reading is not fresh.
+    static std::optional<std::string> checksOff(const AccountMeter& meter, TimePoint now, const PanelStrings& strings);
+
+    // One glyph of "▁▂▃▄▅▆▇█" per value, scaled to the largest; 0 and below are the lowest.
+    static std::string sparklineText(const std::vector<std::int64_t>& values);
 
     // The account's short name: a Claude account by the part of its e-mail before "@", else by
     // its key (a folder's last component, or the key's first 8 characters); a Codex account by its

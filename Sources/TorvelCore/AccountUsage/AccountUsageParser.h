@@ -2,11 +2,13 @@
 
 #include "TorvelCore/AccountUsage/AccountIdentity.h"
 #include "TorvelCore/AccountUsage/RateWindows.h"
+#include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/Bytes.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <optional>
+#include <string>
 
 // Pure readers of the usage and identity data that agents and other tools leave on disk. Bad
 // input never fails loudly: the answer is absent (or `corrupt` for identities).
@@ -41,5 +43,13 @@ std::optional<LimitsReading> parseLimitsObject(const JSON& object);
 
 IdentityParse parseIdentity(const Bytes& bytes);
 IdentityParse parseIdentityObject(const JSON& object);
+
+// The age of a reading in whole minutes below an hour, hours below 48 hours, else days (at most
+// 999999); a reading from the future is 0 minutes old.
+std::string ageString(TimePoint fetchedAt, TimePoint now, const PanelStrings& strings);
+
+// The time left until a reset: "<1h" below an hour (also once passed), then whole hours ("5h"),
+// from a day on whole days up to "999d".
+std::string resetShorthand(TimePoint resetsAt, TimePoint now);
 
 } // namespace torvel::AccountUsageParser

@@ -12,7 +12,7 @@ UsagePanelPresentation make(const Inputs& inputs, const PanelStrings& strings) {
     const auto row = [&](const UsageCandidate& candidate) {
         return UsagePanelPresentation::Row{candidate.id,
                                            AccountMeterDisplay::make(candidate.meter, inputs.now, strings, value, true,
-                                                                     inputs.readingPending)};
+                                                                     inputs.readingPending, inputs.timeContext)};
     };
 
     UsagePanelPresentation presentation;

@@ -3,6 +3,7 @@
 #include "TorvelCore/AccountUsage/UsageCandidate.h"
 #include "TorvelCore/AccountUsage/UsagePanelPresentation.h"
 #include "TorvelCore/AccountUsage/UsageSelection.h"
+#include "TorvelCore/AccountUsage/UsageTimeContext.h"
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -25,6 +26,8 @@ struct Inputs {
     std::vector<std::string> loginNotices;
     // The usage time: now while expanded.
     TimePoint now{};
+    // How reset times are written; the app passes the live context.
+    std::optional<UsageTimeContext> timeContext;
     // The account whose details drawer is open.
     std::optional<std::string> openDetailsAccount;
 };

@@ -194,7 +194,9 @@ void NotchPanelModel::rebuildUsage() {
     inputs.loginNotices = readings.loginNotices;
     inputs.now = inputs.expanded ? std::chrono::system_clock::now() : TimePoint{};
     inputs.openDetailsAccount = readings.openDetailsAccount;
-    usageValue = IslandUsagePresentation::make(inputs, L10nPanelStrings());
+    const L10nPanelStrings strings;
+    if (inputs.expanded) inputs.timeContext = UsageTimeContext::live(strings);
+    usageValue = IslandUsagePresentation::make(inputs, strings);
 }
 
 PanelHeightBudget& NotchPanelModel::budget() { return heightBudget ? *heightBudget : localUsageBudget; }
@@ -522,6 +524,8 @@ QVariantMap accountMap(const UsagePanelPresentation::Row& row) {
             {"fiveHue", hue(display.fiveHourHue)},
             {"weekHue", hue(display.sevenDayHue)},
             {"hueAlpha", display.hueAlpha},
+            {"trailing", qText(display.trailingText)},
+            {"tooltip", qText(display.tooltip)},
             {"withheld", display.isWithheld},
             {"awaiting", display.isAwaiting}};
 }
@@ -542,6 +546,15 @@ QVariantList NotchPanelModel::usageRows() const {
     QVariantList rows;
     for (const UsagePanelPresentation::Row& row : usageValue.accounts) rows.push_back(accountMap(row));
     return rows;
+}
+
+void NotchPanelModel::usageRowHovered(const QString& accountId, bool entered, const QRectF& anchor) {
+    const std::string id = accountId.toStdString();
+    const auto row = std::find_if(usageValue.accounts.begin(), usageValue.accounts.end(),
+                                  [&](const UsagePanelPresentation::Row& candidate) { return candidate.id == id; });
+    auto site = usageTooltipSites.try_emplace(id, UUID::random()).first;
+    tooltipCenter()->hover(site->second, row == usageValue.accounts.end() ? std::string() : row->display.tooltip, anchor,
+                           entered);
 }
 
 QString NotchPanelModel::usageOrphanLine() const { return qText(usageValue.orphanLine.value_or("")); }

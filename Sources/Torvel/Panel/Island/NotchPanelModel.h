@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -231,6 +233,8 @@ public:
     Q_INVOKABLE void reportBriefHeight(double height, double displayScale);
     // The usage footer's natural height, for the height budget.
     Q_INVOKABLE void reportUsageHeight(double height, double displayScale);
+    // The pointer entered or left a usage row; its tooltip is the account's details.
+    Q_INVOKABLE void usageRowHovered(const QString& accountId, bool entered, const QRectF& anchor);
     // The question card's draft and focus changes for its prompt. `answers` maps question positions
     // in decimal to the chosen answers.
     Q_INVOKABLE void questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
@@ -270,6 +274,8 @@ private:
     MotionPreference* motion;
     UsagePanelFeed* usageFeed;
     UsagePanelPresentation usageValue;
+    // One tooltip site per account row.
+    std::map<std::string, UUID> usageTooltipSites;
     std::unique_ptr<NotchHoverGate> hoverGate;
     std::unique_ptr<ApprovalCardModel> approvalCardModel;
     std::unique_ptr<QuestionCardModel> questionCardModel;

@@ -78,9 +78,11 @@ protected:
             AccountMeter meter;
             meter.accountKey = "uuid-" + email;
             meter.email = email;
-            meter.windows = RateWindows{RateWindow{fiveHour, fixture.now + std::chrono::hours(2), 300},
-                                        RateWindow{week, fixture.now + std::chrono::hours(48), 10080}};
-            meter.fetchedAt = std::chrono::system_clock::now() - std::chrono::minutes(1);
+            // The usage area reads the wall clock, not the store's.
+            const TimePoint wall = std::chrono::system_clock::now();
+            meter.windows = RateWindows{RateWindow{fiveHour, wall + std::chrono::hours(2), 300},
+                                        RateWindow{week, wall + std::chrono::hours(49), 10080}};
+            meter.fetchedAt = wall - std::chrono::minutes(1);
             return meter;
         };
         UsagePanelFeed::Readings readings;
@@ -248,6 +250,20 @@ TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheRowsUnde
     const std::vector<QQuickItem*> labels = host().items("usageRowLabel");
     EXPECT_EQ(textOf(labels[0]), QStringLiteral("ann"));
     EXPECT_EQ(textOf(labels[1]), QStringLiteral("bo"));
+    // Each row ends on the time to its weekly reset, and its details are its tooltip.
+    const std::vector<QQuickItem*> hints = host().items("usageRowTrailing");
+    ASSERT_EQ(hints.size(), 2u);
+    EXPECT_EQ(textOf(hints[0]), QStringLiteral("resets 2d"));
+    EXPECT_GT(hints[0]->mapToScene(QPointF()).x(), labels[0]->mapToScene(QPointF(labels[0]->width(), 0)).x());
+    const QString details = rows[0]->property("modelData").toMap().value("tooltip").toString();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("ann@x.io\n5-hour limit: 70% left (30% used). Resets "))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Read 1 m ago"))) << details.toStdString();
+    PanelTooltipCenter& tooltips = *model->tooltipCenter();
+    model->usageRowHovered(QStringLiteral("A"), true, QRectF(10, 100, 200, 22));
+    EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current().has_value(); }, 2)) << "the bubble shows after its delay";
+    if (tooltips.current()) EXPECT_EQ(QString::fromStdString(tooltips.current()->text), details);
+    model->usageRowHovered(QStringLiteral("A"), false, QRectF(10, 100, 200, 22));
+    EXPECT_FALSE(tooltips.current()) << "leaving the row hides it at once";
     const std::vector<QQuickItem*> lines = host().items("usageLine");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(textOf(lines[0]), QStringLiteral("1 selected account has no data on this Mac right now."));
