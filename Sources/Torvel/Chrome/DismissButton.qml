@@ -39,8 +39,14 @@ Item {
         anchors.fill: parent
         enabled: button.presentation === "button"
         hoverEnabled: true
+        acceptedButtons: Qt.NoButton
         onContainsMouseChanged: button.pointerInSeat = containsMouse
-        onClicked: button.activated()
+    }
+    // A handler takes the press: it still gets it under a list row's drag handler.
+    TapHandler {
+        enabled: button.presentation === "button"
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.activated()
     }
 
     onPresentationChanged: if (presentation !== "button") pointerInSeat = false

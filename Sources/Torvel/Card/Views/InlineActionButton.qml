@@ -50,9 +50,11 @@ Item {
         border.color: Qt.rgba(1, 1, 1, button.enabled ? 0.25 : 0.12)
     }
 
-    MouseArea {
-        anchors.fill: parent
+    // A handler, not a mouse area: in the list a row's drag handler lies over the card, and only
+    // handlers still get the press under it. The button takes the press, so the card's tap does not.
+    TapHandler {
         enabled: button.enabled
-        onClicked: button.activate()
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.activate()
     }
 }

@@ -82,18 +82,24 @@ Item {
         }
 
         // A tap anywhere on the card, paddings included. It lies under the rows, so their own
-        // buttons take their clicks first.
+        // buttons take their clicks first. The area only follows the pointer: the tap is a
+        // handler's, which still gets the press under the list row's drag handler, where an
+        // item's press would not.
         MouseArea {
             objectName: "cardTapArea"
             anchors.fill: parent
             hoverEnabled: true
+            acceptedButtons: Qt.NoButton
             onContainsMouseChanged: card.model.hovered = containsMouse
             onPositionChanged: function(mouse) {
                 const at = mapToItem(card, mouse.x, mouse.y)
                 card.model.pointerMoved(at.x, at.y, card.frameOf(identityRow),
                                         card.frameOf(card.model.asking ? askRailPlaceholder : controlRun))
             }
-            onClicked: card.model.click()
+        }
+        TapHandler {
+            objectName: "cardTap"
+            onTapped: card.model.click()
         }
 
         RowLayout {
@@ -699,8 +705,13 @@ Item {
                             objectName: "doneTickArea"
                             anchors.fill: parent
                             hoverEnabled: true
+                            acceptedButtons: Qt.NoButton
                             onContainsMouseChanged: card.model.tickPointerInSeat = containsMouse
-                            onClicked: card.model.pressDoneTick()
+                        }
+                        // The seat takes the press, so the card's own tap stays out of it.
+                        TapHandler {
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: card.model.pressDoneTick()
                         }
                     }
                 }

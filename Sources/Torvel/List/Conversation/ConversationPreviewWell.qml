@@ -163,10 +163,11 @@ Item {
                 color: CardParts.token("textTertiary")
             }
 
-            MouseArea {
-                anchors.fill: parent
+            // A handler: under a list row's drag handler only handlers still get the press.
+            TapHandler {
                 enabled: well.interactive
-                onClicked: well.closeRequested()
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: well.closeRequested()
             }
         }
     }

@@ -209,6 +209,12 @@ protected:
         return window;
     }
 
+    void hover(int x, int y) {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
+                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+        xcb_flush(connection);
+    }
+
     void click(int x, int y) {
         xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
                             static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
@@ -429,6 +435,48 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
         EXPECT_GE(greenPixels(shot, {card.first, card.first + 30}, shot.width() / 2), 20)
             << "card at " << card.first;
     }
+}
+
+// A left click on a card control in the open list: the list row's drag handler lies over the
+// card, and the control must still get the press.
+TEST_F(PanelWindowX11, aClickOnACardsDoneTickInTheOpenListMarksItDone) {
+    launch();
+    const xcb_window_t panel = waitForPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    const std::map<std::string, std::string> bridgeEnvironment{
+        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"}, {"PATH", "/usr/bin:/bin"}};
+    testing::BridgeRun run(bridgeEnvironment,
+                           R"({"hook_event_name":"UserPromptSubmit","session_id":"s-web","cwd":"/home/dev/web","prompt":"go"})");
+    EXPECT_TRUE(waitFor([&] { return run.poll(); }, 10));
+
+    const QColor face(0x1F, 0x22, 0x29);
+    QRect frame;
+    QPoint tick;
+    const auto tickGreen = [&] {
+        const QImage shot = screenshot(frame);
+        const QImage seat = shot.isNull() ? QImage() : shot.copy(QRect(tick - frame.topLeft() - QPoint(10, 10), QSize(20, 20)));
+        return seat.isNull() ? 0 : greenPixels(seat, {0, seat.height()}, seat.width());
+    };
+    // The pointer rests on the island, then on the card's done ring, so the list stays open.
+    const bool shown = waitFor(
+        [&] {
+            frame = geometry(panel);
+            hover(frame.center().x(), 8);
+            const QImage shot = screenshot(frame);
+            const std::vector<std::pair<int, int>> cards =
+                shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
+            if (cards.size() != 1) return false;
+            tick = frame.topLeft() + QPoint(frame.width() - 59, cards.front().first + 16);
+            return true;
+        },
+        10);
+    ASSERT_TRUE(shown) << appLog();
+    hover(tick.x(), tick.y());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(tickGreen(), 5) << "a working card's ring is grey";
+    click(tick.x(), tick.y());
+    EXPECT_TRUE(waitFor([&] { return tickGreen() >= 5; }, 5)) << "the tick turns green: the card is marked done";
+    screenshot(frame).save(QString::fromStdString(artefactFolder() + "/panel-window-ticked-card.png"));
 }
 
 // The closed island's width: its black run along the top row, outwards from the frame's middle.
