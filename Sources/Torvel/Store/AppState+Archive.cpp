@@ -95,10 +95,4 @@ void AppState::archiveTabNamed(const QString& tab) {
     if (const std::optional<PanelTab> named = PanelTabs::fromRaw(tab.toStdString())) archiveTab(*named);
 }
 
-void AppState::noteAppCardRestored(const std::string& sessionId, TimePoint at) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || sessionId == "cowork:vm") return;
-    if (card->second.source == "claudechat" || card->second.source == "cowork") appCardRestoredAt[sessionId] = at;
-}
-
 } // namespace torvel

@@ -93,11 +93,8 @@ void AppState::undoLastArchive() {
     list.pop_back();
     Q_EMIT archiveUndoStackChanged();
 
-    const TimePoint now = statusEngine().clock()();
     const auto restore = [&](const std::string& sessionId) {
-        if (!unarchiveCard(sessionId)) return;
-        noteAppCardRestored(sessionId, now);
-        scheduleSave();
+        if (unarchiveCard(sessionId)) scheduleSave();
     };
     if (const auto* card = std::get_if<ArchiveUndoOffer>(&*receipt)) {
         restore(card->sessionId);

@@ -57,24 +57,4 @@ void AppState::noteListOrder(ListOrder order) {
     lastListOrderValue = std::move(order);
 }
 
-QStringList AppState::justDoneSessionIdsForViews() const {
-    QStringList ids;
-    for (const std::string& id : justDoneMoments.sessionIds()) ids << QString::fromStdString(id);
-    return ids;
-}
-
-QStringList AppState::justDoneSeatOrderForViews() const {
-    QStringList ids;
-    for (const std::string& id : justDoneMoments.seatOrder()) ids << QString::fromStdString(id);
-    return ids;
-}
-
-QVariantMap AppState::doneMomentTokensForViews() const {
-    QVariantMap tokens;
-    for (const auto& [id, token] : justDoneMoments.momentTokens()) {
-        tokens.insert(QString::fromStdString(id), static_cast<qlonglong>(token));
-    }
-    return tokens;
-}
-
 } // namespace torvel

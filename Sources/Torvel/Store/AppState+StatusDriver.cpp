@@ -243,7 +243,6 @@ void AppState::driverSessionRemoved(const std::string& sessionId) {
     transcriptTailer.detach(sessionId);
     modelReadRetryAt.erase(sessionId);
     gitProbes.forget(sessionId);
-    appCardRestoredAt.erase(sessionId);
     codexAppAsks.erase(sessionId);
     forgetJumpFailure(sessionId);
     reminders.forget(sessionId);

@@ -184,7 +184,6 @@ public:
     std::map<std::string, std::function<void()>> settleGraceTasks;  // cancels the card's settle grace
     std::map<std::string, std::string> attachedTranscriptPaths;
     std::map<std::string, TimePoint> modelReadRetryAt;
-    std::map<std::string, TimePoint> appCardRestoredAt;
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
@@ -546,9 +545,6 @@ public:
     void archiveSessionByHand(const std::string& sessionId);
     Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
     Q_INVOKABLE void archiveTabNamed(const QString& tab);
-    // A restored Claude desktop chat or Cowork card keeps its place a while though the app no
-    // longer lists it: the restore time starts that grace.
-    void noteAppCardRestored(const std::string& sessionId, TimePoint at);
 
 Q_SIGNALS:
     void archivedRowCountChanged();
@@ -756,12 +752,7 @@ public:
 
     // Cards in their five-minute just-done moment, the block's seats in lane order, each card's
     // count of done moments (a new one replays its glow) and the token that moves seated cards.
-    Q_PROPERTY(QStringList justDoneSessionIds READ justDoneSessionIdsForViews NOTIFY justDoneChanged)
-    Q_PROPERTY(QStringList justDoneSeatOrder READ justDoneSeatOrderForViews NOTIFY justDoneChanged)
-    Q_PROPERTY(QVariantMap doneMomentTokens READ doneMomentTokensForViews NOTIFY justDoneChanged)
-    Q_PROPERTY(qint64 justDoneMoveToken READ justDoneMoveToken NOTIFY justDoneChanged)
     const JustDoneMoments& justDone() const { return justDoneMoments; }
-    qint64 justDoneMoveToken() const { return justDoneMoments.moveToken(); }
     // Run by every derived-state refresh, holding new edges while the list is on screen.
     void observeDoneEdges(TimePoint now, bool holding);
     // The list came on screen.
@@ -783,9 +774,6 @@ Q_SIGNALS:
 
 private:
     JustDoneMoments::Host justDoneHost();
-    QStringList justDoneSessionIdsForViews() const;
-    QStringList justDoneSeatOrderForViews() const;
-    QVariantMap doneMomentTokensForViews() const;
 
     JustDoneMoments justDoneMoments{justDoneHost()};
 
