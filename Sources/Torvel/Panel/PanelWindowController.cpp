@@ -51,6 +51,9 @@ PanelWindowController::Live::Live(PanelWindowController& owner, AppState& appSta
 }
 
 PanelWindowController::Live::~Live() {
+    // Nothing deferred or observed reaches the controller once its state goes: the views that go
+    // below still tell the store, and what the store tells back would meet a half-destroyed panel.
+    owner = nullptr;
     // The platform's handlers hold this guard weakly, so nothing it tells later reaches the controller.
     settingsObservers.clear();
     QObject::disconnect(gateObserver);

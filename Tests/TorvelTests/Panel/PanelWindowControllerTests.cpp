@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -638,3 +639,31 @@ TEST_F(PanelWindowControllerTest, survivesAMoveWithItsWindowAndObservers) {
 } // namespace torvel
 
 #include "PanelWindowControllerTests.moc"
+
+namespace torvel {
+namespace {
+
+// Tearing the panel down unmounts the open list's cards, and each card that goes closes its
+// popovers through the store: what the store then tells must not reach the half-destroyed panel.
+TEST_F(PanelWindowControllerTest, goesAwayWithTheListOpenWithoutTouchingItsOwnRemains) {
+    shownPanel();
+    setCards(3, false);
+    store.setSurface(IslandSurface::sessionList());
+    QQuickItem* root = controller().hostingView()->rootItem();
+    ASSERT_NE(root, nullptr);
+    const std::function<int(QQuickItem*)> cards = [&](QQuickItem* under) {
+        int count = 0;
+        for (QQuickItem* child : under->childItems())
+            count += (child->objectName() == QStringLiteral("sessionCard")) + cards(child);
+        return count;
+    };
+    ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 3; }, 2.0)) << "the open list shows its cards";
+    const std::size_t regionsBefore = platform->islands.size();
+
+    made.reset();
+
+    EXPECT_EQ(platform->islands.size(), regionsBefore) << "no island region is handed out for a window that is going";
+}
+
+} // namespace
+} // namespace torvel
