@@ -59,15 +59,17 @@ Item {
     }
 
     // The just-done block's plate, drawn slice by slice behind its rows and through the gaps
-    // between them.
-    JustDonePlateSegment {
-        visible: row.opensBlock || row.blockPlace >= 0
+    // between them. Only the block's rows build one: its light rule's glow is no small item.
+    Loader {
+        active: row.opensBlock || row.blockPlace >= 0
         y: row.opensBlock && !row.firstRow ? 10 : 0
         width: row.width
         height: row.height - y + (row.closesBlock ? 0 : 6)
-        opens: row.opensBlock
-        closes: row.closesBlock
-        dividerAbove: ChromeBridge.justDoneDividerAbove(row.blockPlace)
+        sourceComponent: JustDonePlateSegment {
+            opens: row.opensBlock
+            closes: row.closesBlock
+            dividerAbove: ChromeBridge.justDoneDividerAbove(row.blockPlace)
+        }
     }
 
     GroupDragLift {

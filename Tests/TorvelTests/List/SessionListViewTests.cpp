@@ -494,10 +494,9 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     EXPECT_GT(greenPixels(ticks.front()), 10);
     EXPECT_EQ(greenPixels(ticks.back()), 0);
     // The block's card stands on the block's plate, which closes under it.
-    const std::vector<QQuickItem*> slices = host.items("justDonePlateSegment");
-    std::vector<QQuickItem*> shown;
-    std::copy_if(slices.begin(), slices.end(), std::back_inserter(shown), [](QQuickItem* item) { return item->isVisible(); });
-    ASSERT_EQ(shown.size(), 2u) << "the header's slice and the card's";
+    // Rows outside the block build no slice at all: each would carry the light rule's glow.
+    const std::vector<QQuickItem*> shown = host.items("justDonePlateSegment");
+    ASSERT_EQ(shown.size(), 2u) << "the header's slice and the card's, and none for the groups' rows";
     const QRectF card = cards.front()->mapRectToScene(QRectF(0, 0, cards.front()->width(), cards.front()->height()));
     const QRectF plate = shown.back()->mapRectToScene(QRectF(0, 0, shown.back()->width(), shown.back()->height()));
     EXPECT_NEAR(plate.bottom(), card.bottom(), 0.5);
