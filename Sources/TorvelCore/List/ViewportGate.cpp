@@ -13,7 +13,7 @@ bool nearViewport(double top, double height, double width, double visibleTop, do
 
 bool buildsItem(bool built, double top, double height, double visibleTop, double visibleHeight) {
     if (!(visibleHeight > 0)) return true;
-    const double reach = std::max(band, visibleHeight) * (built ? 2 : 1);
+    const double reach = std::max(band, visibleHeight / 2) * (built ? 2 : 1);
     const double bottom = top + std::max(0.0, height);
     return top < visibleTop + visibleHeight + reach && bottom > visibleTop - reach;
 }

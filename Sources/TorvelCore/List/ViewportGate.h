@@ -9,9 +9,10 @@ inline constexpr double band = 96;
 // scroll view (no visible height), counts as near.
 bool nearViewport(double top, double height, double width, double visibleTop, double visibleHeight);
 // Whether a card of the list is built as a real item now, or stands as a placeholder of its height.
-// Cards within one visible height above or below the visible part are built; a built card stays
-// built until it is two visible heights away, so the height it takes on when built cannot undo
-// it. Outside any scroll view (no visible height) every card is built.
+// Cards within half a visible height (at least the band) above or below the visible part are
+// built, so a card is ready a little before it scrolls in while a long list holds few built
+// cards; a built card stays built until it is twice that away, so the height it takes on when
+// built cannot undo it. Outside any scroll view (no visible height) every card is built.
 bool buildsItem(bool built, double top, double height, double visibleTop, double visibleHeight);
 // Gating only switches animations off: with the gate off they run as the surroundings allow.
 bool animationsActive(bool enabled, bool inherited, bool near);

@@ -36,7 +36,7 @@ TEST(ViewportGate, theGateOnlyEverSwitchesAnimationsOff) {
     EXPECT_TRUE(ViewportGate::animationsActive(true, true, true));
 }
 
-TEST(ViewportGate, cardsAreBuiltWithinAViewportOfTheVisiblePartAndUnbuiltOnlyTwoAway) {
+TEST(ViewportGate, cardsAreBuiltWithinHalfAViewportOfTheVisiblePartAndUnbuiltOnlyAWholeOneAway) {
     // The visible part spans 1000 to 1300 of the document: 300 high.
     struct Case {
         const char* name;
@@ -46,13 +46,13 @@ TEST(ViewportGate, cardsAreBuiltWithinAViewportOfTheVisiblePartAndUnbuiltOnlyTwo
     };
     const std::vector<Case> cases{
         {"visible", false, 1100, true},
-        {"top just within a viewport below", false, 1590, true},
-        {"top a viewport and more below", false, 1610, false},
-        {"bottom just within a viewport above", false, 630, true},
-        {"bottom a viewport and more above", false, 610, false},
-        {"built, a viewport and more below", true, 1610, true},
-        {"built, two viewports and more below", true, 1910, false},
-        {"built, two viewports and more above", true, 300, false},
+        {"top just within half a viewport below", false, 1440, true},
+        {"top half a viewport and more below", false, 1460, false},
+        {"bottom just within half a viewport above", false, 780, true},
+        {"bottom half a viewport and more above", false, 760, false},
+        {"built, half a viewport and more below", true, 1460, true},
+        {"built, a viewport and more below", true, 1610, false},
+        {"built, a viewport and more above", true, 600, false},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(ViewportGate::buildsItem(each.built, each.top, 80, 1000, 300), each.builds) << each.name;
