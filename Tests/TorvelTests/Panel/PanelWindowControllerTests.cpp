@@ -10,6 +10,7 @@
 #include "Torvel/Panel/PanelWindowController.h"
 #include "Torvel/Panel/ScreenDetector.h"
 #include "Torvel/Platform/UnavailablePanelPlatform.h"
+#include "Torvel/Store/Popovers/PanelPopover.h"
 
 #include <gtest/gtest.h>
 
@@ -643,12 +644,13 @@ TEST_F(PanelWindowControllerTest, survivesAMoveWithItsWindowAndObservers) {
 namespace torvel {
 namespace {
 
-// Tearing the panel down unmounts the open list's cards, and each card that goes closes its
-// popovers through the store: what the store then tells must not reach the half-destroyed panel.
-TEST_F(PanelWindowControllerTest, goesAwayWithTheListOpenWithoutTouchingItsOwnRemains) {
+// Tearing the panel down unmounts the completion card, whose card closes its rename popover through
+// the store; the popover held the card's deadline, so the store folds the island: what it tells
+// then must not reach the half-destroyed panel.
+TEST_F(PanelWindowControllerTest, goesAwayWithoutTouchingItsOwnRemainsWhenItsCardsTellTheStoreOnTheWay) {
     shownPanel();
-    setCards(3, false);
-    store.setSurface(IslandSurface::sessionList());
+    setCards(1, false);
+    store.setSurface(IslandSurface::completionCard("working-0"));
     QQuickItem* root = controller().hostingView()->rootItem();
     ASSERT_NE(root, nullptr);
     const std::function<int(QQuickItem*)> cards = [&](QQuickItem* under) {
@@ -657,11 +659,15 @@ TEST_F(PanelWindowControllerTest, goesAwayWithTheListOpenWithoutTouchingItsOwnRe
             count += (child->objectName() == QStringLiteral("sessionCard")) + cards(child);
         return count;
     };
-    ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 3; }, 2.0)) << "the open list shows its cards";
+    ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 1; }, 2.0)) << "the completion card shows its card";
+    store.panelPopoverDidOpen(PanelPopover::rename("working-0"));
+    store.showNextCompletionOrCollapse();
+    ASSERT_TRUE(store.completionDeadlineHeldByPopover());
     const std::size_t regionsBefore = platform->islands.size();
 
     made.reset();
 
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "the unmounted popover let the deadline fold the island";
     EXPECT_EQ(platform->islands.size(), regionsBefore) << "no island region is handed out for a window that is going";
 }
 
