@@ -65,11 +65,14 @@ Item {
         y: row.opensBlock && !row.firstRow ? 10 : 0
         width: row.width
         height: row.height - y + (row.closesBlock ? 0 : 6)
+        // The linter of Qt 6.4 does not see a delegate's own id from the components inside it.
+        // qmllint disable unqualified
         sourceComponent: JustDonePlateSegment {
             opens: row.opensBlock
             closes: row.closesBlock
             dividerAbove: ChromeBridge.justDoneDividerAbove(row.blockPlace)
         }
+        // qmllint enable unqualified
     }
 
     GroupDragLift {
