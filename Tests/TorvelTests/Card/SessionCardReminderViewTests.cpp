@@ -16,6 +16,7 @@ namespace torvel {
 namespace {
 
 using testing::AppStateTestStore;
+using testing::findItem;
 using testing::near;
 using testing::qColor;
 using testing::textOf;
@@ -102,6 +103,10 @@ TEST_F(SessionCardReminderViews, theTimePopoverOpensOnTheNextFullHourAndSetsWhat
     auto* window = qobject_cast<QQuickWindow*>(host->root()->findChild<QObject*>(QStringLiteral("reminderTimeWindow")));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
+    QQuickItem* fields = findItem(window->contentItem(), QStringLiteral("reminderTimePopover"));
+    ASSERT_TRUE(fields) << "the window holds the time's fields";
+    EXPECT_EQ(fields->property("hour").toString(), QStringLiteral("10")) << "seeded from the card";
+    EXPECT_GT(window->width(), 100) << "the window takes the fields' size";
     EXPECT_EQ(store.panelPopoversOpenCount(), 1);
     EXPECT_EQ(store.engagedCardIds(), std::set<std::string>{"s1"});
     EXPECT_EQ(model->property("reminderMinute").toString(), QStringLiteral("00"));

@@ -827,10 +827,11 @@ Item {
         shown: card.model.reminderTimeShown
         onDismissed: card.model.cancelReminderTime()
 
-        // Made afresh at every opening, so it starts from the fields the card seeded.
-        Loader {
-            active: card.model.reminderTimeShown
-            sourceComponent: ReminderTimePopover {
+        // Made afresh at every opening, so it starts from the fields the card seeded. (A repeater,
+        // as a loader cannot make this file's bound components.)
+        Repeater {
+            model: card.model.reminderTimeShown ? 1 : 0
+            delegate: ReminderTimePopover {
                 hour: card.model.reminderHour
                 minute: card.model.reminderMinute
                 isPM: card.model.reminderIsPM
