@@ -176,7 +176,7 @@ TEST_F(CardViews, identityLineShowsStateTitleMarkAndIds) {
         EXPECT_TRUE(host.item(shown)->isVisible()) << shown;
     }
     for (const char* hidden : {"conversationDisclosure", "workspaceSwatch", "askCaption", "sessionLabel"}) {
-        EXPECT_FALSE(host.item(hidden)->isVisible()) << hidden;
+        EXPECT_FALSE(host.item(hidden) && host.item(hidden)->isVisible()) << hidden;
     }
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Fix <b>login</b>"));
     EXPECT_FALSE(title->property("truncated").toBool());
@@ -201,7 +201,7 @@ TEST_F(CardViews, askRowLeadsWithTheWorkspaceSwatch) {
     present(line);
     CardViewHost host(QStringLiteral("SessionIdentityLine.qml"), {{"model", QVariant::fromValue(line.model.get())}});
     for (const char* hidden : {"statusDot", "conversationDisclosure", "identityTitle", "stateWord"}) {
-        EXPECT_FALSE(host.item(hidden)->isVisible()) << hidden;
+        EXPECT_FALSE(host.item(hidden) && host.item(hidden)->isVisible()) << hidden;
     }
     QQuickItem* swatch = host.item("workspaceSwatch");
     ASSERT_TRUE(swatch && swatch->isVisible());

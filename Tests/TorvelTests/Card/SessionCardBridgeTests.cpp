@@ -87,7 +87,7 @@ TEST_F(SessionCardWithBridge, theHeadCardsDenyAnswersItsBridgeWhileTheNextCardWa
     EXPECT_EQ(second.exitStatus, 0);
     EXPECT_TRUE(store.permissions().empty());
     behind->settle();
-    EXPECT_FALSE(behind->item("approvalRows")->isVisible()) << "the answered card drops its approval rows";
+    EXPECT_EQ(behind->item("approvalRows"), nullptr) << "the answered card drops its approval rows";
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(SessionCardViews, drawsThePlainCardWithFaceBorderAndChips) {
     EXPECT_EQ(textOf(required(*host, "metaChip-yolo")), QStringLiteral("YOLO"));
     EXPECT_EQ(textOf(required(*host, "metaChip-clock")), QStringLiteral("<1m"));
     EXPECT_EQ(textOf(required(*host, "recalledMessage")), QStringLiteral("add the tests"));
-    EXPECT_FALSE(required(*host, "approvalRows")->isVisible());
+    EXPECT_EQ(host->item("approvalRows"), nullptr) << "a card that asks nothing builds no approval rows";
 
     const double middle = frame->height() / 2;
     models.back()->setHovered(true);

@@ -314,12 +314,16 @@ Item {
                         font: CardParts.systemFont(card.model.smallSize, "bold")
                     }
 
-                    ApprovalRows {
-                        visible: card.shows("approval")
-                        model: card.model
-                        rowSpacing: card.model.rowSpacing
-                        Layout.fillWidth: true
-                        Layout.rightMargin: -card.lane
+                    // Built only while the card asks: most cards of a long list never do. (A
+                    // repeater, as a loader cannot make this file's bound components.)
+                    Repeater {
+                        model: card.shows("approval") ? 1 : 0
+                        delegate: ApprovalRows {
+                            model: card.model
+                            rowSpacing: card.model.rowSpacing
+                            Layout.fillWidth: true
+                            Layout.rightMargin: -card.lane
+                        }
                     }
 
                     ColumnLayout {

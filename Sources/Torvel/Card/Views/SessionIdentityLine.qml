@@ -47,16 +47,22 @@ RowLayout {
         }
     }
 
-    ConversationDisclosure {
-        id: disclosure
-        visible: line.model.leadingMark === "disclosure"
+    // Built only where the line leads with it: its glows are the line's heaviest part.
+    Loader {
+        active: line.model.leadingMark === "disclosure"
+        visible: active
         Layout.preferredWidth: 12
         Layout.preferredHeight: 12
-        isOpen: line.conversationOpen
-        stateInk: line.model.askRow ? CardParts.token("needsYou") : line.model.dotInk
-        isAtRest: !line.model.askRow && !line.model.dotFilled
-        reduceMotion: line.reduceMotion
-        onToggled: line.toggleConversation()
+        // The linter of Qt 6.4 does not see a file's ids from the components inside it.
+        // qmllint disable unqualified
+        sourceComponent: ConversationDisclosure {
+            isOpen: line.conversationOpen
+            stateInk: line.model.askRow ? CardParts.token("needsYou") : line.model.dotInk
+            isAtRest: !line.model.askRow && !line.model.dotFilled
+            reduceMotion: line.reduceMotion
+            onToggled: line.toggleConversation()
+        }
+        // qmllint enable unqualified
     }
 
     Text {
