@@ -52,7 +52,9 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
     BridgeRun allowed(environment.bridgeEnvironment(), permissionRequest("s-b", "ls -la"));
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 2; }, 10));
+    // One at a time, so the queue holds them in this order: each key below answers the head.
     BridgeRun always(environment.bridgeEnvironment(), permissionRequest("s-c", "make"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 3; }, 10));
     BridgeRun denied(environment.bridgeEnvironment(), permissionRequest("s-d", "make install"));
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 4; }, 10));
     if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
