@@ -46,7 +46,7 @@ void stop(pid_t pid) {
 
 std::unique_ptr<XvfbDisplay> XvfbDisplay::start(std::string& skipReason, std::string& failure) {
     if (::access(executable, X_OK) != 0) {
-        skipReason = std::string(executable) + " is not installed";
+        skipReason = std::string(executable).append(" is not installed");
         return nullptr;
     }
     int pipeEnds[2];

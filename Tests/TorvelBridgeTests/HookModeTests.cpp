@@ -272,8 +272,11 @@ TEST_F(HookMode, endsEarlyWithoutSendingOrPrinting) {
         expectSilentSuccess(outcome, testCase.name);
         EXPECT_LT(outcome.seconds, 3.0) << testCase.name;
         EXPECT_TRUE(listener.finish().empty()) << testCase.name;
-        if (testCase.logged.empty()) EXPECT_EQ(log(), "") << testCase.name;
-        else EXPECT_NE(log().find("] " + testCase.logged + "\n"), std::string::npos) << testCase.name << ": " << log();
+        if (testCase.logged.empty()) {
+            EXPECT_EQ(log(), "") << testCase.name;
+        } else {
+            EXPECT_NE(log().find("] " + testCase.logged + "\n"), std::string::npos) << testCase.name << ": " << log();
+        }
     }
 }
 

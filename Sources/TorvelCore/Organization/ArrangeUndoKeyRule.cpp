@@ -1,5 +1,7 @@
 #include "TorvelCore/Organization/ArrangeUndoKeyRule.h"
 
+#include <utility>
+
 namespace torvel::ArrangeUndoKeyRule {
 
 bool handled(const Facts& facts) {
@@ -8,10 +10,18 @@ bool handled(const Facts& facts) {
 }
 
 std::string logLine(const Facts& facts, bool handled) {
-    auto flag = [](bool value) { return value ? "1" : "0"; };
-    return std::string("arrange-undo-key handled=") + flag(handled) + " chord=" + flag(facts.chord) +
-           " panel=" + flag(facts.panel) + " text=" + flag(facts.text) + " hidden=" + flag(facts.hidden) +
-           " list=" + flag(facts.list) + " receipt=" + flag(facts.receipt) + " repeat=" + flag(facts.autoRepeat);
+    const std::pair<const char*, bool> flags[] = {
+        {"handled", handled},     {"chord", facts.chord},   {"panel", facts.panel},
+        {"text", facts.text},     {"hidden", facts.hidden}, {"list", facts.list},
+        {"receipt", facts.receipt}, {"repeat", facts.autoRepeat},
+    };
+    std::string line = "arrange-undo-key";
+    for (const auto& [name, value] : flags) {
+        line += ' ';
+        line += name;
+        line += value ? "=1" : "=0";
+    }
+    return line;
 }
 
 } // namespace torvel::ArrangeUndoKeyRule

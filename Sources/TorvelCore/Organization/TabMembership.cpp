@@ -23,7 +23,8 @@ TabMembership TabMembership::holding(const std::map<std::string, std::set<PanelT
         if (tabs.empty()) continue;
         std::set<std::string>* sets[] = {&result.working, &result.pending, &result.done, &result.priority};
         const PanelTab kinds[] = {PanelTab::working, PanelTab::pending, PanelTab::done, PanelTab::priority};
-        if (std::none_of(std::begin(sets), std::end(sets), [&](const auto* set) { return set->contains(id); })) continue;
+        const std::string& sessionId = id; // clang 14 cannot capture a structured binding
+        if (std::none_of(std::begin(sets), std::end(sets), [&](const auto* set) { return set->contains(sessionId); })) continue;
         for (std::size_t i = 0; i < 4; ++i) {
             if (tabs.contains(kinds[i])) {
                 sets[i]->insert(id);

@@ -92,7 +92,7 @@ void serve(const std::shared_ptr<CoreType>& core, const std::string& role) {
 } // namespace
 
 SerialQueue::SerialQueue(std::string_view role) : core(std::make_shared<Core>()) {
-    core->label = std::string(Log::subsystem) + "." + std::string(role);
+    core->label.append(Log::subsystem).append(".").append(role);
     worker = std::thread([core = core, role = std::string(role)] { serve(core, role); });
 }
 

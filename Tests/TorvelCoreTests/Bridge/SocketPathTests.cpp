@@ -34,8 +34,8 @@ TEST(SocketPath, fitsSunPathCountsUTF8Bytes) {
     const Case cases[] = {
         {std::string(103, 'a'), true},
         {std::string(104, 'a'), false},
-        {std::string(101, 'a') + "\u00E9", true},   // 103 bytes
-        {std::string(102, 'a') + "\u00E9", false},  // 104 bytes, 103 characters
+        {std::string(101, 'a').append("\u00E9"), true},   // 103 bytes
+        {std::string(102, 'a').append("\u00E9"), false},  // 104 bytes, 103 characters
         {"", true},
     };
     for (const auto& c : cases) EXPECT_EQ(SocketPath::fitsSunPath(c.path), c.fits) << c.path.size();

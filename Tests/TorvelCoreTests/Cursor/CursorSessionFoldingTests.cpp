@@ -29,7 +29,7 @@ TEST(CursorSessionFolding, readsTheParentConversationFromTheFolderAfterTheLastTr
          "/x/agent-transcripts/11111111-2222-3333-4444-555555555555/agent-transcripts/" + std::string(parentId) + "/a",
          parentId},
         {"not a uuid", transcriptIn("0A1b2C3d-4e5F-6789-abcd-EF012345678"), std::nullopt},
-        {"uuid with a tail", transcriptIn(std::string(parentId) + "x"), std::nullopt},
+        {"uuid with a tail", transcriptIn(std::string(parentId).append("x")), std::nullopt},
         {"non-hex digit", transcriptIn("gA1b2C3d-4e5F-6789-abcd-EF0123456789"), std::nullopt},
         {"ends with the transcripts folder", "/home/me/agent-transcripts", std::nullopt},
         {"other letter case", "/home/me/Agent-Transcripts/" + std::string(parentId) + "/a", std::nullopt},

@@ -33,7 +33,7 @@ struct InstallerFixtureHome {
     // Oh My Pi extension is the Pi extension's file).
     static std::optional<std::string> bundledPluginSource(std::string_view name) {
         const std::string file = name == "torvel-omp.ts" ? std::string("torvel-pi.ts") : std::string(name);
-        std::ifstream stream(std::string(TORVEL_RESOURCES_DIR) + "/plugins/" + file, std::ios::binary);
+        std::ifstream stream(std::string(TORVEL_RESOURCES_DIR).append("/plugins/").append(file), std::ios::binary);
         if (!stream) return std::nullopt;
         std::stringstream buffer;
         buffer << stream.rdbuf();

@@ -44,7 +44,7 @@ TEST(ConfigInstaller, kimiTablesAreAppendedAndUninstallGivesTheUsersFileBack) {
     const CLIConfig kimi = builtIn(home, "kimi");
     ASSERT_TRUE(ConfigInstaller::installExternalHooks(kimi, home.host));
     const std::string installed = *home.read(".kimi/config.toml");
-    EXPECT_TRUE(Text::contains(installed, std::string(ConfigInstaller::kimiLegacyMarker) + "\n# hooks = []\n")) << installed;
+    EXPECT_TRUE(Text::contains(installed, std::string(ConfigInstaller::kimiLegacyMarker).append("\n# hooks = []\n"))) << installed;
     EXPECT_TRUE(Text::contains(installed, "[[hooks]]\nevent = \"Stop\"\ncommand = \"say done\"")) << "the user's table stays";
     EXPECT_TRUE(Text::contains(installed, "[[hooks]]\nevent = \"PreToolUse\"\ncommand = \"" + home.path(".torvel/torvel-bridge") +
                                               " --source kimi\"\ntimeout = 5\nmatcher = \".*\""));

@@ -108,7 +108,7 @@ TEST(ToolDescription, showsTheHostOfAFetchedAddress) {
         {"a bad port", call("WebFetch", R"({"url":"https://example.org:80x/"})"), "https://example.org:80x/"},
         {"a bad escape", call("WebFetch", R"({"url":"https://example.org/%zz"})"), "https://example.org/%zz"},
         {"cut by characters, not bytes",
-         call("WebFetch", R"({"url":")" + std::string(39, 'a') + "\u00e9\u00e9\"}"), std::string(39, 'a') + "\u00e9"},
+         call("WebFetch", R"({"url":")" + std::string(39, 'a') + "\u00e9\u00e9\"}"), std::string(39, 'a').append("\u00e9")},
         {"no url falls back", call("WebFetch", R"({"href":"https://x.org"})"), std::nullopt},
     });
 }

@@ -85,7 +85,9 @@ TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOff
 
         EXPECT_EQ(testing::textOf(view.item("approvalHeader")), QStringLiteral("NEEDS YOU"));
         EXPECT_EQ(view.item("approvalQueueTag")->isVisible(), !testCase.tag.isEmpty());
-        if (!testCase.tag.isEmpty()) EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), testCase.tag);
+        if (!testCase.tag.isEmpty()) {
+            EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), testCase.tag);
+        }
         EXPECT_EQ(testing::textOf(view.item("approvalHeadline")), QStringLiteral("List files"));
         EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("ls -la"));
         EXPECT_EQ(view.items("toolDetailLine").size(), 1u) << "the headline already shows the description";

@@ -128,7 +128,7 @@ TEST(HookInstaller, liveInstallConnectsTheAgentsOnceAndASecondLaunchWritesNothin
     const HookInstaller installer = HookInstaller::live();
     EXPECT_TRUE(installer.install());
     // The plugins come from the resources compiled into the app.
-    const std::string resources = std::string(TORVEL_RESOURCES_DIR) + "/plugins/";
+    const std::string resources = std::string(TORVEL_RESOURCES_DIR).append("/plugins/");
     for (const auto& [installed, resource] : std::vector<std::pair<const char*, const char*>>{
              {".config/opencode/plugins/torvel.js", "torvel-opencode.js"},
              {".pi/agent/extensions/torvel.ts", "torvel-pi.ts"},

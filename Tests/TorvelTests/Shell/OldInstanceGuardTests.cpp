@@ -145,8 +145,8 @@ GuardRun runGuard(const std::vector<InstanceScript>& scripts, double secondsPerS
 }
 
 const std::string startLine(int count) {
-    return std::to_string(count) + " running instance(s) of es.mirelund.torvel found — ending them before reading "
-                                   "shared state";
+    return std::to_string(count).append(" running instance(s) of es.mirelund.torvel found — ending them before reading "
+                                        "shared state");
 }
 const std::string quitLine = "Old instance quit; the shared session file is ours";
 const std::string forcedLine = "Old instance ignored the quit request and was force-terminated";

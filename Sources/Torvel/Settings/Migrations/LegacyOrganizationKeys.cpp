@@ -34,7 +34,9 @@ void store(UserDefaults& defaults, std::string_view key, const JSON& json) {
 } // namespace
 
 std::string noWorkspacePrefix() {
-    return std::string(PanelGrouping::noWorkspaceHeader) + std::string(PanelGrouping::headerSeparator);
+    std::string prefix(PanelGrouping::noWorkspaceHeader);
+    prefix += PanelGrouping::headerSeparator;
+    return prefix;
 }
 
 std::optional<std::vector<std::string>> labels(const UserDefaults& defaults, std::string_view key) {

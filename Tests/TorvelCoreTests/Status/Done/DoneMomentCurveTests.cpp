@@ -29,9 +29,15 @@ TEST(DoneMomentCurve, risesHoldsAndSettlesOnTheFootLight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         const auto f = frame(c.time);
-        if (c.glow >= 0) EXPECT_NEAR(f.glow, c.glow, 1e-9);
-        if (c.edgeGlow >= 0) EXPECT_NEAR(f.edgeGlow, c.edgeGlow, 1e-9);
-        if (c.footGlow >= 0) EXPECT_NEAR(f.footGlow, c.footGlow, 1e-9);
+        if (c.glow >= 0) {
+            EXPECT_NEAR(f.glow, c.glow, 1e-9);
+        }
+        if (c.edgeGlow >= 0) {
+            EXPECT_NEAR(f.edgeGlow, c.edgeGlow, 1e-9);
+        }
+        if (c.footGlow >= 0) {
+            EXPECT_NEAR(f.footGlow, c.footGlow, 1e-9);
+        }
     }
 }
 

@@ -36,7 +36,9 @@ TEST(JustDone, causeSaysWhyACardIsDoneAndOnlyAManualMarkOrAnExitOpensTheWindow) 
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JustDone::cause(card(c.manual, c.exitSealed), c.presented), c.cause) << c.name;
-        if (c.cause) EXPECT_EQ(JustDone::opensWindow(*c.cause), c.opens) << c.name;
+        if (c.cause) {
+            EXPECT_EQ(JustDone::opensWindow(*c.cause), c.opens) << c.name;
+        }
     }
     EXPECT_FALSE(JustDone::opensWindow(DoneCause::declared));
     EXPECT_TRUE(JustDone::waitsForPointer(DoneCause::closed));

@@ -175,7 +175,9 @@ TEST_F(NotchHoverGateTest, storedDelaysAreClampedAndTheCollapseNeverComesSoonerT
         gate().hoverMoved(4);
         SCOPED_TRACE(c.expandWait);
         EXPECT_EQ(gate().phase() == NotchHoverPhase::prehover, c.prehoverMs > 0);
-        if (c.prehoverMs > 0) EXPECT_EQ(gate().phaseMilliseconds(), c.prehoverMs);
+        if (c.prehoverMs > 0) {
+            EXPECT_EQ(gate().phaseMilliseconds(), c.prehoverMs);
+        }
         EXPECT_DOUBLE_EQ(clock->armedSeconds.back(), c.expandWait);
         gate().hoverEnded();
     }

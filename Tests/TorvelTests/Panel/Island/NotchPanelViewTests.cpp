@@ -64,8 +64,10 @@ protected:
     // Waits out the fades, and the width morph until the island is `width` wide.
     void settle(std::optional<double> width = std::nullopt) {
         runEventLoopFor(0.3);
-        if (width) EXPECT_TRUE(runEventLoopUntil([&] { return std::abs(host().item("island")->width() - *width) < 1e-6; }, 3))
-            << host().item("island")->width();
+        if (width) {
+            EXPECT_TRUE(runEventLoopUntil([&] { return std::abs(host().item("island")->width() - *width) < 1e-6; }, 3))
+                << host().item("island")->width();
+        }
     }
 
     QColor pixel(const QImage& image, QQuickItem* item, QPointF at) const {
@@ -261,7 +263,9 @@ TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheRowsUnde
     PanelTooltipCenter& tooltips = *model->tooltipCenter();
     model->usageRowHovered(QStringLiteral("A"), true, QRectF(10, 100, 200, 22));
     EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current().has_value(); }, 2)) << "the bubble shows after its delay";
-    if (tooltips.current()) EXPECT_EQ(QString::fromStdString(tooltips.current()->text), details);
+    if (tooltips.current()) {
+        EXPECT_EQ(QString::fromStdString(tooltips.current()->text), details);
+    }
     model->usageRowHovered(QStringLiteral("A"), false, QRectF(10, 100, 200, 22));
     EXPECT_FALSE(tooltips.current()) << "leaving the row hides it at once";
     const std::vector<QQuickItem*> lines = host().items("usageLine");

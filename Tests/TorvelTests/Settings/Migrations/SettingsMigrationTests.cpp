@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view oldDomain = "es.mirelund.torvel";
 
 std::shared_ptr<UserDefaults> oldDomainBeside(const TemporarySettings& settings) {
-    return UserDefaults::atFilePath(settings.path(std::string(oldDomain) + ".json"));
+    return UserDefaults::atFilePath(settings.path(std::string(oldDomain).append(".json")));
 }
 
 } // namespace
