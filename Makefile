@@ -8,6 +8,11 @@ deps:
 	@scripts/install-deps
 
 CCACHE := $(shell command -v ccache 2>/dev/null)
+# Paths inside the tree are hashed relative to it, so every clone of it shares one cache, and the
+# precompiled headers are cached too.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CCACHE_FLAGS = $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Extra cmake settings for a new build folder; CI passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
 CONFIGURE_FLAGS ?=
