@@ -1,6 +1,6 @@
-#include "TorvelCore/Organization/PanelGroupDerivation.h"
-#include "TorvelCore/Organization/PanelViewFilter.h"
-#include "TorvelCore/Organization/TabLens.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
+#include "TorvelCore/Organization/Tabs/PanelViewFilter.h"
+#include "TorvelCore/Organization/Tabs/TabLens.h"
 
 #include <benchmark/benchmark.h>
 

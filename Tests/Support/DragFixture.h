@@ -2,7 +2,7 @@
 
 #include "TorvelCore/List/Drag/DragFrameIndex.h"
 #include "TorvelCore/List/Drag/DragSection.h"
-#include "TorvelCore/Organization/PanelGrouping.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 
 #include <string>
 #include <vector>

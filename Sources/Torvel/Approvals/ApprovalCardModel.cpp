@@ -11,8 +11,8 @@
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ToolDetailLayout.h"
-#include "TorvelCore/Organization/CardClockLabels.h"
-#include "TorvelCore/Organization/ElapsedLabel.h"
+#include "TorvelCore/Organization/Presentation/CardClockLabels.h"
+#include "TorvelCore/Organization/Presentation/ElapsedLabel.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 

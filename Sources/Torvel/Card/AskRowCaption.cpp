@@ -1,6 +1,6 @@
 #include "Torvel/Card/AskRowCaption.h"
 
-#include "TorvelCore/Organization/PanelGrouping.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 #include "TorvelCore/Text/Text.h"
 
 namespace torvel::AskRowCaption {

@@ -9,8 +9,8 @@
 #include "TorvelCore/Card/SubagentRail.h"
 #include "TorvelCore/Card/TomorrowActionTime.h"
 #include "TorvelCore/Jump/JumpFailureSentence.h"
-#include "TorvelCore/Organization/CardClockLabels.h"
-#include "TorvelCore/Organization/PanelPresentation.h"
+#include "TorvelCore/Organization/Presentation/CardClockLabels.h"
+#include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 #include "TorvelCore/Status/Done/ReminderRules.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

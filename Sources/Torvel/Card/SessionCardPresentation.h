@@ -8,7 +8,7 @@
 #include "TorvelCore/Card/CardChip.h"
 #include "TorvelCore/Card/CardContentRow.h"
 #include "TorvelCore/Card/CardFacts.h"
-#include "TorvelCore/Organization/PresentedSession.h"
+#include "TorvelCore/Organization/Presentation/PresentedSession.h"
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Theme/ThemeColor.h"

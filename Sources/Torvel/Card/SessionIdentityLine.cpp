@@ -5,7 +5,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
 #include "TorvelCore/Card/CardFacts.h"
-#include "TorvelCore/Organization/PanelPresentation.h"
+#include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

@@ -3,7 +3,7 @@
 #include "Torvel/Panel/KeyablePanel.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Log/Log.h"
-#include "TorvelCore/Organization/ArrangeUndoKeyRule.h"
+#include "TorvelCore/Organization/Drops/ArrangeUndoKeyRule.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>

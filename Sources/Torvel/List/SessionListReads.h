@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Organization/PanelGroups.h"
+#include "TorvelCore/Organization/Grouping/PanelGroups.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <QPointer>

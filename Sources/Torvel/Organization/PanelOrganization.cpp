@@ -1,9 +1,9 @@
 #include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Shell/StandInLog.h"
-#include "TorvelCore/Organization/PanelGroupDerivation.h"
-#include "TorvelCore/Organization/PanelPinsStore.h"
-#include "TorvelCore/Organization/SessionPinKey.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
+#include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
+#include "TorvelCore/Organization/Grouping/SessionPinKey.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Done/SessionDoneSeal.h"
 

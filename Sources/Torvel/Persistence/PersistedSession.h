@@ -7,7 +7,7 @@
 #include "TorvelCore/Session/SessionTitleSource.h"
 #include "TorvelCore/Status/Done/DoneActivityFrontier.h"
 #include "TorvelCore/Status/LimitStall.h"
-#include "TorvelCore/Organization/ProjectAssociation.h"
+#include "TorvelCore/Organization/Projects/ProjectAssociation.h"
 #include "TorvelCore/Status/Driver/ServerWait.h"
 #include "TorvelCore/Status/Progress/SubagentProgress.h"
 #include "TorvelCore/Support/JSON.h"

@@ -1,8 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
 #include "TorvelCore/Liveness/ArchivedRows.h"
-#include "TorvelCore/Organization/TabLens.h"
-#include "TorvelCore/Organization/TabTidyPlan.h"
+#include "TorvelCore/Organization/Tabs/TabLens.h"
+#include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "TorvelCore/Organization/PanelPresentation.h"
+#include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 
 namespace torvel {
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Store/Rotation/MostActiveSession.h"
-#include "TorvelCore/Organization/PanelGroupDerivation.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Panel/CollapsedPill.h"
 
 namespace torvel {

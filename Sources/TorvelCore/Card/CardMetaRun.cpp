@@ -1,9 +1,9 @@
 #include "TorvelCore/Card/CardMetaRun.h"
 
 #include "TorvelCore/Card/CardFacts.h"
-#include "TorvelCore/Organization/CardClockLabels.h"
-#include "TorvelCore/Organization/ElapsedLabel.h"
-#include "TorvelCore/Organization/PanelGroupDerivation.h"
+#include "TorvelCore/Organization/Presentation/CardClockLabels.h"
+#include "TorvelCore/Organization/Presentation/ElapsedLabel.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

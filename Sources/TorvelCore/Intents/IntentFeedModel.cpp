@@ -1,6 +1,6 @@
 #include "TorvelCore/Intents/IntentFeedModel.h"
 
-#include "TorvelCore/Organization/PanelPresentation.h"
+#include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 
 #include <utility>
 

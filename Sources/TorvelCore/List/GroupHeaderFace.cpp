@@ -1,7 +1,7 @@
 #include "TorvelCore/List/GroupHeaderFace.h"
 
 #include "TorvelCore/List/Drag/AppGroupRule.h"
-#include "TorvelCore/Organization/PanelFamily.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
 
 namespace torvel::SessionListView::GroupHeaderFace {
 

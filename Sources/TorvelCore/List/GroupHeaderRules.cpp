@@ -1,7 +1,7 @@
 #include "TorvelCore/List/GroupHeaderRules.h"
 
-#include "TorvelCore/Organization/PanelFamily.h"
-#include "TorvelCore/Organization/PanelGrouping.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "TorvelCore/List/GroupedSessions.h"
 
-#include "TorvelCore/Organization/PanelViewFilter.h"
-#include "TorvelCore/Organization/TabLens.h"
+#include "TorvelCore/Organization/Tabs/PanelViewFilter.h"
+#include "TorvelCore/Organization/Tabs/TabLens.h"
 #include "TorvelCore/Status/Done/JustDone.h"
 
 #include <algorithm>

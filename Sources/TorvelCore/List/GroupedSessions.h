@@ -2,7 +2,7 @@
 
 #include "TorvelCore/List/GroupingInput.h"
 #include "TorvelCore/List/SessionListRules.h"
-#include "TorvelCore/Organization/TabResidue.h"
+#include "TorvelCore/Organization/Tabs/TabResidue.h"
 
 #include <vector>
 

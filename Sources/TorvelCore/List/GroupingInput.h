@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TorvelCore/Organization/PanelGroups.h"
-#include "TorvelCore/Organization/TabMembership.h"
-#include "TorvelCore/Organization/TabSelection.h"
+#include "TorvelCore/Organization/Grouping/PanelGroups.h"
+#include "TorvelCore/Organization/Tabs/TabMembership.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
 
 #include <map>
 #include <optional>

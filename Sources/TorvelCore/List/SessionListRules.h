@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TorvelCore/List/SessionListSection.h"
-#include "TorvelCore/Organization/PanelGroup.h"
+#include "TorvelCore/Organization/Grouping/PanelGroup.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <map>

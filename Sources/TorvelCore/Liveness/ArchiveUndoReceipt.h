@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Liveness/ArchiveUndoBatch.h"
 #include "TorvelCore/Liveness/ArchiveUndoOffer.h"
-#include "TorvelCore/Organization/ArrangeReceipt.h"
+#include "TorvelCore/Organization/Drops/ArrangeReceipt.h"
 
 #include <variant>
 

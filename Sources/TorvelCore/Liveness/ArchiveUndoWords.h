@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TorvelCore/Liveness/ArchiveUndoBatch.h"
-#include "TorvelCore/Organization/ArrangeReceipt.h"
-#include "TorvelCore/Organization/ArrangeWords.h"
+#include "TorvelCore/Organization/Drops/ArrangeReceipt.h"
+#include "TorvelCore/Organization/Drops/ArrangeWords.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "TorvelCore/Panel/CollapsedPill.h"
 
-#include "TorvelCore/Organization/ElapsedLabel.h"
+#include "TorvelCore/Organization/Presentation/ElapsedLabel.h"
 
 #include <string>
 

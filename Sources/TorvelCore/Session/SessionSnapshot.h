@@ -13,7 +13,7 @@
 #include "TorvelCore/Status/LimitStall.h"
 #include "TorvelCore/Status/Done/ManualDoneLift.h"
 #include "TorvelCore/Status/OpenPrompt.h"
-#include "TorvelCore/Organization/ProjectAssociation.h"
+#include "TorvelCore/Organization/Projects/ProjectAssociation.h"
 #include "TorvelCore/Status/PromptKind.h"
 #include "TorvelCore/Status/Progress/ReapedSubagentDeath.h"
 #include "TorvelCore/Status/Driver/ServerWait.h"

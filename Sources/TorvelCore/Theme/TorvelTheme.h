@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Organization/PanelTab.h"
+#include "TorvelCore/Organization/Tabs/PanelTab.h"
 #include "TorvelCore/Theme/ThemeColor.h"
 #include "TorvelCore/Theme/ThemeRole.h"
 #include "TorvelCore/Theme/WorkspaceRingStop.h"

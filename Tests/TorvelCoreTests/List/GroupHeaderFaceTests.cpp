@@ -1,5 +1,5 @@
 #include "TorvelCore/List/GroupHeaderFace.h"
-#include "TorvelCore/Organization/PanelFamily.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCoreTests/List/ListFixtures.h"
 
 #include <gtest/gtest.h>

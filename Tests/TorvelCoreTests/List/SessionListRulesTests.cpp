@@ -1,7 +1,7 @@
 #include "TorvelCoreTests/List/ListFixtures.h"
 #include "TorvelCore/List/GroupHeaderRules.h"
 #include "TorvelCore/List/SessionListRules.h"
-#include "TorvelCore/Organization/PanelFamily.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TorvelCore/Liveness/ArchiveUndoWords.h"
 
-#include "TorvelCore/Organization/PanelFamily.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
-#include "TorvelCore/Organization/PanelCollapseStore.h"
-#include "TorvelCore/Organization/PanelPinsStore.h"
+#include "TorvelCore/Organization/Grouping/PanelCollapseStore.h"
+#include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/LimitStall.h"
 

@@ -4,10 +4,10 @@
 
 #include "Support/EventLoop.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "TorvelCore/Organization/CardConversationIdentity.h"
-#include "TorvelCore/Organization/PanelGroupDerivation.h"
-#include "TorvelCore/Organization/PanelGrouping.h"
-#include "TorvelCore/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Organization/Order/CardConversationIdentity.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
+#include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QMouseEvent>

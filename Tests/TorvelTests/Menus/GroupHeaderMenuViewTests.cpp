@@ -6,7 +6,7 @@
 #include "TorvelTests/List/SessionListViewHost.h"
 
 #include "Support/EventLoop.h"
-#include "TorvelCore/Organization/PanelPinsStore.h"
+#include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "Torvel/Organization/PanelArrangement.h"
 
 #include "Support/TemporarySettings.h"
-#include "TorvelCore/Organization/CardConversationIdentity.h"
-#include "TorvelCore/Organization/PanelFamily.h"
-#include "TorvelCore/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Organization/Order/CardConversationIdentity.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
+#include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 
 #include <gtest/gtest.h>
 

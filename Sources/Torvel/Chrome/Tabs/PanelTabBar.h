@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TorvelCore/Organization/PanelTab.h"
-#include "TorvelCore/Organization/TabMembership.h"
-#include "TorvelCore/Organization/TabSelection.h"
-#include "TorvelCore/Organization/TabTidyPlan.h"
+#include "TorvelCore/Organization/Tabs/PanelTab.h"
+#include "TorvelCore/Organization/Tabs/TabMembership.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
+#include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 #include "Torvel/L10n/TextLookup.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Torvel/Chrome/Tabs/PanelTabVisibility.h"
 
-#include "TorvelCore/Organization/TabSelection.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
 
 namespace torvel::PanelTabVisibility {
 

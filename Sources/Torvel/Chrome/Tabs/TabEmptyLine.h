@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Organization/TabSelection.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
 #include "Torvel/L10n/TextLookup.h"
 
 #include <string>

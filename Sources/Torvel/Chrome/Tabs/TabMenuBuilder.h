@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TorvelCore/Organization/PanelTab.h"
-#include "TorvelCore/Organization/TabTidyPlan.h"
+#include "TorvelCore/Organization/Tabs/PanelTab.h"
+#include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Menus/MenuItem.h"
 

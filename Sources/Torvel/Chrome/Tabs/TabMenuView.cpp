@@ -2,7 +2,7 @@
 
 #include "Torvel/Chrome/Tabs/TabMenuBuilder.h"
 #include "Torvel/L10n/TextLookup.h"
-#include "TorvelCore/Organization/TabTidyPlan.h"
+#include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 
 #include <QPointer>
 

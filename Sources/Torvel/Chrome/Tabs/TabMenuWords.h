@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Organization/TabTidyPlan.h"
+#include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 #include "Torvel/L10n/TextLookup.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Organization/TabResidue.h"
+#include "TorvelCore/Organization/Tabs/TabResidue.h"
 #include "Torvel/L10n/TextLookup.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "Torvel/Panel/Island/FocusSwitch.h"
 
-#include "TorvelCore/Organization/TabSelection.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
 
 #include <set>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Torvel/Settings/Migrations/LegacyOrganizationKeys.h"
 
-#include "TorvelCore/Organization/PanelGrouping.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 #include "TorvelCore/Support/Bytes.h"
 #include "TorvelCore/Support/JSON.h"
 

@@ -4,7 +4,7 @@
 #include "Torvel/Settings/Migrations/ClaudeAppSwitchMigration.h"
 #include "Torvel/Settings/Migrations/CodexAppSectionMigration.h"
 #include "Torvel/Settings/Migrations/DefaultsMigration.h"
-#include "TorvelCore/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "Torvel/Settings/Migrations/SettingsLayoutMigration.h"
 #include "Torvel/Settings/Migrations/TabsMigration.h"
 #include "Torvel/Settings/Migrations/TerminalSectionMigration.h"

@@ -1,6 +1,6 @@
 #include "Torvel/Settings/Migrations/TabsMigration.h"
 
-#include "TorvelCore/Organization/TabSelection.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
 #include "Torvel/Chrome/Tabs/PanelTabVisibility.h"
 
 namespace torvel::TabsMigration {

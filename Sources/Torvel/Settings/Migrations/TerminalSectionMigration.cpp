@@ -2,8 +2,8 @@
 
 #include "Torvel/Settings/Migrations/CodexAppSectionMigration.h"
 #include "Torvel/Settings/Migrations/LegacyOrganizationKeys.h"
-#include "TorvelCore/Organization/PanelGroupOrder.h"
-#include "TorvelCore/Organization/PanelGrouping.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupOrder.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 
 #include <algorithm>
 #include <set>

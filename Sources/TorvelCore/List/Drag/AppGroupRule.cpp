@@ -3,8 +3,8 @@
 #include "TorvelCore/List/Drag/AppGroupHeaderModel.h"
 #include "TorvelCore/Text/Text.h"
 
-#include "TorvelCore/Organization/PanelFamily.h"
-#include "TorvelCore/Organization/PanelGrouping.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Organization/CardDropResolver.h"
+#include "TorvelCore/Organization/Drops/CardDropResolver.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TorvelCore/Organization/CardDropResolver.h"
-#include "TorvelCore/Organization/GroupDropSnapper.h"
+#include "TorvelCore/Organization/Drops/CardDropResolver.h"
+#include "TorvelCore/Organization/Drops/GroupDropSnapper.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
 
-#include "TorvelCore/Organization/PanelGroupOrderStore.h"
-#include "TorvelCore/Organization/PanelOrganizationStore.h"
-#include "TorvelCore/Organization/PanelPinsStore.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupOrderStore.h"
+#include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
+#include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
 
 namespace torvel::GroupMoveStore {
 

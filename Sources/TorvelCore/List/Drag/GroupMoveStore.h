@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TorvelCore/List/Drag/GroupDragGeometry.h"
-#include "TorvelCore/Organization/ArrangeReceipt.h"
-#include "TorvelCore/Organization/OrganizationEnvelope.h"
+#include "TorvelCore/Organization/Drops/ArrangeReceipt.h"
+#include "TorvelCore/Organization/Document/OrganizationEnvelope.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <optional>

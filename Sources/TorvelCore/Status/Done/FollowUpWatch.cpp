@@ -1,6 +1,6 @@
 #include "TorvelCore/Status/Done/FollowUpWatch.h"
 
-#include "TorvelCore/Organization/SessionRestPhaseRule.h"
+#include "TorvelCore/Organization/Presentation/SessionRestPhaseRule.h"
 
 namespace torvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TorvelCore/Organization/PanelGroup.h"
-#include "TorvelCore/Organization/TabMembership.h"
+#include "TorvelCore/Organization/Grouping/PanelGroup.h"
+#include "TorvelCore/Organization/Tabs/TabMembership.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Done/DoneCause.h"
 #include "TorvelCore/Status/Done/JustDoneHold.h"

@@ -6,7 +6,7 @@
 #include "TorvelCore/Status/AgentActivity.h"
 #include "TorvelCore/Status/AskUserQuestionItem.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
-#include "TorvelCore/Organization/GroupCloseGuard.h"
+#include "TorvelCore/Organization/Presentation/GroupCloseGuard.h"
 #include "TorvelCore/Status/OpenPrompt.h"
 #include "TorvelCore/Status/PermissionRequest.h"
 #include "TorvelCore/Status/PreToolUseRecord.h"

@@ -1,6 +1,6 @@
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
 
-#include "TorvelCore/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 
 #include "Support/TemporarySettings.h"
 

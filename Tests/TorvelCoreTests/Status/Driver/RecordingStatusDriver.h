@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Session/HookEvent.h"
-#include "TorvelCore/Organization/GroupCloseGuard.h"
+#include "TorvelCore/Organization/Presentation/GroupCloseGuard.h"
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/Time.h"

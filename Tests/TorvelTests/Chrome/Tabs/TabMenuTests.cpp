@@ -1,5 +1,5 @@
 #include "Torvel/L10n/L10n.h"
-#include "TorvelCore/Organization/TabTidyPlan.h"
+#include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 #include "Torvel/Chrome/Tabs/TabMenuBuilder.h"
 #include "Torvel/Chrome/Tabs/TabMenuWords.h"
 #include "Torvel/Menus/ContextMenuView.h"

@@ -1,6 +1,6 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
-#include "TorvelCore/Organization/PanelTab.h"
+#include "TorvelCore/Organization/Tabs/PanelTab.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "TorvelCore/Settings/BinaryPropertyList.h"
-#include "TorvelCore/Organization/PanelOrganizationStore.h"
+#include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "Torvel/Settings/Migrations/StartupMigrations.h"
 #include "Support/TemporarySettings.h"
 
