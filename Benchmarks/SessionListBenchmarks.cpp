@@ -1,7 +1,7 @@
 #include "BenchmarkHome.h"
 #include "Torvel/List/ListCardModels.h"
 #include "Torvel/List/SessionListController.h"
-#include "Torvel/Panel/PanelHeightBudget.h"
+#include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListRows.h"

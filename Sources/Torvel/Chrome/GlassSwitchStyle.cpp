@@ -1,6 +1,6 @@
 #include "Torvel/Chrome/GlassSwitchStyle.h"
 
-#include "Torvel/Panel/NotchAnimation.h"
+#include "Torvel/Panel/Motion/NotchAnimation.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 namespace torvel {

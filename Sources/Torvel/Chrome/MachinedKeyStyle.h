@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/Chrome/KeyLamp.h"
-#include "Torvel/Panel/NotchCurve.h"
+#include "Torvel/Panel/Motion/NotchCurve.h"
 #include "TorvelCore/Theme/ThemeColor.h"
 
 namespace torvel {

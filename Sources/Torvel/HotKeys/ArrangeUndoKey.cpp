@@ -1,6 +1,6 @@
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 
-#include "Torvel/Panel/KeyablePanel.h"
+#include "Torvel/Panel/Window/KeyablePanel.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Organization/Drops/ArrangeUndoKeyRule.h"

@@ -8,7 +8,7 @@
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
 #include "Torvel/Menus/MenuItem.h"
-#include "Torvel/Panel/PanelHeightLayout.h"
+#include "Torvel/Panel/Height/PanelHeightLayout.h"
 #include "TorvelCore/List/CardFrameStore.h"
 #include "TorvelCore/List/CompletionMeasurement.h"
 #include "TorvelCore/List/GroupedSessions.h"

@@ -1,6 +1,6 @@
 #include "Torvel/Platform/UnavailablePanelPlatform.h"
 
-#include "Torvel/Panel/QtScreenWatch.h"
+#include "Torvel/Panel/Screens/QtScreenWatch.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Panel/PanelPlatform.h"
+#include "Torvel/Panel/Window/PanelPlatform.h"
 
 #include <memory>
 

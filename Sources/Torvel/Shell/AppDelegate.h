@@ -17,7 +17,7 @@
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Onboarding/OnboardingProbe.h"
 #include "Torvel/Onboarding/OnboardingWindowController.h"
-#include "Torvel/Panel/PanelWindowController.h"
+#include "Torvel/Panel/Window/PanelWindowController.h"
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Shell/QuitGate.h"
 #include "Torvel/Remote/RemoteManager.h"

@@ -1,6 +1,6 @@
 #include "Torvel/Store/NeedsYouArrivalForm.h"
 
-#include "Torvel/Panel/NotchAnimation.h"
+#include "Torvel/Panel/Motion/NotchAnimation.h"
 
 namespace torvel {
 

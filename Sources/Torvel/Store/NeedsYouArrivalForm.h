@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Panel/NotchCurve.h"
+#include "Torvel/Panel/Motion/NotchCurve.h"
 
 #include <QRectF>
 

@@ -4,7 +4,7 @@
 #include "Torvel/Chrome/KeyLamp.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Chrome/MachinedKeyStyle.h"
-#include "Torvel/Panel/NotchAnimation.h"
+#include "Torvel/Panel/Motion/NotchAnimation.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <gtest/gtest.h>

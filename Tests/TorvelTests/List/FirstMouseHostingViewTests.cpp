@@ -1,7 +1,7 @@
 #include "Torvel/List/FirstMouseHostingView.h"
 
 #include "Support/EventLoop.h"
-#include "Torvel/Panel/KeyablePanel.h"
+#include "Torvel/Panel/Window/KeyablePanel.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
 #include <QQuickWindow>

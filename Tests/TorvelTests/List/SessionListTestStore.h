@@ -3,7 +3,7 @@
 #include "Support/TemporarySettings.h"
 #include "TorvelTests/Approvals/ManualSchedule.h"
 #include "Torvel/List/SessionListController.h"
-#include "Torvel/Panel/PanelHeightBudget.h"
+#include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <QCoreApplication>

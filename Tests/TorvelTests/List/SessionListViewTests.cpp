@@ -2,7 +2,7 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
-#include "Torvel/Panel/PanelChromeCharge.h"
+#include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Panel/PanelChromeCharge.h"
+#include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"

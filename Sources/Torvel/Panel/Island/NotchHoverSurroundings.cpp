@@ -1,6 +1,6 @@
 #include "Torvel/Panel/Island/NotchHoverSurroundings.h"
 
-#include "Torvel/Panel/PanelHost.h"
+#include "Torvel/Panel/Window/PanelHost.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "Torvel/Platform/X11/X11PanelPlatform.h"
 
-#include "Torvel/Panel/QtScreenWatch.h"
+#include "Torvel/Panel/Screens/QtScreenWatch.h"
 #include "TorvelCore/Log/Log.h"
 #include "Torvel/Platform/X11/X11Connection.h"
 

@@ -3,7 +3,7 @@
 #include "Torvel/Panel/Island/HapticPerformer.h"
 #include "Torvel/Panel/Island/NotchHoverClock.h"
 #include "Torvel/Panel/Island/NotchHoverSurroundings.h"
-#include "Torvel/Panel/NotchPanelViewParameters.h"
+#include "Torvel/Panel/Window/NotchPanelViewParameters.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 #include "Torvel/Panel/Island/NotchPanelMetrics.h"
-#include "Torvel/Panel/PanelHeightLayout.h"
+#include "Torvel/Panel/Height/PanelHeightLayout.h"
 
 #include <gtest/gtest.h>
 
