@@ -1,7 +1,7 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 
 #include "Torvel/Approvals/QuestionJumpKey.h"
-#include "Torvel/Store/AskJumpCollapse.h"
+#include "Torvel/Jump/AskJumpCollapse.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ApprovalCardRules.h"
 #include "TorvelCore/Approvals/QuestionCardRules.h"

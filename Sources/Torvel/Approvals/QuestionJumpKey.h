@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/L10n/TextLookup.h"
-#include "Torvel/Store/QuestionJumpDestination.h"
+#include "Torvel/Jump/QuestionJumpDestination.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/NeedsYouArrivalForm.h"
+#include "Torvel/List/NeedsYouArrivalForm.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
 #include "TorvelCore/List/GroupHeaderFace.h"

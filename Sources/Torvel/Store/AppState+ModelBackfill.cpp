@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Store/PathComponents.h"
+#include "Torvel/Persistence/PathComponents.h"
 
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"

@@ -1,5 +1,5 @@
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/SessionAccounts.h"
+#include "Torvel/Usage/SessionAccounts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Settings/UserDefaults.h"

@@ -1,5 +1,5 @@
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/ProcessLookup.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"

@@ -1,7 +1,7 @@
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/PathComponents.h"
+#include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Installer/CursorYoloMode.h"
-#include "Torvel/Store/InheritedEnvironmentWalkMemo.h"
+#include "Torvel/Process/InheritedEnvironmentWalkMemo.h"
 
 #include "Support/TemporaryFolder.h"
 

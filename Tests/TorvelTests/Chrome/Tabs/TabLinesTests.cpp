@@ -1,4 +1,4 @@
-#include "Torvel/Store/ArchivedDoorAnchorKey.h"
+#include "Torvel/Liveness/ArchivedDoorAnchorKey.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Chrome/Tabs/TabBarDoor.h"
 #include "Torvel/Chrome/Tabs/TabEmptyLine.h"

@@ -1,6 +1,6 @@
 #include "TorvelCore/Support/CubicBezierCurve.h"
 #include "Torvel/Panel/Motion/DampedSpring.h"
-#include "Torvel/Store/NeedsYouArrivalForm.h"
+#include "Torvel/List/NeedsYouArrivalForm.h"
 #include "Torvel/Panel/Motion/NotchAnimation.h"
 
 #include <gtest/gtest.h>

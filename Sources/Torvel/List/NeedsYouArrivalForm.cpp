@@ -1,4 +1,4 @@
-#include "Torvel/Store/NeedsYouArrivalForm.h"
+#include "Torvel/List/NeedsYouArrivalForm.h"
 
 #include "Torvel/Panel/Motion/NotchAnimation.h"
 

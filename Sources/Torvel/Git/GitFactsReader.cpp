@@ -1,4 +1,4 @@
-#include "Torvel/Store/GitFactsReader.h"
+#include "Torvel/Git/GitFactsReader.h"
 
 #include "TorvelCore/Git/GitBranchReader.h"
 #include "TorvelCore/Support/PathString.h"

@@ -1,4 +1,4 @@
-#include "Torvel/Store/AskJumpCollapse.h"
+#include "Torvel/Jump/AskJumpCollapse.h"
 
 #include "TorvelCore/Settings/SettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Store/SessionAccounts.h"
+#include "Torvel/Usage/SessionAccounts.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "Torvel/Store/HerdrTabs.h"
+#include "Torvel/Herdr/HerdrTabs.h"
 
 #include "Torvel/Shell/StandInLog.h"
 

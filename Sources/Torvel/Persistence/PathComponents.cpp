@@ -1,4 +1,4 @@
-#include "Torvel/Store/PathComponents.h"
+#include "Torvel/Persistence/PathComponents.h"
 
 #include "TorvelCore/Text/Text.h"
 

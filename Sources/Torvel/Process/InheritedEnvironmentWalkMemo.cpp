@@ -1,4 +1,4 @@
-#include "Torvel/Store/InheritedEnvironmentWalkMemo.h"
+#include "Torvel/Process/InheritedEnvironmentWalkMemo.h"
 
 namespace torvel {
 

@@ -1,5 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
-#include "Torvel/Store/AskJumpCollapse.h"
+#include "Torvel/Jump/AskJumpCollapse.h"
 #include "Support/EventLoop.h"
 
 #include <QCoreApplication>

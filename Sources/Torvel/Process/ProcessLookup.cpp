@@ -1,4 +1,4 @@
-#include "Torvel/Store/ProcessLookup.h"
+#include "Torvel/Process/ProcessLookup.h"
 
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Process/ProcessTable.h"

@@ -1,7 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/GitFacts/ProbeSchedule.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
-#include "Torvel/Store/GitFactsReader.h"
+#include "Torvel/Git/GitFactsReader.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Store/HostProbes.h"
+#include "Torvel/Jump/HostProbes.h"
 
 namespace torvel {
 
