@@ -26,7 +26,7 @@ Column {
                 textFormat: Text.PlainText
                 font.pixelSize: 10
                 font.bold: true
-                font.family: line.modelData.kind === "command" ? "monospace" : ChromeBridge.appFont(10, "bold").family
+                font.family: line.modelData.kind === "command" ? ChromeBridge.roleFont("monoCaption").family : ChromeBridge.appFont(10, "bold").family
                 color: line.modelData.markColor
             }
             Text {

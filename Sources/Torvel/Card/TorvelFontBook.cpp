@@ -64,6 +64,20 @@ QFont familyFace(const std::string& name, double size) {
     return font;
 }
 
+// The monospaced faces shipped: regular, medium, semibold and bold.
+QString monospacedStyle(QFont::Weight weight) {
+    if (weight >= QFont::Bold) return QStringLiteral("Bold");
+    if (weight == QFont::DemiBold) return QStringLiteral("SemiBold");
+    if (weight == QFont::Medium) return QStringLiteral("Medium");
+    return QStringLiteral("Regular");
+}
+
+QFont::Weight monospacedWeight(QFont::Weight weight) {
+    if (weight >= QFont::Bold) return QFont::Bold;
+    if (weight == QFont::DemiBold || weight == QFont::Medium) return weight;
+    return QFont::Normal;
+}
+
 QFont systemFont(double size, QFont::Weight weight) {
     QFont font = QGuiApplication::font();
     font.setWeight(weight);
@@ -84,6 +98,19 @@ bool available() {
     return usable;
 }
 
+namespace {
+
+bool monospacedAvailable() {
+    static const bool usable = [] {
+        available();
+        const QString name = QString::fromLatin1(monospacedFamily);
+        return QFontDatabase::families().contains(name) && QFontDatabase::isFixedPitch(name);
+    }();
+    return usable;
+}
+
+} // namespace
+
 std::string faceName(std::string_view weightName, bool italic) {
     if (weightName == "light") return italic ? "Geist-LightItalic" : "Geist-Light";
     if (weightName == "medium") return "Geist-Medium";
@@ -94,13 +121,7 @@ std::string faceName(std::string_view weightName, bool italic) {
 
 QFont font(ThemeFontRole role) {
     const double size = ThemeFontRoles::size(role);
-    if (ThemeFontRoles::isMonospaced(role)) {
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setStyleHint(QFont::Monospace);
-        mono.setWeight(QFont::Normal);
-        setPanelSize(mono, size);
-        return mono;
-    }
+    if (ThemeFontRoles::isMonospaced(role)) return monospacedFont(size, systemWeight(ThemeFontRoles::weightName(role)));
     const std::string_view weightName = ThemeFontRoles::weightName(role);
     if (available()) return familyFace(faceName(weightName, ThemeFontRoles::isItalic(role)), size);
     QFont fallback = systemFont(size, systemWeight(weightName));
@@ -111,6 +132,22 @@ QFont font(ThemeFontRole role) {
 QFont font(double size, QFont::Weight weight) {
     if (available()) return familyFace(faceName(weightNameFor(weight), false), size);
     return systemFont(size, weight);
+}
+
+QFont monospacedFont(double size, QFont::Weight weight) {
+    if (!monospacedAvailable()) {
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setStyleHint(QFont::Monospace);
+        mono.setWeight(weight);
+        setPanelSize(mono, size);
+        return mono;
+    }
+    QFont mono(QString::fromLatin1(monospacedFamily));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setStyleName(monospacedStyle(weight));
+    mono.setWeight(monospacedWeight(weight));
+    setPanelSize(mono, size);
+    return mono;
 }
 
 QFont::Weight weightNamed(const QString& name) {

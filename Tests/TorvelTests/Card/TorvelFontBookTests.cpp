@@ -49,12 +49,34 @@ TEST(TorvelFontBook, drawsTheRolesInTheShippedFamily) {
     EXPECT_NEAR(QFontInfo(TorvelFontBook::font(ThemeFontRole::cardTitle)).pointSizeF() * 96 / 72, 13.5, 0.6);
 
     const QFontInfo mono(TorvelFontBook::font(ThemeFontRole::monoCaption));
-    EXPECT_NE(mono.family(), QStringLiteral("Geist"));
+    EXPECT_EQ(mono.family(), QStringLiteral("Geist Mono"));
+    EXPECT_EQ(mono.styleName(), QStringLiteral("Regular"));
     EXPECT_TRUE(mono.fixedPitch());
 
     const QFontInfo heavy(TorvelFontBook::font(9, QFont::Black));
     EXPECT_EQ(heavy.styleName(), QStringLiteral("Bold"));
     EXPECT_EQ(QFontInfo(TorvelFontBook::font(14, QFont::ExtraLight)).styleName(), QStringLiteral("Light"));
+}
+
+// Whatever monospaced faces the machine has, the app's own are the ones drawn, each weight in its face.
+TEST(TorvelFontBook, setsMonospacedTextInTheShippedMonospacedFaces) {
+    ASSERT_TRUE(TorvelFontBook::available());
+    const struct {
+        QFont::Weight weight;
+        const char* style;
+    } cases[] = {
+        {QFont::Normal, "Regular"},  {QFont::Medium, "Medium"}, {QFont::DemiBold, "SemiBold"},
+        {QFont::Bold, "Bold"},       {QFont::Black, "Bold"},    {QFont::Light, "Regular"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const QFont font = TorvelFontBook::monospacedFont(12, c.weight);
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family(), QString::fromLatin1(TorvelFontBook::monospacedFamily));
+        EXPECT_EQ(info.styleName(), QString::fromLatin1(c.style));
+        EXPECT_TRUE(info.fixedPitch());
+        EXPECT_EQ(font.pixelSize(), 12);
+    }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <cmath>
@@ -61,11 +60,7 @@ QFont CardParts::systemFont(double size, const QString& weight) const {
 }
 
 QFont CardParts::monospacedFont(double size, const QString& weight) const {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(TorvelFontBook::weightNamed(weight));
-    return font;
+    return TorvelFontBook::monospacedFont(static_cast<double>(std::lround(size)), TorvelFontBook::weightNamed(weight));
 }
 
 QString CardParts::text(const QString& key) const { return QString::fromStdString(L10n::shared()[key.toStdString()]); }

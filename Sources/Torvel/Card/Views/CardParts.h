@@ -29,7 +29,8 @@ public:
     // The role's letter tracking in points.
     Q_INVOKABLE double roleTracking(const QString& role) const;
     Q_INVOKABLE QFont sizedFont(double size, const QString& weight) const;
-    // The system's own fonts where a part asks for them: proportional and monospaced.
+    // The system's own proportional font where a part asks for it; monospaced text in the app's
+    // monospaced family, at whole pixels.
     Q_INVOKABLE QFont systemFont(double size, const QString& weight) const;
     Q_INVOKABLE QFont monospacedFont(double size, const QString& weight) const;
     Q_INVOKABLE QString text(const QString& key) const;
