@@ -131,7 +131,7 @@ QImage cliIcon(std::string_view source, double size, double scale) {
     if (const auto file = iconFile(source)) {
         if (const auto art = VectorArt::load(resourcePath(*file))) {
             const int pixels = std::max(1, static_cast<int>(std::ceil(side * scale)));
-            image = art->render(QSize(pixels, pixels), QColor(Qt::white));
+            image = art->render(QSize(pixels, pixels));
             image.setDevicePixelRatio(scale);
         }
     }

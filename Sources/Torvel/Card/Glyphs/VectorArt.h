@@ -2,35 +2,35 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
-#include <vector>
+
+class QPainter;
+class QSvgRenderer;
 
 namespace torvel {
 
-// The app's own small SVG drawings: a viewBox and <path> elements with fill, stroke, stroke-width
-// and fill-rule. "currentColor" takes the tint, so a symbol draws in its view's colour.
-struct VectorArt {
-    struct Layer {
-        QPainterPath path;
-        std::optional<QColor> fill;     // absent: not filled
-        std::optional<QColor> stroke;   // absent: not stroked
-        bool fillTint = false;
-        bool strokeTint = false;
-        double strokeWidth = 1;
-    };
-
-    QRectF viewBox;
-    std::vector<Layer> layers;
-
-    // None when the file is missing or holds no path.
+// The app's own SVG drawings (symbols and agent icons), read and drawn by Qt SVG. A symbol is a
+// template: only its coverage counts, and it takes the colour of the view that draws it.
+class VectorArt {
+public:
+    // None when the file is missing or is not a drawing Qt SVG can read.
     static std::optional<VectorArt> load(const QString& file);
 
-    void draw(class QPainter& painter, const QRectF& target, const QColor& tint) const;
-    QImage render(QSize pixels, const QColor& tint) const;
+    // In the drawing's own colours, scaled to fill `target`.
+    void draw(QPainter& painter, const QRectF& target) const;
+    QImage render(QSize pixels) const;
+    // The drawing's coverage painted in `tint`.
+    QImage renderTinted(QSize pixels, const QColor& tint) const;
+
+private:
+    explicit VectorArt(std::shared_ptr<QSvgRenderer> renderer);
+
+    std::shared_ptr<QSvgRenderer> renderer;
 };
 
 } // namespace torvel

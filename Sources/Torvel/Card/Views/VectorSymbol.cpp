@@ -3,7 +3,9 @@
 #include "Torvel/Card/Glyphs/VectorArt.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -40,7 +42,14 @@ void VectorSymbol::setColor(const QColor& color) {
 }
 
 void VectorSymbol::paint(QPainter* painter) {
-    if (const auto& art = symbolArt(symbolName)) art->draw(*painter, QRectF(0, 0, width(), height()), tint);
+    const auto& art = symbolArt(symbolName);
+    if (!art || width() <= 0 || height() <= 0) return;
+    // Drawn at the screen's pixels, so the symbol stays crisp on a scaled display.
+    const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
+    QImage image = art->renderTinted(pixels, tint);
+    image.setDevicePixelRatio(scale);
+    painter->drawImage(QRectF(0, 0, width(), height()), image);
 }
 
 } // namespace torvel
