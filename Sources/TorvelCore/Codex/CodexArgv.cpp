@@ -1,6 +1,7 @@
 #include "TorvelCore/Codex/CodexArgv.h"
 
 #include "TorvelCore/Support/PathString.h"
+#include "TorvelCore/Support/UUID.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -33,6 +34,24 @@ bool isProgram(const std::string& element) {
            Text::contains(element, "/@openai/codex/");
 }
 
+// The `skip`-th non-option element after the program (0: the subcommand). "--" ends the scan.
+std::optional<std::string> nonOption(const std::vector<std::string>& arguments, std::size_t skip) {
+    const std::optional<std::size_t> program = programIndex(arguments);
+    if (!program) return std::nullopt;
+    for (std::size_t index = *program + 1; index < arguments.size(); ++index) {
+        const std::string& element = arguments[index];
+        if (element == "--") return std::nullopt;
+        if (!element.starts_with("-")) {
+            if (skip == 0) return element;
+            --skip;
+            continue;
+        }
+        // "--model=x" carries its value; "--model x" takes the next element.
+        if (!Text::contains(element, "=") && takesValue(element)) ++index;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::size_t> programIndex(const std::vector<std::string>& arguments) {
@@ -43,16 +62,18 @@ std::optional<std::size_t> programIndex(const std::vector<std::string>& argument
 }
 
 std::optional<std::string> subcommand(const std::vector<std::string>& arguments) {
-    const std::optional<std::size_t> program = programIndex(arguments);
-    if (!program) return std::nullopt;
-    for (std::size_t index = *program + 1; index < arguments.size(); ++index) {
-        const std::string& element = arguments[index];
-        if (element == "--") return std::nullopt;
-        if (!element.starts_with("-")) return element;
-        // "--model=x" carries its value; "--model x" takes the next element.
-        if (!Text::contains(element, "=") && takesValue(element)) ++index;
-    }
-    return std::nullopt;
+    return nonOption(arguments, 0);
+}
+
+bool isExec(const std::vector<std::string>& arguments) {
+    const std::optional<std::string> command = subcommand(arguments);
+    return command == "exec" || command == "e";
+}
+
+bool isCodexProcess(const std::vector<std::string>& arguments) { return programIndex(arguments).has_value(); }
+
+bool isCodexHost(const std::vector<std::string>& arguments) {
+    return isCodexProcess(arguments) && !isExec(arguments);
 }
 
 bool isManagedDaemon(const std::vector<std::string>& arguments) {
@@ -60,6 +81,13 @@ bool isManagedDaemon(const std::vector<std::string>& arguments) {
     const std::size_t program = *programIndex(arguments);
     return std::find(arguments.begin() + static_cast<std::ptrdiff_t>(program) + 1, arguments.end(),
                      "--managed-daemon") != arguments.end();
+}
+
+std::optional<std::string> resumedThreadId(const std::vector<std::string>& arguments) {
+    if (subcommand(arguments) != "resume") return std::nullopt;
+    std::optional<std::string> candidate = nonOption(arguments, 1);
+    if (!candidate || !UUID::fromString(*candidate)) return std::nullopt;
+    return candidate;
 }
 
 } // namespace torvel::CodexArgv

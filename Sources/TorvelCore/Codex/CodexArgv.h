@@ -18,8 +18,21 @@ std::optional<std::size_t> programIndex(const std::vector<std::string>& argument
 // The first non-option element after the program; options that take a value skip it too.
 std::optional<std::string> subcommand(const std::vector<std::string>& arguments);
 
+// A `codex exec` run: the subcommand is "exec" or its short form "e".
+bool isExec(const std::vector<std::string>& arguments);
+
+// Some element runs Codex.
+bool isCodexProcess(const std::vector<std::string>& arguments);
+
+// A Codex run that hosts a session of its own: any Codex run but an exec run.
+bool isCodexHost(const std::vector<std::string>& arguments);
+
 // An "app-server" run started as the managed daemon.
 bool isManagedDaemon(const std::vector<std::string>& arguments);
+
+// The thread a "resume" run reopens: the element after the subcommand, when it is a UUID (as
+// written). "--last" or a missing id give none.
+std::optional<std::string> resumedThreadId(const std::vector<std::string>& arguments);
 
 } // namespace CodexArgv
 

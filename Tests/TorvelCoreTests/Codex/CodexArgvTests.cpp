@@ -72,3 +72,56 @@ TEST(CodexArgv, recognisesOnlyTheManagedAppServerDaemon) {
         EXPECT_EQ(isManagedDaemon(testCase.arguments), testCase.daemon) << testCase.name;
     }
 }
+
+TEST(CodexArgv, tellsExecRunsFromHosts) {
+    struct Case {
+        const char* name;
+        Argv arguments;
+        bool exec;
+        bool process;
+        bool host;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, false, false, false},
+        {"interactive codex", {"/usr/local/bin/codex"}, false, true, true},
+        {"exec", {"codex", "exec", "fix it"}, true, true, false},
+        {"the short form", {"codex", "e"}, true, true, false},
+        {"exec under node", {"node", "/usr/lib/node_modules/@openai/codex/bin/codex.js", "exec"}, true, true, false},
+        {"exec after a value option", {"codex", "-m", "o3", "exec"}, true, true, false},
+        {"a model named exec is no exec run", {"codex", "--model", "exec"}, false, true, true},
+        {"exec is compared exactly", {"codex", "Exec"}, false, true, true},
+        {"exec after -- is a prompt", {"codex", "--", "exec"}, false, true, true},
+        {"resume is a host", {"codex", "resume", threadId}, false, true, true},
+        {"no codex", {"node", "exec"}, false, false, false},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(torvel::CodexArgv::isExec(testCase.arguments), testCase.exec) << testCase.name;
+        EXPECT_EQ(torvel::CodexArgv::isCodexProcess(testCase.arguments), testCase.process) << testCase.name;
+        EXPECT_EQ(torvel::CodexArgv::isCodexHost(testCase.arguments), testCase.host) << testCase.name;
+    }
+}
+
+TEST(CodexArgv, readsTheThreadAResumeRunReopens) {
+    const std::string lower = "0199a3f2-7c1b-7d40-9e55-3a1b2c3d4e5f";
+    struct Case {
+        const char* name;
+        Argv arguments;
+        std::optional<std::string> thread;
+    };
+    const std::vector<Case> cases = {
+        {"resume with an id", {"codex", "resume", threadId}, threadId},
+        {"the id keeps its letter case", {"codex", "resume", lower}, lower},
+        {"under npx", {"npx", "@openai/codex@0.41.0", "resume", threadId}, threadId},
+        {"after a profile", {"codex", "-p", "work", "resume", threadId}, threadId},
+        {"options between subcommand and id are skipped", {"codex", "resume", "-m", "o3", threadId}, threadId},
+        {"--last names no thread", {"codex", "resume", "--last"}, std::nullopt},
+        {"only the first element after the subcommand counts", {"codex", "resume", "notes", threadId}, std::nullopt},
+        {"a short id", {"codex", "resume", "0199A3F2-7C1B-7D40-9E55"}, std::nullopt},
+        {"-- ends the scan", {"codex", "resume", "--", threadId}, std::nullopt},
+        {"another subcommand", {"codex", "exec", threadId}, std::nullopt},
+        {"no subcommand", {"codex"}, std::nullopt},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(torvel::CodexArgv::resumedThreadId(testCase.arguments), testCase.thread) << testCase.name;
+    }
+}
