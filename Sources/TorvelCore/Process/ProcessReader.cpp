@@ -1,6 +1,7 @@
 #include "TorvelCore/Process/ProcessReader.h"
 
 #include "TorvelCore/Process/CLIProcessResolver.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -289,6 +290,35 @@ std::vector<std::int32_t> ProcessReader::allPIDs() const {
     ::closedir(directory);
     std::sort(pids.begin(), pids.end());
     return pids;
+}
+
+std::vector<std::string> ProcessReader::openFilePaths(std::int32_t pid) const {
+    std::vector<std::string> paths;
+    const ProcPath folder(procRoot, pid, "fd");
+    if (!folder.isValid()) return paths;
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory) return paths;
+    std::vector<int> descriptors;
+    while (const dirent* entry = ::readdir(directory)) {
+        int descriptor = 0;
+        if (parseNumber(std::string_view(entry->d_name), descriptor) && descriptor >= 0) descriptors.push_back(descriptor);
+    }
+    std::sort(descriptors.begin(), descriptors.end());
+    char target[PATH_MAX];
+    for (const int descriptor : descriptors) {
+        char name[16];
+        const auto [nameEnd, error] = std::to_chars(name, name + sizeof name - 1, descriptor);
+        if (error != std::errc()) continue;
+        *nameEnd = '\0';
+        const ssize_t length = ::readlinkat(::dirfd(directory), name, target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) continue;
+        const std::string_view path(target, static_cast<std::size_t>(length));
+        // Anonymous objects read "socket:[…]", "pipe:[…]" or "anon_inode:…"; only files have a path.
+        if (!path.starts_with('/')) continue;
+        paths.push_back(Text::isValidUTF8(path) ? std::string(path) : Text::utf8(Text::scalars(path)));
+    }
+    ::closedir(directory);
+    return paths;
 }
 
 std::vector<AncestryEntry> ProcessReader::ancestry(std::int32_t startingAt, std::size_t maxDepth) const {

@@ -35,6 +35,12 @@ public:
 
     std::vector<std::int32_t> allPIDs() const;   // ascending
 
+    // The files the process holds open, in descriptor order: each descriptor that names a path
+    // (sockets, pipes and other anonymous objects are passed over). Duplicates stay; a file deleted
+    // since it was opened keeps the kernel's " (deleted)" mark, since no file is at that path now.
+    // Empty when the descriptors cannot be read (another user's process, one that just ended).
+    std::vector<std::string> openFilePaths(std::int32_t pid) const;
+
     // The parent chain from `startingAt` outwards, at most `maxDepth` entries, ending at a
     // process whose parent is 0, one that cannot be read, or a loop. A start below 1 gives none.
     // Each process costs one readlink and one stat read, which also gives its terminal; the last

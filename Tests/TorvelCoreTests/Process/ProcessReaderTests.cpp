@@ -260,3 +260,37 @@ TEST(ProcessReader, readsAChildItStarted) {
     ASSERT_TRUE(facts->startTime.has_value());
     EXPECT_GE(*facts->startTime, reader.startTime(::getpid()).value_or(TimePoint::max()));
 }
+
+TEST(ProcessReader, listsTheFilesAShellHoldsOpen) {
+    const torvel::testing::TemporaryFolder folder("torvel-open-files");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string lock = folder.write("thread-writer-locks/0199A3F2-7C1B-7D40-9E55-3A1B2C3D4E5F.lock", "");
+    // The shell holds the lock twice (descriptors 7 and 8) and /dev/null on its standard input.
+    std::string shell = "/bin/sh";
+    std::string flag = "-c";
+    std::string script = "exec 0</dev/null 7<\"$1\" 8<\"$1\"; while :; do sleep 1; done";
+    std::string name = "sh";
+    std::string lockArgument = lock;
+    char* argv[] = {shell.data(), flag.data(), script.data(), name.data(), lockArgument.data(), nullptr};
+    char* envp[] = {nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, shell.c_str(), nullptr, nullptr, argv, envp), 0);
+
+    const ProcessReader reader;
+    std::vector<std::string> paths;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        paths = reader.openFilePaths(child);
+        if (std::count(paths.begin(), paths.end(), lock) == 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    // Descriptor order: the standard input's /dev/null first, then the lock twice (7 and 8).
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), "/dev/null");
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), lock), 2);
+    EXPECT_TRUE(std::all_of(paths.begin(), paths.end(), [](const std::string& path) { return path.starts_with('/'); }));
+    EXPECT_TRUE(reader.openFilePaths(child).empty()) << "an ended process holds nothing";
+    EXPECT_TRUE(reader.openFilePaths(0).empty());
+}
