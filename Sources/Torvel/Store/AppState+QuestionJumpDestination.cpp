@@ -1,7 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
+#include "TorvelCore/Jump/HerdrStrategy.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Text/Text.h"
 
@@ -20,22 +22,6 @@ constexpr std::string_view chatGPTAppName = "ChatGPT";
 bool isDesktopHostedSource(std::string_view source) { return source == "cowork" || source == "claudechat"; }
 
 bool isBlank(const std::optional<std::string>& text) { return !text || Text::trimmed(*text).empty(); }
-
-// The herdr multiplexer marks every pane it starts with one of these variables; an empty value
-// still proves it.
-bool environmentProvesHerdr(const std::map<std::string, std::string>& environment) {
-    return environment.contains("HERDR_ENV") || environment.contains("HERDR_PANE_ID");
-}
-
-// A Codex card that runs in a terminal on this machine, neither in the desktop app nor remote.
-bool isLocalCodexTerminalCard(const SessionSnapshot& session, std::string_view key) {
-    if (session.source != "codex") return false;
-    if (!isBlank(session.remoteHostId)) return false;
-    if (session.codexTerminalHook) return true;
-    // The desktop app's bundle is the only one that hosts Codex sessions of its own.
-    if (session.termBundleId == CodexTerminalRule::codexAppBundleId) return false;
-    return !key.starts_with(StatusDriverRouting::codexAppSessionPrefix);
-}
 
 // Entrypoints with which the Claude desktop app starts a Claude Code run of its own.
 bool claudeDesktopEntrypointClaims(const SessionSnapshot& session) {
@@ -72,7 +58,7 @@ std::string appDisplayName(std::string_view bundleId, std::string_view fallback,
 
 // Something places the session in a terminal or a multiplexer pane.
 bool questionJumpHasTerminalEvidence(const SessionSnapshot& session) {
-    if (environmentProvesHerdr(session.capturedEnvironment) || session.termBundleId) return true;
+    if (HerdrStrategy::environmentProvesHerdr(session.capturedEnvironment) || session.termBundleId) return true;
     if (!isBlank(session.termApp) || !isBlank(session.ttyPath)) return true;
     if (SessionSnapshot::ideHostSources().contains(session.source)) return false;
     return !sourceHasNativeApp(session.source);
@@ -86,7 +72,7 @@ std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const s
     const SessionSnapshot& session = card->second;
     if (session.isRemote() || !claudeCode.canJumpFromNativeListCard(forSession)) return std::nullopt;
 
-    if (isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
+    if (CodexTerminalRule::isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
     if (codex.waitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
     const TorvelClock& clock = statusEngine().clock();
     if (isClaudeDesktopHostedCard(session) || isDesktopHostedSource(session.source)) {

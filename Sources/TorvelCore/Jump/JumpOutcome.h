@@ -3,6 +3,7 @@
 #include "TorvelCore/Jump/JumpFailure.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,11 @@ public:
     // `failed(noForegroundClient)`, `notApplicable`.
     std::string description() const;
 
+    // The failure's sentence and settings page; none unless the jump failed.
+    std::optional<std::string> userMessage(const PanelStrings& strings) const;
+    std::optional<std::string> userMessage() const;
+    std::optional<std::string> settingsDeepLink() const;
+
     bool operator==(const JumpOutcome&) const = default;
 
 private:
@@ -42,5 +48,8 @@ private:
     std::string viaValue;
     std::optional<JumpFailure> failureValue;
 };
+
+// How test failures print an outcome.
+inline void PrintTo(const JumpOutcome& outcome, std::ostream* stream) { *stream << outcome.description(); }
 
 } // namespace torvel
