@@ -1,4 +1,8 @@
 #include "TorvelCore/Jump/JumpFailureSentence.h"
+#include "TorvelCore/Jump/JumpOutcome.h"
+
+#include "TorvelCore/Jump/JumpLinuxWording.h"
+#include "TorvelCore/Panel/EnglishPanelStrings.h"
 
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/PathString.h"
@@ -45,13 +49,49 @@ std::string sentence(const JumpFailure& failure, const PanelStrings& strings) {
         return Text::contains(Text::lowercased(failure.text()), "kitty")
                    ? strings.jumpKittyRemoteControlDisabled()
                    : strings.jumpRemoteControlDisabled(failure.text());
-    case Kind::helperNotFound: return strings.jumpHelperNotFound(failure.text());
+    case Kind::helperNotFound: return JumpLinuxWording::worded(failure, strings.jumpHelperNotFound(failure.text()));
     case Kind::spaceSwitchBlocked:
         return failure.flag() ? strings.jumpSpaceSwitchBlockedSettingOn() : strings.jumpSpaceSwitchBlockedSettingOff();
     case Kind::terminalScriptingError: return scriptingErrorSentence(failure.code(), strings);
     case Kind::noForegroundClient: return strings.jumpNoForegroundClient();
     }
     return strings.jumpNoForegroundClient();
+}
+
+std::string JumpFailure::userMessage(const PanelStrings& strings) const { return sentence(*this, strings); }
+
+std::string JumpFailure::userMessage() const { return sentence(*this, EnglishPanelStrings()); }
+
+std::optional<std::string> JumpFailure::settingsDeepLink() const {
+    constexpr std::string_view automation =
+        "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Automation";
+    switch (caseKind) {
+    case Kind::automationDenied: return std::string(automation);
+    case Kind::terminalScriptingError:
+        if (codeValue == -1743) return std::string(automation);
+        return std::nullopt;
+    case Kind::accessibilityDenied:
+        return "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Accessibility";
+    case Kind::spaceSwitchBlocked:
+        if (!flagValue) return "x-apple.systempreferences:com.apple.Desktop-Settings.extension?switch-space-on-active";
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> JumpOutcome::userMessage(const PanelStrings& strings) const {
+    if (!isFailure()) return std::nullopt;
+    return failureValue->userMessage(strings);
+}
+
+std::optional<std::string> JumpOutcome::userMessage() const {
+    if (!isFailure()) return std::nullopt;
+    return failureValue->userMessage();
+}
+
+std::optional<std::string> JumpOutcome::settingsDeepLink() const {
+    if (!isFailure()) return std::nullopt;
+    return failureValue->settingsDeepLink();
 }
 
 } // namespace torvel

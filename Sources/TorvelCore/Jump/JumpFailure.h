@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace torvel {
+
+class PanelStrings;
 
 // Why bringing a session's terminal tab, pane or host app to the front failed, with the values
 // the user's sentence needs. A plain value; equal when the case and every value are equal.
@@ -78,6 +81,12 @@ public:
     // The case with its values, as the diagnostic log lines print it:
     // `paneHeldElsewhere(paneID: "%3", folder: "/work/app")`.
     std::string description() const;
+
+    // The sentence the user reads, in the given wording, or in the core's English.
+    std::string userMessage(const PanelStrings& strings) const;
+    std::string userMessage() const;
+    // The settings page that can mend the failure; none for most.
+    std::optional<std::string> settingsDeepLink() const;
 
     bool operator==(const JumpFailure&) const = default;
 

@@ -37,7 +37,9 @@ TEST(JumpFailureSentence, picksThePhraseOfEachCase) {
         {"codex elsewhere", JumpFailure::codexPaneUnproven(false), english.jumpCodexPaneUnprovenNoHerdr()},
         {"automation", JumpFailure::automationDenied("Ghostty"), english.jumpAutomationDenied("Ghostty")},
         {"accessibility", JumpFailure::accessibilityDenied("iTerm"), english.jumpAccessibilityDenied("iTerm")},
-        {"helper", JumpFailure::helperNotFound("tmux"), english.jumpHelperNotFound("tmux")},
+        {"helper, with this platform's tool folder", JumpFailure::helperNotFound("tmux"),
+         "Could not find the tmux command. Skerrow looks in ~/.local/bin, /usr/local/bin and /usr/bin; if tmux is "
+         "installed elsewhere, link it into one of those."},
         {"space setting off", JumpFailure::spaceSwitchBlocked(false), english.jumpSpaceSwitchBlockedSettingOff()},
         {"space setting on", JumpFailure::spaceSwitchBlocked(true), english.jumpSpaceSwitchBlockedSettingOn()},
         {"no client", JumpFailure::noForegroundClient(), english.jumpNoForegroundClient()},

@@ -2,6 +2,7 @@
 
 #include "TorvelCore/AccountUsage/UsageCopyKey.h"
 #include "Torvel/L10n/L10n.h"
+#include "TorvelCore/Jump/JumpOutcome.h"
 #include "TorvelCore/Panel/EnglishPanelStrings.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -229,6 +230,16 @@ TEST_F(L10nPanelStrings, englishTableSaysWhatTheCoreEnglishSays) {
         const std::vector<std::string> values{"<1>", "<2>", "<3>", "<4>", "<5>", "<6>"};
         EXPECT_EQ(tables.usage(key, values), core.usage(key, values)) << UsageCopyKeys::rawValue(key);
     }
+}
+
+TEST_F(L10nPanelStrings, wordsJumpFailuresInTheCardsLanguageWithThisPlatformsFolders) {
+    const torvel::L10nPanelStrings german(std::string("de"));
+    EXPECT_EQ(JumpFailure::paneHeldElsewhere("p2", "/home/a/proj").userMessage(german),
+              "Pane p2 gehört zu einer anderen Sitzung, im Ordner proj. Setze diese Sitzung aus ihrem eigenen Ordner fort, "
+              "um zu ihr zu springen.");
+    EXPECT_EQ(JumpOutcome::failed(JumpFailure::helperNotFound("kitty")).userMessage(german),
+              "Der Befehl kitty wurde nicht gefunden. Skerrow sucht in ~/.local/bin, /usr/local/bin und /usr/bin; wenn "
+              "kitty woanders installiert ist, verlinke ihn in einen dieser Ordner.");
 }
 
 } // namespace
