@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -30,6 +31,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     hotKeyManager = std::make_unique<GlobalHotKeyManager>(outside.hotKeyBackend());
     const std::function<TimePoint()> clock = outside.clock;
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted(outside));
+    store->herdrTabs.renameTab = HerdrTabRename::rename;
     // The list's cards are made by its views, so they take the app's presenter from the list.
     JumpPresenter::useForTheApp(outside.jumpPresenter);
 }
