@@ -12,7 +12,7 @@ namespace torvel {
 
 namespace {
 
-std::string scriptingErrorSentence(std::int64_t code, const PanelStrings& strings) {
+std::string appleScriptMessage(std::int64_t code, const PanelStrings& strings) {
     const std::string number = std::to_string(code);
     switch (code) {
     case 0: return strings.jumpTerminalRefusedNoReason();
@@ -52,7 +52,7 @@ std::string sentence(const JumpFailure& failure, const PanelStrings& strings) {
     case Kind::helperNotFound: return JumpLinuxWording::worded(failure, strings.jumpHelperNotFound(failure.text()));
     case Kind::spaceSwitchBlocked:
         return failure.flag() ? strings.jumpSpaceSwitchBlockedSettingOn() : strings.jumpSpaceSwitchBlockedSettingOff();
-    case Kind::terminalScriptingError: return scriptingErrorSentence(failure.code(), strings);
+    case Kind::terminalScriptingError: return appleScriptMessage(failure.code(), strings);
     case Kind::noForegroundClient: return strings.jumpNoForegroundClient();
     }
     return strings.jumpNoForegroundClient();
