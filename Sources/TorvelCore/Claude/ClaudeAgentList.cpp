@@ -20,11 +20,6 @@ constexpr std::string_view startedAtKey = "startedAt";
 
 constexpr std::size_t cleanNameLimit = 160;
 
-bool isControl(char32_t c) {
-    const auto category = u_charType(static_cast<UChar32>(c));
-    return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
-}
-
 bool isWhiteSpaceCharacter(const std::string& grapheme) {
     const std::u32string scalars = Text::scalars(grapheme);
     return !scalars.empty() && u_hasBinaryProperty(static_cast<UChar32>(scalars.front()), UCHAR_WHITE_SPACE);
@@ -65,7 +60,7 @@ std::optional<std::string> cleanName(std::optional<std::string_view> name) {
     if (!name) return std::nullopt;
     std::u32string scalars = Text::scalars(*name);
     for (char32_t& c : scalars) {
-        if (isControl(c)) c = U' ';
+        if (Text::isControl(c)) c = U' ';
     }
     // Split by user-perceived characters, so a space that carries a combining mark still
     // separates words and is dropped whole.

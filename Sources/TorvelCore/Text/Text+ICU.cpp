@@ -1,4 +1,5 @@
-// The text services that need ICU's full character data: upper and title case, numeric types.
+// The text services that need ICU's full character data: upper and title case, numeric types,
+// general categories.
 // The bridge links none of these, so it links no ICU.
 #include "TorvelCore/Text/Text.h"
 
@@ -26,6 +27,11 @@ std::string toUTF8(const icu::UnicodeString& text) {
 
 bool isNumeric(char32_t c) {
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isControl(char32_t c) {
+    const auto category = u_charType(static_cast<UChar32>(c));
+    return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
 }
 
 std::string uppercased(std::string_view text) { return toUTF8(unicode(text).toUpper(icu::Locale::getRoot())); }

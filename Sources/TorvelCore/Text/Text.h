@@ -6,7 +6,7 @@
 #include <vector>
 
 // Unicode text services over UTF-8 strings. Invalid UTF-8 never throws: a bad byte
-// reads as U+FFFD. Upper and title case and numeric types come from ICU (Text+ICU.cpp);
+// reads as U+FFFD. Upper and title case, numeric types and control characters come from ICU (Text+ICU.cpp);
 // everything else works from our own tables (TextTables), so the bridge links no ICU.
 namespace torvel::Text {
 
@@ -21,6 +21,7 @@ bool isWhitespace(char32_t c);            // white space, not line breaks (Zs an
 bool isNewline(char32_t c);               // U+000A-U+000D, U+0085, U+2028, U+2029
 bool isWhitespaceOrNewline(char32_t c);
 bool isNumeric(char32_t c);               // any Unicode numeric type: digits of any script, fractions, ...
+bool isControl(char32_t c);               // general categories Cc and Cf: C0/C1 controls, joiners, direction marks
 
 // Trimming at both ends.
 std::string trimmed(std::string_view text);            // white space and line breaks

@@ -1,24 +1,13 @@
 #include "TorvelCore/Status/Progress/ProgressFileSignature.h"
 
+#include "TorvelCore/Support/DecimalText.h"
+
 #include <fcntl.h>
 #include <sys/sysmacros.h>
-
-#include <charconv>
 
 namespace torvel {
 
 namespace {
-
-// The shortest decimal text that reads back as the same double, in positional form, with at
-// least one digit after the point (3 seconds as "3.0").
-std::string secondsText(double seconds) {
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    if (written.ec != std::errc()) return "0.0";
-    std::string text(buffer, written.ptr);
-    if (text.find('.') == std::string::npos) text += ".0";
-    return text;
-}
 
 double secondsOf(const struct statx_timestamp& stamp) {
     return static_cast<double>(stamp.tv_sec) + static_cast<double>(stamp.tv_nsec) / 1e9;
@@ -40,7 +29,7 @@ std::optional<ProgressFileSignature> ProgressFileSignature::fromStatus(const str
 
     ProgressFileSignature signature;
     signature.epoch = "file:" + std::to_string(device) + ":" + std::to_string(status.stx_ino) + ":" +
-                      secondsText(birth);
+                      DecimalText::shortestPositional(birth);
     signature.size = status.stx_size;
     if ((status.stx_mask & STATX_MTIME) != 0) {
         signature.modified = saturatingTimePoint(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec);

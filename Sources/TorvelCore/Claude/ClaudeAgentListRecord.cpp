@@ -1,0 +1,45 @@
+#include "TorvelCore/Claude/ClaudeAgentListRecord.h"
+
+#include "TorvelCore/Support/DecimalText.h"
+#include "TorvelCore/Support/SHA256.h"
+
+namespace torvel::ClaudeAgentList {
+
+namespace {
+
+std::optional<std::string> entryKey(const Record& record) {
+    if (record.sessionID) return "session:" + *record.sessionID;
+    if (record.backgroundID) return "background:" + *record.backgroundID;
+    if (record.pid && record.startedAt) {
+        return "process:" + std::to_string(*record.pid) + ":" +
+               DecimalText::shortestPositional(secondsSince1970(*record.startedAt));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool Record::hasIdentity() const {
+    return entryKey(*this).has_value();
+}
+
+std::optional<std::string> Record::identity(std::string_view profile) const {
+    const std::optional<std::string> key = entryKey(*this);
+    if (!key) return std::nullopt;
+    std::string material(profile);
+    material.push_back('\0');
+    material += *key;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string token = "claude-list:";
+    for (std::uint8_t byte : SHA256::digest(material)) {
+        token.push_back(digits[byte >> 4]);
+        token.push_back(digits[byte & 0x0F]);
+    }
+    return token;
+}
+
+Identity Record::identifiers(std::string profile) const {
+    return Identity{std::move(profile), sessionID, backgroundID, pid, startedAt};
+}
+
+} // namespace torvel::ClaudeAgentList
