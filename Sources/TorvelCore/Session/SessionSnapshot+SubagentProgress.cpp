@@ -83,4 +83,13 @@ void SessionSnapshot::observeSubagentRosterLost() {
     if (subagentProgress) subagentProgress->unconfirmRunning();
 }
 
+void SessionSnapshot::mergeSubagentProgress(const std::optional<SubagentProgress>& from) {
+    if (!from) return;
+    if (!subagentProgress) {
+        subagentProgress = from;
+        return;
+    }
+    subagentProgress->merge(*from);
+}
+
 } // namespace torvel

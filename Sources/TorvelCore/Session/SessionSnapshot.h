@@ -306,6 +306,8 @@ public:
     // say something about a child's life are taken.
     void observeSubagentProgressHook(std::string_view agentID, std::string_view eventName,
                                      std::optional<std::string_view> typeLabel);
+    // Folds another card's ledger into this one; with no ledger of its own the card takes it whole.
+    void mergeSubagentProgress(const std::optional<SubagentProgress>& from);
 
     // ==== Hook metadata and terminal identity ====
     // Fills only the terminal coordinates that are still absent, from non-empty values.

@@ -11,8 +11,6 @@ namespace {
 
 constexpr double stripWidth = 108;
 constexpr int stripChildren = 8;
-constexpr int gridChildren = 7;
-constexpr int gridColumns = 4;
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -43,7 +41,8 @@ void SubagentProgressModel::setProgress(const SubagentProgress& progress, std::i
     cogText = qText(SubagentProgressText::quantity("background", backgroundCount, text));
 
     grid.clear();
-    for (const auto& row : ProgressLineLayout::gridRows(progress.entries(), backgroundCount, plate, gridChildren, gridColumns)) {
+    for (const auto& row : ProgressLineLayout::gridRows(progress.entries(), backgroundCount, plate,
+                                                        ProgressLineLayout::gridMaxChildren, ProgressLineLayout::gridColumns)) {
         QVariantList cells;
         for (const ProgressGridCell& cell : row) {
             if (cell.kind == ProgressGridCell::Kind::cog) {

@@ -42,13 +42,32 @@ std::vector<ProgressGlyph> derive(const std::vector<ProgressEntry>& entries, con
         const std::vector<ProgressEntry> drawn(entries.end() - static_cast<std::ptrdiff_t>(n), entries.end());
         std::vector<ProgressGlyph> badges = overflow(drawn, counts);
         const double width = childWidth * static_cast<double>(n) + overflowWidth * static_cast<double>(badges.size());
-        if (width <= availableWidth || n == 0) {
+        if (width <= availableWidth) {
             std::vector<ProgressGlyph> glyphs;
             for (const ProgressEntry& entry : drawn) glyphs.push_back(child(entry));
             glyphs.insert(glyphs.end(), badges.begin(), badges.end());
             return glyphs;
         }
+        // Not even the badges fit: a strip drawn past its room would overlap its neighbours.
+        if (n == 0) return {};
     }
+}
+
+std::vector<ProgressGlyph> derive(const std::vector<ProgressEntry>& entries, double availableWidth, int maxChildren) {
+    ProgressCounts counts;
+    for (const ProgressEntry& entry : entries) {
+        switch (entry.outcome) {
+        case ProgressOutcome::running: ++counts.running; break;
+        case ProgressOutcome::completed: ++counts.completed; break;
+        case ProgressOutcome::stopped: ++counts.stopped; break;
+        case ProgressOutcome::unknown: ++counts.unknown; break;
+        }
+    }
+    return derive(entries, counts, availableWidth, maxChildren);
+}
+
+double rowBudget(int maxChildren) {
+    return static_cast<double>(std::max(maxChildren, 0)) * childWidth + 3 * overflowWidth;
 }
 
 std::vector<ProgressGlyph> gridChildren(const std::vector<ProgressEntry>& entries, int max,

@@ -36,10 +36,18 @@ namespace ProgressLineLayout {
 
 inline constexpr double childWidth = 9;
 inline constexpr double overflowWidth = 12;
+inline constexpr int gridMaxChildren = 7;
+inline constexpr int gridColumns = 4;
 
 // The newest children that fit, with up to three badges for the counted children left over.
 std::vector<ProgressGlyph> derive(const std::vector<ProgressEntry>& entries, const ProgressCounts& counts,
                                   double availableWidth, int maxChildren);
+
+// The same with the counts taken from the entries themselves.
+std::vector<ProgressGlyph> derive(const std::vector<ProgressEntry>& entries, double availableWidth, int maxChildren);
+
+// The width that always holds a full strip: every child and all three badges.
+double rowBudget(int maxChildren);
 
 std::vector<ProgressGlyph> gridChildren(const std::vector<ProgressEntry>& entries, int max,
                                         std::optional<ProgressOutcome> only);

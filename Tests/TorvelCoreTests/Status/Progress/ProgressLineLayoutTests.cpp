@@ -53,6 +53,9 @@ TEST(ProgressLineLayout, stripsDrawTheNewestChildrenThatFitAndCountTheRest) {
         {"shrinks for the badge", entries(std::vector<ProgressOutcome>(5, running)), {5, 0, 0, 0}, 30, {"c3", "c4", "+3"}},
         {"not a width", entries({running}), {1, 0, 0, 0}, NAN, {}},
         {"negative width", entries({running}), {1, 0, 0, 0}, -1, {}},
+        {"no room even for a badge", entries({running, running}), {2, 0, 0, 0}, 0, {}},
+        {"only a badge fits", entries({running, running, running}), {3, 0, 0, 0}, 20, {"+3"}},
+        {"two badges need 24 points", entries({running, stopped}), {1, 0, 1, 0}, 17, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(names(ProgressLineLayout::derive(c.entries, c.counts, c.width, 8)), c.glyphs) << c.name;
 }
@@ -76,4 +79,22 @@ TEST(ProgressLineLayout, gridsHoldSevenChildrenAndTheGearInRowsOfFour) {
     EXPECT_EQ(shape(ProgressLineLayout::gridRows({}, 1, false, 7, 4)), (std::vector<std::size_t>{1})) << "the gear alone";
     EXPECT_EQ(shape(ProgressLineLayout::gridRows(entries({running, running}), 0, false, 7, 1)), (std::vector<std::size_t>{1, 1}));
     EXPECT_TRUE(ProgressLineLayout::gridChildren(nine, 0, std::nullopt).empty());
+}
+
+TEST(ProgressLineLayout, derivesCountsFromTheEntriesWhenNoneAreGiven) {
+    const auto ten = entries(std::vector<ProgressOutcome>(10, running));
+    EXPECT_EQ(names(ProgressLineLayout::derive(ten, 108, 8)),
+              (Names{"c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "+2"}));
+    const auto mixed = entries({stopped, ProgressOutcome::unknown, completed, running});
+    EXPECT_EQ(names(ProgressLineLayout::derive(mixed, 9 + 3 * 12, 1)), (Names{"c3", "+1", "stopped1", "unknown1"}));
+    EXPECT_EQ(names(ProgressLineLayout::derive(mixed, 9 + 3 * 12, -3)), (Names{"+2", "stopped1", "unknown1"}));
+}
+
+TEST(ProgressLineLayout, rowBudgetHoldsEveryChildAndThreeBadges) {
+    EXPECT_EQ(ProgressLineLayout::rowBudget(7), 99);
+    EXPECT_EQ(ProgressLineLayout::rowBudget(0), 36);
+    EXPECT_EQ(ProgressLineLayout::rowBudget(-4), 36);
+    // A strip given its budget never has to drop a child.
+    const auto mixed = entries({stopped, ProgressOutcome::unknown, completed, running, running, running, running, running});
+    EXPECT_EQ(ProgressLineLayout::derive(mixed, ProgressLineLayout::rowBudget(3), 3).size(), 6u);
 }
