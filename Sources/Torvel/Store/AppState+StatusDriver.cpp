@@ -76,7 +76,7 @@ void AppState::clearPromptEngagement(const std::string& promptId) {
 // ----- readers and services
 
 std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& atPath) {
-    return transcriptTailer.tailError(atPath);
+    return transcriptTailError(atPath, transcriptErrorTailBytes);
 }
 
 std::optional<HookEvent> AppState::hostAdoptedEvent(const HookEvent& event) {
@@ -206,12 +206,7 @@ void AppState::driverEventLanded(const HookEvent& event, const std::string& sess
         (card->second.source == "codex" || card->second.source == "claude")) {
         providerTitles.refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
-    if (!isLocalCard(sessionStore, sessionId) || attachedTranscriptPaths.contains(sessionId)) return;
-    card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || !card->second.transcriptPath || card->second.transcriptPath->empty()) return;
-    const std::string path = *card->second.transcriptPath;
-    attachedTranscriptPaths[sessionId] = path;
-    transcriptTailer.attach(sessionId, path);
+    if (isLocalCard(sessionStore, sessionId)) attachTranscriptTailerIfNeeded(sessionId);
 }
 
 void AppState::driverEventDone(const HookEvent& event, const std::string& sessionId,
@@ -240,7 +235,7 @@ void AppState::driverSessionRemoved(const std::string& sessionId) {
     ObservationBatch batch(*this);
     liveness.stopMonitor(sessionId);
     attachedTranscriptPaths.erase(sessionId);
-    transcriptTailer.detach(sessionId);
+    transcriptTailer().detach(sessionId);
     modelReadRetryAt.erase(sessionId);
     gitProbes.forget(sessionId);
     codexAppAsks.erase(sessionId);

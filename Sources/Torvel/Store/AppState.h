@@ -53,7 +53,9 @@
 #include "Torvel/Liveness/SessionLiveness.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "TorvelCore/Status/Driver/StatusDriver.h"
-#include "Torvel/Transcripts/TranscriptTailer.h"
+#include "Torvel/Transcripts/CodexQuestionApplication.h"
+#include "TorvelCore/Transcripts/ConversationTailDelta.h"
+#include "TorvelCore/Transcripts/JSONLTailer.h"
 #include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Support/UUID.h"
@@ -257,7 +259,6 @@ public:
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.
     SoundPlayer soundPlayer = SoundPlayer::standIn();
     SessionLiveness liveness = SessionLiveness::standIn();
-    TranscriptTailer transcriptTailer = TranscriptTailer::standIn();
     SessionDiscovery discovery = SessionDiscovery::standIn();
     ClaudeCodeIntegration claudeCode = ClaudeCodeIntegration::standIn();
     CodexIntegration codex = CodexIntegration::standIn();
@@ -343,6 +344,63 @@ public:
     const std::map<std::string, std::string>& sessionPaneNames() const { return paneNames; }
     void setSessionPaneNames(std::map<std::string, std::string> names);
 
+    // ===== Transcripts (Transcripts/AppState+TranscriptTailer.cpp, +TranscriptDelta.cpp,
+    // +TranscriptQuestions.cpp) =====
+
+    static constexpr std::size_t transcriptErrorTailBytes = 65536;
+    static constexpr std::size_t transcriptQuestionTailBytes = 131072;
+    // Questions found in a transcript modified longer ago than this are not raised at attach.
+    static constexpr double transcriptSeedMaxAge = 1800;
+
+    struct CodexTailQuestionFacts {
+        std::optional<CodexQuestionLifecycleEvent> blockingQuestion;  // a pending event
+        std::vector<CodexAsyncQuestionSignal> openAsyncQuestions;     // asked, oldest first
+    };
+
+    // The one tailer, made on first use; its deltas reach `applyTranscriptDelta` on the main thread.
+    JSONLTailer& transcriptTailer();
+    // Follows the card's transcript once its path is known and readable, catching the card up
+    // with what the transcript already shows; returns at once while it follows that path.
+    void attachTranscriptTailerIfNeeded(const std::string& sessionId);
+    void applyTranscriptDelta(const ConversationTailDelta& delta);
+    static std::optional<TailErrorRecord> transcriptTailError(const std::string& path, std::size_t maxBytes);
+    static std::optional<Bytes> readTranscriptTailData(const std::string& path, std::size_t maxBytes);
+
+    static CodexQuestionApplication applyCodexQuestionSignal(const CodexQuestionSignal& signal, SessionSnapshot& card,
+                                                             const std::string& sessionId,
+                                                             const std::optional<std::string>& transcriptPath,
+                                                             const StatusEngine& engine);
+    CodexQuestionApplication applyCodexAsyncQuestionSignal(const CodexAsyncQuestionSignal& signal, SessionSnapshot& card,
+                                                           const std::string& sessionId,
+                                                           const std::optional<std::string>& transcriptPath);
+    CodexQuestionApplication applyCodexPermissionAskSignal(const CodexPermissionAskSignal& signal,
+                                                           const std::optional<CodexPermissionAskState>& state,
+                                                           SessionSnapshot& card, const std::string& sessionId,
+                                                           const std::optional<std::string>& transcriptPath);
+    void syncCodexAppAskHeader(SessionSnapshot& card, const std::string& sessionId);
+    static std::string codexPermissionAskLine(const std::vector<CodexPermissionKind>& kinds);
+    static std::optional<CodexTailQuestionFacts> latestCodexTailQuestionFacts(const std::string& path);
+    static std::optional<std::pair<ConversationTurnStatus, bool>> latestCodexTurnEnd(const std::string& path);
+    static CodexQuestionApplication applyCursorQuestionSignal(const CursorQuestionSignal& signal, SessionSnapshot& card,
+                                                              const std::string& sessionId,
+                                                              const std::optional<std::string>& transcriptPath,
+                                                              const StatusEngine& engine);
+    static std::optional<CursorQuestionSignal> latestCursorTailQuestion(const std::string& path);
+    // Plays the question sound for a fresh Codex question or permission ask; tests replace it.
+    static std::function<void()> playCodexQuestionSound;
+
+private:
+    static bool passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath);
+    CodexQuestionApplication raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card, const std::string& sessionId,
+                                              const std::optional<std::string>& transcriptPath);
+    CodexQuestionApplication lowerCodexAppAsks(CodexAppAsk::Channel channel,
+                                               const std::optional<std::set<std::string>>& named, bool humanAnswered,
+                                               SessionSnapshot& card, const std::string& sessionId);
+    void applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt);
+    std::shared_ptr<SerialQueue> transcriptTailerQueue;
+    std::shared_ptr<JSONLTailer> transcriptTailerInstance;
+
+public:
     // ===== Carried asks (AppState+CarriedAsks.cpp) =====
 
     // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.

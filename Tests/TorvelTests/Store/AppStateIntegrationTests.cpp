@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +124,25 @@ TEST_F(AppStateWithBridge, killingAWaitingBridgeWithdrawsItsAsk) {
     EXPECT_NE(store.sessionMap().at("k").status, AgentActivity::needsInput);
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
     EXPECT_TRUE(runEventLoopUntil([&] { return server->connectionContextCount() == 0; }));
+}
+
+TEST_F(AppStateWithBridge, aHookCardFollowsItsTranscriptAsItGrows) {
+    const std::string transcript = environment.file("project/t-1.jsonl");
+    std::filesystem::create_directories(environment.file("project"));
+    std::ofstream(transcript) << R"({"type":"user","message":{"content":"earlier"}})" "\n";
+    const std::string common = R"("session_id":"t-1","cwd":")" + environment.file("project") +
+                               R"(","transcript_path":")" + transcript + R"(")";
+    runHook(R"({"hook_event_name":"UserPromptSubmit",)" + common + R"(,"prompt":"add the tests"})");
+    ASSERT_EQ(store.sessionMap().at("t-1").status, AgentActivity::working);
+
+    std::ofstream(transcript, std::ios::app)
+        << R"({"type":"assistant","message":{"content":[{"type":"text","text":"Done."}]}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.sessionMap().at("t-1").lastAssistantMessage == "Done."; }, 5));
+
+    std::ofstream(transcript, std::ios::app)
+        << R"({"type":"assistant","error":"rate_limit","apiErrorStatus":429,"message":{"content":[{"type":"text","text":"Usage limit reached"}]}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.sessionMap().at("t-1").limitStall.has_value(); }, 5));
+    EXPECT_EQ(store.sessionMap().at("t-1").limitStall->sentence(), "Usage limit reached");
 }
 
 } // namespace

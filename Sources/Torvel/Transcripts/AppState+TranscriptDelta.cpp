@@ -1,0 +1,233 @@
+#include "Torvel/Store/AppState.h"
+
+#include <cmath>
+
+namespace torvel {
+
+namespace {
+
+const ChatMessage* newestMessage(const SessionSnapshot& card, bool isUser) {
+    for (auto message = card.recentMessages.rbegin(); message != card.recentMessages.rend(); ++message) {
+        if (message->isUser == isUser) return &*message;
+    }
+    return nullptr;
+}
+
+// Adds the text as the newest message of its side unless that message already reads so.
+void addMessageUnlessNewest(SessionSnapshot& card, bool isUser, const std::string& text) {
+    const ChatMessage* newest = newestMessage(card, isUser);
+    if (newest && newest->text == text) return;
+    card.addRecentMessage(ChatMessage(isUser, text), SessionSnapshot::recentMessageWindow);
+}
+
+// An asked question already answered or withdrawn later in the same read is never raised.
+bool isSupersededLater(const std::vector<CodexAsyncQuestionSignal>& events, std::size_t index) {
+    const auto* asked = events[index].asAsked();
+    for (std::size_t later = index + 1; later < events.size(); ++later) {
+        if (events[later].isCleared()) return true;
+        if (const auto* replied = events[later].asReplied()) {
+            if (std::find(replied->callIds.begin(), replied->callIds.end(), asked->callId) != replied->callIds.end()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::function<void()> AppState::playCodexQuestionSound;
+
+void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
+    ObservationBatch batch(*this);
+    const auto found = sessionStore.find(delta.sessionId);
+    if (found == sessionStore.end()) return;  // a delta for a card that went changes nothing
+
+    const TimePoint now = engine.clock()();
+    SessionSnapshot copy = found->second;
+    bool cardChanged = false;
+    bool refresh = false;
+    bool replyChanged = false;
+    bool backgroundChanged = false;
+
+    if (delta.hasActivity) {
+        copy.lastActivity = now;
+        cardChanged = true;
+    }
+    if (delta.turnStatus) {
+        if (*delta.turnStatus == ConversationTurnStatus::processing) {
+            engine.applyTurnStart(copy, true);
+            copy.interrupted = false;
+            copy.taskRoundEnded = false;
+        } else {
+            engine.applyTurnEnd(copy, delta.turnEndInterrupted);
+            copy.currentTool.reset();
+            copy.toolDescription.reset();
+        }
+        copy.lastActivity = now;
+        cardChanged = true;
+    }
+    if (delta.lastUserPrompt && delta.lastUserPrompt != copy.lastUserPrompt) {
+        copy.lastUserPrompt = delta.lastUserPrompt;
+        addMessageUnlessNewest(copy, true, *delta.lastUserPrompt);
+        cardChanged = true;
+    }
+    if (delta.lastAssistantMessage && delta.lastAssistantMessage != copy.lastAssistantMessage) {
+        copy.lastAssistantMessage = delta.lastAssistantMessage;
+        addMessageUnlessNewest(copy, false, *delta.lastAssistantMessage);
+        cardChanged = true;
+        replyChanged = true;
+    }
+    if (!delta.completedBackgroundTaskIds.empty()) {
+        const std::size_t before = copy.backgroundTasks.size();
+        for (const std::string& id : delta.completedBackgroundTaskIds) {
+            StatusEngine engineCopy = engine;
+            (void)engineCopy.apply(StatusInput::ledgerTaskCompleted(id), copy);
+        }
+        backgroundChanged = copy.backgroundTasks.size() != before;
+        cardChanged = cardChanged || backgroundChanged;
+    }
+
+    // Errors: a new record of the running turn becomes a stall or a wait; a new reply after one
+    // shows that the agent went on.
+    std::optional<LimitStall> detectedStall;
+    std::optional<ServerWait> detectedWait;
+    bool stallCleared = false, waitCleared = false, failureWithdrawn = false;
+    if (delta.tailErrorRecord && delta.tailErrorRecord != copy.lastTailError) {
+        copy.lastTailError = delta.tailErrorRecord;
+        cardChanged = true;
+        if (bucket(copy.status) == StatusBucket::running &&
+            errorBelongsToCurrentEpisode(*delta.tailErrorRecord, copy)) {
+            detectedStall = limitStall(*delta.tailErrorRecord, engine.clock());
+            detectedWait = serverWait(*delta.tailErrorRecord, engine.clock());
+        }
+    }
+    if (replyChanged && !delta.tailErrorRecord) {
+        stallCleared = copy.limitStall.has_value();
+        waitCleared = copy.serverWait.has_value();
+        failureWithdrawn = delta.lastAssistantMessageIsRealReply && copy.failure.has_value();
+    }
+
+    // Ask signals.
+    const std::optional<std::string> transcriptPath =
+        attachedTranscriptPaths.contains(delta.sessionId)
+            ? std::optional<std::string>(attachedTranscriptPaths.at(delta.sessionId))
+            : std::nullopt;
+    bool askTouched = false;
+    const auto touch = [&](const CodexQuestionApplication& result) {
+        if (result.isIgnored()) return false;
+        askTouched = true;
+        cardChanged = true;
+        return true;
+    };
+    if (delta.cursorQuestion) {
+        const auto result = applyCursorQuestionSignal(*delta.cursorQuestion, copy, delta.sessionId, transcriptPath, engine);
+        if (touch(result) && result.isFreshWait()) soundPlayer.handleEvent("PermissionRequest");
+    }
+    if (delta.codexQuestion) {
+        const auto result = applyCodexQuestionSignal(*delta.codexQuestion, copy, delta.sessionId, transcriptPath, engine);
+        if (touch(result) && result.isFreshWait() && playCodexQuestionSound) playCodexQuestionSound();
+    }
+    std::vector<CodexQuestionApplication> asyncResults;
+    if (!delta.codexAsyncQuestionEvents.empty()) {
+        for (std::size_t index = 0; index < delta.codexAsyncQuestionEvents.size(); ++index) {
+            const CodexAsyncQuestionSignal& signal = delta.codexAsyncQuestionEvents[index];
+            if (signal.asAsked() && isSupersededLater(delta.codexAsyncQuestionEvents, index)) continue;
+            asyncResults.push_back(applyCodexAsyncQuestionSignal(signal, copy, delta.sessionId, transcriptPath));
+        }
+    } else {
+        const auto& single = delta.codexAsyncQuestion;
+        if (single && single->asReplied()) {
+            asyncResults.push_back(applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
+        }
+        if (delta.turnStatus == ConversationTurnStatus::idle || delta.codexAsyncAsksCleared) {
+            asyncResults.push_back(
+                lowerCodexAppAsks(CodexAppAsk::Channel::question, std::nullopt, false, copy, delta.sessionId));
+        }
+        if (single && !single->asReplied()) {
+            asyncResults.push_back(applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
+        }
+    }
+    for (const CodexQuestionApplication& result : asyncResults) {
+        if (touch(result) && result.isFreshWait()) soundPlayer.handleEvent("PermissionRequest");
+    }
+    std::optional<CodexPermissionAskSignal> permission = delta.codexPermissionAsk;
+    if (!permission && (delta.turnStatus == ConversationTurnStatus::idle || delta.codexAsyncAsksCleared) &&
+        !delta.codexPermissionAskState) {
+        permission = CodexPermissionAskSignal::cleared();  // a turn end lowers the open permission asks
+    }
+    if (permission) {
+        const auto result = applyCodexPermissionAskSignal(*permission, delta.codexPermissionAskState, copy,
+                                                          delta.sessionId, transcriptPath);
+        if (touch(result) && result.isFreshWait() &&
+            std::holds_alternative<CodexPermissionAskSignal::Asked>(permission->value) && playCodexQuestionSound) {
+            playCodexQuestionSound();
+        }
+    }
+    if (askTouched) {
+        if (copy.source == "codex") syncCodexAppAskHeader(copy, delta.sessionId);
+        refresh = true;
+    }
+
+    if (cardChanged) {
+        copy.lastActivity = now;
+        sessions().insert_or_assign(delta.sessionId, std::move(copy));
+    }
+
+    if (detectedStall) {
+        promptInput(StatusInput::limitStallDetected(*detectedStall, false), delta.sessionId);
+    } else if (detectedWait) {
+        promptInput(StatusInput::serverWaitDetected(*detectedWait, false), delta.sessionId);
+    } else {
+        if (stallCleared) promptInput(StatusInput::limitStallCleared(LimitStall::Source::transcript), delta.sessionId);
+        if (waitCleared) promptInput(StatusInput::serverWaitCleared(ServerWait::Source::transcript), delta.sessionId);
+        if (failureWithdrawn) promptInput(StatusInput::failureWithdrawnByContinuation(), delta.sessionId);
+    }
+
+    if (delta.claudeInterrupt) applyClaudeTranscriptInterrupt(delta.sessionId, *delta.claudeInterrupt);
+
+    if (delta.turnStatus || backgroundChanged || refresh) refreshDerivedState(engine.clock()());
+}
+
+void AppState::applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt) {
+    const auto before = sessionStore.find(sessionId);
+    if (before == sessionStore.end() || before->second.source != "claude") return;
+    const SessionSnapshot cardBefore = before->second;
+    promptInput(StatusInput::transcriptTurnInterrupted(interrupt), sessionId);
+
+    const auto after = sessionStore.find(sessionId);
+    if (after != sessionStore.end() && after->second.isAtRest() &&
+        (after->second.currentTool || after->second.toolDescription)) {
+        sessions().at(sessionId).currentTool.reset();
+        if (sessionStore.contains(sessionId)) sessions().at(sessionId).toolDescription.reset();
+        refreshDerivedState(engine.clock()());
+    }
+    const auto cardAfter = sessionStore.find(sessionId);
+    std::string outcome;
+    if (cardAfter == sessionStore.end()) {
+        outcome = "refused";
+    } else if (!cardAfter->second.pendingInterruptAskIds.empty()) {
+        outcome = "held";
+    } else if (!cardAfter->second.turnEndStamped || cardBefore.turnEndStamped) {
+        outcome = "refused";
+    } else {
+        outcome = "ended";
+    }
+    std::string identity;
+    if (!interrupt.promptId) {
+        identity = "time";
+    } else if (!cardBefore.claudeTurnPromptId) {
+        identity = "noid";
+    } else {
+        identity = *cardBefore.claudeTurnPromptId == *interrupt.promptId ? "match" : "mismatch";
+    }
+    std::string lag = "-";
+    if (interrupt.occurredAt) {
+        lag = std::to_string(static_cast<long long>(std::round(secondsBetween(*interrupt.occurredAt, engine.clock()()) * 1000)));
+    }
+    driverLog("transcript-interrupt session=" + sessionId + " toolUse=" + (interrupt.forToolUse ? "true" : "false") +
+                  " identity=" + identity + " outcome=" + outcome + " lagMs=" + lag,
+              StatusDriverLogCategory::appState);
+}
+
+} // namespace torvel

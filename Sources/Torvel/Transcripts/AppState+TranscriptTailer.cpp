@@ -1,0 +1,132 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Cursor/CursorSessionFolding.h"
+#include "TorvelCore/Support/InotifyFileWatcher.h"
+#include "TorvelCore/Transcripts/FileWindow.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace torvel {
+
+namespace {
+
+std::optional<TimePoint> modificationDate(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return saturatingTimePoint(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+}
+
+bool isRecent(const std::optional<TimePoint>& modified, TimePoint now) {
+    return modified && secondsBetween(*modified, now) < AppState::transcriptSeedMaxAge;
+}
+
+} // namespace
+
+JSONLTailer& AppState::transcriptTailer() {
+    if (!transcriptTailerInstance) {
+        transcriptTailerQueue = std::make_shared<SerialQueue>("jsonl-tailer");
+        QPointer<AppState> store(this);
+        transcriptTailerInstance = JSONLTailer::make(
+            transcriptTailerQueue, InotifyFileWatcher::shared(), [store](const ConversationTailDelta& delta) {
+                // Runs on the tailer's queue: only the copy crosses to the main thread.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [store, delta] {
+                        if (store) store->applyTranscriptDelta(delta);
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+    return *transcriptTailerInstance;
+}
+
+void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
+    ObservationBatch batch(*this);
+    auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || !card->second.transcriptPath || card->second.transcriptPath->empty()) return;
+    const std::string path = *card->second.transcriptPath;
+    if (const auto attached = attachedTranscriptPaths.find(sessionId);
+        attached != attachedTranscriptPaths.end() && attached->second == path) {
+        return;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        if (attachedTranscriptPaths.erase(sessionId) > 0) transcriptTailer().detach(sessionId);
+        return;
+    }
+    attachedTranscriptPaths[sessionId] = path;
+
+    // Recent messages: the transcript reader of the persistence subsystem gives none until it lands.
+    bool foundTurnStatus = false;
+    if (card->second.source == "codex") {
+        SessionSnapshot copy = card->second;
+        if (const auto turnEnd = latestCodexTurnEnd(path)) {
+            foundTurnStatus = true;
+            if (turnEnd->first == ConversationTurnStatus::idle) {
+                engine.applyTurnEnd(copy, turnEnd->second);
+                copy.currentTool.reset();
+                copy.toolDescription.reset();
+            } else {
+                engine.applyTurnStart(copy, true);
+                copy.interrupted = false;
+                copy.taskRoundEnded = false;
+            }
+        }
+        // The tidy clock is the done engine's; until it lands the stir time stays as it is.
+        if (const auto modified = modificationDate(path)) copy.lastActivity = *modified;
+        sessions().insert_or_assign(sessionId, std::move(copy));
+    }
+
+    card = sessionStore.find(sessionId);
+    if (card != sessionStore.end()) {
+        const TimePoint now = engine.clock()();
+        const std::optional<TimePoint> modified = modificationDate(path);
+        SessionSnapshot copy = card->second;
+        bool store = false;
+        if ((copy.source == "cursor" || copy.source == "cursor-cli") &&
+            CursorSessionFolding::parentConversationId(path) == sessionId) {
+            if (const auto signal = latestCursorTailQuestion(path); signal && (signal->isCleared() || isRecent(modified, now))) {
+                store = !applyCursorQuestionSignal(*signal, copy, sessionId, path, engine).isIgnored();
+            }
+        } else if (copy.source == "codex" && isRecent(modified, now)) {
+            if (const auto facts = latestCodexTailQuestionFacts(path)) {
+                if (facts->blockingQuestion) {
+                    // The command-line questions controller is the Codex integration's; without it
+                    // the store shows the question itself.
+                    const auto* pending = facts->blockingQuestion->asPending();
+                    store = !applyCodexQuestionSignal(CodexQuestionSignal::pending(pending->callId, pending->questions),
+                                                      copy, sessionId, path, engine)
+                                 .isIgnored();
+                } else {
+                    for (const CodexAsyncQuestionSignal& signal : facts->openAsyncQuestions) {
+                        store = !applyCodexAsyncQuestionSignal(signal, copy, sessionId, path).isIgnored() || store;
+                    }
+                }
+            }
+        }
+        if (store) sessions().insert_or_assign(sessionId, std::move(copy));
+    }
+    if (foundTurnStatus) refreshDerivedState(engine.clock()());
+
+    card = sessionStore.find(sessionId);
+    const bool isCodex = card != sessionStore.end() && card->second.source == "codex";
+    transcriptTailer().attach(sessionId, path, isCodex);
+}
+
+std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& path, std::size_t maxBytes) {
+    const std::optional<Bytes> tail = FileWindow::tail(path, maxBytes);
+    if (!tail) return std::nullopt;
+    return JSONLTailer::scanForStatusSignals(asStringView(*tail)).error;
+}
+
+std::optional<Bytes> AppState::readTranscriptTailData(const std::string& path, std::size_t maxBytes) {
+    std::optional<Bytes> tail = FileWindow::tail(path, maxBytes);
+    if (!tail || tail->empty()) return std::nullopt;
+    return tail;
+}
+
+} // namespace torvel
