@@ -54,8 +54,13 @@
 #include "Torvel/Done/SoundPlayer.h"
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 #include "Torvel/Transcripts/CodexQuestionApplication.h"
-#include "TorvelCore/Transcripts/ConversationTailDelta.h"
-#include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCore/Codex/CodexAsyncQuestionSignal.h"
+#include "TorvelCore/Codex/CodexPermissionAskSignal.h"
+#include "TorvelCore/Codex/CodexPermissionAskState.h"
+#include "TorvelCore/Codex/CodexQuestionLifecycleEvent.h"
+#include "TorvelCore/Codex/CodexQuestionSignal.h"
+#include "TorvelCore/Transcripts/ConversationTurnStatus.h"
+#include "TorvelCore/Transcripts/CursorQuestionSignal.h"
 #include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Support/UUID.h"
@@ -78,6 +83,9 @@
 namespace torvel {
 
 class PanelArrangement;
+class JSONLTailer;
+class SerialQueue;
+struct ConversationTailDelta;
 
 // The app's single observable store, on the main thread: every card, the two ask queues with
 // the reply slots of their held connections, what the island shows, and the values the views

@@ -1,5 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Transcripts/ConversationTailDelta.h"
+#include "TorvelCore/Transcripts/JSONLTailer.h"
+
 #include <cmath>
 
 namespace torvel {

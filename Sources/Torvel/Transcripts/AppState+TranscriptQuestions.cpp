@@ -1,5 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Transcripts/ConversationTailDelta.h"
+#include "TorvelCore/Transcripts/JSONLTailer.h"
+
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 

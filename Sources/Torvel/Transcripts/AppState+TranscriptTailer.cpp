@@ -1,5 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Transcripts/ConversationTailDelta.h"
+#include "TorvelCore/Transcripts/JSONLTailer.h"
+
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 #include "TorvelCore/Support/InotifyFileWatcher.h"
 #include "TorvelCore/Transcripts/FileWindow.h"
@@ -21,6 +24,13 @@ std::optional<TimePoint> modificationDate(const std::string& path) {
     return saturatingTimePoint(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
 }
 
+// A file's stream epoch is its progress file signature's, which the subagents subsystem reads;
+// until it does no file has one, so no read collects done-origin records.
+std::optional<std::string> transcriptStreamEpoch(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+}
+
 bool isRecent(const std::optional<TimePoint>& modified, TimePoint now) {
     return modified && secondsBetween(*modified, now) < AppState::transcriptSeedMaxAge;
 }
@@ -40,7 +50,8 @@ JSONLTailer& AppState::transcriptTailer() {
                         if (store) store->applyTranscriptDelta(delta);
                     },
                     Qt::QueuedConnection);
-            });
+            },
+            transcriptStreamEpoch);
     }
     return *transcriptTailerInstance;
 }
@@ -114,7 +125,7 @@ void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
 
     card = sessionStore.find(sessionId);
     const bool isCodex = card != sessionStore.end() && card->second.source == "codex";
-    transcriptTailer().attach(sessionId, path, isCodex);
+    transcriptTailer().attach(sessionId, path, isCodex, true);
 }
 
 std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& path, std::size_t maxBytes) {

@@ -3,7 +3,8 @@
 namespace torvel {
 
 ConversationTailDelta::ConversationTailDelta(std::string sessionId, const JSONLTailer::ScanResult::Delta& scanned)
-    : sessionId(std::move(sessionId)),
+    : originWindow(scanned.originWindow),
+      sessionId(std::move(sessionId)),
       lastUserPrompt(scanned.lastUserPrompt),
       lastAssistantMessage(scanned.lastAssistantMessage),
       turnStatus(scanned.turnStatus),
@@ -23,7 +24,7 @@ ConversationTailDelta::ConversationTailDelta(std::string sessionId, const JSONLT
       turnEndInterrupted(scanned.turnEndInterrupted) {}
 
 bool ConversationTailDelta::isEmpty() const {
-    return !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
+    return !originWindow && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
            !codexAsyncQuestion && !codexPermissionAsk && !codexPermissionAskState && !tailErrorRecord &&
            !claudeInterrupt && !hasActivity && !codexAsyncAsksCleared && codexQuestionEvents.empty() &&
            codexAsyncQuestionEvents.empty() && completedBackgroundTaskIds.empty();

@@ -34,9 +34,9 @@ bool hasNonBlankErrorText(const JSON& record) {
 } // namespace
 
 void JSONLTailer::apply(std::string_view line, Delta& into, std::optional<std::string>& codexTurnID,
-                        PermissionScan& permission, std::uint64_t recordEnd) {
-    (void)recordEnd;
-    const QuickTypeKind kind = quickTypeProbe(line, false);
+                        PermissionScan& permission, const std::optional<TranscriptOriginContext>& originContext,
+                        std::uint64_t recordEnd) {
+    const QuickTypeKind kind = quickTypeProbe(line, originContext.has_value());
     if (kind == QuickTypeKind::skip) {
         if (permission.namesAStandingCall(line)) applyCodexPermissionOutputRow(line, permission);
         return;
@@ -49,6 +49,7 @@ void JSONLTailer::apply(std::string_view line, Delta& into, std::optional<std::s
     const std::optional<std::string> type = string(record, "type");
     const JSON* messageObject = member(record, "message");
     const JSON& message = messageObject && messageObject->is_object() ? *messageObject : record;
+    if (originContext) collectOrigin(record, codexTurnID, originContext->baseOffset + recordEnd, into);
 
     if (!type) {
         if (const auto role = string(record, "role")) applyCursorRoleLine(*role, message, into);

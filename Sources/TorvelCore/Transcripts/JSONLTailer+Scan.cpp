@@ -16,7 +16,7 @@ std::vector<std::string> JSONLTailer::ScanResult::Delta::completedBackgroundTask
 }
 
 bool JSONLTailer::ScanResult::Delta::isEmpty() const {
-    return !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
+    return !originWindow && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
            !codexAsyncQuestion && !codexPermissionAsk && !codexPermissionAskState && !tailError && !claudeInterrupt &&
            !hasActivity && !codexAsyncAsksCleared && codexQuestionEvents.empty() && codexAsyncQuestionEvents.empty() &&
            backgroundCompletions.empty();
@@ -72,8 +72,10 @@ std::optional<CodexPermissionAskSignal> JSONLTailer::PermissionScan::signal() co
 }
 
 JSONLTailer::ScanResult JSONLTailer::scanLines(std::string_view block, std::optional<std::string> initialCodexTurnID,
-                                               const CodexPermissionAskCarry& initialPermissionCarry) {
+                                               const CodexPermissionAskCarry& initialPermissionCarry,
+                                               const std::optional<TranscriptOriginContext>& originContext) {
     ScanResult result;
+    if (originContext) result.delta.originWindow = TranscriptOriginWindow{originContext->epoch, originContext->baseOffset, {}};
     std::optional<std::string> turnID = std::move(initialCodexTurnID);
     if (turnID && turnID->empty()) turnID.reset();
     PermissionScan permission = PermissionScan::from(initialPermissionCarry);
@@ -85,7 +87,8 @@ JSONLTailer::ScanResult JSONLTailer::scanLines(std::string_view block, std::opti
         if (!found) break;
         const std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
         if (newline > lineStart) {
-            apply(block.substr(lineStart, newline - lineStart), result.delta, turnID, permission, newline + 1);
+            apply(block.substr(lineStart, newline - lineStart), result.delta, turnID, permission, originContext,
+                  newline + 1);
         }
         lineStart = newline + 1;
         afterLastNewline = lineStart;
@@ -95,6 +98,9 @@ JSONLTailer::ScanResult JSONLTailer::scanLines(std::string_view block, std::opti
     if (result.delta.codexPermissionAsk) {
         result.delta.codexPermissionAskState = CodexPermissionAskState{permission.standing, permission.answered};
     }
+    if (originContext && result.delta.originWindow) {
+        result.delta.originWindow->end = originContext->baseOffset + afterLastNewline;
+    }
     const std::string_view trailing = block.substr(afterLastNewline);
     result.trailingFragment.assign(trailing.begin(), trailing.end());
     result.finalCodexTurnID = std::move(turnID);
@@ -103,7 +109,8 @@ JSONLTailer::ScanResult JSONLTailer::scanLines(std::string_view block, std::opti
 }
 
 JSONLTailer::FoldResult JSONLTailer::foldAppended(std::string_view appended, Bytes& fragment,
-                                                  std::optional<std::string>& codexTurnID) {
+                                                  std::optional<std::string>& codexTurnID,
+                                                  const std::optional<TranscriptOriginContext>& originContext) {
     FoldResult fold;
     if (appended.empty()) return fold;
     const bool hasNewline = std::memchr(appended.data(), '\n', appended.size()) != nullptr;
@@ -114,7 +121,7 @@ JSONLTailer::FoldResult JSONLTailer::foldAppended(std::string_view appended, Byt
         return fold;
     }
     const std::size_t scannedLength = fragment.size();
-    ScanResult scan = scanLines(asStringView(fragment), codexTurnID, CodexPermissionAskCarry{});
+    ScanResult scan = scanLines(asStringView(fragment), codexTurnID, CodexPermissionAskCarry{}, originContext);
     codexTurnID = std::move(scan.finalCodexTurnID);
     fragment = std::move(scan.trailingFragment);
     scan.delta.codexPermissionAsk.reset();

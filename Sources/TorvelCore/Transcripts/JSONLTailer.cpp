@@ -1,5 +1,6 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
+#include "TorvelCore/Support/UUID.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 
 #include <cerrno>
@@ -23,6 +24,8 @@ struct JSONLTailer::Watch {
     std::optional<std::string> codexTurnID;
     std::optional<FileWatcher::Token> source;
     bool isCodex = false;
+    bool trackOrigin = false;
+    std::optional<std::string> progressEpoch;
     CodexPermissionAskCarry permissionCarry;
     std::optional<bool> desktopApp;
 };
@@ -58,13 +61,14 @@ ReadOutcome readFrom(int fd, std::size_t chunkSize, std::size_t limit) {
 } // namespace
 
 std::shared_ptr<JSONLTailer> JSONLTailer::make(std::shared_ptr<SerialQueue> queue, std::shared_ptr<FileWatcher> watcher,
-                                               DeltaCallback onDelta) {
-    return std::shared_ptr<JSONLTailer>(new JSONLTailer(std::move(queue), std::move(watcher), std::move(onDelta)));
+                                               DeltaCallback onDelta, EpochReader epochOf) {
+    return std::shared_ptr<JSONLTailer>(
+        new JSONLTailer(std::move(queue), std::move(watcher), std::move(onDelta), std::move(epochOf)));
 }
 
 JSONLTailer::JSONLTailer(std::shared_ptr<SerialQueue> queue, std::shared_ptr<FileWatcher> watcher,
-                         DeltaCallback onDelta)
-    : queue(std::move(queue)), watcher(std::move(watcher)), onDelta(std::move(onDelta)) {}
+                         DeltaCallback onDelta, EpochReader epochOf)
+    : queue(std::move(queue)), watcher(std::move(watcher)), onDelta(std::move(onDelta)), epochOf(std::move(epochOf)) {}
 
 JSONLTailer::~JSONLTailer() {
     for (auto& [sessionId, watch] : watches) {
@@ -74,13 +78,14 @@ JSONLTailer::~JSONLTailer() {
     for (auto& [sessionId, pending] : pendingReattaches) pending.cancel();
 }
 
-void JSONLTailer::attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF) {
+void JSONLTailer::attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF,
+                         bool trackOrigin) {
     std::weak_ptr<JSONLTailer> weak = weak_from_this();
-    queue->async([weak, sessionId, filePath, seedCodexTurnAtEOF] {
+    queue->async([weak, sessionId, filePath, seedCodexTurnAtEOF, trackOrigin] {
         auto self = weak.lock();
         if (!self) return;
         self->detachOnQueue(sessionId);
-        self->attachOnQueue(sessionId, filePath, std::nullopt, seedCodexTurnAtEOF);
+        self->attachOnQueue(sessionId, filePath, std::nullopt, seedCodexTurnAtEOF, trackOrigin);
     });
 }
 
@@ -108,7 +113,7 @@ int JSONLTailer::activeSessionCount() const {
 }
 
 void JSONLTailer::attachOnQueue(const std::string& sessionId, const std::string& path,
-                                std::optional<std::int64_t> initialOffset, bool codex) {
+                                std::optional<std::int64_t> initialOffset, bool codex, bool trackOrigin) {
     detachOnQueue(sessionId);
     // Non-blocking, so a FIFO at the path cannot hold the queue; only regular files are followed.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -125,6 +130,8 @@ void JSONLTailer::attachOnQueue(const std::string& sessionId, const std::string&
     watch->offset = initialOffset.value_or(static_cast<std::int64_t>(status.st_size));
     watch->inode = static_cast<std::uint64_t>(status.st_ino);
     watch->isCodex = codex;
+    watch->trackOrigin = trackOrigin;
+    watch->progressEpoch = epochOf ? epochOf(path) : std::nullopt;
 
     std::weak_ptr<JSONLTailer> weakSelf = weak_from_this();
     std::weak_ptr<Watch> weakWatch = watch;
@@ -220,14 +227,16 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
         const std::string sessionId = watch->sessionId;
         const std::string path = watch->filePath;
         const bool codex = watch->isCodex;
+        const bool trackOrigin = watch->trackOrigin;
         detachOnQueue(sessionId);
         std::weak_ptr<JSONLTailer> weak = weak_from_this();
-        pendingReattaches[sessionId] = queue->asyncAfter(replacementReattachDelay, [weak, sessionId, path, codex] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->pendingReattaches.erase(sessionId);
-            self->attachOnQueue(sessionId, path, 0, codex);
-        });
+        pendingReattaches[sessionId] =
+            queue->asyncAfter(replacementReattachDelay, [weak, sessionId, path, codex, trackOrigin] {
+                auto self = weak.lock();
+                if (!self) return;
+                self->pendingReattaches.erase(sessionId);
+                self->attachOnQueue(sessionId, path, 0, codex, trackOrigin);
+            });
         return;
     }
 
@@ -237,8 +246,9 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
             const std::string sessionId = watch->sessionId;
             const std::string path = watch->filePath;
             const bool codex = watch->isCodex;
+            const bool trackOrigin = watch->trackOrigin;
             detachOnQueue(sessionId);
-            attachOnQueue(sessionId, path, 0, codex);
+            attachOnQueue(sessionId, path, 0, codex, trackOrigin);
             return;
         }
         if (static_cast<std::int64_t>(byName.st_size) < watch->offset) {
@@ -248,30 +258,49 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
             watch->codexTurnID.reset();
             watch->permissionCarry = {};
             watch->desktopApp.reset();
+            // Records read before and after a truncation must never share positions.
+            const std::optional<std::string> epoch = epochOf ? epochOf(watch->filePath) : std::nullopt;
+            watch->progressEpoch =
+                epoch ? std::optional<std::string>(*epoch + ":truncated:" + UUID::random().uuidString()) : std::nullopt;
         }
     }
 
     if (::lseek(watch->fd, static_cast<off_t>(watch->offset), SEEK_SET) < 0) return;
     ReadOutcome read = readFrom(watch->fd, readChunkSize, maxBytesPerHandling);
     if (read.failed) return;
+    const std::int64_t readStart = watch->offset;
     watch->offset += static_cast<std::int64_t>(read.bytes.size());
 
     std::string_view appended = asStringView(read.bytes);
+    std::int64_t baseOffset = std::max<std::int64_t>(0, readStart - static_cast<std::int64_t>(watch->pendingFragment.size()));
+    bool droppedLineEnded = false;
     if (watch->droppingOverlongLine && !appended.empty()) {
         const std::size_t newline = appended.find('\n');
         if (newline == std::string_view::npos) {
             appended = {};
         } else {
+            // The dropped line still counts as read: what follows starts after its newline.
             appended.remove_prefix(newline + 1);
+            baseOffset = readStart + static_cast<std::int64_t>(newline + 1);
             watch->droppingOverlongLine = false;
+            droppedLineEnded = true;
         }
+    }
+    std::optional<TranscriptOriginContext> originContext;
+    if (watch->trackOrigin && watch->progressEpoch) {
+        originContext = TranscriptOriginContext{*watch->progressEpoch, static_cast<std::uint64_t>(baseOffset)};
     }
 
     std::optional<ScanResult::Delta> delta;
     if (watch->isCodex) {
-        foldCodex(*watch, appended, delta);
+        foldCodex(*watch, appended, originContext, delta);
     } else {
-        delta = foldAppended(appended, watch->pendingFragment, watch->codexTurnID).delta;
+        delta = foldAppended(appended, watch->pendingFragment, watch->codexTurnID, originContext).delta;
+    }
+    if (!delta && droppedLineEnded && originContext) {
+        ScanResult::Delta windowOnly;
+        windowOnly.originWindow = TranscriptOriginWindow{originContext->epoch, originContext->baseOffset, {}};
+        delta = std::move(windowOnly);
     }
     if (watch->pendingFragment.size() > pendingFragmentLimit) {
         watch->pendingFragment = Bytes();
@@ -291,12 +320,15 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
     }
 }
 
-void JSONLTailer::foldCodex(Watch& watch, std::string_view appended, std::optional<ScanResult::Delta>& delta) {
+void JSONLTailer::foldCodex(Watch& watch, std::string_view appended,
+                            const std::optional<TranscriptOriginContext>& originContext,
+                            std::optional<ScanResult::Delta>& delta) {
     if (appended.empty()) return;
     const bool hasNewline = appended.find('\n') != std::string_view::npos;
     watch.pendingFragment.insert(watch.pendingFragment.end(), appended.begin(), appended.end());
     if (!hasNewline) return;
-    ScanResult scan = scanLines(asStringView(watch.pendingFragment), watch.codexTurnID, watch.permissionCarry);
+    ScanResult scan =
+        scanLines(asStringView(watch.pendingFragment), watch.codexTurnID, watch.permissionCarry, originContext);
     watch.codexTurnID = std::move(scan.finalCodexTurnID);
     watch.pendingFragment = std::move(scan.trailingFragment);
     CodexPermissionAskCarry carry = std::move(scan.finalPermissionCarry);

@@ -8,6 +8,8 @@
 #include "TorvelCore/Codex/CodexQuestionLifecycleEvent.h"
 #include "TorvelCore/Codex/CodexQuestionSignal.h"
 #include "TorvelCore/Claude/ClaudeTranscriptInterrupt.h"
+#include "TorvelCore/Status/Done/TranscriptOriginContext.h"
+#include "TorvelCore/Status/Done/TranscriptOriginWindow.h"
 #include "TorvelCore/Support/Bytes.h"
 #include "TorvelCore/Support/FileWatcher.h"
 #include "TorvelCore/Support/JSON.h"
@@ -54,6 +56,7 @@ public:
     struct ScanResult {
         // What the lines of one scan showed; a later line overwrites what an earlier one set.
         struct Delta {
+            std::optional<TranscriptOriginWindow> originWindow;  // present whenever origins are collected
             std::optional<std::string> lastUserPrompt;
             std::optional<std::string> lastAssistantMessage;
             std::optional<ConversationTurnStatus> turnStatus;
@@ -101,6 +104,8 @@ public:
     };
 
     using DeltaCallback = std::function<void(const ConversationTailDelta&)>;
+    // A file's stream epoch (none when the file has no signature); origin records need one.
+    using EpochReader = std::function<std::optional<std::string>(const std::string& path)>;
 
     // A standing Codex permission ask found at attach is reported only for a file modified
     // less than this long ago.
@@ -117,14 +122,16 @@ public:
     // `queue` runs every watch, read and callback; `onDelta` is called there, once per read that
     // found something.
     static std::shared_ptr<JSONLTailer> make(std::shared_ptr<SerialQueue> queue, std::shared_ptr<FileWatcher> watcher,
-                                             DeltaCallback onDelta);
+                                             DeltaCallback onDelta, EpochReader epochOf);
     ~JSONLTailer();
     JSONLTailer(const JSONLTailer&) = delete;
     JSONLTailer& operator=(const JSONLTailer&) = delete;
 
     // These return at once; the work runs on the queue. Attaching replaces the session's watch
     // and reports only lines appended from now on.
-    void attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF);
+    // `trackOrigin` makes every read of a file with an epoch collect done-origin records.
+    void attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF,
+                bool trackOrigin = false);
     void detach(const std::string& sessionId);
     void detachAll();
     // Waits for the queue: never call it from the queue's own work.
@@ -133,12 +140,13 @@ public:
     // -- Line scan (shared with one-shot readers; pure, any thread) --
 
     static ScanResult scanLines(std::string_view block, std::optional<std::string> initialCodexTurnID,
-                                const CodexPermissionAskCarry& initialPermissionCarry);
+                                const CodexPermissionAskCarry& initialPermissionCarry,
+                                const std::optional<TranscriptOriginContext>& originContext = std::nullopt);
 
     // Appends `appended` to `fragment` and scans it once a newline arrived. Never reports Codex
     // permission asks.
-    static FoldResult foldAppended(std::string_view appended, Bytes& fragment,
-                                   std::optional<std::string>& codexTurnID);
+    static FoldResult foldAppended(std::string_view appended, Bytes& fragment, std::optional<std::string>& codexTurnID,
+                                   const std::optional<TranscriptOriginContext>& originContext = std::nullopt);
 
     // -- Line pre-filter --
 
@@ -198,13 +206,15 @@ public:
 private:
     struct Watch;
 
-    JSONLTailer(std::shared_ptr<SerialQueue> queue, std::shared_ptr<FileWatcher> watcher, DeltaCallback onDelta);
+    JSONLTailer(std::shared_ptr<SerialQueue> queue, std::shared_ptr<FileWatcher> watcher, DeltaCallback onDelta,
+                EpochReader epochOf);
 
     void attachOnQueue(const std::string& sessionId, const std::string& path, std::optional<std::int64_t> initialOffset,
-                       bool codex);
+                       bool codex, bool trackOrigin);
     void detachOnQueue(const std::string& sessionId);
     void handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEvents events);
-    void foldCodex(Watch& watch, std::string_view appended, std::optional<ScanResult::Delta>& delta);
+    void foldCodex(Watch& watch, std::string_view appended, const std::optional<TranscriptOriginContext>& originContext,
+                   std::optional<ScanResult::Delta>& delta);
     void seedCodex(Watch& watch, std::int64_t size, std::optional<CodexPermissionAsk>& chosen);
     static std::optional<ScanResult> codexSeedScan(int fd, std::int64_t endingAt);
     static std::optional<TimePoint> codexRolloutModificationDate(int fd);
@@ -235,7 +245,10 @@ private:
     using Delta = ScanResult::Delta;
 
     static void apply(std::string_view line, Delta& into, std::optional<std::string>& codexTurnID,
-                      PermissionScan& permission, std::uint64_t recordEnd);
+                      PermissionScan& permission, const std::optional<TranscriptOriginContext>& originContext,
+                      std::uint64_t recordEnd);
+    static void collectOrigin(const JSON& record, const std::optional<std::string>& turnID, std::uint64_t revision,
+                              Delta& into);
 
     // Claude Code
     static void applyUserRecord(const JSON& record, const JSON& message, Delta& into);
@@ -291,6 +304,7 @@ private:
     const std::shared_ptr<SerialQueue> queue;
     const std::shared_ptr<FileWatcher> watcher;
     const DeltaCallback onDelta;
+    const EpochReader epochOf;
     std::map<std::string, std::shared_ptr<Watch>> watches;  // touched only on `queue`
     std::map<std::string, DelayedWork> pendingReattaches;   // after a replacement; only on `queue`
 };

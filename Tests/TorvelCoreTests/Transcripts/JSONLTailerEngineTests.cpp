@@ -34,12 +34,16 @@ void append(const std::string& path, std::string_view bytes) {
 
 class TailerHarness {
 public:
-    explicit TailerHarness(std::shared_ptr<FileWatcher> watcher = InotifyFileWatcher::shared())
+    explicit TailerHarness(std::shared_ptr<FileWatcher> watcher = InotifyFileWatcher::shared(),
+                           JSONLTailer::EpochReader epochOf = nullptr)
         : queue(std::make_shared<SerialQueue>("jsonl-tailer-test")) {
-        tailer = JSONLTailer::make(queue, std::move(watcher), [this](const ConversationTailDelta& delta) {
-            std::lock_guard guard(lock);
-            received.push_back(delta);
-        });
+        tailer = JSONLTailer::make(
+            queue, std::move(watcher),
+            [this](const ConversationTailDelta& delta) {
+                std::lock_guard guard(lock);
+                received.push_back(delta);
+            },
+            std::move(epochOf));
     }
 
     std::vector<ConversationTailDelta> deltas() {
@@ -105,6 +109,48 @@ TEST(JSONLTailerEngine, truncationReadsTheFileAgainFromItsStart) {
     ASSERT_TRUE(harness.waitForDeltas(1));
     harness.settle();
     EXPECT_EQ(harness.deltas().back().lastAssistantMessage, "Fresh");
+}
+
+TEST(JSONLTailerEngine, originWindowsCarryFilePositionsAndATruncationStartsANewEpoch) {
+    TemporaryFolder folder{"torvel-tailer"};
+    const std::string first = reply("One") + "\n";
+    const std::string path = folder.write("t.jsonl", first);
+    TailerHarness harness(InotifyFileWatcher::shared(), [](const std::string&) { return std::string("E"); });
+    harness.tailer->attach("s", path, false, true);
+    harness.settle();
+
+    const std::string prompt =
+        R"({"type":"user","uuid":"U","parentUuid":"P","message":{"content":"Go"}})" "\n";
+    append(path, prompt);
+    ASSERT_TRUE(harness.waitForDeltas(1));
+    auto window = harness.deltas()[0].originWindow;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->epoch, "E");
+    EXPECT_EQ(window->end, first.size() + prompt.size());
+    ASSERT_EQ(window->records.size(), 2u);
+    EXPECT_EQ(window->records[0].kind, DoneActivityKind::humanPrompt);
+    EXPECT_EQ(window->records[0].work, "human:U");
+    EXPECT_EQ(window->records[0].revision, first.size() + prompt.size());
+    EXPECT_EQ(window->records[1].kind, DoneActivityKind::refresh);
+
+    append(path, R"({"type":"summary","summary":"x"})" "\n");
+    ASSERT_TRUE(harness.waitForDeltas(2)) << "with origins tracked every completed line reports a window";
+    EXPECT_TRUE(harness.deltas()[1].originWindow->records.empty());
+
+    std::string epochs[2];
+    for (std::string& epoch : epochs) {
+        const std::size_t before = harness.deltas().size();
+        // A truncation is noticed as a file shorter than the read position.
+        std::filesystem::resize_file(path, 0);
+        harness.settle();
+        append(path, reply("Again") + "\n");
+        ASSERT_TRUE(harness.waitForDeltas(before + 1));
+        harness.settle();
+        epoch = harness.deltas().back().originWindow->epoch;
+        EXPECT_TRUE(epoch.starts_with("E:truncated:")) << epoch;
+        EXPECT_EQ(epoch.size(), std::string("E:truncated:").size() + 36);
+    }
+    EXPECT_NE(epochs[0], epochs[1]);
 }
 
 TEST(JSONLTailerEngine, deletedRenamedOrReplacedFilesAreFollowedAgainFromTheirFirstByte) {

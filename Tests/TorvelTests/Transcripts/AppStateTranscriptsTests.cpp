@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "TorvelCore/Transcripts/ConversationTailDelta.h"
+#include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Log/Log.h"
