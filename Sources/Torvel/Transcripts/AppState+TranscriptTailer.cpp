@@ -24,13 +24,6 @@ std::optional<TimePoint> modificationDate(const std::string& path) {
     return saturatingTimePoint(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
 }
 
-// A file's stream epoch is its progress file signature's, which the subagents subsystem reads;
-// until it does no file has one, so no read collects done-origin records.
-std::optional<std::string> transcriptStreamEpoch(const std::string& path) {
-    (void)path;
-    return std::nullopt;
-}
-
 bool isRecent(const std::optional<TimePoint>& modified, TimePoint now) {
     return modified && secondsBetween(*modified, now) < AppState::transcriptSeedMaxAge;
 }
@@ -50,8 +43,7 @@ JSONLTailer& AppState::transcriptTailer() {
                         if (store) store->applyTranscriptDelta(delta);
                     },
                     Qt::QueuedConnection);
-            },
-            transcriptStreamEpoch);
+            });
     }
     return *transcriptTailerInstance;
 }
@@ -123,9 +115,21 @@ void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
     }
     if (foundTurnStatus) refreshDerivedState(engine.clock()());
 
+    // A Codex child's transcript carries progress for the parent card that lists it.
     card = sessionStore.find(sessionId);
+    const std::string childKey = card != sessionStore.end() && card->second.providerSessionId
+                                     ? *card->second.providerSessionId
+                                     : sessionId;
+    std::optional<ProgressScanContext> progressContext;
+    for (const auto& [parentId, parent] : sessionStore) {
+        if (parentId == sessionId || !parent.subagents.contains(childKey)) continue;
+        progressContext = ProgressScanContext{parentId, {"codex", childKey, childKey},
+                                              parent.subagentProgress ? parent.subagentProgress->batch() : "conversation",
+                                              "", 0};
+        break;
+    }
     const bool isCodex = card != sessionStore.end() && card->second.source == "codex";
-    transcriptTailer().attach(sessionId, path, isCodex, true);
+    transcriptTailer().attach(sessionId, path, isCodex, isCodex ? progressContext : std::nullopt, true);
 }
 
 std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& path, std::size_t maxBytes) {

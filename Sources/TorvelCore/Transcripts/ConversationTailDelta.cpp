@@ -4,6 +4,7 @@ namespace torvel {
 
 ConversationTailDelta::ConversationTailDelta(std::string sessionId, const JSONLTailer::ScanResult::Delta& scanned)
     : originWindow(scanned.originWindow),
+      progressRecords(scanned.progressRecords),
       sessionId(std::move(sessionId)),
       lastUserPrompt(scanned.lastUserPrompt),
       lastAssistantMessage(scanned.lastAssistantMessage),
@@ -24,7 +25,7 @@ ConversationTailDelta::ConversationTailDelta(std::string sessionId, const JSONLT
       turnEndInterrupted(scanned.turnEndInterrupted) {}
 
 bool ConversationTailDelta::isEmpty() const {
-    return !originWindow && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
+    return !originWindow && progressRecords.empty() && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
            !codexAsyncQuestion && !codexPermissionAsk && !codexPermissionAskState && !tailErrorRecord &&
            !claudeInterrupt && !hasActivity && !codexAsyncAsksCleared && codexQuestionEvents.empty() &&
            codexAsyncQuestionEvents.empty() && completedBackgroundTaskIds.empty();

@@ -11,6 +11,7 @@ namespace torvel {
 // What one read of a session's transcript found, handed from the tailer's queue to the store.
 struct ConversationTailDelta {
     std::optional<TranscriptOriginWindow> originWindow;
+    std::vector<ProgressOriginRecord> progressRecords;
     std::string sessionId;
     std::optional<std::string> lastUserPrompt;
     std::optional<std::string> lastAssistantMessage;

@@ -34,8 +34,8 @@ bool hasNonBlankErrorText(const JSON& record) {
 } // namespace
 
 void JSONLTailer::apply(std::string_view line, Delta& into, std::optional<std::string>& codexTurnID,
-                        PermissionScan& permission, const std::optional<TranscriptOriginContext>& originContext,
-                        std::uint64_t recordEnd) {
+                        PermissionScan& permission, const std::optional<ProgressScanContext>& progressContext,
+                        const std::optional<TranscriptOriginContext>& originContext, std::uint64_t recordEnd) {
     const QuickTypeKind kind = quickTypeProbe(line, originContext.has_value());
     if (kind == QuickTypeKind::skip) {
         if (permission.namesAStandingCall(line)) applyCodexPermissionOutputRow(line, permission);
@@ -50,6 +50,7 @@ void JSONLTailer::apply(std::string_view line, Delta& into, std::optional<std::s
     const JSON* messageObject = member(record, "message");
     const JSON& message = messageObject && messageObject->is_object() ? *messageObject : record;
     if (originContext) collectOrigin(record, codexTurnID, originContext->baseOffset + recordEnd, into);
+    if (progressContext && type == "event_msg") collectProgress(record, codexTurnID, *progressContext, recordEnd, into);
 
     if (!type) {
         if (const auto role = string(record, "role")) applyCursorRoleLine(*role, message, into);

@@ -146,4 +146,31 @@ void JSONLTailer::collectOrigin(const JSON& record, const std::optional<std::str
     }
 }
 
+void JSONLTailer::collectProgress(const JSON& record, const std::optional<std::string>& turnID,
+                                  const ProgressScanContext& context, std::uint64_t recordEnd, Delta& into) {
+    const JSON* payload = member(record, "payload");
+    if (!payload || !payload->is_object()) return;
+    const auto eventType = string(*payload, "type");
+    if (!eventType) return;
+    std::optional<std::string> turn = string(*payload, "turn_id");
+    if (!turn) turn = turnID;
+    if (!turn || turn->empty()) return;
+    ProgressFactKind kind;
+    if (*eventType == "task_started") {
+        kind = ProgressFactKind::started;
+    } else if (*eventType == "task_complete") {
+        kind = ProgressFactKind::completed;
+    } else if (*eventType == "turn_aborted" || *eventType == "turn_failed") {
+        kind = ProgressFactKind::stopped;
+    } else {
+        return;
+    }
+    const std::uint64_t offset = context.baseOffset + recordEnd;
+    const ProgressStamp stamp{context.streamID, offset, "record:" + std::to_string(offset),
+                              recordTimestamp(string(record, "timestamp"))};
+    into.progressRecords.push_back(
+        ProgressOriginRecord{context.parentID, ProgressFact{context.child, context.batch, *turn, kind, stamp, std::nullopt},
+                             std::nullopt, std::nullopt});
+}
+
 } // namespace torvel

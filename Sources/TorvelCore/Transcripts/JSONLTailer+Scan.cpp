@@ -16,7 +16,7 @@ std::vector<std::string> JSONLTailer::ScanResult::Delta::completedBackgroundTask
 }
 
 bool JSONLTailer::ScanResult::Delta::isEmpty() const {
-    return !originWindow && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
+    return !originWindow && progressRecords.empty() && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
            !codexAsyncQuestion && !codexPermissionAsk && !codexPermissionAskState && !tailError && !claudeInterrupt &&
            !hasActivity && !codexAsyncAsksCleared && codexQuestionEvents.empty() && codexAsyncQuestionEvents.empty() &&
            backgroundCompletions.empty();
@@ -73,6 +73,7 @@ std::optional<CodexPermissionAskSignal> JSONLTailer::PermissionScan::signal() co
 
 JSONLTailer::ScanResult JSONLTailer::scanLines(std::string_view block, std::optional<std::string> initialCodexTurnID,
                                                const CodexPermissionAskCarry& initialPermissionCarry,
+                                               const std::optional<ProgressScanContext>& progressContext,
                                                const std::optional<TranscriptOriginContext>& originContext) {
     ScanResult result;
     if (originContext) result.delta.originWindow = TranscriptOriginWindow{originContext->epoch, originContext->baseOffset, {}};
@@ -87,8 +88,8 @@ JSONLTailer::ScanResult JSONLTailer::scanLines(std::string_view block, std::opti
         if (!found) break;
         const std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
         if (newline > lineStart) {
-            apply(block.substr(lineStart, newline - lineStart), result.delta, turnID, permission, originContext,
-                  newline + 1);
+            apply(block.substr(lineStart, newline - lineStart), result.delta, turnID, permission, progressContext,
+                  originContext, newline + 1);
         }
         lineStart = newline + 1;
         afterLastNewline = lineStart;
@@ -110,6 +111,7 @@ JSONLTailer::ScanResult JSONLTailer::scanLines(std::string_view block, std::opti
 
 JSONLTailer::FoldResult JSONLTailer::foldAppended(std::string_view appended, Bytes& fragment,
                                                   std::optional<std::string>& codexTurnID,
+                                                  const std::optional<ProgressScanContext>& progressContext,
                                                   const std::optional<TranscriptOriginContext>& originContext) {
     FoldResult fold;
     if (appended.empty()) return fold;
@@ -121,7 +123,7 @@ JSONLTailer::FoldResult JSONLTailer::foldAppended(std::string_view appended, Byt
         return fold;
     }
     const std::size_t scannedLength = fragment.size();
-    ScanResult scan = scanLines(asStringView(fragment), codexTurnID, CodexPermissionAskCarry{}, originContext);
+    ScanResult scan = scanLines(asStringView(fragment), codexTurnID, CodexPermissionAskCarry{}, progressContext, originContext);
     codexTurnID = std::move(scan.finalCodexTurnID);
     fragment = std::move(scan.trailingFragment);
     scan.delta.codexPermissionAsk.reset();

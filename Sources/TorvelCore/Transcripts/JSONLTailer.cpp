@@ -1,5 +1,6 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
+#include "TorvelCore/Status/Progress/ProgressFileSignature.h"
 #include "TorvelCore/Support/UUID.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 
@@ -25,6 +26,7 @@ struct JSONLTailer::Watch {
     std::optional<FileWatcher::Token> source;
     bool isCodex = false;
     bool trackOrigin = false;
+    std::optional<ProgressScanContext> progressContext;
     std::optional<std::string> progressEpoch;
     CodexPermissionAskCarry permissionCarry;
     std::optional<bool> desktopApp;
@@ -68,7 +70,13 @@ std::shared_ptr<JSONLTailer> JSONLTailer::make(std::shared_ptr<SerialQueue> queu
 
 JSONLTailer::JSONLTailer(std::shared_ptr<SerialQueue> queue, std::shared_ptr<FileWatcher> watcher,
                          DeltaCallback onDelta, EpochReader epochOf)
-    : queue(std::move(queue)), watcher(std::move(watcher)), onDelta(std::move(onDelta)), epochOf(std::move(epochOf)) {}
+    : queue(std::move(queue)),
+      watcher(std::move(watcher)),
+      onDelta(std::move(onDelta)),
+      epochOf(epochOf ? std::move(epochOf) : [](const std::string& path) -> std::optional<std::string> {
+          if (auto signature = ProgressFileSignature::read(path)) return signature->epoch;
+          return std::nullopt;
+      }) {}
 
 JSONLTailer::~JSONLTailer() {
     for (auto& [sessionId, watch] : watches) {
@@ -79,13 +87,13 @@ JSONLTailer::~JSONLTailer() {
 }
 
 void JSONLTailer::attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF,
-                         bool trackOrigin) {
+                         std::optional<ProgressScanContext> progressContext, bool trackOrigin) {
     std::weak_ptr<JSONLTailer> weak = weak_from_this();
-    queue->async([weak, sessionId, filePath, seedCodexTurnAtEOF, trackOrigin] {
+    queue->async([weak, sessionId, filePath, seedCodexTurnAtEOF, progressContext, trackOrigin] {
         auto self = weak.lock();
         if (!self) return;
         self->detachOnQueue(sessionId);
-        self->attachOnQueue(sessionId, filePath, std::nullopt, seedCodexTurnAtEOF, trackOrigin);
+        self->attachOnQueue(sessionId, filePath, std::nullopt, seedCodexTurnAtEOF, progressContext, trackOrigin);
     });
 }
 
@@ -113,7 +121,8 @@ int JSONLTailer::activeSessionCount() const {
 }
 
 void JSONLTailer::attachOnQueue(const std::string& sessionId, const std::string& path,
-                                std::optional<std::int64_t> initialOffset, bool codex, bool trackOrigin) {
+                                std::optional<std::int64_t> initialOffset, bool codex,
+                                const std::optional<ProgressScanContext>& progressContext, bool trackOrigin) {
     detachOnQueue(sessionId);
     // Non-blocking, so a FIFO at the path cannot hold the queue; only regular files are followed.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -131,7 +140,8 @@ void JSONLTailer::attachOnQueue(const std::string& sessionId, const std::string&
     watch->inode = static_cast<std::uint64_t>(status.st_ino);
     watch->isCodex = codex;
     watch->trackOrigin = trackOrigin;
-    watch->progressEpoch = epochOf ? epochOf(path) : std::nullopt;
+    watch->progressContext = progressContext;
+    watch->progressEpoch = epochOf(path);
 
     std::weak_ptr<JSONLTailer> weakSelf = weak_from_this();
     std::weak_ptr<Watch> weakWatch = watch;
@@ -228,14 +238,15 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
         const std::string path = watch->filePath;
         const bool codex = watch->isCodex;
         const bool trackOrigin = watch->trackOrigin;
+        const std::optional<ProgressScanContext> progressContext = watch->progressContext;
         detachOnQueue(sessionId);
         std::weak_ptr<JSONLTailer> weak = weak_from_this();
         pendingReattaches[sessionId] =
-            queue->asyncAfter(replacementReattachDelay, [weak, sessionId, path, codex, trackOrigin] {
+            queue->asyncAfter(replacementReattachDelay, [weak, sessionId, path, codex, progressContext, trackOrigin] {
                 auto self = weak.lock();
                 if (!self) return;
                 self->pendingReattaches.erase(sessionId);
-                self->attachOnQueue(sessionId, path, 0, codex, trackOrigin);
+                self->attachOnQueue(sessionId, path, 0, codex, progressContext, trackOrigin);
             });
         return;
     }
@@ -247,8 +258,9 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
             const std::string path = watch->filePath;
             const bool codex = watch->isCodex;
             const bool trackOrigin = watch->trackOrigin;
+            const std::optional<ProgressScanContext> progressContext = watch->progressContext;
             detachOnQueue(sessionId);
-            attachOnQueue(sessionId, path, 0, codex, trackOrigin);
+            attachOnQueue(sessionId, path, 0, codex, progressContext, trackOrigin);
             return;
         }
         if (static_cast<std::int64_t>(byName.st_size) < watch->offset) {
@@ -259,7 +271,7 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
             watch->permissionCarry = {};
             watch->desktopApp.reset();
             // Records read before and after a truncation must never share positions.
-            const std::optional<std::string> epoch = epochOf ? epochOf(watch->filePath) : std::nullopt;
+            const std::optional<std::string> epoch = epochOf(watch->filePath);
             watch->progressEpoch =
                 epoch ? std::optional<std::string>(*epoch + ":truncated:" + UUID::random().uuidString()) : std::nullopt;
         }
@@ -291,11 +303,18 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
         originContext = TranscriptOriginContext{*watch->progressEpoch, static_cast<std::uint64_t>(baseOffset)};
     }
 
+    std::optional<ProgressScanContext> progressContext;
+    if (watch->progressContext && watch->progressEpoch) {
+        progressContext = watch->progressContext;
+        progressContext->streamID = *watch->progressEpoch;
+        progressContext->baseOffset = static_cast<std::uint64_t>(baseOffset);
+    }
+
     std::optional<ScanResult::Delta> delta;
     if (watch->isCodex) {
-        foldCodex(*watch, appended, originContext, delta);
+        foldCodex(*watch, appended, progressContext, originContext, delta);
     } else {
-        delta = foldAppended(appended, watch->pendingFragment, watch->codexTurnID, originContext).delta;
+        delta = foldAppended(appended, watch->pendingFragment, watch->codexTurnID, progressContext, originContext).delta;
     }
     if (!delta && droppedLineEnded && originContext) {
         ScanResult::Delta windowOnly;
@@ -321,6 +340,7 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
 }
 
 void JSONLTailer::foldCodex(Watch& watch, std::string_view appended,
+                            const std::optional<ProgressScanContext>& progressContext,
                             const std::optional<TranscriptOriginContext>& originContext,
                             std::optional<ScanResult::Delta>& delta) {
     if (appended.empty()) return;
@@ -328,7 +348,8 @@ void JSONLTailer::foldCodex(Watch& watch, std::string_view appended,
     watch.pendingFragment.insert(watch.pendingFragment.end(), appended.begin(), appended.end());
     if (!hasNewline) return;
     ScanResult scan =
-        scanLines(asStringView(watch.pendingFragment), watch.codexTurnID, watch.permissionCarry, originContext);
+        scanLines(asStringView(watch.pendingFragment), watch.codexTurnID, watch.permissionCarry, progressContext,
+                                originContext);
     watch.codexTurnID = std::move(scan.finalCodexTurnID);
     watch.pendingFragment = std::move(scan.trailingFragment);
     CodexPermissionAskCarry carry = std::move(scan.finalPermissionCarry);

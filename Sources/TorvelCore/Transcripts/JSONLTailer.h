@@ -10,6 +10,8 @@
 #include "TorvelCore/Claude/ClaudeTranscriptInterrupt.h"
 #include "TorvelCore/Status/Done/TranscriptOriginContext.h"
 #include "TorvelCore/Status/Done/TranscriptOriginWindow.h"
+#include "TorvelCore/Status/Progress/ProgressOriginRecord.h"
+#include "TorvelCore/Status/Progress/ProgressScanContext.h"
 #include "TorvelCore/Support/Bytes.h"
 #include "TorvelCore/Support/FileWatcher.h"
 #include "TorvelCore/Support/JSON.h"
@@ -57,6 +59,7 @@ public:
         // What the lines of one scan showed; a later line overwrites what an earlier one set.
         struct Delta {
             std::optional<TranscriptOriginWindow> originWindow;  // present whenever origins are collected
+            std::vector<ProgressOriginRecord> progressRecords;
             std::optional<std::string> lastUserPrompt;
             std::optional<std::string> lastAssistantMessage;
             std::optional<ConversationTurnStatus> turnStatus;
@@ -104,7 +107,8 @@ public:
     };
 
     using DeltaCallback = std::function<void(const ConversationTailDelta&)>;
-    // A file's stream epoch (none when the file has no signature); origin records need one.
+    // A file's stream epoch (none when the file has no signature); origin and progress records
+    // need one. By default the epoch of the file's progress signature.
     using EpochReader = std::function<std::optional<std::string>(const std::string& path)>;
 
     // A standing Codex permission ask found at attach is reported only for a file modified
@@ -122,7 +126,7 @@ public:
     // `queue` runs every watch, read and callback; `onDelta` is called there, once per read that
     // found something.
     static std::shared_ptr<JSONLTailer> make(std::shared_ptr<SerialQueue> queue, std::shared_ptr<FileWatcher> watcher,
-                                             DeltaCallback onDelta, EpochReader epochOf);
+                                             DeltaCallback onDelta, EpochReader epochOf = nullptr);
     ~JSONLTailer();
     JSONLTailer(const JSONLTailer&) = delete;
     JSONLTailer& operator=(const JSONLTailer&) = delete;
@@ -131,7 +135,7 @@ public:
     // and reports only lines appended from now on.
     // `trackOrigin` makes every read of a file with an epoch collect done-origin records.
     void attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF,
-                bool trackOrigin = false);
+                std::optional<ProgressScanContext> progressContext = std::nullopt, bool trackOrigin = false);
     void detach(const std::string& sessionId);
     void detachAll();
     // Waits for the queue: never call it from the queue's own work.
@@ -141,11 +145,13 @@ public:
 
     static ScanResult scanLines(std::string_view block, std::optional<std::string> initialCodexTurnID,
                                 const CodexPermissionAskCarry& initialPermissionCarry,
+                                const std::optional<ProgressScanContext>& progressContext = std::nullopt,
                                 const std::optional<TranscriptOriginContext>& originContext = std::nullopt);
 
     // Appends `appended` to `fragment` and scans it once a newline arrived. Never reports Codex
     // permission asks.
     static FoldResult foldAppended(std::string_view appended, Bytes& fragment, std::optional<std::string>& codexTurnID,
+                                   const std::optional<ProgressScanContext>& progressContext = std::nullopt,
                                    const std::optional<TranscriptOriginContext>& originContext = std::nullopt);
 
     // -- Line pre-filter --
@@ -210,11 +216,11 @@ private:
                 EpochReader epochOf);
 
     void attachOnQueue(const std::string& sessionId, const std::string& path, std::optional<std::int64_t> initialOffset,
-                       bool codex, bool trackOrigin);
+                       bool codex, const std::optional<ProgressScanContext>& progressContext, bool trackOrigin);
     void detachOnQueue(const std::string& sessionId);
     void handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEvents events);
-    void foldCodex(Watch& watch, std::string_view appended, const std::optional<TranscriptOriginContext>& originContext,
-                   std::optional<ScanResult::Delta>& delta);
+    void foldCodex(Watch& watch, std::string_view appended, const std::optional<ProgressScanContext>& progressContext,
+                   const std::optional<TranscriptOriginContext>& originContext, std::optional<ScanResult::Delta>& delta);
     void seedCodex(Watch& watch, std::int64_t size, std::optional<CodexPermissionAsk>& chosen);
     static std::optional<ScanResult> codexSeedScan(int fd, std::int64_t endingAt);
     static std::optional<TimePoint> codexRolloutModificationDate(int fd);
@@ -245,8 +251,10 @@ private:
     using Delta = ScanResult::Delta;
 
     static void apply(std::string_view line, Delta& into, std::optional<std::string>& codexTurnID,
-                      PermissionScan& permission, const std::optional<TranscriptOriginContext>& originContext,
-                      std::uint64_t recordEnd);
+                      PermissionScan& permission, const std::optional<ProgressScanContext>& progressContext,
+                      const std::optional<TranscriptOriginContext>& originContext, std::uint64_t recordEnd);
+    static void collectProgress(const JSON& record, const std::optional<std::string>& turnID,
+                                const ProgressScanContext& context, std::uint64_t recordEnd, Delta& into);
     static void collectOrigin(const JSON& record, const std::optional<std::string>& turnID, std::uint64_t revision,
                               Delta& into);
 

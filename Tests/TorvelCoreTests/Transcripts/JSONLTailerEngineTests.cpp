@@ -116,7 +116,7 @@ TEST(JSONLTailerEngine, originWindowsCarryFilePositionsAndATruncationStartsANewE
     const std::string first = reply("One") + "\n";
     const std::string path = folder.write("t.jsonl", first);
     TailerHarness harness(InotifyFileWatcher::shared(), [](const std::string&) { return std::string("E"); });
-    harness.tailer->attach("s", path, false, true);
+    harness.tailer->attach("s", path, false, std::nullopt, true);
     harness.settle();
 
     const std::string prompt =

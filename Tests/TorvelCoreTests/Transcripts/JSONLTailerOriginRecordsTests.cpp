@@ -13,7 +13,7 @@ namespace {
 std::vector<DoneOriginRecord> origins(const std::string& line, std::optional<std::string> turn = std::nullopt,
                                       std::uint64_t base = 1000) {
     const auto result =
-        JSONLTailer::scanLines(line + "\n", std::move(turn), {}, TranscriptOriginContext{"E", base});
+        JSONLTailer::scanLines(line + "\n", std::move(turn), {}, std::nullopt, TranscriptOriginContext{"E", base});
     return result.delta.originWindow ? result.delta.originWindow->records : std::vector<DoneOriginRecord>{};
 }
 
@@ -107,4 +107,27 @@ TEST(JSONLTailerOriginRecords, codexLinesGiveDoneEvidence) {
     EXPECT_EQ(child[0].childKind, ProgressFactKind::resumed);
     EXPECT_EQ(child[0].eventID, "i");
     EXPECT_EQ(child[0].childID, "k");
+}
+
+TEST(JSONLTailerOriginRecords, childTurnEventsBecomeProgressRecordsForTheParent) {
+    const ProgressScanContext context{"parent", {"codex", "child", "child"}, "conversation", "S", 500};
+    const std::string complete = R"({"type":"event_msg","payload":{"type":"task_complete","turn_id":"T"}})";
+    auto records = JSONLTailer::scanLines(complete + "\n", std::nullopt, {}, context).delta.progressRecords;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].parentID, "parent");
+    ASSERT_TRUE(records[0].fact);
+    EXPECT_EQ(records[0].fact->kind, ProgressFactKind::completed);
+    EXPECT_EQ(records[0].fact->work, "T");
+    EXPECT_EQ(records[0].fact->batch, "conversation");
+    EXPECT_EQ(records[0].fact->stamp.domain, "S");
+    EXPECT_EQ(records[0].fact->stamp.sequence, 500 + complete.size() + 1);
+    EXPECT_EQ(records[0].fact->stamp.id, "record:" + std::to_string(500 + complete.size() + 1));
+
+    const std::string aborted = R"({"type":"event_msg","payload":{"type":"turn_aborted"}})";
+    records = JSONLTailer::scanLines(aborted + "\n", std::string("U"), {}, context).delta.progressRecords;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fact->kind, ProgressFactKind::stopped);
+    EXPECT_EQ(records[0].fact->work, "U") << "the running turn when the event names none";
+    EXPECT_TRUE(JSONLTailer::scanLines(aborted + "\n", std::nullopt, {}, context).delta.progressRecords.empty());
+    EXPECT_TRUE(JSONLTailer::scanLines(complete + "\n", std::nullopt, {}).delta.progressRecords.empty());
 }
