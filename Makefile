@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench sanitize fuzz clean
+.PHONY: deps configure build run test bench sanitize fuzz-build fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -52,14 +52,17 @@ sanitize: deps
 	  UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
 	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^qmllint$$'
 
-# The fuzz targets need clang's libFuzzer: a build folder of their own.
+# The fuzz targets need clang's libFuzzer: a build folder of their own. `fuzz-build` only builds
+# them (CI does, so the clang build cannot break unseen); `fuzz` runs each for FUZZ_SECONDS.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz:
+fuzz-build:
 	@scripts/install-deps --fuzz
 	@test -f $(FUZZ_DIR)/build.ninja || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
-	  -DTORVEL_BUILD_FUZZERS=ON -DTORVEL_BUILD_TESTS=OFF -DTORVEL_BUILD_BENCHMARKS=OFF
+	  $(CCACHE_FLAGS) -DTORVEL_BUILD_FUZZERS=ON -DTORVEL_BUILD_TESTS=OFF -DTORVEL_BUILD_BENCHMARKS=OFF
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
 	@for f in $(FUZZ_DIR)/Fuzz/*Fuzzer; do \
 	  [ -x "$$f" ] || continue; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$(basename $$f); \
