@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Installer/InstallFailure.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <functional>
@@ -14,8 +15,9 @@ namespace torvel {
 // Writing and checking the app's hook entries in the agents' configurations. Every member reads
 // and writes files: never on the main thread.
 struct HookInstaller {
-    // Installs the hook entries of every enabled agent; true only when everything was installed.
-    std::function<bool()> install;
+    // Installs the hook entries of every enabled agent; empty only when everything was installed,
+    // else one failure per agent left without working hooks.
+    std::function<std::vector<InstallFailure>()> install;
     // Rewrites wholly missing hook entries; gives the names of the agents it repaired.
     std::function<std::vector<std::string>(std::shared_ptr<UserDefaults> defaults)> verifyAndRepair;
     // Chains the usage status line into every Claude configuration folder that lacks it; gives

@@ -162,13 +162,15 @@ void AppDelegate::rearmProjectsWatcher() {
 
 void AppDelegate::installHooksThen(std::function<void()> next) {
     // Hooks are written before onboarding looks at the agents.
-    inBackground<bool>(
+    inBackground<std::vector<InstallFailure>>(
         outside.hookInstaller.install,
-        [this, next = std::move(next)](bool installed) {
-            if (installed) {
+        [this, next = std::move(next)](std::vector<InstallFailure> failures) {
+            if (failures.empty()) {
                 log.info("Hooks installed");
             } else {
                 log.error("Failed to install hooks");
+                const Log installerLog("Installer");
+                for (const InstallFailure& failure : failures) installerLog.error(failure.sentence());
             }
             next();
         },

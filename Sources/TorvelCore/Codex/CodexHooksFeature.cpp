@@ -4,6 +4,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
+#include "TorvelCore/Support/TOMLOutline.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -37,7 +38,38 @@ bool isFeaturesSegments(const std::optional<std::vector<std::string>>& segments)
     return segments && segments->size() == 1 && segments->front() == "features";
 }
 
+// The edited text reads back as TOML with the feature on and every other value as it was.
+bool editKeepsOtherValues(TOMLOutline before, std::string_view edited) {
+    std::optional<TOMLOutline> after = TOMLOutline::read(edited);
+    if (!after) return false;
+    const auto feature = after->entries.find({"features", "hooks"});
+    if (feature == after->entries.end() || feature->second.kind != TOMLOutline::Kind::boolean || feature->second.value != "true") {
+        return false;
+    }
+    for (TOMLOutline* outline : {&before, &*after}) {
+        outline->erase({"features", "hooks"});
+        outline->erase({"features", "codex_hooks"});
+    }
+    // The [features] table the edit added holds nothing else.
+    const TOMLOutline::KeyPath features{"features"};
+    if (!before.entries.contains(features) && after->entries.contains(features)) {
+        const auto next = std::next(after->entries.find(features));
+        if (next == after->entries.end() || next->first.size() < 2 || next->first.front() != "features") after->erase(features);
+    }
+    return before.sameValues(*after);
+}
+
 } // namespace
+
+std::string reason(CodexFeatureFailure failure) {
+    switch (failure) {
+    case CodexFeatureFailure::unreadable: return "cannot be read as text; left as it was";
+    case CodexFeatureFailure::notTOML: return "is not TOML; left as it was";
+    case CodexFeatureFailure::unknownShape: return "sets its features in a form the installer does not edit; left as it was";
+    case CodexFeatureFailure::unwritable: return "could not be written";
+    }
+    return "could not be written";
+}
 
 CodexFeaturesTable codexFeaturesTable(const std::vector<std::string>& lines) {
     CodexFeaturesTable table;
@@ -99,29 +131,32 @@ std::optional<CodexHooksDocument> codexHooksEnabledDocument(std::string_view tex
         rebuilt.emplace_back(featureLine);
     }
     result.text = Text::join(rebuilt, "\n");
+    // A line the app wrote at the very end still ends the file with a newline.
+    if (result.authored && !rebuilt.empty() && rebuilt.back() == featureLine) result.text += "\n";
     return result;
 }
 
-bool enableCodexHooksConfig(const InstallerHost& host, const std::string& configPath) {
+std::optional<CodexFeatureFailure> enableCodexHooksConfig(const InstallerHost& host, const std::string& configPath) {
     InstallerFiles::createDirectories(InstallerFiles::folderOf(configPath));
     std::optional<CodexHooksDocument> document;
-    bool replaced = false;
     {
         const std::lock_guard<std::mutex> guard(CodexConfigFile::persistenceLock());
         const std::optional<ApprovalFile> file = CodexConfigFile::readApprovalFile(configPath, true);
-        if (!file) return false;
+        if (!file) return CodexFeatureFailure::unreadable;
+        const std::optional<TOMLOutline> before = TOMLOutline::read(file->text);
+        if (!before) return CodexFeatureFailure::notTOML;
         document = codexHooksEnabledDocument(file->text);
-        if (!document) return false;
-        replaced = CodexConfigFile::replaceApprovalFile(*file, document->text);
+        if (!document || !editKeepsOtherValues(*before, document->text)) return CodexFeatureFailure::unknownShape;
+        if (!CodexConfigFile::replaceApprovalFile(*file, document->text)) return CodexFeatureFailure::unwritable;
     }
-    if (replaced && host.defaults) {
+    if (host.defaults) {
         if (document->authored) host.defaults->set(true, codexFeatureWrittenKey);
         if (document->replacedOffLine) {
             host.defaults->set(true, codexFeatureWrittenKey);
             host.defaults->set(*document->replacedOffLine, codexFeatureReplacedLineKey);
         }
     }
-    return replaced;
+    return std::nullopt;
 }
 
 bool codexConnectionInstalled(const CLIConfig& cli, const InstallerHost& host, const std::string& configPath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelCore/Support/TOMLOutline.h"
+
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -9,15 +11,13 @@
 
 namespace torvel {
 
-// A cautious line reader of Codex's "config.toml" for the MCP tool approvals the app appends. It
-// understands a small part of TOML (one-line table headers and one-line key/value pairs with a
-// single key); a text outside it gives no document, and the caller then leaves the file alone.
-// Every line an edit does not touch keeps its bytes.
+// Codex's "config.toml" as far as the MCP tool approvals the app appends are concerned: read with
+// the TOML reader, edited line by line. A text that is not TOML (or not one line per "\n") gives
+// no document, and the caller then leaves the file alone. Every line an edit does not touch keeps
+// its bytes, and an edit that would read back with any other value changed is not made.
 class CodexMCPApprovalDocument {
 public:
-    using KeyPath = std::vector<std::string>;
-
-    enum class ValueKind { string, strings, boolean, other };
+    using KeyPath = TOMLOutline::KeyPath;
 
     static constexpr std::string_view markerComment =
         "# Added by Skerrow when \"Always Allow\" is clicked for a Codex MCP tool.";
@@ -30,14 +30,10 @@ public:
     std::optional<std::string> removingOwnedOrphans() const;
 
 private:
-    struct Field {
-        ValueKind kind;
-        std::size_t line;
-    };
-
     std::vector<std::string> lines;
-    std::map<KeyPath, std::size_t> tables;
-    std::map<KeyPath, Field> fields;
+    TOMLOutline outline;
+    std::map<KeyPath, std::size_t> tables;  // the line each table starts on
+    std::map<KeyPath, std::size_t> fields;  // the line each value is set on
 
     bool isOwned(const KeyPath& path, std::size_t header) const;
 };

@@ -65,20 +65,24 @@ else
 fi)SCRIPT";
 }
 
-void installHookScript(const InstallerHost& host) {
+bool installHookScript(const InstallerHost& host) {
     const std::string path = hookScriptPath(host);
-    const std::optional<std::string> installed = InstallerFiles::readText(path);
-    if (installed && Text::contains(*installed, "# Torvel hook v" + std::to_string(hookScriptVersion))) return;
-    if (InstallerFiles::writeText(path, hookScript(), 0755)) ::chmod(path.c_str(), 0755);
+    // The user's own edit of the current version stays; a link is replaced, never written through.
+    if (InstallerFiles::isRegularFileNotLink(path)) {
+        const std::optional<std::string> installed = InstallerFiles::readText(path);
+        if (installed && Text::contains(*installed, "# Torvel hook v" + std::to_string(hookScriptVersion))) return true;
+    }
+    return InstallerFiles::writeOwnFile(path, hookScript(), 0755);
 }
 
-void installBridgeBinary(const InstallerHost& host) {
-    if (!host.bundledBridgePath || !InstallerFiles::exists(*host.bundledBridgePath)) return;
-    const std::optional<Bytes> bundled = FileContents::read(*host.bundledBridgePath);
-    if (!bundled) return;
+bool installBridgeBinary(const InstallerHost& host) {
     const std::string target = bridgePath(host);
+    // Without a bundled copy, one installed earlier still serves the entries.
+    if (!host.bundledBridgePath || !InstallerFiles::exists(*host.bundledBridgePath)) return InstallerFiles::isExecutableFile(target);
+    const std::optional<Bytes> bundled = FileContents::read(*host.bundledBridgePath);
+    if (!bundled) return InstallerFiles::isExecutableFile(target);
     const std::optional<Bytes> installed = FileContents::read(target);
-    if (installed && *installed == *bundled && InstallerFiles::isExecutableFile(target)) return;
+    if (installed && *installed == *bundled && InstallerFiles::isExecutableFile(target)) return true;
     InstallerFiles::createDirectories(torvelDir(host));
     // A new name renamed over the old one: a bridge that runs right now keeps its own copy.
     const std::string temporary = target + ".tmp." + std::to_string(host.processId);
@@ -87,9 +91,10 @@ void installBridgeBinary(const InstallerHost& host) {
         const bool written = std::fwrite(bundled->data(), 1, bundled->size(), file) == bundled->size();
         const bool synced = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
         std::fclose(file);
-        if (written && synced && ::chmod(temporary.c_str(), 0755) == 0 && std::rename(temporary.c_str(), target.c_str()) == 0) return;
+        if (written && synced && ::chmod(temporary.c_str(), 0755) == 0 && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
     }
     InstallerFiles::removeItem(temporary);
+    return false;
 }
 
 } // namespace torvel::ConfigInstaller

@@ -12,10 +12,11 @@ namespace torvel::ConfigInstaller {
 inline constexpr int hookScriptVersion = 8;
 
 std::string hookScript();
-// Rewrites the script when its version marker is missing.
-void installHookScript(const InstallerHost& host);
+// Rewrites the script when its version marker is missing or a link stands in its place. True when
+// the script is in place afterwards.
+bool installHookScript(const InstallerHost& host);
 // Copies the bundled bridge over the installed one (by rename, as the old one may be running);
-// an equal copy is left alone.
-void installBridgeBinary(const InstallerHost& host);
+// an equal copy is left alone. True when an executable bridge is in place afterwards.
+bool installBridgeBinary(const InstallerHost& host);
 
 } // namespace torvel::ConfigInstaller

@@ -130,7 +130,7 @@ void recordClaudeHookDirs(const std::vector<std::string>& adding, const std::vec
     }
     InstallerFiles::createDirectories(recordDirectory);
     const JSON array(std::vector<std::string>(next.begin(), next.end()));
-    (void)InstallerFiles::writeText(path, array.dump(2) + "\n", 0600);
+    (void)InstallerFiles::writeOwnFile(path, array.dump(2) + "\n", 0600);
 }
 
 std::vector<ClaudeHookDirFailure> installClaudeHooksInAllDirs(const InstallerHost& host, const std::vector<std::string>& dirs,

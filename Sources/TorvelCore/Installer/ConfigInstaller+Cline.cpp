@@ -3,8 +3,6 @@
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Text/Text.h"
 
-#include <sys/stat.h>
-
 namespace torvel::ConfigInstaller {
 
 namespace {
@@ -33,11 +31,7 @@ bool installClineHooks(const CLIConfig& cli, const InstallerHost& host) {
             allWritten = false;
             continue;
         }
-        if (!InstallerFiles::writeText(path, clineHookScript(), 0755)) {
-            allWritten = false;
-            continue;
-        }
-        ::chmod(path.c_str(), 0755);
+        if (!InstallerFiles::writeOwnFile(path, clineHookScript(), 0755)) allWritten = false;
     }
     return allWritten;
 }

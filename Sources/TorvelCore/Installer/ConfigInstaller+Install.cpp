@@ -35,6 +35,19 @@ std::string presencePath(const CLIConfig& cli, const InstallerHost& host) {
     return InstallerFiles::folderOf(cli.fullPath(host.homeDir));
 }
 
+// The path as the user writes it, under "~" when it is in the home folder.
+std::string userPath(const std::string& path, const InstallerHost& host) {
+    if (path.starts_with(host.homeDir + "/")) return "~" + path.substr(host.homeDir.size());
+    return path;
+}
+
+// Claude Code's entries run the hook script; every other agent's run the bridge. Plugin agents
+// speak to the socket themselves.
+std::optional<std::string> programOf(const CLIConfig& cli, const InstallerHost& host) {
+    if (cli.source == "cowork" || isPluginRow(cli)) return std::nullopt;
+    return cli.source == "claude" ? hookScriptPath(host) : bridgePath(host);
+}
+
 bool installRow(const CLIConfig& cli, const InstallerHost& host) {
     if (cli.source == "cowork" || isPluginRow(cli)) return true;
     if (cli.source == "claude" && cli.everyProfile) {
@@ -55,25 +68,38 @@ std::mutex& installerLock() {
     return *lock;
 }
 
-bool install(const InstallerHost& host) {
+std::vector<InstallFailure> install(const InstallerHost& host) {
     const std::lock_guard<std::mutex> guard(installerLock());
-    bool result = true;
+    std::vector<InstallFailure> failures;
     InstallerFiles::createDirectories(torvelDir(host));
-    installHookScript(host);
-    installBridgeBinary(host);
+    const bool scriptInPlace = installHookScript(host);
+    const bool bridgeInPlace = installBridgeBinary(host);
     for (const CLIConfig& cli : allCLIs(host)) {
         if (!rowEnabled(cli, host)) continue;
-        result = installRow(cli, host) && result;
+        if (!installRow(cli, host)) {
+            failures.push_back({cli.name, cli.displayPath(), "could not be written"});
+            continue;
+        }
+        const std::optional<std::string> program = programOf(cli, host);
+        if (!program || !InstallerFiles::exists(presencePath(cli, host))) continue;
+        const bool programInPlace = *program == hookScriptPath(host) ? scriptInPlace : bridgeInPlace;
+        if (!programInPlace) failures.push_back({cli.name, userPath(*program, host), "could not be installed, so its hooks cannot run"});
     }
     if (isEnabled("codex", host) && InstallerFiles::isDirectory(codexHome(host))) {
         (void)CodexPermissionRules::repairOwnedOrphanMCPRules(codexHome(host));
-        result = enableCodexHooksConfig(host, codexHome(host) + "/config.toml") && result;
+        const std::string config = codexHome(host) + "/config.toml";
+        if (const std::optional<CodexFeatureFailure> failure = enableCodexHooksConfig(host, config)) {
+            failures.push_back({"Codex", userPath(config, host), reason(*failure)});
+        }
     }
-    if (isEnabled("opencode", host)) result = installOpencodePlugin(host) && result;
-    if (isEnabled("pi", host)) result = installPiVariant("pi", host) && result;
-    if (isEnabled("omp", host)) result = installPiVariant("omp", host) && result;
-    if (isEnabled("openclaw", host)) result = installOpenclawPlugin(host) && result;
-    return result;
+    const auto plugin = [&](bool installed, std::string name, const std::string& path) {
+        if (!installed) failures.push_back({std::move(name), userPath(path, host), "could not be written"});
+    };
+    if (isEnabled("opencode", host)) plugin(installOpencodePlugin(host), "OpenCode", opencodePluginPath(host));
+    if (isEnabled("pi", host)) plugin(installPiVariant("pi", host), "Pi", piExtensionPath(host));
+    if (isEnabled("omp", host)) plugin(installPiVariant("omp", host), "Oh My Pi", ompExtensionPath(host));
+    if (isEnabled("openclaw", host)) plugin(installOpenclawPlugin(host), "OpenClaw", openclawPluginDir(host));
+    return failures;
 }
 
 std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
@@ -104,7 +130,7 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
             const std::string config = codexHome(host) + "/config.toml";
             const bool before = codexConnectionInstalled(cli, host, config);
             if (!isHooksInstalled(cli, host) && !shouldPreservePartialHooks(cli, host)) (void)installExternalHooks(cli, host);
-            const bool featureOn = enableCodexHooksConfig(host, config);
+            const bool featureOn = !enableCodexHooksConfig(host, config);
             if (!before && featureOn && codexConnectionInstalled(cli, host, config)) repaired.push_back(cli.name);
             continue;
         }
@@ -138,7 +164,9 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
 }
 
 bool isInstalled(std::string_view source, const InstallerHost& host) {
-    if (source == "claude") return claudeHooksInstalledInAllDirs(host, claudeHookDirs(host));
+    if (source == "claude") {
+        return InstallerFiles::isExecutableFile(hookScriptPath(host)) && claudeHooksInstalledInAllDirs(host, claudeHookDirs(host));
+    }
     if (source == "traecli") return isTraecliHooksInstalled(host);
     if (source == "opencode") return isOpencodePluginInstalled(host);
     if (source == "pi") return isPiExtensionInstalled(piExtensionPath(host));
@@ -146,6 +174,9 @@ bool isInstalled(std::string_view source, const InstallerHost& host) {
     if (source == "openclaw") return isOpenclawPluginInstalled(openclawPluginDir(host));
     for (const CLIConfig& cli : allCLIs(host)) {
         if (cli.source != source) continue;
+        if (const std::optional<std::string> program = programOf(cli, host); program && !InstallerFiles::isExecutableFile(*program)) {
+            return false;
+        }
         if (cli.format == HookFormat::hermes) return isHermesHooksInstalled(cli, host);
         if (cli.format == HookFormat::zcode) return isZcodeHooksInstalled(cli, host);
         if (source == "codex") return codexConnectionInstalled(cli, host, codexHome(host) + "/config.toml");

@@ -124,7 +124,7 @@ void backupOpencodeConfig(const std::string& path, std::string_view original, st
     ::gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
-    (void)InstallerFiles::writeText(path + ".torvel.bak." + stamp, original, 0600);
+    (void)InstallerFiles::writeOwnFile(path + ".torvel.bak." + stamp, original, 0600);
 }
 
 bool installOpencodePlugin(const InstallerHost& host) {
@@ -132,7 +132,7 @@ bool installOpencodePlugin(const InstallerHost& host) {
     const std::optional<std::string> source = pluginSource(host, "torvel-opencode.js");
     if (!source) return false;
     InstallerFiles::createDirectories(opencodeDir(host) + "/plugins");
-    if (!InstallerFiles::writeText(opencodePluginPath(host), *source)) return false;
+    if (!InstallerFiles::writeOwnFile(opencodePluginPath(host), *source)) return false;
 
     const std::string config = chosenOpencodeConfig(host);
     const InstallerFiles::TextRead read = InstallerFiles::readExisting(config);
@@ -186,7 +186,7 @@ bool installPiExtension(const std::string& agentDir, const std::string& extensio
     const std::optional<std::string> source = pluginSource(host, resourceName);
     if (!source) return false;
     InstallerFiles::createDirectories(InstallerFiles::folderOf(extensionPath));
-    return InstallerFiles::writeText(extensionPath, *source);
+    return InstallerFiles::writeOwnFile(extensionPath, *source);
 }
 
 bool isPiExtensionInstalled(const std::string& extensionPath) {
@@ -203,7 +203,7 @@ bool installOpenclawPlugin(const InstallerHost& host) {
     InstallerFiles::createDirectories(pluginDir);
     for (std::string_view file : openclawPluginFiles) {
         const std::optional<std::string> source = pluginSource(host, "torvel-openclaw/" + std::string(file));
-        if (!source || !InstallerFiles::writeText(pluginDir + "/" + std::string(file), *source)) return false;
+        if (!source || !InstallerFiles::writeOwnFile(pluginDir + "/" + std::string(file), *source)) return false;
     }
     return registerOpenclawPlugin(pluginDir, openclawConfigPath(host));
 }

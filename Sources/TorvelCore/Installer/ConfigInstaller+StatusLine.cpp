@@ -71,7 +71,7 @@ bool writeStash(const OrderedJSON& value, const std::string& dir, const Installe
     document["schema"] = 1;
     document["dir"] = dir;
     document["statusLine"] = value;
-    return InstallerFiles::writeText(statusLineStashPath(dir, host), document.dump(2) + "\n", 0600);
+    return InstallerFiles::writeOwnFile(statusLineStashPath(dir, host), document.dump(2) + "\n", 0600);
 }
 
 // A chained line whose stash went missing still names the user's command: keep it.

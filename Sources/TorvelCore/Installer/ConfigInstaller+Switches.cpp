@@ -57,7 +57,7 @@ bool turnOn(std::string_view source, const InstallerHost& host) {
     if (cli->source == "codex") {
         const bool hooks = installExternalHooks(*cli, host);
         const std::string config = codexHome(host) + "/config.toml";
-        const bool feature = enableCodexHooksConfig(host, config);
+        const bool feature = !enableCodexHooksConfig(host, config);
         return hooks && feature && codexConnectionInstalled(*cli, host, config);
     }
     return installExternalHooks(*cli, host) && isHooksInstalled(*cli, host);

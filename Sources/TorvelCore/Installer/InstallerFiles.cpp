@@ -1,6 +1,7 @@
 #include "TorvelCore/Installer/InstallerFiles.h"
 
 #include "TorvelCore/Codex/CodexConfigFile.h"
+#include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Text/Text.h"
@@ -27,6 +28,11 @@ bool isDirectory(const std::string& path) {
 bool isExecutableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool isRegularFileNotLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void createDirectories(const std::string& path) {
@@ -75,6 +81,16 @@ bool writeText(const std::string& path, std::string_view text, mode_t newFileMod
     if (!file) return false;
     if (!file->exists()) file->permissions = newFileMode;
     return CodexConfigFile::replaceApprovalFile(*file, text);
+}
+
+bool writeOwnFile(const std::string& path, std::string_view text, mode_t mode) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        const std::optional<Bytes> current = FileContents::read(path);
+        if (current && asStringView(*current) == text) return (info.st_mode & 07777) == mode || ::chmod(path.c_str(), mode) == 0;
+    }
+    // Renamed over the path: a link there is replaced, never written through.
+    return AtomicFile::write(path, text, mode).succeeded();
 }
 
 std::string folderOf(const std::string& path) { return PathString::deletingLastPathComponent(path); }

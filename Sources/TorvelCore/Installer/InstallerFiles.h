@@ -8,12 +8,14 @@
 #include <vector>
 
 // The plain file-system questions and moves of the installer. Writes of other programs' files go
-// through `writeText`, which is atomic, keeps the file's mode and writes through a link.
+// through `writeText`, which is atomic, keeps the file's mode and writes through a link; the app's
+// own files go through `writeOwnFile`, which never does.
 namespace torvel::InstallerFiles {
 
 bool exists(const std::string& path);       // anything at the path, links followed
 bool isDirectory(const std::string& path);
 bool isExecutableFile(const std::string& path);
+bool isRegularFileNotLink(const std::string& path);
 void createDirectories(const std::string& path);  // errors ignored
 bool removeItem(const std::string& path);          // a file, link or empty folder
 void removeTree(const std::string& path);          // errors ignored
@@ -32,6 +34,10 @@ TextRead readExisting(const std::string& path);
 // Replaces (or creates, with `newFileMode`) the file's contents; equal contents are not written.
 // True when the file holds `text` afterwards.
 bool writeText(const std::string& path, std::string_view text, mode_t newFileMode = 0644);
+// The app's own file (its hook script, plugin files and records): a link at the path is replaced
+// by a regular file and its target left alone; a regular file with equal contents only gets
+// `mode`. True when a regular file at the path holds `text` with `mode` afterwards.
+bool writeOwnFile(const std::string& path, std::string_view text, mode_t mode = 0644);
 // The folder part of a path.
 std::string folderOf(const std::string& path);
 

@@ -19,15 +19,16 @@ TEST(ConfigInstaller, codexHooksFeatureIsTurnedOnByEditingOneLine) {
         bool authored;
     };
     const Case cases[] = {
-        {"", "\n[features]\nhooks = true", true},
-        {"model = \"o3\"", "model = \"o3\"\n\n[features]\nhooks = true", true},
-        {"model = \"o3\"\n", "model = \"o3\"\n\n[features]\nhooks = true", true},
+        {"", "\n[features]\nhooks = true\n", true},
+        {"model = \"o3\"", "model = \"o3\"\n\n[features]\nhooks = true\n", true},
+        {"model = \"o3\"\n", "model = \"o3\"\n\n[features]\nhooks = true\n", true},
+        {"[features]", "[features]\nhooks = true\n", true},
         {"[features] # mine\nother = 1", "[features] # mine\nhooks = true\nother = 1", true},
         {"[features]\ncodex_hooks = true # old", "[features]\nhooks = true", false},
         {"[features]\nhooks = false\nhooks = true", "[features]\nhooks = false\nhooks = true", false},
         {"[features]\nhooks = false", "[features]\nhooks = true", false},
         {"[features]\nhooks = true\n[features]\ncodex_hooks = false", "[features]\nhooks = true\n[features]", false},
-        {"[features.x]\nhooks = false", "[features.x]\nhooks = false\n\n[features]\nhooks = true", true},
+        {"[features.x]\nhooks = false", "[features.x]\nhooks = false\n\n[features]\nhooks = true\n", true},
     };
     for (const Case& c : cases) {
         const std::optional<ConfigInstaller::CodexHooksDocument> document = ConfigInstaller::codexHooksEnabledDocument(c.text);
@@ -44,7 +45,7 @@ TEST(ConfigInstaller, uninstallPutsBackTheUsersHooksFalseLine) {
     InstallerFixtureHome home;
     const std::string original = "# mine\n[features]\n  hooks = false # off for now\nweb = true\n";
     home.write(".codex/config.toml", original);
-    ASSERT_TRUE(ConfigInstaller::enableCodexHooksConfig(home.host, home.path(".codex/config.toml")));
+    ASSERT_EQ(ConfigInstaller::enableCodexHooksConfig(home.host, home.path(".codex/config.toml")), std::nullopt);
     EXPECT_EQ(home.read(".codex/config.toml"), "# mine\n[features]\nhooks = true\nweb = true\n");
     EXPECT_TRUE(ConfigInstaller::revertCodexHooksFeature(home.host));
     EXPECT_EQ(home.read(".codex/config.toml"), original);
@@ -54,12 +55,13 @@ TEST(ConfigInstaller, uninstallPutsBackTheUsersHooksFalseLine) {
 TEST(ConfigInstaller, aFeatureLineTheAppWroteIsTakenBackAndAFileWeCannotEditStays) {
     InstallerFixtureHome home;
     home.write(".codex/config.toml", "model = \"o3\"\n");
-    ASSERT_TRUE(ConfigInstaller::enableCodexHooksConfig(home.host, home.path(".codex/config.toml")));
+    ASSERT_EQ(ConfigInstaller::enableCodexHooksConfig(home.host, home.path(".codex/config.toml")), std::nullopt);
     EXPECT_TRUE(home.host.defaults->boolForKey(ConfigInstaller::codexFeatureWrittenKey));
     EXPECT_TRUE(ConfigInstaller::revertCodexHooksFeature(home.host));
-    EXPECT_EQ(home.read(".codex/config.toml"), "model = \"o3\"\n\n[features]");
+    EXPECT_EQ(home.read(".codex/config.toml"), "model = \"o3\"\n\n[features]\n");
     home.write(".codex/config.toml", "features.hooks = false\n");
-    EXPECT_FALSE(ConfigInstaller::enableCodexHooksConfig(home.host, home.path(".codex/config.toml")));
+    EXPECT_EQ(ConfigInstaller::enableCodexHooksConfig(home.host, home.path(".codex/config.toml")),
+              ConfigInstaller::CodexFeatureFailure::unknownShape);
     EXPECT_EQ(home.read(".codex/config.toml"), "features.hooks = false\n");
 }
 

@@ -29,7 +29,7 @@ std::string read(const std::string& path) {
 
 } // namespace
 
-TEST(CodexMCPApprovalDocument, readsOnlyTheSubsetItCanEditLineByLine) {
+TEST(CodexMCPApprovalDocument, readsEveryTOMLTextAndNothingElse) {
     struct Case {
         const char* name;
         std::string text;
@@ -40,17 +40,19 @@ TEST(CodexMCPApprovalDocument, readsOnlyTheSubsetItCanEditLineByLine) {
                                               "enabled = true\nn = 1_000.5e3\n[\"quoted key\".x]\ny = -inf\n", true},
         {"an empty text", "", true},
         {"a carriage return", "a = 1\r\n", false},
-        {"an array of tables", "[[profiles]]\na = 1\n", false},
-        {"a dotted key", "a.b = 1\n", false},
-        {"an inline table", "a = { b = 1 }\n", false},
-        {"a multi-line string", "a = \"\"\"\nx\n\"\"\"\n", false},
-        {"an array over several lines", "a = [\n  1,\n]\n", false},
+        {"an array of tables", "[[profiles]]\na = 1\n", true},
+        {"a dotted key", "a.b = 1\n", true},
+        {"an inline table", "a = { b = 1 }\n", true},
+        {"a multi-line string", "a = \"\"\"\nx\n\"\"\"\n", true},
+        {"an array over several lines", "a = [\n  1,\n]\n", true},
         {"a table defined twice", "[a]\n[a]\n", false},
         {"a table over a value", "a = 1\n[a.b]\n", false},
         {"a key defined twice", "a = 1\na = 2\n", false},
-        {"a date", "a = 1979-05-27\n", false},
-        {"an escape JSON does not know", "a = \"\\e\"\n", false},
-        {"a nested array", "a = [[1]]\n", false},
+        {"a date", "a = 1979-05-27\n", true},
+        {"an escape TOML does not know", "a = \"\\e\"\n", false},
+        {"a nested array", "a = [[1]]\n", true},
+        {"an unclosed header", "[a\nb = 1\n", false},
+        {"a bare word", "model = o3\n", false},
     };
     for (const Case& testCase : cases) {
         EXPECT_EQ(CodexMCPApprovalDocument::parse(testCase.text).has_value(), testCase.accepted) << testCase.name;
@@ -75,6 +77,9 @@ TEST(CodexMCPApprovalDocument, removesOnlyTheAppsBlocksOfServersThatAreGone) {
         {"an indented header is not ours", "\n" + marker + "\n  [mcp_servers.gone.tools.x]\n" + approval + "\n", std::nullopt},
         {"a changed marker is not ours", "\n# mine\n[mcp_servers.gone.tools.x]\n" + approval + "\n", std::nullopt},
         {"nothing of the app's", server, std::nullopt},
+        {"beside an array of tables", "[[profiles]]\na = 1\n\n" + block("[mcp_servers.gone.tools.x]"), "[[profiles]]\na = 1\n\n"},
+        {"the server set with a dotted key", "mcp_servers.gone.command = \"x\"\n\n" + block("[mcp_servers.gone.tools.x]"), std::nullopt},
+        {"a block inside a multi-line string is text", "a = \"\"\"\n" + block("[mcp_servers.gone.tools.x]") + "\"\"\"\n", std::nullopt},
     };
     for (const Case& testCase : cases) {
         const std::optional<CodexMCPApprovalDocument> document = CodexMCPApprovalDocument::parse(testCase.text);

@@ -75,8 +75,9 @@ TEST(ConfigInstaller, aCustomHermesRowWritesAndRemovesOnlyItsOwnFile) {
     ASSERT_TRUE(std::holds_alternative<CustomCLIConfig>(
         ConfigInstaller::addCustomCLI("My Hermes", "myhermes", ".myhermes/settings.yaml", HookFormat::hermes, "agent_hooks", home.host)));
     home.host.defaults->set(true, "cli_enabled_myhermes");
+    home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "#!/bin/sh\nexit 0\n");
 
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     const std::string installed = *home.read(".myhermes/settings.yaml");
     EXPECT_TRUE(installed.starts_with(customFile + "\nagent_hooks:\n  pre_tool_call:\n    - command: '")) << installed;
     EXPECT_TRUE(Text::contains(installed, "--source myhermes")) << installed;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace torvel {
 
@@ -42,7 +44,7 @@ std::map<std::string, std::optional<std::pair<ino_t, long long>>> stamps(const I
 TEST(ConfigInstaller, installWritesEveryConfiguredAgentAndASecondInstallWritesNothing) {
     InstallerFixtureHome home;
     configureAgents(home);
-    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     EXPECT_TRUE(ConfigInstaller::claudeHooksRemovableInAnyDir(home.host, ConfigInstaller::claudeHookDirs(home.host), home.path(".torvel")));
     EXPECT_TRUE(ConfigInstaller::isInstalled("codex", home.host));
     EXPECT_TRUE(ConfigInstaller::isInstalled("gemini", home.host));
@@ -54,7 +56,7 @@ TEST(ConfigInstaller, installWritesEveryConfiguredAgentAndASecondInstallWritesNo
     EXPECT_EQ(ConfigInstaller::recordedClaudeHookDirs(home.path(".torvel")), std::vector<std::string>{home.path(".claude")});
 
     const auto before = stamps(home);
-    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     EXPECT_EQ(stamps(home), before) << "nothing is rewritten, the bridge included";
     EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
     EXPECT_EQ(stamps(home), before);
@@ -63,7 +65,7 @@ TEST(ConfigInstaller, installWritesEveryConfiguredAgentAndASecondInstallWritesNo
 TEST(ConfigInstaller, repairRestoresAWhollyRemovedSetAndKeepsAThinnedOne) {
     InstallerFixtureHome home;
     configureAgents(home);
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     const std::string installedGemini = *home.read(".gemini/settings.json");
 
     home.write(".gemini/settings.json", "{\"theme\": \"dark\"}");
@@ -73,7 +75,7 @@ TEST(ConfigInstaller, repairRestoresAWhollyRemovedSetAndKeepsAThinnedOne) {
     EXPECT_EQ(ConfigInstaller::verifyAndRepair(home.host), std::vector<std::string>{"Gemini"});
     EXPECT_EQ(home.read(".gemini/settings.json"), installedGemini);
     EXPECT_EQ(home.read(".claude/settings.json"), thinnedClaude) << "hooks the user removed from some events stay removed";
-    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     EXPECT_EQ(home.read(".claude/settings.json"), thinnedClaude) << "and do not come back at launch either";
 }
 
@@ -89,13 +91,13 @@ TEST(ConfigInstaller, aHomeWithEveryAgentInstallsWithoutAFailure) {
     }
     for (const char* source : {"codex", "cline", "kimi"}) home.host.defaults->set(true, std::string("cli_enabled_") + source);
     home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "#!/bin/sh\nexit 0\n");
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     std::map<std::string, std::optional<std::pair<ino_t, long long>>> before;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path(""))) {
         if (entry.is_regular_file()) before[entry.path().string()] = home.stamp(entry.path().string().substr(home.path("").size()));
     }
     EXPECT_GT(before.size(), 20u);
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     for (const auto& [file, stamp] : before) EXPECT_EQ(home.stamp(file.substr(home.path("").size())), stamp) << file;
     EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
 }
@@ -108,13 +110,62 @@ TEST(ConfigInstaller, installAndRepairTakeTheAppsOrphanedCodexApprovalsOut) {
     InstallerFixtureHome home;
     configureAgents(home);
     home.write(".codex/config.toml", "model = \"o3\"\n" + block);
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
-    const std::string repaired = "model = \"o3\"\n\n\n[features]\nhooks = true";
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
+    const std::string repaired = "model = \"o3\"\n\n\n[features]\nhooks = true\n";
     EXPECT_EQ(home.read(".codex/config.toml"), repaired);
 
     home.write(".codex/config.toml", repaired + block);
     EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
     EXPECT_EQ(home.read(".codex/config.toml"), repaired + "\n");
+}
+
+// The app's own files behind a link become regular files with the target left as it was; another
+// program's file that the installer cannot read as TOML is left as it was, and a program the
+// entries would run that cannot be installed fails the agents that need it.
+TEST(ConfigInstaller, linksAndFilesOfTheWrongKindKeepTheirBytesAndFailHonestly) {
+    const std::string passwd = "root:x:0:0:root:/root:/bin/bash\n";
+    struct Case {
+        const char* name;
+        const char* path;     // under the home folder
+        const char* outside;  // the file a link there points at, or the text written there
+        bool link;
+        std::string outsideAfter;
+        std::vector<InstallFailure> failures;
+    };
+    const InstallFailure notTOML{"Codex", "~/.codex/config.toml", "is not TOML; left as it was"};
+    const std::vector<Case> cases = {
+        {"hook script as a link", ".torvel/torvel-hook.sh", "my notes\n", true, "my notes\n", {}},
+        {"plugin file as a link", ".pi/agent/extensions/torvel.ts", "my notes\n", true, "my notes\n", {}},
+        {"config.toml as a link to other text", ".codex/config.toml", passwd.c_str(), true, passwd, {notTOML}},
+        {"config.toml that is not TOML", ".codex/config.toml", "model = \n[features\n", false, "model = \n[features\n", {notTOML}},
+        {"config.toml as a link to TOML is edited there", ".codex/config.toml", "model = \"o3\"", true,
+         "model = \"o3\"\n\n[features]\nhooks = true\n", {}},
+        {"the app folder as a file", ".torvel", "my notes\n", false, "my notes\n",
+         {{"Claude Code", "~/.torvel/torvel-hook.sh", "could not be installed, so its hooks cannot run"},
+          {"Codex", "~/.torvel/torvel-bridge", "could not be installed, so its hooks cannot run"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallerFixtureHome home;
+        testing::TemporaryFolder elsewhere;
+        configureAgents(home);
+        home.makeFolder(".pi/agent");
+        home.host.defaults->set(false, "cli_enabled_gemini");
+        std::filesystem::remove(home.path(c.path));
+        const std::string outside = c.link ? elsewhere.write("target", c.outside) : home.write(c.path, c.outside);
+        if (c.link) {
+            std::filesystem::create_directories(std::filesystem::path(home.path(c.path)).parent_path());
+            std::filesystem::create_symlink(outside, home.path(c.path));
+        }
+
+        EXPECT_EQ(ConfigInstaller::install(home.host), c.failures);
+        std::ifstream stream(outside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), c.outsideAfter);
+        if (c.link && !std::string_view(c.path).ends_with(".toml")) {
+            EXPECT_FALSE(std::filesystem::is_symlink(home.path(c.path))) << "the link is replaced by the app's own file";
+            EXPECT_TRUE(std::filesystem::is_regular_file(home.path(c.path)));
+        }
+    }
 }
 
 TEST(ConfigInstaller, nothingEnabledMeansTheRepairPassTouchesNothing) {
@@ -129,7 +180,7 @@ TEST(ConfigInstaller, claudeHooksSwitchedOffAreNotTouched) {
     InstallerFixtureHome home;
     home.write(".claude/settings.json", "{}");
     home.host.defaults->set(false, ConfigInstaller::claudeHooksEnabledKey);
-    EXPECT_TRUE(ConfigInstaller::install(home.host));
+    EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     EXPECT_EQ(home.read(".claude/settings.json"), "{}");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/TemporaryFolder.h"
+#include "TorvelCore/Installer/InstallFailure.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -9,9 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+
+namespace torvel {
+
+inline void PrintTo(const InstallFailure& failure, std::ostream* stream) { *stream << failure.sentence(); }
+
+} // namespace torvel
 
 namespace torvel::testing {
 

@@ -245,11 +245,11 @@ TEST(AgentPlugins, installRepairAndUninstallAcrossTheAgents) {
     const std::vector<std::string> files{".config/opencode/opencode.json", ".config/opencode/plugins/torvel.js",
                                          ".pi/agent/extensions/torvel.ts", ".omp/agent/extensions/torvel.ts",
                                          ".openclaw/openclaw.json", ".openclaw/torvel-plugin/index.ts"};
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     for (const char* source : {"opencode", "pi", "omp", "openclaw"}) EXPECT_TRUE(ConfigInstaller::isInstalled(source, home.host)) << source;
     std::vector<std::optional<std::pair<ino_t, long long>>> before;
     for (const std::string& file : files) before.push_back(home.stamp(file));
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(home.stamp(files[i]), before[i]) << files[i];
 
     std::filesystem::remove(home.path(".omp/agent/extensions/torvel.ts"));

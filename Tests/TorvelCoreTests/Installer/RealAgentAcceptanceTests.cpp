@@ -108,7 +108,7 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
 
     InstallerFixtureHome home;
     configureAgents(home);
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     for (const Agent& agent : agents) {
         const CommandResult result = runAgent(agent, home);
         EXPECT_TRUE(agent.accepts(result)) << agent.name << " refused the installed files:\n"
@@ -118,7 +118,7 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
     for (const Agent& agent : agents) {
         InstallerFixtureHome broken;
         configureAgents(broken);
-        ASSERT_TRUE(ConfigInstaller::install(broken.host));
+        ASSERT_EQ(ConfigInstaller::install(broken.host), std::vector<InstallFailure>{});
         broken.write(agent.brokenFile, agent.brokenText);
         EXPECT_FALSE(agent.accepts(runAgent(agent, broken))) << agent.name << " should refuse a broken " << agent.brokenFile;
     }
@@ -134,7 +134,7 @@ TEST(RealAgents, piAndOpencodeLoadTheInstalledPluginsAndReportTheirSessions) {
     InstallerFixtureHome home;
     home.makeFolder(".pi/agent");
     home.write(".config/opencode/opencode.json", "{\n  \"autoupdate\": false\n}\n");
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     testing::UnixListener listener(home.path("hook.sock"), "{}");
     ASSERT_TRUE(listener.isListening());
 

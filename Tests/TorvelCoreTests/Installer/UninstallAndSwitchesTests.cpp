@@ -38,7 +38,7 @@ void configure(InstallerFixtureHome& home) {
 TEST(ConfigInstaller, uninstallGivesEveryUserFileBackAndRemovesTheAppsPrograms) {
     InstallerFixtureHome home;
     configure(home);
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     EXPECT_TRUE(ConfigInstaller::isInstalled("hermes", home.host));
     EXPECT_TRUE(ConfigInstaller::isInstalled("traecli", home.host));
     EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty());
@@ -47,7 +47,7 @@ TEST(ConfigInstaller, uninstallGivesEveryUserFileBackAndRemovesTheAppsPrograms) 
     EXPECT_EQ(home.read(".claude/settings.json"), claudeSettings);
     EXPECT_EQ(home.read(".gemini/settings.json"), geminiSettings);
     EXPECT_EQ(home.read(".zcode/cli/config.json"), zcodeSettings);
-    EXPECT_EQ(home.read(".codex/config.toml"), "model = \"o3\"\n\n[features]") << "the feature line the app wrote goes";
+    EXPECT_EQ(home.read(".codex/config.toml"), "model = \"o3\"\n\n[features]\n") << "the feature line the app wrote goes";
     EXPECT_FALSE(home.read(".codex/hooks.json") && Text::contains(*home.read(".codex/hooks.json"), "torvel"));
     EXPECT_FALSE(home.read(".torvel/torvel-bridge"));
     EXPECT_FALSE(home.read(".torvel/torvel-hook.sh"));
@@ -59,7 +59,7 @@ TEST(ConfigInstaller, uninstallGivesEveryUserFileBackAndRemovesTheAppsPrograms) 
 TEST(ConfigInstaller, uninstallKeepsTheProgramsWhileAnEntryStillCallsThem) {
     InstallerFixtureHome home;
     configure(home);
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     home.host.defaults->set(false, "cli_enabled_gemini");  // a switched-off agent keeps its entries
     home.write(".claude/.keep", "");
     EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty());
@@ -70,7 +70,7 @@ TEST(ConfigInstaller, uninstallKeepsTheProgramsWhileAnEntryStillCallsThem) {
 TEST(ConfigInstaller, uninstallReportsAFileItCannotParseAndSortsByName) {
     InstallerFixtureHome home;
     configure(home);
-    ASSERT_TRUE(ConfigInstaller::install(home.host));
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
     home.write(".claude/settings.json", "{\"hooks\": {\"Stop\": [{\"hooks\": [{\"command\": \"~/.torvel/torvel-hook.sh\"}]}]},}");
     home.write(".gemini/settings.json", "{\"hooks\": {\"BeforeTool\": [{\"hooks\": [{\"command\": \"~/.torvel/x\"}]}]},}");
     const std::vector<UninstallFailure> failures = ConfigInstaller::uninstall(home.host);

@@ -125,8 +125,11 @@ TEST(HookInstaller, liveInstallConnectsTheAgentsOnceAndASecondLaunchWritesNothin
     for (const char* agent : {".config/opencode", ".pi/agent", ".omp/agent", ".openclaw"}) {
         std::filesystem::create_directories(home.folder.file(agent));
     }
+    // The test program ships no bridge beside it: the one a previous launch installed serves.
+    const std::string bridge = home.folder.write(".torvel/torvel-bridge", "#!/bin/sh\nexit 0\n");
+    ::chmod(bridge.c_str(), 0755);
     const HookInstaller installer = HookInstaller::live();
-    EXPECT_TRUE(installer.install());
+    EXPECT_TRUE(installer.install().empty());
     // The plugins come from the resources compiled into the app.
     const std::string resources = std::string(TORVEL_RESOURCES_DIR).append("/plugins/");
     for (const auto& [installed, resource] : std::vector<std::pair<const char*, const char*>>{
@@ -142,7 +145,7 @@ TEST(HookInstaller, liveInstallConnectsTheAgentsOnceAndASecondLaunchWritesNothin
     EXPECT_NE(contents(gemini).find("--source gemini --event BeforeTool"), std::string::npos) << contents(gemini);
     const long long claudeStamp = modified(claude);
     const long long geminiStamp = modified(gemini);
-    EXPECT_TRUE(installer.install());
+    EXPECT_TRUE(installer.install().empty());
     EXPECT_EQ(modified(claude), claudeStamp);
     EXPECT_EQ(modified(gemini), geminiStamp);
     EXPECT_TRUE(installer.verifyAndRepair(SettingsStore::defaults()).empty());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <mutex>
@@ -65,7 +66,7 @@ protected:
         AppDelegate::Services services = fakes.services();
         services.hookInstaller.install = [this] {
             journal.add("hooks installed");
-            return true;
+            return std::vector<InstallFailure>{};
         };
         services.onboardingProbe.shipped = [this] {
             journal.add("probed");
@@ -124,11 +125,17 @@ TEST_F(AppDelegateLaunch, aFailedInstallationIsLoggedAndOnboardingStillRuns) {
         journal.add("probed");
         return OnboardingInventory();
     };
-    services.hookInstaller.install = [] { return false; };
+    services.hookInstaller.install = [] {
+        return std::vector<InstallFailure>{{"Codex", "~/.codex/config.toml", "is not TOML; left as it was"}};
+    };
     AppDelegate delegate(std::move(services));
     delegate.startOnboardingAndWhatsNew(std::nullopt);
     ASSERT_TRUE(runEventLoopUntil([&] { return journal.has("probed"); }));
     EXPECT_TRUE(runEventLoopUntil([&] { return logged("Failed to install hooks"); }));
+    const std::vector<LogLine> lines = environment.logSink->lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& line) {
+        return line.category == "Installer" && line.message == "Codex: ~/.codex/config.toml is not TOML; left as it was";
+    })) << "the log names the agent, the file and the reason";
 }
 
 TEST_F(AppDelegateLaunch, aClaimedVersionShowsWhatsNewAgainOnlyWhenAReshowIsAsked) {
