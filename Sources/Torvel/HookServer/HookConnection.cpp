@@ -9,6 +9,7 @@ HookConnection::~HookConnection() {
     readable.reset();
     writable.reset();
     readDeadline.reset();
+    requestDeadline.reset();
     if (socket >= 0) ::close(socket);
 }
 

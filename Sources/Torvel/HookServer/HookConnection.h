@@ -36,6 +36,10 @@ struct HookConnection {
     std::unique_ptr<QSocketNotifier> writable;
     // Closes a connection that sends nothing for a while during its request.
     std::unique_ptr<QTimer> readDeadline;
+    // Closes a request still not complete when its whole time is up, however steadily it
+    // trickles; paused, with the time it had left, while the connection waits for room.
+    std::unique_ptr<QTimer> requestDeadline;
+    int requestMillisecondsLeft = 0;
 
     HookConnection() = default;
     HookConnection(const HookConnection&) = delete;

@@ -5,6 +5,7 @@
 #include "TorvelCore/Log/Log.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdlib>
@@ -206,6 +207,8 @@ void HookServer::handleConnection(int socket, const std::optional<std::string>& 
     connection->remoteHostId = remoteHostId;
     connection->readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
     connect(connection->readable.get(), &QSocketNotifier::activated, this, [this, number] { receiveAll(number); });
+    connection->requestMillisecondsLeft = static_cast<int>(requestDeadline.count());
+    armRequestDeadline(*connection);
     connections.emplace(number, std::move(connection));
     readers.insert(number);
     // The request is often in the socket already.
@@ -223,6 +226,10 @@ void HookServer::waitForRoom(HookConnection& connection) {
     }
     if (connection.readable) connection.readable->setEnabled(false);
     if (connection.readDeadline) connection.readDeadline->stop();
+    if (connection.requestDeadline && connection.requestDeadline->isActive()) {
+        connection.requestMillisecondsLeft = std::max(0, connection.requestDeadline->remainingTime());
+        connection.requestDeadline->stop();
+    }
 }
 
 void HookServer::admitWaiting() {
@@ -231,6 +238,7 @@ void HookServer::admitWaiting() {
         if (!connection || connection->phase != HookConnection::Phase::reading || !connection->waitingForRoom) return;
         connection->waitingForRoom = false;
         armReadDeadline(*connection);
+        armRequestDeadline(*connection);
         // Level-triggered: bytes or the end of the stream already waiting wake it at once.
         connection->readable->setEnabled(true);
     };
@@ -259,6 +267,23 @@ void HookServer::armReadDeadline(HookConnection& connection) {
     connection.readDeadline->start(readDeadline);
 }
 
+void HookServer::armRequestDeadline(HookConnection& connection) {
+    if (!connection.requestDeadline) {
+        connection.requestDeadline = std::make_unique<QTimer>();
+        connection.requestDeadline->setSingleShot(true);
+        connection.requestDeadline->setTimerType(Qt::CoarseTimer);
+        const std::uint64_t number = connection.number;
+        connect(connection.requestDeadline.get(), &QTimer::timeout, this, [this, number] {
+            HookConnection* slow = findConnection(number);
+            if (!slow || slow->phase != HookConnection::Phase::reading || slow->waitingForRoom) return;
+            serverLog().error("connection " + HookConnection::promptId(number) + " did not finish its request within " +
+                              std::to_string(requestDeadline.count()) + " ms; closed");
+            closeConnection(number);
+        });
+    }
+    connection.requestDeadline->start(connection.requestMillisecondsLeft);
+}
+
 void HookServer::stopReading(HookConnection& connection) {
     if (!readers.erase(connection.number)) return;
     bufferedBytes -= connection.received.size();
@@ -266,6 +291,10 @@ void HookServer::stopReading(HookConnection& connection) {
     if (connection.readDeadline) {
         connection.readDeadline->stop();
         retire(std::move(connection.readDeadline));
+    }
+    if (connection.requestDeadline) {
+        connection.requestDeadline->stop();
+        retire(std::move(connection.requestDeadline));
     }
     admitWaiting();
 }

@@ -50,6 +50,10 @@ public:
     static constexpr std::chrono::milliseconds standardReaperDelay = std::chrono::hours(24);
     // How long a connection the server is reading from may send nothing before it is closed.
     static constexpr std::chrono::milliseconds standardReadDeadline = std::chrono::seconds(5);
+    // How long a whole request may take: the largest one at the slowest rate a live sender keeps
+    // (256 KiB/s), so a peer that trickles cannot hold its descriptor for ever.
+    static constexpr std::chrono::milliseconds standardRequestDeadline =
+        std::chrono::milliseconds(maximumRequestBytes * 1000 / (256 * 1024));
     // The request bytes buffered across all connections; beyond it further connections wait
     // unread. The oldest connection still sending is always read, so waiting always ends.
     static constexpr std::size_t standardBufferedBytesLimit = 64 * 1'048'576;
@@ -66,6 +70,7 @@ public:
 
     void setReaperDelay(std::chrono::milliseconds delay) { reaperDelay = delay; }
     void setReadDeadline(std::chrono::milliseconds deadline) { readDeadline = deadline; }
+    void setRequestDeadline(std::chrono::milliseconds deadline) { requestDeadline = deadline; }
     void setBufferedBytesLimit(std::size_t bytes) { bufferedBytesLimit = bytes; }
     // The request bytes held for connections still sending.
     std::size_t bufferedRequestBytes() const { return bufferedBytes; }
@@ -134,6 +139,7 @@ private:
     void waitForRoom(HookConnection& connection);
     void admitWaiting();
     void armReadDeadline(HookConnection& connection);
+    void armRequestDeadline(HookConnection& connection);
     // The connection's request is complete, refused or abandoned: its bytes no longer count.
     void stopReading(HookConnection& connection);
     void processRequest(std::string data, std::uint64_t connection);
@@ -176,6 +182,7 @@ private:
     std::unique_ptr<QSocketNotifier> hangUpNotifier;
     std::chrono::milliseconds reaperDelay = standardReaperDelay;
     std::chrono::milliseconds readDeadline = standardReadDeadline;
+    std::chrono::milliseconds requestDeadline = standardRequestDeadline;
     std::size_t bufferedBytesLimit = standardBufferedBytesLimit;
     std::size_t bufferedBytes = 0;
     std::set<std::uint64_t> readers;            // connections still sending, oldest first

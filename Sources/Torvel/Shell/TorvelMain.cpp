@@ -10,6 +10,7 @@
 #include "Torvel/Settings/Migrations/StartupMigrations.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/LogSink.h"
+#include "TorvelCore/Process/OpenFileLimit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -102,6 +103,7 @@ std::optional<std::string> environmentValue(const char* name) {
 
 int main(int argc, char** argv) {
     copyLogToStandardErrorIfAsked();
+    OpenFileLimit::raiseSoftToHard();
 
     // One copy per user: a second one leaves the first, and its socket, alone. The lock is
     // held until the process ends.

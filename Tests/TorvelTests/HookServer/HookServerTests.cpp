@@ -158,6 +158,24 @@ TEST_F(HookServerSocket, aSenderThatFallsSilentIsClosedAtItsDeadline) {
     EXPECT_EQ(RawHookClient::exchange(environment.socketPath, plainEvent), "{}");
 }
 
+TEST_F(HookServerSocket, aSenderThatKeepsTricklingIsClosedAtItsRequestDeadline) {
+    server->setReadDeadline(std::chrono::milliseconds(300));
+    server->setRequestDeadline(std::chrono::milliseconds(600));
+    startListening();
+    RawHookClient trickling(environment.socketPath);
+    // A byte every 0.1 s is never silent long enough for the silence deadline.
+    bool closed = false;
+    for (std::size_t at = 0; at + 1 < plainEvent.size() && !closed; ++at) {
+        trickling.sendPart(plainEvent.substr(at, 1));
+        runEventLoopFor(0.1);
+        closed = environment.loggedCount("did not finish its request within 600 ms") == 1;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(trickling.replyWhileServing(2), "") << "closed without a reply";
+    EXPECT_TRUE(nothingLeftOpen());
+    EXPECT_EQ(RawHookClient::exchange(environment.socketPath, plainEvent), "{}");
+}
+
 TEST_F(HookServerSocket, bytesBufferedAcrossConnectionsStayUnderTheCapAndEveryoneIsAnswered) {
     constexpr std::size_t limit = 128 * 1024;
     constexpr std::size_t sentFirst = 100 * 1024;  // the whole request fits a socket's buffer unread
