@@ -108,19 +108,28 @@ struct DecodedDocument {
     bool whole = false;                     // the file was an array and every record decoded
 };
 
-// One bad record costs that record only: the others are the user's cards.
+// One bad record costs that record only, even one the JSON reader cannot read (a number out of
+// range, a byte that is not UTF-8): the others are the user's cards.
 DecodedDocument decodeDocument(std::string_view bytes) {
     DecodedDocument decoded;
-    const std::optional<JSON> document = JSONReading::parseLenient(bytes);
-    if (!document || !document->is_array()) return decoded;
-    decoded.whole = true;
-    decoded.records.reserve(document->size());
-    for (const JSON& element : *document) {
+    const auto take = [&decoded](const JSON& element) {
         if (auto record = PersistedSession::fromJSON(element)) {
             decoded.records.push_back(std::move(*record));
         } else {
             decoded.whole = false;
         }
+    };
+    if (const std::optional<JSON> document = JSONReading::parseLenient(bytes)) {
+        if (!document->is_array()) return decoded;
+        decoded.whole = true;
+        decoded.records.reserve(document->size());
+        for (const JSON& element : *document) take(element);
+        return decoded;
+    }
+    const std::optional<std::vector<std::optional<JSON>>> elements = JSONReading::parseArrayElements(bytes);
+    if (!elements) return decoded;
+    for (const std::optional<JSON>& element : *elements) {
+        if (element) take(*element);
     }
     return decoded;
 }

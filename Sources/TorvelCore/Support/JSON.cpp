@@ -1,5 +1,7 @@
 #include "TorvelCore/Support/JSON.h"
 
+#include <algorithm>
+
 #include "TorvelCore/Support/ISO8601.h"
 
 namespace torvel::JSONReading {
@@ -100,6 +102,42 @@ std::optional<JSON> parse(std::string_view bytes) {
 std::optional<JSON> parseLenient(std::string_view bytes) {
     if (const std::optional<std::string> mended = mendedLoneSurrogates(bytes)) return parse(*mended);
     return parse(bytes);
+}
+
+std::optional<std::vector<std::optional<JSON>>> parseArrayElements(std::string_view bytes) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t at = 0;
+    while (at < bytes.size() && isSpace(bytes[at])) ++at;
+    if (at == bytes.size() || bytes[at] != '[') return std::nullopt;
+    std::vector<std::optional<JSON>> elements;
+    std::size_t start = ++at;
+    std::size_t depth = 0;
+    bool inString = false;
+    // Each element ends at a comma or the closing bracket outside every string and nesting.
+    for (; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (inString) {
+            if (c == '\\') ++at;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        } else if ((c == ',' || c == ']') && depth == 0) {
+            const std::string_view element = bytes.substr(start, at - start);
+            const bool blank = std::all_of(element.begin(), element.end(), isSpace);
+            if (!(blank && c == ']' && elements.empty())) elements.push_back(parseLenient(element));
+            start = at + 1;
+            if (c == ']') return elements;
+        }
+    }
+    // A text cut short: what it holds of its last element is read too.
+    elements.push_back(parseLenient(bytes.substr(start)));
+    return elements;
 }
 
 const JSON* member(const JSON& object, std::string_view key) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvel {
 
@@ -27,6 +28,12 @@ std::optional<JSON> parse(std::string_view bytes);
 // own files; an editor of another program's file wants `parse`, so it never rewrites what it
 // could not read exactly.
 std::optional<JSON> parseLenient(std::string_view bytes);
+
+// A top-level array read one element at a time with `parseLenient`, for a file of records where
+// one damaged record (a number out of range, a byte that is not UTF-8, a broken value) must not
+// cost the others: each element's value, or nothing for one that does not parse. Nothing at all
+// when the text does not begin as an array.
+std::optional<std::vector<std::optional<JSON>>> parseArrayElements(std::string_view bytes);
 
 // Typed member lookups on an object; a missing key or a value of another type gives nothing.
 const JSON* member(const JSON& object, std::string_view key);

@@ -556,6 +556,18 @@ TEST_F(SessionPersistenceTest, aFileThatDoesNotDecodeWholeKeepsItsGoodRecordsAnd
         {"one element has an unknown title source",
          std::string("[") + R"({"sessionId":"x","source":"claude","startTime":"2025-03-01T09:15:02Z","lastActivity":"2025-03-01T09:15:02Z","sessionTitleSource":"userRename"},)" + good + "]",
          {"ok"}},
+        {"one element has promptDrafts of the wrong type",
+         std::string("[") + R"({"sessionId":"x","source":"claude","startTime":"2025-03-01T09:15:02Z","lastActivity":"2025-03-01T09:15:02Z","promptDrafts":[1]},)" + good + "]",
+         {"ok"}},
+        {"one element holds a number beyond a double",
+         std::string("[") + R"({"sessionId":"x","source":"claude","startTime":"2025-03-01T09:15:02Z","lastActivity":"2025-03-01T09:15:02Z","cliPid":1e400},)" + good + "]",
+         {"ok"}},
+        {"one element holds a byte that is not UTF-8",
+         "[" + good + R"(,{"sessionId":"x","source":"claude","startTime":"2025-03-01T09:15:02Z","lastActivity":"2025-03-01T09:15:02Z","model":"a)" + "\xFF" + R"(b"}])",
+         {"ok"}},
+        {"the last element cut short", "[" + good + R"(,{"sessionId":"x","source":"cl)", {"ok"}},
+        {"an element that is no JSON value between two good ones",
+         "[" + good + ",{sessionId:x}," + std::string(good).replace(14, 2, "ok2") + "]", {"ok", "ok2"}},
     };
     for (const Case& test : cases) {
         std::filesystem::remove_all(sessionsFolder());
