@@ -5,6 +5,10 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 namespace torvel {
 
 namespace {
@@ -113,14 +117,17 @@ void AppState::scheduleSave() {
         saveTimer = std::make_unique<QTimer>();
         saveTimer->setSingleShot(true);
         saveTimer->setTimerType(Qt::PreciseTimer);
-        saveTimer->setInterval(saveDebounceMilliseconds);
         QPointer<AppState> store(this);
         connect(saveTimer.get(), &QTimer::timeout, this, [store] {
-            if (store) store->saveNow();
+            if (!store) return;
+            store->saveDebounce.reset();
+            store->saveNow();
         });
     }
-    // Starting a running timer starts it anew: one save 2 s after the last request.
-    saveTimer->start();
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double due = saveDebounce.request(now);
+    // Starting a running timer starts it anew, toward the save's new due time.
+    saveTimer->start(static_cast<int>(std::ceil(std::max(0.0, due - now) * 1000)));
 }
 
 void AppState::saveNow() {

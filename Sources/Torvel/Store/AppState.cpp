@@ -190,6 +190,7 @@ void AppState::stopSessionDiscovery() {
     liveness.stopWitnessSubscriber();
     cleanupTimer.reset();
     saveTimer.reset();
+    saveDebounce.reset();
     rotation.stopPillClock();
     for (const auto& [sessionId, session] : std::map(sessionStore)) liveness.stopMonitor(sessionId);
 }

@@ -63,6 +63,7 @@
 #include "TorvelCore/Transcripts/CursorQuestionSignal.h"
 #include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Usage/UsageState.h"
+#include "TorvelCore/Support/SaveDebounce.h"
 #include "TorvelCore/Support/UUID.h"
 
 #include <QObject>
@@ -131,6 +132,7 @@ public:
     static constexpr std::size_t maxRecentHoverGates = HoverGateRecords::maxRecent;
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
+    static constexpr int saveCeilingMilliseconds = 5000;
     static constexpr int cleanupIntervalMilliseconds = 3000;
 
     // `statusClock` is the engine's and the store's now; `doneRecordLog` is kept only while the
@@ -152,7 +154,8 @@ public:
     // Removes archived cards older than "archiveRetentionHours" (168 unless set; 0 or less keeps
     // them for ever); a card with a reminder stays.
     void sweepExpiredArchives(TimePoint now);
-    // Saves the cards and drafts 2 s after the last call.
+    // Saves the cards and drafts 2 s after the last call, and within 5 s of the first call that
+    // found no save waiting.
     void scheduleSave();
     // The save the debounce ends in, also run by the app at quit.
     void saveNow();
@@ -1150,6 +1153,7 @@ private:
     std::set<std::string> focusFinishingSessionIdsValue;
 
     std::unique_ptr<QTimer> saveTimer;
+    SaveDebounce saveDebounce{saveDebounceMilliseconds / 1000.0, saveCeilingMilliseconds / 1000.0};
     std::unique_ptr<QTimer> cleanupTimer;
 
     // ----- view accessors
