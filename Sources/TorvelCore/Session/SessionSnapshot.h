@@ -319,6 +319,12 @@ public:
     // Clears the manual done mark; a human prompt also starts a new human episode on the done
     // frontier, so earlier work no longer needs an attributed completion.
     void liftManualDone(ManualDoneLift reason);
+    // Clears the manual done mark when a turn has just started: the card went from resting to working.
+    void liftManualDoneOnTurnStart(AgentActivity from);
+    // Carries the done decision of another snapshot of the same conversation onto this one: the
+    // later decision wins, then the frontier that has seen further; a tie keeps a veto, and keeps
+    // a manual mark only when both sides carry it.
+    void mergeDoneDecision(const SessionSnapshot& from);
     // Remote, vanished agent-list, tombstoned and exit-sealed cards hold no reminder.
     bool canHoldReminder() const;
 

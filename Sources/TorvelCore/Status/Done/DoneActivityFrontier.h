@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelCore/Status/Done/DoneActivityEvidence.h"
+#include "TorvelCore/Status/Done/DoneOriginRecord.h"
 #include "TorvelCore/Status/Done/DoneSourceCursor.h"
 #include "TorvelCore/Status/Done/DoneWorkBoundary.h"
 #include "TorvelCore/Support/JSON.h"
@@ -9,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torvel {
 
@@ -36,8 +39,46 @@ struct DoneActivityFrontier {
     // only when a verified completion matches its domain's latest new work exactly.
     bool permitsAutomaticEnd() const;
 
+    // Takes after-decision evidence of new work; true when non-human new work was recorded.
+    bool observe(const DoneActivityEvidence& evidence);
     // A human prompt took over the session: the attribution requirement drops.
     void beginHumanEpisode();
+    // Forgets what the frontier holds for one domain; the cursors stay.
+    void retireSourceDomain(const std::string& domain);
+    // Follows a continuation record along the domain's causal chain: the last new work's
+    // identifier when the record continues the chain's head, which then moves to the record.
+    std::optional<std::string> followCausalRecord(const DoneOriginRecord& record, const std::string& domain,
+                                                  const std::string& originEpoch);
+    // Records a completion of the domain's last new work: same work and incarnation, later in the
+    // source and not earlier in time.
+    void confirmCompletion(const std::string& domain, std::uint64_t revision, const std::string& work,
+                           const std::string& originEpoch, std::optional<TimePoint> occurredAt);
+    // The same test as a question; with no new work anywhere it accepts unless attribution is
+    // already required.
+    bool acceptsCompletion(const std::string& domain, std::uint64_t revision, const std::string& work,
+                           const std::string& originEpoch, std::optional<TimePoint> occurredAt) const;
+
+    // Equality that ignores how far the cursors have advanced, so cursor progress alone never
+    // asks for a new derivation.
+    static bool sameForDerive(const std::optional<DoneActivityFrontier>& a,
+                              const std::optional<DoneActivityFrontier>& b);
+
+    // ==== Source intake ====
+    // Replaces the source's cursor at `epoch` and `revision`; a new incarnation, or a source that
+    // shrank, starts a fresh domain and retires the old one. Records in between are passed over.
+    void armSource(const std::string& source, const std::string& epoch, std::uint64_t revision, TimePoint at);
+
+    struct SourceRecord {
+        DoneOriginRecord record;
+        std::string domain;
+        std::string originEpoch;
+    };
+    // The records of one batch that lie after the cursor in the source and after the decision in
+    // time, in input order, and only when the session's record times compare with this machine's
+    // clock. A batch the cursor cannot place only re-arms it; every batch moves it.
+    std::vector<SourceRecord> sourceRecordsAfterDecision(const std::vector<DoneOriginRecord>& records,
+                                                         const std::string& source, const std::string& epoch,
+                                                         std::uint64_t revision, bool localClock, TimePoint now);
 
     JSON toJSON() const;
     // Nothing when "decision", "seen" or "lastNewWork" is missing, a nested boundary or cursor
