@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Torvel/Panel/Motion/NotchCurve.h"
+#include "TorvelCore/Status/Done/JustDone.h"
+#include "TorvelCore/Status/Done/NeedsYouArrival.h"
 
 // The island's named motions. Every moving thing takes its timing from one of these, so the same
 // gesture moves the same way wherever it happens.
@@ -23,8 +25,8 @@ inline constexpr NotchCurve listRevealIn = NotchCurve::easeOut(0.16, 0.04);
 inline constexpr NotchCurve listRevealOut = NotchCurve::easeOut(0.08);
 // Cards moving in the just-done and needs-you zones: one curve, two lengths.
 inline constexpr CubicBezierCurve zoneMoveShape{0.77, 0, 0.175, 1};
-inline constexpr NotchCurve justDoneMove = NotchCurve::timing(zoneMoveShape, 0.28);
-inline constexpr NotchCurve needsYouMove = NotchCurve::timing(zoneMoveShape, 0.22);
+inline constexpr NotchCurve justDoneMove = NotchCurve::timing(zoneMoveShape, JustDone::moveDuration);
+inline constexpr NotchCurve needsYouMove = NotchCurve::timing(zoneMoveShape, NeedsYouArrival::moveDuration);
 // The keyframe timing of the landed ticks.
 inline constexpr NotchCurve gentleCurve = NotchCurve::unit(CubicBezierCurve{0.23, 1, 0.32, 1});
 // What replaces needs-you arrivals and moves under reduced motion, and the fade of just-done rows.

@@ -24,6 +24,9 @@ struct TabMembership {
     // A held card stays in the tabs it was drawn in: each listed id with a non-empty set that
     // belongs to some tab is moved to exactly its listed tabs. Ids in no tab stay as they are.
     TabMembership holding(const std::map<std::string, std::set<PanelTab>>& held) const;
+    // An engaged card keeps the tabs it had when the engagement began: every listed id is moved to
+    // exactly its listed tabs, so an empty set leaves it under All only.
+    TabMembership retaining(const std::map<std::string, std::set<PanelTab>>& retained) const;
 
     bool operator==(const TabMembership&) const = default;
 };

@@ -38,6 +38,18 @@ Ids ids(const std::map<std::string, TimePoint>& since, const Ids& presentedDone,
     return just;
 }
 
+Ids liftable(const Ids& seat, const TabSelection&, const TabMembership&) { return seat; }
+
+bool blockAnswersTab(const std::vector<std::string>& block, const std::optional<Ids>& alive) {
+    if (!alive) return !block.empty();
+    return std::any_of(block.begin(), block.end(), [&](const std::string& id) { return alive->contains(id); });
+}
+
+std::string glideKey(const std::string& id, bool held, const std::string& section) {
+    if (held) return id;
+    return section + '\x01' + id;
+}
+
 Lifted lift(const std::vector<PanelGroup>& groups, const Ids& seated, const std::vector<std::string>& order,
             const Ids& keeping) {
     if (seated.empty()) return {{}, groups};

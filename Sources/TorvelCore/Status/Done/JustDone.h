@@ -1,11 +1,14 @@
 #pragma once
 
 #include "TorvelCore/Organization/Grouping/PanelGroup.h"
+#include "TorvelCore/Organization/Grouping/PanelGroups.h"
 #include "TorvelCore/Organization/Tabs/TabMembership.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Done/DoneCause.h"
 #include "TorvelCore/Status/Done/JustDoneHold.h"
 #include "TorvelCore/Status/Done/JustDonePlace.h"
+#include "TorvelCore/Status/Done/RetainedPlace.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <map>
@@ -31,6 +34,8 @@ inline constexpr double window = 300;
 inline constexpr double closeSettle = 5;
 // Seconds a held card's done moment plays.
 inline constexpr double holdDuration = 2.0;
+// Seconds the just-done move animation takes.
+inline constexpr double moveDuration = 0.28;
 
 // None when the card is not presented done.
 std::optional<DoneCause> cause(const SessionSnapshot& session, bool presentedDone);
@@ -42,6 +47,12 @@ bool waitsForPointer(DoneCause cause);
 std::optional<JustDoneHold> afterMoment(const std::optional<JustDoneHold>& hold, bool pointerOnCard);
 // The presented-done ids whose moment began less than the window before `now`.
 Ids ids(const std::map<std::string, TimePoint>& since, const Ids& presentedDone, TimePoint now);
+
+// The seated ids that may be lifted into the lane: every one, whatever the tab.
+Ids liftable(const Ids& seat, const TabSelection& selection, const TabMembership& membership);
+// Whether the just-done block has anything to show; `alive` is the set the current tab keeps,
+// none without a tab filter.
+bool blockAnswersTab(const std::vector<std::string>& block, const std::optional<Ids>& alive);
 
 struct Lifted {
     std::vector<std::string> lane;
@@ -59,6 +70,9 @@ struct Seats {
 // A card already seated changes nothing; a new one joins the seat at the end of the order.
 Seats arrive(const std::string& id, Seats seats);
 
+// A row's identity for the move animation: a held card keeps one key whatever section draws it.
+std::string glideKey(const std::string& id, bool held, const std::string& section);
+
 // The tabs (never All) whose sets hold the id.
 std::set<PanelTab> tabs(const std::string& id, const TabMembership& membership);
 // The smallest group label whose drawn list holds the id.
@@ -67,6 +81,14 @@ std::optional<JustDonePlace> place(const std::string& id, const Orders& drawn);
 std::optional<JustDonePlace> freeze(const std::string& id, const Orders& drawn, const Orders& frozen);
 // The groups with frozen orders keep them; ids a group no longer holds drop out.
 std::vector<PanelGroup> keepOrder(const std::vector<PanelGroup>& groups, const Orders& frozen);
+
+struct Retained {
+    PanelGroups panel;
+    Ids block;  // ids to draw in the just-done block although no group lists them
+};
+// Puts every engaged card back where it was mounted when the engagement began, in ascending id
+// order, so a later card sees the earlier ones already in place.
+Retained retain(const PanelGroups& panel, const std::map<std::string, RetainedPlace>& places);
 
 } // namespace JustDone
 } // namespace torvel
