@@ -56,7 +56,9 @@ void mountOnPlate(PanelGroups& panel, const std::string& id, const RetainedPlace
 Retained retain(const PanelGroups& panel, const std::map<std::string, RetainedPlace>& places) {
     Retained retained{panel, {}};
     // The map is in ascending id order already.
-    for (const auto& [id, place] : places) {
+    for (const auto& entry : places) {
+        const std::string& id = entry.first;
+        const RetainedPlace& place = entry.second;
         if (const auto* group = std::get_if<RetainedPlace::Group>(&place.mount)) {
             mountInGroup(retained.panel, id, *group);
         } else if (const auto* plate = std::get_if<RetainedPlace::Plate>(&place.mount)) {
