@@ -1,14 +1,15 @@
 #include "Torvel/Card/ReminderDayChoices.h"
 
-#include "TorvelCore/Status/Done/ReminderTime.h"
+#include "TorvelCore/Status/Done/ReminderLabel.h"
 
 namespace torvel::ReminderDayChoices {
 
-QStringList labels(QDate today, const QLocale& locale, const QString& todayText, const QString& tomorrowText,
-                   bool spoken) {
-    QStringList out{todayText, tomorrowText};
-    for (int offset = 2; offset <= ReminderTime::furthestDayOffset; ++offset) {
-        out << locale.toString(today.addDays(offset), spoken ? QStringLiteral("dddd d MMMM") : QStringLiteral("ddd d"));
+QStringList labels(TimePoint now, const UsageTimeContext& context, const QString& todayText,
+                   const QString& tomorrowText, bool spoken) {
+    QStringList out;
+    for (const std::string& label :
+         ReminderLabel::dayChoices(now, context, todayText.toStdString(), tomorrowText.toStdString(), spoken)) {
+        out << QString::fromStdString(label);
     }
     return out;
 }

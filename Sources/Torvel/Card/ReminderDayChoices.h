@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDate>
-#include <QLocale>
+#include "TorvelCore/AccountUsage/UsageTimeContext.h"
+#include "TorvelCore/Support/Time.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace torvel::ReminderDayChoices {
 
-// The seven days a reminder can ring on, for day offsets 0 to 6: today, tomorrow, then a short
-// weekday and day ("Wed 30"); spoken, the full weekday, day and month.
-QStringList labels(QDate today, const QLocale& locale, const QString& todayText, const QString& tomorrowText,
-                   bool spoken);
+// The seven days a reminder can ring on, for day offsets 0 to 6, as the popover lists them.
+QStringList labels(TimePoint now, const UsageTimeContext& context, const QString& todayText,
+                   const QString& tomorrowText, bool spoken);
 
 } // namespace torvel::ReminderDayChoices

@@ -57,21 +57,11 @@ std::optional<TimePoint> instant(std::string_view hour, std::string_view minute,
 bool isTomorrow(std::string_view hour, std::string_view minute, std::optional<bool> isPM, int dayOffset, TimePoint now) {
     if (dayOffset != 0) return false;
     const auto due = instant(hour, minute, isPM, 0, now);
-    if (!due) return false;
-    const std::time_t a = std::chrono::system_clock::to_time_t(*due);
-    const std::time_t b = std::chrono::system_clock::to_time_t(now);
-    std::tm dueDay{};
-    std::tm today{};
-    localtime_r(&a, &dueDay);
-    localtime_r(&b, &today);
-    return dueDay.tm_year != today.tm_year || dueDay.tm_yday != today.tm_yday;
+    return due && ReminderTime::isTomorrow(*due, now);
 }
 
 Seed seed(TimePoint now, bool twelveHourClock) {
-    const std::time_t at = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&at, &local);
-    const int next = (local.tm_hour + 1) % 24;
+    const int next = ReminderTime::nextFullHour(now).hour;
     Seed out;
     if (!twelveHourClock) {
         char digits[4];

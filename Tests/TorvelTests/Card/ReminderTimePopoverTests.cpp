@@ -1,4 +1,5 @@
 #include "Torvel/Card/ReminderDayChoices.h"
+#include "TorvelCore/Support/ISO8601.h"
 #include "Torvel/Card/ReminderTimePopover.h"
 
 #include "Support/ProcessTimeZone.h"
@@ -112,15 +113,15 @@ TEST(ReminderTimePopover, dayKeyNamesTodayForAnOffsetOutsideItsLabels) {
 }
 
 TEST(ReminderDayChoices, labelsTodayTomorrowThenFiveWeekdays) {
-    const QLocale posix(QStringLiteral("en_US_POSIX"));
-    // A Sunday.
-    const QDate today(2026, 12, 27);
-    const QStringList shortLabels = ReminderDayChoices::labels(today, posix, "Today", "Tomorrow", false);
-    EXPECT_EQ(shortLabels, (QStringList{"Today", "Tomorrow", "Tue 29", "Wed 30", "Thu 31", "Fri 1", "Sat 2"}));
-    const QStringList spoken = ReminderDayChoices::labels(today, posix, "Today", "Tomorrow", true);
+    const UsageTimeContext context{"en_US_POSIX", "Europe/Madrid", true};
+    // A Sunday evening in Madrid.
+    const TimePoint now = *ISO8601::parse("2026-12-27T20:30:00Z");
+    const QStringList shortLabels = ReminderDayChoices::labels(now, context, "Today", "Tomorrow", false);
+    EXPECT_EQ(shortLabels, (QStringList{"Today", "Tomorrow", "29 Tue", "30 Wed", "31 Thu", "1 Fri", "2 Sat"}));
+    const QStringList spoken = ReminderDayChoices::labels(now, context, "Today", "Tomorrow", true);
     ASSERT_EQ(spoken.size(), 7);
-    EXPECT_EQ(spoken[2], "Tuesday 29 December");
-    EXPECT_EQ(spoken[6], "Saturday 2 January");
+    EXPECT_EQ(spoken[2], "Tuesday, December 29");
+    EXPECT_EQ(spoken[6], "Saturday, January 2");
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "Torvel/Card/ReminderTimePopover.h"
 #include "Torvel/Card/TypingIndicatorBand.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include <QDate>
 #include <QLocale>
 
 #include <chrono>
@@ -77,8 +77,8 @@ bool CardControls::reminderIsTomorrow(const QString& hour, const QString& minute
 }
 
 QStringList CardControls::reminderDayLabels(bool spoken) const {
-    return ReminderDayChoices::labels(QDate::currentDate(), panelDateLocale(), text("remind_pop_today"),
-                                      text("remind_pop_tomorrow"), spoken);
+    return ReminderDayChoices::labels(std::chrono::system_clock::now(), UsageTimeContext::live(L10nPanelStrings()),
+                                      text("remind_pop_today"), text("remind_pop_tomorrow"), spoken);
 }
 
 int CardControls::reminderChosenDay(int dayOffset, int count) const {

@@ -19,4 +19,6 @@ std::vector<std::string> due(const std::map<std::string, SessionSnapshot>& sessi
     return ids;
 }
 
+bool isLate(TimePoint dueAt, TimePoint firedAt) { return secondsBetween(dueAt, firedAt) > lateAfter; }
+
 } // namespace torvel::ReminderClock

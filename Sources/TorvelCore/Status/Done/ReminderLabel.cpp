@@ -1,6 +1,7 @@
 #include "TorvelCore/Status/Done/ReminderLabel.h"
 
 #include "TorvelCore/Panel/PanelFormat.h"
+#include "TorvelCore/Status/Done/ReminderTime.h"
 
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
@@ -62,6 +63,22 @@ std::optional<std::int32_t> julianDay(TimePoint date, const UsageTimeContext& co
     return day;
 }
 
+// Noon on `now`'s day in the context's zone, `days` later; none when the calendar cannot say.
+std::optional<UDate> noonAfter(TimePoint now, int days, const UsageTimeContext& context) {
+    auto calendarDays = calendar(context, icu::Locale(context.locale.c_str()));
+    if (!calendarDays) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendarDays->setTime(icuDate(now), status);
+    calendarDays->set(UCAL_HOUR_OF_DAY, 12);
+    calendarDays->set(UCAL_MINUTE, 0);
+    calendarDays->set(UCAL_SECOND, 0);
+    calendarDays->set(UCAL_MILLISECOND, 0);
+    calendarDays->add(UCAL_DATE, days, status);
+    const UDate noon = calendarDays->getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return noon;
+}
+
 } // namespace
 
 std::string time(TimePoint date, const UsageTimeContext& context) {
@@ -74,6 +91,21 @@ std::string clock(TimePoint date, TimePoint now, const UsageTimeContext& context
     if (day && today && *day == *today) return time(date, context);
     if (day && today && *day == *today + 1) return PanelFormat::format(tomorrow, {time(date, context)});
     return formatted(date, context, context.uses24HourClock ? u"EEEHHmm" : u"EEEhm");
+}
+
+std::vector<std::string> dayChoices(TimePoint now, const UsageTimeContext& context, const std::string& today,
+                                    const std::string& tomorrow, bool spoken) {
+    std::vector<std::string> labels{today, tomorrow};
+    for (int offset = 2; offset <= ReminderTime::furthestDayOffset; ++offset) {
+        const std::optional<UDate> day = noonAfter(now, offset, context);
+        if (!day) {
+            labels.push_back(today);
+            continue;
+        }
+        const TimePoint date{std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double, std::milli>(*day))};
+        labels.push_back(formatted(date, context, spoken ? u"EEEEdMMMM" : u"EEEd"));
+    }
+    return labels;
 }
 
 } // namespace torvel::ReminderLabel

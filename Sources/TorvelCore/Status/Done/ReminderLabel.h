@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvel::ReminderLabel {
 
@@ -15,5 +16,11 @@ std::string time(TimePoint date, const UsageTimeContext& context);
 // the time when it falls on the next day, otherwise the short weekday and the time. Days are the
 // context's time zone's.
 std::string clock(TimePoint date, TimePoint now, const UsageTimeContext& context, std::string_view tomorrow);
+
+// The seven days a reminder can ring on, for day offsets 0 to 6: `today`, `tomorrow`, then the
+// short weekday and day ("Tue 29"), or spoken the full weekday, day and month. A day the calendar
+// cannot reach reads as `today`.
+std::vector<std::string> dayChoices(TimePoint now, const UsageTimeContext& context, const std::string& today,
+                                    const std::string& tomorrow, bool spoken);
 
 } // namespace torvel::ReminderLabel

@@ -1,5 +1,7 @@
 #include "TorvelCore/Status/Done/ReminderRules.h"
 
+#include "TorvelCore/Status/Done/ReminderClock.h"
+
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 #include "TorvelCore/Text/Text.h"
@@ -28,7 +30,7 @@ bool isTypedPrompt(const HookEvent& event) {
 
 std::optional<std::string_view> rungLineKey(const SessionSnapshot& session) {
     if (!session.reminderHasRung() || !session.reminderDueAt) return std::nullopt;
-    const bool late = secondsBetween(*session.reminderDueAt, *session.reminderFiredAt) > lateAfterSeconds;
+    const bool late = ReminderClock::isLate(*session.reminderDueAt, *session.reminderFiredAt);
     return late ? std::string_view("remind_row_late") : std::string_view("remind_row");
 }
 

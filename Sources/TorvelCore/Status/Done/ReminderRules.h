@@ -23,9 +23,6 @@ bool handsOver(const SessionSnapshot& child, const SessionSnapshot& parent);
 // envelope the agent feeds itself.
 bool isTypedPrompt(const HookEvent& event);
 
-// A rung reminder counts as late when it rang more than a minute after it was due.
-inline constexpr double lateAfterSeconds = 60;
-
 // The wording key of the line under a card whose reminder rang ("remind_row" or
 // "remind_row_late"); none unless both times are present.
 std::optional<std::string_view> rungLineKey(const SessionSnapshot& session);

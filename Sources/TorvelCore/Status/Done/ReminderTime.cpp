@@ -45,4 +45,30 @@ TimePoint latest(TimePoint after) {
     return localMoment(day, furthestDayOffset + 1, 0, 0).value_or(fallback);
 }
 
+bool isTomorrow(TimePoint date, TimePoint from) {
+    const std::time_t a = std::chrono::system_clock::to_time_t(date);
+    const std::time_t b = std::chrono::system_clock::to_time_t(from);
+    std::tm dateDay{};
+    std::tm fromDay{};
+    if (!localtime_r(&a, &dateDay) || !localtime_r(&b, &fromDay)) return true;
+    return dateDay.tm_year != fromDay.tm_year || dateDay.tm_yday != fromDay.tm_yday;
+}
+
+HourMinute nextFullHour(TimePoint after) {
+    const std::time_t reference = std::chrono::system_clock::to_time_t(after);
+    std::tm day{};
+    if (localtime_r(&reference, &day)) {
+        // The hour after this one; a skipped hour normalises to the next one that exists.
+        if (const auto next = localMoment(day, 0, day.tm_hour + 1, 0)) {
+            const std::time_t seconds = std::chrono::system_clock::to_time_t(*next);
+            std::tm found{};
+            if (localtime_r(&seconds, &found)) return HourMinute{found.tm_hour, 0};
+        }
+    }
+    const std::time_t later = std::chrono::system_clock::to_time_t(after + std::chrono::seconds(3'600));
+    std::tm fallback{};
+    localtime_r(&later, &fallback);
+    return HourMinute{fallback.tm_hour, 0};
+}
+
 } // namespace torvel::ReminderTime

@@ -17,4 +17,15 @@ std::optional<TimePoint> resolve(int hour, int minute, int dayOffset, TimePoint 
 // days after `after`'s day; a week after `after` when the calendar cannot say.
 TimePoint latest(TimePoint after);
 
+// Whether `date` falls on another calendar day than `from`, earlier or later.
+bool isTomorrow(TimePoint date, TimePoint from);
+
+struct HourMinute {
+    int hour = 0;  // 0 to 23
+    int minute = 0;
+    bool operator==(const HourMinute&) const = default;
+};
+// The hour of the next full hour after `after` (an exact full hour gives the one after it).
+HourMinute nextFullHour(TimePoint after);
+
 } // namespace torvel::ReminderTime
