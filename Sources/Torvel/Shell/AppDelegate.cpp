@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
+#include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -15,7 +16,7 @@ namespace {
 std::shared_ptr<DoneRecordLog> doneRecordLogIfWanted(const AppDelegate::Services& services) {
     if (services.usageStatisticsPing.isRunningUnderTests()) return nullptr;
     if (!SettingsStore::defaults()->boolForKey("privateDoneRecordEnabled")) return nullptr;
-    return services.doneRecordLogFile.open(TorvelHome::current().path + "/.torvel/done-record.jsonl",
+    return std::make_shared<DoneRecordLog>(true, TorvelHome::current().path + "/.torvel/done-record.jsonl",
                                            AppDelegate::doneRecordMaximumBytes);
 }
 

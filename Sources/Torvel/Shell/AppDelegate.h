@@ -6,7 +6,6 @@
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 #include "Torvel/Usage/ClaudeUsageAskChildren.h"
 #include "Torvel/Usage/CodexUsageAskClients.h"
-#include "Torvel/Done/DoneRecordLogFile.h"
 #include "Torvel/HotKeys/GlobalHotKeyManager.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/HookServer/HookServer.h"
@@ -95,7 +94,6 @@ public:
         ClaudeUsageAskChildren claudeUsageAskChildren = ClaudeUsageAskChildren::standIn();
         CodexUsageAskClients codexUsageAskClients = CodexUsageAskClients::standIn();
         UsageStatisticsPing usageStatisticsPing = UsageStatisticsPing::standIn();
-        DoneRecordLogFile doneRecordLogFile = DoneRecordLogFile::standIn();
         StoreWatchers storeWatchers = StoreWatchers::standIn();
 
         std::function<void(std::int32_t pid, int signal)> sendSignal = [](std::int32_t pid, int signal) {
@@ -119,7 +117,7 @@ public:
     static constexpr int delayedUsageRefreshMilliseconds = 5000;
     static constexpr int bootPeekDelayMilliseconds = 500;
     static constexpr int bootPeekHoldMilliseconds = 1500;
-    static constexpr std::size_t doneRecordMaximumBytes = 8'388'608;
+    static constexpr std::int64_t doneRecordMaximumBytes = 8'388'608;
     static constexpr std::string_view whatsNewReshowKey = "whats_new_disclosure_reshow";
 
     // Makes the store; starts nothing.

@@ -121,7 +121,7 @@ void AppState::refreshDerivedState(TimePoint now) {
 
     doneObservers.observeDoneEdges(now, true);
     doneObservers.observePlateEdges();
-    if (DoneRecordLog* log = doneRecordLog()) doneRecordObserver.observe(*log, sessionStore, now);
+    if (DoneRecordLog* log = doneRecordLog()) log->observe(sessionStore, now);
 
     if (holdsProbesOfGoneCards(gitProbeCompletedCwd, sessionStore)) {
         std::erase_if(gitProbeCompletedCwd, [this](const auto& entry) { return !sessionStore.contains(entry.first); });

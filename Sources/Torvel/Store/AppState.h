@@ -13,7 +13,6 @@
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
 #include "Torvel/Done/DoneObservers.h"
 #include "Torvel/Done/JustDoneMoments.h"
-#include "Torvel/Done/DoneRecordObserver.h"
 #include "TorvelCore/Git/GitBranchInfo.h"
 #include "Torvel/Git/GitFactsReader.h"
 #include "Torvel/Store/GitFacts/GitProbes.h"
@@ -511,7 +510,6 @@ public:
     // The other subsystems' observers the refresh feeds, in its order.
     PanelOrganization panelOrganization = PanelOrganization::make();
     DoneObservers doneObservers = DoneObservers::standIn();
-    DoneRecordObserver doneRecordObserver = DoneRecordObserver::standIn();
     UsageStatistics usageStatistics = UsageStatistics::standIn();
     CreatureCast creatureCast = CreatureCast::standIn();
     AppShortcuts appShortcuts = AppShortcuts::standIn();

@@ -4,6 +4,7 @@
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
+#include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
 #include <gtest/gtest.h>
@@ -256,11 +257,6 @@ TEST_F(AppDelegateLaunch, launchWiresTheSharedWindowsAndTheStatusItem) {
 }
 
 TEST_F(AppDelegateLaunch, thePrivateDoneRecordIsKeptOnlyOutsideTestHarnessesWhenSwitchedOn) {
-    class SilentLog final : public DoneRecordLog {
-    public:
-        bool isEnabled() const override { return true; }
-        void record(Kind, const std::string&, const SessionSnapshot&, TimePoint) override {}
-    };
     struct Case {
         bool underTests;
         bool switchedOn;
@@ -268,18 +264,15 @@ TEST_F(AppDelegateLaunch, thePrivateDoneRecordIsKeptOnlyOutsideTestHarnessesWhen
     };
     for (const Case& test : {Case{true, true, false}, Case{false, false, false}, Case{false, true, true}}) {
         environment.settings->set(test.switchedOn, "privateDoneRecordEnabled");
-        std::vector<std::string> openedAt;
         AppDelegate::Services services = fakes.services();
         services.usageStatisticsPing.isRunningUnderTests = [&] { return test.underTests; };
-        services.doneRecordLogFile.open = [&](const std::string& path, std::size_t maximumBytes) {
-            EXPECT_EQ(maximumBytes, 8'388'608u);
-            openedAt.push_back(path);
-            return std::make_shared<SilentLog>();
-        };
         AppDelegate delegate(std::move(services));
-        EXPECT_EQ(delegate.appState().doneRecordLog() != nullptr, test.kept);
-        const std::vector<std::string> expected = {environment.file("home") + "/.torvel/done-record.jsonl"};
-        EXPECT_EQ(openedAt, test.kept ? expected : std::vector<std::string>());
+        const DoneRecordLog* log = delegate.appState().doneRecordLog();
+        ASSERT_EQ(log != nullptr, test.kept);
+        if (!log) continue;
+        EXPECT_TRUE(log->isEnabled());
+        EXPECT_EQ(log->path(), environment.file("home") + "/.torvel/done-record.jsonl");
+        EXPECT_EQ(log->maximumBytes(), 8'388'608);
     }
 }
 

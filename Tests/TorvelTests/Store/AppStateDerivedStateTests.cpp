@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/SessionAccounts.h"
+#include "Support/TemporaryFolder.h"
+#include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -8,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QVariant>
+
+#include <fstream>
 
 #include <set>
 #include <string>
@@ -271,27 +275,26 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
                                                "witness"}));
 }
 
-TEST_F(AppStateDerivedStateTest, theDoneRecordLogObservesEveryRefreshOnlyWhenTheStoreHasOne) {
-    struct Log : DoneRecordLog {
-        bool isEnabled() const override { return true; }
-        void record(Kind, const std::string&, const SessionSnapshot&, TimePoint) override {}
-    };
-    int observations = 0;
-    const auto countObservations = [&](DoneRecordLog&, const AppState::Sessions& sessions, TimePoint at) {
-        ++observations;
-        EXPECT_EQ(sessions.size(), 1u);
-        EXPECT_EQ(at, fixture.now);
-    };
-    store.doneRecordObserver.observe = countObservations;
-    card("s1");
-    refresh();
-    EXPECT_EQ(observations, 0);
-
-    AppState withLog([this] { return fixture.now; }, std::make_shared<Log>());
-    withLog.doneRecordObserver.observe = countObservations;
-    withLog.setSessions({{"s1", SessionSnapshot(fixture.now, withLog.statusEngine().clock())}});
+TEST_F(AppStateDerivedStateTest, theDoneRecordLogObservesEveryRefreshOfTheStoreThatHasOne) {
+    testing::TemporaryFolder folder("torvel-done-observe");
+    const std::string path = folder.file("done-record.jsonl");
+    auto log = std::make_shared<DoneRecordLog>(true, path, 8'388'608);
+    AppState withLog([this] { return fixture.now; }, log);
+    SessionSnapshot idle(fixture.now, withLog.statusEngine().clock());
+    idle.turnEndSeen = true;
+    idle.enteredBucketAt = addingSeconds(fixture.now, -6 * 60);
+    withLog.setSessions({{"s1", idle}});
     withLog.refreshDerivedState(fixture.now);
-    EXPECT_EQ(observations, 1);
+
+    // A first sight of a card quiet for six minutes after a clean turn end passes the first threshold.
+    std::ifstream in(path);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const JSON row = JSON::parse(line);
+    EXPECT_EQ(row.at("kind"), "shadow_quiet");
+    EXPECT_EQ(row.at("quietMinutes"), 5);
+    EXPECT_EQ(row.at("ts").get<double>(), secondsSince1970(fixture.now));
+    EXPECT_FALSE(std::getline(in, line));
 }
 
 TEST_F(AppStateDerivedStateTest, cardsWithoutProgressAreMigratedAndNoOtherCardIsTouched) {

@@ -3,16 +3,25 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/RawValue.h"
 #include "TorvelCore/Support/Time.h"
+#include "TorvelCore/Support/UUID.h"
+
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 namespace torvel {
 
-// The private, optional log of done gestures and closes. The store owns at most one per run;
-// what a row holds and where it goes is the log's own business, so callers see only this.
+// The private, optional log of done gestures, closes and observed transitions: one compact JSON
+// row per line, appended to an owner-only file that nothing reads back. Rows name sessions only by
+// a pseudonym that changes with every run. It never reports a failure: a row that cannot be
+// written is dropped. Main thread only.
 class DoneRecordLog {
 public:
     // The kinds of rows; stored as their raw text.
@@ -34,13 +43,62 @@ public:
         userInteraction,
         activityResumed,
     };
+    using Sessions = std::map<std::string, SessionSnapshot>;
 
-    virtual ~DoneRecordLog() = default;
+    // A negative cap is kept as 0. Creates no file. `owner` is the user the folder and the file
+    // must belong to: the real user unless a test says otherwise.
+    DoneRecordLog(bool isEnabled, std::string path, std::int64_t maximumBytes, uid_t owner = ::getuid());
 
-    // When false, nothing is recorded.
-    virtual bool isEnabled() const = 0;
-    // Appends one row of `kind` for the card as `session` describes it at `at`.
-    virtual void record(Kind kind, const std::string& sessionId, const SessionSnapshot& session, TimePoint at) = 0;
+    bool isEnabled() const { return enabled; }
+    const std::string& path() const { return filePath; }
+    std::int64_t maximumBytes() const { return cap; }
+    const UUID& run() const { return runID; }
+    // Rows begun by this log, written or not.
+    std::uint64_t sequence() const { return rowsBegun; }
+
+    // Appends one row of `kind` for the card as `session` describes it at `at`; a process end is
+    // written once per session birth.
+    void record(Kind kind, const std::string& sessionId, const SessionSnapshot& session, TimePoint at);
+    // Compares every session with what the log saw of it last time and writes the rows of its
+    // transitions: interactions, resumed activity and the git and quiet shadow rules.
+    void observe(const Sessions& sessions, TimePoint at);
+
+    // The session pseudonym of a run: the first 8 bytes of SHA-256 over the run's upper-case
+    // text, a NUL and the session id, as 16 lower-case hexadecimal digits.
+    static std::string token(const std::string& sessionId, const UUID& run);
+
+private:
+    struct Observation {
+        TimePoint birth{};
+        std::optional<TimePoint> interaction;
+        bool running = false;
+        bool turnEndSeen = false;
+        bool git = false;
+        std::set<int> quiet;
+    };
+    struct Extras {
+        std::optional<int> quietMinutes;
+        std::optional<std::string_view> activityOrigin;
+        bool firstObservation = false;
+    };
+
+    static Observation observation(const SessionSnapshot& session);
+    static std::int64_t runningChildren(const SessionSnapshot& session);
+    static std::optional<double> elapsed(const SessionSnapshot& session, TimePoint at);
+
+    // Numbers, builds and appends one row.
+    void write(Kind kind, const std::string& sessionId, const SessionSnapshot& session, TimePoint at,
+               const Extras& extras);
+    void append(const std::string& bytes) const;
+
+    bool enabled;
+    std::string filePath;
+    std::int64_t cap;
+    uid_t ownerID;
+    UUID runID;
+    std::uint64_t rowsBegun = 0;
+    std::map<std::string, Observation> observations;
+    std::map<std::string, TimePoint> ended;  // the birth whose process end was last written
 };
 
 inline constexpr std::array<DoneRecordLog::Kind, 16> allDoneRecordLogKinds{

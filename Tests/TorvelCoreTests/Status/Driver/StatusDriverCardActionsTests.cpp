@@ -1,3 +1,4 @@
+#include "Support/WrittenDoneRecordLog.h"
 #include "TorvelCoreTests/Status/Driver/RecordingStatusDriver.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
@@ -10,14 +11,6 @@ namespace {
 
 using Arguments = std::vector<std::vector<std::string>>;
 
-class KindLog : public DoneRecordLog {
-public:
-    std::vector<std::string> kinds;
-    bool isEnabled() const override { return true; }
-    void record(Kind kind, const std::string& sessionId, const SessionSnapshot&, TimePoint) override {
-        kinds.push_back(std::string(rawValue(kind)) + "@" + sessionId);
-    }
-};
 
 void openAsk(RecordingStatusDriver& driver, const std::string& card, const std::string& promptId, PromptKind kind) {
     if (!driver.cards.count(card)) driver.addCard(card);
@@ -54,14 +47,14 @@ TEST(StatusDriverCardActions, archivingRecordsItsGestureAndTellsTheEngine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingStatusDriver driver;
-        KindLog log;
-        driver.log = &log;
+        WrittenDoneRecordLog log;
+        driver.log = &log.log;
         driver.addCard("s1");
 
         EXPECT_TRUE(driver.archiveCard("s1", c.automatic));
         EXPECT_TRUE(driver.cards.at("s1").archived);
         EXPECT_EQ(driver.cards.at("s1").archivedByTidy, c.automatic);
-        EXPECT_EQ(log.kinds, std::vector<std::string>{c.gesture});
+        EXPECT_EQ(log.kindsOf({"s1", "dirty"}), std::vector<std::string>{c.gesture});
         EXPECT_EQ(driver.callsNamed("driverLog"), (Arguments{{c.line, "cardActions"}}));
 
         // Archived once, it cannot be archived again; it can be brought back once.
@@ -69,14 +62,14 @@ TEST(StatusDriverCardActions, archivingRecordsItsGestureAndTellsTheEngine) {
         EXPECT_TRUE(driver.unarchiveCard("s1"));
         EXPECT_FALSE(driver.cards.at("s1").archived);
         EXPECT_FALSE(driver.unarchiveCard("s1"));
-        EXPECT_EQ(log.kinds, (std::vector<std::string>{c.gesture, "unarchive@s1"}));
+        EXPECT_EQ(log.kindsOf({"s1", "dirty"}), (std::vector<std::string>{c.gesture, "unarchive@s1"}));
     }
 }
 
 TEST(StatusDriverCardActions, refusesToArchiveCardsThatNeedTheUserOrAreUnknown) {
     RecordingStatusDriver driver;
-    KindLog log;
-    driver.log = &log;
+    WrittenDoneRecordLog log;
+    driver.log = &log.log;
     openAsk(driver, "waiting", "conn:1", PromptKind::permission);
     ASSERT_EQ(driver.cards.at("waiting").status, AgentActivity::needsInput);
     driver.clearCalls();
@@ -87,14 +80,14 @@ TEST(StatusDriverCardActions, refusesToArchiveCardsThatNeedTheUserOrAreUnknown) 
     driver.removeArchivedCard("waiting", [](const std::string&) { ADD_FAILURE() << "not archived"; });
 
     EXPECT_FALSE(driver.cards.at("waiting").archived);
-    EXPECT_TRUE(log.kinds.empty());
+    EXPECT_TRUE(log.rows().empty());
     EXPECT_TRUE(driver.calls.empty());
 }
 
 TEST(StatusDriverCardActions, removingAnArchivedCardRunsTheActionFirstAndLeavesNoTombstone) {
     RecordingStatusDriver driver;
-    KindLog log;
-    driver.log = &log;
+    WrittenDoneRecordLog log;
+    driver.log = &log.log;
     driver.addCard("s1");
     ASSERT_TRUE(driver.archiveCard("s1", false));
     std::vector<std::string> before;
@@ -106,14 +99,14 @@ TEST(StatusDriverCardActions, removingAnArchivedCardRunsTheActionFirstAndLeavesN
 
     EXPECT_EQ(before, std::vector<std::string>{"s1"});
     EXPECT_EQ(driver.cards.count("s1"), 0u);
-    EXPECT_EQ(log.kinds, (std::vector<std::string>{"archive_user@s1", "remove_archived@s1"}));
+    EXPECT_EQ(log.kindsOf({"s1", "dirty"}), (std::vector<std::string>{"archive_user@s1", "remove_archived@s1"}));
     EXPECT_EQ(driver.callsNamed("driverSessionRemoved"), (Arguments{{"s1"}}));
 }
 
 TEST(StatusDriverCardActions, untickingACardItsEvidenceWouldStillSealVetoesTheSeal) {
     RecordingStatusDriver driver;
-    KindLog log;
-    driver.log = &log;
+    WrittenDoneRecordLog log;
+    driver.log = &log.log;
     driver.addCard("s1", [](SessionSnapshot& card) {
         sealable(card);
         card.sealVetoed = true;
@@ -144,13 +137,13 @@ TEST(StatusDriverCardActions, untickingACardItsEvidenceWouldStillSealVetoesTheSe
     EXPECT_FALSE(driver.cards.at("dirty").exitSealed);
 
     EXPECT_FALSE(driver.toggleCardDone("missing"));
-    EXPECT_EQ(log.kinds, (std::vector<std::string>{"tick@s1", "untick@s1", "tick@dirty", "untick@dirty"}));
+    EXPECT_EQ(log.kindsOf({"s1", "dirty"}), (std::vector<std::string>{"tick@s1", "untick@s1", "tick@dirty", "untick@dirty"}));
 }
 
 TEST(StatusDriverCardActions, dismissingNeedsYouSendsEachHeldAskItsOwnBody) {
     RecordingStatusDriver driver;
-    KindLog log;
-    driver.log = &log;
+    WrittenDoneRecordLog log;
+    driver.log = &log.log;
     openAsk(driver, "s1", "conn:pi", PromptKind::permission);
     openAsk(driver, "s1", "conn:claude", PromptKind::permission);
     openAsk(driver, "s1", "conn:q", PromptKind::question);
@@ -185,7 +178,7 @@ TEST(StatusDriverCardActions, dismissingNeedsYouSendsEachHeldAskItsOwnBody) {
 
     EXPECT_NE(driver.cards.at("s1").status, AgentActivity::needsInput);
     EXPECT_EQ(driver.cards.at("other").status, AgentActivity::needsInput);
-    EXPECT_EQ(log.kinds, std::vector<std::string>{"dismiss_needs_you@s1"});
+    EXPECT_EQ(log.kindsOf({"s1", "dirty"}), std::vector<std::string>{"dismiss_needs_you@s1"});
     EXPECT_EQ(driver.callsNamed("driverLog").back(),
               (std::vector<std::string>{"↩︎ needs-you dismissed reason=userDismiss session=s1 queued=5 open=5",
                                         "appState"}));

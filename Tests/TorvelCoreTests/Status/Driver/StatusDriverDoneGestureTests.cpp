@@ -1,3 +1,4 @@
+#include "Support/WrittenDoneRecordLog.h"
 #include "TorvelCoreTests/Status/Driver/RecordingStatusDriver.h"
 
 #include <gtest/gtest.h>
@@ -7,35 +8,23 @@ namespace {
 
 using testing::RecordingStatusDriver;
 
-class CountingDoneLog : public DoneRecordLog {
-public:
-    bool enabled = true;
-    std::vector<std::pair<Kind, TimePoint>> rows;
-
-    bool isEnabled() const override { return enabled; }
-    void record(Kind kind, const std::string&, const SessionSnapshot&, TimePoint at) override {
-        rows.emplace_back(kind, at);
-    }
-};
-
 TEST(StatusDriver, recordsADoneGestureOnlyForAKnownCardInAnEnabledLog) {
     RecordingStatusDriver driver;
     driver.addCard("s1");
     driver.recordDoneGesture(DoneRecordLog::Kind::tick, "s1");  // no log kept
 
-    CountingDoneLog log;
-    driver.log = &log;
-    log.enabled = false;
+    testing::WrittenDoneRecordLog file;
+    DoneRecordLog disabled(false, file.path(), 8'388'608);
+    driver.log = &disabled;
     driver.recordDoneGesture(DoneRecordLog::Kind::tick, "s1");
-    log.enabled = true;
+    driver.log = &file.log;
     driver.recordDoneGesture(DoneRecordLog::Kind::tick, "unknown");
-    EXPECT_TRUE(log.rows.empty());
+    EXPECT_TRUE(file.rows().empty());
 
     driver.advance(42);
     driver.recordDoneGesture(DoneRecordLog::Kind::veto, "s1");
-    ASSERT_EQ(log.rows.size(), 1u);
-    EXPECT_EQ(log.rows.front().first, DoneRecordLog::Kind::veto);
-    EXPECT_EQ(log.rows.front().second, driver.now);
+    EXPECT_EQ(file.kindsOf({"s1"}), std::vector<std::string>{"veto@s1"});
+    EXPECT_EQ(file.rows().front().at("ts").get<double>(), secondsSince1970(driver.now));
 }
 
 TEST(StatusDriver, suppressesAsksOfClosedSubagentsOrOfAClosedCardItself) {

@@ -1,3 +1,4 @@
+#include "Support/WrittenDoneRecordLog.h"
 #include "TorvelCoreTests/Status/Driver/RecordingStatusDriver.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
@@ -10,14 +11,6 @@ namespace {
 
 using Arguments = std::vector<std::vector<std::string>>;
 
-class KindLog : public DoneRecordLog {
-public:
-    std::vector<std::string> kinds;
-    bool isEnabled() const override { return true; }
-    void record(Kind kind, const std::string& sessionId, const SessionSnapshot&, TimePoint) override {
-        kinds.push_back(std::string(rawValue(kind)) + "@" + sessionId);
-    }
-};
 
 HookEvent permissionOf(JSON session, const std::string& source, JSON extra = JSON::object()) {
     JSON fields = {{"session_id", session}, {"_source", source}, {"tool_name", "Bash"}};
@@ -69,8 +62,8 @@ TEST(StatusDriverGroupClose, quitDenialAnswersOnlyTheHeldGateCommands) {
 
 TEST(StatusDriverGroupClose, aHostLeavingSoonAfterAMintWithdrawsOnlyPristineDoneTombstones) {
     RecordingStatusDriver driver;
-    KindLog log;
-    driver.log = &log;
+    WrittenDoneRecordLog log;
+    driver.log = &log.log;
     auto doneTombstone = [](SessionSnapshot& card) {
         card.exitSealed = true;
         card.termBundleId = "com.example.term";
@@ -93,7 +86,7 @@ TEST(StatusDriverGroupClose, aHostLeavingSoonAfterAMintWithdrawsOnlyPristineDone
     EXPECT_EQ(driver.cards.count("revived"), 1u);
     EXPECT_EQ(driver.cards.count("failed"), 1u);
     // The gesture is recorded while the card is still there.
-    EXPECT_EQ(log.kinds, std::vector<std::string>{"group_close_withdrawn@done"});
+    EXPECT_EQ(log.kindsOf({"done", "revived", "failed"}), std::vector<std::string>{"group_close_withdrawn@done"});
     EXPECT_EQ(driver.callsNamed("driverLog").at(0),
               (std::vector<std::string>{"group close: a done card the guard let through is withdrawn session=done",
                                         "appState"}));

@@ -1,4 +1,5 @@
 #include "TorvelCoreTests/Status/Driver/RecordingStatusDriver.h"
+#include "Support/WrittenDoneRecordLog.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
 #include <gtest/gtest.h>
@@ -10,27 +11,6 @@ using testing::driverEvent;
 using testing::RecordingStatusDriver;
 using Arguments = std::vector<std::vector<std::string>>;
 
-class RecordingDoneLog : public DoneRecordLog {
-public:
-    struct Row {
-        Kind kind;
-        std::string sessionId;
-        TimePoint at;
-    };
-    bool enabled = true;
-    std::vector<Row> rows;
-
-    bool isEnabled() const override { return enabled; }
-    void record(Kind kind, const std::string& sessionId, const SessionSnapshot&, TimePoint at) override {
-        rows.push_back(Row{kind, sessionId, at});
-    }
-    std::vector<Kind> kinds() const {
-        std::vector<Kind> result;
-        for (const Row& row : rows) result.push_back(row.kind);
-        return result;
-    }
-};
-
 // A card whose last turn ended cleanly and that has nothing left to do.
 void finished(SessionSnapshot& card) {
     card.status = AgentActivity::idle;
@@ -40,9 +20,9 @@ void finished(SessionSnapshot& card) {
 
 struct RemovalFixture {
     RecordingStatusDriver driver;
-    RecordingDoneLog doneLog;
+    testing::WrittenDoneRecordLog doneLog;
 
-    RemovalFixture() { driver.log = &doneLog; }
+    RemovalFixture() { driver.log = &doneLog.log; }
 
     void add(const std::function<void(SessionSnapshot&)>& configure) { driver.addCard("s1", configure); }
 
@@ -202,7 +182,7 @@ TEST(StatusDriverRemoval, aCardHoldingAProtectedAskStaysUntouched) {
 
     EXPECT_TRUE(fixture.driver.cards.contains("s1"));
     EXPECT_EQ(fixture.driver.permissions.size(), 2u);
-    EXPECT_EQ(fixture.doneLog.kinds(), std::vector<DoneRecordLog::Kind>{DoneRecordLog::Kind::processEnd});
+    EXPECT_EQ(fixture.doneLog.kinds(), std::vector<std::string>{"process_end"});
     EXPECT_EQ(fixture.driver.callNamesIgnoring({}),
               (std::vector<std::string>{"driverCarryForeignAsks", "driverLog"}));
     EXPECT_EQ(fixture.driver.callsNamed("driverLog"),
@@ -244,9 +224,7 @@ TEST(StatusDriverRemoval, aFreshSealIsMintedForTheGroupCloseGuardUnlessTheGuardR
     fixture.driver.removeSession("s1", StatusRemovalReason::sessionDied);
     EXPECT_EQ(outcomeOf(fixture.driver), Outcome::mintedDoneTombstone);
     EXPECT_TRUE(fixture.driver.guard.mints.at("s1").declared);
-    EXPECT_EQ(fixture.doneLog.kinds(),
-              (std::vector<DoneRecordLog::Kind>{DoneRecordLog::Kind::processEnd,
-                                                DoneRecordLog::Kind::declaredCloseMint}));
+    EXPECT_EQ(fixture.doneLog.kinds(), (std::vector<std::string>{"process_end", "declared_close_mint"}));
     EXPECT_EQ(fixture.driver.cards.at("s1").lastStirAt, fixture.driver.now);
 
     RemovalFixture refused;
@@ -264,7 +242,7 @@ TEST(StatusDriverRemoval, processExitResetSettlesAWaitingCardAndLeavesAnIdleOneA
     idle.add([](SessionSnapshot& card) { card.declaredDone = true; });
     idle.driver.clearCalls();
     idle.driver.resetForProcessExit("s1");
-    EXPECT_EQ(idle.doneLog.kinds(), std::vector<DoneRecordLog::Kind>{DoneRecordLog::Kind::processEnd});
+    EXPECT_EQ(idle.doneLog.kinds(), std::vector<std::string>{"process_end"});
     EXPECT_TRUE(idle.driver.guard.endings.contains("s1"));
     EXPECT_TRUE(idle.driver.cards.at("s1").declaredDone);
     EXPECT_TRUE(idle.driver.callsNamed("driverPermissionsDrained").empty());
