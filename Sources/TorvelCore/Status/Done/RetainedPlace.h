@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Organization/PanelTab.h"
+#include "TorvelCore/Organization/Tabs/PanelTab.h"
 
 #include <set>
 #include <string>
