@@ -144,9 +144,10 @@ bool HerdrSubscriptionConnection::drain(int descriptor, std::string& buffer, std
             }
             buffer.erase(0, start);
             scanned = buffer.size();
-            if (buffer.empty() && buffer.capacity() > keptStorage) std::string().swap(buffer);
+            if (buffer.empty() && buffer.capacity() > keptStorage) buffer.shrink_to_fit();
             if (buffer.size() > largestFrame) {
-                std::string().swap(buffer);
+                buffer.clear();
+                buffer.shrink_to_fit();
                 scanned = 0;
                 record(CloseReason::frameTooLarge);
                 return false;

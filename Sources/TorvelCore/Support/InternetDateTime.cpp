@@ -53,7 +53,7 @@ std::optional<TimePoint> parse(std::string_view text, bool fractionalSeconds) {
         return std::nullopt;
     }
     const std::optional<std::int64_t> local =
-        ISO8601::parseSecondsSince1970(std::string(text.substr(0, wholeLength)) + "Z");
+        ISO8601::parseSecondsSince1970(std::string(text.substr(0, wholeLength)).append("Z"));
     if (!local) return std::nullopt;
     return saturatingTimePoint(*local - offsetSeconds, nanoseconds);
 }
