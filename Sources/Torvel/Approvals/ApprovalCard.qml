@@ -20,6 +20,8 @@ Item {
     visible: card.model.present
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         anchors.fill: plate
         source: plate
         color: Qt.rgba(0, 0, 0, 0.5)

@@ -27,6 +27,8 @@ Item {
             height: 9
             Accessible.ignored: true
             Effects.DropShadow {
+                // Blurred once and kept: the blur redraws only when its source or look changes.
+                cached: true
                 anchors.fill: capsule
                 source: capsule
                 color: Qt.rgba(header.green.r, header.green.g, header.green.b, 0.3825)

@@ -12,6 +12,8 @@ Item {
     Accessible.ignored: true
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         anchors.fill: lightRule
         source: lightRule
         color: Qt.rgba(rule.green.r, rule.green.g, rule.green.b, 0.2475)

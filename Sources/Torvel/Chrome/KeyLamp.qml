@@ -17,6 +17,8 @@ Item {
     Accessible.ignored: true
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         visible: lamp.kind === "lit"
         anchors.fill: disc
         source: disc

@@ -25,6 +25,8 @@ Item {
     implicitHeight: row.implicitHeight + 20
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         anchors.fill: plate
         source: plate
         color: Qt.rgba(0, 0, 0, 0.38)

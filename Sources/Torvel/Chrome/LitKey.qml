@@ -16,6 +16,8 @@ Item {
     Accessible.ignored: true
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         anchors.fill: body
         source: body
         color: Qt.rgba(0, 0, 0, 0.45)

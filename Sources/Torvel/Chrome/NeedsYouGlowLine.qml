@@ -18,6 +18,8 @@ Item {
     readonly property color hue: ChromeBridge.color("needsYou")
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         anchors.fill: bar
         source: bar
         color: Qt.rgba(line.hue.r, line.hue.g, line.hue.b, line.glow)

@@ -16,6 +16,8 @@ Item {
     readonly property color hue: ChromeBridge.color("needsYou")
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         anchors.fill: capsule
         source: capsule
         color: Qt.rgba(lamp.hue.r, lamp.hue.g, lamp.hue.b, 0.85)

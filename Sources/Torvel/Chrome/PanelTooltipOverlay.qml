@@ -52,6 +52,8 @@ Item {
         }
 
         Effects.DropShadow {
+            // Blurred once and kept: the blur redraws only when its source or look changes.
+            cached: true
             anchors.fill: face
             source: face
             color: Qt.rgba(0, 0, 0, 0.38)

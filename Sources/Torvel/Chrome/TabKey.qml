@@ -15,6 +15,8 @@ Item {
 
     // Behind the key, so the key itself stays drawn where the renderer has no effects.
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         anchors.fill: body
         source: body
         color: Qt.rgba(0, 0, 0, 0.45)

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Card
 import Torvel.Chrome
 import Torvel.Panel
 
@@ -63,6 +64,7 @@ Item {
             }
         }
         Rectangle {
+            id: caret
             objectName: "typingCaret"
             visible: wing.model.isWriting
             width: 3
@@ -70,12 +72,14 @@ Item {
             radius: 1.5
             anchors.verticalCenter: parent.verticalCenter
             color: ChromeBridge.color("caretInk")
-            SequentialAnimation on opacity {
-                running: wing.model.isWriting
-                loops: Animation.Infinite
-                NumberAnimation { from: 0.95; to: 0.08; duration: 500; easing.type: Easing.InOutQuad }
-                NumberAnimation { from: 0.08; to: 0.95; duration: 500; easing.type: Easing.InOutQuad }
-            }
+            // Sampled from the shared decoration clock, so only the caret redraws on its grid and
+            // a hidden caret or reduced motion lets the clock rest.
+            readonly property BarDecorationClock clock: CardControls.decorationClock
+            opacity: wing.model.caretOpacity(clock.time, clock.isStill)
+            Accessible.ignored: true
+            onVisibleChanged: clock.hold(caret, visible)
+            Component.onCompleted: clock.hold(caret, visible)
+            Component.onDestruction: clock.hold(caret, false)
         }
         Text {
             objectName: "pillText"

@@ -347,6 +347,8 @@ Item {
         Accessible.ignored: true
 
         Effects.DropShadow {
+            // Blurred once and kept: the blur redraws only when its source or look changes.
+            cached: true
             anchors.fill: glowBar
             source: glowBar
             color: Qt.rgba(amber.r, amber.g, amber.b, 0.4)
@@ -356,6 +358,8 @@ Item {
             readonly property color amber: ChromeBridge.color("needsYou")
         }
         Effects.DropShadow {
+            // Blurred once and kept: the blur redraws only when its source or look changes.
+            cached: true
             anchors.fill: glowBar
             source: glowBar
             color: Qt.rgba(amber.r, amber.g, amber.b, 0.8)

@@ -206,16 +206,21 @@ TEST_F(CardPartViews, typingIndicatorSweepsItsBandFromTheClock) {
                    {"clock", QVariant::fromValue<QObject*>(nullptr)}},
                   QSize());
     QQuickItem* label = host.item("typingLabel");
-    QQuickItem* band = host.item("typingBand");
-    ASSERT_TRUE(label && band);
-    EXPECT_NEAR(band->x() + band->width() / 2 - label->width() / 2, 10, 0.01);
-    EXPECT_EQ(band->width(), 80);
+    ASSERT_TRUE(label);
+    const auto bandShift = [&] {
+        QQuickItem* indicator = host.root();
+        return indicator->property("bandX").toDouble() + indicator->property("bandWidth").toDouble() / 2 -
+               label->width() / 2;
+    };
+    EXPECT_NEAR(bandShift(), 10, 0.01);
+    EXPECT_EQ(host.root()->property("bandWidth").toDouble(), 80);
+    EXPECT_EQ(host.item("typingBandLight")->property("bandX").toDouble(), host.root()->property("bandX").toDouble());
     host.grab(QStringLiteral("TypingIndicator-bright"));
     host.set("isStill", true);
-    EXPECT_NEAR(band->x() + band->width() / 2 - label->width() / 2, -80, 0.01);
+    EXPECT_NEAR(bandShift(), -80, 0.01);
     host.set("isStill", false);
     host.set("time", -1.25);
-    EXPECT_NEAR(band->x() + band->width() / 2 - label->width() / 2, 10, 0.01);
+    EXPECT_NEAR(bandShift(), 10, 0.01);
     host.set("label", QString());
     EXPECT_FALSE(host.root()->isVisible());
     EXPECT_EQ(host.root()->implicitWidth(), 0);

@@ -371,10 +371,11 @@ TEST_F(SessionCardViews, aWorkingCardSweepsItsThinkingLineByTheSharedClock) {
     auto host = show("busy");
     QQuickItem* line = required(*host, "thinkingLine");
     QQuickItem* label = findItem(line, QStringLiteral("typingLabel"));
-    QQuickItem* band = findItem(line, QStringLiteral("typingBand"));
-    ASSERT_TRUE(line->isVisible() && label && band);
+    ASSERT_TRUE(line->isVisible() && label);
     EXPECT_EQ(clock.holderCount(), holdersBefore + 1) << "the shown indicator holds the clock";
-    const auto bandShift = [&] { return band->x() + band->width() / 2 - label->width() / 2; };
+    const auto bandShift = [&] {
+        return line->property("bandX").toDouble() + line->property("bandWidth").toDouble() / 2 - label->width() / 2;
+    };
     EXPECT_NEAR(bandShift(), -60, 0.01) << "the still pose waits left of the letters";
     const QImage unlit = host->grab(QStringLiteral("SessionCard-thinking-still"));
 

@@ -49,6 +49,8 @@ Item {
 
         // The near glow, then the far glow around it; both clear at rest.
         Effects.DropShadow {
+            // Blurred once and kept: the blur redraws only when its source or look changes.
+            cached: true
             id: nearGlow
             visible: false
             anchors.fill: chevron
@@ -61,6 +63,8 @@ Item {
 
         // Behind the chevron, which stays drawn where the renderer has no effects.
         Effects.DropShadow {
+            // Blurred once and kept: the blur redraws only when its source or look changes.
+            cached: true
             objectName: "disclosureGlow"
             z: -1
             visible: !disclosure.isAtRest

@@ -34,9 +34,15 @@ void TypingBandPainting::setBright(bool bright) {
 
 void TypingBandPainting::setBandX(double x) {
     if (bandLeft == x) return;
+    // Between sweeps the band waits beside the label: the letters look the same, so nothing redraws.
+    const bool redraws = lightsLabel(bandLeft) || lightsLabel(x);
     bandLeft = x;
-    update();
+    if (redraws) update();
     Q_EMIT changed();
+}
+
+bool TypingBandPainting::lightsLabel(double left) const {
+    return left + TypingIndicatorBand::make(isBright).width > 0 && left < width();
 }
 
 void TypingBandPainting::paint(QPainter* painter) {

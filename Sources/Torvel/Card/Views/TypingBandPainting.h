@@ -37,6 +37,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Whether a band with this left edge lies over any of the label.
+    bool lightsLabel(double left) const;
+
     QString label;
     QFont labelFont;
     bool isBright = false;

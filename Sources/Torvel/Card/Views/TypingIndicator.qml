@@ -19,6 +19,10 @@ Item {
     property bool isStill: clock ? clock.isStill : false
 
     readonly property real bandOffset: CardControls.typingBandOffset(bright, time, isStill)
+    readonly property real bandWidth: CardControls.typingBandWidth(bright)
+    // The band's left edge: centred on the label, shifted by the clock. A value, not an item, as
+    // a moving item draws a frame even while the band waits beside the letters.
+    readonly property real bandX: (text.width - bandWidth) / 2 + bandOffset
     // Item.visible reads as shown only when every ancestor is shown too.
     readonly property bool sweeps: visible && label.length > 0
 
@@ -39,21 +43,12 @@ Item {
         font: CardParts.systemFont(indicator.fontSize, "regular")
     }
 
-    // Where the band stands: centred on the label, shifted by the clock.
-    Item {
-        id: band
-        objectName: "typingBand"
-        width: CardControls.typingBandWidth(indicator.bright)
-        height: text.height
-        x: (text.width - width) / 2 + indicator.bandOffset
-    }
-
     TypingBandPainting {
         objectName: "typingBandLight"
         anchors.fill: text
         text: indicator.label
         font: text.font
         bright: indicator.bright
-        bandX: band.x
+        bandX: indicator.bandX
     }
 }

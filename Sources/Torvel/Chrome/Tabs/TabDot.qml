@@ -14,6 +14,8 @@ Item {
     height: 7
 
     Effects.DropShadow {
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
         visible: dot.kind === "lit"
         anchors.fill: disc
         source: disc

@@ -10,6 +10,7 @@
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Panel/Island/FocusSwitch.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
+#include "Torvel/Panel/Island/TypingCaretPulse.h"
 #include "Torvel/Panel/Motion/NotchAnimation.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PillMetrics.h"
@@ -393,6 +394,8 @@ bool NotchPanelModel::isWriting() const {
     return session &&
            (session->status == AgentActivity::working || session->status == AgentActivity::workingBackground);
 }
+
+double NotchPanelModel::caretOpacity(double time, bool isStill) const { return TypingCaretPulse::opacity(time, isStill); }
 
 QString NotchPanelModel::needsYouText() const {
     const PillDisplay now = pill();

@@ -173,6 +173,8 @@ public:
 
     QString mascotLetter() const;
     bool isWriting() const;
+    // The typing caret's opacity at a sample of the shared decoration clock.
+    Q_INVOKABLE double caretOpacity(double time, bool isStill) const;
     QString needsYouText() const;
     QString wingToolName() const;
     QString sessionCountText() const;
