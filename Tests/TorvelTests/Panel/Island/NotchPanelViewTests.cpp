@@ -3,6 +3,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
+#include "Torvel/Chrome/BarDecorationClock.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
@@ -383,6 +384,51 @@ TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {
     store.setSurface(IslandSurface::sessionList());
     runEventLoopFor(0.02);
     EXPECT_LT(island->width(), 580) << "with motion the width morphs";
+}
+
+// Nothing changes but the decorations: the caret (closed) or the cards' sweeps (open) draw a frame
+// per tick of the shared 50 ms clock at most, and under reduced motion nothing draws at all.
+TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
+    for (const char* id : {"w1", "w2", "w3"}) card(id, AgentActivity::working);
+    BarDecorationClock& clock = BarDecorationClock::shared();
+    const BarDecorationTimeline::Inputs shared = clock.inputs();
+    BarDecorationTimeline::Inputs moving;
+    BarDecorationTimeline::Inputs still;
+    still.accessibilityReduceMotion = true;
+    int frames = 0;
+    QObject::connect(host().view.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    const auto framesInASecond = [&] {
+        runEventLoopFor(1.0);
+        frames = 0;
+        runEventLoopFor(1.0);
+        return frames;
+    };
+
+    struct Case {
+        const char* name;
+        bool open;
+        bool reduce;
+    };
+    for (const Case& row : {Case{"closed", false, false}, Case{"open", true, false}, Case{"closed, reduced", false, true},
+                            Case{"open, reduced", true, true}}) {
+        SCOPED_TRACE(row.name);
+        reduced = row.reduce;
+        motion.refresh();
+        clock.setInputs(row.reduce ? still : moving);
+        store.setSurface(row.open ? IslandSurface::sessionList() : IslandSurface::collapsed());
+        settle(row.open ? std::optional<double>(580) : std::nullopt);
+        ASSERT_EQ(host().items("sessionCard").size(), row.open ? 3u : 0u);
+        const int drawn = framesInASecond();
+        if (row.reduce) {
+            EXPECT_EQ(drawn, 0) << "under reduced motion a still panel draws nothing";
+            EXPECT_FALSE(clock.ticking());
+        } else {
+            EXPECT_TRUE(clock.ticking());
+            EXPECT_GT(drawn, 0) << "the working decorations move";
+            EXPECT_LE(drawn, 1000 / BarDecorationTimeline::tickIntervalMs + 1) << "a frame per clock tick at most";
+        }
+    }
+    clock.setInputs(shared);
 }
 
 TEST_F(NotchPanelViewTest, theTipsCardListsItsSectionsWithTheHotKeysSwitchedOn) {
