@@ -6,11 +6,7 @@ namespace torvel {
 
 namespace {
 
-std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key) {
-    std::optional<std::string> text = JSONReading::string(object, key);
-    if (!text || text->empty()) return std::nullopt;
-    return text;
-}
+using JSONReading::nonEmptyText;
 
 HerdrWitnessSubscriber::Classification classified(HerdrWitnessSubscriber::Classification::Kind kind) {
     HerdrWitnessSubscriber::Classification classification;

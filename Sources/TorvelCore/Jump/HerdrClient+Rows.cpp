@@ -7,11 +7,7 @@ namespace torvel::HerdrRows {
 
 namespace {
 
-std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key) {
-    std::optional<std::string> text = JSONReading::string(object, key);
-    if (!text || text->empty()) return std::nullopt;
-    return text;
-}
+using JSONReading::nonEmptyText;
 
 } // namespace
 

@@ -21,11 +21,7 @@ SessionSnapshot* snapshotIn(SessionMap& into, const std::string& sessionId) {
 }
 
 // A JSON string of length above zero; not trimmed.
-std::optional<std::string> nonEmptyText(const JSON& payload, std::string_view key) {
-    std::optional<std::string> text = JSONReading::string(payload, key);
-    if (!text || text->empty()) return std::nullopt;
-    return text;
-}
+using JSONReading::nonEmptyText;
 
 void takeNonEmptyText(std::optional<std::string>& field, const JSON& payload, std::string_view key) {
     if (std::optional<std::string> text = nonEmptyText(payload, key)) field = std::move(text);

@@ -152,6 +152,12 @@ std::optional<std::string> string(const JSON& object, std::string_view key) {
     return value->get<std::string>();
 }
 
+std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key) {
+    std::optional<std::string> text = string(object, key);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
+}
+
 std::optional<bool> boolean(const JSON& object, std::string_view key) {
     const JSON* value = member(object, key);
     if (!value || !value->is_boolean()) return std::nullopt;

@@ -20,11 +20,7 @@ const std::array<std::string_view, 2>& terminalCompletionStatuses() {
     return statuses;
 }
 
-std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key) {
-    auto text = string(object, key);
-    if (!text || text->empty()) return std::nullopt;
-    return text;
-}
+using JSONReading::nonEmptyText;
 
 bool hasNonBlankErrorText(const JSON& record) {
     const auto error = string(record, "error");

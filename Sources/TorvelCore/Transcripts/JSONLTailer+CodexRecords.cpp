@@ -12,11 +12,7 @@ namespace {
 using JSONReading::member;
 using JSONReading::string;
 
-std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key) {
-    auto text = string(object, key);
-    if (!text || text->empty()) return std::nullopt;
-    return text;
-}
+using JSONReading::nonEmptyText;
 
 bool isListOfObjects(const JSON* value) {
     return value && value->is_array() &&

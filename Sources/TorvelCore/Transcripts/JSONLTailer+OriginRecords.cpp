@@ -11,11 +11,7 @@ namespace {
 using JSONReading::member;
 using JSONReading::string;
 
-std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key) {
-    auto text = string(object, key);
-    if (!text || text->empty()) return std::nullopt;
-    return text;
-}
+using JSONReading::nonEmptyText;
 
 // The records of one line share its revision, time and causal ids.
 struct OriginLine {
