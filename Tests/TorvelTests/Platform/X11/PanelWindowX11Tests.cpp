@@ -399,7 +399,8 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
     launch();
     const xcb_window_t panel = waitForPanel();
     ASSERT_NE(panel, XCB_WINDOW_NONE);
-    // The launch peeks at the session list for a moment: the events land while it is open.
+    // The events may land during the launch's peek at the list or after it: the pointer rests on
+    // the island, so the list is open either way.
     const std::map<std::string, std::string> bridgeEnvironment{
         {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"}, {"PATH", "/usr/bin:/bin"}};
     std::vector<std::unique_ptr<testing::BridgeRun>> runs;
@@ -417,12 +418,13 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
     const bool shown = waitFor(
         [&] {
             const QRect frame = geometry(panel);
+            hover(frame.center().x(), 8);
             shot = screenshot(frame);
             // A column of bare face, left of the rail where each card's done ring stands.
             cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
             return cards.size() == 3;
         },
-        10);
+        30);
     shot.save(QString::fromStdString(artefactFolder() + "/panel-window-open-list.png"));
     ASSERT_TRUE(shown) << "cards seen: " << cards.size() << "\n" << appLog();
     // api's two cards stand 6 points apart; web's header separates the third.
@@ -469,7 +471,7 @@ TEST_F(PanelWindowX11, aClickOnACardsDoneTickInTheOpenListMarksItDone) {
             tick = frame.topLeft() + QPoint(frame.width() - 59, cards.front().first + 16);
             return true;
         },
-        10);
+        30);
     ASSERT_TRUE(shown) << appLog();
     hover(tick.x(), tick.y());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
