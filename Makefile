@@ -59,7 +59,7 @@ FUZZ_SECONDS ?= 60
 fuzz-build:
 	@scripts/install-deps --fuzz
 	@test -f $(FUZZ_DIR)/build.ninja || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
-	  $(CCACHE_FLAGS) -DTORVEL_BUILD_FUZZERS=ON -DTORVEL_BUILD_TESTS=OFF -DTORVEL_BUILD_BENCHMARKS=OFF
+	  $(CCACHE_FLAGS) $(CONFIGURE_FLAGS) -DTORVEL_BUILD_FUZZERS=ON -DTORVEL_BUILD_TESTS=OFF -DTORVEL_BUILD_BENCHMARKS=OFF
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 fuzz: fuzz-build
