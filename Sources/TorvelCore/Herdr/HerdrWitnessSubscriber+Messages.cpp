@@ -1,4 +1,5 @@
 #include "TorvelCore/Herdr/HerdrWitnessSubscriber.h"
+#include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include "TorvelCore/Support/UUID.h"
 

@@ -1,4 +1,5 @@
 #include "TorvelCore/Jump/HerdrClient.h"
+#include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include <cmath>
 #include <limits>

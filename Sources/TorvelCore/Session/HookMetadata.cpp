@@ -1,4 +1,5 @@
 #include "TorvelCore/Session/HookMetadata.h"
+#include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"

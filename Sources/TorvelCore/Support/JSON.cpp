@@ -1,4 +1,5 @@
 #include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include <algorithm>
 

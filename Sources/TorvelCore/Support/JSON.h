@@ -38,7 +38,6 @@ std::optional<std::vector<std::optional<JSON>>> parseArrayElements(std::string_v
 // Typed member lookups on an object; a missing key or a value of another type gives nothing.
 const JSON* member(const JSON& object, std::string_view key);
 std::optional<std::string> string(const JSON& object, std::string_view key);
-std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key);  // text of one character or more
 std::optional<bool> boolean(const JSON& object, std::string_view key);
 std::optional<std::int64_t> integer(const JSON& object, std::string_view key);  // whole numbers only
 std::optional<double> number(const JSON& object, std::string_view key);         // any number, not booleans

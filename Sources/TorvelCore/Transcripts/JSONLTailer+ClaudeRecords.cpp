@@ -1,4 +1,5 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 #include "TorvelCore/Text/Text.h"

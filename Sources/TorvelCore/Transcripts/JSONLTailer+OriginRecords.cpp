@@ -1,4 +1,5 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include "TorvelCore/Codex/CodexInjectedContext.h"
 #include "TorvelCore/Text/Text.h"
