@@ -24,10 +24,10 @@ constexpr std::array<std::pair<std::uint16_t, std::string_view>, 60> keyNames{{
 
 std::string ShortcutBinding::displayString() const {
     std::string text;
-    if (modifiers & control) text += "\u2303";
-    if (modifiers & option) text += "\u2325";
-    if (modifiers & shift) text += "\u21E7";
-    if (modifiers & command) text += "\u2318";
+    if (modifiers & control) text += "Ctrl+";
+    if (modifiers & option) text += "Alt+";
+    if (modifiers & shift) text += "Shift+";
+    if (modifiers & command) text += "Super+";
     return text + keyCodeToString(keyCode);
 }
 

@@ -18,7 +18,8 @@ struct ShortcutBinding {
     std::uint16_t keyCode = 0;
     std::uint32_t modifiers = 0;
 
-    // The modifier glyphs in the order ⌃⌥⇧⌘, then the key's name: "⌃⌥I".
+    // The modifiers as Linux names them, in the order Ctrl, Alt, Shift, Super, then the key's name:
+    // "Ctrl+Alt+I". Every place that shows a shortcut takes its text from here.
     std::string displayString() const;
 
     // The name of a key code ("A", "1", "=", "Space", "F5"); "?" for a key without one.

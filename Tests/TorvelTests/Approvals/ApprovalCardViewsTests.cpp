@@ -125,6 +125,37 @@ TEST_F(ApprovalCardViews, hintsFollowEachActionsSwitchAndAFailedAlwaysShowsItsNo
     EXPECT_GT(note->property("lineCount").toInt(), 1) << "the note wraps in a narrow card instead of truncating";
 }
 
+TEST_F(ApprovalCardViews, keyHintsNameTheKeysAsLinuxDoesAndFitTheCard) {
+    ask(fixture, 1);
+    ShortcutActions::setEnabled(ShortcutAction::approveAlways, true);
+    ApprovalCardModel model(store);
+    // About as wide as the card is in the narrowest open panel.
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(560, 200));
+    testing::settleCard(view);
+    view.grab(QStringLiteral("approval-card-key-hints"));
+    struct Case {
+        const char* key;
+        QString hint;
+    };
+    const std::vector<Case> cases{
+        {"approvalKey_deny", "Ctrl+Alt+N"},
+        {"approvalKey_dismiss", ""},
+        {"approvalKey_allowOnce", "Ctrl+Alt+Y"},
+        {"approvalKey_always", "Shift+Super+A"},
+    };
+    for (const Case& c : cases) {
+        QQuickItem* key = view.item(c.key);
+        QQuickItem* hint = nullptr;
+        for (QQuickItem* candidate : view.items("keyCapHint")) {
+            if (key->isAncestorOf(candidate)) hint = candidate;
+        }
+        ASSERT_NE(hint, nullptr) << c.key;
+        EXPECT_EQ(hint->isVisible(), !c.hint.isEmpty()) << c.key;
+        EXPECT_EQ(testing::textOf(hint), c.hint) << c.key;
+        EXPECT_GE(key->mapToScene(QPointF()).x(), 0) << c.key << " starts inside the card";
+    }
+}
+
 TEST_F(ApprovalCardViews, theModelShowsTheSubjectAndWellOfEachKindOfRequest) {
     struct Case {
         const char* name;

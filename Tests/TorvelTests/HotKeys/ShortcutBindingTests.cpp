@@ -15,10 +15,10 @@ TEST(ShortcutBinding, defaultsGiveEachActionItsKeyAndSwitch) {
         bool enabled;
     };
     const std::vector<Case> cases{
-        {ShortcutAction::togglePanel, "⌃⌥I", true},         {ShortcutAction::approve, "⌃⌥Y", true},
-        {ShortcutAction::approveAlways, "⇧⌘A", false},      {ShortcutAction::deny, "⌃⌥N", true},
-        {ShortcutAction::skipQuestion, "⇧⌘A", false},       {ShortcutAction::jumpToTerminal, "⌃⌥T", true},
-        {ShortcutAction::jumpToNextNeedsYou, "⇧⌘A", false},
+        {ShortcutAction::togglePanel, "Ctrl+Alt+I", true},   {ShortcutAction::approve, "Ctrl+Alt+Y", true},
+        {ShortcutAction::approveAlways, "Shift+Super+A", false}, {ShortcutAction::deny, "Ctrl+Alt+N", true},
+        {ShortcutAction::skipQuestion, "Shift+Super+A", false}, {ShortcutAction::jumpToTerminal, "Ctrl+Alt+T", true},
+        {ShortcutAction::jumpToNextNeedsYou, "Shift+Super+A", false},
     };
     ASSERT_EQ(cases.size(), ShortcutActions::allCases.size());
     for (const Case& c : cases) {
@@ -34,13 +34,13 @@ TEST(ShortcutBinding, storedValuesOverrideTheDefaults) {
     settings.defaults->set(true, "shortcut_skipQuestion_enabled");
     EXPECT_FALSE(ShortcutActions::isEnabledByItsOwnSwitch(ShortcutAction::togglePanel));
     EXPECT_TRUE(ShortcutActions::isEnabledByItsOwnSwitch(ShortcutAction::skipQuestion));
-    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::skipQuestion).displayString(), "⇧⌘A");
+    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::skipQuestion).displayString(), "Shift+Super+A");
 
     // A recorded key alone keeps the default modifiers, and the other way round.
     settings.defaults->set(45, "shortcut_approve_keyCode");
     settings.defaults->set(ShortcutBinding::command, "shortcut_deny_modifiers");
-    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::approve).displayString(), "⌃⌥N");
-    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::deny).displayString(), "⌘N");
+    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::approve).displayString(), "Ctrl+Alt+N");
+    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::deny).displayString(), "Super+N");
 
     ShortcutActions::setBinding(ShortcutAction::jumpToTerminal, 122, ShortcutBinding::control | ShortcutBinding::shift);
     ShortcutActions::setEnabled(ShortcutAction::jumpToNextNeedsYou, true);
@@ -93,11 +93,26 @@ TEST(ShortcutBinding, namesSixtyKeysAndShowsTheRestAsQuestionMark) {
     };
     for (const Case& c : cases) EXPECT_EQ(ShortcutBinding::keyCodeToString(c.code), c.name) << c.code;
 
-    EXPECT_EQ((ShortcutBinding{36, ShortcutBinding::control | ShortcutBinding::option}).displayString(), "⌃⌥?");
-    const std::uint32_t all =
-        ShortcutBinding::command | ShortcutBinding::shift | ShortcutBinding::option | ShortcutBinding::control;
-    EXPECT_EQ((ShortcutBinding{49, all}).displayString(), "⌃⌥⇧⌘Space");
-    EXPECT_EQ((ShortcutBinding{122, 0}).displayString(), "F1");
+}
+
+TEST(ShortcutBinding, displayStringNamesTheModifiersAsLinuxDoesInOneOrder) {
+    using B = ShortcutBinding;
+    struct Case {
+        B binding;
+        std::string display;
+    };
+    const std::vector<Case> cases{
+        {{45, B::control | B::option}, "Ctrl+Alt+N"},
+        {{16, B::option | B::control}, "Ctrl+Alt+Y"},
+        {{0, B::command}, "Super+A"},
+        {{0, B::shift | B::command}, "Shift+Super+A"},
+        {{49, B::command | B::shift | B::option | B::control}, "Ctrl+Alt+Shift+Super+Space"},
+        {{36, B::control | B::option}, "Ctrl+Alt+?"},
+        // Device bits and unknown flags name nothing.
+        {{34, B::control | 0x0101 | 0x10000}, "Ctrl+I"},
+        {{122, 0}, "F1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.binding.displayString(), c.display) << c.display;
 }
 
 TEST(ShortcutBinding, carbonModifiersMapEachFlagAndIgnoreOthers) {

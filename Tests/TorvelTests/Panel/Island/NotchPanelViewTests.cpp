@@ -442,6 +442,9 @@ TEST_F(NotchPanelViewTest, theTipsCardListsItsSectionsWithTheHotKeysSwitchedOn) 
     QStringList keys;
     for (const QVariant& key : sections.back().toMap().value("shortcuts").toList()) keys.push_back(key.toMap().value("label").toString());
     EXPECT_EQ(keys, (QStringList{"Toggle Panel", "Approve", "Approve Always", "Jump to Terminal"}));
+    QStringList combos;
+    for (const QVariant& key : sections.back().toMap().value("shortcuts").toList()) combos.push_back(key.toMap().value("combo").toString());
+    EXPECT_EQ(combos, (QStringList{"Ctrl+Alt+I", "Ctrl+Alt+Y", "Shift+Super+A", "Ctrl+Alt+T"}));
     EXPECT_TRUE(sections.front().toMap().value("sentences").toStringList().at(1).contains(QStringLiteral("Pending")));
 
     ViewHost card(QStringLiteral("Panel/TipsCard.qml"), {{"sections", sections}, {"title", QStringLiteral("Tips")}},
