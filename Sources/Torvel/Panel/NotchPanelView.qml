@@ -186,8 +186,12 @@ Item {
                             Text {
                                 objectName: "toolStatusDescription"
                                 visible: text.length > 0
+                                // A description may hold line breaks; the row keeps one line, cut at the tail.
+                                width: Math.max(0, Math.min(implicitWidth, parent.width - x))
                                 text: root.model.toolStatusDescription
                                 textFormat: Text.PlainText
+                                wrapMode: Text.NoWrap
+                                maximumLineCount: 1
                                 elide: Text.ElideRight
                                 color: Qt.rgba(1, 1, 1, 0.7)
                                 font: ChromeBridge.appFont(11, "medium")

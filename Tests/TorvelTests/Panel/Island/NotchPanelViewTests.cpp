@@ -366,6 +366,29 @@ TEST_F(NotchPanelViewTest, theToolStatusNamesTheWorkingSessionBeforeItsTool) {
     EXPECT_TRUE(drawn) << "the name is drawn, not only laid out; first pixel " << describe(ink);
 }
 
+TEST_F(NotchPanelViewTest, aDescriptionWithALineBreakStaysOneLineInsideTheIsland) {
+    card("s1", AgentActivity::working);
+    store.sessions().at("s1").currentTool = "Bash";
+    store.sessions().at("s1").toolDescription = "Run every test in the repository, then the linter\nand the formatter";
+    store.refreshDerivedState(fixture.now);
+    settle();
+    host().grab(QStringLiteral("NotchPanelView-tool-status-line-break"));
+    QQuickItem* island = host().item("island");
+    QQuickItem* middle = host().item("islandMiddle");
+    QQuickItem* tool = host().item("toolStatusTool");
+    QQuickItem* description = host().item("toolStatusDescription");
+    ASSERT_TRUE(description->isVisible());
+    EXPECT_EQ(description->property("lineCount").toInt(), 1);
+    EXPECT_TRUE(description->property("truncated").toBool());
+    EXPECT_DOUBLE_EQ(description->height(), tool->height()) << "one line, as tall as the tool's name";
+    const QRectF box = description->mapRectToScene(QRectF(0, 0, description->width(), description->height()));
+    const QRectF islandBox = island->mapRectToScene(QRectF(0, 0, island->width(), island->height()));
+    const QRectF middleBox = middle->mapRectToScene(QRectF(0, 0, middle->width(), middle->height()));
+    EXPECT_GE(box.top(), islandBox.top()) << "no line sits above the island";
+    EXPECT_LE(box.bottom(), islandBox.bottom());
+    EXPECT_LE(box.right(), middleBox.right() + 1e-6) << "truncated at the tail inside the middle";
+}
+
 TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {
     card("s1", AgentActivity::working);
     reduced = true;
