@@ -90,6 +90,34 @@ TEST_F(Prompts, waitingNotificationOpensOnePermissionAsk) {
     }
 }
 
+// The agent's own waiting notice is an ask: the turn's end does not answer it, the user's next
+// prompt does.
+TEST_F(Prompts, aWaitingNotificationsAskOutlivesTheTurnEndUntilTheNextPrompt) {
+    struct Case {
+        const char* name;
+        JSON stop;
+    };
+    const std::vector<Case> cases{
+        {"clean end", {{"hook_event_name", "Stop"}, {"session_id", "s1"}}},
+        {"interrupted end", {{"hook_event_name", "Stop"}, {"session_id", "s1"}, {"stop_reason", "user"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshCard(AgentActivity::working);
+        hook(notification("permission_prompt"));
+        advance(1);
+        hook(c.stop);
+        advance(3);
+        EXPECT_EQ(card.status, AgentActivity::needsInput);
+        ASSERT_EQ(card.openPrompts.size(), 1u);
+        EXPECT_EQ(card.openPrompts.front().origin, PromptOrigin::notification);
+
+        hook({{"hook_event_name", "UserPromptSubmit"}, {"session_id", "s1"}, {"prompt", "go on"}});
+        EXPECT_TRUE(card.openPrompts.empty());
+        EXPECT_EQ(card.status, AgentActivity::working);
+    }
+}
+
 TEST_F(Prompts, openingAnAskBringsTheCardBackAndReplacesInferredAsks) {
     freshCard(AgentActivity::idle);
     card.archived = true;
