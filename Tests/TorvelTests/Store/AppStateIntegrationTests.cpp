@@ -135,9 +135,16 @@ TEST_F(AppStateWithBridge, aHookCardFollowsItsTranscriptAsItGrows) {
     runHook(R"({"hook_event_name":"UserPromptSubmit",)" + common + R"(,"prompt":"add the tests"})");
     ASSERT_EQ(store.sessionMap().at("t-1").status, AgentActivity::working);
 
-    std::ofstream(transcript, std::ios::app)
-        << R"({"type":"assistant","message":{"content":[{"type":"text","text":"Done."}]}})" "\n";
-    ASSERT_TRUE(runEventLoopUntil([&] { return store.sessionMap().at("t-1").lastAssistantMessage == "Done."; }, 5));
+    // The tailer attaches on its own queue from the file's end at that moment: a line written
+    // before it runs counts as history. Append until the card shows one written after it.
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            if (store.sessionMap().at("t-1").lastAssistantMessage == "Done.") return true;
+            std::ofstream(transcript, std::ios::app)
+                << R"({"type":"assistant","message":{"content":[{"type":"text","text":"Done."}]}})" "\n";
+            return false;
+        },
+        5));
 
     std::ofstream(transcript, std::ios::app)
         << R"({"type":"assistant","error":"rate_limit","apiErrorStatus":429,"message":{"content":[{"type":"text","text":"Usage limit reached"}]}})" "\n";
