@@ -85,8 +85,10 @@ TEST(HerdrSocketTransport, exchangesOneLineAndWordsEveryFault) {
         {"not JSON", {HerdrLineServer::line("pong")}, 2, "herdr reply"},
         {"exactly the largest reply", {HerdrLineServer::write(replyOfSize(HerdrSocketTransport::largestReply))}, 5,
          "value"},
-        {"one byte more, after the line feed",
-         {HerdrLineServer::write(replyOfSize(HerdrSocketTransport::largestReply) + "x")}, 5, "herdr reply too large"},
+        // A byte after the line feed may or may not be read with the line, so the byte over the
+        // limit stands inside it.
+        {"one byte more than the largest reply",
+         {HerdrLineServer::write(replyOfSize(HerdrSocketTransport::largestReply + 1))}, 5, "herdr reply too large"},
         {"a flood without a line feed", {HerdrLineServer::write(std::string(HerdrSocketTransport::largestReply + 1, 'x'))},
          5, "herdr reply too large"},
         {"no time at all", {HerdrLineServer::pause(100ms), HerdrLineServer::line(ok)}, 0, "herdr timeout"},
