@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +27,12 @@ struct CommandRequest {
     double terminationGrace = 2;
     // What is kept of each of standard output and standard error; the rest is read and dropped.
     std::size_t outputLimit = 8 * 1024 * 1024;
+    // When set, the bytes of both streams together may reach this but not pass it: one byte more
+    // stops the child as the time limit does, and the run reports `outputLimitExceeded`.
+    std::optional<std::size_t> combinedOutputLimit;
+    // Another thread sets it to stop the run early; the child is stopped as at the time limit and
+    // the run reports `cancelled`. Looked at about every 10 ms.
+    std::shared_ptr<const std::atomic<bool>> cancellation;
 };
 
 } // namespace torvel

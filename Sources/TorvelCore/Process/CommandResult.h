@@ -20,9 +20,13 @@ struct CommandResult {
     bool standardOutputTruncated = false;
     bool standardErrorTruncated = false;
     bool timedOut = false;        // the time limit passed and the process group was signalled
+    bool outputLimitExceeded = false;   // both streams together passed `combinedOutputLimit`
+    bool cancelled = false;             // the request's cancellation was set while the child ran
 
-    // Started, finished within its time and exited with status 0.
-    bool succeeded() const { return !failure && !timedOut && exitStatus == 0; }
+    // Started, ran to its own end within its time and limits, and exited with status 0.
+    bool succeeded() const {
+        return !failure && !timedOut && !outputLimitExceeded && !cancelled && exitStatus == 0;
+    }
 
     // The user's sentence when the command could not start; none otherwise.
     std::optional<std::string> failureSentence() const;

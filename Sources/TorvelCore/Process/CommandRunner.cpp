@@ -114,11 +114,16 @@ void keep(std::string& into, bool& truncated, const char* bytes, std::size_t cou
     if (taken < count) truncated = true;
 }
 
-// One read into the kept bytes; closes the descriptor at end of file or on an error other than "try again".
-ReadOutcome readOnce(FileDescriptor& descriptor, std::string& into, bool& truncated, std::size_t limit) {
+// One read into the kept bytes, adding what was read (kept or not) to `counted`; closes the
+// descriptor at end of file or on an error other than "try again".
+ReadOutcome readOnce(FileDescriptor& descriptor, std::string& into, bool& truncated, std::size_t limit,
+                     std::size_t& counted) {
     std::string chunk;
     const ReadOutcome outcome = ChildSpawn::readChunk(descriptor.get(), chunk);
-    if (outcome == ReadOutcome::bytes) keep(into, truncated, chunk.data(), chunk.size(), limit);
+    if (outcome == ReadOutcome::bytes) {
+        keep(into, truncated, chunk.data(), chunk.size(), limit);
+        counted += chunk.size();
+    }
     if (outcome == ReadOutcome::closed) descriptor.reset();
     return outcome;
 }
@@ -156,8 +161,9 @@ struct RunPipes {
 
 // Feeds the child its input and keeps what it writes until it has exited and its pipes have
 // closed (or, once killed, until it has exited), signalling its group once the time limit and
-// then the grace have passed.
-void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResult& result) {
+// then the grace have passed. Passing the combined output limit or a cancellation stops the child
+// the same way; they are looked at in that order, before the time limit. Returns the bytes read.
+std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResult& result) {
     FileDescriptor exitWatch(ChildSpawn::openExitWatch(pid));
     std::size_t inputOffset = 0;
 
@@ -169,6 +175,14 @@ void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResu
 
     // Should the child have moved to a group of its own making, the signal still reaches it.
     const auto signalGroup = [pid](int signal) { ChildSpawn::signalGroup(pid, signal); };
+    std::size_t readBytes = 0;
+    const auto stopEarly = [&](bool& reason) {
+        reason = true;
+        if (phase != Phase::running) return;
+        signalGroup(SIGTERM);
+        phase = Phase::terminating;
+        killDeadline = Clock::now() + steadyDuration(request.terminationGrace);
+    };
 
     for (;;) {
         if (!leaderExited) {
@@ -182,6 +196,11 @@ void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResu
         if (leaderExited && !pipesOpen) break;
         // After SIGKILL only processes that left the group can still hold the pipes: stop waiting for them.
         if (leaderExited && phase == Phase::killing) break;
+
+        if (request.combinedOutputLimit && readBytes > *request.combinedOutputLimit && !result.outputLimitExceeded) {
+            stopEarly(result.outputLimitExceeded);
+        }
+        if (request.cancellation && request.cancellation->load() && !result.cancelled) stopEarly(result.cancelled);
 
         const auto now = Clock::now();
         if (phase == Phase::running && now >= limitDeadline) {
@@ -215,8 +234,9 @@ void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResu
 
         int timeout = ChildSpawn::millisecondsUntil(phase == Phase::running ? limitDeadline : killDeadline);
         if (phase == Phase::killing) timeout = 50;
-        // Without an exit descriptor the child's end is noticed by looking again shortly.
-        if (!watchesExit && !leaderExited) timeout = std::min(timeout, 10);
+        // Without an exit descriptor the child's end is noticed by looking again shortly; so is a
+        // cancellation, which nothing signals.
+        if ((!watchesExit && !leaderExited) || request.cancellation) timeout = std::min(timeout, 10);
 
         const int ready = ::poll(watched, count, timeout);
         if (ready < 0) {
@@ -229,10 +249,12 @@ void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResu
         }
         const short readable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
         if (outputSlot >= 0 && (watched[outputSlot].revents & readable)) {
-            readOnce(pipes.outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit);
+            readOnce(pipes.outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit,
+                     readBytes);
         }
         if (errorSlot >= 0 && (watched[errorSlot].revents & readable)) {
-            readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit);
+            readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit,
+                     readBytes);
         }
         if (inputSlot >= 0 && watched[inputSlot].revents != 0) {
             if (watched[inputSlot].revents & POLLOUT) {
@@ -247,19 +269,21 @@ void pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResu
             }
         }
     }
+    return readBytes;
 }
 
 // What the child wrote just before it died is still in the pipes; bounded, because processes
 // that left the group may go on writing.
-void readWhatIsLeft(const CommandRequest& request, RunPipes& pipes, CommandResult& result) {
+void readWhatIsLeft(const CommandRequest& request, RunPipes& pipes, CommandResult& result, std::size_t readBytes) {
     for (int pass = 0; pass < 64 && pipes.outputRead.isOpen(); ++pass) {
-        if (readOnce(pipes.outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit) !=
-            ReadOutcome::bytes) break;
+        if (readOnce(pipes.outputRead, result.standardOutput, result.standardOutputTruncated, request.outputLimit,
+                     readBytes) != ReadOutcome::bytes) break;
     }
     for (int pass = 0; pass < 64 && pipes.errorRead.isOpen(); ++pass) {
-        if (readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit) !=
-            ReadOutcome::bytes) break;
+        if (readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit,
+                     readBytes) != ReadOutcome::bytes) break;
     }
+    if (request.combinedOutputLimit && readBytes > *request.combinedOutputLimit) result.outputLimitExceeded = true;
 }
 
 void reap(pid_t pid, CommandResult& result) {
@@ -291,8 +315,8 @@ CommandResult runChecked(const CommandRequest& request) {
     ChildGuard child(spawn.pid);
 
     pipes.keepParentEnds(request.standardInput);
-    pump(request, spawn.pid, pipes, result);
-    readWhatIsLeft(request, pipes, result);
+    const std::size_t readBytes = pump(request, spawn.pid, pipes, result);
+    readWhatIsLeft(request, pipes, result, readBytes);
     reap(spawn.pid, result);
     child.reaped = true;
     return result;

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <pthread.h>
 #include <random>
 #include <sstream>
@@ -235,6 +237,54 @@ TEST(CommandRunner, stopsCommandsThatOutrunTheTimeLimit) {
         EXPECT_GE(elapsed, 0.29);
         EXPECT_LT(elapsed, 25.0) << "the child's 30 s sleep was cut short";
     }
+}
+
+TEST(CommandRunner, theCombinedOutputLimitCountsBothStreamsAndStopsTheChild) {
+    struct Case {
+        std::string script;
+        std::size_t limit;
+        bool exceeded;
+    };
+    const std::vector<Case> cases = {
+        // Neither stream alone passes the limit; together they do, and the child runs on until stopped.
+        {"head -c 600 /dev/zero; head -c 600 /dev/zero >&2; sleep 30", 1024, true},
+        {"head -c 1024 /dev/zero; exit 0", 1024, false},   // exactly the limit is accepted
+        {"head -c 1000 /dev/zero; head -c 25 /dev/zero >&2", 1024, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CommandRequest request = shell(c.script);
+        request.combinedOutputLimit = c.limit;
+        request.terminationGrace = 0.25;
+        const CommandResult result = CommandRunner().run(request);
+        EXPECT_EQ(result.outputLimitExceeded, c.exceeded);
+        EXPECT_EQ(result.succeeded(), !c.exceeded);
+        EXPECT_FALSE(result.timedOut) << "the limit, not the 20 s time limit, ended the run";
+    }
+}
+
+TEST(CommandRunner, aCancellationStopsTheChildAndEvenOneThatIgnoresTerm) {
+    for (const std::string script : {"sleep 30", "trap '' TERM; sleep 30"}) {
+        SCOPED_TRACE(script);
+        CommandRequest request = shell(script);
+        request.terminationGrace = 0.25;
+        auto cancellation = std::make_shared<std::atomic<bool>>(false);
+        request.cancellation = cancellation;
+        std::thread canceller([cancellation] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancellation->store(true);
+        });
+        const CommandResult result = CommandRunner().run(request);
+        canceller.join();
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_TRUE(result.terminatingSignal == SIGTERM || result.terminatingSignal == SIGKILL);
+    }
+    // Set before the start: the child is stopped at once, never run to its end.
+    CommandRequest request = shell("sleep 30");
+    request.cancellation = std::make_shared<std::atomic<bool>>(true);
+    EXPECT_TRUE(CommandRunner().run(request).cancelled);
 }
 
 TEST(CommandRunner, signalsReachTheWholeProcessGroup) {
