@@ -33,7 +33,7 @@ void settleTurns() {
 AppState::Sessions sessionsInGroups(const AppState& store) {
     AppState::Sessions sessions;
     for (int index = 0; index < sessionCount; ++index) {
-        SessionSnapshot session(std::chrono::system_clock::now(), store.statusEngine().clock());
+        SessionSnapshot session(WallClock::now(), store.statusEngine().clock());
         session.cwd = "/home/dev/work/app-" + std::to_string(index % groupCount);
         session.status = index % 7 == 0 ? AgentActivity::working : AgentActivity::idle;
         sessions.emplace("bench-" + std::to_string(index), std::move(session));
@@ -83,7 +83,7 @@ void listGroupsAndDiffsTwoHundredCards(benchmark::State& state) {
     for (int group = 0; group < groupCount; ++group) input.panel.groups.push_back({"app-" + std::to_string(group), {}});
     for (int index = 0; index < sessionCount; ++index) {
         const std::string id = "bench-" + std::to_string(index);
-        SessionSnapshot session(std::nullopt, TorvelClock([] { return std::chrono::system_clock::now(); }));
+        SessionSnapshot session(std::nullopt, TorvelClock([] { return WallClock::now(); }));
         session.status = index % 7 == 0 ? AgentActivity::working : AgentActivity::idle;
         sessions.emplace(id, std::move(session));
         input.panel.groups[static_cast<std::size_t>(index % groupCount)].ids.push_back(id);

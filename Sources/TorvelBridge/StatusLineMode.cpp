@@ -114,7 +114,7 @@ void runStatusLineBridge(const std::vector<std::string>& args, const StatusLineE
     if (skip) endRun();
 
     if (!payload.empty()) {
-        const bool wrote = recordRateLimits(payload, env, std::chrono::system_clock::now());
+        const bool wrote = recordRateLimits(payload, env, WallClock::now());
         debugLog.append([wrote] { return std::string("statusline wrote=") + (wrote ? "true" : "false"); });
     }
     endRun();
@@ -197,7 +197,7 @@ std::optional<std::string> usageLine(const Bytes& payload, const StatusLineEnvir
 }
 
 void writeUsageLine(const Bytes& payload, const StatusLineEnvironment& env) {
-    const auto line = usageLine(payload, env, std::chrono::system_clock::now());
+    const auto line = usageLine(payload, env, WallClock::now());
     if (!line) return;
     const std::string text = *line + "\n";
     // One write, so the line reaches Claude Code whole; a failure changes nothing.

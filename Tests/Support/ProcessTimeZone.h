@@ -38,7 +38,7 @@ inline TimePoint utcMoment(int year, int month, int day, int hour, int minute, d
     parts.tm_mday = day;
     parts.tm_hour = hour;
     parts.tm_min = minute;
-    return addingSeconds(std::chrono::system_clock::from_time_t(::timegm(&parts)), seconds);
+    return addingSeconds(TimePoint(std::chrono::seconds(::timegm(&parts))), seconds);
 }
 
 } // namespace torvel::testing

@@ -22,7 +22,7 @@ using torvel::testing::TemporaryFolder;
 namespace {
 
 std::int64_t secondsFromNow(std::int64_t seconds) {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+    return std::chrono::duration_cast<std::chrono::seconds>(WallClock::now().time_since_epoch()).count() +
            seconds;
 }
 
@@ -195,7 +195,7 @@ TEST(StatusLineMode, usageLineIsWordedByTheAppsDisplayFile) {
     TemporaryFolder home;
     const StatusLineEnvironment env{{"HOME", home.path()}};
     const Bytes payload = bytesOf(document());
-    const auto now = std::chrono::system_clock::now();
+    const auto now = WallClock::now();
     EXPECT_EQ(usageLine(payload, env, now), "5h 42% \u00B7 7d 7%");
 
     home.write(".torvel/statusline-display.json",

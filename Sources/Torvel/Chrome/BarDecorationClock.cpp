@@ -27,7 +27,7 @@ TimePoint latestEntry(TimePoint now) {
 } // namespace
 
 BarDecorationClock::BarDecorationClock(Host given, QObject* parent) : QObject(parent), host(std::move(given)) {
-    if (!host.now) host.now = [] { return std::chrono::system_clock::now(); };
+    if (!host.now) host.now = [] { return WallClock::now(); };
     if (!host.arm) {
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);

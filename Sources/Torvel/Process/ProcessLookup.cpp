@@ -74,7 +74,7 @@ ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids) {
         const std::optional<std::string> path = table.executablePath(pid);
         if (path && path->starts_with(versions)) found.push_back(pid);
     }
-    return excludingOwnUsageAsks(std::move(found), std::chrono::system_clock::now(), getProcessStartTime);
+    return excludingOwnUsageAsks(std::move(found), WallClock::now(), getProcessStartTime);
 }
 
 ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids) {

@@ -62,7 +62,7 @@ public:
     // What the delegate reaches outside itself. Each service is its subsystem's own or, until that
     // subsystem exists, its stand-in; tests hand in fakes.
     struct Services {
-        std::function<TimePoint()> clock = [] { return std::chrono::system_clock::now(); };
+        std::function<TimePoint()> clock = [] { return WallClock::now(); };
         std::function<std::unique_ptr<HotKeyBackend>()> hotKeyBackend = &GlobalHotKeyManager::systemBackend;
         std::function<RemoteManager&()> remoteManager = &RemoteManager::shared;
         std::function<PanelWindowController(AppState& appState)> makePanelWindowController =

@@ -136,7 +136,7 @@ public:
 
     // `statusClock` is the engine's and the store's now; `doneRecordLog` is kept only while the
     // private done record is switched on. Starts nothing.
-    explicit AppState(std::function<TimePoint()> statusClock = [] { return std::chrono::system_clock::now(); },
+    explicit AppState(std::function<TimePoint()> statusClock = [] { return WallClock::now(); },
                       std::shared_ptr<DoneRecordLog> doneRecordLog = nullptr, QObject* parent = nullptr);
     ~AppState() override;
     AppState(const AppState&) = delete;

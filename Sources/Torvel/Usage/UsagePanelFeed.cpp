@@ -19,7 +19,7 @@ UsageSelection seeded(UsageSelection selection, const std::vector<UsageCandidate
 } // namespace
 
 UsagePanelFeed::UsagePanelFeed(QObject* parent, Clock clock)
-    : QObject(parent), clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
+    : QObject(parent), clock(clock ? std::move(clock) : Clock([] { return WallClock::now(); })) {}
 
 UsagePanelFeed& UsagePanelFeed::shared() {
     static auto* feed = [] {

@@ -7,26 +7,27 @@ namespace torvel::UsageNumbers {
 
 namespace {
 
-using Nanoseconds = std::chrono::nanoseconds;
-static_assert(std::is_same_v<TimePoint::duration, Nanoseconds>, "the clock counts nanoseconds");
+using Ticks = TimePoint::duration;
+static_assert(TimePoint::period::num == 1, "the clock counts fractions of a second");
+constexpr std::int64_t ticksPerSecond = TimePoint::period::den;
 
 // Whole units, then the fraction: exact for whole numbers, which is what the files hold.
-std::optional<TimePoint> instant(double count, std::int64_t nanosecondsPerUnit) {
+std::optional<TimePoint> instant(double count, std::int64_t ticksPerUnit) {
     if (!std::isfinite(count)) return std::nullopt;
-    // Keep clear of the 64-bit nanosecond limit (about 292 years either side of 1970).
-    const double limit = 9.2e18 / static_cast<double>(nanosecondsPerUnit);
+    // Keep clear of the 64-bit tick limit.
+    const double limit = 9.2e18 / static_cast<double>(ticksPerUnit);
     if (std::fabs(count) >= limit) return std::nullopt;
     const double whole = std::trunc(count);
-    const auto fraction = static_cast<std::int64_t>(std::llround((count - whole) * static_cast<double>(nanosecondsPerUnit)));
-    return TimePoint(Nanoseconds(static_cast<std::int64_t>(whole) * nanosecondsPerUnit + fraction));
+    const auto fraction = static_cast<std::int64_t>(std::llround((count - whole) * static_cast<double>(ticksPerUnit)));
+    return TimePoint(Ticks(static_cast<std::int64_t>(whole) * ticksPerUnit + fraction));
 }
 
-std::int64_t roundedCount(TimePoint instant, std::int64_t nanosecondsPerUnit) {
-    const std::int64_t nanoseconds = instant.time_since_epoch().count();
-    std::int64_t units = nanoseconds / nanosecondsPerUnit;
-    const std::int64_t rest = nanoseconds % nanosecondsPerUnit;
-    if (rest * 2 >= nanosecondsPerUnit) ++units;
-    if (rest * 2 <= -nanosecondsPerUnit) --units;
+std::int64_t roundedCount(TimePoint instant, std::int64_t ticksPerUnit) {
+    const std::int64_t ticks = instant.time_since_epoch().count();
+    std::int64_t units = ticks / ticksPerUnit;
+    const std::int64_t rest = ticks % ticksPerUnit;
+    if (rest * 2 >= ticksPerUnit) ++units;
+    if (rest * 2 <= -ticksPerUnit) --units;
     return units;
 }
 
@@ -39,12 +40,12 @@ std::optional<std::int64_t> rounded(double value) {
     return static_cast<std::int64_t>(nearest);
 }
 
-std::optional<TimePoint> instantFromSeconds(double seconds) { return instant(seconds, 1'000'000'000); }
+std::optional<TimePoint> instantFromSeconds(double seconds) { return instant(seconds, ticksPerSecond); }
 
-std::optional<TimePoint> instantFromMilliseconds(double milliseconds) { return instant(milliseconds, 1'000'000); }
+std::optional<TimePoint> instantFromMilliseconds(double milliseconds) { return instant(milliseconds, ticksPerSecond / 1000); }
 
-std::int64_t roundedSeconds(TimePoint instant) { return roundedCount(instant, 1'000'000'000); }
+std::int64_t roundedSeconds(TimePoint instant) { return roundedCount(instant, ticksPerSecond); }
 
-std::int64_t roundedMilliseconds(TimePoint instant) { return roundedCount(instant, 1'000'000); }
+std::int64_t roundedMilliseconds(TimePoint instant) { return roundedCount(instant, ticksPerSecond / 1000); }
 
 } // namespace torvel::UsageNumbers

@@ -32,7 +32,7 @@ std::optional<TimePoint> millisecondsSince1970(const JSON* value) {
     const double milliseconds = value->get<double>();
     if (!std::isfinite(milliseconds) || !(milliseconds > 0)) return std::nullopt;
     const double seconds = milliseconds / 1000;
-    // Beyond the year 2262 a nanosecond count overflows; such a start is as late as time goes.
+    // No process starts past the year 2262; such a start is as late as time goes.
     if (!(seconds < 9.2e9)) return TimePoint::max();
     return timePointFromSecondsSince1970(seconds);
 }

@@ -220,7 +220,7 @@ ReadOutcome readFile(const std::string& path, std::string& contents) {
 // Keeps the damaged file under a name of its own before a fresh one replaces it. Never
 // replaces an earlier kept copy.
 bool keepAside(const std::string& path) {
-    std::string stamp = ISO8601::format(std::chrono::system_clock::now());
+    std::string stamp = ISO8601::format(WallClock::now());
     std::erase(stamp, ':');
     const std::string base = path + ".corrupt-" + stamp;
     const auto kept = [](const std::string& aside) {

@@ -1,12 +1,16 @@
 #include "TorvelCore/Support/ISO8601.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 namespace torvel::ISO8601 {
 
 std::string format(TimePoint t) {
-    const std::time_t whole = static_cast<std::time_t>(splitSinceEpoch(t).seconds);
+    // Outside the years a four-digit field holds, the nearest instant it can write stands in.
+    constexpr std::int64_t firstSecond = -62'167'219'200;   // 0000-01-01T00:00:00Z
+    constexpr std::int64_t lastSecond = 253'402'300'799;    // 9999-12-31T23:59:59Z
+    const std::time_t whole = static_cast<std::time_t>(std::clamp(splitSinceEpoch(t).seconds, firstSecond, lastSecond));
     std::tm parts{};
     gmtime_r(&whole, &parts);
     char buffer[64];

@@ -14,7 +14,7 @@ struct TorvelClock {
     explicit TorvelClock(std::function<TimePoint()> read) : read(std::move(read)) {}
 
     static const TorvelClock& system() {
-        static const TorvelClock clock([] { return std::chrono::system_clock::now(); });
+        static const TorvelClock clock([] { return WallClock::now(); });
         return clock;
     }
 

@@ -170,7 +170,7 @@ void JSONLTailer::attachOnQueue(const std::string& sessionId, const std::string&
 }
 
 void JSONLTailer::seedCodex(Watch& watch, std::int64_t size, std::optional<CodexPermissionAsk>& chosen) {
-    const TimePoint now = std::chrono::system_clock::now();
+    const TimePoint now = WallClock::now();
     std::optional<ScanResult> seed = codexSeedScan(watch.fd, size);
     if (!seed) return;
     CodexPermissionAskCarry carry = seed->finalPermissionCarry;

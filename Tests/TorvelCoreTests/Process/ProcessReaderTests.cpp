@@ -219,7 +219,7 @@ TEST(ProcessReader, readsThisTestsOwnProcess) {
     EXPECT_EQ(reader.startTime(self), started);
     EXPECT_EQ(ProcessReader().startTime(self), started);
     EXPECT_EQ(started->time_since_epoch() % std::chrono::seconds(1), TimePoint::duration::zero());
-    const auto now = std::chrono::system_clock::now();
+    const auto now = WallClock::now();
     EXPECT_LE(*started, now);
     EXPECT_GT(*started, now - std::chrono::hours(24 * 7));
 

@@ -71,7 +71,7 @@ protected:
 };
 
 TimePoint fractionalDate() {
-    return *ISO8601::parse("2025-01-31T09:05:00Z") + std::chrono::nanoseconds(123456789);
+    return *ISO8601::parse("2025-01-31T09:05:00Z") + std::chrono::microseconds(123456);
 }
 
 } // namespace
@@ -126,16 +126,23 @@ TEST_F(UserDefaultsTest, keepsEveryKindOfValueThroughTheFile) {
     EXPECT_TRUE(std::isnan(*nan->as<double>()));
 }
 
-TEST_F(UserDefaultsTest, datesBeyondTheTimeTypeReadAsItsLimits) {
+TEST_F(UserDefaultsTest, datesOfEveryYearTheFileCanHoldAreWrittenBackAsTheyWereRead) {
     std::filesystem::create_directories(folder + "/defaults");
-    writeFile(path, R"({"far": {"$date": "9999-12-31T23:59:59Z"}, "first": {"$date": "0001-01-01T00:00:00Z"},
-        "justAfterTheLimit": {"$date": "1677-09-21T00:12:43.145224193Z"},
-        "farWithFraction": {"$date": "9999-12-31T23:59:59.5Z"}})");
+    const std::string stored = R"({"far": {"$date": "9999-12-31T23:59:59Z"}, "first": {"$date": "0001-01-01T00:00:00Z"},
+        "farWithFraction": {"$date": "9999-12-31T23:59:59.5Z"}, "micro": {"$date": "1677-09-21T00:12:43.145224Z"}})";
+    writeFile(path, stored);
     const auto defaults = UserDefaults::atFilePath(path);
-    EXPECT_EQ(defaults->dateForKey("far"), TimePoint::max());
+    EXPECT_EQ(defaults->dateForKey("far"), ISO8601::parse("9999-12-31T23:59:59Z"));
     EXPECT_EQ(defaults->dateForKey("first"), distantPast());
-    EXPECT_EQ(defaults->dateForKey("justAfterTheLimit"), distantPast() + std::chrono::nanoseconds(1));
-    EXPECT_EQ(defaults->dateForKey("farWithFraction"), TimePoint::max());
+    EXPECT_EQ(defaults->dateForKey("farWithFraction"), *ISO8601::parse("9999-12-31T23:59:59Z") + std::chrono::milliseconds(500));
+    EXPECT_EQ(defaults->dateForKey("micro"), *ISO8601::parse("1677-09-21T00:12:43Z") + std::chrono::microseconds(145224));
+
+    defaults->set(true, "touch");   // any write saves every date again
+    const auto written = JSON::parse(contentsOf(path));
+    EXPECT_EQ(written["far"]["$date"], "9999-12-31T23:59:59Z");
+    EXPECT_EQ(written["first"]["$date"], "0001-01-01T00:00:00Z");
+    EXPECT_EQ(written["farWithFraction"]["$date"], "9999-12-31T23:59:59.5Z");
+    EXPECT_EQ(written["micro"]["$date"], "1677-09-21T00:12:43.145224Z");
 }
 
 TEST_F(UserDefaultsTest, typedGettersKeepKindsApart) {

@@ -34,9 +34,8 @@ TEST(StoredRecordReader, treatsNullAsAbsentAndAWrongValueAsAFailedRecord) {
          [](StoredRecordReader& r) { EXPECT_EQ(r.requiredDate("date"), ISO8601::parse("2025-03-01T09:15:02Z")); },
          true},
         {"text that is no date", [](StoredRecordReader& r) { r.optionalDate("text"); }, false},
-        // A required date the time type cannot hold keeps its record, at the type's limit.
-        {"date beyond the time type",
-         [](StoredRecordReader& r) { EXPECT_EQ(r.requiredDate("far"), TimePoint::max()); }, true},
+        {"date of the last year four digits hold",
+         [](StoredRecordReader& r) { EXPECT_EQ(r.requiredDate("far"), ISO8601::parse("9999-12-31T23:59:59Z")); }, true},
         {"case name",
          [](StoredRecordReader& r) {
              EXPECT_EQ(r.optionalRaw<ProgressOutcome>("outcome"), ProgressOutcome::stopped);

@@ -124,41 +124,45 @@ TEST(ISO8601, writesWholeSecondsAndReadsOnlyThatForm) {
     EXPECT_FALSE(ISO8601::parse("2025-01-31 09:05:00Z"));
 }
 
-TEST(ISO8601, datesBeyondTheTimeTypeSaturateAtItsEnds) {
+TEST(ISO8601, datesOfEveryFourDigitYearAreHeldExactly) {
     struct Case {
         const char* text;
         std::int64_t seconds;
         TimePoint expected;
     };
     const Case cases[] = {
-        {"9999-12-31T23:59:59Z", 253'402'300'799, TimePoint::max()},
-        {"2262-04-11T23:47:17Z", 9'223'372'037, TimePoint::max()},
-        {"2262-04-11T23:47:16Z", 9'223'372'036, TimePoint(std::chrono::seconds(9'223'372'036))},
-        {"1677-09-21T00:12:44Z", -9'223'372'036, TimePoint(std::chrono::seconds(-9'223'372'036))},
-        {"1677-09-21T00:12:43Z", -9'223'372'037, TimePoint::min()},
-        {"0001-01-01T00:00:00Z", -62'135'596'800, TimePoint::min()},
+        {"9999-12-31T23:59:59Z", 253'402'300'799, TimePoint(std::chrono::seconds(253'402'300'799))},
+        {"2262-04-11T23:47:17Z", 9'223'372'037, TimePoint(std::chrono::seconds(9'223'372'037))},
+        {"1677-09-21T00:12:43Z", -9'223'372'037, TimePoint(std::chrono::seconds(-9'223'372'037))},
+        {"0001-01-01T00:00:00Z", -62'135'596'800, TimePoint(std::chrono::seconds(-62'135'596'800))},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ISO8601::parseSecondsSince1970(c.text), c.seconds) << c.text;
         EXPECT_EQ(ISO8601::parse(c.text), c.expected) << c.text;
     }
-    // The ends write as themselves, so a saturated date is saved as the limit it read as.
-    EXPECT_EQ(ISO8601::format(TimePoint::max()), "2262-04-11T23:47:16Z");
-    EXPECT_EQ(ISO8601::format(TimePoint::min()), "1677-09-21T00:12:43Z");
-    EXPECT_EQ(ISO8601::parse(ISO8601::format(TimePoint::max())), TimePoint(std::chrono::seconds(9'223'372'036)));
+    // Every date four digits can write reads back as itself; beyond them the nearest one is written.
+    for (const char* text : {"9999-12-31T23:59:59Z", "0001-01-01T00:00:00Z", "0000-01-01T00:00:00Z"}) {
+        EXPECT_EQ(ISO8601::format(*ISO8601::parse(text)), text);
+    }
+    EXPECT_EQ(ISO8601::parse("0001-01-01T00:00:00Z"), distantPast());
+    EXPECT_EQ(ISO8601::format(TimePoint::max()), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(ISO8601::format(TimePoint::min()), "0000-01-01T00:00:00Z");
 }
 
 TEST(Time, theTypesEndsConvertWithoutOverflow) {
-    EXPECT_DOUBLE_EQ(secondsSince1970(distantPast()), -9'223'372'036.854775808);
-    EXPECT_DOUBLE_EQ(secondsSince1970(TimePoint::max()), 9'223'372'036.854775807);
-    EXPECT_EQ(splitSinceEpoch(distantPast()).seconds, -9'223'372'037);
-    EXPECT_EQ(splitSinceEpoch(distantPast()).nanoseconds, 145'224'192);
-    EXPECT_DOUBLE_EQ(secondsBetween(distantPast(), TimePoint::max()), 2 * 9'223'372'036.854775807);
-    EXPECT_EQ(saturatingTimePoint(-9'223'372'037, 145'224'192), distantPast());
-    EXPECT_EQ(saturatingTimePoint(-9'223'372'037, 145'224'191), distantPast());
-    EXPECT_EQ(saturatingTimePoint(-9'223'372'037, 145'224'193), distantPast() + std::chrono::nanoseconds(1));
-    EXPECT_EQ(saturatingTimePoint(9'223'372'036, 854'775'808), TimePoint::max());
-    EXPECT_EQ(saturatingTimePoint(1, 5), TimePoint(std::chrono::nanoseconds(1'000'000'005)));
+    EXPECT_DOUBLE_EQ(secondsSince1970(TimePoint::min()), -9'223'372'036'854.775808);
+    EXPECT_DOUBLE_EQ(secondsSince1970(TimePoint::max()), 9'223'372'036'854.775807);
+    EXPECT_EQ(splitSinceEpoch(TimePoint::min()).seconds, -9'223'372'036'855);
+    EXPECT_EQ(splitSinceEpoch(TimePoint::min()).nanoseconds, 224'192'000);
+    EXPECT_DOUBLE_EQ(secondsBetween(TimePoint::min(), TimePoint::max()), 2 * 9'223'372'036'854.775807);
+    EXPECT_EQ(saturatingTimePoint(-9'223'372'036'855, 224'192'000), TimePoint::min());
+    EXPECT_EQ(saturatingTimePoint(-9'223'372'036'855, 224'191'999), TimePoint::min());
+    EXPECT_EQ(saturatingTimePoint(-9'223'372'036'855, 224'193'000), TimePoint::min() + std::chrono::microseconds(1));
+    EXPECT_EQ(saturatingTimePoint(9'223'372'036'854, 775'808'000), TimePoint::max());
+    // Nanoseconds round down to the microsecond, on either side of 1970.
+    EXPECT_EQ(saturatingTimePoint(1, 5'999), TimePoint(std::chrono::microseconds(1'000'005)));
+    EXPECT_EQ(saturatingTimePoint(-1, 5'999), TimePoint(std::chrono::microseconds(-999'995)));
+    EXPECT_EQ(saturatingTimePoint(0, -1), TimePoint(std::chrono::microseconds(-1)));
 }
 
 TEST(Time, givesTheNearestSecondsForSubSecondTimes) {

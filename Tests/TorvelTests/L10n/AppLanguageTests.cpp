@@ -41,7 +41,7 @@ protected:
 
 TEST_F(AppLanguage, panelWordingAndTrayMenuFollowTheChosenLanguage) {
     settings.defaults->set(true, "hideWhenNoSession");
-    const auto now = std::chrono::system_clock::now();
+    const auto now = WallClock::now();
     SessionSummary summary;
     summary.activeSessionCount = 4;
     const L10nPanelStrings followingTheApp;

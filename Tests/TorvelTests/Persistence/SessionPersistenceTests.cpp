@@ -597,18 +597,18 @@ TEST_F(SessionPersistenceTest, aFileThatDoesNotDecodeWholeKeepsItsGoodRecordsAnd
                                                "sessions.json.bad-2025-03-01T091502Z-1"}));
 }
 
-TEST_F(SessionPersistenceTest, datesBeyondTheTimeTypeKeepTheirCardAtTheTypesLimits) {
+TEST_F(SessionPersistenceTest, datesOfTheFirstAndLastYearAreSavedAsTheyWereRead) {
     writeFile(sessionsFile(),
               R"([{"sessionId":"far","source":"claude","startTime":"9999-12-31T23:59:59Z","lastActivity":"0001-01-01T00:00:00Z"}])");
     const std::vector<PersistedSession> loaded = SessionPersistence::load(fixedClock());
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0].startTime, TimePoint::max());
+    EXPECT_EQ(loaded[0].startTime, ISO8601::parse("9999-12-31T23:59:59Z"));
     EXPECT_EQ(loaded[0].lastActivity, distantPast());
     EXPECT_EQ(entries(sessionsFolder()), std::vector<std::string>{"sessions.json"});
 
     const JSON saved = loaded[0].toJSON();
-    EXPECT_EQ(saved.at("startTime"), "2262-04-11T23:47:16Z");
-    EXPECT_EQ(saved.at("lastActivity"), "1677-09-21T00:12:43Z");
+    EXPECT_EQ(saved.at("startTime"), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(saved.at("lastActivity"), "0001-01-01T00:00:00Z");
 }
 
 TEST_F(SessionPersistenceTest, aFailedSaveIsLoggedWithItsReasonAndLeavesTheOldFile) {

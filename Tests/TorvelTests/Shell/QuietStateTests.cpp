@@ -29,7 +29,7 @@ TimePoint localTime(int hour, int minute) {
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+    return TimePoint(std::chrono::seconds(std::mktime(&local)));
 }
 
 Bytes bytes(std::string_view text) {

@@ -507,7 +507,7 @@ TEST(AgentSessionFiles, copilotLogsNameTheirFolderAndModel) {
 TEST(AgentSessionFiles, cursorTranscriptsGiveTheLastMessagesOfTheNewestConversation) {
     testing::HookServerTestEnvironment environment;
     const std::string folder = environment.file("agent-transcripts");
-    const TimePoint now = std::chrono::system_clock::now();
+    const TimePoint now = WallClock::now();
     writeFile(folder + "/aaa/aaa.jsonl", "{}\n", addingSeconds(now, -30));
     writeFile(folder + "/bbb/bbb.jsonl", "{}\n", addingSeconds(now, -5));
     writeFile(folder + "/bbb/notes.txt", "", now);

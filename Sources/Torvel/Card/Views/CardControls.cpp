@@ -73,11 +73,11 @@ bool CardControls::reminderIsTomorrow(const QString& hour, const QString& minute
                                       int dayOffset) const {
     return ReminderTimePopover::isTomorrow(hour.toStdString(), minute.toStdString(),
                                            twelveHourClock ? std::optional<bool>(isPM) : std::nullopt, dayOffset,
-                                           std::chrono::system_clock::now());
+                                           WallClock::now());
 }
 
 QStringList CardControls::reminderDayLabels(bool spoken) const {
-    return ReminderDayChoices::labels(std::chrono::system_clock::now(), UsageTimeContext::live(L10nPanelStrings()),
+    return ReminderDayChoices::labels(WallClock::now(), UsageTimeContext::live(L10nPanelStrings()),
                                       text("remind_pop_today"), text("remind_pop_tomorrow"), spoken);
 }
 
@@ -91,7 +91,7 @@ QString CardControls::meridiem(bool isPM) const {
 }
 
 QVariantMap CardControls::reminderSeed(bool twelveHourClock) const {
-    const ReminderTimePopover::Seed seed = ReminderTimePopover::seed(std::chrono::system_clock::now(), twelveHourClock);
+    const ReminderTimePopover::Seed seed = ReminderTimePopover::seed(WallClock::now(), twelveHourClock);
     return {{QStringLiteral("hour"), QString::fromStdString(seed.hour)},
             {QStringLiteral("minute"), QString::fromStdString(seed.minute)},
             {QStringLiteral("isPM"), seed.isPM},

@@ -35,7 +35,7 @@ ConversationPreviewCenter& ConversationPreviewCenter::shared() {
 
 ConversationPreviewCenter::ConversationPreviewCenter(QObject* parent)
     : QObject(parent),
-      now([] { return std::chrono::system_clock::now(); }),
+      now([] { return WallClock::now(); }),
       animatesReveal([] { return !MotionPreference::shared().reduceMotion(); }),
       scheduleSettle(mainQueue(this)),
       schedule(mainQueue(this)),

@@ -20,7 +20,7 @@ public:
         timer.setTimerType(Qt::PreciseTimer);
     }
 
-    TimePoint now() const override { return std::chrono::system_clock::now(); }
+    TimePoint now() const override { return WallClock::now(); }
 
     void arm(double seconds, std::function<void()> action) override {
         cancel();

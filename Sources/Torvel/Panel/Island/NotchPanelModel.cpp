@@ -193,7 +193,7 @@ void NotchPanelModel::rebuildUsage() {
     inputs.usageShowsUsed = SettingsStore::defaults()->boolForKey("usageShowsUsed");
     inputs.readingPending = readings.readingPending;
     inputs.loginNotices = readings.loginNotices;
-    inputs.now = inputs.expanded ? std::chrono::system_clock::now() : TimePoint{};
+    inputs.now = inputs.expanded ? WallClock::now() : TimePoint{};
     inputs.openDetailsAccount = readings.openDetailsAccount;
     const L10nPanelStrings strings;
     if (inputs.expanded) inputs.timeContext = UsageTimeContext::live(strings);
@@ -303,7 +303,7 @@ void NotchPanelModel::followDisplayedTool() {
 
 // ----- what the island reads
 
-PillDisplay NotchPanelModel::pill() const { return appState.collapsedPill(std::chrono::system_clock::now()); }
+PillDisplay NotchPanelModel::pill() const { return appState.collapsedPill(WallClock::now()); }
 
 std::optional<std::string> NotchPanelModel::displaySessionKey() const {
     std::optional<std::string> candidate = appState.rotatingSessionId();
@@ -418,7 +418,7 @@ QString NotchPanelModel::sessionCountSpoken() const {
 bool NotchPanelModel::countInNeedsYouTone() const { return pill().tone == PillTone::needsYou; }
 
 bool NotchPanelModel::inQuietHours() const {
-    return soundEnabled() && QuietState::hoursActive(*SettingsStore::defaults(), std::chrono::system_clock::now());
+    return soundEnabled() && QuietState::hoursActive(*SettingsStore::defaults(), WallClock::now());
 }
 
 bool NotchPanelModel::glanceCompletionActive() const { return appState.glanceCompletionActive(); }

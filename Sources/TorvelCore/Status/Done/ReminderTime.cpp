@@ -14,7 +14,7 @@ std::optional<TimePoint> localMoment(std::tm day, int addDays, int hour, int min
     day.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&day);
     if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(seconds);
+    return TimePoint(std::chrono::seconds(seconds));
 }
 
 } // namespace

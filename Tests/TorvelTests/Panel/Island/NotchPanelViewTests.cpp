@@ -82,7 +82,7 @@ protected:
             meter.accountKey = "uuid-" + email;
             meter.email = email;
             // The usage area reads the wall clock, not the store's.
-            const TimePoint wall = std::chrono::system_clock::now();
+            const TimePoint wall = WallClock::now();
             meter.windows = RateWindows{RateWindow{fiveHour, wall + std::chrono::hours(2), 300},
                                         RateWindow{week, wall + std::chrono::hours(49), 10080}};
             meter.fetchedAt = wall - std::chrono::minutes(1);
