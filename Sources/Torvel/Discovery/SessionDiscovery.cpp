@@ -9,6 +9,7 @@ SessionDiscovery SessionDiscovery::standIn() {
     discovery.requestScan = [] { logStandInOnce("session discovery"); };
     discovery.startProjectsWatcher = [] { logStandInOnce("projects watcher"); };
     discovery.tearDownProjectsWatcher = [] {};
+    discovery.landsAtOnce = true;
     return discovery;
 }
 

@@ -10,6 +10,8 @@ struct SessionDiscovery {
     std::function<void()> requestScan;
     std::function<void()> startProjectsWatcher;
     std::function<void()> tearDownProjectsWatcher;
+    // The stand-in's scan finds nothing and has landed as soon as it was asked for.
+    bool landsAtOnce = false;
 
     // Until discovery exists only hook events make cards.
     static SessionDiscovery standIn();

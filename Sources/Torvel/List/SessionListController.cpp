@@ -11,6 +11,7 @@
 #include "Torvel/L10n/LocalizedCase.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Panel/Motion/NotchAnimation.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
@@ -26,7 +27,6 @@
 #include "TorvelCore/List/PlateCoolingLook.h"
 #include "TorvelCore/Organization/Presentation/ElapsedLabel.h"
 #include "TorvelCore/Organization/Grouping/PanelCollapseStore.h"
-#include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
 #include "TorvelCore/Organization/Tabs/PanelTab.h"
 #include "TorvelCore/Organization/Tabs/TabLens.h"
@@ -310,7 +310,7 @@ void SessionListController::rebuild() {
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
     input.justDoneFrozenOrders = justDone.frozenOrders();
-    const std::vector<std::string> pinnedWorkspaces = PanelPinsStore::list(PanelPinsStore::workspacesKey, defaults);
+    const std::vector<std::string>& pinnedWorkspaces = store->arrangement().pins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
     input.engagedCardIds = store->engagedCardIds();
     input.limitFilterActive = store->limitFilterActive();
@@ -757,11 +757,10 @@ void SessionListController::toggleCollapsed(const QString& label) {
     if (section->kind == SectionKind::needsYou || section->kind == SectionKind::justDone) return;
     // The release that ends a group drag lands on its header; it is no fold.
     if (dragInProgressValue || dragController->justDropped()) return;
-    std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
-    if (std::holds_alternative<PanelOrganizationStore::StoreError>(
-            PanelOrganizationStore::loadOrMigrate(*defaults, OrganizationMigrationInput{}))) {
-        return;
-    }
+    AppState* target = store();
+    if (!target) return;
+    std::shared_ptr<UserDefaults> defaults = target->panelProjectRuntime().defaults;
+    if (!target->ensurePanelOrganization(*defaults)) return;
     if (!collapsed.erase(key)) collapsed.insert(key);
     PanelCollapseStore::toggle(key, *defaults);
     scheduleRebuild();
@@ -919,15 +918,13 @@ double SessionListController::edgeScroll(double pointerY) {
 }
 
 void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, bool announce) {
-    std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
-    const std::variant<OrganizationEnvelope, PanelOrganizationStore::StoreError> before =
-        PanelOrganizationStore::loadOrMigrate(*defaults, OrganizationMigrationInput{});
-    if (const OrganizationEnvelope* document = std::get_if<OrganizationEnvelope>(&before)) {
+    AppState* store = storeValue.data();
+    if (!store) return;
+    std::shared_ptr<UserDefaults> defaults = store->panelProjectRuntime().defaults;
+    if (const std::optional<OrganizationEnvelope> document = store->ensurePanelOrganization(*defaults)) {
         const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
-        if (AppState* store = storeValue.data()) {
-            if (receipt) store->offerArrangeUndo(*receipt, *document, announce);
-            store->arrangement().reload();
-        }
+        if (receipt) store->offerArrangeUndo(*receipt, *document, announce);
+        store->arrangement().reload();
     }
     scheduleRebuild();
 }

@@ -76,64 +76,16 @@ void PanelArrangement::reload() {
     Q_EMIT organizationChanged();
 }
 
-PanelOrganizationInventory PanelArrangement::computedInventory() const {
-    // Until project identities are read, a card's project group is its folder's, as the grouping
-    // draws it. The available groups are the groups drawn over every card and every card's
-    // project group, which stays while one of its cards was moved elsewhere.
-    PanelOrganizationInventory inventory;
-    for (const auto& [id, session] : host.sessions()) {
-        inventory.conversationKeys.emplace_hint(inventory.conversationKeys.end(), id,
-                                                cardConversationIdentity(id, session).storageKey());
-        if (session.source == "cowork" || session.source == "claudechat") continue;
-        if (std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd)) {
-            inventory.availableGroups.insert(*folder);
-            inventory.automaticHomes.emplace_hint(inventory.automaticHomes.end(), id, *folder);
-        }
-    }
-    const PanelGroups drawn = panelGroups({});
-    for (const PanelGroup& group : drawn.groups) inventory.availableGroups.insert(group.header);
-    return inventory;
-}
-
-std::size_t PanelArrangement::inventoryFingerprint() const {
-    std::size_t seed = std::hash<std::uint64_t>{}(revisionValue);
-    auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-    const std::hash<std::string> text;
-    for (const std::string& label : heldGroupsValue) mix(text(label));
-    for (const auto& [id, session] : host.sessions()) {
-        mix(text(id));
-        mix(text(session.source));
-        mix(text(session.cwd.value_or("")));
-        mix(text(session.providerSessionId.value_or("")));
-        mix(text(session.remoteHostId.value_or("")));
-        mix(static_cast<std::size_t>(session.archived) * 2 + (session.status == AgentActivity::needsInput));
-    }
-    return seed;
-}
-
-const PanelOrganizationInventory& PanelArrangement::inventory() const {
-    const std::size_t fingerprint = inventoryFingerprint();
-    if (inventoryFor != fingerprint) {
-        inventoryValue = computedInventory();
-        inventoryFor = fingerprint;
-    }
-    return inventoryValue;
-}
-
-void PanelArrangement::refreshProjectAffinity() {
-    inventoryFor.reset();
-    setInventory(PanelOrganizationInventory(inventory()));
-}
-
 void PanelArrangement::setInventory(PanelOrganizationInventory inventory) {
+    if (inventory == inventoryValue) return;
     inventoryValue = std::move(inventory);
-    inventoryFor = inventoryFingerprint();
     if (!heldGroupsValue.empty()) {
         std::set<std::string> kept;
         std::set_intersection(heldGroupsValue.begin(), heldGroupsValue.end(), inventoryValue.availableGroups.begin(),
                               inventoryValue.availableGroups.end(), std::inserter(kept, kept.end()));
-        setHeldGroups(std::move(kept));
+        heldGroupsValue = std::move(kept);
     }
+    Q_EMIT organizationChanged();
 }
 
 std::optional<std::string> PanelArrangement::naturalGroupLabel(const std::string& sessionId) const {
@@ -181,7 +133,6 @@ PanelGroups PanelArrangement::panelGroups(const Sessions& sessions, const std::s
     Sessions shown;
     PanelIdTexts pinKeys;
     PanelIdTexts conversationKeys;
-    PanelIdTexts homes;
     for (const auto& [id, session] : sessions) {
         if (session.archived && session.status != AgentActivity::needsInput) continue;
         if (hidden.contains(id)) continue;
@@ -190,15 +141,12 @@ PanelGroups PanelArrangement::panelGroups(const Sessions& sessions, const std::s
         pinKeys.emplace_hint(pinKeys.end(), id,
                              cardPinKey(id, session, pane ? std::optional<std::string_view>(*pane) : std::nullopt));
         conversationKeys.emplace_hint(conversationKeys.end(), id, cardConversationIdentity(id, session).storageKey());
-        if (session.source == "cowork" || session.source == "claudechat") continue;
-        if (std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd)) {
-            homes.emplace_hint(homes.end(), id, *folder);
-        }
     }
     const PanelIdTexts workspaces =
         inventoryValue.structuralLabels.empty() ? host.workspaceLabels() : inventoryValue.structuralLabels;
     return derivePanelGroups(shown, workspaces, pinsValue, pinKeys, host.cooling(), groupOrderValue, cardOrderValue,
-                             cardHomesValue, conversationKeys, conversationKeys, homes, inventoryValue.availableGroups,
+                             cardHomesValue, conversationKeys, conversationKeys, inventoryValue.automaticHomes,
+                             inventoryValue.availableGroups,
                              heldGroupsValue);
 }
 
@@ -208,15 +156,8 @@ PanelGroups PanelArrangement::panelGroups(const std::set<std::string>& hidden) c
 
 // ----- Placement actions -----
 
-std::optional<OrganizationEnvelope> PanelArrangement::ensureDocument() const {
-    std::variant<OrganizationEnvelope, PanelOrganizationStore::StoreError> document =
-        PanelOrganizationStore::loadOrMigrate(*host.defaults(), OrganizationMigrationInput{});
-    if (OrganizationEnvelope* ready = std::get_if<OrganizationEnvelope>(&document)) return std::move(*ready);
-    return std::nullopt;
-}
-
 void PanelArrangement::togglePinnedWorkspace(const std::string& label) {
-    if (!ensureDocument()) return;
+    if (!host.ensureOrganization()) return;
     const std::shared_ptr<UserDefaults> defaults = host.defaults();
     PanelPinsStore::toggle(label, PanelPinsStore::workspacesKey, *defaults);
     reload();
@@ -270,7 +211,7 @@ std::optional<std::string> PanelArrangement::naturalGroupTitle(const std::string
 void PanelArrangement::releaseCardHome(const std::string& sessionId) {
     const std::optional<Card> found = card(sessionId);
     if (!found || asksForTheUser(*found->session) || !found->session->openPrompts.empty()) return;
-    const std::optional<OrganizationEnvelope> before = ensureDocument();
+    const std::optional<OrganizationEnvelope> before = host.ensureOrganization();
     if (!before) return;
     const std::string* homeGroup = entry(before->homes, found->key);
     if (!homeGroup) return;
@@ -298,7 +239,7 @@ void PanelArrangement::releaseCardHome(const std::string& sessionId) {
 }
 
 void PanelArrangement::moveConversation(const std::string& sessionId, const std::string& to) {
-    refreshProjectAffinity();
+    host.refreshProjectAffinity();
     const std::optional<Card> found = card(sessionId);
     if (!found || !found->natural) return;
     MoveActions::CardMove move;
@@ -310,7 +251,7 @@ void PanelArrangement::moveConversation(const std::string& sessionId, const std:
 }
 
 std::vector<PanelConversationDestination> PanelArrangement::conversationMoveDestinations(const std::string& sessionId) {
-    refreshProjectAffinity();
+    host.refreshProjectAffinity();
     if (!movable(sessionId)) return {};
     const std::string current = currentGroup(*card(sessionId), cardHomesValue.byKey);
     struct Seated {
@@ -334,9 +275,9 @@ std::vector<PanelConversationDestination> PanelArrangement::conversationMoveDest
 }
 
 void PanelArrangement::moveCard(const MoveActions::CardMove& request, bool announce) {
-    refreshProjectAffinity();
+    host.refreshProjectAffinity();
     if (!movable(request.sessionId)) return;
-    const std::optional<OrganizationEnvelope> before = ensureDocument();
+    const std::optional<OrganizationEnvelope> before = host.ensureOrganization();
     if (!before) return;
     const Card moving = *card(request.sessionId);
     const std::string current = currentGroup(moving, before->homes);

@@ -9,6 +9,7 @@
 #include "TorvelCore/Organization/Grouping/PanelGroupOrder.h"
 #include "TorvelCore/Organization/Grouping/PanelGroups.h"
 #include "TorvelCore/Organization/Grouping/PanelPins.h"
+#include "TorvelCore/Organization/Projects/PanelOrganizationInventory.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -24,16 +25,6 @@
 #include <vector>
 
 namespace torvel {
-
-// The facts the project-affinity pass computes for the placement rules.
-struct PanelOrganizationInventory {
-    std::map<std::string, std::string> conversationKeys;
-    std::map<std::string, std::string> automaticHomes;
-    std::map<std::string, std::string> structuralLabels;
-    std::set<std::string> availableGroups;
-
-    bool operator==(const PanelOrganizationInventory&) const = default;
-};
 
 // The store's half of the panel's arrangement: the in-memory copies of the user's pins, orders and
 // homes, the placement actions that change them (moves, pins, homes), which hand their undo
@@ -58,6 +49,10 @@ public:
         std::function<std::map<std::string, std::string>()> paneNames;
         // The frozen snapshots of just-answered cards still cooling on the plate.
         std::function<Sessions()> cooling = [] { return Sessions{}; };
+        // The project affinity pass, which publishes the inventory through `setInventory`.
+        std::function<void()> refreshProjectAffinity;
+        // The stored organisation, migrated first when missing; none when that failed.
+        std::function<std::optional<OrganizationEnvelope>()> ensureOrganization;
         // An arrangement was made from the organisation `before` it: the store's undo stack takes
         // its receipt.
         std::function<void(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce)>
@@ -71,15 +66,14 @@ public:
     const PanelGroupOrder& groupOrder() const { return groupOrderValue; }
     const PanelCardOrder& cardOrder() const { return cardOrderValue; }
     const PanelCardHomes& cardHomes() const { return cardHomesValue; }
-    // Worked out again when the cards or the organisation changed since it was last read.
-    const PanelOrganizationInventory& inventory() const;
+    // As the project affinity pass last published it.
+    const PanelOrganizationInventory& inventory() const { return inventoryValue; }
     std::uint64_t revision() const { return revisionValue; }
     const std::set<std::string>& heldGroups() const { return heldGroupsValue; }
 
     // Refreshes the copies from the stored organisation; the revision grows by one every time.
     void reload();
-    // Recomputes the inventory now; held groups that vanished stop being held.
-    void refreshProjectAffinity();
+    // Announces a different inventory; held groups that vanished from it stop being held.
     void setInventory(PanelOrganizationInventory inventory);
 
     // The group a card belongs to when the user has not moved it; none for an unknown card.
@@ -125,7 +119,8 @@ public:
     void releaseHeldGroups();
 
 Q_SIGNALS:
-    // The copies were reloaded or the held groups changed: the panel's groups may differ.
+    // The copies were reloaded, or the inventory or the held groups changed: the panel's groups
+    // may differ.
     void organizationChanged();
 
 private:
@@ -138,7 +133,6 @@ private:
     bool movable(const std::string& sessionId) const;
     void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
     std::string currentGroup(const Card& card, const std::map<std::string, std::string>& homes) const;
-    std::optional<OrganizationEnvelope> ensureDocument() const;
     std::string groupTitle(const std::string& label) const;
     void setHeldGroups(std::set<std::string> groups);
 
@@ -147,11 +141,7 @@ private:
     PanelGroupOrder groupOrderValue;
     PanelCardOrder cardOrderValue;
     PanelCardHomes cardHomesValue;
-    PanelOrganizationInventory computedInventory() const;
-    std::size_t inventoryFingerprint() const;
-
-    mutable PanelOrganizationInventory inventoryValue;
-    mutable std::optional<std::size_t> inventoryFor;
+    PanelOrganizationInventory inventoryValue;
     std::uint64_t revisionValue = 0;
     std::set<std::string> heldGroupsValue;
     std::vector<UserDefaults::Observation> observations;

@@ -1,6 +1,5 @@
 #include "Torvel/Organization/PanelOrganization.h"
 
-#include "Torvel/Shell/StandInLog.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
 #include "TorvelCore/Organization/Grouping/SessionPinKey.h"
@@ -11,8 +10,6 @@ namespace torvel {
 
 PanelOrganization PanelOrganization::make() {
     PanelOrganization organization;
-    organization.refreshProjectAffinity = [] { logStandInOnce("panel project affinity"); };
-    organization.invalidateProjectIdentity = [](const std::string&) { logStandInOnce("panel project identity"); };
     organization.doneSeal = [](const SessionSnapshot& session) { return sessionDoneSeal(session, session.gitFacts); };
     organization.pinnedSessionKeys = [] {
         return PanelPinsStore::list(PanelPinsStore::sessionsKey, *SettingsStore::defaults());

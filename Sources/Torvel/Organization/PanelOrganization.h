@@ -10,16 +10,11 @@
 
 namespace torvel {
 
-// What the store asks of the panel organisation: the project-affinity pass, the done seal of a
-// card, the user's pins and the pinned cards as the panel orders them. The pins and the plate
-// order are the core's rules; project affinity waits for the app side of the organisation.
+// What the store asks of the panel organisation: the done seal of a card, the user's pins and the
+// pinned cards as the panel orders them, all the core's rules.
 struct PanelOrganization {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
-    // Recomputes which project group each card belongs to.
-    std::function<void()> refreshProjectAffinity;
-    // Forgets the cached project identity of a folder, so that its cards are grouped anew.
-    std::function<void(const std::string& path)> invalidateProjectIdentity;
     // The done seal of a card over its own git facts; a card the user marked done is decided
     // by the store before this is asked.
     std::function<bool(const SessionSnapshot& session)> doneSeal;

@@ -16,6 +16,8 @@ void AppState::cleanupIdleSessions() {
     reminders.runReminderStep(statusEngine().clock()());
     prunePendingToolUses();
     refreshDerivedState(now());
+    // A pass with nothing new ends early, without the settle step the heartbeat owes it.
+    settlePanelOrganizationMigrationIfReady();
 }
 
 void AppState::sweepExpiredArchives(TimePoint now) {

@@ -102,7 +102,7 @@ void AppState::refreshDerivedState(TimePoint now) {
     // Whatever asked for it, this refresh pays what a hook event deferred.
     derivedRefreshDeferredValue = false;
     ObservationBatch batch(*this);
-    panelOrganization.refreshProjectAffinity();
+    refreshPanelProjectAffinity();
     claudeCode.refreshCensusHeadlessSubagents(now);
 
     // Only cards that lack progress are written, so a refresh with nothing to migrate leaves

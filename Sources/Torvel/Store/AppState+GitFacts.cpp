@@ -67,7 +67,7 @@ void AppState::applyGitProbe(const std::string& sessionId, const std::string& pr
         sessions().insert_or_assign(sessionId, std::move(session));
     }
     gitProbes.noteCompleted(sessionId, probedCwd);
-    panelOrganization.invalidateProjectIdentity(probedCwd);
+    invalidatePanelProjectIdentity(probedCwd);
     // The done seal reads the git facts.
     if (changed) refreshDerivedState(now());
 }

@@ -1,9 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
 
 #include "TorvelCore/Log/Log.h"
-#include "TorvelCore/Settings/SettingsStore.h"
 
 namespace torvel {
 namespace {
@@ -18,12 +18,14 @@ const Log& placementLog() {
 std::unique_ptr<PanelArrangement> AppState::makeArrangement() {
     PanelArrangement::Host host;
     host.sessions = [this]() -> const Sessions& { return sessionStore; };
-    host.defaults = [] { return SettingsStore::defaults(); };
+    host.defaults = [this] { return panelProjectRuntime().defaults; };
     host.listShown = [this] { return surfaceValue.kind() == IslandSurface::Kind::sessionList; };
     host.hiddenIds = [this] { return hiddenSessionIds(); };
-    // Terminal workspaces and panes are not resolved yet: every card groups by its project.
-    host.workspaceLabels = [] { return std::map<std::string, std::string>{}; };
+    host.workspaceLabels = [this] { return herdrWorkspaces.sessionWorkspaceLabels(); };
+    // Terminal panes are not resolved yet: every card pins by its folder.
     host.paneNames = [] { return std::map<std::string, std::string>{}; };
+    host.refreshProjectAffinity = [this] { refreshPanelProjectAffinity(); };
+    host.ensureOrganization = [this] { return ensurePanelOrganization(*panelProjectRuntime().defaults); };
     host.cooling = [this] { return resolutionCenter.coolingSnapshots(); };
     host.offerArrangeUndo = [this](const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
         offerArrangeUndo(receipt, before, announce);

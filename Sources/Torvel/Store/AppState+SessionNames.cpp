@@ -1,7 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Organization/Order/AppCardKeys.h"
 #include "TorvelCore/Session/SessionNameStore.h"
-#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <QPointer>
@@ -16,14 +16,6 @@ std::optional<std::string> capturedValue(const SessionSnapshot& session, const s
     return found->second;
 }
 
-// A Claude desktop chat or Cowork task is named by its id, a Codex desktop thread by its card id.
-std::optional<std::string> appCardKey(const std::string& sessionId, const SessionSnapshot& session) {
-    if (session.source == "claudechat" || session.source == "cowork" || sessionId.starts_with(StatusDriverRouting::codexAppSessionPrefix)) {
-        return sessionId;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string AppState::sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
@@ -36,7 +28,7 @@ std::optional<std::string> AppState::sessionNameKey(const std::string& forSessio
     const auto found = sessionStore.find(forSession);
     if (found == sessionStore.end()) return std::nullopt;
     const SessionSnapshot& session = found->second;
-    if (std::optional<std::string> key = appCardKey(forSession, session)) return key;
+    if (std::optional<std::string> key = AppCardKeys::appCardKey(forSession, session)) return key;
     return sessionNameKey(session.source, session.cwd, capturedValue(session, "HERDR_PANE_ID"));
 }
 
@@ -53,7 +45,7 @@ std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
         claimant.tabID = capturedValue(session, "HERDR_TAB_ID");
         claimant.startTime = session.startTime;
         claimant.isQuiet = hidden.contains(id);
-        claimant.keyIsTheCard = appCardKey(id, session).has_value();
+        claimant.keyIsTheCard = AppCardKeys::appCardKey(id, session).has_value();
         claimants.push_back(std::move(claimant));
     }
     return claimants;
@@ -142,7 +134,7 @@ void AppState::commitRename(const std::string& sessionId, const std::string& typ
         touch(touchedSessions);
     }
 
-    if (appCardKey(sessionId, card) || !record.tabID) return;
+    if (AppCardKeys::appCardKey(sessionId, card) || !record.tabID) return;
     // A tab shared by several panes keeps its label: the name belongs to one of them.
     if (herdrTabs.paneCount(*record.tabID) == std::optional<std::int64_t>(1)) {
         performTabRename(*record.tabID, name, writeKey, defaults);

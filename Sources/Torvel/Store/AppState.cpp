@@ -2,6 +2,7 @@
 
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -38,7 +39,7 @@ bool processIsAlive(std::int32_t pid) {
 } // namespace
 
 AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
-                   QObject* parent)
+                   std::shared_ptr<UserDefaults> organizationDefaults, QObject* parent)
     : QObject(parent),
       groupCloseProcessIsAlive(processIsAlive),
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
@@ -49,6 +50,9 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId) {
         return hiddenByVisibilityRules(sessions, sessionId);
     };
+    const bool ownOrganizationDefaults = organizationDefaults != nullptr;
+    panelProjectRuntimeValue = std::make_unique<PanelProjectRuntime>(
+        ownOrganizationDefaults ? std::move(organizationDefaults) : SettingsStore::defaults(), ownOrganizationDefaults);
     arrangementValue = makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { observePlateEdges(); };
@@ -176,11 +180,29 @@ void AppState::startSessionDiscovery() {
         cleanupTimer->start();
     }
     liveness.startWitnessSubscriber();
+    PanelProjectRuntime& projects = panelProjectRuntime();
+    projects.enabled = true;
+    projects.savesSessions = true;
+    projects.readsChanged = true;
     restoreSavedSessions();
+    projects.migrationRequested = true;
+    settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();
     claudeCode.refreshAgentListIfDue();
     discovery.requestScan();
+    if (discovery.landsAtOnce) discoveryScanLanded();
     discovery.startProjectsWatcher();
+    QPointer<AppState> self(this);
+    herdrWorkspaces.fetchLabels([self](bool fetched) {
+        if (!self) return;
+        self->panelProjectRuntime().workspaceSettled = true;
+        if (fetched) self->refreshPanelProjectAffinity();
+        self->settlePanelOrganizationMigrationIfReady();
+    });
+    if (claudeStoreRead.standsIn) {
+        setClaudeDesktopRunning(false);
+        settlePanelOrganizationMigrationIfReady();
+    }
     refreshDerivedState(statusEngine().clock()());
 }
 

@@ -39,6 +39,13 @@
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "Torvel/Persistence/ModelReaders.h"
 #include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Claude/ClaudeCensusProgress.h"
+#include "Torvel/Claude/ClaudeDesktopStoreRead.h"
+#include "Torvel/Herdr/HerdrWorkspaceRoster.h"
+#include "TorvelCore/Organization/Document/OrganizationEnvelope.h"
+#include "TorvelCore/Organization/Projects/PanelOrganizationInventory.h"
+#include "TorvelCore/Organization/Projects/PanelProjectQuery.h"
+#include "TorvelCore/Organization/Projects/ProjectIdentityRead.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "Torvel/Persistence/PromptDraftStore.h"
 #include "Torvel/Persistence/ProviderTitles.h"
@@ -83,6 +90,7 @@
 namespace torvel {
 
 class PanelArrangement;
+class PanelProjectRuntime;
 class JSONLTailer;
 class SerialQueue;
 struct ConversationTailDelta;
@@ -137,7 +145,8 @@ public:
     // `statusClock` is the engine's and the store's now; `doneRecordLog` is kept only while the
     // private done record is switched on. Starts nothing.
     explicit AppState(std::function<TimePoint()> statusClock = [] { return WallClock::now(); },
-                      std::shared_ptr<DoneRecordLog> doneRecordLog = nullptr, QObject* parent = nullptr);
+                      std::shared_ptr<DoneRecordLog> doneRecordLog = nullptr,
+                      std::shared_ptr<UserDefaults> organizationDefaults = nullptr, QObject* parent = nullptr);
     ~AppState() override;
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
@@ -682,6 +691,42 @@ private:
     std::unique_ptr<PanelArrangement> makeArrangement();
 
     std::unique_ptr<PanelArrangement> arrangementValue;
+
+public:
+    // ===== Panel organisation (Organization/AppState+PanelOrganization.cpp,
+    // Organization/AppState+PanelProjectAffinity.cpp) =====
+
+    // Made in the constructor: enabled when the store was given organisation defaults of its own.
+    PanelProjectRuntime& panelProjectRuntime() { return *panelProjectRuntimeValue; }
+    const PanelProjectRuntime& panelProjectRuntime() const { return *panelProjectRuntimeValue; }
+    const PanelOrganizationInventory& panelOrganizationInventory() const;
+    // Session id to conversation storage key, for every card.
+    std::map<std::string, std::string> panelConversationKeys() const;
+    // Recomputes each card's conversation key, workspace and automatic home, starts the folder
+    // reads it lacks and publishes the inventory when it changed.
+    void refreshPanelProjectAffinity();
+    // Forgets the reads of one folder and runs the pass again.
+    void invalidatePanelProjectIdentity(const std::string& path);
+    // The stored organisation, or the one-time migration from the live cards; none when the
+    // migration or its save failed.
+    std::optional<OrganizationEnvelope> ensurePanelOrganization(UserDefaults& defaults);
+    // Once after launch, when the live cards are complete enough, migrates the organisation.
+    void settlePanelOrganizationMigrationIfReady();
+    void discoveryScanLanded();
+
+    bool launchDiscoveryLanded = false;
+    HerdrWorkspaceRoster herdrWorkspaces = HerdrWorkspaceRoster::standIn();
+    ClaudeCensusProgress claudeCensus;
+    ClaudeDesktopStoreRead claudeStoreRead;
+    bool claudeAgentListActive() const { return claudeCensus.agentListActive; }
+    bool claudeCensusFirstFlightLanded() const { return claudeCensus.firstFlightLanded; }
+    const std::set<std::string>& claudeCensusUnansweredProfiles() const { return claudeCensus.unansweredProfiles; }
+    std::int64_t claudeCensusFinishedFlights() const { return claudeCensus.finishedFlights; }
+
+private:
+    void landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read);
+
+    std::unique_ptr<PanelProjectRuntime> panelProjectRuntimeValue;
 
 public:
     // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====

@@ -1,3 +1,4 @@
+#include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/GitFacts/ProbeSchedule.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -452,9 +453,9 @@ class AppStateGitFactsTest : public ::testing::Test {
 protected:
     AppStateGitFactsTest() {
         store.gitFactsProbe = probe.function();
-        store.panelOrganization.invalidateProjectIdentity = [this](const std::string& path) {
-            invalidated.push_back(path);
-        };
+        // Folder reads are started but never run, so the runtime shows what each probe forgot.
+        store.panelProjectRuntime().enabled = true;
+        store.panelProjectRuntime().runInBackground = [](PanelProjectRuntime::Work) {};
     }
     ~AppStateGitFactsTest() override {
         // No probe may outlive the fixture it reports to.
@@ -473,7 +474,8 @@ protected:
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
     ScriptedProbe probe;
-    std::vector<std::string> invalidated;
+    // How often a completed probe made the card's folder be read anew.
+    std::uint64_t invalidations() const { return store.panelProjectRuntime().generation; }
 };
 
 TEST_F(AppStateGitFactsTest, probesAfterEventsThatMayHaveChangedTheFolderOrEndedATurn) {
@@ -535,6 +537,8 @@ TEST_F(AppStateGitFactsTest, aCardThatMovedWhileGitRanKeepsOnlyTheProbeOfItsNewF
     store.maybeRefreshGitBranch("s1", std::nullopt, "SessionStart");
 
     store.sessions().at("s1").cwd = "/work/new";
+    const PanelProjectQuery newFolder{"local", "/work/new"};
+    store.panelProjectRuntime().reads[newFolder] = ProjectIdentityRead{};
     store.maybeRefreshGitBranch("s1", "/work/old", "PostToolUse");
     ASSERT_TRUE(completed("s1", "/work/new"));
     EXPECT_EQ(store.sessionMap().at("s1").gitBranch, "new-branch");
@@ -546,7 +550,8 @@ TEST_F(AppStateGitFactsTest, aCardThatMovedWhileGitRanKeepsOnlyTheProbeOfItsNewF
     EXPECT_EQ(session.gitBranch, "new-branch");
     EXPECT_EQ(session.gitFacts, (SessionGitFacts{true, true, 1}));
     EXPECT_EQ(store.completedGitProbeCwd("s1"), "/work/new");
-    EXPECT_EQ(invalidated, std::vector<std::string>{"/work/new"});
+    EXPECT_EQ(invalidations(), 1u);
+    EXPECT_FALSE(store.panelProjectRuntime().reads.contains(newFolder)) << "the new folder's read was forgotten";
 }
 
 TEST_F(AppStateGitFactsTest, appliesAResultOnceAndAnnouncesOnlyARealChange) {
@@ -568,7 +573,7 @@ TEST_F(AppStateGitFactsTest, appliesAResultOnceAndAnnouncesOnlyARealChange) {
     ASSERT_TRUE(completed("s1", "/work/app"));
     runEventLoopFor(0.05);
     EXPECT_EQ(announcements, 1);
-    EXPECT_EQ(invalidated, (std::vector<std::string>{"/work/app", "/work/app"}));
+    EXPECT_EQ(invalidations(), 2u);
 
     // A card outside any repository loses what it had, and its folder still counts as probed.
     probe.answer("/work/app", std::nullopt);

@@ -43,7 +43,35 @@ protected:
         host.offerArrangeUndo = [this](const ArrangeReceipt& receipt, const OrganizationEnvelope&, bool) {
             offered.push_back(receipt);
         };
-        return std::make_unique<PanelArrangement>(std::move(host));
+        auto made = std::make_shared<PanelArrangement*>(nullptr);
+        host.refreshProjectAffinity = [this, made] {
+            if (*made) (*made)->setInventory(projectInventory());
+        };
+        host.ensureOrganization = [this]() -> std::optional<OrganizationEnvelope> {
+            auto document = PanelOrganizationStore::loadOrMigrate(*settings.defaults, {});
+            if (auto* ready = std::get_if<OrganizationEnvelope>(&document)) return *ready;
+            return std::nullopt;
+        };
+        auto arrangement = std::make_unique<PanelArrangement>(std::move(host));
+        *made = arrangement.get();
+        arrangement->setInventory(projectInventory());
+        return arrangement;
+    }
+
+    // What the affinity pass would publish had every card's folder been taught as its project's
+    // group: each card with a folder at home in the folder's group.
+    PanelOrganizationInventory projectInventory() const {
+        PanelOrganizationInventory inventory;
+        for (const auto& [id, session] : sessions) {
+            inventory.conversationKeys.emplace(id, cardConversationIdentity(id, session).storageKey());
+            inventory.availableGroups.insert(PanelFamily::header(PanelFamily::canonicalSource(session.source)));
+            if (session.source == "cowork" || session.source == "claudechat") continue;
+            if (std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd)) {
+                inventory.availableGroups.insert(*folder);
+                inventory.automaticHomes.emplace(id, *folder);
+            }
+        }
+        return inventory;
     }
 
     std::string key(const std::string& id) { return cardConversationIdentity(id, sessions.at(id)).storageKey(); }
@@ -125,14 +153,18 @@ TEST_F(PanelArrangementTest, offersEveryOtherGroupAsADestinationInThePanelsOrder
     card("g1", std::nullopt, "gemini");
     auto arrangement = make();
     const std::string gemini = PanelFamily::header(PanelFamily::canonicalSource("gemini"));
+    const std::string claude = PanelFamily::header(PanelFamily::canonicalSource("claude"));
     const std::vector<PanelConversationDestination> destinations = arrangement->conversationMoveDestinations("a1");
-    const std::vector<PanelConversationDestination> expected{
-        {"cli", "cli"}, {"web", "web"}, {gemini, SessionSnapshot::sourceDisplayLabel("gemini")}};
+    // Every card's family group is available, drawn or not.
+    const std::vector<PanelConversationDestination> expected{{"cli", "cli"},
+                                                             {"web", "web"},
+                                                             {claude, SessionSnapshot::sourceDisplayLabel("claude")},
+                                                             {gemini, SessionSnapshot::sourceDisplayLabel("gemini")}};
     EXPECT_EQ(destinations, expected);
 
     arrangement->moveConversation("a1", gemini);
     EXPECT_EQ(members(*arrangement, gemini), (std::set<std::string>{"a1", "g1"}));
-    EXPECT_EQ(arrangement->conversationMoveDestinations("a1").size(), 3u) << "api now, not the family group";
+    EXPECT_EQ(arrangement->conversationMoveDestinations("a1").size(), 4u) << "api now, not the family group";
 }
 
 TEST_F(PanelArrangementTest, undoingAMoveWritesItsBeforeValuesBackOnce) {

@@ -1,3 +1,4 @@
+#include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Support/TemporaryFolder.h"
@@ -240,7 +241,11 @@ TEST_F(AppStateDerivedStateTest, theWitnessIsAskedToRestateOnlyWhenTheCardCountC
 TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDrivesNoProcessWideOne) {
     std::vector<std::string> calls;
     const auto note = [&](const char* name) { return [&calls, name] { calls.emplace_back(name); }; };
-    store.panelOrganization.refreshProjectAffinity = note("affinity");
+    // The affinity pass shows itself by publishing the inventory of a card it has not seen.
+    QObject::connect(&store.arrangement(), &PanelArrangement::organizationChanged, [&calls] {
+        calls.emplace_back("affinity");
+    });
+    card("s0");
     store.claudeCode.refreshCensusHeadlessSubagents = [&](TimePoint) { calls.emplace_back("census"); };
     store.claudeCode.refreshProgressPresentation = note("progress");
     store.doneObservers.observeDoneEdges = [&](TimePoint, bool holding) {

@@ -1,0 +1,262 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
+#include "TorvelCore/Organization/Grouping/PanelFamily.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
+#include "TorvelCore/Organization/Order/CardConversationIdentity.h"
+#include "TorvelCore/Organization/Projects/PanelProjectAffinity.h"
+#include "TorvelCore/Organization/Projects/PanelProjectCatalogStore.h"
+#include "TorvelCore/Text/Text.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace torvel {
+namespace {
+
+using Labels = std::map<std::string, std::string>;
+
+PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, Labels& labels) {
+    const PanelConversationIdentity identity = cardConversationIdentity(id, session);
+    PanelProjectFacet facet;
+    facet.host = identity.host;
+    facet.scope = "herdr:" + identity.host;
+    if (!labels.contains(id) && session.zellijPaneId && session.zellijSessionName) {
+        std::string name = Text::trimmed(*session.zellijSessionName);
+        if (!name.empty() && !session.isTombstone && !session.exitSealed) {
+            labels.emplace(id, std::move(name));
+            facet.scope = "zellij:" + identity.host;
+        }
+    }
+    if (auto label = labels.find(id); label != labels.end()) {
+        std::string stripped = strippedWorkspaceLabel(label->second);
+        if (!stripped.empty()) facet.workspace = std::move(stripped);
+    }
+    std::vector<std::string> paths;
+    if (session.source == "cowork") {
+        paths = session.coworkFolderPaths;
+    } else if (session.cwd) {
+        paths.push_back(*session.cwd);
+    }
+    std::erase(paths, std::string());
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    facet.paths = std::move(paths);
+    facet.key = identity.storageKey();
+    facet.family = PanelFamily::header(PanelFamily::canonicalSource(session.source));
+    facet.association = session.projectAssociation;
+    return facet;
+}
+
+// The cached reads of a facet's folders, missing ones left out.
+std::vector<ProjectIdentityRead> cachedReads(const PanelProjectFacet& facet, const PanelProjectRuntime& runtime) {
+    std::vector<ProjectIdentityRead> found;
+    for (const std::string& path : facet.paths) {
+        auto read = runtime.reads.find({facet.host, path});
+        if (read != runtime.reads.end()) found.push_back(read->second);
+    }
+    return found;
+}
+
+bool fullyRead(const PanelProjectFacet& facet, const std::vector<ProjectIdentityRead>& reads) {
+    return !facet.paths.empty() && reads.size() == facet.paths.size() &&
+           std::all_of(reads.begin(), reads.end(),
+                       [](const ProjectIdentityRead& read) { return read.state == ProjectReadState::verified; });
+}
+
+// A card without a workspace joins a group only when every one of its folders resolves to it.
+std::optional<ProjectMatch> resolvedHome(const std::vector<ProjectIdentityRead>& reads, const PanelProjectCatalog& catalog,
+                                         const std::optional<ProjectMatch>& prior, bool compatible) {
+    std::optional<ProjectMatch> home;
+    for (const ProjectIdentityRead& read : reads) {
+        ProjectAffinityInput input;
+        input.matches = catalog.matches(read);
+        input.readState = ProjectReadState::verified;
+        input.prior = prior;
+        input.priorStillCompatible = compatible;
+        const std::optional<ProjectMatch> resolved = PanelProjectAffinity::resolve(input);
+        if (!resolved || (home && home->group != resolved->group)) return std::nullopt;
+        if (!home || resolved->strength == AffinityStrength::commonRepository) home = resolved;
+    }
+    return home;
+}
+
+} // namespace
+
+const PanelOrganizationInventory& AppState::panelOrganizationInventory() const { return arrangement().inventory(); }
+
+std::map<std::string, std::string> AppState::panelConversationKeys() const {
+    std::map<std::string, std::string> keys;
+    for (const auto& [id, session] : sessionStore) {
+        keys.emplace_hint(keys.end(), id, cardConversationIdentity(id, session).storageKey());
+    }
+    return keys;
+}
+
+void AppState::refreshPanelProjectAffinity() {
+    PanelProjectRuntime& runtime = panelProjectRuntime();
+    // Copied before the census may change it; a pass that ends early saves nothing.
+    std::optional<PanelProjectCatalog> catalogBefore;
+    Labels labels = herdrWorkspaces.sessionWorkspaceLabels();
+
+    std::map<std::string, PanelProjectFacet> facets;
+    for (const auto& [id, session] : sessionStore) facets.emplace_hint(facets.end(), id, facetOf(id, session, labels));
+
+    const std::uint64_t revision = herdrWorkspaces.revision();
+    const bool censusChanged = revision != runtime.censusRevision;
+    if (censusChanged) {
+        catalogBefore = runtime.catalog;
+        runtime.censusRevision = revision;
+        if (std::optional<HerdrWorkspaceCensus> census = herdrWorkspaces.lastCensus()) runtime.catalog.ingest(*census);
+        runtime.reads.clear();
+        runtime.inFlight.clear();
+        ++runtime.generation;
+        runtime.readsChanged = true;
+    }
+    if (facets == runtime.facets && !censusChanged && !runtime.readsChanged) return;
+    if (!catalogBefore) catalogBefore = runtime.catalog;
+
+    runtime.facets = std::move(facets);
+    runtime.readsChanged = false;
+    std::set<PanelProjectQuery> queries;
+    for (const auto& [id, facet] : runtime.facets) {
+        for (const std::string& path : facet.paths) queries.insert({facet.host, path});
+    }
+    std::erase_if(runtime.reads, [&](const auto& entry) { return !queries.contains(entry.first); });
+    std::erase_if(runtime.inFlight, [&](const auto& entry) { return !queries.contains(entry.first); });
+
+    if (runtime.enabled) {
+        for (const PanelProjectQuery& query : queries) {
+            if (runtime.reads.contains(query) || runtime.inFlight.contains(query)) continue;
+            const std::uint64_t generation = runtime.generation;
+            runtime.inFlight.emplace(query, generation);
+            ++runtime.metadataReadCount;
+            QPointer<AppState> self(this);
+            runtime.runInBackground([self, query, generation, files = runtime.files] {
+                ProjectIdentityRead read = ProjectIdentityReader::read(query.path, query.host, files);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, query, generation, read = std::move(read)]() mutable {
+                        if (self) self->landPanelProjectRead(query, generation, std::move(read));
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+        for (const auto& [id, facet] : runtime.facets) {
+            if (!facet.workspace) continue;
+            const std::vector<ProjectIdentityRead> reads = cachedReads(facet, runtime);
+            if (!fullyRead(facet, reads)) continue;
+            PanelProjectRoots roots;
+            for (const ProjectIdentityRead& read : reads) {
+                if (!read.isScratch && read.root) roots.roots.insert(*read.root);
+                if (read.commonRepository) roots.repositories.insert(*read.commonRepository);
+            }
+            runtime.catalog.learn(*facet.workspace, facet.scope, facet.key, roots);
+        }
+    }
+
+    std::map<std::string, std::string> automaticHomes;
+    bool associationsChanged = false;
+    for (auto& [id, facet] : runtime.facets) {
+        auto card = sessionStore.find(id);
+        if (card == sessionStore.end()) continue;
+        const std::optional<ProjectAssociation>& stored = card->second.projectAssociation;
+        const std::optional<ProjectAssociation> prior =
+            stored && stored->conversationKey == facet.key ? stored : std::nullopt;
+        const std::vector<ProjectIdentityRead> reads = cachedReads(facet, runtime);
+        const bool complete = fullyRead(facet, reads);
+        std::set<ProjectPathIdentity> readPaths;
+        for (const ProjectIdentityRead& read : reads) {
+            if (read.root) readPaths.insert(*read.root);
+            if (read.commonRepository) readPaths.insert(*read.commonRepository);
+        }
+        const bool compatible =
+            prior && (prior->paths.empty() || std::all_of(reads.begin(), reads.end(), [&](const ProjectIdentityRead& read) {
+                          return read.state != ProjectReadState::verified ||
+                                 (read.root && prior->paths.contains(*read.root)) ||
+                                 (read.commonRepository && prior->paths.contains(*read.commonRepository));
+                      }));
+
+        std::optional<ProjectMatch> home;
+        if (facet.workspace) {
+            home = ProjectMatch{*facet.workspace, AffinityStrength::directRoot};
+        } else if (complete && runtime.enabled) {
+            home = resolvedHome(reads, runtime.catalog, prior ? std::optional(prior->match) : std::nullopt, compatible);
+        } else if (compatible) {
+            home = prior->match;
+        }
+
+        if (!home) {
+            if (complete && runtime.enabled && prior) {
+                sessions().at(id).projectAssociation.reset();
+                associationsChanged = true;
+            }
+        } else {
+            automaticHomes.emplace(id, home->group);
+            if (runtime.enabled) {
+                ProjectAssociation association;
+                association.conversationKey = facet.key;
+                association.match = *home;
+                association.paths = complete ? readPaths : prior ? prior->paths : std::set<ProjectPathIdentity>{};
+                association.evidenceScope = facet.workspace ? facet.scope
+                                            : prior         ? prior->evidenceScope
+                                                            : "project:" + facet.host;
+                association.wasStructural = facet.workspace.has_value();
+                if (stored != association) {
+                    sessions().at(id).projectAssociation = std::move(association);
+                    associationsChanged = true;
+                }
+            }
+        }
+        facet.association = sessionStore.at(id).projectAssociation;
+    }
+
+    PanelOrganizationInventory inventory;
+    for (const auto& [id, facet] : runtime.facets) {
+        inventory.conversationKeys.emplace_hint(inventory.conversationKeys.end(), id, facet.key);
+        inventory.availableGroups.insert(facet.family);
+    }
+    for (const auto& [id, group] : automaticHomes) inventory.availableGroups.insert(group);
+    for (const std::string& known : herdrWorkspaces.knownLabels()) {
+        std::string label = strippedWorkspaceLabel(known);
+        if (!label.empty()) inventory.availableGroups.insert(std::move(label));
+    }
+    for (const auto& [label, project] : runtime.catalog.entries) {
+        if (project.hasLiveEvidence()) inventory.availableGroups.insert(label);
+    }
+    inventory.automaticHomes = std::move(automaticHomes);
+    inventory.structuralLabels = std::move(labels);
+    arrangement().setInventory(std::move(inventory));
+
+    if (runtime.enabled && runtime.catalog != *catalogBefore) {
+        (void)PanelProjectCatalogStore::save(runtime.catalog, *runtime.defaults);
+    }
+    if (associationsChanged && runtime.savesSessions) scheduleSave();
+    settlePanelOrganizationMigrationIfReady();
+}
+
+void AppState::landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read) {
+    PanelProjectRuntime& runtime = panelProjectRuntime();
+    auto pending = runtime.inFlight.find(query);
+    if (pending == runtime.inFlight.end() || pending->second != generation) return;
+    runtime.inFlight.erase(pending);
+    runtime.reads.insert_or_assign(query, std::move(read));
+    runtime.readsChanged = true;
+    deferDerivedRefresh();
+}
+
+void AppState::invalidatePanelProjectIdentity(const std::string& path) {
+    PanelProjectRuntime& runtime = panelProjectRuntime();
+    if (!runtime.enabled) return;
+    std::erase_if(runtime.reads, [&](const auto& entry) { return entry.first.path == path; });
+    std::erase_if(runtime.inFlight, [&](const auto& entry) { return entry.first.path == path; });
+    ++runtime.generation;
+    runtime.readsChanged = true;
+    refreshPanelProjectAffinity();
+}
+
+} // namespace torvel
