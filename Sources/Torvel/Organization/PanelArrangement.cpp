@@ -156,7 +156,7 @@ PanelGroups PanelArrangement::panelGroups(const std::set<std::string>& hidden) c
 
 // ----- Placement actions -----
 
-void PanelArrangement::togglePinnedWorkspace(const std::string& label) {
+void PanelArrangement::togglePinnedWorkspace(std::string label) {
     if (!host.ensureOrganization()) return;
     const std::shared_ptr<UserDefaults> defaults = host.defaults();
     PanelPinsStore::toggle(label, PanelPinsStore::workspacesKey, *defaults);
@@ -208,7 +208,7 @@ std::optional<std::string> PanelArrangement::naturalGroupTitle(const std::string
     return groupTitle(*natural);
 }
 
-void PanelArrangement::releaseCardHome(const std::string& sessionId) {
+void PanelArrangement::releaseCardHome(std::string sessionId) {
     const std::optional<Card> found = card(sessionId);
     if (!found || asksForTheUser(*found->session) || !found->session->openPrompts.empty()) return;
     const std::optional<OrganizationEnvelope> before = host.ensureOrganization();
@@ -238,7 +238,7 @@ void PanelArrangement::releaseCardHome(const std::string& sessionId) {
     if (changed && natural) settleArrangeHold(origin, *natural);
 }
 
-void PanelArrangement::moveConversation(const std::string& sessionId, const std::string& to) {
+void PanelArrangement::moveConversation(std::string sessionId, std::string to) {
     host.refreshProjectAffinity();
     const std::optional<Card> found = card(sessionId);
     if (!found || !found->natural) return;
@@ -250,7 +250,7 @@ void PanelArrangement::moveConversation(const std::string& sessionId, const std:
     moveCard(move, true);
 }
 
-std::vector<PanelConversationDestination> PanelArrangement::conversationMoveDestinations(const std::string& sessionId) {
+std::vector<PanelConversationDestination> PanelArrangement::conversationMoveDestinations(std::string sessionId) {
     host.refreshProjectAffinity();
     if (!movable(sessionId)) return {};
     const std::string current = currentGroup(*card(sessionId), cardHomesValue.byKey);
@@ -274,7 +274,7 @@ std::vector<PanelConversationDestination> PanelArrangement::conversationMoveDest
     return destinations;
 }
 
-void PanelArrangement::moveCard(const MoveActions::CardMove& request, bool announce) {
+void PanelArrangement::moveCard(MoveActions::CardMove request, bool announce) {
     host.refreshProjectAffinity();
     if (!movable(request.sessionId)) return;
     const std::optional<OrganizationEnvelope> before = host.ensureOrganization();

@@ -88,19 +88,21 @@ public:
 
     // ----- Placement actions -----
 
-    void togglePinnedWorkspace(const std::string& label);
+    void togglePinnedWorkspace(std::string label);
     void togglePinnedSession(const std::string& pinKey);
     // The card sits in a home of the user's choosing that differs from its natural group.
     bool cardHasHome(const std::string& sessionId) const;
     // What the card's "Back to ..." item names: the natural group's title.
     std::optional<std::string> naturalGroupTitle(const std::string& sessionId) const;
-    void releaseCardHome(const std::string& sessionId);
-    void moveConversation(const std::string& sessionId, const std::string& to);
+    void releaseCardHome(std::string sessionId);
+    // The actions take their arguments by value: the affinity pass or migration they run first
+    // may announce a new inventory, and the views that asked may rebuild the strings they passed.
+    void moveConversation(std::string sessionId, std::string to);
     // The groups the card's move-to menu offers, in the panel's group order.
-    std::vector<PanelConversationDestination> conversationMoveDestinations(const std::string& sessionId);
+    std::vector<PanelConversationDestination> conversationMoveDestinations(std::string sessionId);
     // A card dropped or stepped: refused silently unless `from` is still the card's group and `to`
     // a group of the panel.
-    void moveCard(const MoveActions::CardMove& move, bool announce);
+    void moveCard(MoveActions::CardMove move, bool announce);
 
     // ----- Arrange undo -----
 

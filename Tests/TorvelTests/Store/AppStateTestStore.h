@@ -15,10 +15,22 @@
 namespace torvel::testing {
 
 // A store on a clock the test sets, in a temporary home and settings, with its sounds and
-// more hidden cards in the test's hands, and no after-glow.
+// more hidden cards in the test's hands, and no after-glow. Every card with a folder runs in a
+// herdr workspace named after that folder, so cards group by their projects; a test of
+// workspaces replaces `herdrWorkspaces.sessionWorkspaceLabels`.
 class AppStateTestStore {
 public:
     AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
+        store->herdrWorkspaces.sessionWorkspaceLabels = [this] {
+            std::map<std::string, std::string> labels;
+            for (const auto& [id, session] : store->sessionMap()) {
+                if (session.source == "cowork" || session.source == "claudechat") continue;
+                if (std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd)) {
+                    labels.emplace(id, *folder);
+                }
+            }
+            return labels;
+        };
         store->soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
         // The store's own rule still hides what it hides (archived cards among them); `hidden` adds to it.
         store->liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {

@@ -408,7 +408,12 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
              {"s-api-1", "api"}, {"s-api-2", "api"}, {"s-web-1", "web"}}) {
         const std::string payload = R"({"hook_event_name":"UserPromptSubmit","session_id":")" + session +
                                     R"(","cwd":"/home/dev/)" + project + R"(","prompt":"go"})";
-        runs.push_back(std::make_unique<testing::BridgeRun>(bridgeEnvironment, payload));
+        // Each agent runs in a zellij session named after its project, which is its group.
+        std::map<std::string, std::string> inZellij = bridgeEnvironment;
+        inZellij["ZELLIJ"] = "0";
+        inZellij["ZELLIJ_PANE_ID"] = std::to_string(runs.size());
+        inZellij["ZELLIJ_SESSION_NAME"] = project;
+        runs.push_back(std::make_unique<testing::BridgeRun>(inZellij, payload));
     }
     for (const auto& run : runs) EXPECT_TRUE(waitFor([&] { return run->poll(); }, 10));
 
