@@ -14,8 +14,8 @@ using namespace torvel::benchmarks;
 
 namespace {
 
-// 200 cards over 20 git projects; every other card sits in a herdr workspace named after its
-// project, so the rest join those groups through the catalogue. Every folder read has landed.
+// 200 cards over 20 git projects; half of each project's cards sit in a herdr workspace named
+// after it, so the rest join those groups through the catalogue. Every folder read has landed.
 struct AffinityPanel {
     BenchmarkHome home;
     std::filesystem::path root = std::filesystem::temp_directory_path() / ("torvel-affinity-bench-" + std::to_string(::getpid()));
@@ -37,9 +37,10 @@ struct AffinityPanel {
             SessionSnapshot session(std::nullopt, store->statusEngine().clock());
             session.source = "claude";
             session.providerSessionId = "conversation-" + std::to_string(i);
-            session.cwd = (root / project / (i % 2 ? "src" : "")).string();
+            const bool inWorkspace = (i / 20) % 2 == 0;
+            session.cwd = (inWorkspace ? root / project : root / project / "src").string();
             cards.emplace(id, std::move(session));
-            if (i % 2 == 0) labels[id] = project;
+            if (inWorkspace) labels[id] = project;
         }
         store->herdrWorkspaces.sessionWorkspaceLabels = [this] { return labels; };
         store->setSessions(std::move(cards));
