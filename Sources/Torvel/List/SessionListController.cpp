@@ -27,7 +27,6 @@
 #include "TorvelCore/List/PlateCoolingLook.h"
 #include "TorvelCore/Organization/Presentation/ElapsedLabel.h"
 #include "TorvelCore/Organization/Grouping/PanelCollapseStore.h"
-#include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
 #include "TorvelCore/Organization/Tabs/PanelTab.h"
 #include "TorvelCore/Organization/Tabs/TabLens.h"
 #include "TorvelCore/Settings/SettingsStore.h"
