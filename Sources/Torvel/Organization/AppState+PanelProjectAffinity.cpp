@@ -20,8 +20,20 @@ namespace {
 
 using Labels = std::map<std::string, std::string>;
 
-PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, Labels& labels) {
-    const PanelConversationIdentity identity = cardConversationIdentity(id, session);
+using KeyMemo = std::map<std::string, std::pair<PanelConversationIdentity, std::string>>;
+
+const std::string& familyHeader(const std::string& source) {
+    static std::map<std::string, std::string> headers;
+    auto found = headers.find(source);
+    if (found == headers.end()) {
+        found = headers.emplace(source, PanelFamily::header(PanelFamily::canonicalSource(source))).first;
+    }
+    return found->second;
+}
+
+PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, Labels& labels, const KeyMemo& before,
+                          KeyMemo& memo) {
+    PanelConversationIdentity identity = cardConversationIdentity(id, session);
     PanelProjectFacet facet;
     facet.host = identity.host;
     facet.scope = "herdr:" + identity.host;
@@ -46,8 +58,10 @@ PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session,
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     facet.paths = std::move(paths);
-    facet.key = identity.storageKey();
-    facet.family = PanelFamily::header(PanelFamily::canonicalSource(session.source));
+    auto known = before.find(id);
+    facet.key = known != before.end() && known->second.first == identity ? known->second.second : identity.storageKey();
+    memo.emplace_hint(memo.end(), id, std::pair(std::move(identity), facet.key));
+    facet.family = familyHeader(session.source);
     facet.association = session.projectAssociation;
     return facet;
 }
@@ -104,7 +118,11 @@ void AppState::refreshPanelProjectAffinity() {
     Labels labels = herdrWorkspaces.sessionWorkspaceLabels();
 
     std::map<std::string, PanelProjectFacet> facets;
-    for (const auto& [id, session] : sessionStore) facets.emplace_hint(facets.end(), id, facetOf(id, session, labels));
+    KeyMemo memo;
+    for (const auto& [id, session] : sessionStore) {
+        facets.emplace_hint(facets.end(), id, facetOf(id, session, labels, runtime.conversationKeyMemo, memo));
+    }
+    runtime.conversationKeyMemo = std::move(memo);
 
     const std::uint64_t revision = herdrWorkspaces.revision();
     const bool censusChanged = revision != runtime.censusRevision;

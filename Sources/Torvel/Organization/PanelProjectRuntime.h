@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Organization/Order/PanelConversationIdentity.h"
 #include "TorvelCore/Organization/Projects/PanelProjectCatalog.h"
 #include "TorvelCore/Organization/Projects/PanelProjectFacet.h"
 #include "TorvelCore/Organization/Projects/PanelProjectQuery.h"
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace torvel {
 
@@ -39,6 +41,10 @@ public:
     bool migrationRequested = false;
     bool workspaceSettled = false;
     bool savesSessions = false;
+
+    // Per session id, the conversation identity of the last pass with its storage key, which
+    // costs more to build than the rest of a card's facet.
+    std::map<std::string, std::pair<PanelConversationIdentity, std::string>> conversationKeyMemo;
 
     // How folders are read, and where the blocking reads run: the local file system on the
     // global thread pool, unless a test hands in its own.
