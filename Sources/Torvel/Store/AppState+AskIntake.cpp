@@ -22,16 +22,29 @@ StatusDriver::AnswerNow answeringAtOnce(const ReplySlot& continuation) {
     return [continuation](const std::string& body) { continuation.send(body); };
 }
 
+// The driver brings up only the first ask of an empty queue. Asks in front may all be hidden
+// (dismissed, or queued while the list was open): then nothing asks on the island, and the new
+// one is brought up as a first ask would be.
+template <typename Request>
+void bringUpIfQueuedBehindHiddenAsks(AppState& store, PromptKind kind, std::size_t queuedBefore,
+                                     const std::vector<Request>& queue) {
+    if (queuedBefore == 0 || queue.size() <= queuedBefore || store.visiblePromptId(store.surface())) return;
+    const HookEvent queued = queue.back().event;
+    store.driverFirstAskQueued(kind, StatusDriverAsks::sessionKey(queued), queued);
+}
+
 } // namespace
 
 void AppState::handlePermissionRequest(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
     ObservationBatch batch(*this);
     liveness.spendSweptSession(event);
+    const std::size_t queuedBefore = permissionStore.size();
     permissionDoor(event, promptId, answeringAtOnce(continuation),
                    [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
                        return PermissionRequest{doorEvent, continuation, doorPromptId,
                                                 codexAlwaysAllowRules.canPersist(doorEvent), false};
                    });
+    bringUpIfQueuedBehindHiddenAsks(*this, PromptKind::permission, queuedBefore, permissionStore);
     // A card that only asked must survive a crash as one made by any other event does.
     scheduleSave();
 }
@@ -39,18 +52,21 @@ void AppState::handlePermissionRequest(const HookEvent& event, const std::string
 void AppState::handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
     ObservationBatch batch(*this);
     liveness.spendSweptSession(event);
+    const std::size_t queuedBefore = questionStore.size();
     questionDoor(event, promptId, answeringAtOnce(continuation),
                  [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
                                 const QuestionPayload& question) {
                      return QuestionRequest{doorEvent, question, QuestionResolution::hook(continuation), doorPromptId,
                                             false, std::nullopt};
                  });
+    bringUpIfQueuedBehindHiddenAsks(*this, PromptKind::question, queuedBefore, questionStore);
     scheduleSave();
 }
 
 void AppState::handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
     ObservationBatch batch(*this);
     liveness.spendSweptSession(event);
+    const std::size_t queuedBefore = questionStore.size();
     askUserQuestionDoor(event, promptId, answeringAtOnce(continuation),
                         [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
                                        const std::vector<AskUserQuestionItem>& items) {
@@ -62,6 +78,7 @@ void AppState::handleAskUserQuestion(const HookEvent& event, const std::string& 
                                                    true,
                                                    AskUserQuestionState{items}};
                         });
+    bringUpIfQueuedBehindHiddenAsks(*this, PromptKind::question, queuedBefore, questionStore);
     scheduleSave();
 }
 

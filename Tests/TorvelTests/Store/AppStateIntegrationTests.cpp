@@ -114,6 +114,64 @@ TEST_F(AppStateWithBridge, heldPermissionsAreAnsweredThroughTheStoreInArrivalOrd
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
 }
 
+TEST_F(AppStateWithBridge, anAskOpensItsCardInEveryArrivalOrder) {
+    enum class Order { firstEvent, afterPrompt, burstOfThree, laterAskOfAKnownSession };
+    const auto ask = [](const std::string& session) {
+        return R"({"hook_event_name":"PermissionRequest","session_id":")" + session +
+               R"(","cwd":"/tmp","tool_name":"Bash","tool_input":{"command":"make"}})";
+    };
+    const auto prompt = [](const std::string& session) {
+        return R"({"hook_event_name":"UserPromptSubmit","session_id":")" + session + R"(","cwd":"/tmp","prompt":"go"})";
+    };
+    std::vector<std::unique_ptr<BridgeRun>> waiting;
+    const auto hold = [&](const std::string& payload) {
+        const std::size_t before = store.permissions().size();
+        waiting.push_back(std::make_unique<BridgeRun>(environment.bridgeEnvironment(), payload));
+        ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == before + 1; }, 10)) << payload;
+    };
+    int round = 0;
+    for (const bool askHiddenInFront : {false, true}) {
+        for (const Order order :
+             {Order::firstEvent, Order::afterPrompt, Order::burstOfThree, Order::laterAskOfAKnownSession}) {
+            SCOPED_TRACE("order " + std::to_string(static_cast<int>(order)) +
+                         (askHiddenInFront ? ", behind a dismissed ask" : ""));
+            const std::string session = "s" + std::to_string(++round);
+            if (askHiddenInFront) {
+                // The user dismissed an earlier ask: it stays queued but nothing shows it.
+                hold(ask("dismissed-" + session));
+                ASSERT_EQ(store.surface(), IslandSurface::approvalCard("dismissed-" + session));
+                store.dismissPermissionPrompt();
+                ASSERT_EQ(store.surface(), IslandSurface::collapsed());
+            }
+            switch (order) {
+            case Order::firstEvent: hold(ask(session)); break;
+            case Order::afterPrompt:
+                runHook(prompt(session));
+                hold(ask(session));
+                break;
+            case Order::burstOfThree:
+                hold(ask(session));
+                hold(ask(session + "-b"));
+                hold(ask(session + "-c"));
+                break;
+            case Order::laterAskOfAKnownSession:
+                runHook(prompt(session));
+                runHook(R"({"hook_event_name":"Stop","session_id":")" + session + R"(","cwd":"/tmp"})");
+                store.setSurface(IslandSurface::collapsed());
+                hold(ask(session));
+                break;
+            }
+            EXPECT_EQ(store.surface(), IslandSurface::approvalCard(session));
+            EXPECT_EQ(store.activeSessionId(), session);
+            // Withdraw every ask of the round so the next starts with nothing queued.
+            for (const std::unique_ptr<BridgeRun>& bridge : waiting) bridge->kill();
+            waiting.clear();
+            ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().empty(); }, 10));
+            store.setSurface(IslandSurface::collapsed());
+        }
+    }
+}
+
 TEST_F(AppStateWithBridge, killingAWaitingBridgeWithdrawsItsAsk) {
     BridgeRun bridge(environment.bridgeEnvironment(),
                   R"({"hook_event_name":"PermissionRequest","session_id":"k","tool_name":"Bash"})");
