@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Platform/AccessibilityAnnouncer.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
 
@@ -28,7 +29,9 @@ std::optional<ArchiveUndoWords> AppState::archiveUndoWords(bool onListSurface) c
 }
 
 void AppState::announceArchiveUndo(const ArchiveUndoWords& words) {
-    Q_EMIT archiveUndoAnnounced(QString::fromStdString(words.announcement(sharedTextLookup())));
+    const QString text = QString::fromStdString(words.announcement(sharedTextLookup()));
+    AccessibilityAnnouncer::shared().announce(text, AccessibilityAnnouncer::Priority::assertive);
+    Q_EMIT archiveUndoAnnounced(text);
 }
 
 void AppState::offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer) {

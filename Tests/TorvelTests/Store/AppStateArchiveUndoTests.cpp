@@ -6,6 +6,7 @@
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Support/RecordingAccessibilityAnnouncer.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -19,12 +20,6 @@ using testing::AppStateTestStore;
 
 class AppStateArchiveUndo : public ::testing::Test {
 protected:
-    AppStateArchiveUndo() {
-        QObject::connect(&store, &AppState::archiveUndoAnnounced, [this](const QString& text) {
-            spoken.push_back(text.toStdString());
-        });
-    }
-
     SessionSnapshot& card(const std::string& id, const std::string& folder = "api") {
         SessionSnapshot& session = fixture.addCard(id);
         session.cwd = "/home/dev/" + folder;
@@ -58,7 +53,14 @@ protected:
 
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
-    std::vector<std::string> spoken;
+    // What the shared announcer was told to say, interrupting what is read.
+    struct Spoken : testing::RecordingAccessibilityAnnouncer {
+        void announce(const QString& text, Priority priority) override {
+            if (priority == Priority::assertive) texts.push_back(text.toStdString());
+        }
+        std::vector<std::string> texts;
+    } announcer;
+    std::vector<std::string>& spoken = announcer.texts;
 };
 
 TEST_F(AppStateArchiveUndo, controlZUndoesTheNewestReceiptWhateverItUndoes) {

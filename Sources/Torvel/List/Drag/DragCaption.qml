@@ -8,6 +8,8 @@ Item {
     property string text: ""
 
     implicitHeight: plate.height
+    // Its text is spoken through the announcer instead of read as an element.
+    Accessible.ignored: true
 
     Rectangle {
         id: plate

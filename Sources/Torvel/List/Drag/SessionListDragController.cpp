@@ -1,5 +1,7 @@
 #include "Torvel/List/Drag/SessionListDragController.h"
 
+#include "Torvel/Platform/AccessibilityAnnouncer.h"
+
 #include <cmath>
 
 namespace torvel {
@@ -232,7 +234,20 @@ void SessionListDragController::refresh() {
     halo = DragPresentation::halo(drags, sections);
     line = DragPresentation::dropLine(drags, sections);
     caption = DragPresentation::dragCaption(sections, drags, headersAtStart, host.text);
+    speakCaption();
     Q_EMIT dragChanged();
+}
+
+void SessionListDragController::speakCaption() {
+    // A caption that went and comes back is a new one: its text is spoken again.
+    if (!caption) {
+        captionVoice = {};
+        return;
+    }
+    if (const std::optional<std::string> spoken = captionVoice.announcement(caption->text)) {
+        AccessibilityAnnouncer::shared().announce(QString::fromStdString(*spoken),
+                                                  AccessibilityAnnouncer::Priority::assertive);
+    }
 }
 
 void SessionListDragController::raiseLatch() {

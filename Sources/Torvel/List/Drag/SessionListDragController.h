@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/List/Drag/CardDragGeometry.h"
+#include "TorvelCore/List/Drag/DragCaptionAnnouncer.h"
 #include "TorvelCore/List/Drag/DragPresentation.h"
 #include "TorvelCore/List/Drag/GroupDragGeometry.h"
 #include "TorvelCore/List/Drag/MoveActions.h"
@@ -136,6 +137,7 @@ private:
     void begin();
     void tick();
     void refresh();
+    void speakCaption();
     void raiseLatch();
 
     Host host;
@@ -153,6 +155,8 @@ private:
     std::optional<DragPresentation::Halo> halo;
     std::optional<DragPresentation::DropLine> line;
     std::optional<DragPresentation::CaptionPlacement> caption;
+    // The caption is hidden from assistive technologies and spoken instead.
+    DragCaptionAnnouncer captionVoice;
 };
 
 } // namespace torvel

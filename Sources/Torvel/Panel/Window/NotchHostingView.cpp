@@ -4,6 +4,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Panel/Window/PanelHost.h"
+#include "Torvel/Platform/AccessibleRegionAnnouncer.h"
 
 #include <QColor>
 #include <QMetaMethod>
@@ -91,6 +92,7 @@ void NotchHostingView::build() {
     model.release()->setParent(item.data());
     // The view belongs to this host, not to the engine's garbage collector.
     QQmlEngine::setObjectOwnership(item.data(), QQmlEngine::CppOwnership);
+    AccessibleRegionAnnouncer::standard().attach(item.data());
     if (window) item->setParentItem(window->contentItem());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Support/DragFixture.h"
 #include "Support/EventLoop.h"
+#include "Support/RecordingAccessibilityAnnouncer.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST(SessionListDragController, aCardDroppedOnAnotherGroupMovesThere) {
 }
 
 TEST(SessionListDragController, aCardOverAnAppGroupIsRefusedWithItsCaption) {
+    testing::RecordingAccessibilityAnnouncer announcer;
     Rig rig;
     auto& drag = *rig.controller;
     drag.cardDragChanged("b", "Alpha", false, 10, 170, 10, 300);
@@ -70,8 +72,15 @@ TEST(SessionListDragController, aCardOverAnAppGroupIsRefusedWithItsCaption) {
     EXPECT_FALSE(drag.haloVisible());
     EXPECT_EQ(drag.captionText(), "Codex lives in the ChatGPT app. Cards can't move here.");
     EXPECT_EQ(drag.captionY(), 276);
+    drag.cardDragChanged("b", "Alpha", false, 10, 170, 10, 305);
+    const testing::RecordingAccessibilityAnnouncer::Spoken refusal{
+        "Codex lives in the ChatGPT app. Cards can't move here.", AccessibilityAnnouncer::Priority::assertive};
+    EXPECT_EQ(announcer.spoken, std::vector{refusal}) << "spoken once while it stands";
     drag.cardDragEnded("b");
     EXPECT_TRUE(rig.cardMoves.empty());
+    drag.cardDragChanged("b", "Alpha", false, 10, 170, 10, 300);
+    EXPECT_EQ(announcer.spoken, (std::vector{refusal, refusal})) << "a caption shown again is spoken again";
+    drag.cardDragEnded("b");
 
     // Its own place moves nothing either.
     drag.cardDragChanged("b", "Alpha", false, 10, 170, 10, 165);
