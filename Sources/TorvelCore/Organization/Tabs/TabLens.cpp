@@ -35,10 +35,10 @@ TabMembership tabMembership(const std::map<std::string, SessionSnapshot>& sessio
             session.archived || isCoworkPresenceCard(session)) {
             continue;
         }
-        if ((isWorking(session.status) || finishing.contains(id)) && !session.manuallyDone) {
-            membership.working.insert(membership.working.end(), id);
-        }
-        if (pending.contains(id)) membership.pending.insert(membership.pending.end(), id);
+        const bool working = (isWorking(session.status) || finishing.contains(id)) && !session.manuallyDone;
+        if (working) membership.working.insert(membership.working.end(), id);
+        // A card still finishing rests only once its grace is over: it is counted once, as working.
+        if (pending.contains(id) && !working) membership.pending.insert(membership.pending.end(), id);
         if (sealed.contains(id)) membership.done.insert(membership.done.end(), id);
         if (parked.contains(id)) membership.priority.insert(membership.priority.end(), id);
     }

@@ -45,7 +45,7 @@ TEST(TabLens, leavesCardsOutOfEveryTabWhenTheyCannotBeTidied) {
     const Ids everyone{"asks", "rung", "archived", "hidden", "presence", "audited", "markedDone", "finishing", "working"};
     const TabMembership membership = tabMembership(sessions, everyone, {"markedDone"}, {"working"}, {"finishing"}, {"hidden"});
     EXPECT_EQ(membership.working, (Ids{"finishing", "working"}));
-    EXPECT_EQ(membership.pending, (Ids{"audited", "finishing", "markedDone", "working"}));
+    EXPECT_EQ(membership.pending, (Ids{"audited", "markedDone"})) << "a card under Working is not pending too";
     EXPECT_EQ(membership.done, Ids{"markedDone"});
     EXPECT_EQ(membership.priority, Ids{"working"});
 
