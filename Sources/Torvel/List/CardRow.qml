@@ -52,8 +52,6 @@ Item {
     function report() {
         if (!row.controller || row.sessionId === "" || row.height <= 0) return
         if (row.reportsFrames) row.controller.reportCardFrame(row.sessionId, row.x, row.documentY, row.width, row.height)
-        if (row.controller.onlySessionId === row.sessionId)
-            row.controller.reportCompletionHeight(row.height, Screen.devicePixelRatio)
     }
 
     onDocumentYChanged: {
@@ -80,12 +78,12 @@ Item {
         width: row.width
         height: row.placeholderHeight
     }
-    // The release that drops a dragged card is no click on it.
+    // The release that drops a dragged card, and a tap while a drag runs, are no click on it.
     MouseArea {
         objectName: "dropLatchShield"
         anchors.fill: card
         z: 1
-        enabled: row.controller !== null && row.controller.drag.dropLatchRaised
+        enabled: row.controller !== null && (row.controller.drag.dropLatchRaised || row.controller.drag.dragActive)
         acceptedButtons: Qt.AllButtons
     }
     Binding { target: card.item; property: "width"; value: card.width; when: card.item !== null }

@@ -131,6 +131,18 @@ Item {
                 bottomPadding: 4
                 spacing: 6
 
+                // In completion mode the panel is sized to the whole content: the card with the
+                // rows' paddings and the link to every session under it.
+                function reportCompletion() {
+                    if (listController.onlySessionId !== "" && implicitHeight > 0)
+                        listController.reportCompletionHeight(implicitHeight, Screen.devicePixelRatio)
+                }
+                onImplicitHeightChanged: reportCompletion()
+                Connections {
+                    target: listController
+                    function onOnlySessionIdChanged() { rows.reportCompletion() }
+                }
+
                 move: Transition {
                     NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
                 }

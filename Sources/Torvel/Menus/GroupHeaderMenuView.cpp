@@ -1,6 +1,7 @@
 #include "Torvel/Menus/GroupHeaderMenuView.h"
 
 #include "Torvel/List/SessionListController.h"
+#include "Torvel/Menus/HeaderMenuTracking.h"
 
 namespace torvel {
 
@@ -16,6 +17,11 @@ void GroupHeaderMenuView::setControllerObject(QObject* next) {
 std::vector<MenuItem> GroupHeaderMenuView::makeMenu() {
     if (!controller) return {};
     return controller->headerMenu(label.toStdString());
+}
+
+void GroupHeaderMenuView::onTracking(bool isOpen) {
+    HeaderMenuTracking::shared().tracking(label.toStdString(), isOpen);
+    ContextMenuView::onTracking(isOpen);
 }
 
 } // namespace torvel

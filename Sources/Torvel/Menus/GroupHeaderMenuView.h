@@ -27,6 +27,8 @@ public:
 
     // Empty for the plate, the lane and a group the list no longer draws.
     std::vector<MenuItem> makeMenu() override;
+    // An open header menu holds the island open as a card's does.
+    void onTracking(bool isOpen) override;
 
 Q_SIGNALS:
     void controllerChanged();

@@ -2,6 +2,8 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
+#include "Torvel/Menus/ContextMenuView.h"
+#include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -9,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDir>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -349,6 +352,57 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     actionsOf(host.items("collapsedStripAccessibility").front())->doAction("Archive group");
     host.settle();
     EXPECT_EQ(list.test.store->archivedRowCount(), 1) << "the api group's one card";
+}
+
+TEST_F(SessionListViewTest, aCompletionCardShowsWholeWithTheLinkToEverySessionUnderIt) {
+    SessionListTestStore list;
+    list.card("d1", "api");
+    list.card("w1", "web");
+    list.settle();
+    ViewHost host(QStringLiteral("List/SessionListView.qml"),
+                  {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
+                   {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
+                   {"menusActive", true},
+                   {"onlySessionId", QStringLiteral("d1")}},
+                  {620, 700});
+    torvel::testing::runEventLoopFor(0.4);
+    host.settle();
+    QQuickItem* scroller = host.item("sessionListScroller");
+    QQuickItem* card = host.item("cardRow");
+    QQuickItem* link = host.item("sessionsExpandLink");
+    ASSERT_TRUE(scroller);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->isVisible());
+    const QRectF cardInView = card->mapRectToItem(scroller, QRectF(0, 0, card->width(), card->height()));
+    const QRectF linkInView = link->mapRectToItem(scroller, QRectF(0, 0, link->width(), link->height()));
+    EXPECT_LE(cardInView.bottom(), scroller->height()) << "the card's bottom is not cut off";
+    EXPECT_GT(link->height(), 0);
+    EXPECT_LE(linkInView.bottom(), scroller->height()) << "the link to every session can be seen";
+    EXPECT_FALSE(host.item("thinScroller")->isVisible()) << "no scroll bar for one card";
+    host.grab(QStringLiteral("SessionList-completion"));
+}
+
+// On X11 a menu takes the pointer: the panel must not fold under the header's menu.
+TEST_F(SessionListViewTest, aGroupHeadersMenuHoldsTheIslandOpenWhileItTracks) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    ViewHost host = show(list, true);
+    auto* menu = qobject_cast<ContextMenuView*>(host.item("groupHeaderMenu"));
+    ASSERT_TRUE(menu);
+    std::function<void(bool)> tracking;
+    menu->setPresenter([&](std::vector<MenuItem> items, QPoint, int, std::function<void(bool)> onTracking) {
+        EXPECT_FALSE(items.empty());
+        tracking = std::move(onTracking);
+        tracking(true);
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), menu->mapToScene(QPointF(5, 5)),
+                      menu->mapToGlobal(QPointF(5, 5)), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &press);
+    ASSERT_TRUE(tracking) << "a right click opens the header's menu";
+    EXPECT_TRUE(HeaderMenuTracking::shared().anyOpen());
+    tracking(false);
+    EXPECT_FALSE(HeaderMenuTracking::shared().anyOpen());
 }
 
 TEST_F(SessionListViewTest, aFarCardIsAPlaceholderOfItsHeightUntilScrolledNear) {

@@ -3,6 +3,7 @@
 #include "Torvel/Card/NotchHoverInteraction.h"
 #include "Torvel/Chrome/PanelTooltipCenter.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
+#include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -45,6 +46,8 @@ NotchHoverGate::NotchHoverGate(AppState& appState, std::function<Island()> islan
     connect(&appState, &AppState::surfaceChanged, this, &NotchHoverGate::surfaceDidChange);
     connect(&appState, &AppState::panelPopoversOpenChanged, this, &NotchHoverGate::popoversDidChange);
     connect(&appState, &AppState::cardMenuOpenChanged, this, &NotchHoverGate::cardMenusDidChange);
+    connect(&HeaderMenuTracking::shared(), &HeaderMenuTracking::anyOpenChanged, this,
+            &NotchHoverGate::cardMenusDidChange);
 }
 
 NotchHoverGate::~NotchHoverGate() { clock->cancel(); }
@@ -385,8 +388,10 @@ void NotchHoverGate::popoversDidChange() {
     pointerLeftIsland(true);
 }
 
+bool NotchHoverGate::menuOpen() const { return appState.cardMenuOpen() || HeaderMenuTracking::shared().anyOpen(); }
+
 void NotchHoverGate::cardMenusDidChange() {
-    if (appState.cardMenuOpen()) {
+    if (menuOpen()) {
         cancelTimer();
         return;
     }
@@ -399,7 +404,7 @@ void NotchHoverGate::cardMenusDidChange() {
 
 bool NotchHoverGate::heldOpen(const char* popoverDecision) {
     const char* decision = !appState.panelPopoversOpen().empty() ? popoverDecision
-                           : appState.cardMenuOpen()              ? "card-menu-open"
+                           : menuOpen()                           ? "card-menu-open"
                                                                   : nullptr;
     if (!decision) return false;
     record(decision, false);

@@ -83,6 +83,8 @@ private:
     void surfaceDidChange();
     void popoversDidChange();
     void cardMenusDidChange();
+    // A card's or a group header's menu is open.
+    bool menuOpen() const;
     // After a hold ends: the pointer is still on the panel (or the platform cannot say otherwise).
     bool pointerStaysOnPanel() const;
     // An open popover (recorded as `popoverDecision`) or card menu keeps the island open.

@@ -2,6 +2,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Panel/Island/NotchHoverGate.h"
+#include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,14 @@ TEST_F(NotchHoverGateTest, anOpenCardMenuHoldsTheIslandOpenAndItsClosingFoldsOnl
     const std::vector<Decision> got = decisions();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.front().decision, "card-menu-closed");
+
+    gate().openFromClick();
+    HeaderMenuTracking::shared().tracking("api", true);
+    gate().islandHoverGate(false, "view-hover");
+    EXPECT_EQ(decisions().back(), (Decision{"card-menu-open", false, ""})) << "a group header's menu holds it too";
+    EXPECT_EQ(store.surface(), IslandSurface::sessionList());
+    HeaderMenuTracking::shared().tracking("api", false);
+    EXPECT_EQ(decisions().front().decision, "card-menu-closed");
 }
 
 TEST_F(NotchHoverGateTest, hapticsFollowTheIntensityAndTheThirdTapsTwice) {
