@@ -596,6 +596,18 @@ TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) 
     QQuickItem* popover = findItem(window->contentItem(), QStringLiteral("renamePopover"));
     ASSERT_TRUE(popover);
     EXPECT_EQ(popover->property("draft").toString(), QStringLiteral("skerrow")) << "seeded with the shown title";
+    QQuickItem* input = findItem(window->contentItem(), QStringLiteral("popoverWellInput"));
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->property("selectedText").toString(), QStringLiteral("skerrow")) << "typing replaces the title";
+    // Under the card's middle, whole on the screen, and opaque: a translucent window over the
+    // panel is never drawn without a compositor.
+    const QQuickItem* cardItem = host->root();
+    const QPoint underCard = cardItem->mapToGlobal(QPointF(cardItem->width() / 2, cardItem->height())).toPoint();
+    EXPECT_GT(window->width(), 100);
+    EXPECT_NEAR(window->x() + window->width() / 2, underCard.x(), 1);
+    EXPECT_EQ(window->y(), underCard.y());
+    EXPECT_TRUE(window->screen()->geometry().contains(window->geometry()));
+    EXPECT_EQ(window->color().alpha(), 255);
 
     QMetaObject::invokeMethod(popover, "committed", Q_ARG(QString, QStringLiteral("  Release train ")));
     host->settle();

@@ -19,14 +19,26 @@ CardPopoverWindow {
     width: holder.childrenRect.width
     height: holder.childrenRect.height
 
-    onShownChanged: {
+    // Placed again as its content lays out: the content may arrive after the popover shows.
+    function place() {
         if (!shown || !anchorItem) return
         const below = anchorItem.mapToGlobal((anchorItem.width - width) / 2, anchorItem.height)
         // Kept over the panel: a popover that hangs past its edge leaves the panel when it closes.
         const panel = anchorItem.Window.window
         x = panel ? Math.max(panel.x, Math.min(below.x, panel.x + panel.width - width)) : below.x
-        y = below.y
+        // Above the card when below it would leave the screen.
+        const bottom = popover.screen ? popover.screen.virtualY + popover.screen.height : below.y + height
+        y = below.y + height <= bottom ? below.y : anchorItem.mapToGlobal(0, 0).y - height
     }
+
+    onShownChanged: place()
+    onWidthChanged: place()
+    onHeightChanged: place()
+
+    // The window is opaque in the card's face and cut round by its mask: without a compositor a
+    // translucent window over the panel is never drawn.
+    color: CardParts.token("cardFace")
+    cornerRadius: 10
 
     Rectangle {
         anchors.fill: parent

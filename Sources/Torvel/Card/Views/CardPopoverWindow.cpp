@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainterPath>
+#include <QRegion>
 
 namespace torvel {
 
 CardPopoverWindow::CardPopoverWindow(QWindow* parent) : QQuickWindow(parent) {
     setFlags(Qt::Popup | Qt::FramelessWindowHint);
-    setColor(Qt::transparent);
     connect(this, &QWindow::activeChanged, this, [this] {
         if (!isVisible()) return;
         // The popover's own day menu takes the focus and the pointer while it is open; they come
@@ -18,6 +19,28 @@ CardPopoverWindow::CardPopoverWindow(QWindow* parent) : QQuickWindow(parent) {
         }
         if (!QApplication::activePopupWidget()) Q_EMIT dismissed();
     });
+}
+
+void CardPopoverWindow::setCornerRadius(double cornerRadius) {
+    if (cornerRadius == radius) return;
+    radius = cornerRadius;
+    updateMask();
+    Q_EMIT cornerRadiusChanged();
+}
+
+void CardPopoverWindow::resizeEvent(QResizeEvent* event) {
+    QQuickWindow::resizeEvent(event);
+    updateMask();
+}
+
+void CardPopoverWindow::updateMask() {
+    if (radius <= 0 || size().isEmpty()) {
+        setMask(QRegion());
+        return;
+    }
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), size()), radius, radius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 void CardPopoverWindow::showEvent(QShowEvent* event) {

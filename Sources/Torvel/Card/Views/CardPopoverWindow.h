@@ -10,18 +10,30 @@ namespace torvel {
 class CardPopoverWindow : public QQuickWindow {
     Q_OBJECT
     QML_ELEMENT
+    // The corners the window's mask cuts round, in points.
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
     explicit CardPopoverWindow(QWindow* parent = nullptr);
 
+    double cornerRadius() const { return radius; }
+    void setCornerRadius(double cornerRadius);
+
 Q_SIGNALS:
     // A press outside the popover, or the focus went to another window.
     void dismissed();
+    void cornerRadiusChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateMask();
+
+    double radius = 0;
 };
 
 } // namespace torvel

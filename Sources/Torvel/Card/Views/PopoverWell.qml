@@ -22,6 +22,11 @@ Rectangle {
     signal accepted()
 
     function takeFocus() { input.forceActiveFocus() }
+    // For a prefilled text that typing replaces.
+    function takeFocusSelectingAll() {
+        input.forceActiveFocus()
+        input.selectAll()
+    }
 
     implicitWidth: fieldWidth + 2 * horizontalPadding
     implicitHeight: input.implicitHeight + 12

@@ -3,7 +3,8 @@ import Torvel.Card
 
 // The rename popover's content: one text well over the card's draft. Return commits the draft as
 // typed (the store trims it and an empty name clears the card's own), Escape cancels; nothing
-// else keeps the edit. The focus moves into the well as soon as it shows.
+// else keeps the edit. The focus moves into the well as soon as it shows, the title selected so
+// that typing replaces it.
 //   draft: the text being edited (the card seeds it with the title it shows and reads it back);
 //   committed(text), cancelled().
 Item {
@@ -19,7 +20,7 @@ Item {
     implicitHeight: well.implicitHeight + 20
     Accessible.name: CardParts.text("rename_session_spoken")
 
-    Component.onCompleted: well.takeFocus()
+    Component.onCompleted: well.takeFocusSelectingAll()
 
     PopoverWell {
         id: well
