@@ -1,8 +1,10 @@
 #include "Torvel/Menus/MenuRenderer.h"
 
 #include "Torvel/Menus/MenuAction.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QAction>
+#include <QColor>
 #include <QTimer>
 
 namespace torvel::MenuRenderer {
@@ -15,6 +17,8 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items) {
         case MenuItem::Kind::separator: menu.addSeparator(); break;
         case MenuItem::Kind::submenu: {
             QMenu* sub = menu.addMenu(escapedTitle(item.title));
+            // A submenu is a window of its own and does not take its parent's palette.
+            sub->setPalette(menu.palette());
             sub->setEnabled(item.enabled);
             fill(*sub, item.children);
             break;
@@ -48,8 +52,33 @@ QString escapedTitle(std::string_view title) {
     return text;
 }
 
+QPalette panelPalette() {
+    const auto color = [](const ThemeColor& token) {
+        return QColor::fromRgbF(static_cast<float>(token.red), static_cast<float>(token.green),
+                                static_cast<float>(token.blue), static_cast<float>(token.alpha));
+    };
+    QPalette palette;
+    for (const QPalette::ColorRole ground : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        palette.setColor(ground, color(TorvelTheme::cardFace));
+    }
+    for (const QPalette::ColorRole ink : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(ink, color(TorvelTheme::textPrimary));
+        palette.setColor(QPalette::Disabled, ink, color(TorvelTheme::textTertiary));
+    }
+    palette.setColor(QPalette::Highlight, color(TorvelTheme::interactive));
+    palette.setColor(QPalette::HighlightedText, color(TorvelTheme::textPrimary));
+    for (const QPalette::ColorRole edge : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark}) {
+        palette.setColor(edge, color(TorvelTheme::cardEdge));
+    }
+    palette.setColor(QPalette::Shadow, color(TorvelTheme::panelTop));
+    palette.setColor(QPalette::ToolTipBase, color(TorvelTheme::cardFace));
+    palette.setColor(QPalette::ToolTipText, color(TorvelTheme::textPrimary));
+    return palette;
+}
+
 std::unique_ptr<QMenu> render(const std::vector<MenuItem>& items) {
     auto menu = std::make_unique<QMenu>();
+    menu->setPalette(panelPalette());
     fill(*menu, items);
     return menu;
 }

@@ -3,6 +3,7 @@
 #include "Torvel/Menus/MenuItem.h"
 
 #include <QMenu>
+#include <QPalette>
 #include <QPoint>
 
 #include <functional>
@@ -17,7 +18,12 @@ namespace torvel::MenuRenderer {
 // A title as Qt's menus must receive it, so "&" shows as itself instead of marking a mnemonic.
 QString escapedTitle(std::string_view title);
 
-// A native menu of the tree; each choosable entry fires through its own `MenuAction`.
+// The panel's own dark look for its menus, from the theme's tokens: the stock light menu would
+// stand out on the dark panel.
+QPalette panelPalette();
+
+// A native menu of the tree in the panel's palette; each choosable entry fires through its own
+// `MenuAction`.
 std::unique_ptr<QMenu> render(const std::vector<MenuItem>& items);
 
 // Shows the tree at a point once the current event has been handled, telling `onTracking` true at

@@ -2,6 +2,7 @@
 #include "Torvel/Menus/MenuAction.h"
 #include "Torvel/Menus/MenuRenderer.h"
 #include "Torvel/Menus/SessionCardMenuBuilder.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QAction>
 #include <QPointer>
@@ -149,6 +150,25 @@ TEST(MenuRenderer, keepsAmpersandsAndFiresEachChoiceThroughItsTarget) {
     menu.reset();
     EXPECT_TRUE(target.isNull());
     EXPECT_TRUE(watch.expired());
+}
+
+TEST(MenuRenderer, drawsMenusAndSubmenusInThePanelsDarkLook) {
+    const auto menu = MenuRenderer::render({MenuItem::command("Rename", [] {}), MenuItem::line("Sound off"),
+                                            MenuItem::submenu("Remind me", {MenuItem::command("In 5 minutes", [] {})})});
+    const auto colour = [](const ThemeColor& token) {
+        return QColor::fromRgbF(static_cast<float>(token.red), static_cast<float>(token.green),
+                                static_cast<float>(token.blue));
+    };
+    const QMenu* submenu = menu->actions().back()->menu();
+    ASSERT_TRUE(submenu);
+    for (const QMenu* drawn : std::vector<const QMenu*>{menu.get(), submenu}) {
+        EXPECT_EQ(drawn->palette().color(QPalette::Window), colour(TorvelTheme::cardFace));
+        EXPECT_EQ(drawn->palette().color(QPalette::WindowText), colour(TorvelTheme::textPrimary));
+        EXPECT_EQ(drawn->palette().color(QPalette::Disabled, QPalette::WindowText), colour(TorvelTheme::textTertiary))
+            << "a line that cannot be chosen reads dimmer";
+        EXPECT_GT(drawn->palette().color(QPalette::Window).lightnessF(), 0.0);
+        EXPECT_LT(drawn->palette().color(QPalette::Window).lightnessF(), 0.2) << "dark, not the stock light menu";
+    }
 }
 
 } // namespace
