@@ -13,7 +13,7 @@ Item {
     objectName: "approvalCard"
 
     required property ApprovalCardModel model
-    property real shakeOffset: 0
+    readonly property real shakeOffset: shake.offset
 
     implicitWidth: 420
     implicitHeight: plate.height + 8
@@ -326,16 +326,11 @@ Item {
         }
     }
 
-    // A missed jump: a short left-right shake in 35 ms steps, ending at rest.
-    SequentialAnimation {
+    // A missed jump shakes the card as every card shakes.
+    FailureShake {
         id: shake
-        NumberAnimation { target: card; property: "shakeOffset"; to: -6; duration: 35 }
-        NumberAnimation { target: card; property: "shakeOffset"; to: 6; duration: 35 }
-        NumberAnimation { target: card; property: "shakeOffset"; to: -4; duration: 35 }
-        NumberAnimation { target: card; property: "shakeOffset"; to: 4; duration: 35 }
-        NumberAnimation { target: card; property: "shakeOffset"; to: 0; duration: 35 }
     }
 
     readonly property int shakes: card.model.shakeCount
-    onShakesChanged: shake.restart()
+    onShakesChanged: shake.run()
 }

@@ -37,4 +37,14 @@ GlyphSeat removeReminder(bool isHovering, bool reservesSlot, bool pointerInSeat)
     return {Content::button, pointerInSeat ? TorvelTheme::textPrimary : TorvelTheme::textSecondary, false};
 }
 
+GlyphSeat archiveSession(bool isHovering, bool alwaysVisible, bool reservesSlot, bool pointerInSeat) {
+    if (!isHovering) return withoutButton(alwaysVisible, reservesSlot);
+    return {Content::button, pointerInSeat ? TorvelTheme::textPrimary : TorvelTheme::textSecondary, true};
+}
+
+GlyphSeat archiveGroup(bool isHovering, bool hasArchivableCards) {
+    if (!isHovering || !hasArchivableCards) return withoutButton(false, false);
+    return {Content::button, TorvelTheme::textSecondary, false};
+}
+
 } // namespace torvel::CardControlSeats

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Card
 import Torvel.Chrome
 import Torvel.List
 
@@ -104,6 +105,12 @@ Item {
                 enabled: header.pinFace.kind === "button" || header.pinFace.kind === "quietButton"
                 onClicked: header.pinToggled()
             }
+        }
+        ArchiveGroupButton {
+            anchors.verticalCenter: parent.verticalCenter
+            isHovering: header.hovered
+            hasArchivableCards: header.face.archivable === true
+            onActivated: header.accessibilityAction("archive_group_menu")
         }
     }
 

@@ -616,6 +616,7 @@ QVariantMap SessionListController::headerFace(const Section& section, const std:
     }
     face["actions"] = names;
     face["actionKeys"] = keys;
+    face["archivable"] = !model.archivableIds.empty();
     return face;
 }
 

@@ -28,7 +28,7 @@ struct ListRowContent {
     std::vector<CollapsedStripFace::Dot> dots;
     // A header's or strip's face beside its name: {markKind: "none" | "app" | "family" | "hue",
     // markSource (the agent whose icon it shows), markHue, appWord, spoken (the accessible name), foldState, actions (their spoken
-    // names), actionKeys, parked (a folded group with priority cards)}.
+    // names), actionKeys, archivable (some card can be archived), parked (a folded group with priority cards)}.
     QVariantMap face;
 
     bool operator==(const ListRowContent&) const = default;

@@ -68,4 +68,21 @@ TEST(CardControlSeats, removeReminderShowsOnlyWhileTheCardIsHovered) {
     }
 }
 
+TEST(CardControlSeats, archiveButtonsFollowThePointerOnTheCardAndShowOnTheHeaderOnlyWithCardsToArchive) {
+    const std::vector<SeatCase> cases{
+        {"hovered card", false, true, true, true, false, {Content::button, T::textSecondary, true}},
+        {"pointer on the box", false, true, true, true, true, {Content::button, T::textPrimary, true}},
+        {"card not hovered, always visible", false, false, true, true, true, {Content::restingButton, T::textTertiary, false}},
+        {"reserved slot", false, false, false, true, false, {Content::emptySlot, T::textTertiary, false}},
+        {"nothing", false, false, false, false, false, {Content::nothing, T::textTertiary, false}},
+    };
+    for (const SeatCase& c : cases) {
+        EXPECT_EQ(CardControlSeats::archiveSession(c.hovering, c.alwaysVisible, c.reservesSlot, c.pointer), c.expected)
+            << c.what;
+    }
+    EXPECT_EQ(CardControlSeats::archiveGroup(true, true), (GlyphSeat{Content::button, T::textSecondary, false}));
+    EXPECT_EQ(CardControlSeats::archiveGroup(true, false).content, Content::nothing) << "nothing to archive";
+    EXPECT_EQ(CardControlSeats::archiveGroup(false, true).content, Content::nothing) << "header not hovered";
+}
+
 } // namespace

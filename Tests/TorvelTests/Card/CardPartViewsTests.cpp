@@ -1,6 +1,8 @@
 #include "Torvel/Card/Views/TerminalBadgeModel.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Support/EventLoop.h"
+#include "Torvel/Platform/MotionPreference.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -464,6 +467,37 @@ TEST_F(CardPartViews, cardPopoverOpensUnderItsCardAndGoesOnAClickElsewhere) {
     settle();
     EXPECT_EQ(panel->property("dismissals").toInt(), 1);
     EXPECT_FALSE(popover->isVisible());
+}
+
+TEST_F(CardPartViews, aFailureShakeRunsTheOneSequenceToRestAndNoneUnderReducedMotion) {
+    struct ReducedMotion {
+        explicit ReducedMotion(bool reduced) {
+            ::setenv("TORVEL_REDUCE_MOTION", reduced ? "1" : "0", 1);
+            MotionPreference::shared().refresh();
+        }
+        ~ReducedMotion() {
+            ::unsetenv("TORVEL_REDUCE_MOTION");
+            MotionPreference::shared().refresh();
+        }
+    };
+    InlineView made("import QtQuick\nimport Torvel.Card\nFailureShake {}");
+    QObject* shake = made.root.get();
+    ASSERT_TRUE(shake);
+    {
+        ReducedMotion reduced(true);
+        ASSERT_TRUE(MotionPreference::shared().reduceMotion());
+        QMetaObject::invokeMethod(shake, "run");
+        EXPECT_FALSE(shake->property("running").toBool()) << "the card stays still";
+        EXPECT_EQ(shake->property("offset").toDouble(), 0);
+    }
+    ReducedMotion full(false);
+    QMetaObject::invokeMethod(shake, "run");
+    EXPECT_TRUE(shake->property("running").toBool());
+    std::vector<int> steps;
+    for (const QVariant& step : shake->property("steps").toList()) steps.push_back(step.toInt());
+    EXPECT_EQ(steps, (std::vector<int>{8, -8, 6, -6, 3, -3, 0})) << "the one sequence every card shakes by";
+    EXPECT_TRUE(runEventLoopUntil([&] { return !shake->property("running").toBool(); }, 5));
+    EXPECT_TRUE(runEventLoopUntil([&] { return shake->property("offset").toDouble() == 0; }, 5)) << "it ends at rest";
 }
 
 } // namespace

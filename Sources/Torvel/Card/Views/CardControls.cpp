@@ -54,6 +54,15 @@ GlyphSeatLook CardControls::removeReminder(bool isHovering, bool reservesSlot, b
     return look(CardControlSeats::removeReminder(isHovering, reservesSlot, pointerInSeat));
 }
 
+GlyphSeatLook CardControls::archiveSession(bool isHovering, bool alwaysVisible, bool reservesSlot,
+                                           bool pointerInSeat) const {
+    return look(CardControlSeats::archiveSession(isHovering, alwaysVisible, reservesSlot, pointerInSeat));
+}
+
+GlyphSeatLook CardControls::archiveGroup(bool isHovering, bool hasArchivableCards) const {
+    return look(CardControlSeats::archiveGroup(isHovering, hasArchivableCards));
+}
+
 QColor CardControls::wellBorder(bool focused) const {
     return qColor(focused ? TorvelTheme::focusRing : TorvelTheme::wellInsetRing);
 }

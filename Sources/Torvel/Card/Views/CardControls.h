@@ -30,6 +30,9 @@ public:
     Q_INVOKABLE torvel::GlyphSeatLook reminderClock(bool isSet, bool isHovering, bool alwaysVisible, bool reservesSlot,
                                                     bool pointerInSeat) const;
     Q_INVOKABLE torvel::GlyphSeatLook removeReminder(bool isHovering, bool reservesSlot, bool pointerInSeat) const;
+    Q_INVOKABLE torvel::GlyphSeatLook archiveSession(bool isHovering, bool alwaysVisible, bool reservesSlot,
+                                                     bool pointerInSeat) const;
+    Q_INVOKABLE torvel::GlyphSeatLook archiveGroup(bool isHovering, bool hasArchivableCards) const;
 
     // A text well's border: the focus ring at 1.5 points while it has the focus, else the inset ring.
     Q_INVOKABLE QColor wellBorder(bool focused) const;

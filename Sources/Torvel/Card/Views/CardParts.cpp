@@ -1,9 +1,11 @@
 #include "Torvel/Card/Views/CardParts.h"
 
+#include "Torvel/Card/JumpAnimationHelper.h"
 #include "Torvel/Card/PriorityMarkPreview.h"
 #include "Torvel/Card/Glyphs/TickBurst.h"
 #include "Torvel/Card/TorvelFontBook.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/Platform/MotionPreference.h"
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -74,6 +76,12 @@ QList<TickSpark> CardParts::sparks(double v, bool isJustDone) const {
         out.append(TickSpark{spark.x, spark.y, spark.diameter, spark.opacity, qColor(spark.color)});
     }
     return out;
+}
+
+QList<int> CardParts::shakeOffsets() const {
+    QList<int> offsets;
+    for (const int offset : JumpAnimationHelper::runShake(MotionPreference::shared().reduceMotion())) offsets.append(offset);
+    return offsets;
 }
 
 } // namespace torvel

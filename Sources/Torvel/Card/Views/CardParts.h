@@ -39,6 +39,8 @@ public:
     Q_INVOKABLE double priorityMarkOpacity(const QString& motion, double t) const;
     Q_INVOKABLE double priorityMarkScale(const QString& motion, double t) const;
     Q_INVOKABLE QList<torvel::TickSpark> sparks(double v, bool isJustDone) const;
+    // The offsets of a failed jump's shake, in points: empty under the app's reduced motion.
+    Q_INVOKABLE QList<int> shakeOffsets() const;
 };
 
 } // namespace torvel

@@ -16,7 +16,7 @@ Item {
 
     required property SessionCardModel model
     // The failure shake's sideways offset.
-    property real shakeOffset: 0
+    readonly property real shakeOffset: shake.offset
     // The tick's draw-in fades instead, and the pop, the burst and the tag's fade are left out.
     property bool reduceMotion: false
 
@@ -32,6 +32,13 @@ Item {
 
     implicitWidth: 520
     implicitHeight: frame.height
+
+    // A jump that did not land shakes the card as every card shakes.
+    FailureShake {
+        id: shake
+    }
+    readonly property int shakes: card.model.shakeCount
+    onShakesChanged: shake.run()
 
     // The card's one element with its named actions, over the whole card.
     SessionCardAccessibility {
@@ -629,6 +636,17 @@ Item {
                             isHovering: card.model.hovered
                             reservesSlot: true
                             onActivated: card.model.removeReminder()
+                        }
+
+                        // The seat's own button when no cross claims it.
+                        ArchiveSessionButton {
+                            anchors.centerIn: parent
+                            visible: !card.model.asking && !card.model.showsDismissJustDone
+                                     && !card.model.showsRemoveReminder && look.content !== "nothing"
+                            isHovering: card.model.hovered
+                            alwaysVisible: true
+                            reservesSlot: true
+                            onActivated: card.model.archive()
                         }
                     }
 

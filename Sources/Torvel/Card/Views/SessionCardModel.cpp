@@ -2,6 +2,7 @@
 
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
+#include "Torvel/Done/SoundManager.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Menus/ReminderMenuBuilder.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
@@ -11,12 +12,15 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/Approvals/JumpCheckPlan.h"
 #include "TorvelCore/Card/DwellZone.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace torvel {
 
@@ -102,6 +106,9 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         ConversationPreviewCenter::shared().hover(this->sessionId, entered, eligible);
     });
     center.cardAppeared(this->sessionId);
+    playSound = [](const std::string& name) { SoundManager::shared().play(name); };
+    jumpCheck.landed = [this] { jumpLanded(); };
+    jumpCheck.missed = [this] { jumpMissed(); };
     refresh();
 }
 
@@ -179,7 +186,35 @@ void SessionCardModel::toggleApprovalDetails() {
 }
 
 void SessionCardModel::click() {
-    if (store) store->handleCardClick(sessionId, jumpPresenter);
+    if (!store) return;
+    // The store decides whether the tap jumps; the card watches the outcome of a jump it made.
+    std::optional<std::pair<JumpOutcome, SessionSnapshot>> jumped;
+    JumpPresenter watched{[&](const SessionSnapshot& session, const std::string& id, AppState& appState) {
+        const JumpOutcome outcome = jumpPresenter.jump ? jumpPresenter.jump(session, id, appState)
+                                                       : JumpOutcome::notApplicable();
+        jumped.emplace(outcome, session);
+        return outcome;
+    }};
+    store->handleCardClick(sessionId, watched);
+    if (!jumped) return;
+    jumpCheck.cancel();
+    const bool enabled = SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump");
+    jumpCheck.start(JumpCheckPlan::make(jumped->first, enabled, jumped->second.isRemote()), jumped->second);
+}
+
+void SessionCardModel::jumpLanded() {
+    if (!store) return;
+    const IslandSurface::Kind kind = store->surface().kind();
+    // An ask card stays: the user still has to answer it.
+    if (kind == IslandSurface::Kind::completionCard || kind == IslandSurface::Kind::sessionList) {
+        store->setSurface(IslandSurface::collapsed());
+    }
+}
+
+void SessionCardModel::jumpMissed() {
+    playSound("8bit_error");
+    ++shakes;
+    Q_EMIT shakeRequested();
 }
 
 void SessionCardModel::togglePriority() {
@@ -260,6 +295,10 @@ void SessionCardModel::presentReminderMenu() {
 
 void SessionCardModel::removeReminder() {
     if (store) store->reminders.clearReminder(sessionId);
+}
+
+void SessionCardModel::archive() {
+    if (store) store->archiveSessionByHand(sessionId);
 }
 
 void SessionCardModel::openReminderTime() {

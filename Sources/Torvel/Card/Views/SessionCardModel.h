@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Approvals/ApprovalJumpCheck.h"
 #include "Torvel/Card/SessionCardPresentation.h"
 #include "Torvel/Chrome/DoneMomentLayer.h"
 #include "Torvel/Card/Views/SessionCardMenuSource.h"
@@ -129,6 +130,8 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(double doneFootGlow READ doneFootGlow NOTIFY doneMomentChanged)
     // True while a moment plays, so the view asks for its next frame.
     Q_PROPERTY(bool doneMomentRunning READ doneMomentRunning NOTIFY doneMomentChanged)
+    // Counts the failure shakes asked for; the view shakes once per step.
+    Q_PROPERTY(int shakeCount READ shakeCount NOTIFY shakeRequested)
 
     // The reminder clock and its remove cross, the rung line and the time popover's fields.
     Q_PROPERTY(bool canHoldReminder MEMBER canHoldReminder NOTIFY changed)
@@ -164,6 +167,11 @@ public:
     void storeChanged() { refresh(); }
     // The presenter a tap jumps with; the app's own by default.
     JumpPresenter jumpPresenter = JumpPresenter::standIn();
+    // When the user asked the panel to fold after a jump, whether the jump landed: the panel folds,
+    // or the card sounds the error and shakes.
+    ApprovalJumpCheck jumpCheck;
+    std::function<void(const std::string& name)> playSound;
+    int shakeCount() const { return shakes; }
 
     SessionIdentityLineModel* identityLine() const { return identityLineModel; }
     bool menusActive() const { return placement.menusActive; }
@@ -205,6 +213,8 @@ public:
     // The remove cross.
     Q_INVOKABLE void removeReminder();
     Q_INVOKABLE void dismissJustDone();
+    // The archive box of the control run: archives the card, which then offers undo.
+    Q_INVOKABLE void archive();
     bool reminderTimeShown() const { return reminderTimeShownValue; }
     // The popover's Set: a time that does not read keeps it open with its fields.
     Q_INVOKABLE void commitReminderTime();
@@ -244,10 +254,14 @@ Q_SIGNALS:
     void conversationChanged();
     // For the conversation preview centre: the pointer entered or left the card's dwell zone.
     void dwellHover(bool entered, bool eligible);
+    void shakeRequested();
 
 private:
     void refresh();
+    void jumpLanded();
+    void jumpMissed();
     QString sessionIdForViews() const { return QString::fromStdString(sessionId); }
+    int shakes = 0;
     void openReminderTime();
     void hideReminderTime(bool byItsVerb, bool byUnmount);
 
