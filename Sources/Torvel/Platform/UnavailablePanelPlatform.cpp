@@ -49,6 +49,14 @@ void UnavailablePanelPlatform::orderOut(QWindow& window) {
     window.hide();
 }
 
+// Without a window list there is no other window to hand the keyboard back to.
+void UnavailablePanelPlatform::takeKeyboard(QWindow& window) {
+    window.setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    window.requestActivate();
+}
+
+void UnavailablePanelPlatform::giveKeyboardBack(QWindow& window) { window.setFlag(Qt::WindowDoesNotAcceptFocus, true); }
+
 std::optional<std::uint64_t> UnavailablePanelPlatform::windowNumber(const QWindow& window) const {
     if (!window.handle()) return std::nullopt;
     return static_cast<std::uint64_t>(window.winId());

@@ -30,6 +30,8 @@ public:
     bool setAccessibilityHidden(QWindow&, bool) override { return false; }
     void orderFront(QWindow& window) override;
     void orderOut(QWindow& window) override;
+    void takeKeyboard(QWindow& window) override;
+    void giveKeyboardBack(QWindow& window) override;
     std::optional<std::uint64_t> windowNumber(const QWindow& window) const override;
 
     void watch(Handlers handlers) override;

@@ -70,6 +70,9 @@ void KeyablePanel::setContentView(NotchHostingView* view) {
 
 bool KeyablePanel::event(QEvent* event) {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        Q_EMIT pressedInside();
+        return QQuickWindow::event(event);
     case QEvent::Enter:
         logCrossing("entered", *event);
         return QQuickWindow::event(event);

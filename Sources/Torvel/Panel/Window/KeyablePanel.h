@@ -7,8 +7,8 @@
 
 namespace torvel {
 
-// The one notch panel window: frameless, above every other window, never taking keyboard focus
-// from the app the user works in, and transparent around what it draws. Other parts of the app
+// The one notch panel window: frameless, above every other window, taking the keyboard from the
+// app the user works in only on a press into it, and transparent around what it draws. Other parts of the app
 // read `hiddenByRule` to tell a panel that is there but hidden by a visibility rule.
 class KeyablePanel : public QQuickWindow {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
 
 Q_SIGNALS:
     void hiddenByRuleChanged();
+    // A mouse button went down in the panel: the moment it may take the keyboard.
+    void pressedInside();
 
 protected:
     bool event(QEvent* event) override;

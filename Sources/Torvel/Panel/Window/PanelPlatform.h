@@ -81,6 +81,10 @@ public:
     // Shows the window and puts it on top of its level, whether or not the app is active.
     virtual void orderFront(QWindow& window) = 0;
     virtual void orderOut(QWindow& window) = 0;
+    // Gives the window the keyboard (a press into the panel), remembering the window that had it.
+    virtual void takeKeyboard(QWindow& window) = 0;
+    // Stops the window taking the keyboard and hands it back to the window that had it before.
+    virtual void giveKeyboardBack(QWindow& window) = 0;
     // The number the window list gives this window; none before it exists on the desktop.
     virtual std::optional<std::uint64_t> windowNumber(const QWindow& window) const = 0;
 

@@ -154,6 +154,14 @@ void PanelWindowController::showPanel() {
     // The island region follows the surface at once, so the first click on an opened panel lands.
     QObject::connect(&state.appState, &AppState::surfaceChanged, state.panel.get(), weakly([](auto& self) {
                          self.updateIslandRegion();
+                         self.keyboardFollowsSurface();
+                     }));
+    // The keyboard comes with a press into the panel (Control-Z and the arrows work in the open
+    // list), never while a rule hides it; it goes back when the island closes.
+    QObject::connect(state.panel.get(), &KeyablePanel::pressedInside, state.panel.get(), weakly([](auto& self) {
+                         Live& live = *self.live;
+                         if (!live.panel || !live.panel->canBecomeKey()) return;
+                         self.platform().takeKeyboard(*live.panel);
                      }));
 
     // Placed and shown whether or not the app is active.
@@ -328,6 +336,12 @@ void PanelWindowController::applicationDidActivate() {
         if (signature != state.lastChosenScreenSignature) animateScreenHop(screen, signature);
     }
     if (!state.fullscreenLatch) updateVisibility();
+}
+
+void PanelWindowController::keyboardFollowsSurface() {
+    Live& state = *live;
+    if (!state.panel || state.appState.surface().kind() != IslandSurface::Kind::collapsed) return;
+    platform().giveKeyboardBack(*state.panel);
 }
 
 void PanelWindowController::pointerPressedAnywhere() {

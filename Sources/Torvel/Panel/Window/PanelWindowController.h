@@ -126,6 +126,8 @@ private:
     void setupHorizontalDragMonitor();
     bool dragEvent(QWindow& window, const QMouseEvent& event);
     void updateIslandRegion();
+    // A closed island gives the keyboard back to the window that had it.
+    void keyboardFollowsSurface();
     void setPanelFrame(const QRectF& frame);
     void hopStageJump(const std::string& signature, QRectF targetFrame, QRectF incoming);
     void hopStageDrop(const std::string& signature, QRectF targetFrame);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace torvel {
 
@@ -345,6 +346,52 @@ void X11PanelPlatform::orderFront(QWindow& window) {
 
 void X11PanelPlatform::orderOut(QWindow& window) {
     window.hide();
+}
+
+void X11PanelPlatform::takeKeyboard(QWindow& window) {
+    if (!window.flags().testFlag(Qt::WindowDoesNotAcceptFocus)) return;
+    const std::optional<xcb_window_t> holder = inputFocus();
+    keyboardHolder = static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    if (holder && *holder != static_cast<xcb_window_t>(window.winId())) keyboardHolder = *holder;
+    window.setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    // Set directly: a window manager may refuse to activate a dock window, and the press the
+    // user just made is all the consent this needs.
+    xcb_set_input_focus(qt, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+    xcb_flush(qt);
+}
+
+void X11PanelPlatform::giveKeyboardBack(QWindow& window) {
+    if (window.flags().testFlag(Qt::WindowDoesNotAcceptFocus)) return;
+    window.setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    const xcb_window_t holder = std::exchange(keyboardHolder, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    if (holder == XCB_WINDOW_NONE || !connection) return;
+    if (windowManagerRunning()) {
+        // Asked of the window manager as a pager would, so it raises and focuses the window itself.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = holder;
+        message.type = atom(Atom::netActiveWindow);
+        message.data.data32[0] = 2;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection->raw(), 0, connection->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+    } else {
+        xcb_set_input_focus(connection->raw(), XCB_INPUT_FOCUS_POINTER_ROOT, holder, XCB_CURRENT_TIME);
+    }
+    xcb_flush(connection->raw());
+}
+
+std::optional<xcb_window_t> X11PanelPlatform::inputFocus() const {
+    if (!connection) return std::nullopt;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection->raw(), xcb_get_input_focus(connection->raw()), nullptr);
+    if (!reply) return std::nullopt;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    if (focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return std::nullopt;
+    return focus;
 }
 
 std::optional<std::uint64_t> X11PanelPlatform::windowNumber(const QWindow& window) const {

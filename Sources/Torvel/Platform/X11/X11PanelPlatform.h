@@ -43,6 +43,8 @@ public:
     bool setAccessibilityHidden(QWindow& window, bool hidden) override;
     void orderFront(QWindow& window) override;
     void orderOut(QWindow& window) override;
+    void takeKeyboard(QWindow& window) override;
+    void giveKeyboardBack(QWindow& window) override;
     std::optional<std::uint64_t> windowNumber(const QWindow& window) const override;
 
     void watch(Handlers handlers) override;
@@ -77,6 +79,8 @@ private:
         compositorSelection,
     };
     xcb_atom_t atom(Atom which) const;
+    // The window that has the keyboard now, none when the pointer's window or nothing has it.
+    std::optional<xcb_window_t> inputFocus() const;
 
     struct ActiveWindow {
         xcb_window_t window = XCB_WINDOW_NONE;
@@ -108,6 +112,8 @@ private:
     bool shapeAvailable = false;
     ActiveWindow active;
     QPointer<QWindow> panel;
+    // The window that had the keyboard before a press gave it to the panel.
+    xcb_window_t keyboardHolder = XCB_WINDOW_NONE;
 };
 
 } // namespace torvel

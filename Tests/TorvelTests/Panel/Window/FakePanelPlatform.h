@@ -47,9 +47,14 @@ public:
         ++orderedOut;
         window.hide();
     }
+    void takeKeyboard(QWindow&) override { keyboard.push_back(true); }
+    void giveKeyboardBack(QWindow&) override { keyboard.push_back(false); }
     std::optional<std::uint64_t> windowNumber(const QWindow&) const override { return panelNumber; }
     void watch(Handlers given) override { handlers = std::move(given); }
     bool observesPressesAnywhere() const override { return true; }
+
+    // Each take (true) and give back (false) of the keyboard, in order.
+    std::vector<bool> keyboard;
 
     // The desktop's arrangement.
     std::vector<PanelScreen> screenList;

@@ -252,6 +252,27 @@ protected:
         return reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     }
 
+    // The key code that types `symbol` on the display's keyboard; 0 when none does.
+    xcb_keycode_t keycode(xcb_keysym_t symbol) const {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        const Freed reply(xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr));
+        if (!reply || reply->keysyms_per_keycode == 0) return 0;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply.reply);
+        for (int index = 0; index < xcb_get_keyboard_mapping_keysyms_length(reply.reply); ++index) {
+            if (symbols[index] == symbol)
+                return static_cast<xcb_keycode_t>(setup->min_keycode + index / reply->keysyms_per_keycode);
+        }
+        return 0;
+    }
+
+    void key(xcb_keycode_t code, bool down) {
+        xcb_test_fake_input(connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
+                            XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
     // What the screen shows in `area`, as the user sees it.
     QImage screenshot(const QRect& area) const {
         const Freed reply(xcb_get_image_reply(
@@ -333,16 +354,96 @@ TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusO
     click(frame.left() + 20, 150);
     EXPECT_TRUE(pressReaches(other, 3));
 
-    // A click on the island is the panel's, and the focused window keeps the keyboard.
+    // A click on the island is the panel's, and the press gives it the keyboard.
     click(pill.center().x(), pill.center().y());
     EXPECT_FALSE(pressReaches(other, 1));
-    EXPECT_EQ(focus(), other);
+    EXPECT_TRUE(waitFor([&] { return focus() == panel; }, 3));
 
     const QImage shot = screenshot(QRect(0, 0, screen->width_in_pixels, frame.bottom() + 40));
     ASSERT_FALSE(shot.isNull());
     shot.save(QString::fromStdString(artefactFolder() + "/panel-window-closed-island.png"));
     EXPECT_EQ(shot.pixelColor(pill.center()).lightness(), 0) << "the island is drawn black";
     EXPECT_EQ(shot.pixelColor(frame.left() + 20, 150), QColor(Qt::white)) << "nothing drawn beside it";
+}
+
+// A window manager of the desktop runs the session; it is ended with the test.
+class WindowManagerRun {
+public:
+    explicit WindowManagerRun(const std::string& display) {
+        const testing::ExecVectors command({"/usr/bin/openbox", "--sm-disable"},
+                                           {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}});
+        process = ::fork();
+        if (process == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, stream);
+            ::execve(command.argv()[0], command.argv(), command.envp());
+            ::_exit(127);
+        }
+    }
+    WindowManagerRun(const WindowManagerRun&) = delete;
+    WindowManagerRun& operator=(const WindowManagerRun&) = delete;
+    ~WindowManagerRun() {
+        if (process <= 0) return;
+        ::kill(process, SIGKILL);
+        ::waitpid(process, nullptr, 0);
+    }
+
+private:
+    pid_t process = -1;
+};
+
+TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosingTheListGivesItBack) {
+    ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
+    const WindowManagerRun windowManager(display->name());
+    ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 10))
+        << "the window manager came up";
+    // The user's terminal, below where the list opens, holding the keyboard.
+    const xcb_window_t terminal = openTestWindow(QRect(100, 560, 800, 180));
+    launch();
+    // The window manager frames its clients: the panel is found in its client list.
+    const xcb_atom_t pid = atom("_NET_WM_PID");
+    xcb_window_t panel = XCB_WINDOW_NONE;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (std::uint32_t client : property(screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+                if (property(client, pid, XCB_ATOM_CARDINAL) == std::vector<std::uint32_t>{std::uint32_t(app->pid())})
+                    panel = client;
+            }
+            return panel != XCB_WINDOW_NONE;
+        },
+        20))
+        << appLog();
+    const std::map<std::string, std::string> bridgeEnvironment{
+        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"}, {"PATH", "/usr/bin:/bin"}};
+    testing::BridgeRun run(bridgeEnvironment,
+                           R"({"hook_event_name":"UserPromptSubmit","session_id":"s-web","cwd":"/home/dev/web","prompt":"go"})");
+    EXPECT_TRUE(waitFor([&] { return run.poll(); }, 10));
+    // Past the launch's brief peek at the list.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, terminal, XCB_CURRENT_TIME);
+    drainEvents();
+    ASSERT_EQ(focus(), terminal);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(focus(), terminal) << "a panel that merely shows leaves the keyboard where it is";
+
+    click(screen->width_in_pixels / 2, 8);
+    EXPECT_TRUE(waitFor([&] { return focus() == panel; }, 5)) << "the press gave the open panel the keyboard";
+
+    const xcb_keycode_t control = keycode(0xffe3);
+    const xcb_keycode_t z = keycode('z');
+    ASSERT_NE(control, 0);
+    ASSERT_NE(z, 0);
+    key(control, true);
+    key(z, true);
+    key(z, false);
+    key(control, false);
+    EXPECT_TRUE(waitFor([&] { return appLog().find("arrange-undo-key handled=0 chord=1 panel=1") != std::string::npos; }, 5))
+        << "Control-Z reached the open list\n" << appLog();
+
+    // A click elsewhere closes the list, and the keyboard goes back to the terminal.
+    click(500, 650);
+    EXPECT_TRUE(waitFor([&] { return focus() == terminal; }, 5));
 }
 
 TEST_F(PanelWindowX11, aPanelHiddenByRuleStaysMappedAndLetsEveryClickThrough) {
