@@ -702,7 +702,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
      "aus deinen Sitzungen."},
     {"whats_new_2_0_tabs_title", "Tabs für deine Sitzungen"},
     {"whats_new_2_0_tabs_sentence",
-     "Standardmäßig zeigt ein Klick auf einen Tab nur dessen Sitzungen, und ⌘-Klick kombiniert Tabs. „In Arbeit“ "
+     "Standardmäßig zeigt ein Klick auf einen Tab nur dessen Sitzungen, und Ctrl-Klick kombiniert Tabs. „In Arbeit“ "
      "plus „Priorität“ ist der Standard-Fokus."},
     {"whats_new_2_0_usage_title", "Nutzung nach Konto"},
     {"whats_new_2_0_usage_sentence",
@@ -943,9 +943,9 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"chip_meaning_parked", "Sitzungen, die du als Priorität markiert hast"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},
     {"tips_title", "Tipps"},
-    {"tips_tabs_only", "*Klicke* auf einen Tab, um nur seine Sitzungen zu sehen. *⌘-Klick* kombiniert Tabs."},
+    {"tips_tabs_only", "*Klicke* auf einen Tab, um nur seine Sitzungen zu sehen. *Ctrl-Klick* kombiniert Tabs."},
     {"tips_tabs_combine",
-     "*Klicke* auf einen Tab, um ihn hinzuzufügen oder zu entfernen. *⌘-Klick* zeigt nur diesen Tab."},
+     "*Klicke* auf einen Tab, um ihn hinzuzufügen oder zu entfernen. *Ctrl-Klick* zeigt nur diesen Tab."},
     {"tips_tabs_archive", "*Rechtsklicke* auf %1$@ oder %2$@, um alle ihre Sitzungen zu archivieren."},
     {"tips_card_click", "*Klicke* auf eine Karte, um zu ihrem Terminal oder ihrer App zu gehen."},
     {"tips_card_menu",
@@ -954,8 +954,8 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"tips_card_drag", "*Ziehe* Karten und Gruppen, um sie anzuordnen."},
     {"tips_usage_details", "*Klicke* auf den kleinen Pfeil neben einer Anzeige, um ihre Details zu sehen."},
     {"tab_all", "Alle"},
-    {"tab_help_only", "Nur %@ zeigen · ⌘-Klick zum Kombinieren"},
-    {"tab_help_combine", "%@ hinzufügen oder entfernen · ⌘-Klick zeigt nur diesen Tab"},
+    {"tab_help_only", "Nur %@ zeigen · Ctrl-Klick zum Kombinieren"},
+    {"tab_help_combine", "%@ hinzufügen oder entfernen · Ctrl-Klick zeigt nur diesen Tab"},
     {"tab_help_all", "Alle Sitzungen zeigen"},
     {"tab_empty_working", "Gerade ist nichts in Arbeit"},
     {"tab_empty_pending", "Nichts ausstehend"},
@@ -1025,7 +1025,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"tabs_visible", "Sichtbare Tabs"},
     {"tabs_fixed_desc", "„Alle“ und „In Arbeit“ sind immer sichtbar."},
     {"tab_click_combines", "Klick kombiniert Tabs"},
-    {"tab_click_combines_desc", "⌘-Klick zeigt nur einen Tab."},
+    {"tab_click_combines_desc", "Ctrl-Klick zeigt nur einen Tab."},
     {"tab_ax_add", "Zur Ansicht hinzufügen"},
     {"tab_ax_remove", "Aus der Ansicht entfernen"},
     {"tab_ax_only", "Nur diesen Tab zeigen"},
@@ -1283,7 +1283,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
 
     // Settings notes
     {"boot_sound_custom_note", "Eine für den Startton gewählte eigene Datei wird statt des Jingles abgespielt."},
-    {"shortcut_recording_hint", "Braucht ⌘, ⌃ oder ⌥. Esc bricht ab."},
+    {"shortcut_recording_hint", "Braucht Super, Ctrl oder Alt. Esc bricht ab."},
     {"shortcuts_queue_note",
      "Die Tasten zum Genehmigen und Ablehnen wirken auf die erste Anfrage in der Warteschlange, nicht immer auf die "
      "angezeigte."},

@@ -703,7 +703,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
      "versión, nunca nada de tus sesiones."},
     {"whats_new_2_0_tabs_title", "Pestañas para tus sesiones"},
     {"whats_new_2_0_tabs_sentence",
-     "De forma predeterminada, un clic en una pestaña muestra solo sus sesiones y ⌘-clic combina pestañas. "
+     "De forma predeterminada, un clic en una pestaña muestra solo sus sesiones y Ctrl-clic combina pestañas. "
      "Trabajando más Prioridad es el Enfoque predeterminado."},
     {"whats_new_2_0_usage_title", "Uso por cuenta"},
     {"whats_new_2_0_usage_sentence",
@@ -939,8 +939,8 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"chip_meaning_parked", "Sesiones que marcaste como prioritarias"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},
     {"tips_title", "Consejos"},
-    {"tips_tabs_only", "*Haz clic* en una pestaña para ver solo sus sesiones. *⌘-clic* para combinar pestañas."},
-    {"tips_tabs_combine", "*Haz clic* en una pestaña para añadirla o quitarla. *⌘-clic* para ver solo esa pestaña."},
+    {"tips_tabs_only", "*Haz clic* en una pestaña para ver solo sus sesiones. *Ctrl-clic* para combinar pestañas."},
+    {"tips_tabs_combine", "*Haz clic* en una pestaña para añadirla o quitarla. *Ctrl-clic* para ver solo esa pestaña."},
     {"tips_tabs_archive", "*Haz clic derecho* en %1$@ o %2$@ para archivar todas sus sesiones."},
     {"tips_card_click", "*Haz clic* en una tarjeta para ir a su terminal o app."},
     {"tips_card_menu",
@@ -949,8 +949,8 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"tips_card_drag", "*Arrastra* tarjetas y grupos para ordenarlos."},
     {"tips_usage_details", "*Haz clic* en la pequeña flecha junto a un medidor para ver sus detalles."},
     {"tab_all", "Todas"},
-    {"tab_help_only", "Mostrar solo %@ · ⌘-clic para combinar"},
-    {"tab_help_combine", "Añadir o quitar %@ · ⌘-clic para mostrar solo esta"},
+    {"tab_help_only", "Mostrar solo %@ · Ctrl-clic para combinar"},
+    {"tab_help_combine", "Añadir o quitar %@ · Ctrl-clic para mostrar solo esta"},
     {"tab_help_all", "Mostrar todas las sesiones"},
     {"tab_empty_working", "Nada trabajando ahora mismo"},
     {"tab_empty_pending", "Nada pendiente"},
@@ -1018,7 +1018,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"tabs_visible", "Pestañas visibles"},
     {"tabs_fixed_desc", "Todas y Trabajando siempre están visibles."},
     {"tab_click_combines", "Un clic combina pestañas"},
-    {"tab_click_combines_desc", "⌘-clic muestra solo una pestaña."},
+    {"tab_click_combines_desc", "Ctrl-clic muestra solo una pestaña."},
     {"tab_ax_add", "Añadir a la vista"},
     {"tab_ax_remove", "Quitar de la vista"},
     {"tab_ax_only", "Mostrar solo esta pestaña"},
@@ -1275,7 +1275,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     // Settings notes
     {"boot_sound_custom_note",
      "Un archivo personalizado elegido para el sonido de arranque suena en lugar de la melodía."},
-    {"shortcut_recording_hint", "Necesita ⌘, ⌃ o ⌥. Esc cancela."},
+    {"shortcut_recording_hint", "Necesita Super, Ctrl o Alt. Esc cancela."},
     {"shortcuts_queue_note",
      "Las teclas de aprobar y denegar actúan sobre la primera solicitud de la cola, no siempre sobre la que "
      "está en pantalla."},

@@ -33,10 +33,10 @@ TEST(PanelTabBar, wordsEachTabAndItsHintInTheAppsWording) {
     };
     const std::vector<Case> cases{
         {PanelTab::all, false, "All", "Show every session"},
-        {PanelTab::working, false, "Working", "The agent is working. Show only Working · ⌘-click to combine"},
-        {PanelTab::done, true, "Done", "Finished sessions. Add or remove Done · ⌘-click to show only it"},
+        {PanelTab::working, false, "Working", "The agent is working. Show only Working · Ctrl-click to combine"},
+        {PanelTab::done, true, "Done", "Finished sessions. Add or remove Done · Ctrl-click to show only it"},
         {PanelTab::priority, false, "Priority",
-         "Sessions you marked as priority. Show only Priority · ⌘-click to combine"},
+         "Sessions you marked as priority. Show only Priority · Ctrl-click to combine"},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(english(PanelTabBar::wordKey(each.tab)), each.word);
