@@ -2,9 +2,6 @@
 
 #include "Torvel/Codex/CodexThreadClassifier.h"
 #include "TorvelCore/Text/Text.h"
-#include "TorvelCore/Text/TextDecoding.h"
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -13,82 +10,28 @@ namespace torvel {
 
 namespace {
 
-sqlite3* openReadOnly(const std::string& path) {
-    sqlite3* handle = nullptr;
-    // Read only, and never created: a missing catalogue is simply not there.
-    const int result = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (result != SQLITE_OK) {
-        if (handle) sqlite3_close_v2(handle);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(handle, CodexCatalogue::busyTimeoutMilliseconds);
-    return handle;
-}
-
-class Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    explicit operator bool() const { return statement != nullptr; }
-    sqlite3_stmt* get() const { return statement; }
-
-    void bind(const std::string& text, int at) { sqlite3_bind_text(statement, at, text.c_str(), -1, SQLITE_TRANSIENT); }
-
-private:
-    sqlite3_stmt* statement = nullptr;
-};
-
-std::string validUTF8(std::string_view bytes) {
-    std::string decoded;
-    decoded.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) TextDecoding::append(decoded, TextDecoding::decodeMaximalSubpartAt(bytes, at));
-    return decoded;
-}
+using Statement = SQLiteReadOnly::Statement;
 
 // NULL and blank text read as absent; other text stays exactly as stored, bad UTF-8 replaced.
-std::optional<std::string> text(sqlite3_stmt* statement, int column) {
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
-    const unsigned char* bytes = sqlite3_column_text(statement, column);
-    if (!bytes) return std::nullopt;
-    std::string value = validUTF8({reinterpret_cast<const char*>(bytes),
-                                   static_cast<std::size_t>(sqlite3_column_bytes(statement, column))});
-    if (Text::trimmed(value).empty()) return std::nullopt;
+std::optional<std::string> text(const Statement& statement, int column) {
+    std::optional<std::string> value = statement.text(column);
+    if (!value || Text::trimmed(*value).empty()) return std::nullopt;
     return value;
-}
-
-std::set<std::string> tableColumns(const std::string& table, sqlite3* db) {
-    std::set<std::string> names;
-    Statement statement(db, "PRAGMA table_info(" + table + ")");
-    if (!statement) return names;
-    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-        if (std::optional<std::string> name = text(statement.get(), 1)) names.insert(*name);
-    }
-    return names;
 }
 
 } // namespace
 
-CodexCatalogue::CodexCatalogue(sqlite3* db, std::set<std::string> columns) : db(db), columns(std::move(columns)) {}
+CodexCatalogue::CodexCatalogue(std::unique_ptr<SQLiteReadOnly> db, std::set<std::string> columns)
+    : db(std::move(db)), columns(std::move(columns)) {}
 
-CodexCatalogue::~CodexCatalogue() { sqlite3_close_v2(db); }
+CodexCatalogue::~CodexCatalogue() = default;
 
 std::unique_ptr<CodexCatalogue> CodexCatalogue::open(const std::string& path) {
-    sqlite3* handle = openReadOnly(path);
-    if (!handle) return nullptr;
-    std::set<std::string> names = tableColumns("threads", handle);
-    if (!names.contains("id")) {
-        sqlite3_close_v2(handle);
-        return nullptr;
-    }
-    return std::unique_ptr<CodexCatalogue>(new CodexCatalogue(handle, std::move(names)));
+    auto handle = std::make_unique<SQLiteReadOnly>(path);
+    if (!*handle) return nullptr;
+    std::set<std::string> names = handle->tableColumns("threads");
+    if (!names.contains("id")) return nullptr;
+    return std::unique_ptr<CodexCatalogue>(new CodexCatalogue(std::move(handle), std::move(names)));
 }
 
 std::string CodexCatalogue::selectList() const {
@@ -104,13 +47,12 @@ std::string CodexCatalogue::selectList() const {
 std::vector<CodexCatalogue::Thread> CodexCatalogue::rows(const std::string& sql, const std::vector<std::string>& parameters,
                                                          std::optional<std::int64_t> integer) const {
     std::vector<Thread> threads;
-    Statement statement(db, sql);
-    if (!statement) return threads;
+    Statement row(*db, sql);
+    if (!row) return threads;
     int at = 1;
-    for (const std::string& parameter : parameters) statement.bind(parameter, at++);
-    if (integer) sqlite3_bind_int64(statement.get(), at, *integer);
-    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-        sqlite3_stmt* row = statement.get();
+    for (const std::string& parameter : parameters) row.bind(at++, parameter);
+    if (integer) row.bind(at, *integer);
+    while (row.step()) {
         std::optional<std::string> id = text(row, 0);
         if (!id) continue;
         Thread thread;
@@ -121,7 +63,7 @@ std::vector<CodexCatalogue::Thread> CodexCatalogue::rows(const std::string& sql,
         thread.source = text(row, 4);
         thread.threadSource = text(row, 5);
         thread.originator = text(row, 6);
-        thread.archived = sqlite3_column_type(row, 7) != SQLITE_NULL && sqlite3_column_int64(row, 7) != 0;
+        thread.archived = row.integer(7).value_or(0) != 0;
         threads.push_back(std::move(thread));
     }
     return threads;
@@ -164,11 +106,10 @@ std::vector<CodexCatalogue::Thread> CodexCatalogue::threadsUpdated(TimePoint sin
 }
 
 std::optional<std::string> CodexCatalogue::spawnParent(const std::string& ofChild) const {
-    Statement statement(db, "SELECT parent_thread_id FROM thread_spawn_edges WHERE child_thread_id = ? LIMIT 1");
-    if (!statement) return std::nullopt;
-    statement.bind(ofChild, 1);
-    if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
-    return text(statement.get(), 0);
+    Statement statement(*db, "SELECT parent_thread_id FROM thread_spawn_edges WHERE child_thread_id = ? LIMIT 1");
+    statement.bind(1, ofChild);
+    if (!statement.step()) return std::nullopt;
+    return text(statement, 0);
 }
 
 std::optional<CodexCatalogue::Thread> CodexCatalogue::userAncestor(const std::string& startingAt) const {
@@ -198,19 +139,11 @@ std::optional<CodexCatalogue::Thread> CodexCatalogue::userAncestor(const std::st
 }
 
 bool CodexCatalogue::latestTurnIsInProgress(const std::string& threadId, const std::string& historyPath) {
-    sqlite3* handle = openReadOnly(historyPath);
-    if (!handle) return false;
-    bool inProgress = false;
-    {
-        Statement statement(handle, "SELECT status FROM thread_turns WHERE thread_id = ? "
-                                    "ORDER BY started_at DESC, rollout_ordinal DESC LIMIT 1");
-        if (statement) {
-            statement.bind(threadId, 1);
-            inProgress = sqlite3_step(statement.get()) == SQLITE_ROW && text(statement.get(), 0) == "inProgress";
-        }
-    }
-    sqlite3_close_v2(handle);
-    return inProgress;
+    const SQLiteReadOnly history(historyPath);
+    Statement statement(history, "SELECT status FROM thread_turns WHERE thread_id = ? "
+                                 "ORDER BY started_at DESC, rollout_ordinal DESC LIMIT 1");
+    statement.bind(1, threadId);
+    return statement.step() && text(statement, 0) == "inProgress";
 }
 
 } // namespace torvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Support/SQLiteReadOnly.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <cstdint>
@@ -8,8 +9,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace torvel {
 
@@ -53,16 +52,14 @@ public:
     // zero and held within 64 bits; none for a time that is not a number.
     static std::optional<std::int64_t> cutoff(double secondsSince1970, double unitsPerSecond);
 
-    static constexpr int busyTimeoutMilliseconds = 1000;
-
 private:
-    CodexCatalogue(sqlite3* db, std::set<std::string> columns);
+    CodexCatalogue(std::unique_ptr<SQLiteReadOnly> db, std::set<std::string> columns);
 
     std::string selectList() const;
     std::vector<Thread> rows(const std::string& sql, const std::vector<std::string>& text,
                              std::optional<std::int64_t> integer) const;
 
-    sqlite3* db = nullptr;
+    std::unique_ptr<SQLiteReadOnly> db;
     std::set<std::string> columns;
 };
 

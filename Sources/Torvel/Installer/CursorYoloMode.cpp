@@ -1,5 +1,6 @@
 #include "Torvel/Installer/CursorYoloMode.h"
 
+#include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 
@@ -19,7 +20,9 @@ std::string settingsPath(const std::string& homeFolder) {
 bool detect(const std::string& homeFolder) {
     const std::optional<Bytes> contents = FileContents::read(settingsPath(homeFolder), maximumSettingsBytes);
     if (!contents) return false;
-    const std::optional<JSON> settings = JSONReading::parse(asStringView(*contents));
+    // Cursor's settings are JSON with comments, as VS Code's are.
+    const std::optional<JSON> settings =
+        JSONReading::parse(ConfigInstaller::stripJSONComments(asStringView(*contents)));
     if (!settings || !settings->is_object()) return false;
     return JSONReading::boolean(*settings, "cursor.general.yoloMode").value_or(false) ||
            JSONReading::boolean(*settings, "cursor.agent.enableYoloMode").value_or(false);

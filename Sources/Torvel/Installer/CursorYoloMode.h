@@ -10,7 +10,7 @@ namespace CursorYoloMode {
 
 // Cursor's user settings under the home folder.
 std::string settingsPath(const std::string& homeFolder);
-// False when the file is missing, unreadable or not a JSON object.
+// False when the file is missing, unreadable or not a JSON object once its comments are gone.
 bool detect(const std::string& homeFolder);
 
 } // namespace CursorYoloMode

@@ -15,9 +15,4 @@ std::string claudeProjectDirEncoded(std::string_view path) {
     return encoded;
 }
 
-bool isSafePathComponent(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
-}
-
 } // namespace torvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelCore/Support/SafePathComponent.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,9 +11,5 @@ namespace torvel {
 // from U+0080 up become "-". The name is always a safe path component: "." and ".." (only a
 // relative folder gives them) become dashes too.
 std::string claudeProjectDirEncoded(std::string_view path);
-
-// A name from a payload (a session id, a folder name) may go into a local path only when it is
-// not empty, holds no "/" and no NUL, and is not "." or "..".
-bool isSafePathComponent(std::string_view name);
 
 } // namespace torvel

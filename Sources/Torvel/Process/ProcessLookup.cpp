@@ -88,6 +88,11 @@ ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids) {
 
 bool isLiveProcess(const ProcessIdentity& identity) {
     if (identity.pid < 1 || ::kill(identity.pid, 0) != 0) return false;
+    // A zombie answers signal 0 until its parent reaps it, yet its agent has ended.
+    if (const std::optional<char> state = systemProcesses().state(identity.pid);
+        state && ProcessReader::isEndedState(*state)) {
+        return false;
+    }
     if (!identity.startTime) return true;
     const std::optional<TimePoint> started = getProcessStartTime(identity.pid);
     return started && *started == *identity.startTime;

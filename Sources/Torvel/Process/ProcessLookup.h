@@ -20,8 +20,8 @@ ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids = std::
 // Codex: its standalone install, its desktop app, or Node running its package; never an
 // app-server the app started itself.
 ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
-// The remembered process still runs: it answers signal 0 and, when its start time was
-// remembered, still has that start time (so a reused pid is not it).
+// The remembered process still runs: it answers signal 0, is not a zombie waiting to be reaped,
+// and, when its start time was remembered, still has that start time (so a reused pid is not it).
 bool isLiveProcess(const ProcessIdentity& identity);
 // The kernel's start time of a pid in whole seconds; none below 1 or when it cannot be read.
 std::optional<TimePoint> getProcessStartTime(std::int32_t pid);

@@ -50,6 +50,15 @@ private:
     bool fits = false;
 };
 
+std::string_view withoutDeletedMark(std::string_view path) {
+    if (path.size() > deletedSuffix.size() && path.ends_with(deletedSuffix)) path.remove_suffix(deletedSuffix.size());
+    return path;
+}
+
+std::string validPath(std::string_view path) {
+    return Text::isValidUTF8(path) ? std::string(path) : Text::utf8(Text::scalars(path));
+}
+
 // Reads a whole /proc file (they report no size, so read until the end).
 std::optional<std::string> readWhole(const char* path) {
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -73,6 +82,7 @@ std::optional<std::string> readWhole(const char* path) {
 
 struct StatLine {
     std::string commandName;
+    char state = '?';
     std::int32_t parentPID = 0;
     std::uint32_t ttyNumber = 0;
     std::uint64_t startTicks = 0;
@@ -116,7 +126,7 @@ std::optional<StatLine> readStat(const std::string& root, std::int32_t pid) {
     const auto isSeparator = [](char character) { return character == ' ' || character == '\n'; };
 
     // Fields after the name, counted from 0: state, ppid, pgrp, session, tty_nr, ... starttime at 19.
-    constexpr int parentField = 1, ttyField = 4, startField = 19;
+    constexpr int stateField = 0, parentField = 1, ttyField = 4, startField = 19;
     StatLine stat;
     stat.commandName = std::string(line.substr(open + 1, close - open - 1));
     std::int32_t ttyNumber = 0;
@@ -126,6 +136,7 @@ std::optional<StatLine> readStat(const std::string& root, std::int32_t pid) {
         while (cursor < end && !isSeparator(*cursor)) ++cursor;
         if (begin == cursor) return std::nullopt;
         const std::string_view value(begin, static_cast<std::size_t>(cursor - begin));
+        if (field == stateField) stat.state = value.front();
         if (field == parentField && !parseNumber(value, stat.parentPID)) return std::nullopt;
         if (field == ttyField && !parseNumber(value, ttyNumber)) return std::nullopt;
         if (field == startField && !parseNumber(value, stat.startTicks)) return std::nullopt;
@@ -233,12 +244,7 @@ std::optional<std::string> ProcessReader::executablePath(std::int32_t pid) const
     char target[PATH_MAX];
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return std::nullopt;
-    std::string_view executable(target, static_cast<std::size_t>(length));
-    if (executable.size() > deletedSuffix.size() &&
-        executable.substr(executable.size() - deletedSuffix.size()) == deletedSuffix) {
-        executable.remove_suffix(deletedSuffix.size());
-    }
-    return std::string(executable);
+    return std::string(withoutDeletedMark(std::string_view(target, static_cast<std::size_t>(length))));
 }
 
 std::optional<std::vector<std::string>> ProcessReader::arguments(std::int32_t pid) const {
@@ -292,6 +298,69 @@ std::vector<std::int32_t> ProcessReader::allPIDs() const {
     return pids;
 }
 
+std::optional<std::string> ProcessReader::workingDirectory(std::int32_t pid) const {
+    if (pid < 1) return std::nullopt;
+    const ProcPath path(procRoot, pid, "cwd");
+    if (!path.isValid()) return std::nullopt;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return std::nullopt;
+    return validPath(withoutDeletedMark(std::string_view(target, static_cast<std::size_t>(length))));
+}
+
+std::vector<std::int32_t> ProcessReader::childPids(std::int32_t pid) const {
+    std::vector<std::int32_t> children;
+    if (pid < 1) return children;
+    const ProcPath tasks(procRoot, pid, "task");
+    if (!tasks.isValid()) return children;
+    bool kernelListsChildren = false;
+    if (DIR* directory = ::opendir(tasks.c_str())) {
+        std::vector<std::int32_t> threads;
+        while (const dirent* entry = ::readdir(directory)) {
+            std::int32_t thread = 0;
+            if (parseNumber(std::string_view(entry->d_name), thread) && thread > 0) threads.push_back(thread);
+        }
+        ::closedir(directory);
+        std::sort(threads.begin(), threads.end());
+        for (const std::int32_t thread : threads) {
+            const std::string file = std::string(tasks.c_str()) + "/" + std::to_string(thread) + "/children";
+            const std::optional<std::string> content = readWhole(file.c_str());
+            if (!content) continue;
+            kernelListsChildren = true;
+            std::string_view rest = *content;
+            while (!rest.empty()) {
+                const std::size_t end = std::min(rest.find_first_of(" \n"), rest.size());
+                std::int32_t child = 0;
+                if (parseNumber(rest.substr(0, end), child) && child > 0 && child != pid) children.push_back(child);
+                rest.remove_prefix(std::min(end + 1, rest.size()));
+            }
+        }
+    } else {
+        return children;   // no such process
+    }
+    if (kernelListsChildren) return children;
+    // Kernels built without the children lists: every process names its parent instead.
+    for (const std::int32_t candidate : allPIDs()) {
+        if (candidate == pid) continue;
+        const std::optional<StatLine> stat = readStat(procRoot, candidate);
+        if (stat && stat->parentPID == pid) children.push_back(candidate);
+    }
+    return children;
+}
+
+std::optional<char> ProcessReader::state(std::int32_t pid) const {
+    const std::optional<StatLine> stat = readStat(procRoot, pid);
+    if (!stat) return std::nullopt;
+    return stat->state;
+}
+
+bool ProcessReader::isEndedState(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
+
+bool ProcessReader::isRunning(std::int32_t pid) const {
+    const std::optional<char> current = state(pid);
+    return current && !isEndedState(*current);
+}
+
 std::vector<std::string> ProcessReader::openFilePaths(std::int32_t pid) const {
     std::vector<std::string> paths;
     const ProcPath folder(procRoot, pid, "fd");
@@ -315,7 +384,7 @@ std::vector<std::string> ProcessReader::openFilePaths(std::int32_t pid) const {
         const std::string_view path(target, static_cast<std::size_t>(length));
         // Anonymous objects read "socket:[…]", "pipe:[…]" or "anon_inode:…"; only files have a path.
         if (!path.starts_with('/')) continue;
-        paths.push_back(Text::isValidUTF8(path) ? std::string(path) : Text::utf8(Text::scalars(path)));
+        paths.push_back(validPath(withoutDeletedMark(path)));
     }
     ::closedir(directory);
     return paths;

@@ -35,9 +35,26 @@ public:
 
     std::vector<std::int32_t> allPIDs() const;   // ascending
 
+    // The process's current folder; none when it cannot be read (another user's process, one that
+    // just ended). A folder removed since keeps its old path.
+    std::optional<std::string> workingDirectory(std::int32_t pid) const;
+
+    // The direct children: from each thread's "children" list, in the kernel's order, or, where the
+    // kernel keeps no such list, from a scan of every process's parent (ascending). Never the pid
+    // itself nor 0; empty for a pid below 1 or one that cannot be read.
+    std::vector<std::int32_t> childPids(std::int32_t pid) const;
+
+    // The one-letter scheduler state ("R", "S", "Z", ...); none when the process cannot be read.
+    std::optional<char> state(std::int32_t pid) const;
+    // A zombie (Z) or a dead task (X) still answers signal 0 but has ended: it runs no code and
+    // holds no files, so nothing may count it as a live agent.
+    static bool isEndedState(char state);
+    // The process can be read and has not ended.
+    bool isRunning(std::int32_t pid) const;
+
     // The files the process holds open, in descriptor order: each descriptor that names a path
     // (sockets, pipes and other anonymous objects are passed over). Duplicates stay; a file deleted
-    // since it was opened keeps the kernel's " (deleted)" mark, since no file is at that path now.
+    // since it was opened is listed under the path it had, without the kernel's " (deleted)" mark.
     // Empty when the descriptors cannot be read (another user's process, one that just ended).
     std::vector<std::string> openFilePaths(std::int32_t pid) const;
 

@@ -1,10 +1,10 @@
 #include "TorvelCore/Session/SessionNameRecord.h"
 
+#include "TorvelCore/Support/ReferenceDate.h"
+
 namespace torvel {
 
 namespace {
-
-constexpr double referenceDateSince1970 = 978'307'200;
 
 bool readText(const JSON& json, const char* key, std::optional<std::string>& into) {
     const auto found = json.find(key);
@@ -17,7 +17,7 @@ bool readText(const JSON& json, const char* key, std::optional<std::string>& int
 } // namespace
 
 JSON SessionNameRecord::toJSON() const {
-    JSON json = {{"name", name}, {"updatedAt", secondsSince1970(updatedAt) - referenceDateSince1970}};
+    JSON json = {{"name", name}, {"updatedAt", secondsSinceReferenceDate(updatedAt)}};
     if (tabID) json["tabID"] = *tabID;
     if (lastLabel) json["lastLabel"] = *lastLabel;
     if (sessionID) json["sessionID"] = *sessionID;
@@ -33,7 +33,7 @@ std::optional<SessionNameRecord> SessionNameRecord::fromJSON(const JSON& json) {
     }
     SessionNameRecord record;
     record.name = name->get<std::string>();
-    record.updatedAt = timePointFromSecondsSince1970(updatedAt->get<double>() + referenceDateSince1970);
+    record.updatedAt = timePointFromSecondsSinceReferenceDate(updatedAt->get<double>());
     if (!readText(json, "tabID", record.tabID) || !readText(json, "lastLabel", record.lastLabel) ||
         !readText(json, "sessionID", record.sessionID)) {
         return std::nullopt;

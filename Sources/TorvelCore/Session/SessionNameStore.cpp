@@ -5,20 +5,39 @@
 
 namespace torvel::SessionNameStore {
 
-Records all(const UserDefaults& defaults) {
-    const std::optional<Bytes> data = defaults.dataForKey(defaultsKey);
-    if (!data) return {};
-    const std::optional<JSON> json = JSONReading::parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-    if (!json || !json->is_object()) return {};
+namespace {
+
+struct ReadStore {
     Records records;
-    for (const auto& [key, value] : json->items()) {
-        std::optional<SessionNameRecord> record = SessionNameRecord::fromJSON(value);
-        // One unreadable record makes the whole store read as empty.
-        if (!record) return {};
-        records.emplace(key, std::move(*record));
+    bool droppedSomething = false;   // a record, or the whole value, did not read
+};
+
+ReadStore read(const UserDefaults& defaults) {
+    ReadStore store;
+    const std::optional<Bytes> data = defaults.dataForKey(defaultsKey);
+    if (!data) {
+        store.droppedSomething = defaults.objectForKey(defaultsKey).has_value();
+        return store;
     }
-    return records;
+    const std::optional<JSON> json = JSONReading::parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    if (!json || !json->is_object()) {
+        store.droppedSomething = true;
+        return store;
+    }
+    for (const auto& [key, value] : json->items()) {
+        // One unreadable record costs that name only.
+        if (std::optional<SessionNameRecord> record = SessionNameRecord::fromJSON(value)) {
+            store.records.emplace(key, std::move(*record));
+        } else {
+            store.droppedSomething = true;
+        }
+    }
+    return store;
 }
+
+} // namespace
+
+Records all(const UserDefaults& defaults) { return read(defaults).records; }
 
 std::optional<SessionNameRecord> record(const std::string& forKey, const UserDefaults& defaults) {
     Records records = all(defaults);
@@ -28,6 +47,13 @@ std::optional<SessionNameRecord> record(const std::string& forKey, const UserDef
 }
 
 void write(const Records& records, UserDefaults& defaults) {
+    // A value this version cannot read whole is kept aside once before it is replaced, so a
+    // newer version's names are not lost to an older one.
+    if (read(defaults).droppedSomething && !defaults.objectForKey(backupKey)) {
+        if (const std::optional<UserDefaults::Value> original = defaults.objectForKey(defaultsKey)) {
+            defaults.set(*original, backupKey);
+        }
+    }
     JSON json = JSON::object();
     for (const auto& [key, record] : records) json[key] = record.toJSON();
     const std::string text = json.dump();

@@ -17,10 +17,12 @@ namespace torvel {
 namespace SessionNameStore {
 
 inline constexpr std::string_view defaultsKey = "sessionDisplayNames";
+// Where the stored value goes, once, before a write would drop records that did not read.
+inline constexpr std::string_view backupKey = "sessionDisplayNamesBackup";
 
 using Records = std::map<std::string, SessionNameRecord>;
 
-// Empty when absent, not bytes, or when any record does not read.
+// The records that read; empty when the value is absent, not bytes or not a JSON object.
 Records all(const UserDefaults& defaults);
 std::optional<SessionNameRecord> record(const std::string& forKey, const UserDefaults& defaults);
 void write(const Records& records, UserDefaults& defaults);

@@ -1,10 +1,8 @@
 #include "TorvelCore/Transcripts/FileWindow.h"
 
+#include "TorvelCore/Transcripts/RegularFileReader.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace torvel::FileWindow {
 
@@ -25,34 +23,14 @@ std::size_t sequenceLength(std::uint8_t lead) {
 // file shrinks while it is read.
 std::optional<Bytes> readRange(const std::string& path, bool fromEnd, std::size_t maxBytes, bool& cutStart,
                                bool& cutEnd) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    const std::size_t length = std::min(size, maxBytes);
-    const std::size_t offset = fromEnd ? size - length : 0;
+    const RegularFileReader file(path);
+    if (!file) return std::nullopt;
+    const std::uint64_t size = file.size();
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes));
+    const std::uint64_t offset = fromEnd ? size - length : 0;
     cutStart = offset > 0;
     cutEnd = offset + length < size;
-    Bytes bytes(length);
-    std::size_t filled = 0;
-    while (filled < length) {
-        const ssize_t count =
-            ::pread(descriptor, bytes.data() + filled, length - filled, static_cast<off_t>(offset + filled));
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            ::close(descriptor);
-            return std::nullopt;
-        }
-        if (count == 0) break;   // the file shrank while it was read
-        filled += static_cast<std::size_t>(count);
-    }
-    ::close(descriptor);
-    bytes.resize(filled);
-    return bytes;
+    return file.read(offset, length);
 }
 
 void dropCutCharacterAtStart(Bytes& bytes) {

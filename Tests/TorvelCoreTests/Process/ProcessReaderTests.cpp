@@ -294,3 +294,98 @@ TEST(ProcessReader, listsTheFilesAShellHoldsOpen) {
     EXPECT_TRUE(reader.openFilePaths(child).empty()) << "an ended process holds nothing";
     EXPECT_TRUE(reader.openFilePaths(0).empty());
 }
+
+TEST_F(ProcessReaderOnFakeProc, listsChildrenFromTheThreadsOrFromEveryParent) {
+    // With the kernel's lists: every thread's children, in thread order, never the pid itself or 0.
+    process(40, "agent", 1);
+    write("40/task/40/children", "44 42 ");
+    write("40/task/41/children", "0 40 43\n");
+    write("40/task/39/children", "");
+    // Without them (no "children" files): the processes that name it as their parent.
+    process(50, "agent", 1);
+    fs::create_directories(fs::path(root) / "50/task/50");
+    process(53, "child", 50);
+    process(51, "child", 50);
+    process(52, "other", 1);
+    const ProcessReader reader(root);
+    EXPECT_EQ(reader.childPids(40), (std::vector<std::int32_t>{44, 42, 43}));
+    EXPECT_EQ(reader.childPids(50), (std::vector<std::int32_t>{51, 53}));
+    EXPECT_TRUE(reader.childPids(52).empty()) << "no task folder: nothing to list";
+    EXPECT_TRUE(reader.childPids(99).empty());
+    EXPECT_TRUE(reader.childPids(0).empty());
+}
+
+TEST_F(ProcessReaderOnFakeProc, readsTheStateAndTheFolder) {
+    struct Case {
+        char state;
+        bool running;
+    };
+    const std::vector<Case> cases = {{'R', true}, {'S', true}, {'D', true}, {'T', true}, {'Z', false}, {'X', false}};
+    const ProcessReader reader(root);
+    int pid = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.state));
+        std::string line = statLine(++pid, "a (Z) b", 1, 0, 500);
+        line[line.find(") S ") + 2] = c.state;
+        write(std::to_string(pid) + "/stat", line);
+        EXPECT_EQ(reader.state(pid), c.state);
+        EXPECT_EQ(reader.isRunning(pid), c.running);
+    }
+    EXPECT_EQ(reader.state(999), std::nullopt);
+    EXPECT_FALSE(reader.isRunning(999));
+
+    process(300, "agent", 1);
+    fs::create_symlink("/home/someone/project (deleted)", fs::path(root) / "300/cwd");
+    process(301, "agent", 1);
+    fs::create_symlink("/srv/with space", fs::path(root) / "301/cwd");
+    EXPECT_EQ(reader.workingDirectory(300), "/home/someone/project");
+    EXPECT_EQ(reader.workingDirectory(301), "/srv/with space");
+    EXPECT_EQ(reader.workingDirectory(302), std::nullopt);
+    EXPECT_EQ(reader.workingDirectory(0), std::nullopt);
+}
+
+TEST(ProcessReader, readsAChildsFolderItsEndAndAFileDeletedUnderIt) {
+    const torvel::testing::TemporaryFolder folder("torvel-child-facts");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string doomed = folder.write("doomed.lock", "");
+    std::string shell = "/bin/sh";
+    std::string flag = "-c";
+    // The shell opens the file on descriptor 7, removes it, says so, then waits.
+    std::string script = "cd \"$1\" && exec 7<\"$2\" && rm \"$2\" && echo > ready; while :; do sleep 1; done";
+    std::string name = "sh";
+    std::string place = folder.path();
+    std::string file = doomed;
+    char* argv[] = {shell.data(), flag.data(), script.data(), name.data(), place.data(), file.data(), nullptr};
+    char* envp[] = {nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, shell.c_str(), nullptr, nullptr, argv, envp), 0);
+
+    const ProcessReader reader;
+    const std::string ready = folder.path() + "/ready";
+    for (int attempt = 0; attempt < 500 && !fs::exists(ready); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<std::string> paths = reader.openFilePaths(child);
+    const std::optional<std::string> cwd = reader.workingDirectory(child);
+    const std::vector<std::int32_t> children = reader.childPids(::getpid());
+    const bool runningBefore = reader.isRunning(child);
+    ::kill(child, SIGKILL);
+    // Not reaped yet: the child is a zombie, which signal 0 still reaches.
+    std::optional<char> ended;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        ended = reader.state(child);
+        if (ended && ProcessReader::isEndedState(*ended)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool signalReachesZombie = ::kill(child, 0) == 0;
+    const bool runningAfter = reader.isRunning(child);
+    ::waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), doomed), 1) << "listed without the kernel's deleted mark";
+    EXPECT_EQ(cwd, fs::canonical(folder.path()).string());
+    EXPECT_NE(std::find(children.begin(), children.end(), child), children.end());
+    EXPECT_TRUE(runningBefore);
+    EXPECT_EQ(ended, 'Z');
+    EXPECT_TRUE(signalReachesZombie);
+    EXPECT_FALSE(runningAfter);
+}

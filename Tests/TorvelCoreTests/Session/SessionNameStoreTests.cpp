@@ -43,12 +43,36 @@ TEST(SessionNameStore, readsWhatItWroteAndNothingOfABrokenStore) {
     SessionNameStore::clear("pane:p1", *settings.defaults);
     EXPECT_EQ(SessionNameStore::all(*settings.defaults).size(), 1u);
 
-    for (const char* broken : {R"({"a": {"name": "x"}})", R"({"a": {"name": 3, "updatedAt": 1}})",
-                               R"({"a": {"name": "x", "updatedAt": 1, "tabID": 2}, "b": {"name": "y", "updatedAt": 1}})",
-                               "[1]", "not json"}) {
+    for (const char* broken : {R"({"a": {"name": "x"}})", R"({"a": {"name": 3, "updatedAt": 1}})", "[1]", "not json"}) {
         settings.setJSON(broken, "sessionDisplayNames");
         EXPECT_TRUE(SessionNameStore::all(*settings.defaults).empty()) << broken;
     }
+}
+
+TEST(SessionNameStore, passesOverABadRecordAndKeepsTheStoreAsideBeforeDroppingIt) {
+    torvel::testing::TemporarySettings settings;
+    const std::string original =
+        R"({"a": {"name": "x", "updatedAt": 1, "tabID": 2}, "b": {"name": "y", "updatedAt": 1}})";
+    settings.setJSON(original, "sessionDisplayNames");
+    const SessionNameStore::Records read = SessionNameStore::all(*settings.defaults);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.at("b").name, "y");
+
+    SessionNameStore::clear("b", *settings.defaults);
+    const std::optional<Bytes> kept = settings.defaults->dataForKey("sessionDisplayNamesBackup");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), original);
+    EXPECT_TRUE(SessionNameStore::all(*settings.defaults).empty());
+
+    // The first copy kept is not replaced by a later one.
+    settings.setJSON("not json", "sessionDisplayNames");
+    SessionNameStore::write({}, *settings.defaults);
+    EXPECT_EQ(settings.defaults->dataForKey("sessionDisplayNamesBackup"), kept);
+
+    torvel::testing::TemporarySettings clean;
+    SessionNameStore::write({{"c", {"z", std::nullopt, std::nullopt, named, std::nullopt}}}, *clean.defaults);
+    SessionNameStore::write({}, *clean.defaults);
+    EXPECT_FALSE(clean.defaults->objectForKey("sessionDisplayNamesBackup").has_value()) << "nothing was dropped";
 }
 
 TEST(SessionNameStore, holdersFollowTheirSessionsAndPassOnOnlyToLaterSeatMates) {

@@ -7,6 +7,7 @@
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
 #include "TorvelCore/Transcripts/FileWindow.h"
 #include "TorvelCore/Gemini/GeminiSessionStore.h"
+#include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Process/ProcessTable.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace torvel {
@@ -185,6 +187,27 @@ TEST(AppStateProcessLookup, aLiveProcessKeepsItsRememberedStartTime) {
     EXPECT_FALSE(isLiveProcess(ProcessIdentity{-4, std::nullopt}));
     EXPECT_FALSE(isLiveProcess(ProcessIdentity{reapedPid(), std::nullopt}));
     EXPECT_EQ(getProcessStartTime(0), std::nullopt);
+}
+
+TEST(AppStateProcessLookup, aZombieCountsAsEnded) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    const std::optional<TimePoint> started = getProcessStartTime(child);
+    // Until it is reaped the ended child still answers signal 0.
+    bool zombie = false;
+    for (int attempt = 0; attempt < 500 && !zombie; ++attempt) {
+        const std::optional<char> state = ProcessReader().state(child);
+        zombie = state && ProcessReader::isEndedState(*state);
+        if (!zombie) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool answersSignal = ::kill(child, 0) == 0;
+    const bool liveWithStart = isLiveProcess(ProcessIdentity{child, started});
+    const bool liveWithoutStart = isLiveProcess(ProcessIdentity{child, std::nullopt});
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(zombie);
+    EXPECT_TRUE(answersSignal);
+    EXPECT_FALSE(liveWithStart);
+    EXPECT_FALSE(liveWithoutStart);
 }
 
 TEST(AppStateProcessLookup, theParentComesFromTheKernel) {

@@ -29,16 +29,6 @@ TEST(AppStateServices, encodesWorkingFoldersAsClaudeProjectFolderNames) {
     }
 }
 
-TEST(AppStateServices, onlyPlainNamesGoIntoPaths) {
-    for (std::string_view safe : std::vector<std::string_view>{"s1", "3f2b9c1e-5a7d", "a.b", "..a", "...", "-"}) {
-        EXPECT_TRUE(isSafePathComponent(safe)) << safe;
-    }
-    for (std::string_view unsafe :
-         std::vector<std::string_view>{"", ".", "..", "a/b", "/", "../etc", std::string_view("a\0b", 3)}) {
-        EXPECT_FALSE(isSafePathComponent(unsafe)) << unsafe;
-    }
-}
-
 TEST(AppStateServices, walkMemoForgetsEverythingPastItsCapacity) {
     InheritedEnvironmentWalkMemo memo;
     for (std::size_t index = 0; index < InheritedEnvironmentWalkMemo::capacity; ++index) {
@@ -62,7 +52,9 @@ TEST(AppStateServices, cursorAutoRunModeComesFromEitherSetting) {
         {R"({"cursor.agent.enableYoloMode":true,"cursor.general.yoloMode":false})", true},
         {R"({"cursor.general.yoloMode":"true"})", false},
         {R"({"editor.fontSize":12})", false},
-        {"// comments are not JSON\n{}", false},
+        {"// Cursor keeps comments\n{/* on */ \"cursor.general.yoloMode\": true // here\n}", true},
+        {"{\"url\": \"http://x//y\", \"cursor.agent.enableYoloMode\": false}", false},
+        {"{ /* unclosed", false},
         {"[]", false},
     };
     EXPECT_FALSE(CursorYoloMode::detect(home)) << "no settings file";
