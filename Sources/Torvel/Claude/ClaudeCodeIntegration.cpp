@@ -16,6 +16,7 @@ ClaudeCodeIntegration ClaudeCodeIntegration::standIn() {
     integration.canJumpFromNativeListCard = [](const std::string&) { return true; };
     integration.refreshCensusHeadlessSubagents = [](TimePoint) {};
     integration.refreshProgressPresentation = [] {};
+    integration.foldRestoredClaudeChildCards = [] { return false; };
     return integration;
 }
 

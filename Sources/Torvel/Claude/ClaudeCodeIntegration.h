@@ -27,6 +27,8 @@ struct ClaudeCodeIntegration {
     std::function<void(TimePoint now)> refreshCensusHeadlessSubagents;
     // Recomputes each card's subagent progress presentation.
     std::function<void()> refreshProgressPresentation;
+    // Folds restored Claude child cards back into their parents; true when the store changed.
+    std::function<bool()> foldRestoredClaudeChildCards;
 
     // Until the integration exists no event is spared or adopted and nothing is carried.
     static ClaudeCodeIntegration standIn();

@@ -19,6 +19,14 @@ SessionLiveness SessionLiveness::standIn() {
     liveness.stopWitnessSubscriber = [] {};
     liveness.requestWitnessRestatement = [] {};
     liveness.noteTidyVisibility = [](const std::set<std::string>&) {};
+    // Nothing is swept or exempt, and no process is known to keep background work alive, so the
+    // restore brings back only what the saved records themselves warrant.
+    liveness.sweptSessionRecordStands = [](const std::string&) { return false; };
+    liveness.restoreKeepsByExemption = [](const PersistedSession&) { return false; };
+    liveness.hasLiveBackgroundDescendant = [](std::int32_t, int) { return false; };
+    liveness.stampRestoredRolloutStir = [](const std::string&) {};
+    liveness.liveCodexThreadEvidence = [] { return CodexLiveThreadEvidence{}; };
+    liveness.liveCodexDaemonThreadIds = [] { return std::set<std::string>(); };
     return liveness;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Torvel/Persistence/PersistedSession.h"
+#include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,6 +44,18 @@ struct SessionLiveness {
     std::function<void()> requestWitnessRestatement;
     // Remembers the refresh's hidden set for the tidy census.
     std::function<void(const std::set<std::string>& hidden)> noteTidyVisibility;
+
+    // What the restore at start asks. The swept record of the card key still stands (its idle
+    // process still runs); the saved record is kept whatever its age; some descendant of the pid,
+    // down to `maxDepth` levels, still runs.
+    std::function<bool(const std::string& sessionId)> sweptSessionRecordStands;
+    std::function<bool(const PersistedSession& record)> restoreKeepsByExemption;
+    std::function<bool(std::int32_t pid, int maxDepth)> hasLiveBackgroundDescendant;
+    std::function<void(const std::string& sessionId)> stampRestoredRolloutStir;
+    // What the running Codex processes prove of their threads, and the threads the app-managed
+    // daemons hold; each read at most once per restore.
+    std::function<CodexLiveThreadEvidence()> liveCodexThreadEvidence;
+    std::function<std::set<std::string>()> liveCodexDaemonThreadIds;
 
     static SessionLiveness standIn();
 };

@@ -1,13 +1,173 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 
-#include "Torvel/Shell/StandInLog.h"
+#include "Torvel/Persistence/SessionTitleStore.h"
+#include "Torvel/Store/AppState.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Support/SerialQueue.h"
+#include "TorvelCore/Support/TorvelHome.h"
+#include "TorvelCore/Text/Text.h"
+#include "TorvelCore/Transcripts/RegularFileReader.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <map>
+#include <memory>
 
 namespace torvel {
 
-ProviderTitles ProviderTitles::standIn() {
-    return ProviderTitles{[](const std::string&, const std::optional<std::string>&, bool) {
-        logStandInOnce("provider titles");
-    }};
+namespace {
+
+using Request = ProviderTitles::Request;
+
+// The whole index, or its last part when it is larger than the limit: then the line the cut
+// starts in is dropped. None when the file cannot be read or is no UTF-8 text.
+std::optional<std::string> readCodexIndex(const std::string& path) {
+    const RegularFileReader file(path);
+    if (!file) return std::nullopt;
+    const std::uint64_t size = file.size();
+    const std::uint64_t length = std::min<std::uint64_t>(size, ProviderTitles::codexIndexReadLimit);
+    const std::optional<Bytes> bytes = file.read(size - length, static_cast<std::size_t>(length));
+    if (!bytes) return std::nullopt;
+    std::string text(bytes->begin(), bytes->end());
+    if (length < size) {
+        const std::size_t newline = text.find('\n');
+        text.erase(0, newline == std::string::npos ? text.size() : newline + 1);
+    }
+    if (!Text::isValidUTF8(text)) return std::nullopt;
+    return text;
+}
+
+TitleRead codexTitle(const SessionTitleMemo::Names& names, const std::string& lookupSessionId) {
+    const auto found = names.find(lookupSessionId);
+    if (found == names.end()) return TitleRead::read(std::nullopt);
+    return TitleRead::read(ResolvedSessionTitle{found->second, SessionTitleSource::codexThreadName});
+}
+
+// The per-card generations and the queue of one store's title reads. Main thread, but the queue.
+class TitleReads : public std::enable_shared_from_this<TitleReads> {
+public:
+    explicit TitleReads(AppState& store) : store(&store) {}
+
+    void refresh(const std::string& key, const std::optional<std::string>& providerSessionId, bool readNow) {
+        const auto card = store->sessionMap().find(key);
+        if (card == store->sessionMap().end() || card->second.isRemote()) return;
+        const SessionSnapshot& session = card->second;
+        const std::optional<std::string> agentListId =
+            session.claudeAgentListIdentity ? session.claudeAgentListIdentity->sessionID : std::nullopt;
+        const std::string lookupId = agentListId ? *agentListId
+                                     : providerSessionId ? *providerSessionId
+                                                         : session.providerSessionId.value_or(key);
+        const std::optional<std::string> candidate = agentListId ? agentListId : providerSessionId;
+        const bool isAppCard = key.starts_with(StatusDriverRouting::codexAppSessionPrefix);
+        const bool titled = session.source == "codex" || session.source == "claude";
+        std::optional<std::string> newProviderId;
+        if (candidate && candidate != session.providerSessionId) {
+            const bool appKeepsItsOwn = isAppCard && session.providerSessionId &&
+                                        key == std::string(StatusDriverRouting::codexAppSessionPrefix) +
+                                                   *session.providerSessionId;
+            if (!appKeepsItsOwn) newProviderId = candidate;
+        } else if (!candidate && titled && !isAppCard && !session.providerSessionId) {
+            newProviderId = key;
+        }
+        Request request{key, lookupId, session.source, session.cwd, session.startTime};
+        if (newProviderId) store->sessions().at(key).providerSessionId = newProviderId;
+        if (titled) resolve(request, readNow);
+    }
+
+private:
+    void resolve(const Request& request, bool readNow) {
+        std::optional<std::string> path;
+        if (request.source == "codex") path = TorvelHome::current().path + "/.codex/session_index.jsonl";
+        else path = SessionTitleStore::claudeTitlePath(request.lookupSessionId, request.cwd);
+        if (generations.size() > 128) {
+            std::erase_if(generations, [&](const auto& entry) { return !store->sessionMap().contains(entry.first); });
+        }
+        const std::uint64_t generation = ++generations[request.key];
+        if (!path) return apply(TitleRead::unreadableStore(), request, std::nullopt);
+        const std::optional<TranscriptScanMemo::FileStamp> stamp = TranscriptScanMemo::stamp(*path);
+        if (!stamp) return apply(TitleRead::unreadableStore(), request, std::nullopt);
+        SessionTitleMemo& memo = SessionTitleMemo::shared();
+        if (request.source == "codex") {
+            if (const std::optional<SessionTitleMemo::Names> names = memo.codexNames(*stamp)) {
+                return apply(codexTitle(*names, request.lookupSessionId), request, std::nullopt);
+            }
+        } else if (const auto known = memo.claudeTitle(*path, *stamp)) {
+            return apply(TitleRead::read(*known), request, std::nullopt);
+        }
+        if (readNow) return apply(ProviderTitles::readProviderTitle(request, *path, memo), request, std::nullopt);
+        if (!queue) queue = std::make_shared<SerialQueue>("provider-titles");
+        std::weak_ptr<TitleReads> owner = weak_from_this();
+        QPointer<AppState> context(store);
+        queue->async([owner, context, request, path = *path, generation] {
+            TitleRead read = ProviderTitles::readProviderTitle(request, path, SessionTitleMemo::shared());
+            if (!context) return;
+            QMetaObject::invokeMethod(
+                context.data(),
+                [owner, context, request, read = std::move(read), generation] {
+                    const std::shared_ptr<TitleReads> reads = owner.lock();
+                    if (context && reads) reads->apply(read, request, generation);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void apply(const TitleRead& read, const Request& request, std::optional<std::uint64_t> generation) {
+        const auto card = store->sessionMap().find(request.key);
+        if (generation) {
+            const auto current = generations.find(request.key);
+            if (current == generations.end() || current->second != *generation) return;
+            if (card == store->sessionMap().end()) {
+                generations.erase(current);
+                return;
+            }
+            const SessionSnapshot& session = card->second;
+            if (session.startTime != request.startTime || session.source != request.source) return;
+            if (request.source == "claude" && session.cwd != request.cwd) return;
+            if (session.providerSessionId.value_or(request.key) != request.lookupSessionId) return;
+        }
+        if (card == store->sessionMap().end()) return;
+        // A thread name the Codex app-server gave is not cleared by a file that lacks one.
+        if (card->second.sessionTitleSource == SessionTitleSource::codexAppServerThreadName && !read.title) return;
+        const std::optional<std::string> title = read.title ? std::optional(read.title->title) : std::nullopt;
+        const std::optional<SessionTitleSource> source = read.title ? std::optional(read.title->source) : std::nullopt;
+        if (card->second.sessionTitle == title && card->second.sessionTitleSource == source) return;
+        SessionSnapshot& session = store->sessions().at(request.key);
+        session.sessionTitle = title;
+        session.sessionTitleSource = source;
+        if (generation) store->scheduleSave();
+    }
+
+    AppState* store;
+    std::map<std::string, std::uint64_t> generations;
+    std::shared_ptr<SerialQueue> queue;
+};
+
+} // namespace
+
+TitleRead ProviderTitles::readProviderTitle(const Request& request, const std::string& path, SessionTitleMemo& memo) {
+    const std::optional<TranscriptScanMemo::FileStamp> stamp = TranscriptScanMemo::stamp(path);
+    if (request.source == "codex") {
+        std::optional<SessionTitleMemo::Names> names = stamp ? memo.codexNames(*stamp) : std::nullopt;
+        if (!names) {
+            const std::optional<std::string> text = readCodexIndex(path);
+            if (!text) return TitleRead::unreadableStore();
+            names = SessionTitleStore::codexThreadNames(*text);
+            if (stamp) memo.rememberCodexNames(*stamp, *names);
+        }
+        return codexTitle(*names, request.lookupSessionId);
+    }
+    if (!stamp) return SessionTitleStore::readClaudeTitle(path);
+    if (const auto known = memo.claudeTitle(path, *stamp)) return TitleRead::read(*known);
+    TitleRead read = SessionTitleStore::readClaudeTitle(path);
+    memo.remember(read, path, *stamp);
+    return read;
+}
+
+ProviderTitles ProviderTitles::reading(AppState& store) {
+    auto reads = std::make_shared<TitleReads>(store);
+    return ProviderTitles{[reads](const std::string& sessionId, const std::optional<std::string>& providerSessionId,
+                                  bool readNow) { reads->refresh(sessionId, providerSessionId, readNow); }};
 }
 
 } // namespace torvel

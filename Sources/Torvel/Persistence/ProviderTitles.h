@@ -1,20 +1,43 @@
 #pragma once
 
+#include "Torvel/Persistence/SessionTitleMemo.h"
+#include "Torvel/Persistence/TitleRead.h"
+#include "TorvelCore/Support/Time.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace torvel {
 
+class AppState;
+
 // Reads the title the agent itself gave a session (Codex thread names, Claude Code custom and
-// generated titles) into the card.
+// generated titles) into the card: at once when asked to, else on the provider-titles queue with
+// the answer applied back on the main thread, unless a newer request for the card came since.
 struct ProviderTitles {
     std::function<void(const std::string& sessionId, const std::optional<std::string>& providerSessionId,
                        bool readNow)>
         refresh;
 
-    // Until titles are read a card keeps the title its own fields give it.
-    static ProviderTitles standIn();
+    // What one title read is for: the card, and the id under which the agent's store knows it.
+    struct Request {
+        std::string key;
+        std::string lookupSessionId;
+        std::string source;   // "claude" or "codex"
+        std::optional<std::string> cwd;
+        TimePoint startTime{};
+    };
+
+    // The index of Codex thread names is read up to this size, from its end (names are appended).
+    static constexpr std::size_t codexIndexReadLimit = 16 * 1'048'576;
+
+    // Reads the title for the request from its file (the Codex session index or the Claude
+    // transcript) through the memo. Any thread.
+    static TitleRead readProviderTitle(const Request& request, const std::string& path, SessionTitleMemo& memo);
+
+    // The reader of the store's own cards; it lives no longer than the store.
+    static ProviderTitles reading(AppState& store);
 };
 
 } // namespace torvel

@@ -44,41 +44,11 @@ std::optional<std::map<std::string, std::string>> persisted(const CapturedEnviro
     return CapturedEnvironment::filter(environment);
 }
 
-// The desktop chat and Cowork integrations are on until the user switches them off.
-bool appIntegrationEnabled(const std::string& source, const UserDefaults& defaults) {
-    const std::string key = "cli_enabled_" + source;
-    if (defaults.objectForKey(key)) return defaults.boolForKey(key);
-    return true;
-}
-
 // Control and format characters (among them the bidirectional embeddings, overrides and isolates,
 // which could reorder what a card shows) are dropped.
 bool isInvisibleControl(char32_t c) {
     const auto category = u_charType(static_cast<UChar32>(c));
     return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
-}
-
-// A desktop chat title cleaned for display: invisible controls dropped, runs of white space and
-// line breaks made one blank, at most 40 characters and an ellipsis; nothing when nothing is left.
-std::optional<std::string> sanitizedAppTitle(std::string_view title) {
-    std::vector<std::string> pieces;
-    std::u32string piece;
-    for (char32_t c : Text::scalars(title)) {
-        // Tabs and line breaks are control characters too, but they part words: dropping them
-        // would run "Fix\nparser" together.
-        if (Text::isWhitespaceOrNewline(c)) {
-            if (!piece.empty()) pieces.push_back(Text::utf8(piece));
-            piece.clear();
-            continue;
-        }
-        if (!isInvisibleControl(c)) piece.push_back(c);
-    }
-    if (!piece.empty()) pieces.push_back(Text::utf8(piece));
-    const std::string joined = Text::join(pieces, " ");
-    if (joined.empty()) return std::nullopt;
-    constexpr std::size_t maximumCharacters = 40;
-    if (Text::graphemeCount(joined) <= maximumCharacters) return joined;
-    return Text::graphemePrefix(joined, maximumCharacters) + "\u2026";
 }
 
 // Keeps a file that did not decode whole under a name of its own, never replacing an earlier kept
@@ -135,6 +105,33 @@ DecodedDocument decodeDocument(std::string_view bytes) {
 }
 
 } // namespace
+
+bool appIntegrationEnabled(const std::string& source, const UserDefaults& defaults) {
+    const std::string key = "cli_enabled_" + source;
+    if (defaults.objectForKey(key)) return defaults.boolForKey(key);
+    return true;
+}
+
+std::optional<std::string> sanitizedAppTitle(std::string_view title) {
+    std::vector<std::string> pieces;
+    std::u32string piece;
+    for (char32_t c : Text::scalars(title)) {
+        // Tabs and line breaks are control characters too, but they part words: dropping them
+        // would run "Fix\nparser" together.
+        if (Text::isWhitespaceOrNewline(c)) {
+            if (!piece.empty()) pieces.push_back(Text::utf8(piece));
+            piece.clear();
+            continue;
+        }
+        if (!isInvisibleControl(c)) piece.push_back(c);
+    }
+    if (!piece.empty()) pieces.push_back(Text::utf8(piece));
+    const std::string joined = Text::join(pieces, " ");
+    if (joined.empty()) return std::nullopt;
+    constexpr std::size_t maximumCharacters = 40;
+    if (Text::graphemeCount(joined) <= maximumCharacters) return joined;
+    return Text::graphemePrefix(joined, maximumCharacters) + "\u2026";
+}
 
 std::string shippedDirectory() { return PathString::appendingPathComponent(TorvelHome::current().path, ".torvel"); }
 

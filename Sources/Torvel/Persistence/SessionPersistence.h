@@ -4,6 +4,7 @@
 #include "Torvel/Persistence/PersistedSession.h"
 #include "Torvel/Persistence/PromptDraft.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/TorvelClock.h"
 
@@ -53,6 +54,11 @@ std::optional<PersistedSession> persistedSession(const std::string& sessionId, c
 std::optional<std::vector<std::string>> monitorTaskIds(const SessionSnapshot& snapshot);
 // The background tasks that carry their own id, in ledger order; nothing for none.
 std::optional<std::vector<PersistedBackgroundTask>> backgroundLedger(const SessionSnapshot& snapshot);
+// The desktop chat and Cowork integrations are on until the user switches them off.
+bool appIntegrationEnabled(const std::string& source, const UserDefaults& defaults);
+// A desktop chat title cleaned for display: invisible controls dropped, runs of white space and
+// line breaks made one blank, at most 40 characters and an ellipsis; nothing when nothing is left.
+std::optional<std::string> sanitizedAppTitle(std::string_view title);
 // The cleaned desktop-app title of an archived desktop chat or Cowork card whose integration is on.
 std::optional<std::string> archivedAppTitle(const SessionSnapshot& snapshot);
 

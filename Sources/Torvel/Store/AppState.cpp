@@ -3,6 +3,7 @@
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -184,7 +185,7 @@ void AppState::startSessionDiscovery() {
     projects.enabled = true;
     projects.savesSessions = true;
     projects.readsChanged = true;
-    restoreSavedSessions();
+    restoreSessions(SessionPersistence::load(statusEngine().clock()));
     projects.migrationRequested = true;
     settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();

@@ -38,6 +38,7 @@
 #include "Torvel/Store/Rotation/IslandRotation.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "Torvel/Persistence/ModelReaders.h"
+#include "Torvel/Persistence/PersistedSession.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Claude/ClaudeCensusProgress.h"
 #include "Torvel/Claude/ClaudeDesktopStoreRead.h"
@@ -209,6 +210,26 @@ public:
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
 
+    // ===== Restore at start (Persistence/AppState+Restore.cpp) =====
+
+    // A saved card idle longer than this comes back only when something else keeps it.
+    static constexpr double restoreIdleCutoffSeconds = 1800;
+    // Brings back the saved cards that should return, then saves the whole map over the file.
+    // Once per launch, from discovery start, on the main thread.
+    void restoreSessions(const std::vector<PersistedSession>& persisted);
+    static bool shouldRestore(const PersistedSession& record, TimePoint idleCutoff);
+    static void applyPersistedParked(const PersistedSession& record, SessionSnapshot& to);
+    static void applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to);
+    static void applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to);
+    // A Codex card with no terminal witness of its own may take one from its process's ancestors.
+    static bool canTakeInheritedEnvironment(const SessionSnapshot& session);
+    bool stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const;
+    bool stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const;
+    // Merges each restored Codex desktop-app card into the restored card of its thread.
+    void reconcileRestoredCodexAppCards();
+    // Codex cards restored on trial, with when; the liveness work settles them.
+    std::map<std::string, TimePoint> codexTentativeRestores;
+
     // ===== Status-driver conformance (AppState+StatusDriver.cpp) =====
 
     using StatusDriver::answerQuestion;
@@ -283,7 +304,7 @@ public:
     CodexIntegration codex = CodexIntegration::standIn();
     UsageState usage = UsageState::standIn();
     Reminders reminders{*this};
-    ProviderTitles providerTitles = ProviderTitles::standIn();
+    ProviderTitles providerTitles = ProviderTitles::reading(*this);
     CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::standIn();
     CodexHookTrust codexHookTrust = CodexHookTrust::standIn();
     // Absent until the Codex integration makes it.
@@ -1146,9 +1167,6 @@ private:
     // ----- git facts (AppState+GitFacts.cpp)
     void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                        const GitFactsReader::ProbeResult& result);
-
-    // ----- persistence (AppState+Persistence.cpp)
-    void restoreSavedSessions();
 
     // ----- topic signals (AppState.cpp)
     void connectTopicSignals();

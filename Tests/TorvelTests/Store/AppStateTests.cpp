@@ -626,7 +626,7 @@ TEST_F(AppStateSaveTest, oneBadRecordCostsOnlyThatCardAndTheFileIsKeptBeforeTheN
     const std::string folder = fixture.environment.file("home") + "/.torvel";
     std::filesystem::create_directories(folder);
     const std::string text =
-        R"([{"sessionId":"kept","source":"claude","startTime":"2025-03-01T09:15:02Z","lastActivity":"2025-03-01T09:15:02Z"},)"
+        R"([{"sessionId":"kept","source":"claude","startTime":"2025-03-01T09:15:02Z","lastActivity":"2025-03-01T09:15:02Z","lastUserPrompt":"go"},)"
         R"({"sessionId":"broken","source":"claude"}])";
     { std::ofstream(sessionsFile()) << text; }
     store.startSessionDiscovery();

@@ -1,0 +1,356 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Persistence/RestoredBackgroundLedger.h"
+#include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Process/ProcessLookup.h"
+#include "TorvelCore/Codex/CodexTerminalRule+Card.h"
+#include "TorvelCore/Process/CapturedEnvironment.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+
+#include <algorithm>
+
+namespace torvel {
+
+namespace {
+
+enum class CodexVerdict { none, provenLive, onTrial };
+
+// The readings of one pass that cost a process-table walk: each is taken the first time a record
+// needs it and reused for the rest of the pass.
+class PassReadings {
+public:
+    explicit PassReadings(const SessionLiveness& liveness) : liveness(liveness) {}
+
+    const CodexLiveThreadEvidence& evidence() {
+        if (!liveEvidence) liveEvidence = liveness.liveCodexThreadEvidence();
+        return *liveEvidence;
+    }
+    const std::set<std::string>& daemonThreads() {
+        if (!daemonThreadIds) daemonThreadIds = liveness.liveCodexDaemonThreadIds();
+        return *daemonThreadIds;
+    }
+
+private:
+    const SessionLiveness& liveness;
+    std::optional<CodexLiveThreadEvidence> liveEvidence;
+    std::optional<std::set<std::string>> daemonThreadIds;
+};
+
+std::string threadIdOf(const std::optional<std::string>& providerSessionId, const std::string& key) {
+    return providerSessionId.value_or(key);
+}
+
+// Only a local Codex terminal card can be proven live by its running thread.
+CodexVerdict codexVerdict(const PersistedSession& record, const TorvelClock& clock, PassReadings& readings) {
+    if (SessionSnapshot::normalizedSupportedSource(record.source) != "codex") return CodexVerdict::none;
+    SessionSnapshot probe(std::nullopt, clock);
+    probe.source = "codex";
+    probe.termBundleId = record.termBundleId;
+    if (!CodexTerminalRule::isLocalCodexTerminalCard(probe, record.sessionId)) return CodexVerdict::none;
+    const CodexLiveThreadEvidence& evidence = readings.evidence();
+    const std::string thread = threadIdOf(record.providerSessionId, record.sessionId);
+    if (evidence.provesLive(thread)) return CodexVerdict::provenLive;
+    if (evidence.warrantsTrial(thread)) return CodexVerdict::onTrial;
+    return CodexVerdict::none;
+}
+
+// Without a saved start time a live pid may be any later process, so it cannot be trusted.
+bool savedProcessIsGone(const PersistedSession& record) {
+    if (!record.cliPid || *record.cliPid <= 0 || !record.cliStartTime) return true;
+    return !isLiveProcess(ProcessIdentity{*record.cliPid, record.cliStartTime});
+}
+
+std::set<std::string> asSet(const std::optional<std::vector<std::string>>& ids) {
+    if (!ids) return {};
+    return std::set<std::string>(ids->begin(), ids->end());
+}
+
+std::optional<SessionRestPhase> restPhase(const std::optional<std::string>& saved) {
+    if (saved == "pending") return SessionRestPhase::pending;
+    if (saved == "dormant") return SessionRestPhase::dormant;
+    return std::nullopt;
+}
+
+// A card rebuilt from the saved fields alone; what belongs to a live process is checked after.
+SessionSnapshot restoredCard(const PersistedSession& record, const std::string& source, bool processGone,
+                             const TorvelClock& clock) {
+    SessionSnapshot card(record.startTime, clock);
+    card.cwd = record.cwd;
+    card.model = record.model;
+    card.sessionTitle = record.sessionTitle;
+    card.sessionTitleSource = record.sessionTitleSource;
+    card.providerSessionId = record.providerSessionId;
+    card.codexParentThreadId = record.codexParentThreadId;
+    card.source = source;
+    card.claudeAgentListOnly = record.claudeAgentListOnly;
+    card.claudeAgentListGone = record.claudeAgentListGone;
+    card.claudeAgentListIdentity = record.claudeAgentListIdentity;
+    card.lastUserPrompt = record.lastUserPrompt;
+    card.lastAssistantMessage = record.lastAssistantMessage;
+    if (record.lastUserPrompt) {
+        card.addRecentMessage(ChatMessage(true, *record.lastUserPrompt), SessionSnapshot::recentMessageWindow);
+    }
+    if (record.lastAssistantMessage) {
+        card.addRecentMessage(ChatMessage(false, *record.lastAssistantMessage), SessionSnapshot::recentMessageWindow);
+    }
+    card.termApp = record.termApp;
+    card.itermSessionId = record.itermSessionId;
+    card.ttyPath = record.ttyPath;
+    card.kittyWindowId = record.kittyWindowId;
+    card.tmuxPane = record.tmuxPane;
+    card.tmuxClientTty = record.tmuxClientTty;
+    card.tmuxEnv = record.tmuxEnv;
+    card.termBundleId = record.termBundleId;
+    card.codexAppBundleIsProcessGuess = record.codexAppBundleIsProcessGuess;
+    card.codexAppHookProvenance = record.codexAppHookProvenance;
+    card.cmuxSurfaceId = record.cmuxSurfaceId;
+    card.cmuxWorkspaceId = record.cmuxWorkspaceId;
+    card.zellijPaneId = record.zellijPaneId;
+    card.zellijSessionName = record.zellijSessionName;
+    card.weztermPaneId = record.weztermPaneId;
+    if (record.capturedEnvironment) card.capturedEnvironment = CapturedEnvironment::filter(*record.capturedEnvironment);
+    if (record.inheritedEnvironment) card.inheritedEnvironment = CapturedEnvironment::filter(*record.inheritedEnvironment);
+    card.inheritedEnvironmentIsProcessGuess = record.inheritedEnvironmentIsProcessGuess || !card.inheritedEnvironment.empty();
+    card.entrypoint = record.entrypoint;
+    card.codexOriginator = record.codexOriginator;
+    card.transcriptPath = record.transcriptPath;
+    card.lastActivity = record.lastActivity;
+    card.enteredBucketAt = record.lastActivity;
+    if (record.closedSubagentIds && !record.closedSubagentIds->empty()) card.closedSubagentIds = asSet(record.closedSubagentIds);
+    card.turnEndSeen = record.turnEndSeen;
+    card.interrupted = record.interrupted;
+    card.manuallyDone = record.manuallyDone;
+    card.sealVetoed = record.sealVetoed;
+    card.declaredDone = record.declaredDone;
+    card.doneActivityFrontier = record.doneActivityFrontier;
+    card.subagentProgress = record.subagentProgress;
+    card.projectAssociation = record.projectAssociation;
+    // No subagent is known to run until the agent says so again.
+    if (card.subagentProgress) card.subagentProgress->unconfirmRunning();
+    card.monitorTaskIds = asSet(record.monitorTaskIds);
+    AppState::applyPersistedParked(record, card);
+    card.manualRestPhase = restPhase(record.manualRestPhase);
+    card.coworkAuditDriven = record.coworkAuditDriven.value_or(card.source == "cowork" && record.sessionId != "cowork:vm");
+    card.lastRealInteractionAt = record.lastRealInteractionAt;
+    card.reappearedAt = record.reappearedAt;
+    card.lastStirAt = record.lastStirAt;
+    card.archived = record.archived;
+    if (record.archived) {
+        card.archivedAt = record.archivedAt;
+        card.archivedByTidy = record.archivedByTidy;
+    }
+    AppState::applyPersistedArchivedAppTitle(record, card);
+    AppState::applyPersistedAccount(record, card);
+    if (!processGone) {
+        card.cliPid = record.cliPid;
+        card.cliStartTime = record.cliStartTime;
+    }
+    return card;
+}
+
+// Nothing worth a card: no process, no words, nothing the user set.
+bool isEmptyIdleCard(const SessionSnapshot& card, CodexVerdict verdict) {
+    if (card.cliPid || card.status != AgentActivity::idle || card.lastUserPrompt || card.reminderIsSet()) return false;
+    if (card.parked || card.manuallyDone || card.archived || card.limitStall || verdict != CodexVerdict::none) return false;
+    // A Cursor parent keeps its folded subagents' rows.
+    const bool cursor = card.source == "cursor" || card.source == "cursor-cli";
+    return !(cursor && !card.closedSubagentIds.empty());
+}
+
+} // namespace
+
+bool AppState::shouldRestore(const PersistedSession& record, TimePoint idleCutoff) {
+    return record.lastActivity > idleCutoff || record.failureReason || record.parked || record.manualRestPhase ||
+           record.manuallyDone || record.reminderDueAt || record.limitStall || record.archived;
+}
+
+void AppState::applyPersistedParked(const PersistedSession& record, SessionSnapshot& to) {
+    to.parked = record.parked;
+    to.reminderDueAt = record.reminderDueAt;
+    to.reminderFiredAt = record.reminderDueAt ? record.reminderFiredAt : std::nullopt;
+}
+
+void AppState::applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to) {
+    if (!to.archived || !record.archivedAppTitle) return;
+    if (to.source != "claudechat" && to.source != "cowork") return;
+    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    if (!defaults || !SessionPersistence::appIntegrationEnabled(to.source, *defaults)) return;
+    std::optional<std::string> title = SessionPersistence::sanitizedAppTitle(*record.archivedAppTitle);
+    if (!title) return;
+    (to.source == "claudechat" ? to.claudechatTitle : to.coworkTitle) = std::move(title);
+}
+
+void AppState::applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to) {
+    const auto observation = [](const std::optional<PersistedAccountObservation>& saved) {
+        return saved ? std::optional<SessionAccountObservation>(
+                           SessionAccountObservation{saved->accountUuid, saved->store, saved->observedAt, std::nullopt})
+                     : std::nullopt;
+    };
+    to.claudeStore = record.claudeStore;
+    to.accountFirst = observation(record.accountFirst);
+    to.accountLatest = observation(record.accountLatest);
+    to.accountSignedOut = record.accountSignedOut;
+}
+
+bool AppState::canTakeInheritedEnvironment(const SessionSnapshot& session) {
+    return session.source == "codex" && session.capturedEnvironment.empty() && session.inheritedEnvironment.empty() &&
+           !session.termBundleId;
+}
+
+bool AppState::stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const {
+    const std::optional<ProcessIdentity> owner =
+        on.cliPid ? std::optional<ProcessIdentity>(ProcessIdentity{*on.cliPid, on.cliStartTime}) : std::nullopt;
+    if (discovery.codexAppBundleGuessStillHolds(on, owner) == false) {
+        on.termBundleId.reset();
+        on.codexAppBundleIsProcessGuess = false;
+        return true;
+    }
+    std::optional<std::string> bundle = discovery.codexAppBundleToStamp(on);
+    if (!bundle) return false;
+    on.termBundleId = std::move(bundle);
+    on.codexAppBundleIsProcessGuess = true;
+    return true;
+}
+
+bool AppState::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const {
+    if (on.source != "codex") return false;
+    const bool guess = on.inheritedEnvironmentIsProcessGuess;
+    if (!guess && !canTakeInheritedEnvironment(on)) return false;
+    std::optional<std::int32_t> walkedPid;
+    std::optional<SessionDiscovery::Environment> walked;
+    if (on.cliPid && *on.cliPid > 0) {
+        walkedPid = on.cliPid;
+        walked = discovery.walkedInheritedEnvironment(*on.cliPid, on.cliStartTime, !guess);
+    }
+    return discovery.applyInheritedEnvironment(on, walkedPid, walked);
+}
+
+void AppState::restoreSessions(const std::vector<PersistedSession>& persisted) {
+    ObservationBatch batch(*this);
+    const TorvelClock& clock = statusEngine().clock();
+    const TimePoint cutoff = addingSeconds(clock(), -restoreIdleCutoffSeconds);
+    PassReadings readings(liveness);
+    const RestoredBackgroundLedger::ProcessChecks checks{isLiveProcess, liveness.hasLiveBackgroundDescendant};
+
+    for (const PersistedSession& record : persisted) {
+        const std::string& key = record.sessionId;
+        if (liveness.sweptSessionRecordStands(key)) continue;
+        const std::optional<std::vector<BackgroundTask>> ledger =
+            RestoredBackgroundLedger::restorableBackgroundLedger(record, checks);
+        const bool restorable = shouldRestore(record, cutoff) ||
+                                RestoredBackgroundLedger::restorableLedgerHoldsWork(ledger, record.monitorTaskIds);
+        CodexVerdict verdict = CodexVerdict::none;
+        if (!restorable || !(record.lastUserPrompt || liveness.restoreKeepsByExemption(record))) {
+            verdict = codexVerdict(record, clock, readings);
+            if (!restorable && verdict == CodexVerdict::none) continue;
+        }
+        if (sessionStore.contains(key)) continue;
+        const bool processGone = savedProcessIsGone(record);
+        const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(record.source);
+        if (!source) continue;
+
+        SessionSnapshot card = restoredCard(record, *source, processGone, clock);
+        stampCodexAppBundleFromOwningProcess(card);
+        stampInheritedEnvironmentFromAncestors(card);
+        if (record.failureReason) {
+            card.failure = FailureInfo{*record.failureReason, record.failureRecoveryHint,
+                                       record.failureOccurredAt.value_or(record.lastActivity)};
+            card.failureAcknowledged = false;
+            card.isTombstone = !card.cliPid;
+            card.setStatus(AgentActivity::needsInput, clock());
+        }
+        // The engine's side effects are left out: the follow-ups below stand in for them.
+        if (record.limitStall) (void)engine.apply(StatusInput::limitStallDetected(*record.limitStall, false), card);
+        if (record.serverWait) (void)engine.apply(StatusInput::serverWaitDetected(*record.serverWait, false), card);
+        if (card.cliPid && ledger) (void)engine.apply(StatusInput::backgroundLedgerRestored(*ledger, record.runningSince), card);
+        if (isEmptyIdleCard(card, verdict)) continue;
+
+        card.codexDaemonHosted = record.codexDaemonHosted;
+        const bool localCodexTerminal = CodexTerminalRule::isLocalCodexTerminalCard(card, key);
+        if (!card.codexDaemonHosted && localCodexTerminal) {
+            if (readings.daemonThreads().contains(threadIdOf(card.providerSessionId, key))) {
+                card.forgetTerminalIdentity();
+                card.codexDaemonHosted = true;
+            }
+        } else if (card.codexDaemonHosted == true && localCodexTerminal) {
+            card.forgetTerminalIdentity();
+        }
+        // A terminal Codex run is found again by its thread, never by a pid from before.
+        if (CodexTerminalRule::isLocalCodexTerminalCard(card, key)) {
+            card.cliPid.reset();
+            card.cliStartTime.reset();
+        }
+
+        sessions().insert_or_assign(key, std::move(card));
+        if (verdict == CodexVerdict::onTrial) codexTentativeRestores.insert_or_assign(key, clock());
+
+        liveness.stampReturningEvidence(key, std::nullopt);
+        liveness.stampRestoredRolloutStir(key);
+        if (record.promptDrafts && !record.promptDrafts->empty()) promptDraftStore.restore(key, *record.promptDrafts);
+        providerTitles.refresh(key, std::nullopt, true);
+        maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
+        usage.maybeResolveAccount(key);
+        if (const auto restored = sessionStore.find(key); restored != sessionStore.end()) {
+            liveness.tryMonitorSession(key, restored->second);
+        }
+    }
+
+    reconcileRestoredCodexAppCards();
+    claudeCode.foldRestoredClaudeChildCards();
+    if (!activeSessionIdValue) {
+        const auto busy = std::find_if(sessionStore.begin(), sessionStore.end(),
+                                       [](const auto& entry) { return entry.second.status != AgentActivity::idle; });
+        if (busy != sessionStore.end()) setActiveSessionId(busy->first);
+        else if (!sessionStore.empty()) setActiveSessionId(sessionStore.begin()->first);   // the map sorts its keys
+    }
+    // Names live in the defaults, not with the cards: each restored card takes the one it holds.
+    rebuildSessionNameInputs(*SettingsStore::defaults());
+    refreshDerivedState(clock());
+    // The atomic save replaces the file whole, so a failed save keeps the previous cards.
+    saveNow();
+}
+
+void AppState::reconcileRestoredCodexAppCards() {
+    std::vector<std::string> keys;
+    for (const auto& [key, session] : sessionStore) keys.push_back(key);
+    for (const std::string& key : keys) {
+        if (!key.starts_with(StatusDriverRouting::codexAppSessionPrefix)) continue;
+        const std::string threadId = key.substr(StatusDriverRouting::codexAppSessionPrefix.size());
+        if (threadId.empty()) continue;
+        const auto app = sessionStore.find(key);
+        const auto thread = sessionStore.find(threadId);
+        if (app == sessionStore.end() || thread == sessionStore.end()) continue;
+        if (SessionSnapshot::normalizedSupportedSource(thread->second.source) != "codex") continue;
+        const SessionSnapshot appCard = app->second;
+        const SessionSnapshot threadCard = thread->second;
+
+        SessionSnapshot merged = threadCard;
+        if (!threadCard.sessionTitle && appCard.sessionTitle) {
+            merged.sessionTitle = appCard.sessionTitle;
+            merged.sessionTitleSource = appCard.sessionTitleSource;
+        }
+        if (!threadCard.cwd && appCard.cwd) merged.cwd = appCard.cwd;
+        if (!threadCard.transcriptPath && appCard.transcriptPath) merged.transcriptPath = appCard.transcriptPath;
+        if (!threadCard.termBundleId && appCard.termBundleId) {
+            merged.termBundleId = appCard.termBundleId;
+            merged.codexAppBundleIsProcessGuess = appCard.codexAppBundleIsProcessGuess;
+        }
+        if (!merged.providerSessionId) merged.providerSessionId = threadId;
+        sessions().insert_or_assign(threadId, std::move(merged));
+
+        transferUnseenFailure(key, threadId);
+        if (appCard.limitStall) {
+            if (auto current = sessionStore.find(threadId); current != sessionStore.end() && !current->second.limitStall) {
+                SessionSnapshot copy = current->second;
+                (void)engine.apply(StatusInput::limitStallDetected(*appCard.limitStall, false), copy);
+                sessions().insert_or_assign(threadId, std::move(copy));
+            }
+        }
+        carryUserMarks(appCard, threadId, true);
+        removeSession(key, StatusRemovalReason::cardWithdrawn);
+        attachTranscriptTailerIfNeeded(threadId);
+    }
+}
+
+} // namespace torvel

@@ -1,0 +1,87 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Support/BridgeRun.h"
+#include "Support/EventLoop.h"
+#include "Torvel/HookServer/HookServer.h"
+#include "Torvel/Persistence/PathComponents.h"
+#include "Torvel/Persistence/SessionPersistence.h"
+#include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+#ifdef TORVEL_BRIDGE_BINARY
+
+namespace torvel {
+namespace {
+
+using testing::BridgeRun;
+using testing::HookServerTestEnvironment;
+using testing::runEventLoopUntil;
+
+// The real bridge feeds a running store; the app quits and a new store starts from the file.
+TEST(RestoreWithBridge, cardsNamesAndTitlesComeBackAfterARestart) {
+    HookServerTestEnvironment environment;
+    const std::string claudeConfig = environment.file("claude-config");
+    environment.settings->set(claudeConfig, "claude_config_dir");
+    const std::string cwd = environment.file("project");
+    std::filesystem::create_directories(cwd);
+    // Claude Code's transcript of the session, with the title the user gave it there.
+    const std::string encoded = claudeProjectDirEncoded(cwd);
+    std::filesystem::create_directories(claudeConfig + "/projects/" + encoded);
+    std::ofstream(claudeConfig + "/projects/" + encoded + "/busy.jsonl")
+        << R"({"type":"ai-title","aiTitle":"Generated"})" "\n"
+        << R"({"type":"custom-title","customTitle":"Login fix"})" "\n";
+
+    {
+        AppState store;
+        HookServer server(store, [] { return std::vector<RemoteHost>(); });
+        server.start();
+        ASSERT_TRUE(server.isListening());
+        const auto runHook = [&](const std::string& payload) {
+            BridgeRun bridge(environment.bridgeEnvironment(), payload);
+            ASSERT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10)) << payload;
+        };
+        const std::string common = R"(,"cwd":")" + cwd + R"(")";
+        runHook(R"({"hook_event_name":"UserPromptSubmit","session_id":"busy","prompt":"fix the login")" + common + "}");
+        runHook(R"({"hook_event_name":"UserPromptSubmit","session_id":"other","prompt":"write docs")" + common + "}");
+        runHook(R"({"hook_event_name":"Stop","session_id":"other")" + common + "}");
+        ASSERT_EQ(store.sessionMap().size(), 2u);
+        EXPECT_EQ(store.sessionMap().at("busy").sessionTitle, "Login fix") << "the first event reads the title";
+        store.commitRename("busy", "Auth work", environment.settings);
+        store.stopSessionDiscovery();
+        store.saveNow();   // what the app does at quit
+    }
+
+    AppState restarted;
+    restarted.startSessionDiscovery();
+    const AppState::Sessions& cards = restarted.sessionMap();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards.at("busy").lastUserPrompt, "fix the login");
+    EXPECT_EQ(cards.at("busy").cwd, cwd);
+    EXPECT_EQ(cards.at("busy").sessionTitle, "Login fix");
+    EXPECT_EQ(cards.at("busy").sessionTitleSource, SessionTitleSource::claudeCustomTitle);
+    EXPECT_EQ(cards.at("busy").userDisplayName, "Auth work");
+    EXPECT_TRUE(cards.contains("other"));
+
+    const std::string file = SessionPersistence::filePath();
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream in(file);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::optional<JSON> saved = JSONReading::parse(text);
+    ASSERT_TRUE(saved && saved->is_array()) << text;
+    EXPECT_EQ(saved->size(), 2u);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "compact";
+    EXPECT_EQ(text.find("null"), std::string::npos);
+    restarted.stopSessionDiscovery();
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
