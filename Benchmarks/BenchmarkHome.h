@@ -40,6 +40,7 @@ public:
         std::error_code ignored;
         if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
+    const std::string& path() const { return folder; }
     BenchmarkHome(const BenchmarkHome&) = delete;
     BenchmarkHome& operator=(const BenchmarkHome&) = delete;
 
