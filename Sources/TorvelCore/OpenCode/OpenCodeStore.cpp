@@ -1,0 +1,68 @@
+#include "TorvelCore/OpenCode/OpenCodeStore.h"
+
+#include "TorvelCore/Support/JSON.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+namespace torvel::OpenCodeStore {
+
+namespace {
+
+std::optional<std::string> modelOf(const JSON& data) {
+    if (const auto id = data.find("modelID"); id != data.end() && id->is_string()) return id->get<std::string>();
+    const auto model = data.find("model");
+    if (model == data.end() || !model->is_object()) return std::nullopt;
+    if (const auto id = model->find("modelID"); id != model->end() && id->is_string()) return id->get<std::string>();
+    return std::nullopt;
+}
+
+std::optional<std::string> readModel(const SQLiteReadOnly& db, const std::string& sessionId) {
+    SQLiteReadOnly::Statement statement(
+        db, "SELECT data FROM message WHERE session_id = ? ORDER BY time_updated DESC LIMIT 24");
+    statement.bind(1, sessionId);
+    while (statement.step()) {
+        const std::optional<std::string> text = statement.text(0);
+        if (!text) continue;
+        const std::optional<JSON> data = JSONReading::parse(*text);
+        if (!data || !data->is_object()) continue;
+        if (std::optional<std::string> model = modelOf(*data)) return model;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Conversation readRecentFromOpenCodeSession(const SQLiteReadOnly& db, const std::string& sessionId) {
+    Conversation result{readModel(db, sessionId), {}};
+    SQLiteReadOnly::Statement statement(
+        db, "SELECT part.message_id, json_extract(message.data, '$.role'), part.time_created, part.data "
+            "FROM part JOIN message ON part.message_id = message.id "
+            "WHERE part.session_id = ? ORDER BY part.time_created DESC LIMIT 80");
+    statement.bind(1, sessionId);
+    std::set<std::string> shown;
+    std::vector<std::pair<std::int64_t, ChatMessage>> messages;
+    while (statement.step()) {
+        const std::string messageId = statement.text(0).value_or("");
+        if (shown.contains(messageId)) continue;
+        const std::optional<std::string> role = statement.text(1);
+        const std::optional<std::string> text = statement.text(3);
+        if (!role || !text) continue;
+        const std::optional<JSON> data = JSONReading::parse(*text);
+        if (!data || !data->is_object()) continue;
+        const auto type = data->find("type");
+        const auto body = data->find("text");
+        if (type == data->end() || *type != "text" || body == data->end() || !body->is_string()) continue;
+        const std::string words = body->get<std::string>();
+        if (words.empty() || (*role != "user" && *role != "assistant")) continue;
+        shown.insert(messageId);
+        messages.emplace_back(statement.integer(2).value_or(0), ChatMessage(*role == "user", words));
+    }
+    std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t skip = messages.size() > recentMessageCount ? messages.size() - recentMessageCount : 0;
+    for (std::size_t index = skip; index < messages.size(); ++index) result.second.push_back(std::move(messages[index].second));
+    return result;
+}
+
+} // namespace torvel::OpenCodeStore
