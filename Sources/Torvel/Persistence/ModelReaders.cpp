@@ -1,6 +1,8 @@
 #include "Torvel/Persistence/ModelReaders.h"
 
 #include "Torvel/Shell/StandInLog.h"
+#include "TorvelCore/Codex/CodexRollouts.h"
+#include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {
 
@@ -21,7 +23,10 @@ ModelReaders ModelReaders::standIn() {
         logStandInOnce("agent store model readers");
         return std::nullopt;
     };
-    readers.readModelFromCodexStore = noStore;
+    readers.readModelFromCodexStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return CodexRollouts::readModelFromCodexStore(cwd, TorvelHome::current().path + "/.codex/sessions", processStart,
+                                                      std::chrono::system_clock::now());
+    };
     readers.readModelFromOpenCodeStore = noStore;
     return readers;
 }
