@@ -1,6 +1,7 @@
 #include "Torvel/Persistence/ModelReaders.h"
 
 #include "Torvel/Shell/StandInLog.h"
+#include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -16,7 +17,9 @@ ModelReaders ModelReaders::standIn() {
         logStandInOnce("transcript model readers");
         return std::nullopt;
     };
-    readers.readRecentFromTranscript = none;
+    readers.readRecentFromTranscript = [](const std::string& path) {
+        return ClaudeTranscriptRows::readRecentFromTranscript(path).first;
+    };
     readers.readRecentFromFactoryTranscript = none;
     readers.readRecentFromCodeBuddyTranscript = none;
     const auto noStore = [](const std::optional<std::string>&, std::optional<TimePoint>) -> Model {
