@@ -4,6 +4,7 @@
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Support/TorvelHome.h"
+#include "TorvelCore/Transcripts/PreviewTranscripts.h"
 
 namespace torvel {
 
@@ -13,15 +14,15 @@ ModelReaders ModelReaders::standIn() {
         logStandInOnce("transcript model readers");
         return std::nullopt;
     };
-    const auto none = [](const std::string&) -> Model {
-        logStandInOnce("transcript model readers");
-        return std::nullopt;
-    };
     readers.readRecentFromTranscript = [](const std::string& path) {
         return ClaudeTranscriptRows::readRecentFromTranscript(path).first;
     };
-    readers.readRecentFromFactoryTranscript = none;
-    readers.readRecentFromCodeBuddyTranscript = none;
+    readers.readRecentFromFactoryTranscript = [](const std::string& path) {
+        return PreviewTranscripts::readRecentFromFactoryTranscript(path).first;
+    };
+    readers.readRecentFromCodeBuddyTranscript = [](const std::string& path) {
+        return PreviewTranscripts::readRecentFromCodeBuddyTranscript(path).first;
+    };
     const auto noStore = [](const std::optional<std::string>&, std::optional<TimePoint>) -> Model {
         logStandInOnce("agent store model readers");
         return std::nullopt;
