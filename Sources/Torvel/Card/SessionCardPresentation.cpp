@@ -2,6 +2,7 @@
 
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "TorvelCore/Card/CardContentRows.h"
 #include "TorvelCore/Card/CardMetaRun.h"
 #include "TorvelCore/Card/CardRecall.h"
@@ -105,6 +106,9 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     if (has(out.rows, CardContentRow::recalledQuestion)) out.recalledQuestion = CardContentRows::recalledQuestion(session);
     out.askTakesTheLaneBack = CardRules::askTakesTheLaneBack(session, placement.isCompletion, facts.codexQuestionUsable,
                                                              facts.hasClaudeDesktopHint);
+    if (has(out.rows, CardContentRow::agentListCaption)) {
+        out.agentListCaption = ClaudeAgentListCaption::line(session, string);
+    }
     if (has(out.rows, CardContentRow::cursorQuestion)) out.cursorQuestion = session.cursorPendingQuestion;
     if (has(out.rows, CardContentRow::lastPrompt)) out.lastPrompt = session.lastUserPrompt;
     if (has(out.rows, CardContentRow::messageList)) {

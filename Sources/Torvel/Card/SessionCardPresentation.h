@@ -66,6 +66,7 @@ struct Presentation {
     ThemeColor failureMarkColor;
     std::optional<std::string> recalledQuestion;
     bool askTakesTheLaneBack = false;
+    std::optional<std::string> agentListCaption;
     std::optional<std::string> cursorQuestion;  // may be empty: the row then shows its hint alone
     std::optional<std::string> lastPrompt;
     std::optional<ChatMessage> message;

@@ -219,11 +219,18 @@ DiagnosticHookEvent HookServer::diagnosticEntry(const HookEvent& event, TimePoin
 std::string HookServer::stampedOrigin(const std::string& data, const std::optional<std::string>& remoteHostId,
                                       const std::optional<std::string>& remoteHostName) {
     // A local payload can hold the keys only by naming them, plainly or behind a \u escape.
-    if (!remoteHostId && !Text::contains(data, "_remote_host") && !Text::contains(data, "\\u")) return data;
+    if (!remoteHostId && !Text::contains(data, "_remote_host") && !Text::contains(data, "_folded_child") &&
+        !Text::contains(data, "\\u")) {
+        return data;
+    }
     std::optional<JSON> parsed = JSONReading::parseLenient(data);
     if (!parsed || !parsed->is_object()) return data;
     JSON object = std::move(*parsed);
-    const bool claimed = object.erase(remoteHostIdKey) + object.erase(remoteHostNameKey) > 0;
+    // Only the store marks an event as a folded child's, when it re-addresses one to its parent.
+    const std::size_t foldClaims = object.erase(std::string(StatusDriverRouting::foldedChildKey)) +
+                                   object.erase(std::string(StatusDriverRouting::foldedChildSessionKey)) +
+                                   object.erase(std::string(StatusDriverRouting::foldedChildOriginalKey));
+    const bool claimed = object.erase(remoteHostIdKey) + object.erase(remoteHostNameKey) + foldClaims > 0;
     if (!remoteHostId && !claimed) return data;
     if (remoteHostId) {
         object[remoteHostIdKey] = *remoteHostId;

@@ -92,7 +92,8 @@ public:
     // The diagnostic record of one parsed request.
     static DiagnosticHookEvent diagnosticEntry(const HookEvent& event, TimePoint at);
     // The request bytes with the origin keys the listener vouches for: a remote endpoint's host id
-    // and name replace whatever the payload said; the local socket's payloads lose them.
+    // and name replace whatever the payload said; the local socket's payloads lose them. No
+    // payload keeps the folded-child marks, which only the store sets.
     static std::string stampedOrigin(const std::string& data, const std::optional<std::string>& remoteHostId,
                                      const std::optional<std::string>& remoteHostName);
     static bool remoteEventPassesCwdFilter(const std::optional<std::string>& cwd,

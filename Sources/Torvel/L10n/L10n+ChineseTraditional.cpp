@@ -156,7 +156,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
 
     // Claude Code's agent list
     {"claude_list_origin", "來自 Claude Code 的代理程式清單"},
-    {"claude_list_wait", "查看 Claude Code"},
+    {"claude_list_wait", "請查看 Claude Code"},
     {"claude_list_help", "Claude Code 自己的代理程式清單顯示此工作階段正在等你。"},
     {"claude_list_checked", "已向 Claude Code 確認"},
     {"claude_list_answer_hint", "在 Claude Code 中回覆"},

@@ -182,7 +182,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
 
     // Claude Code's agent list
     {"claude_list_origin", "D'après la liste d'agents de Claude Code"},
-    {"claude_list_wait", "Voir Claude Code"},
+    {"claude_list_wait", "Vérifiez Claude Code"},
     {"claude_list_help", "La liste d'agents de Claude Code indique que cette session vous attend."},
     {"claude_list_checked", "Vérifié auprès de Claude Code"},
     {"claude_list_answer_hint", "Répondez dans Claude Code"},

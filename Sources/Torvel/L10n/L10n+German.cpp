@@ -177,7 +177,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
 
     // Claude Code's agent list
     {"claude_list_origin", "Aus der Agentenliste von Claude Code"},
-    {"claude_list_wait", "In Claude Code nachsehen"},
+    {"claude_list_wait", "Claude Code prüfen"},
     {"claude_list_help", "Laut der Agentenliste von Claude Code wartet diese Sitzung auf dich."},
     {"claude_list_checked", "Mit Claude Code abgeglichen"},
     {"claude_list_answer_hint", "In Claude Code antworten"},

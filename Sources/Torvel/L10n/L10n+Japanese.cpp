@@ -170,7 +170,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
 
     // Claude Code's agent list
     {"claude_list_origin", "Claude Codeのエージェント一覧より"},
-    {"claude_list_wait", "Claude Codeを確認"},
+    {"claude_list_wait", "Claude Code を確認"},
     {"claude_list_help", "Claude Code自身のエージェント一覧では、このセッションはあなたの対応を待っています。"},
     {"claude_list_checked", "Claude Codeで確認済み"},
     {"claude_list_answer_hint", "Claude Codeで回答"},

@@ -172,7 +172,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
 
     // Claude Code's agent list
     {"claude_list_origin", "Claude Code'un ajan listesinden"},
-    {"claude_list_wait", "Claude Code'a bakın"},
+    {"claude_list_wait", "Claude Code’u kontrol et"},
     {"claude_list_help", "Claude Code'un kendi ajan listesi bu oturumun sizi beklediğini söylüyor."},
     {"claude_list_checked", "Claude Code ile doğrulandı"},
     {"claude_list_answer_hint", "Claude Code'da yanıtlayın"},

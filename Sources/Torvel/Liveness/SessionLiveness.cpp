@@ -27,6 +27,9 @@ SessionLiveness SessionLiveness::standIn() {
     liveness.stampRestoredRolloutStir = [](const std::string&) {};
     liveness.liveCodexThreadEvidence = [] { return CodexLiveThreadEvidence{}; };
     liveness.liveCodexDaemonThreadIds = [] { return std::set<std::string>(); };
+    liveness.forgetSweptSession = [](const std::string&) {};
+    liveness.sweptSessionStaysAway = [](const std::string&) { return false; };
+    liveness.applyTidyCensusDoor = [](SessionSnapshot&, TimePoint) {};
     return liveness;
 }
 

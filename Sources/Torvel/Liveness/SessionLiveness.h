@@ -42,6 +42,12 @@ struct SessionLiveness {
     std::function<void()> stopWitnessSubscriber;
     // Asks the running herdr witness subscriber, if any, to restate the roster.
     std::function<void()> requestWitnessRestatement;
+    // The agent list lists a swept session again: the sweep forgets it.
+    std::function<void(const std::string& censusSessionID)> forgetSweptSession;
+    // The sweep keeps this listed session away, so the list makes no card for it.
+    std::function<bool(const std::string& sessionID)> sweptSessionStaysAway;
+    // The tidy sweep's reading of one agent-list observation of the card.
+    std::function<void(SessionSnapshot& card, TimePoint now)> applyTidyCensusDoor;
     // Remembers the refresh's hidden set for the tidy census.
     std::function<void(const std::set<std::string>& hidden)> noteTidyVisibility;
 

@@ -97,7 +97,7 @@ void AppState::dismissPermissionPrompt() {
 }
 
 std::string AppState::peerDisconnectSessionId(const HookEvent& event) {
-    if (std::optional<HookEvent> adopted = claudeCode.agentListAdoptedEvent(event); adopted && adopted->sessionId) {
+    if (std::optional<HookEvent> adopted = claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
         return *adopted->sessionId;
     }
     if (std::optional<HookEvent> adopted = codexAdoptedEvent(event); adopted && adopted->sessionId) {

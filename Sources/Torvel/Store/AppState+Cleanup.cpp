@@ -6,7 +6,7 @@ namespace torvel {
 
 void AppState::cleanupIdleSessions() {
     ObservationBatch batch(*this);
-    claudeCode.refreshAgentListIfDue();
+    refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
     advanceStatusClock();
     // Process exits, orphans, the desktop apps and the idle timeout: the idle timeout removes a

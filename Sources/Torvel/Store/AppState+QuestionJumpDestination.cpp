@@ -70,7 +70,7 @@ std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const s
     auto card = sessionStore.find(forSession);
     if (card == sessionStore.end()) return std::nullopt;
     const SessionSnapshot& session = card->second;
-    if (session.isRemote() || !claudeCode.canJumpFromNativeListCard(forSession)) return std::nullopt;
+    if (session.isRemote() || !canJumpFromNativeListCard(forSession)) return std::nullopt;
 
     if (CodexTerminalRule::isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
     if (codex.waitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));

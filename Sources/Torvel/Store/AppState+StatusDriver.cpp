@@ -84,6 +84,7 @@ std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& 
 
 std::optional<HookEvent> AppState::hostAdoptedEvent(const HookEvent& event) {
     if (std::optional<HookEvent> adopted = claudeCode.adoptedEvent(event)) return adopted;
+    if (std::optional<HookEvent> adopted = claudeAgentListAdoptedEvent(event)) return adopted;
     return codex.execChildFoldedEvent(event);
 }
 

@@ -56,7 +56,7 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
     const bool listNow = now.kind() == IslandSurface::Kind::sessionList;
     const bool listBefore = old.kind() == IslandSurface::Kind::sessionList;
     if (now.isOpen()) completions.endGlance();
-    if (now.isOpen()) claudeCode.refreshAgentListIfDue();
+    if (now.isOpen()) refreshClaudeAgentListIfDue();
     if (now != old) islandMenuVerbExitPendingValue = false;
     if (listNow) spendOwedArchiveUndoAnnouncement();
     if (listBefore && !listNow) {

@@ -57,6 +57,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     arrangementValue = makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { observePlateEdges(); };
+    makeClaudeAgentListCensus();
     connectTopicSignals();
 }
 
@@ -189,7 +190,7 @@ void AppState::startSessionDiscovery() {
     projects.migrationRequested = true;
     settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();
-    claudeCode.refreshAgentListIfDue();
+    claudeAgentListCensus->startClaudeAgentListDiscovery();
     discovery.requestScan();
     if (discovery.landsAtOnce) discoveryScanLanded();
     discovery.startProjectsWatcher();
@@ -208,7 +209,7 @@ void AppState::startSessionDiscovery() {
 }
 
 void AppState::stopSessionDiscovery() {
-    claudeCode.stopAgentListDiscovery();
+    stopClaudeAgentListDiscovery();
     discovery.tearDownProjectsWatcher();
     liveness.stopWitnessSubscriber();
     cleanupTimer.reset();

@@ -2,6 +2,8 @@
 
 #include "Torvel/AppIntents/AppShortcuts.h"
 #include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Claude/ClaudeAgentListCensus.h"
+#include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "Torvel/Claude/ClaudeCodeIntegration.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
@@ -1099,6 +1101,59 @@ public:
 
 private:
     void startGitProbe(const std::string& sessionId, const std::string& cwd);
+
+public:
+    // ===== Claude Code agent list (Claude/AppState+ClaudeAgentList.cpp) =====
+
+    // The census of Claude Code's own agent lists: its schedule, its per-profile records and the
+    // fields the organisation settle step waits on.
+    ClaudeAgentListCensus& claudeAgentList() { return *claudeAgentListCensus; }
+    bool claudeAgentListActive() const { return claudeAgentListCensus->claudeAgentListActive; }
+    bool claudeCensusFirstFlightLanded() const { return claudeAgentListCensus->claudeCensusFirstFlightLanded; }
+    const std::set<std::string>& claudeCensusUnansweredProfiles() const {
+        return claudeAgentListCensus->claudeCensusUnansweredProfiles;
+    }
+    int claudeCensusFinishedFlights() const { return claudeAgentListCensus->claudeCensusFinishedFlights; }
+    void refreshClaudeAgentListIfDue() { claudeAgentListCensus->refreshClaudeAgentListIfDue(); }
+    void stopClaudeAgentListDiscovery() { claudeAgentListCensus->stopClaudeAgentListDiscovery(); }
+    // Whether Claude Code is switched on; tests replace it.
+    std::function<bool()> claudeSourceIsEnabled;
+    // The one probe and live-profile reader of the whole app, made on first use.
+    static std::shared_ptr<const ClaudeAgentListProbe> sharedClaudeAgentListProbe();
+    // The profiles of running Claude processes other than this app's own children. Any thread.
+    static std::set<std::string> liveClaudeProfiles();
+
+    std::vector<std::string> claudeAgentListProfiles(const std::string& configured) const;
+    // A card's or a payload's Claude folder as a profile; empty text is the home folder's ".claude".
+    static std::optional<std::string> nativeListProfile(const std::optional<std::string>& folder);
+    void integrateClaudeAgentList(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile, TimePoint now,
+                                  bool firstRead);
+    void withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
+                                                        const std::set<std::string>& confirmed);
+    std::optional<HookEvent> claudeAgentListAdoptedEvent(const HookEvent& event);
+    std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const;
+    std::optional<std::string> claudeAgentListLiveCarrier(const std::set<std::string>& among,
+                                                          const std::string& sessionId) const;
+    static bool claudeAgentListUUIDRunsInTwoPlaces(
+        const std::string& sessionId, const std::map<std::string, ClaudeAgentListCensus::SessionProcesses>& census,
+        const std::vector<HerdrWitnessAgent>& roster);
+    bool canJumpFromNativeListCard(const std::string& sessionId) const;
+    std::optional<std::string> claudeAgentListAnswerHintKey(const std::string& sessionId) const;
+    static std::optional<std::string> claudeAgentListAnswerHintKey(const SessionSnapshot& card, bool canJump);
+    static bool claudeAgentListIdentityIsStale(const SessionSnapshot& card);
+    static bool claudeAgentListIdentityProcessIsGone(const ClaudeAgentList::Identity& identity);
+    static bool censusProcess(const std::optional<ClaudeAgentList::Identity>& identity, const ProcessIdentity& process);
+
+private:
+    std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
+    bool claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
+                                      const ClaudeAgentList::Identity& identity, const std::string& key,
+                                      const SessionSnapshot& card, const std::string& profile) const;
+    bool updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
+                                   const std::string& profile, TimePoint now);
+    void makeClaudeAgentListCensus();
+    std::unique_ptr<ClaudeAgentListCensusHost> claudeAgentListHost;
+    std::unique_ptr<ClaudeAgentListCensus> claudeAgentListCensus;
 
 public:
     // ===== Host probes (their defaults in HostProbes.h) =====

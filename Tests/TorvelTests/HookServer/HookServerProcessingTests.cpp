@@ -150,6 +150,18 @@ TEST(HookServerProcessing, originKeysAreTheListenersToSet) {
         EXPECT_EQ(JSONReading::string(*after, "_remote_host_name"), testCase.nameAfter) << testCase.request;
         EXPECT_EQ(JSONReading::string(*after, "hook_event_name"), "Stop");
     }
+    // A payload never claims to be a folded child's: only the store marks one.
+    for (const std::optional<std::string>& host : {std::optional<std::string>(), std::optional<std::string>("h1")}) {
+        const std::optional<JSON> after = JSONReading::parse(HookServer::stampedOrigin(
+            R"({"hook_event_name":"Stop","_folded_child":true,"_folded_child_session":"c",)"
+            R"("_folded_child_original":{"a":1}})",
+            host, std::nullopt));
+        ASSERT_TRUE(after);
+        EXPECT_FALSE(after->contains("_folded_child"));
+        EXPECT_FALSE(after->contains("_folded_child_session"));
+        EXPECT_FALSE(after->contains("_folded_child_original"));
+        EXPECT_EQ(JSONReading::string(*after, "hook_event_name"), "Stop");
+    }
     // Local requests that cannot name the keys pass untouched, byte for byte.
     const std::string untouched = R"({ "hook_event_name" : "Stop", "n": 1.50 })";
     EXPECT_EQ(HookServer::stampedOrigin(untouched, std::nullopt, std::nullopt), untouched);

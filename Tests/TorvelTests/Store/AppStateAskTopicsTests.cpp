@@ -112,6 +112,8 @@ TEST_F(AppStateQuestionJumpTest, destinationFollowsWhereTheSessionIsAnswered) {
         {"desktop app's agent-list card", "h2",
          [](SessionSnapshot& s) {
              s.claudeAgentListOnly = true;
+             s.claudeAgentListIdentity =
+                 ClaudeAgentList::Identity{"/p", "h2-session", std::nullopt, std::nullopt, std::nullopt};
              s.claudeAgentListDesktopHost = ClaudeAgentList::DesktopHost{};
          },
          Destination::app("Claude")},
@@ -155,8 +157,11 @@ TEST_F(AppStateQuestionJumpTest, integrationAnswersDecideBeforeTheCardsOwnFacts)
     store.codex.waitIsAnsweredInChatGPT = [](const std::string& id) { return id == "codexapp:t1"; };
     EXPECT_EQ(store.questionJumpDestination("codexapp:t1"), QuestionJumpDestination::app("ChatGPT"));
 
-    fixture.addCard("t1").ttyPath = "/dev/pts/3";
-    store.claudeCode.canJumpFromNativeListCard = [](const std::string& id) { return id != "t1"; };
+    // A card that only Claude Code's own list knows, with nothing that places it, cannot be jumped to.
+    SessionSnapshot& listed = fixture.addCard("t1");
+    listed.ttyPath = "/dev/pts/3";
+    listed.claudeAgentListOnly = true;
+    listed.claudeAgentListIdentity = ClaudeAgentList::Identity{"/p", "sess-t1", std::nullopt, std::nullopt, std::nullopt};
     EXPECT_EQ(store.questionJumpDestination("t1"), std::nullopt) << "a card that cannot be jumped to offers no jump";
 }
 

@@ -333,6 +333,12 @@ Item {
                         }
                     }
 
+                    ClaudeAgentListCaption {
+                        visible: card.shows("agentListCaption") && text.length > 0
+                        Layout.fillWidth: true
+                        text: card.model.agentListCaption
+                    }
+
                     ColumnLayout {
                         objectName: "cursorQuestion"
                         visible: card.shows("cursorQuestion")

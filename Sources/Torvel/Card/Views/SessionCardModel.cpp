@@ -553,6 +553,7 @@ void SessionCardModel::refresh() {
     failureMarkColor = qColor(p.failureMarkColor);
     recalledQuestion = qString(p.recalledQuestion.value_or(std::string()));
     askTakesTheLaneBack = p.askTakesTheLaneBack;
+    agentListCaption = qString(p.agentListCaption.value_or(std::string()));
     cursorQuestion = qString(p.cursorQuestion.value_or(std::string()));
     lastPrompt = qString(p.lastPrompt.value_or(std::string()));
     messageText = p.message ? qString(p.message->text) : QString();

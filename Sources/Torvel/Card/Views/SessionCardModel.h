@@ -86,6 +86,7 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QColor failureMarkColor MEMBER failureMarkColor NOTIFY changed)
     Q_PROPERTY(QString recalledQuestion MEMBER recalledQuestion NOTIFY changed)
     Q_PROPERTY(bool askTakesTheLaneBack MEMBER askTakesTheLaneBack NOTIFY changed)
+    Q_PROPERTY(QString agentListCaption MEMBER agentListCaption NOTIFY changed)
     Q_PROPERTY(QString cursorQuestion MEMBER cursorQuestion NOTIFY changed)
     Q_PROPERTY(QString lastPrompt MEMBER lastPrompt NOTIFY changed)
     Q_PROPERTY(QString messageText MEMBER messageText NOTIFY changed)
@@ -315,6 +316,7 @@ private:
     QColor failureMarkColor;
     QString recalledQuestion;
     bool askTakesTheLaneBack = false;
+    QString agentListCaption;
     QString cursorQuestion;
     QString lastPrompt;
     QString messageText;

@@ -1,0 +1,490 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Claude/ClaudeAgentListStoreHost.h"
+#include "Torvel/Claude/ClaudeBackgroundJobFile.h"
+#include "Torvel/Claude/ClaudeSessionRegistry.h"
+#include "Torvel/Claude/SystemClaudeAgentListProbe.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/Installer/InstallerHost.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Process/ProcessEnvironment.h"
+#include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace torvel {
+namespace {
+
+const Log& nativeListLog() {
+    static const Log log("claude-agent-list");
+    return log;
+}
+
+bool isBackground(const ClaudeAgentList::Record& record) { return record.kind == "background"; }
+
+bool isLocalClaudeCard(const SessionSnapshot& card) { return card.source == "claude" && !card.isRemote(); }
+
+bool answersSignalZero(std::int32_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+
+std::string statusWord(AgentActivity status) { return std::string(rawValue(status)); }
+
+} // namespace
+
+// ----- the census
+
+std::shared_ptr<const ClaudeAgentListProbe> AppState::sharedClaudeAgentListProbe() {
+    static const std::shared_ptr<const ClaudeAgentListProbe> probe = [] {
+        auto system = std::make_shared<SystemClaudeAgentListProbe>();
+        system->environment = ProcessEnvironment::current();
+        return system;
+    }();
+    return probe;
+}
+
+std::set<std::string> AppState::liveClaudeProfiles() {
+    const ProcessReader reader;
+    const std::string home = TorvelHome::current().path;
+    std::set<std::string> profiles;
+    for (const std::int32_t pid : findClaudePids()) {
+        // The app's own children (the list probe, usage asks) are not the user's Claude Code.
+        if (pid >= 1 && reader.parentPID(pid) == ::getpid()) continue;
+        const auto environment = reader.environment(pid);
+        if (!environment) continue;
+        const auto configured = environment->find("CLAUDE_CONFIG_DIR");
+        const std::string folder =
+            configured != environment->end() && !configured->second.empty() ? configured->second : home + "/.claude";
+        if (std::optional<std::string> profile = ClaudeConfigPaths::normalized(folder, home)) profiles.insert(*profile);
+    }
+    return profiles;
+}
+
+void AppState::makeClaudeAgentListCensus() {
+    claudeSourceIsEnabled = [] { return ConfigInstaller::isEnabled("claude", InstallerHost::current(std::nullopt, nullptr)); };
+    claudeAgentListHost = std::make_unique<ClaudeAgentListStoreHost>(*this);
+    claudeAgentListCensus = std::make_unique<ClaudeAgentListCensus>(*claudeAgentListHost);
+    ClaudeAgentListCensus& census = *claudeAgentListCensus;
+    census.claudeAgentListProbe = sharedClaudeAgentListProbe();
+    census.claudeAgentListLiveProfilesReader = &AppState::liveClaudeProfiles;
+    census.runOffMainThread = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+    census.runOnMainThread = [store = QPointer<AppState>(this)](std::function<void()> work) {
+        if (!store) return;
+        QMetaObject::invokeMethod(store.data(), std::move(work), Qt::QueuedConnection);
+    };
+}
+
+// ----- profiles
+
+std::optional<std::string> AppState::nativeListProfile(const std::optional<std::string>& folder) {
+    if (!folder) return std::nullopt;
+    const std::string home = TorvelHome::current().path;
+    return ClaudeConfigPaths::normalized(folder->empty() ? home + "/.claude" : *folder, home);
+}
+
+std::vector<std::string> AppState::claudeAgentListProfiles(const std::string& configured) const {
+    const std::string primary = nativeListProfile(configured).value_or(configured);
+    std::set<std::string> others(claudeAgentListCensus->claudeAgentListLiveProfiles);
+    for (const auto& [key, card] : sessionStore) {
+        if (!isLocalClaudeCard(card)) continue;
+        if (std::optional<std::string> store = nativeListProfile(card.claudeStore)) others.insert(*store);
+        if (card.claudeAgentListIdentity) others.insert(card.claudeAgentListIdentity->profile);
+    }
+    others.erase(primary);
+    std::vector<std::string> profiles{primary};
+    profiles.insert(profiles.end(), others.begin(), others.end());
+    return profiles;
+}
+
+// ----- identities and processes
+
+bool AppState::claudeAgentListIdentityIsStale(const SessionSnapshot& card) {
+    if (card.claudeAgentListOnly || !card.claudeAgentListIdentity || !card.claudeStore) return false;
+    const std::optional<std::string> profile = nativeListProfile(card.claudeStore);
+    return profile && *profile != card.claudeAgentListIdentity->profile;
+}
+
+bool AppState::claudeAgentListIdentityProcessIsGone(const ClaudeAgentList::Identity& identity) {
+    if (!identity.pid || !identity.startedAt) return false;
+    if (!answersSignalZero(*identity.pid)) return true;
+    const std::optional<TimePoint> start = getProcessStartTime(*identity.pid);
+    return start && *start > *identity.startedAt;
+}
+
+bool AppState::censusProcess(const std::optional<ClaudeAgentList::Identity>& identity, const ProcessIdentity& process) {
+    if (!identity || !identity->pid || *identity->pid != process.pid) return false;
+    if (!identity->startedAt) return true;
+    if (!process.startTime) return false;
+    return *identity->startedAt >= *process.startTime;
+}
+
+// ----- carriers and jumps
+
+std::vector<HerdrWitnessAgent> AppState::claudeAgentListRoster() const {
+    // No herdr roster is kept by the store yet: no pane witnesses a session.
+    return {};
+}
+
+std::set<std::string> AppState::claudeAgentListCarrierKeys(const std::string& sessionId) const {
+    std::set<std::string> keys;
+    if (sessionStore.contains(sessionId)) keys.insert(sessionId);
+    for (const auto& [key, card] : sessionStore) {
+        if (isLocalClaudeCard(card) && card.claudeAgentListIdentity &&
+            card.claudeAgentListIdentity->sessionID == sessionId) {
+            keys.insert(key);
+        }
+    }
+    return keys;
+}
+
+bool AppState::claudeAgentListUUIDRunsInTwoPlaces(
+    const std::string& sessionId, const std::map<std::string, ClaudeAgentListCensus::SessionProcesses>& census,
+    const std::vector<HerdrWitnessAgent>& roster) {
+    std::set<std::int32_t> pids;
+    for (const auto& [profile, sessions] : census) {
+        if (const auto found = sessions.find(sessionId); found != sessions.end()) {
+            pids.insert(found->second.begin(), found->second.end());
+        }
+    }
+    if (pids.size() > 1) return true;
+    std::set<std::string> panes;
+    for (const HerdrWitnessAgent& agent : roster) {
+        if (agent.sessionID == sessionId) panes.insert(agent.paneID);
+    }
+    return panes.size() > 1;
+}
+
+std::optional<std::string> AppState::claudeAgentListLiveCarrier(const std::set<std::string>& among,
+                                                                const std::string& sessionId) const {
+    if (among.size() < 2) return among.empty() ? std::nullopt : std::optional<std::string>(*among.begin());
+    std::optional<ProcessIdentity> shared;
+    for (const std::string& key : among) {
+        const auto found = sessionStore.find(key);
+        if (found == sessionStore.end()) return std::nullopt;
+        const SessionSnapshot& card = found->second;
+        if (card.claudeAgentListOnly || !card.cliPid || !card.cliStartTime) return std::nullopt;
+        const ProcessIdentity process{*card.cliPid, card.cliStartTime};
+        if (shared && *shared != process) return std::nullopt;
+        shared = process;
+    }
+    if (claudeAgentListUUIDRunsInTwoPlaces(sessionId, claudeAgentListCensus->claudeAgentListCensusProcesses,
+                                           claudeAgentListRoster())) {
+        return std::nullopt;
+    }
+    std::string pick = *among.begin();
+    for (auto next = std::next(among.begin()); next != among.end(); ++next) {
+        const SessionSnapshot& picked = sessionStore.at(pick);
+        const SessionSnapshot& candidate = sessionStore.at(*next);
+        const bool pickStale = claudeAgentListIdentityIsStale(picked);
+        const bool candidateStale = claudeAgentListIdentityIsStale(candidate);
+        if (pickStale != candidateStale) {
+            if (pickStale) pick = *next;
+        } else if (candidate.lastActivity > picked.lastActivity) {
+            pick = *next;
+        }
+    }
+    return pick;
+}
+
+bool AppState::canJumpFromNativeListCard(const std::string& sessionId) const {
+    const auto found = sessionStore.find(sessionId);
+    if (found == sessionStore.end()) return true;
+    const SessionSnapshot& card = found->second;
+    if (isLocalClaudeCard(card)) {
+        const std::string session =
+            card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID
+                ? *card.claudeAgentListIdentity->sessionID
+                : sessionId;
+        if (!claudeAgentListLiveCarrier(claudeAgentListCarrierKeys(session), session)) return false;
+    }
+    if (!card.claudeAgentListOnly) return true;
+    if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID) {
+        const std::string& listed = *card.claudeAgentListIdentity->sessionID;
+        const std::vector<HerdrWitnessAgent> roster = claudeAgentListRoster();
+        const bool inHerdr = std::any_of(roster.begin(), roster.end(),
+                                         [&](const HerdrWitnessAgent& agent) { return agent.sessionID == listed; });
+        return inHerdr || card.claudeAgentListTerminal || card.claudeAgentListDesktopHost;
+    }
+    return false;
+}
+
+std::optional<std::string> AppState::claudeAgentListAnswerHintKey(const SessionSnapshot& card, bool canJump) {
+    if (!card.claudeAgentListOnly || card.status != AgentActivity::needsInput ||
+        card.claudeAgentListActivity != ClaudeAgentList::Activity::waiting || !card.openPrompts.empty() || canJump ||
+        card.holdsUnseenFailure()) {
+        return std::nullopt;
+    }
+    return card.claudeAgentListBackground ? "claude_list_agent_view_hint" : "claude_list_answer_hint";
+}
+
+std::optional<std::string> AppState::claudeAgentListAnswerHintKey(const std::string& sessionId) const {
+    const auto found = sessionStore.find(sessionId);
+    if (found == sessionStore.end()) return std::nullopt;
+    return claudeAgentListAnswerHintKey(found->second, canJumpFromNativeListCard(sessionId));
+}
+
+// ----- adoption of hook events
+
+std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& event) {
+    const JSON& raw = event.rawJSON;
+    if (!raw.is_object() || raw.contains("_remote_host_id")) return std::nullopt;
+    const auto source = raw.find("_source");
+    if (source != raw.end() && source->is_string() && source->get<std::string>() != "claude") return std::nullopt;
+    if (!event.sessionId) return std::nullopt;
+    const auto ppid = raw.find("_ppid");
+    if (ppid != raw.end() && ppid->is_number_integer()) {
+        const auto pid = ppid->get<std::int64_t>();
+        if (pid >= 1 && pid <= 2147483647 && answersSignalZero(static_cast<std::int32_t>(pid))) {
+            claudeAgentListCensus->claudeCensusHookProcesses[static_cast<std::int32_t>(pid)] =
+                ProcessIdentity{static_cast<std::int32_t>(pid), getProcessStartTime(static_cast<std::int32_t>(pid))};
+        }
+    }
+    std::optional<std::string> profile;
+    if (const auto folder = raw.find("_claude_config_dir"); folder != raw.end() && folder->is_string()) {
+        profile = nativeListProfile(folder->get<std::string>());
+    }
+    std::vector<std::string> matches;
+    for (const auto& [key, card] : sessionStore) {
+        if (!isLocalClaudeCard(card) || !card.claudeAgentListIdentity) continue;
+        if (card.claudeAgentListIdentity->sessionID != event.sessionId) continue;
+        if (profile && card.claudeAgentListIdentity->profile != *profile) continue;
+        matches.push_back(key);
+    }
+    if (matches.size() != 1 || matches.front() == *event.sessionId) return std::nullopt;
+    return StatusDriverRouting::readdressed(event, matches.front());
+}
+
+// ----- integration of one list
+
+bool AppState::claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
+                                            const ClaudeAgentList::Identity& identity, const std::string& key,
+                                            const SessionSnapshot& card, const std::string& profile) const {
+    if (!isLocalClaudeCard(card)) return false;
+    if (card.claudeAgentListIdentity) return identity.matches(*card.claudeAgentListIdentity);
+    if (!record.sessionID || (*record.sessionID != key && record.sessionID != card.providerSessionId)) return false;
+    const std::optional<std::string> current = nativeListProfile(card.claudeStore);
+    return !current || *current == profile;
+}
+
+bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
+                                         const std::string& profile, TimePoint now) {
+    bool changed = false;
+    SessionSnapshot card = [&] {
+        if (const auto found = sessionStore.find(key); found != sessionStore.end()) return found->second;
+        SessionSnapshot fresh(record.startedAt.value_or(now), TorvelClock::system());
+        fresh.claudeAgentListOnly = true;
+        fresh.source = "claude";
+        fresh.cwd = record.cwd;
+        fresh.providerSessionId = record.sessionID;
+        return fresh;
+    }();
+    const AgentActivity before = card.status;
+    if (record.name) card.claudeAgentListName = record.name;
+
+    ClaudeAgentList::Identity identity = record.identifiers(profile);
+    if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->profile == profile) {
+        const ClaudeAgentList::Identity& old = *card.claudeAgentListIdentity;
+        if (!identity.sessionID) identity.sessionID = old.sessionID;
+        if (!identity.backgroundID) identity.backgroundID = old.backgroundID;
+        if (!record.pid) {
+            identity.pid = old.pid;
+            identity.startedAt = old.startedAt;
+        } else if (!record.startedAt) {
+            const bool samePid = old.pid == record.pid;
+            identity.pid = samePid ? old.pid : std::nullopt;
+            identity.startedAt = samePid ? old.startedAt : std::nullopt;
+        }
+    }
+    card.claudeAgentListIdentity = identity;
+    if (!card.providerSessionId) card.providerSessionId = record.sessionID;
+    if (card.claudeAgentListGone) {
+        card.claudeAgentListGone = false;
+        changed = true;
+    }
+
+    ClaudeAgentList::Activity input = record.activity;
+    if (card.claudeAgentListOnly) {
+        card.claudeAgentListActivity = record.activity;
+        card.claudeAgentListCheckedAt = now;
+        card.lastActivity = now;
+        if (record.cwd) card.cwd = record.cwd;
+        card.claudeAgentListBackground = isBackground(record);
+        if (card.claudeAgentListBackground) {
+            card.claudeAgentListTerminal.reset();
+            card.claudeAgentListDesktopHost.reset();
+        } else {
+            const auto standsFor = [&](std::int32_t pid) { return identity.pid == pid && answersSignalZero(pid); };
+            const bool keepsTerminal = card.claudeAgentListTerminal && card.claudeAgentListTerminal->processStart &&
+                                       standsFor(card.claudeAgentListTerminal->pid);
+            if (!keepsTerminal) card.claudeAgentListTerminal = claudeAgentListCensus->liveTerminal(identity);
+            if (card.claudeAgentListTerminal) {
+                card.claudeAgentListDesktopHost.reset();
+            } else if (!(card.claudeAgentListDesktopHost && standsFor(card.claudeAgentListDesktopHost->pid))) {
+                // No desktop app hosts Claude Code sessions on Linux.
+                card.claudeAgentListDesktopHost.reset();
+            }
+        }
+    } else if (record.activity != ClaudeAgentList::Activity::unknown) {
+        const bool cardWorks = card.status == AgentActivity::working;
+        const bool listWorks = record.activity == ClaudeAgentList::Activity::working;
+        if (cardWorks != listWorks) {
+            const std::string pair = statusWord(card.status) + ":" + std::string(rawValue(record.activity));
+            if (claudeAgentListCensus->claudeAgentListDisagreements.insert(pair).second) {
+                nativeListLog().info("Native census disagrees with live session evidence (" + pair +
+                                     "); keeping live evidence");
+            }
+        }
+    }
+    engine.apply(StatusInput::claudeAgentListObserved(input), card);
+    card.liftManualDoneOnTurnStart(before);
+    liveness.applyTidyCensusDoor(card, now);
+    sessions().insert_or_assign(key, std::move(card));
+    return changed;
+}
+
+void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed, const std::string& rawProfile,
+                                        TimePoint now, bool /*firstRead: the child-fold pass's*/) {
+    if (!claudeSourceIsEnabled()) return;
+    const std::optional<std::string> normalized = nativeListProfile(rawProfile);
+    if (!normalized) return;
+    const std::string& profile = *normalized;
+    ObservationBatch batch(*this);
+    ClaudeAgentListCensus& census = *claudeAgentListCensus;
+
+    const ClaudeAgentList::Snapshot snapshot = listed.restingDormantJobs(
+        [&profile](const std::string& jobID) { return ClaudeBackgroundJobFile::read(profile, jobID); });
+    const bool complete = snapshot.isComplete;
+    bool covered = complete;
+
+    const auto registry = ClaudeSessionRegistry::forSnapshot(snapshot, profile);
+    const std::set<std::int32_t> spares = ClaudeSessionRegistry::unclaimedSparePids(snapshot, profile, registry);
+
+    std::set<std::string> listedKeys;
+    std::set<std::string> confirmed;
+    std::map<std::string, std::set<std::int32_t>> localCensus;
+    bool changed = false;
+
+    for (const ClaudeAgentList::Record& record : snapshot.records) {
+        // A spare agent-view process stays invisible until it is typed into.
+        if (isBackground(record) && record.pid && spares.contains(*record.pid)) continue;
+        if (record.pid && census.isOwnChild(*record.pid)) continue;
+        const ClaudeAgentList::Identity identity = record.identifiers(profile);
+        std::vector<std::string> matches;
+        for (const auto& [key, card] : sessionStore) {
+            if (claudeAgentListRecordMatches(record, identity, key, card, profile)) matches.push_back(key);
+        }
+        if (!isBackground(record) && record.sessionID && record.pid && *record.pid >= 1 &&
+            answersSignalZero(*record.pid) &&
+            censusProcess(identity, ProcessIdentity{*record.pid, getProcessStartTime(*record.pid)})) {
+            localCensus[*record.sessionID].insert(*record.pid);
+        }
+        const std::optional<std::string> token = record.identity(profile);
+        if (!token) continue;
+
+        if (matches.empty() && !isBackground(record) && record.sessionID) {
+            std::vector<std::string> resumed;
+            for (const auto& [key, card] : sessionStore) {
+                if (!isLocalClaudeCard(card) || !claudeAgentListIdentityIsStale(card)) continue;
+                if (key != *record.sessionID && card.providerSessionId != record.sessionID) continue;
+                if (nativeListProfile(card.claudeStore) != profile) continue;
+                if (!claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity)) continue;
+                resumed.push_back(key);
+            }
+            if (!resumed.empty() && !claudeAgentListUUIDRunsInTwoPlaces(*record.sessionID, {}, claudeAgentListRoster())) {
+                nativeListLog().info(
+                    "Native census joined a hook card resumed under another profile; its identity follows this profile");
+                matches = std::move(resumed);
+            }
+        }
+        if (matches.size() >= 2) {
+            for (const std::string& key : matches) {
+                listedKeys.insert(key);
+                if (sessionStore.at(key).claudeAgentListGone) {
+                    sessions().at(key).claudeAgentListGone = false;
+                    changed = true;
+                }
+            }
+            continue;
+        }
+        std::string key;
+        if (matches.size() == 1) {
+            if (record.sessionID) liveness.forgetSweptSession(*record.sessionID);
+            key = matches.front();
+        } else {
+            if (!record.sessionID) {
+                covered = false;
+                continue;
+            }
+            if (liveness.sweptSessionStaysAway(*record.sessionID)) continue;
+            key = *token;
+        }
+        changed = updateClaudeAgentListCard(key, record, profile, now) || changed;
+        confirmed.insert(key);
+        listedKeys.insert(key);
+    }
+
+    ClaudeAgentListCensus::SessionProcesses& processes = census.claudeAgentListCensusProcesses[profile];
+    if (complete) {
+        processes = localCensus;
+    } else {
+        for (const auto& [session, pids] : localCensus) processes[session].insert(pids.begin(), pids.end());
+    }
+    std::set<std::string>& keptKeys = census.claudeCensusListedKeys[profile];
+    if (covered) {
+        keptKeys = listedKeys;
+        census.claudeCensusIntegratedProfiles.insert(profile);
+    } else {
+        keptKeys.insert(listedKeys.begin(), listedKeys.end());
+        census.claudeCensusIntegratedProfiles.erase(profile);
+    }
+
+    withdrawUnconfirmedClaudeAgentListObservations(profile, confirmed);
+
+    if (covered) {
+        const auto unlisted = [&](const std::string& key, const SessionSnapshot& card) {
+            return card.claudeAgentListOnly && card.claudeAgentListIdentity &&
+                   card.claudeAgentListIdentity->profile == profile && !listedKeys.contains(key);
+        };
+        for (const auto& [key, card] : Sessions(sessionStore)) {
+            if (!unlisted(key, card) || !claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity)) continue;
+            if (!card.claudeAgentListGone) {
+                sessions().at(key).claudeAgentListGone = true;
+                changed = true;
+            }
+            if (card.reminderIsSet()) reminders.clearReminder(key);
+        }
+        for (const auto& [key, card] : Sessions(sessionStore)) {
+            if (unlisted(key, card) && !card.retainsMissingClaudeAgentListSession()) {
+                removeSession(key, StatusRemovalReason::cardWithdrawn);
+            }
+        }
+    }
+    if (changed) scheduleSave();
+    if (!activeSessionIdValue && !sessionStore.empty()) setActiveSessionId(sessionStore.begin()->first);
+    refreshDerivedState(statusEngine().clock()());
+}
+
+void AppState::withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
+                                                              const std::set<std::string>& confirmed) {
+    std::vector<std::string> withdrawn;
+    for (const auto& [key, card] : sessionStore) {
+        if (card.claudeAgentListOnly && card.claudeAgentListIdentity &&
+            card.claudeAgentListIdentity->profile == profile && !confirmed.contains(key)) {
+            withdrawn.push_back(key);
+        }
+    }
+    for (const std::string& key : withdrawn) {
+        if (!sessionStore.contains(key)) continue;
+        sessions().at(key).claudeAgentListActivity = ClaudeAgentList::Activity::unknown;
+        promptInput(StatusInput::claudeAgentListObserved(ClaudeAgentList::Activity::unknown), key);
+    }
+}
+
+} // namespace torvel

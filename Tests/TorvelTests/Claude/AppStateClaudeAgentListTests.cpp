@@ -1,0 +1,227 @@
+#include "Torvel/Store/AppState.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include "Torvel/Claude/ClaudeAgentListCaption.h"
+#include "Torvel/L10n/TextLookup.h"
+#include "TorvelCore/Claude/ClaudeAgentListDecode.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using torvel::testing::AppStateTestStore;
+
+namespace {
+
+ClaudeAgentList::Snapshot list(const std::string& json) {
+    return std::get<ClaudeAgentList::Snapshot>(ClaudeAgentList::decode(json));
+}
+
+std::string tokenOf(const std::string& sessionId, const std::string& profile = "/p") {
+    ClaudeAgentList::Record record;
+    record.sessionID = sessionId;
+    return *record.identity(profile);
+}
+
+class AppStateClaudeAgentListTest : public ::testing::Test {
+protected:
+    void SetUp() override { store.claudeSourceIsEnabled = [] { return true; }; }
+
+    void integrate(const std::string& json, bool firstRead = false) {
+        store.integrateClaudeAgentList(list(json), "/p", fixture.now, firstRead);
+    }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> out;
+        for (const auto& [key, card] : store.sessionMap()) out.push_back(key);
+        return out;
+    }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+};
+
+} // namespace
+
+TEST_F(AppStateClaudeAgentListTest, aListedSessionWithoutHooksBecomesOneWaitingListOnlyCard) {
+    integrate(R"([{"sessionId":"s-1","cwd":"/srv/w","name":"Fix\tthe  bug","status":"waiting"}])", true);
+    const std::string token = tokenOf("s-1");
+    ASSERT_EQ(keys(), std::vector<std::string>{token});
+    const SessionSnapshot& card = store.sessionMap().at(token);
+    EXPECT_TRUE(card.claudeAgentListOnly);
+    EXPECT_EQ(card.claudeAgentListName, "Fix the bug");
+    EXPECT_EQ(card.cwd, "/srv/w");
+    EXPECT_EQ(card.providerSessionId, "s-1");
+    EXPECT_EQ(card.status, AgentActivity::needsInput);
+    EXPECT_TRUE(store.permissions().empty());
+    EXPECT_EQ(ClaudeAgentListCaption::line(card, textLookupIn("en")), "Check Claude Code");
+    EXPECT_EQ(store.activeSessionId(), token);
+
+    // The next read updates that card instead of making another.
+    integrate(R"([{"sessionId":"s-1","cwd":"/srv/w","status":"busy"}])");
+    ASSERT_EQ(keys(), std::vector<std::string>{token});
+    EXPECT_EQ(store.sessionMap().at(token).status, AgentActivity::working);
+    EXPECT_EQ(ClaudeAgentListCaption::line(store.sessionMap().at(token), textLookupIn("en")), std::nullopt);
+}
+
+TEST_F(AppStateClaudeAgentListTest, aHookCardGainsTheIdentityAndNameButKeepsItsOwnFacts) {
+    SessionSnapshot& hook = fixture.addCard("s-1");
+    hook.cwd = "/mine";
+    const TimePoint before = hook.lastActivity;
+    fixture.advance(50);
+    integrate(R"([{"sessionId":"s-1","cwd":"/srv/w","name":"Named","status":"waiting"}])");
+    ASSERT_EQ(keys(), std::vector<std::string>{"s-1"});
+    const SessionSnapshot& card = store.sessionMap().at("s-1");
+    ASSERT_TRUE(card.claudeAgentListIdentity);
+    EXPECT_EQ(card.claudeAgentListIdentity->sessionID, "s-1");
+    EXPECT_EQ(card.claudeAgentListName, "Named");
+    EXPECT_EQ(card.cwd, "/mine");
+    EXPECT_EQ(card.lastActivity, before);
+    EXPECT_FALSE(card.claudeAgentListOnly);
+    EXPECT_NE(card.status, AgentActivity::needsInput) << "a hook card keeps its live evidence";
+}
+
+TEST_F(AppStateClaudeAgentListTest, aDisagreementIsLoggedOncePerPairOfWords) {
+    auto sink = std::make_shared<RecordingLogSink>();
+    const auto previous = Log::installSink(sink);
+    fixture.addCard("s-1");
+    integrate(R"([{"sessionId":"s-1","status":"busy"}])");
+    integrate(R"([{"sessionId":"s-1","status":"busy"}])");
+    Log::installSink(previous);
+    std::size_t logged = 0;
+    for (const LogLine& line : sink->lines()) {
+        if (line.message == "Native census disagrees with live session evidence (idle:working); keeping live evidence") {
+            ++logged;
+        }
+    }
+    EXPECT_EQ(logged, 1u);
+}
+
+TEST_F(AppStateClaudeAgentListTest, aRecordOfTwoCardsRefreshesNeitherAndBothCountAsListed) {
+    fixture.addCard("s-1");
+    SessionSnapshot& twin = fixture.addCard("twin");
+    twin.providerSessionId = "s-1";
+    integrate(R"([{"sessionId":"s-1","name":"Named","status":"waiting"}])");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"s-1", "twin"}));
+    EXPECT_FALSE(store.sessionMap().at("s-1").claudeAgentListIdentity);
+    EXPECT_FALSE(store.sessionMap().at("twin").claudeAgentListName);
+    EXPECT_EQ(store.claudeAgentList().claudeCensusListedKeys.at("/p"), (std::set<std::string>{"s-1", "twin"}));
+}
+
+TEST_F(AppStateClaudeAgentListTest, onlyAReadThatAccountsForEveryRecordRemovesUnlistedCards) {
+    integrate(R"([{"sessionId":"a"},{"sessionId":"b","status":"waiting"}])");
+    ASSERT_EQ(keys().size(), 2u);
+    // A record with neither session id nor card leaves the read uncovered: nothing goes.
+    integrate(R"([{"sessionId":"a"},{"id":"job-1"}])");
+    EXPECT_EQ(keys().size(), 2u);
+    EXPECT_FALSE(store.claudeAgentList().claudeCensusIntegratedProfiles.contains("/p"));
+    EXPECT_EQ(store.sessionMap().at(tokenOf("b")).claudeAgentListActivity, ClaudeAgentList::Activity::unknown)
+        << "what the list alone said of an unconfirmed card is withdrawn";
+    EXPECT_NE(store.sessionMap().at(tokenOf("b")).status, AgentActivity::needsInput);
+
+    integrate(R"([{"sessionId":"a"}])");
+    EXPECT_EQ(keys(), std::vector<std::string>{tokenOf("a")});
+    EXPECT_TRUE(store.claudeAgentList().claudeCensusIntegratedProfiles.contains("/p"));
+}
+
+TEST_F(AppStateClaudeAgentListTest, aFailedReadWithdrawsTheListsWaitAndRemovesNothing) {
+    integrate(R"([{"sessionId":"a","status":"waiting"}])");
+    store.withdrawUnconfirmedClaudeAgentListObservations("/p", {});
+    const SessionSnapshot& card = store.sessionMap().at(tokenOf("a"));
+    EXPECT_EQ(card.claudeAgentListActivity, ClaudeAgentList::Activity::unknown);
+    EXPECT_EQ(card.status, AgentActivity::idle);
+    EXPECT_EQ(keys().size(), 1u);
+}
+
+TEST_F(AppStateClaudeAgentListTest, switchingClaudeCodeOffRemovesEveryListOnlyCard) {
+    integrate(R"([{"sessionId":"a","status":"waiting"}])");
+    fixture.addCard("hook");
+    store.claudeAgentList().startClaudeAgentListDiscovery();
+    store.claudeSourceIsEnabled = [] { return false; };
+    store.refreshClaudeAgentListIfDue();
+    EXPECT_EQ(keys(), std::vector<std::string>{"hook"});
+    store.stopClaudeAgentListDiscovery();
+}
+
+TEST_F(AppStateClaudeAgentListTest, aHookEventLandsOnTheOneListOnlyCardOfItsSession) {
+    integrate(R"([{"sessionId":"s-1","status":"waiting"}])");
+    const std::string token = tokenOf("s-1");
+    struct Case {
+        const char* name;
+        JSON fields;
+        std::optional<std::string> adoptedTo;
+    };
+    const std::vector<Case> cases = {
+        {"no source counts as Claude", {{"session_id", "s-1"}}, token},
+        {"its own profile", {{"session_id", "s-1"}, {"_claude_config_dir", "/p"}}, token},
+        {"another profile", {{"session_id", "s-1"}, {"_claude_config_dir", "/q"}}, std::nullopt},
+        {"a remote host's", {{"session_id", "s-1"}, {"_remote_host_id", "h1"}}, std::nullopt},
+        {"another agent's", {{"session_id", "s-1"}, {"_source", "codex"}}, std::nullopt},
+        {"another session", {{"session_id", "s-2"}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HookEvent> adopted =
+            store.claudeAgentListAdoptedEvent(AppStateTestStore::event("UserPromptSubmit", c.fields));
+        EXPECT_EQ(adopted ? adopted->sessionId : std::nullopt, c.adoptedTo) << c.name;
+    }
+
+    // Through the store's event handling the prompt lands on that card: still one card, working.
+    store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"session_id", "s-1"}, {"prompt", "go"}}));
+    ASSERT_EQ(keys(), std::vector<std::string>{token});
+    EXPECT_EQ(store.sessionMap().at(token).status, AgentActivity::working);
+
+    // Two cards of two profiles with the session and no profile in the event: none adopts it.
+    store.integrateClaudeAgentList(list(R"([{"sessionId":"s-1"}])"), "/q", fixture.now, true);
+    EXPECT_FALSE(store.claudeAgentListAdoptedEvent(AppStateTestStore::event("Stop", {{"session_id", "s-1"}})));
+}
+
+TEST_F(AppStateClaudeAgentListTest, aWaitingListOnlyCardThatCannotBeJumpedToShowsWhereToAnswer) {
+    integrate(R"([{"sessionId":"s-1","status":"waiting"}])");
+    const std::string session = tokenOf("s-1");
+    EXPECT_FALSE(store.canJumpFromNativeListCard(session));
+    EXPECT_EQ(store.claudeAgentListAnswerHintKey(session), "claude_list_answer_hint");
+
+    SessionSnapshot card = store.sessionMap().at(session);
+    card.claudeAgentListBackground = true;
+    EXPECT_EQ(AppState::claudeAgentListAnswerHintKey(card, false), "claude_list_agent_view_hint");
+    EXPECT_EQ(AppState::claudeAgentListAnswerHintKey(card, true), std::nullopt);
+    card.claudeAgentListTerminal = ClaudeAgentList::TerminalWitness{1, std::nullopt, "/dev/pts/1", {}};
+    store.sessions().insert_or_assign(session, card);
+    EXPECT_TRUE(store.canJumpFromNativeListCard(session));
+    EXPECT_TRUE(store.canJumpFromNativeListCard("no such card"));
+}
+
+TEST_F(AppStateClaudeAgentListTest, theLiveCarrierIsTheFreshOrLatestCardOfOneProcess) {
+    const auto carrier = [&](const std::string& key, std::int32_t pid, double activity, const char* store_) {
+        SessionSnapshot& card = fixture.addCard(key);
+        card.cliPid = pid;
+        card.cliStartTime = timePointFromSecondsSince1970(100);
+        card.lastActivity = timePointFromSecondsSince1970(activity);
+        card.claudeAgentListIdentity = ClaudeAgentList::Identity{"/p", "s-1", std::nullopt, std::nullopt, std::nullopt};
+        if (store_) card.claudeStore = std::string(store_);
+    };
+    carrier("s-1", 7, 10, "/q");   // resumed under /q: its /p identity is stale
+    carrier("x", 7, 5, nullptr);
+    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), "x");
+    store.sessions().at("s-1").claudeStore.reset();
+    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), "s-1") << "both fresh: the later";
+    store.sessions().at("x").cliPid = 8;
+    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), std::nullopt) << "two processes";
+    EXPECT_FALSE(store.canJumpFromNativeListCard("x"));
+    EXPECT_TRUE(AppState::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}, {"/q", {{"s-1", {2}}}}}, {}));
+    EXPECT_FALSE(AppState::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}}, {}));
+}
+
+TEST(ClaudeAgentListProfiles, normalisesFoldersAndPutsThePrimaryFirst) {
+    AppStateTestStore fixture;
+    EXPECT_EQ(AppState::nativeListProfile(std::nullopt), std::nullopt);
+    EXPECT_EQ(AppState::nativeListProfile(std::string("/p/")), "/p");
+    EXPECT_EQ(AppState::nativeListProfile(std::string()), TorvelHome::current().path + "/.claude");
+    SessionSnapshot& card = fixture.addCard("a");
+    card.claudeStore = "/z";
+    SessionSnapshot& remote = fixture.addCard("remote:h:b");
+    remote.claudeStore = "/remote";
+    remote.remoteHostId = "h";
+    fixture.store->claudeAgentList().claudeAgentListLiveProfiles = {"/live", "/p"};
+    EXPECT_EQ(fixture.store->claudeAgentListProfiles("/p"), (std::vector<std::string>{"/p", "/live", "/z"}));
+}

@@ -1,0 +1,143 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Support/BridgeRun.h"
+#include "Support/EventLoop.h"
+#include "Torvel/Claude/ClaudeAgentListCaption.h"
+#include "Torvel/Claude/SystemClaudeAgentListProbe.h"
+#include "Torvel/HookServer/HookServer.h"
+#include "Torvel/L10n/TextLookup.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef TORVEL_BRIDGE_BINARY
+
+namespace torvel {
+namespace {
+
+using testing::BridgeRun;
+using testing::HookServerTestEnvironment;
+using testing::runEventLoopUntil;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A live process that stands for the Claude Code session the list names.
+struct SleepingProcess {
+    pid_t pid = ::fork();
+    SleepingProcess() {
+        if (pid == 0) {
+            ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~SleepingProcess() {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+// The real bridge, hook server and store, with a fake `claude` first on PATH that logs how it was
+// run and prints the agent list the test wrote.
+class ClaudeAgentListWithBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(environment.file("config"));
+        profile = environment.file("home") + "/.claude";
+        std::filesystem::create_directories(profile);
+        ::chmod(profile.c_str(), 0700);
+        ClaudeConfigPaths::invalidateCache();
+
+        const std::string bin = environment.file("bin");
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/claude") << "#!/bin/sh\necho \"$*|$CLAUDE_CONFIG_DIR|$(pwd)\" >> '" << logPath()
+                                       << "'\ncat '" << listPath() << "'\n";
+        ::chmod((bin + "/claude").c_str(), 0755);
+        // The configured folder and the hooks' folder: the session's own profile.
+        const char* configured = std::getenv("CLAUDE_CONFIG_DIR");
+        savedConfigDir = configured ? std::optional<std::string>(configured) : std::nullopt;
+        ::setenv("CLAUDE_CONFIG_DIR", profile.c_str(), 1);
+        ClaudeConfigPaths::invalidateCache();
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+
+        server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
+        server->start();
+        ASSERT_TRUE(server->isListening());
+        store.claudeSourceIsEnabled = [] { return true; };
+        auto probe = std::make_shared<SystemClaudeAgentListProbe>();
+        probe->environment = {{"PATH", "/usr/bin:/bin"}};
+        store.claudeAgentList().claudeAgentListProbe = probe;
+        store.claudeAgentList().claudeAgentListLiveProfilesReader = [] { return std::set<std::string>{}; };
+    }
+    void TearDown() override {
+        store.stopClaudeAgentListDiscovery();
+        ::setenv("PATH", savedPath.c_str(), 1);
+        if (savedConfigDir) ::setenv("CLAUDE_CONFIG_DIR", savedConfigDir->c_str(), 1);
+        else ::unsetenv("CLAUDE_CONFIG_DIR");
+        ClaudeConfigPaths::invalidateCache();
+    }
+
+    std::string logPath() const { return environment.file("claude.log"); }
+    std::string listPath() const { return environment.file("list.json"); }
+
+    void runHook(const std::string& payload) {
+        std::map<std::string, std::string> hookEnvironment = environment.bridgeEnvironment();
+        hookEnvironment["CLAUDE_CONFIG_DIR"] = profile;
+        BridgeRun bridge(hookEnvironment, payload);
+        EXPECT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10)) << payload;
+    }
+
+    HookServerTestEnvironment environment;
+    AppState store;
+    std::unique_ptr<HookServer> server;
+    std::string profile;
+    std::string savedPath;
+    std::optional<std::string> savedConfigDir;
+};
+
+TEST_F(ClaudeAgentListWithBridge, aListedSessionShowsAsACardAndItsLaterHookLandsOnIt) {
+    SleepingProcess parent;
+    const std::optional<TimePoint> started = getProcessStartTime(parent.pid);
+    ASSERT_TRUE(started);
+    const long long startedMs = static_cast<long long>(secondsSince1970(*started)) * 1000;
+    std::ofstream(listPath()) << R"([{"sessionId":"s-1","cwd":"/srv/w","name":"Fix the bug","status":"waiting","pid":)"
+                              << parent.pid << R"(,"startedAt":)" << startedMs << "}]";
+
+    store.claudeAgentList().startClaudeAgentListDiscovery();
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.sessionMap().size() == 1; }, 10));
+    EXPECT_EQ(fileText(logPath()), "agents --json|" + profile + "|/\n");
+    EXPECT_TRUE(runEventLoopUntil([&] { return store.claudeCensusFirstFlightLanded(); }, 10));
+
+    const auto& [key, card] = *store.sessionMap().begin();
+    EXPECT_EQ(card.displayTitle(key, std::nullopt), "Fix the bug");
+    EXPECT_EQ(card.status, AgentActivity::needsInput);
+    EXPECT_EQ(ClaudeAgentListCaption::line(card, textLookupIn("en")), "Check Claude Code");
+    EXPECT_TRUE(store.permissions().empty());
+    EXPECT_TRUE(store.questions().empty());
+    const std::string listedKey = key;
+
+    runHook(R"({"hook_event_name":"UserPromptSubmit","session_id":"s-1","cwd":"/srv/w","prompt":"go on"})");
+    ASSERT_EQ(store.sessionMap().size(), 1u);
+    EXPECT_EQ(store.sessionMap().begin()->first, listedKey);
+    EXPECT_EQ(store.sessionMap().at(listedKey).status, AgentActivity::working);
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
