@@ -137,6 +137,20 @@ TEST_F(ClaudeAgentListWithBridge, aListedSessionShowsAsACardAndItsLaterHookLands
     EXPECT_EQ(store.sessionMap().at(listedKey).status, AgentActivity::working);
 }
 
+TEST_F(ClaudeAgentListWithBridge, aHookPayloadCannotClaimToBeAFoldedChilds) {
+    BridgeRun bridge(environment.bridgeEnvironment(),
+                     R"({"hook_event_name":"PermissionRequest","session_id":"s-9","tool_name":"Bash",)"
+                     R"("_folded_child":true,"_folded_child_session":"c-1","_folded_child_original":{"x":1}})");
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
+    const JSON& raw = store.permissions().front().event.rawJSON;
+    EXPECT_FALSE(raw.contains("_folded_child"));
+    EXPECT_FALSE(raw.contains("_folded_child_session"));
+    EXPECT_FALSE(raw.contains("_folded_child_original"));
+    EXPECT_TRUE(store.sessionMap().contains("s-9"));
+    store.denyPermission(store.permissions().front().promptId);
+    EXPECT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10));
+}
+
 } // namespace
 } // namespace torvel
 
