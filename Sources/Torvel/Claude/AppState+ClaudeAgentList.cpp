@@ -18,6 +18,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <unistd.h>
 
@@ -36,6 +37,17 @@ bool isLocalClaudeCard(const SessionSnapshot& card) { return card.source == "cla
 bool answersSignalZero(std::int32_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
 
 std::string statusWord(AgentActivity status) { return std::string(rawValue(status)); }
+
+// The hook's own process: "_ppid" when it is a whole number from 1 up; a written-out 4242.0 still
+// names 4242, a fraction names nothing.
+std::optional<std::int32_t> hookPayloadPid(const JSON& raw) {
+    const auto ppid = raw.find("_ppid");
+    if (ppid == raw.end() || !ppid->is_number()) return std::nullopt;
+    const double value = ppid->get<double>();
+    if (ppid->is_number_float() && std::floor(value) != value) return std::nullopt;
+    if (value < 1 || value > 2147483647) return std::nullopt;
+    return ppid->is_number_float() ? static_cast<std::int32_t>(value) : ppid->get<std::int32_t>();
+}
 
 } // namespace
 
@@ -238,13 +250,8 @@ std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& 
     const auto source = raw.find("_source");
     if (source != raw.end() && source->is_string() && source->get<std::string>() != "claude") return std::nullopt;
     if (!event.sessionId) return std::nullopt;
-    const auto ppid = raw.find("_ppid");
-    if (ppid != raw.end() && ppid->is_number_integer()) {
-        const auto pid = ppid->get<std::int64_t>();
-        if (pid >= 1 && pid <= 2147483647 && answersSignalZero(static_cast<std::int32_t>(pid))) {
-            claudeAgentListCensus->claudeCensusHookProcesses[static_cast<std::int32_t>(pid)] =
-                ProcessIdentity{static_cast<std::int32_t>(pid), getProcessStartTime(static_cast<std::int32_t>(pid))};
-        }
+    if (const std::optional<std::int32_t> pid = hookPayloadPid(raw); pid && answersSignalZero(*pid)) {
+        claudeAgentListCensus->claudeCensusHookProcesses[*pid] = ProcessIdentity{*pid, getProcessStartTime(*pid)};
     }
     std::optional<std::string> profile;
     if (const auto folder = raw.find("_claude_config_dir"); folder != raw.end() && folder->is_string()) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace torvel;
 using torvel::testing::AppStateTestStore;
 
@@ -163,6 +165,15 @@ TEST_F(AppStateClaudeAgentListTest, aHookEventLandsOnTheOneListOnlyCardOfItsSess
         const std::optional<HookEvent> adopted =
             store.claudeAgentListAdoptedEvent(AppStateTestStore::event("UserPromptSubmit", c.fields));
         EXPECT_EQ(adopted ? adopted->sessionId : std::nullopt, c.adoptedTo) << c.name;
+    }
+
+    // The hook's own Claude process is noted as one that sends hooks, whether or not it adopts.
+    const std::int32_t self = static_cast<std::int32_t>(::getpid());
+    for (const JSON& ppid : {JSON(self), JSON(static_cast<double>(self)), JSON(self + 0.5), JSON("1"), JSON(0)}) {
+        store.claudeAgentList().claudeCensusHookProcesses.clear();
+        store.claudeAgentListAdoptedEvent(AppStateTestStore::event("Stop", {{"session_id", "none"}, {"_ppid", ppid}}));
+        const bool integral = ppid.is_number() && ppid.get<double>() == static_cast<double>(self);
+        EXPECT_EQ(store.claudeAgentList().claudeCensusHookProcesses.contains(self), integral) << ppid.dump();
     }
 
     // Through the store's event handling the prompt lands on that card: still one card, working.
