@@ -32,7 +32,7 @@ void ClaudeAgentListStoreHost::withdrawClaudeAgentListObservations(const std::st
     store.withdrawUnconfirmedClaudeAgentListObservations(profile, {});
 }
 
-// The organisation's settle step reads the census fields itself; until it lands nothing waits here.
-void ClaudeAgentListStoreHost::claudeAgentListFlightEnded() {}
+// The organisation's settle step waits on the census's first landed flight.
+void ClaudeAgentListStoreHost::claudeAgentListFlightEnded() { store.settlePanelOrganizationMigrationIfReady(); }
 
 } // namespace torvel

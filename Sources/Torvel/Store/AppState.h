@@ -42,7 +42,6 @@
 #include "Torvel/Persistence/ModelReaders.h"
 #include "Torvel/Persistence/PersistedSession.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Claude/ClaudeCensusProgress.h"
 #include "Torvel/Claude/ClaudeDesktopStoreRead.h"
 #include "Torvel/Herdr/HerdrWorkspaceRoster.h"
 #include "TorvelCore/Organization/Document/OrganizationEnvelope.h"
@@ -739,12 +738,7 @@ public:
 
     bool launchDiscoveryLanded = false;
     HerdrWorkspaceRoster herdrWorkspaces = HerdrWorkspaceRoster::standIn();
-    ClaudeCensusProgress claudeCensus;
     ClaudeDesktopStoreRead claudeStoreRead;
-    bool claudeAgentListActive() const { return claudeCensus.agentListActive; }
-    bool claudeCensusFirstFlightLanded() const { return claudeCensus.firstFlightLanded; }
-    const std::set<std::string>& claudeCensusUnansweredProfiles() const { return claudeCensus.unansweredProfiles; }
-    std::int64_t claudeCensusFinishedFlights() const { return claudeCensus.finishedFlights; }
 
 private:
     void landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read);

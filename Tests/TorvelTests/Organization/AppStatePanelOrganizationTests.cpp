@@ -24,8 +24,8 @@ struct ReadyStore {
         runtime.migrationRequested = true;
         runtime.workspaceSettled = true;
         store.launchDiscoveryLanded = true;
-        store.claudeCensus.agentListActive = true;
-        store.claudeCensus.firstFlightLanded = true;
+        store.claudeAgentList().claudeAgentListActive = true;
+        store.claudeAgentList().claudeCensusFirstFlightLanded = true;
         store.claudeStoreRead.consumers = ClaudeDesktopStoreRead::chatsConsumer | ClaudeDesktopStoreRead::coworkConsumer;
     }
 
@@ -68,28 +68,28 @@ TEST(AppStatePanelOrganization, theSettleStepWaitsForEveryLaunchInputThenMigrate
         {"no census flight landed",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeCensus.firstFlightLanded = false;
+             r.store.claudeAgentList().claudeCensusFirstFlightLanded = false;
          },
          false},
         {"a profile unanswered after two flights",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeCensus.unansweredProfiles = {"/home/u/.claude"};
-             r.store.claudeCensus.finishedFlights = 2;
+             r.store.claudeAgentList().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
+             r.store.claudeAgentList().claudeCensusFinishedFlights = 2;
          },
          false},
         {"a profile unanswered after three flights",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeCensus.unansweredProfiles = {"/home/u/.claude"};
-             r.store.claudeCensus.finishedFlights = 3;
+             r.store.claudeAgentList().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
+             r.store.claudeAgentList().claudeCensusFinishedFlights = 3;
          },
          true},
         {"claude disabled",
          [disable](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeCensus.firstFlightLanded = false;
-             r.store.claudeCensus.unansweredProfiles = {"/home/u/.claude"};
+             r.store.claudeAgentList().claudeCensusFirstFlightLanded = false;
+             r.store.claudeAgentList().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
              disable(r, "claude");
          },
          true},
