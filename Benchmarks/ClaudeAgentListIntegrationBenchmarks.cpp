@@ -31,7 +31,7 @@ void integrateAgentListOverCards(benchmark::State& state) {
         cards.insert_or_assign(i < 25 ? "listed-" + std::to_string(i) : "hook-" + std::to_string(i), std::move(card));
     }
     store.setSessions(std::move(cards));
-    const TimePoint now = std::chrono::system_clock::now();
+    const TimePoint now = WallClock::now();
     for (auto _ : state) {
         store.integrateClaudeAgentList(snapshot, "/bench/profile", now, false);
         benchmark::DoNotOptimize(store.sessionMap().size());

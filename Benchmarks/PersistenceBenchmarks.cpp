@@ -21,7 +21,7 @@ namespace {
 void restoreOfAThousandRecords(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
-    const TimePoint now = std::chrono::system_clock::now();
+    const TimePoint now = WallClock::now();
     std::vector<PersistedSession> records;
     for (int index = 0; index < 1000; ++index) {
         PersistedSession record;

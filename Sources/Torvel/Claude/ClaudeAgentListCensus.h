@@ -65,7 +65,7 @@ public:
     std::function<std::optional<ClaudeAgentList::TerminalWitness>(const ClaudeAgentList::Identity& identity)>
         liveTerminal;
 
-    std::function<TimePoint()> claudeAgentListNow = [] { return std::chrono::system_clock::now(); };
+    std::function<TimePoint()> claudeAgentListNow = [] { return WallClock::now(); };
     std::shared_ptr<const ClaudeAgentListProbe> claudeAgentListProbe;
     std::function<std::set<std::string>()> claudeAgentListLiveProfilesReader;
     // Where the flight's blocking reads run, and how its results reach the main thread.

@@ -29,7 +29,7 @@ ModelReaders ModelReaders::standIn() {
     };
     readers.readModelFromCodexStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return CodexRollouts::readModelFromCodexStore(cwd, TorvelHome::current().path + "/.codex/sessions", processStart,
-                                                      std::chrono::system_clock::now());
+                                                      WallClock::now());
     };
     readers.readModelFromOpenCodeStore = noStore;
     return readers;

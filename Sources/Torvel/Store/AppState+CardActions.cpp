@@ -40,7 +40,7 @@ void AppState::handleCardClick(const std::string& sessionId, const JumpPresenter
     const bool unseen = session.isTombstone && session.holdsUnseenFailure();
     acknowledgeCardClick(sessionId);
     justDoneCardOpened(sessionId);
-    if (unseen || !presenter.jump || !claudeCode.canJumpFromNativeListCard(sessionId)) return;
+    if (unseen || !presenter.jump || !canJumpFromNativeListCard(sessionId)) return;
     presenter.jump(session, sessionId, *this);
 }
 

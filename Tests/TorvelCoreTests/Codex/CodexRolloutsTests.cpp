@@ -22,7 +22,7 @@ TimePoint localNoon() {
     local.tm_hour = 12;
     local.tm_min = 0;
     local.tm_sec = 0;
-    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+    return TimePoint(std::chrono::seconds(std::mktime(&local)));
 }
 
 std::string dayPath(TimePoint day) {
