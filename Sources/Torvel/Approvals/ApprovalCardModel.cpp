@@ -94,7 +94,7 @@ ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* 
                         &AppState::jumpFailuresChanged}) {
         connect(&store, signal, this, &ApprovalCardModel::refresh);
     }
-    playSound = [](const std::string& name) { SoundManager::shared().play(name); };
+    playSound = [](const std::string& name) { SoundManager::shared().preview(name); };
     jumpCheck.landed = [this] {
         if (this->store && this->store->surface().kind() == IslandSurface::Kind::approvalCard) {
             this->store->setSurface(IslandSurface::collapsed());

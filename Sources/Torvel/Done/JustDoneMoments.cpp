@@ -59,9 +59,13 @@ JustDoneMoments::Edges JustDoneMoments::observeEdges(const Sessions& sessions,
             continue;
         }
         // A card closed by its exit waits for the close settle after its last stir; until then
-        // it stays unobserved so the next observation sees the edge again.
-        if (cause == DoneCause::closed && session.lastStirAt &&
-            secondsBetween(*session.lastStirAt, now) < JustDone::closeSettle) {
+        // it stays unobserved so the next observation sees the edge again. A stir stamped more
+        // than the settle ahead of now (a clock set back) is no stir, or the card would settle
+        // for as long as the clock lags.
+        const std::optional<double> sinceStir =
+            session.lastStirAt ? std::optional(secondsBetween(*session.lastStirAt, now)) : std::nullopt;
+        if (cause == DoneCause::closed && sinceStir && *sinceStir < JustDone::closeSettle &&
+            *sinceStir >= -JustDone::closeSettle) {
             seen.settling.insert(id);
             continue;
         }

@@ -5,8 +5,10 @@
 
 namespace torvel {
 
-// Plays the sound the user configured for a sound or hook event name, honouring the sound
-// settings, quiet hours and the quiet state.
+class SoundManager;
+
+// The store's way to the sound player, as slots a test can replace: every event, ask and
+// reminder sound of the store goes through these.
 struct SoundPlayer {
     std::function<void(const std::string& eventName)> handleEvent;
     // The Cowork ask sound, under the same switches.
@@ -14,8 +16,9 @@ struct SoundPlayer {
     // Whether `handleEvent` of the name would be heard now.
     std::function<bool(const std::string& eventName)> wouldPlay;
 
-    // Until the sound player exists the app plays nothing.
-    static SoundPlayer standIn();
+    // Bound to the shared `SoundManager`.
+    static SoundPlayer shared();
+    static SoundPlayer through(SoundManager& manager);
 };
 
 } // namespace torvel

@@ -177,6 +177,7 @@ void SessionListController::follow() {
         watch(store, &AppState::pendingSessionIdsChanged);
         watch(store, &AppState::focusFinishingSessionIdsChanged);
         watch(store, &AppState::limitFilterActiveChanged);
+        watch(store, &AppState::engagedPlacesChanged);
         watch(store, &AppState::jumpFailuresChanged);
         watch(store, &AppState::panelPopoversOpenChanged);
         watch(store, &AppState::surfaceChanged);
@@ -304,7 +305,8 @@ void SessionListController::rebuild() {
     input.sealed = sealed;
     input.pending = pending;
     const JustDoneMoments& justDone = store->justDone();
-    input.membership = store->tabMembership(sealed, hidden, pending).holding(justDone.heldTabs());
+    input.membership =
+        store->tabMembership(sealed, hidden, pending).holding(justDone.heldTabs()).retaining(store->engagedCardTabs());
     input.selection = selection;
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
@@ -312,6 +314,7 @@ void SessionListController::rebuild() {
     const std::vector<std::string>& pinnedWorkspaces = store->arrangement().pins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
     input.engagedCardIds = store->engagedCardIds();
+    input.engagedRetention = store->engagedRetention();
     input.limitFilterActive = store->limitFilterActive();
     input.plateHeld = reads.plateHeld();
     input.needsYouLabel = LocalizedCase::uppercased(L10n::text("status_waiting", lang), lang);

@@ -1,6 +1,6 @@
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 
-#include "Torvel/Shell/StandInLog.h"
+#include "Torvel/SettingsUI/Pages/StandIns/SoundSettingsWindowStandIn.h"
 
 namespace torvel {
 
@@ -11,7 +11,7 @@ SettingsWindowController& SettingsWindowController::shared() {
 
 SettingsWindowController SettingsWindowController::standIn() {
     SettingsWindowController controller;
-    controller.show = [] { logStandInOnce("settings window"); };
+    controller.show = [] { showSoundSettingsWindowStandIn(); };
     controller.waitUntilClosed = [](std::function<void()> closed) { closed(); };
     return controller;
 }

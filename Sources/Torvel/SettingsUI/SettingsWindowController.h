@@ -24,7 +24,7 @@ struct SettingsWindowController {
     std::function<void(std::function<void()> closed)> waitUntilClosed;
 
     static SettingsWindowController& shared();
-    // Until the settings window exists none can open, so none is ever open.
+    // Until the settings window exists it shows the Sound page alone; waiting for it never waits.
     static SettingsWindowController standIn();
 };
 

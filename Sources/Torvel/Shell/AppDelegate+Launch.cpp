@@ -130,7 +130,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     observeApplicationActivation();
 
     // Boot sound and the global shortcut.
-    outside.soundManager.playBoot();
+    outside.soundManager->playBoot();
     setupGlobalShortcut();
     outside.settingsWindow->reregisterShortcuts = [weakDelegate] {
         if (weakDelegate) weakDelegate->setupGlobalShortcut();

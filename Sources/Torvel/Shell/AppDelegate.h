@@ -87,7 +87,7 @@ public:
         WhatsNewLaunch whatsNewLaunch = WhatsNewLaunch::standIn();
         OnboardingProbe onboardingProbe = OnboardingProbe::standIn();
         HookInstaller hookInstaller = HookInstaller::live();
-        SoundManager soundManager = SoundManager::standIn();
+        SoundManager* soundManager = &SoundManager::shared();
         JumpPresenter jumpPresenter = JumpPresenter::standIn();
         ArrangeUndoKey arrangeUndoKey = ArrangeUndoKey::make();
         ShortcutRunCenter shortcutRunCenter = ShortcutRunCenter::standIn();

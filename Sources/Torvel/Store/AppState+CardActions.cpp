@@ -44,18 +44,4 @@ void AppState::handleCardClick(const std::string& sessionId, const JumpPresenter
     presenter.jump(session, sessionId, *this);
 }
 
-void AppState::cardMenuTracking(const std::string& sessionId, bool isOpen) {
-    if (openCardMenus.contains(sessionId) == isOpen) return;
-    ObservationBatch batch(*this);
-    const std::set<std::string> engagedBefore = engagedCardIds();
-    const bool menuWasOpen = cardMenuOpen();
-    if (isOpen) {
-        openCardMenus.insert(sessionId);
-    } else {
-        openCardMenus.erase(sessionId);
-    }
-    engagementChanged(engagedBefore);
-    if (cardMenuOpen() != menuWasOpen) Q_EMIT cardMenuOpenChanged();
-}
-
 } // namespace torvel

@@ -10,11 +10,7 @@
 
 namespace torvel {
 
-namespace {
-
-enum class CompletionStyle { expand, glance, off };
-
-CompletionStyle completionStyle(const UserDefaults& defaults) {
+AppState::CompletionStyle AppState::completionStyle(const UserDefaults& defaults) {
     const std::optional<std::string> style = defaults.stringForKey("completionNotificationStyle");
     if (style == "expand") return CompletionStyle::expand;
     if (style == "glance") return CompletionStyle::glance;
@@ -24,8 +20,6 @@ CompletionStyle completionStyle(const UserDefaults& defaults) {
     }
     return CompletionStyle::expand;
 }
-
-} // namespace
 
 void AppState::enqueueCompletion(const std::string& sessionId) {
     ObservationBatch batch(*this);

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Status/Progress/ProgressFileSignature.h"
 
 #include <charconv>
 #include <limits>
@@ -77,6 +78,13 @@ void AppState::recordDoneDecision(std::uint64_t serial, const std::string& sessi
     frontier.decisionAt = now();
     if (!session.isRemote()) frontier.clockDomain = "local";
     if (old) frontier.sourceCursors = old->sourceCursors;
+    // Transcript lines already written belong to the turn the user just judged, so the
+    // transcript's cursor moves to its end; one that cannot be inspected keeps its cursor.
+    if (session.transcriptPath) {
+        if (const auto signature = ProgressFileSignature::read(*session.transcriptPath)) {
+            frontier.armSource("transcript", signature->epoch, signature->size, now());
+        }
+    }
     session.doneActivityFrontier = std::move(frontier);
     touch(touchedSessions);
     if (persistsDoneDecisions) SettingsStore::defaults()->set(std::to_string(serial), doneDecisionSerialKey);

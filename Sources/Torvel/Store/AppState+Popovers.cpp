@@ -2,23 +2,6 @@
 
 namespace torvel {
 
-std::set<std::string> AppState::engagedCardIds() const {
-    std::set<std::string> engaged = cardEngagement.openCardMenuIds();
-    engaged.insert(openCardMenus.begin(), openCardMenus.end());
-    engaged.merge(popoverHolds.cardIds());
-    return engaged;
-}
-
-void AppState::engagementChanged(const std::set<std::string>& from) {
-    const std::set<std::string> engaged = engagedCardIds();
-    cardEngagement.engagementChanged(from, engaged);
-    for (const std::string& id : from) {
-        if (!engaged.contains(id) && sessionStore.contains(id)) {
-            justDoneMoments.letGo(id, [this] { return sealedSessionIds(); });
-        }
-    }
-}
-
 void AppState::panelPopoverDidOpen(const PanelPopover& popover) {
     ObservationBatch batch(*this);
     const std::set<std::string> engagedBefore = engagedCardIds();

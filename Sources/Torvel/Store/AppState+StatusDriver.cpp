@@ -171,13 +171,7 @@ void AppState::repairProviderIdentityIfContradicted(const HookEvent& event) {
     providerTitles.refresh(sessionId, sessionId, false);
 }
 
-void AppState::driverHumanPromptArrived(const std::string& sessionId) {
-    auto task = settleGraceTasks.find(sessionId);
-    if (task == settleGraceTasks.end()) return;
-    const std::function<void()> cancel = std::move(task->second);
-    settleGraceTasks.erase(task);
-    if (cancel) cancel();
-}
+void AppState::driverHumanPromptArrived(const std::string& sessionId) { settleSounds.cancelSettleGrace(sessionId); }
 
 void AppState::driverEventReduced(const HookEvent& event, const std::string& sessionId,
                                   const std::string& normalizedName,

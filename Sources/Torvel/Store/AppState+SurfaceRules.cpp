@@ -79,6 +79,9 @@ void AppState::surfaceDidChange(const IslandSurface& old) {
 
 void AppState::listLeftTheScreen(const IslandSurface& to) {
     forgetNeedsYouMoves();
+    forgetEngagementWithTheList();
+    lastListGroupOrderValue.clear();
+    lastListPlateValue.clear();
     const std::set<std::string> deferred = deferredQuestionPromptIdsValue;
     if (!deferred.empty()) deferredQuestionPromptIdsValue.clear();
     if (to.kind() == IslandSurface::Kind::collapsed && !deferred.empty()) {

@@ -58,6 +58,8 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { observePlateEdges(); };
     makeClaudeAgentListCensus();
+    doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
+    doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
     connectTopicSignals();
 }
 

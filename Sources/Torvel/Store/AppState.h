@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/AppIntents/AppShortcuts.h"
-#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "Torvel/Claude/ClaudeCodeIntegration.h"
@@ -27,7 +26,9 @@
 #include "TorvelCore/Organization/Tabs/TabMembership.h"
 #include "TorvelCore/Session/SessionNameClaimant.h"
 #include "TorvelCore/Settings/UserDefaults.h"
+#include "TorvelCore/Status/Done/DoneOriginRecord.h"
 #include "TorvelCore/Status/Done/NeedsYouMoveLedger.h"
+#include "TorvelCore/Status/Progress/ProgressOriginRecord.h"
 #include "TorvelCore/Panel/PillDisplay.h"
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Completion/CompletionQueue.h"
@@ -59,6 +60,8 @@
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
+#include "Torvel/Done/EngagedCards.h"
+#include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 #include "Torvel/Transcripts/CodexQuestionApplication.h"
@@ -204,7 +207,6 @@ public:
     const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestionPromptIdsValue; }
 
     // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
-    std::map<std::string, std::function<void()>> settleGraceTasks;  // cancels the card's settle grace
     std::map<std::string, std::string> attachedTranscriptPaths;
     std::map<std::string, TimePoint> modelReadRetryAt;
 
@@ -298,7 +300,7 @@ public:
     // ===== Store services (the path rules they share in PathComponents.h) =====
 
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.
-    SoundPlayer soundPlayer = SoundPlayer::standIn();
+    SoundPlayer soundPlayer = SoundPlayer::shared();
     SessionLiveness liveness = SessionLiveness::standIn();
     SessionDiscovery discovery = SessionDiscovery::standIn();
     ClaudeCodeIntegration claudeCode = ClaudeCodeIntegration::standIn();
@@ -493,6 +495,10 @@ public:
     // lives and nothing after.
     std::function<void(const std::string& hostId)> remoteDisconnectHandler();
 
+    // ===== Settle, turn and failure sounds (Done/SettleSounds.h) =====
+
+    SettleSounds settleSounds{*this};
+
     // ===== Derived state (AppState+DerivedState.cpp) =====
 
     Q_PROPERTY(bool limitFilterActive READ limitFilterActive NOTIFY limitFilterActiveChanged)
@@ -540,7 +546,7 @@ public:
 
     // The other subsystems' observers the refresh feeds, in its order.
     PanelOrganization panelOrganization = PanelOrganization::make();
-    DoneObservers doneObservers = DoneObservers::standIn();
+    DoneObservers doneObservers;
     UsageStatistics usageStatistics = UsageStatistics::standIn();
     CreatureCast creatureCast = CreatureCast::standIn();
     AppShortcuts appShortcuts = AppShortcuts::standIn();
@@ -755,6 +761,10 @@ public:
     Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
                    completionDeadlineHeldByPopoverChanged)
 
+    // How a finished session is announced on the island, from the notification settings.
+    enum class CompletionStyle { expand, glance, off };
+    static CompletionStyle completionStyle(const UserDefaults& defaults);
+
     static constexpr int completionCardMilliseconds = CompletionQueue::cardMilliseconds;
     static constexpr int glanceMilliseconds = 600'000;
     // How long the glance indicator stays on; read at each flash.
@@ -817,7 +827,6 @@ public:
 
     // Cards with an open card menu, and the cards of open rename and reminder-time popovers.
     std::set<std::string> engagedCardIds() const;
-    CardEngagement cardEngagement = CardEngagement::standIn();
 
 Q_SIGNALS:
     void panelPopoversOpenChanged();
@@ -948,18 +957,35 @@ public:
     // A tap on a card: withdraws an exit-sealed card, acknowledges the click, and jumps unless the
     // card is a tombstone showing an unseen failure, which the click only acknowledges.
     void handleCardClick(const std::string& sessionId, const JumpPresenter& presenter);
-    // A card's context menu started (true) or ended (false) tracking; an open menu engages its card.
-    // A report that changes nothing is dropped.
-    void cardMenuTracking(const std::string& sessionId, bool isOpen);
     // Some card's menu is open. On X11 an open menu takes the pointer, so the panel sees it leave
     // while the user is still choosing; the hover gate holds the island open meanwhile.
-    bool cardMenuOpen() const { return !openCardMenus.empty(); }
+    bool cardMenuOpen() const { return !engagedCards.openCardMenus().empty(); }
 
 Q_SIGNALS:
     void cardMenuOpenChanged();
 
+public:
+    // ===== Engaged cards (Done/AppState+EngagedCards.cpp) =====
+
+    using CardMenu = torvel::CardMenu;
+    // A card's clock or context menu started (true) or ended (false) tracking; an open menu
+    // engages its card. A report that changes nothing is dropped.
+    void cardMenu(const CardMenu& menu, bool isOpen);
+    const std::set<CardMenu>& openCardMenus() const { return engagedCards.openCardMenus(); }
+    const std::map<std::string, RetainedPlace>& engagedPlaces() const { return engagedCards.engagedPlaces(); }
+    // Where the card was last drawn in the open list, if it is.
+    std::optional<RetainedPlace> retainedPlace(const std::string& sessionId) const;
+    void cardLetGo(const std::string& sessionId);
+    // What the list keeps in place, and under which tabs, while the cards stay engaged.
+    std::map<std::string, RetainedPlace> engagedRetention() const;
+    std::map<std::string, std::set<PanelTab>> engagedCardTabs() const;
+    void forgetEngagementWithTheList();
+
+Q_SIGNALS:
+    void engagedPlacesChanged();
+
 private:
-    std::set<std::string> openCardMenus;
+    EngagedCards engagedCards;
 
 public:
 
@@ -976,6 +1002,12 @@ public:
     std::optional<std::uint64_t> nextDoneDecision() const;
     // Stamps the card's done decision with a serial from `nextDoneDecision`.
     void recordDoneDecision(std::uint64_t serial, const std::string& sessionId);
+    // Folds the origin records that lie after the card's done decision into its frontier; new
+    // work or a new human prompt lifts a manual done mark (Done/AppState+DoneOrigins.cpp).
+    void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
+                           const std::string& epoch, std::uint64_t revision, const std::string& source);
+    // Child agents' progress for the parent, one batch per child and stamp domain.
+    void ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
 
 private:
     bool mayDecideDone(const std::string& sessionId) const;

@@ -56,10 +56,23 @@ Grouping groupedSessions(const GroupingInput& input, const Sessions& sessions) {
     JustDone::Lifted lifted = JustDone::lift(JustDone::keepOrder(input.panel.groups, input.justDoneFrozenOrders),
                                              reduced ? std::set<std::string>{} : input.justDoneSeats,
                                              input.justDoneSeatOrder, {});
-    const std::vector<std::string> lane = std::move(lifted.lane);
-    const std::vector<PanelGroup> groups = std::move(lifted.groups);
+    // Engaged cards go back where the user last saw them, whatever their state says now.
+    JustDone::Retained retained = JustDone::retain(PanelGroups{input.panel.pinned, std::move(lifted.groups)},
+                                                   reduced ? std::map<std::string, RetainedPlace>{} : input.engagedRetention);
+    std::vector<std::string> lane;
+    for (const std::string& id : lifted.lane) {
+        const auto place = input.engagedRetention.find(id);
+        if (reduced || place == input.engagedRetention.end() ||
+            std::holds_alternative<RetainedPlace::Block>(place->second.mount)) {
+            lane.push_back(id);
+        }
+    }
+    for (const std::string& id : retained.block) {
+        if (std::find(lane.begin(), lane.end(), id) == lane.end()) lane.push_back(id);
+    }
+    const std::vector<PanelGroup> groups = std::move(retained.panel.groups);
 
-    const std::vector<std::string>& plate = input.panel.pinned;
+    const std::vector<std::string>& plate = retained.panel.pinned;
     if (!plate.empty() || input.plateHeld) {
         Section needsYou;
         needsYou.label = input.needsYouLabel;

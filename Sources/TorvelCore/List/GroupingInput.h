@@ -3,6 +3,7 @@
 #include "TorvelCore/Organization/Grouping/PanelGroups.h"
 #include "TorvelCore/Organization/Tabs/TabMembership.h"
 #include "TorvelCore/Organization/Tabs/TabSelection.h"
+#include "TorvelCore/Status/Done/RetainedPlace.h"
 
 #include <map>
 #include <optional>
@@ -31,6 +32,8 @@ struct GroupingInput {
     std::set<std::string> arrangeHeldGroups;
     std::set<std::string> pinnedWorkspaces;
     std::set<std::string> engagedCardIds;
+    // Where each engaged card was drawn when its engagement began: it stays there meanwhile.
+    std::map<std::string, RetainedPlace> engagedRetention;
     bool limitFilterActive = false;
     // The after-glow holds the plate's place while it empties.
     bool plateHeld = false;

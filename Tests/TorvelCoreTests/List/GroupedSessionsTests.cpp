@@ -156,3 +156,20 @@ TEST(SessionListRules, aStallCountsOnlyWhileNothingElseHoldsTheCard) {
         EXPECT_EQ(isStalled(session), each.stalled) << each.name;
     }
 }
+
+TEST(GroupedSessions, engagedCardsStayWhereTheyWereDrawnWhateverTheirStateSaysNow) {
+    Fixture fixture;
+    // "ask" came to need the user and "a2" took a just-done seat while their menus were open.
+    fixture.input.justDoneSeats = {"a2", "b1"};
+    fixture.input.engagedRetention = {
+        {"ask", RetainedPlace{RetainedPlace::Group{"web", 0, 1}, {}}},
+        {"a2", RetainedPlace{RetainedPlace::Group{"api", 1, 0}, {}}},
+        {"b1", RetainedPlace{RetainedPlace::Block{}, {}}},
+    };
+    const Grouping grouping = fixture.run();
+    ASSERT_EQ(labels(grouping), (Ids{std::string(justDoneLabel), "api", "web", "No workspace \u00B7 Claude Chat"}))
+        << "the plate empties: its only card stays in its group";
+    EXPECT_EQ(grouping.sections[0].ids, Ids{"b1"}) << "a block card stays in the block";
+    EXPECT_EQ(grouping.sections[1].ids, (Ids{"a1", "a2"})) << "a seated card stays at its row";
+    EXPECT_EQ(grouping.sections[2].ids, Ids{"ask"});
+}

@@ -1,5 +1,6 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/Done/SoundManager.h"
+#include "Support/RecordingSoundOutput.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
@@ -301,17 +302,16 @@ TEST_F(ApprovalCardViews, theCaptionNamesTheRememberedPaneAndElseTheCardTitle) {
 
 TEST_F(ApprovalCardViews, aMissedJumpSoundsThroughTheSoundManagerNotTheQuietHoursPath) {
     ask(fixture, 1);
-    std::vector<std::string> played;
+    testing::RecordingSoundOutput heard;
     SoundManager& sounds = SoundManager::shared();
-    const auto before = sounds.play;
-    sounds.play = [&](const std::string& name) { played.push_back(name); };
+    SoundOutput& before = sounds.replaceOutput(heard);
     store.setSessions({});
     ApprovalCardModel model(store);
     ASSERT_TRUE(model.present());
     const std::vector<std::string> eventSounds = fixture.sounds;
     model.cardClicked();
-    sounds.play = before;
-    EXPECT_EQ(played, std::vector<std::string>{"8bit_error"});
+    sounds.replaceOutput(before);
+    EXPECT_EQ(heard.sources(), std::vector<std::string>{"8bit_error"});
     EXPECT_EQ(fixture.sounds, eventSounds) << "the event sounds honour quiet hours; the error sound does not wait for them";
     EXPECT_EQ(model.shakeCount(), 1);
 }

@@ -298,28 +298,23 @@ TEST_F(AppStateCompletion, closeFlagsTellOnlyHowTheLastPopoverClosed) {
     EXPECT_TRUE(verbSeenAtEmptying);
 }
 
-TEST_F(AppStateCompletion, renameAndReminderPopoversEngageTheirCards) {
-    std::vector<std::pair<std::set<std::string>, std::set<std::string>>> changes;
-    store.cardEngagement.openCardMenuIds = [] { return std::set<std::string>{"menu"}; };
-    store.cardEngagement.engagementChanged = [&](const std::set<std::string>& before,
-                                                 const std::set<std::string>& now) {
-        changes.emplace_back(before, now);
-    };
-
+TEST_F(AppStateCompletion, cardMenusAndRenameAndReminderPopoversEngageTheirCards) {
+    using Ids = std::set<std::string>;
+    EXPECT_EQ(store.engagedCardIds(), Ids{}) << "nothing open, nothing engaged";
+    store.cardMenu(AppState::CardMenu::context("menu"), true);
     store.panelPopoverDidOpen(PanelPopover::rename("a"));
     store.panelPopoverDidOpen(PanelPopover::reminderTime("b"));
     store.panelPopoverDidOpen(PanelPopover::usage(UUID::random()));
-    EXPECT_EQ(store.engagedCardIds(), (std::set<std::string>{"a", "b", "menu"}));
-    store.panelPopoverDidClose(PanelPopover::rename("a"), true, false);
+    store.panelPopoverDidOpen(PanelPopover::tips());
+    EXPECT_EQ(store.engagedCardIds(), (Ids{"a", "b", "menu"})) << "the usage and tips popovers engage no card";
 
-    using Sets = std::set<std::string>;
-    const std::vector<std::pair<Sets, Sets>> expected = {
-        {{"menu"}, {"a", "menu"}},
-        {{"a", "menu"}, {"a", "b", "menu"}},
-        {{"a", "b", "menu"}, {"a", "b", "menu"}},
-        {{"a", "b", "menu"}, {"b", "menu"}},
-    };
-    EXPECT_EQ(changes, expected);
+    store.cardMenu(AppState::CardMenu::clock("b"), true);
+    store.panelPopoverDidClose(PanelPopover::reminderTime("b"), true, false);
+    EXPECT_EQ(store.engagedCardIds(), (Ids{"a", "b", "menu"})) << "its clock menu still engages b";
+    store.cardMenu(AppState::CardMenu::clock("b"), false);
+    store.panelPopoverDidClose(PanelPopover::rename("a"), true, false);
+    EXPECT_EQ(store.engagedCardIds(), Ids{"menu"});
+    EXPECT_EQ(store.openCardMenus(), std::set<AppState::CardMenu>{AppState::CardMenu::context("menu")});
 }
 
 TEST_F(AppStateCompletion, viewsReportPopoversByNameAndPayload) {

@@ -120,6 +120,20 @@ TEST_F(AppStateJustDoneTest, aCardClosedByItsExitWaitsForTheCloseSettleAndEveryM
     EXPECT_TRUE(justDone().seatIds().empty());
 }
 
+TEST_F(AppStateJustDoneTest, aLastStirStampedFarAheadOfTheClockDoesNotHoldAClosedCardSettling) {
+    const struct {
+        const char* id;
+        double stirredAgo;
+        bool edgeAtOnce;
+    } cases[] = {{"slightly-ahead", -3, false}, {"at-the-settle", -5, false}, {"far-ahead", -3600, true}};
+    for (const auto& c : cases) {
+        card(c.id);
+        refresh();
+        closeCard(c.id, c.stirredAgo);
+        EXPECT_EQ(justDone().sessionIds().contains(c.id), c.edgeAtOnce) << c.id;
+    }
+}
+
 TEST_F(AppStateJustDoneTest, openingADoneCardEndsItsMomentAndItsSeatFollowsOffScreen) {
     card("a");
     refresh();
@@ -200,7 +214,7 @@ TEST_F(AppStateJustDoneTest, theHoldFollowsThePointerAndTheUsersMenusAndEndsWith
              store.noteJustDonePointer("marked", true);
              store.noteJustDonePointer("marked", false);
              store.noteJustDonePointer("closed", true);
-             store.cardMenuTracking("busy", true);
+             store.cardMenu(AppState::CardMenu::context("busy"), true);
          },
          {"busy", "closed", "marked"}, {}},
         {"2 s later a manually marked card moves though it was under the pointer once",
@@ -210,7 +224,7 @@ TEST_F(AppStateJustDoneTest, theHoldFollowsThePointerAndTheUsersMenusAndEndsWith
          {"closed", "marked"}},
         {"leaving the window does not release an engaged card", [&] { store.justDonePointerLeftWindow(); }, {"busy"},
          {"closed", "marked"}},
-        {"closing its menu lets the busy card go", [&] { store.cardMenuTracking("busy", false); }, {},
+        {"closing its menu lets the busy card go", [&] { store.cardMenu(AppState::CardMenu::context("busy"), false); }, {},
          {"busy", "closed", "marked"}},
         {"the list leaving the screen ends every hold", [&] {
              markDone("marked", false);

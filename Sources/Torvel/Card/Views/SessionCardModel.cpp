@@ -116,7 +116,8 @@ SessionCardModel::~SessionCardModel() {
     ConversationPreviewCenter::shared().cardDisappeared(sessionId);
     hideReminderTime(false, true);
     if (!store) return;
-    store->cardMenuTracking(sessionId, false);
+    store->cardMenu(AppState::CardMenu::clock(sessionId), false);
+    store->cardMenu(AppState::CardMenu::context(sessionId), false);
     // A card that goes away closes its popovers by unmounting, which is no reason to fold the island.
     store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
 }
@@ -279,14 +280,14 @@ void SessionCardModel::chooseReminderRow(const ReminderMenuModel::Row& row) {
 void SessionCardModel::presentReminderMenu() {
     if (!store) return;
     const ReminderMenuModel model = reminderMenuModel();
-    store->cardMenuTracking(sessionId, true);
+    store->cardMenu(AppState::CardMenu::clock(sessionId), true);
     QPointer<AppState> target = store;
     QPointer<SessionCardModel> self(this);
     const std::string id = sessionId;
     ReminderMenuBuilder::pop(
         model, sharedTextLookup(),
         [target, id](bool isOpen) {
-            if (target) target->cardMenuTracking(id, isOpen);
+            if (target) target->cardMenu(AppState::CardMenu::clock(id), isOpen);
         },
         [self](const ReminderMenuModel::Row& row) {
             if (self) self->chooseReminderRow(row);
@@ -470,7 +471,7 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (card) card->beginRename();
     };
     host.onTracking = [target, id](bool isOpen) {
-        if (target) target->cardMenuTracking(id, isOpen);
+        if (target) target->cardMenu(AppState::CardMenu::context(id), isOpen);
     };
     return host;
 }

@@ -353,19 +353,19 @@ TEST_F(NotchHoverGateTest, theLastPopoverClosingFoldsOnlyWhenThePointerIsKnownTo
 TEST_F(NotchHoverGateTest, anOpenCardMenuHoldsTheIslandOpenAndItsClosingFoldsOnlyWithThePointerElsewhere) {
     addSession();
     gate().openFromClick();
-    store.cardMenuTracking("s1", true);
+    store.cardMenu(AppState::CardMenu::context("s1"), true);
     gate().islandHoverGate(false, "view-hover");
     EXPECT_EQ(decisions().back(), (Decision{"card-menu-open", false, ""}));
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
 
     surroundings->underPointer = true;
-    store.cardMenuTracking("s1", false);
+    store.cardMenu(AppState::CardMenu::context("s1"), false);
     EXPECT_TRUE(decisions().empty()) << "the pointer came back to the panel";
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
 
-    store.cardMenuTracking("s1", true);
+    store.cardMenu(AppState::CardMenu::context("s1"), true);
     surroundings->underPointer = false;
-    store.cardMenuTracking("s1", false);
+    store.cardMenu(AppState::CardMenu::context("s1"), false);
     const std::vector<Decision> got = decisions();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.front().decision, "card-menu-closed");

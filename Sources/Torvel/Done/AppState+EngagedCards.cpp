@@ -1,0 +1,108 @@
+#include "Torvel/Store/AppState.h"
+
+#include "TorvelCore/Status/Done/JustDone.h"
+
+#include <algorithm>
+#include <climits>
+#include <variant>
+
+namespace torvel {
+
+std::set<std::string> AppState::engagedCardIds() const {
+    std::set<std::string> engaged = engagedCards.menuCardIds();
+    engaged.merge(popoverHolds.cardIds());
+    return engaged;
+}
+
+void AppState::cardMenu(const CardMenu& menu, bool isOpen) {
+    const std::set<std::string> engagedBefore = engagedCardIds();
+    const bool menuWasOpen = cardMenuOpen();
+    if (!engagedCards.setMenuOpen(menu, isOpen)) return;
+    ObservationBatch batch(*this);
+    engagementChanged(engagedBefore);
+    if (cardMenuOpen() != menuWasOpen) Q_EMIT cardMenuOpenChanged();
+}
+
+void AppState::engagementChanged(const std::set<std::string>& from) {
+    const std::set<std::string> engaged = engagedCardIds();
+    if (engaged == from) return;
+    bool captured = false;
+    for (const std::string& id : engaged) {
+        if (from.contains(id)) continue;
+        if (std::optional<RetainedPlace> place = retainedPlace(id)) {
+            engagedCards.capture(id, std::move(*place));
+            captured = true;
+        }
+    }
+    if (captured) Q_EMIT engagedPlacesChanged();
+    for (const std::string& id : from) {
+        if (!engaged.contains(id)) cardLetGo(id);
+    }
+}
+
+std::optional<RetainedPlace> AppState::retainedPlace(const std::string& sessionId) const {
+    // An engagement that begins outside the open list retains nothing.
+    if (surfaceValue.kind() != IslandSurface::Kind::sessionList) return std::nullopt;
+    const auto onPlate = std::find(lastListPlateValue.begin(), lastListPlateValue.end(), sessionId);
+    if (onPlate != lastListPlateValue.end()) {
+        return RetainedPlace{RetainedPlace::Plate{static_cast<int>(onPlate - lastListPlateValue.begin())}, {}};
+    }
+    const std::set<PanelTab> tabs =
+        lastListMembershipValue ? JustDone::tabs(sessionId, *lastListMembershipValue) : std::set<PanelTab>{};
+    if (lastListOrderValue) {
+        if (const std::optional<JustDonePlace> place = JustDone::place(sessionId, *lastListOrderValue)) {
+            const auto row = std::find(place->drawn.begin(), place->drawn.end(), sessionId);
+            if (row != place->drawn.end()) {
+                const auto seat = std::find(lastListGroupOrderValue.begin(), lastListGroupOrderValue.end(), place->group);
+                const int seatIndex = seat == lastListGroupOrderValue.end()
+                                          ? INT_MAX
+                                          : static_cast<int>(seat - lastListGroupOrderValue.begin());
+                return RetainedPlace{
+                    RetainedPlace::Group{place->group, static_cast<int>(row - place->drawn.begin()), seatIndex}, tabs};
+            }
+        }
+    }
+    if (justDoneMoments.seatIds().contains(sessionId)) return RetainedPlace{RetainedPlace::Block{}, tabs};
+    return std::nullopt;
+}
+
+void AppState::cardLetGo(const std::string& sessionId) {
+    const std::optional<RetainedPlace> place = engagedCards.release(sessionId);
+    if (place) Q_EMIT engagedPlacesChanged();
+    if (surfaceValue.kind() != IslandSurface::Kind::sessionList) return;
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end()) return;
+    // Returns a seat the card no longer deserves and releases a hold that waited for it.
+    justDoneMoments.letGo(sessionId, [this] { return sealedSessionIds(); });
+    const bool standsOnPlate = card->second.status == AgentActivity::needsInput || card->second.reminderHasRung();
+    if (place && !std::holds_alternative<RetainedPlace::Plate>(place->mount) && standsOnPlate) {
+        needsYouMoved({sessionId});
+    }
+}
+
+std::map<std::string, RetainedPlace> AppState::engagedRetention() const {
+    std::map<std::string, RetainedPlace> retention;
+    for (const auto& [id, place] : engagedCards.engagedPlaces()) {
+        if (!sessionStore.contains(id)) continue;
+        // A card kept in the just-done block stops being kept once it loses its seat.
+        if (std::holds_alternative<RetainedPlace::Block>(place.mount) && !justDoneMoments.seatIds().contains(id)) continue;
+        retention.emplace(id, place);
+    }
+    return retention;
+}
+
+std::map<std::string, std::set<PanelTab>> AppState::engagedCardTabs() const {
+    std::map<std::string, std::set<PanelTab>> tabs;
+    for (const auto& [id, place] : engagedRetention()) tabs.emplace(id, place.tabs);
+    return tabs;
+}
+
+void AppState::forgetEngagementWithTheList() {
+    const bool menusWereOpen = cardMenuOpen();
+    const bool hadPlaces = !engagedCards.engagedPlaces().empty();
+    if (!engagedCards.forgetAll()) return;
+    if (hadPlaces) Q_EMIT engagedPlacesChanged();
+    if (menusWereOpen) Q_EMIT cardMenuOpenChanged();
+}
+
+} // namespace torvel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Status/AgentActivity.h"
+#include "TorvelCore/Status/FailureInfo.h"
+#include "TorvelCore/Status/FlareEvidence.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace torvel {
+
+class AppState;
+
+// The store's settle, turn and failure sounds: read from the cards' changes, not from hook
+// events, so repeats, restored state and short-lived states are filtered out here. A settle is
+// confirmed only after a grace of 1 s, in which a new prompt or a return to work changes it.
+// Main thread only.
+class SettleSounds {
+public:
+    // Runs `work` on the main thread after `seconds`, unless the store is gone by then.
+    using Schedule = std::function<void(double seconds, std::function<void()> work)>;
+
+    static constexpr double graceSeconds = 1.0;
+
+    explicit SettleSounds(AppState& store);
+
+    void observeSettleTransitions();
+    void armSettleGrace(const std::string& sessionId);
+    void resolveSettle(const std::string& sessionId);
+    void observeFailurePins();
+    // A new human prompt: the session's pending grace ends without a sound.
+    void cancelSettleGrace(const std::string& sessionId);
+
+    bool gracePending(const std::string& sessionId) const { return settleGraceTasks.contains(sessionId); }
+
+    // A QTimer with the store as its context; tests run the waits themselves.
+    Schedule settleGraceSchedule;
+
+private:
+    AppState& store;
+    std::map<std::string, AgentActivity> settleObservedStatus;
+    std::map<std::string, FlareEvidence> settleObservedEvidence;
+    // Each pending grace's cancel flag, which the task reads after its wait.
+    std::map<std::string, std::shared_ptr<bool>> settleGraceTasks;
+    std::map<std::string, std::optional<FailureInfo>> failureObservedPins;
+    std::set<TimePoint> failurePlayedSealMoments;
+};
+
+} // namespace torvel
