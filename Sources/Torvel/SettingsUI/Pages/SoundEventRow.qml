@@ -9,7 +9,8 @@ import Torvel.SettingsUI.Pages
 ColumnLayout {
     id: row
     required property SoundEventRowModel sound
-    property Component switchSeat: null
+    // What the page seats in place of the switch (the start-up picker).
+    default property alias seat: seatHolder.data
 
     spacing: 4
     Component.onCompleted: row.sound.reload()
@@ -81,10 +82,8 @@ ColumnLayout {
             onToggled: row.sound.isOn = checked
         }
 
-        Loader {
-            active: row.switchSeat !== null
-            visible: active
-            sourceComponent: row.switchSeat
+        Row {
+            id: seatHolder
         }
     }
 }

@@ -117,14 +117,12 @@ Item {
             SoundEventRow {
                 Layout.fillWidth: true
                 sound: page.model.bootRow as SoundEventRowModel
-                switchSeat: Component {
-                    ComboBox {
-                        objectName: "startupPicker"
-                        model: page.model.startupChoices
-                        currentIndex: page.model.startupIndex
-                        Accessible.name: page.model.startupTitle
-                        onActivated: index => page.model.pickStartup(index)
-                    }
+                ComboBox {
+                    objectName: "startupPicker"
+                    model: page.model.startupChoices
+                    currentIndex: page.model.startupIndex
+                    Accessible.name: page.model.startupTitle
+                    onActivated: index => page.model.pickStartup(index)
                 }
             }
             SettingsFootnote {

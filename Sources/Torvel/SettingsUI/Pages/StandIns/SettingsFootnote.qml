@@ -1,10 +1,10 @@
 import QtQuick
-import Torvel.SettingsUI.Pages
 
-// Stand-in for the settings window's footnote until its shell is here.
+// Stand-in for the settings window's footnote until its shell is here; its ink is the stand-in
+// caption ink's.
 Text {
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     font.pixelSize: 11
-    color: SettingsInk.caption
+    color: Qt.rgba(0.45, 0.45, 0.47, 1)
 }
