@@ -64,6 +64,12 @@ void SoundPageModel::setSliderVolume(double value) {
     if (stepped != volume()) host.defaults->set(stepped, "soundVolume");
 }
 
+QVariantList SoundPageModel::sessionRows() const {
+    QVariantList rows;
+    for (QObject* row : sessions) rows << QVariant::fromValue(row);
+    return rows;
+}
+
 SoundEventRowModel* SoundPageModel::row(const std::string& soundName) const {
     for (QObject* candidate : sessions) {
         auto* row = static_cast<SoundEventRowModel*>(candidate);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,7 @@ class SoundPageModel : public QObject {
     Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY soundEnabledChanged)
     Q_PROPERTY(int volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(QString volumeText READ volumeText NOTIFY volumeChanged)
-    Q_PROPERTY(QList<QObject*> sessionRows READ sessionRows CONSTANT)
+    Q_PROPERTY(QVariantList sessionRows READ sessionRows CONSTANT)
     Q_PROPERTY(QObject* approvalRow READ approvalRow CONSTANT)
     Q_PROPERTY(QObject* bootRow READ bootRow CONSTANT)
     Q_PROPERTY(QStringList startupChoices READ startupChoices NOTIFY textsChanged)
@@ -63,7 +64,7 @@ public:
     Q_INVOKABLE void setSliderVolume(double value);
     static int steppedVolume(double value);
 
-    QList<QObject*> sessionRows() const { return sessions; }
+    QVariantList sessionRows() const;
     QObject* approvalRow() const { return approval; }
     QObject* bootRow() const { return boot; }
     SoundEventRowModel* row(const std::string& soundName) const;
