@@ -20,14 +20,10 @@ static void registerPluginResources() {
 
 namespace torvel {
 
-namespace {
-
-InstallerHost currentHost() {
+InstallerHost HookInstaller::appHost() {
     const std::string executableDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : "";
     return InstallerHost::current(HookInstaller::bundledBridgePath(executableDir), HookInstaller::bundledPluginSource);
 }
-
-} // namespace
 
 std::optional<std::string> HookInstaller::bundledPluginSource(std::string_view name) {
     registerPluginResources();
@@ -49,14 +45,14 @@ std::optional<std::string> HookInstaller::bundledBridgePath(const std::string& e
 
 HookInstaller HookInstaller::live() {
     HookInstaller installer;
-    installer.install = [] { return ConfigInstaller::install(currentHost()); };
+    installer.install = [] { return ConfigInstaller::install(appHost()); };
     installer.verifyAndRepair = [](std::shared_ptr<UserDefaults> defaults) {
-        InstallerHost host = currentHost();
+        InstallerHost host = appHost();
         if (defaults) host.defaults = std::move(defaults);
         return ConfigInstaller::verifyAndRepair(host);
     };
     installer.chainNewStatusLineDirs = [](const std::vector<std::string>& dirs, const std::string& homeDir) {
-        InstallerHost host = currentHost();
+        InstallerHost host = appHost();
         host.homeDir = homeDir;
         std::vector<std::string> failures;
         for (const StatusLineInstallFailure& failure : ConfigInstaller::chainNewStatusLineDirs(dirs, host)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Installer/InstallFailure.h"
+#include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <functional>
@@ -27,6 +28,8 @@ struct HookInstaller {
 
     // The installer over this user's home folder, copying the bridge that ships beside the app.
     static HookInstaller live();
+    // What that installer works on: this user's home folder and settings, the bridge beside the app.
+    static InstallerHost appHost();
     // The bridge shipped with the app: "Helpers" beside the executable's folder, the executable's
     // own folder, or the bridge's folder in the build tree.
     static std::optional<std::string> bundledBridgePath(const std::string& executableDir);

@@ -15,7 +15,7 @@ namespace {
 //   remote host 远程主机 · mascot 吉祥物 · question 问题 · permission 权限
 //   allow / deny 允许 / 拒绝 · approve 批准 · quiet hours 免打扰时段 · notch 刘海 · tab 标签页
 // Chinese has no plural forms, so both keys of each plural pair carry one text.
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "按账户查看用量"},
     {"um_title", "面板中的账户"},
@@ -866,6 +866,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "高级"},
     {"keyboard_shortcuts_section", "键盘快捷键"},
     {"remote_macs", "远程 Mac"},
+    {"reveal_in_folder", "在文件夹中显示"},
     {"hidden_folders", "隐藏的文件夹…"},
     {"island_position_section", "浮岛位置"},
     {"island_hiding_section", "浮岛何时隐藏"},

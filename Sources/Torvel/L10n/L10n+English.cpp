@@ -8,7 +8,7 @@ namespace {
 
 // Every language table holds exactly these keys, and English answers for any key a translation lacks.
 // Counts reach the formatter as decimal text, so a count is a "%@" like any other argument.
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "Usage by account"},
     {"um_title", "Accounts in the panel"},
@@ -915,6 +915,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "Advanced"},
     {"keyboard_shortcuts_section", "Keyboard Shortcuts"},
     {"remote_macs", "Remote Macs"},
+    {"reveal_in_folder", "Show in folder"},
     {"hidden_folders", "Hidden folders…"},
     {"island_position_section", "Island Position"},
     {"island_hiding_section", "When the Island Hides"},

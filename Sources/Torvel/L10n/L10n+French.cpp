@@ -23,7 +23,7 @@ namespace {
 //   Settings: Réglages · the system's Focus: mode Concentration · the app's Focus: Focus
 // Names of settings, tabs and buttons quoted inside sentences use French quotation marks (« … »).
 // Counts without a plural pair use a wording that reads right for any number.
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "Utilisation par compte"},
     {"um_title", "Comptes dans le panneau"},
@@ -993,6 +993,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "Avancé"},
     {"keyboard_shortcuts_section", "Raccourcis clavier"},
     {"remote_macs", "Mac distants"},
+    {"reveal_in_folder", "Afficher dans le dossier"},
     {"hidden_folders", "Dossiers masqués…"},
     {"island_position_section", "Position de l'îlot"},
     {"island_hiding_section", "Quand l'îlot se masque"},

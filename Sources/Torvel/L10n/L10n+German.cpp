@@ -22,7 +22,7 @@ namespace {
 //   reminder: Erinnerung · status line: Statuszeile · turn (of an agent): Runde
 // Names of settings, tabs and buttons quoted inside sentences use German quotation marks („…“).
 // German is laid over English, yet every key has its own German text here.
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "Nutzung nach Konto"},
     {"um_title", "Konten im Panel"},
@@ -971,6 +971,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "Erweitert"},
     {"keyboard_shortcuts_section", "Tastenkürzel"},
     {"remote_macs", "Entfernte Macs"},
+    {"reveal_in_folder", "Im Ordner zeigen"},
     {"hidden_folders", "Ausgeblendete Ordner…"},
     {"island_position_section", "Position der Insel"},
     {"island_hiding_section", "Wann die Insel sich ausblendet"},

@@ -21,7 +21,7 @@ namespace {
 //
 // Japanese has no plural forms: both keys of a pair carry the same wording; where the English
 // singular spells out "1" instead of a placeholder, the Japanese does the same.
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "アカウント別の使用状況"},
     {"um_title", "パネルに表示するアカウント"},
@@ -930,6 +930,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "詳細設定"},
     {"keyboard_shortcuts_section", "キーボードショートカット"},
     {"remote_macs", "リモートMac"},
+    {"reveal_in_folder", "フォルダに表示"},
     {"hidden_folders", "隠すフォルダ…"},
     {"island_position_section", "アイランドの位置"},
     {"island_hiding_section", "アイランドを隠すとき"},

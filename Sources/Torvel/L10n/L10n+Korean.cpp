@@ -15,7 +15,7 @@ namespace {
 //   status line 상태 표시줄 · reminder 리마인더 · pin 고정 · the system's Focus 집중 모드 · the tabs' Focus 포커스
 // Korean has no plural forms: both keys of a pair carry the same text, except where the English
 // singular spells out "1" instead of taking the count.
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "계정별 사용량"},
     {"um_title", "패널에 표시할 계정"},
@@ -923,6 +923,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "고급"},
     {"keyboard_shortcuts_section", "키보드 단축키"},
     {"remote_macs", "원격 Mac"},
+    {"reveal_in_folder", "폴더에서 보기"},
     {"hidden_folders", "숨긴 폴더…"},
     {"island_position_section", "아일랜드 위치"},
     {"island_hiding_section", "아일랜드를 숨기는 경우"},

@@ -24,7 +24,7 @@ namespace {
 //   Focus (the app's filter): Enfoque · Focus (the system's): modo de concentración
 //   notch: muesca · Settings: Ajustes · System Settings: Ajustes del Sistema
 // Names of settings, tabs and buttons quoted inside sentences use angle quotes («…»).
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "Uso por cuenta"},
     {"um_title", "Cuentas en el panel"},
@@ -966,6 +966,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "Avanzado"},
     {"keyboard_shortcuts_section", "Atajos de teclado"},
     {"remote_macs", "Mac remotos"},
+    {"reveal_in_folder", "Mostrar en la carpeta"},
     {"hidden_folders", "Carpetas ocultas…"},
     {"island_position_section", "Posición de la isla"},
     {"island_hiding_section", "Cuándo se oculta la isla"},

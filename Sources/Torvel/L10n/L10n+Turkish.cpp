@@ -23,7 +23,7 @@ namespace {
 //   reminder: hatırlatıcı · status line: durum satırı · the app's Focus: Odak · macOS Focus: Odaklanma
 // Percentages in sentences put the sign first, as Turkish does ("%42"); spoken ones read "yüzde 42".
 // Placeholders never take a case suffix: sentences are built around them with postpositions or a colon.
-constexpr std::array<L10n::Entry, 1024> entries{{
+constexpr std::array<L10n::Entry, 1025> entries{{
     // Usage meters of the account picker
     {"um_nav", "Hesaba göre kullanım"},
     {"um_title", "Paneldeki hesaplar"},
@@ -945,6 +945,7 @@ constexpr std::array<L10n::Entry, 1024> entries{{
     {"settings_advanced", "Gelişmiş"},
     {"keyboard_shortcuts_section", "Klavye Kısayolları"},
     {"remote_macs", "Uzak Mac'ler"},
+    {"reveal_in_folder", "Klasörde göster"},
     {"hidden_folders", "Gizli klasörler…"},
     {"island_position_section", "Ada Konumu"},
     {"island_hiding_section", "Ada Ne Zaman Gizlenir"},

@@ -1,5 +1,6 @@
 #include "Torvel/L10n/L10n.h"
 
+#include "Torvel/SettingsUI/LinuxWording.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -48,6 +49,8 @@ std::unordered_map<std::string_view, L10n::Table> buildStrings() {
         } else {
             strings.emplace(list.code, tableOf(list.entries(), nullptr));
         }
+        L10n::Table& table = strings.at(list.code);
+        for (const LinuxWording::Entry& entry : LinuxWording::entries(list.code)) table.insert_or_assign(entry.key, entry.text);
     }
     return strings;
 }

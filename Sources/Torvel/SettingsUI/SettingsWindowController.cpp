@@ -1,18 +1,25 @@
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 
-#include "Torvel/SettingsUI/Pages/StandIns/SoundSettingsWindowStandIn.h"
+#include "Torvel/SettingsUI/SettingsWindow.h"
 
 namespace torvel {
 
 SettingsWindowController& SettingsWindowController::shared() {
-    static auto* controller = new SettingsWindowController(standIn());
+    static auto* controller = [] {
+        auto* live = new SettingsWindowController();
+        live->show = [] { SettingsWindow::shared().show(); };
+        live->waitUntilClosed = [](std::function<void()> closed) { SettingsWindow::shared().whenClosed(std::move(closed)); };
+        live->updateTitle = [](const QString& title) { SettingsWindow::shared().updateTitle(title); };
+        return live;
+    }();
     return *controller;
 }
 
 SettingsWindowController SettingsWindowController::standIn() {
     SettingsWindowController controller;
-    controller.show = [] { showSoundSettingsWindowStandIn(); };
+    controller.show = [] {};
     controller.waitUntilClosed = [](std::function<void()> closed) { closed(); };
+    controller.updateTitle = [](const QString&) {};
     return controller;
 }
 

@@ -135,6 +135,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     outside.settingsWindow->reregisterShortcuts = [weakDelegate] {
         if (weakDelegate) weakDelegate->setupGlobalShortcut();
     };
+    outside.settingsWindow->suspendShortcuts = [weakDelegate] {
+        if (weakDelegate) weakDelegate->teardownGlobalShortcut();
+    };
 
     // Boot peek.
     startBootPeek();

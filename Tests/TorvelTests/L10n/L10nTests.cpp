@@ -1,4 +1,5 @@
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/SettingsUI/LinuxWording.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include "Support/TemporarySettings.h"
@@ -80,7 +81,13 @@ TEST(L10n, tablesAreNineWithoutRepeatedKeysAndGermanStartsFromEnglish) {
         const L10n::Table& german = strings.at("de");
         const auto own = std::find_if(L10n::germanEntries().begin(), L10n::germanEntries().end(),
                                       [&](const L10n::Entry& g) { return g.key == entry.key; });
-        EXPECT_EQ(german.at(entry.key), own == L10n::germanEntries().end() ? entry.text : own->text);
+        // Texts that name the other platform are said as this platform says them.
+        const auto platform = std::find_if(LinuxWording::entries("de").begin(), LinuxWording::entries("de").end(),
+                                        [&](const LinuxWording::Entry& w) { return w.key == entry.key; });
+        const std::string_view expected = platform != LinuxWording::entries("de").end() ? platform->text
+                                          : own == L10n::germanEntries().end()      ? entry.text
+                                                                                    : own->text;
+        EXPECT_EQ(german.at(entry.key), expected);
     }
 }
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Torvel.SettingsUI
 import Torvel.SettingsUI.Pages
 
 // The settings' Sound page: the master switch, the volume, one row per sound and the start-up

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/SettingsUI/Pages/LiveSoundPageModel.h"
 #include "Torvel/SettingsUI/Pages/SoundEventRowModel.h"
 #include "Torvel/SettingsUI/Pages/SoundPageModel.h"
 
@@ -8,12 +9,18 @@
 
 namespace torvel {
 
-// The Sound page's models as types the views and the QML tools know; the window hands them in.
+// The Sound page's models as types the views and the QML tools know.
 struct SoundPageModelForeign {
     Q_GADGET
     QML_FOREIGN(torvel::SoundPageModel)
     QML_NAMED_ELEMENT(SoundPageModel)
     QML_UNCREATABLE("The settings window hands in the Sound page's model.")
+};
+
+struct LiveSoundPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::LiveSoundPageModel)
+    QML_NAMED_ELEMENT(LiveSoundPageModel)
 };
 
 struct SoundEventRowModelForeign {

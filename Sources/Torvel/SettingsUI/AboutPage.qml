@@ -1,0 +1,258 @@
+import QtQuick
+import QtQuick.Controls
+import Torvel.SettingsUI
+
+// The About page: the app's name and version, updates, release notes, help, tools and quitting.
+Flickable {
+    id: page
+
+    objectName: "aboutPage"
+    clip: true
+    contentHeight: content.height + 40
+    boundsBehavior: Flickable.StopAtBounds
+
+    AboutPageModel {
+        id: about
+    }
+
+    SettingsValue {
+        id: betaUpdates
+        settings: UserSettings
+        key: "betaUpdates"
+    }
+
+    Component.onCompleted: about.appeared()
+
+    Column {
+        id: content
+        x: 20
+        y: 10
+        width: page.width - 40
+        spacing: 18
+
+        Column {
+            objectName: "aboutHeader"
+            width: content.width
+            spacing: 10
+            topPadding: 14
+            bottomPadding: 14
+
+            AppLogoView {
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: 100
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Skerrow"
+                textFormat: Text.PlainText
+                font.pixelSize: 26
+                font.bold: true
+                color: palette.windowText
+            }
+            Text {
+                objectName: "aboutVersion"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: about.versionLine
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: SettingsInk.caption
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: about.text("about_desc1")
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: SettingsInk.caption
+            }
+            SettingsFootnote {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: about.text("about_disclaimer")
+            }
+        }
+
+        SettingsSection {
+            objectName: "aboutUpdatesSection"
+            width: content.width
+            title: about.text("about_updates_section")
+            footnote: about.updatesFootnote
+
+            SettingsToggleRow {
+                width: parent.width
+                enabled: about.updaterPresent
+                title: about.text("about_auto_check")
+                isOn: about.autoCheck
+                onToggled: isOn => about.autoCheck = isOn
+            }
+            SettingsToggleRow {
+                width: parent.width
+                enabled: about.updaterPresent
+                title: about.text("labs_beta_updates")
+                description: about.text("labs_beta_updates_desc")
+                key: "betaUpdates"
+            }
+            Button {
+                objectName: "checkForUpdatesButton"
+                enabled: about.canCheckForUpdates
+                flat: true
+                text: about.text("check_for_updates")
+                onClicked: about.checkForUpdates()
+            }
+        }
+
+        SettingsSection {
+            objectName: "aboutWhatsNewSection"
+            width: content.width
+            title: about.text("about_whats_new_section")
+
+            Column {
+                objectName: "releaseNotesRow"
+                width: parent.width
+                spacing: 2
+
+                Text {
+                    text: about.text("about_release_notes") + (about.releaseNotesState === "present" ? "  ›" : "")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: palette.windowText
+
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: about.releaseNotesState === "present"
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: releaseNotesSheet.open()
+                    }
+                }
+                Text {
+                    objectName: "releaseNotesNone"
+                    visible: about.releaseNotesState === "none"
+                    text: about.text("about_release_notes_none")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: SettingsInk.caption
+                }
+            }
+        }
+
+        SettingsSection {
+            objectName: "aboutHelpSection"
+            width: content.width
+            visible: about.helpRows.length > 0
+            title: about.text("about_help_section")
+
+            Repeater {
+                model: about.helpRows
+
+                delegate: Item {
+                    id: helpRow
+                    required property var modelData
+                    width: parent.width
+                    implicitHeight: helpTitle.implicitHeight
+
+                    Text {
+                        id: helpTitle
+                        text: helpRow.modelData.title
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: palette.link
+                        Accessible.role: Accessible.Link
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: helpRow.modelData.trailing
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: SettingsInk.caption
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        // qmllint disable unqualified
+                        onClicked: about.open(helpRow.modelData.url)
+                        // qmllint enable unqualified
+                    }
+                }
+            }
+        }
+
+        SettingsSection {
+            objectName: "aboutToolsSection"
+            width: content.width
+
+            Column {
+                width: parent.width
+                spacing: 2
+                // Diagnostics export comes with the diagnostics subsystem.
+                enabled: false
+                opacity: 0.5
+
+                Text {
+                    text: about.text("export_diagnostics")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: palette.windowText
+                }
+                Text {
+                    width: parent.width
+                    text: about.text("export_diagnostics_desc")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 11
+                    color: SettingsInk.caption
+                }
+            }
+
+            Text {
+                objectName: "acknowledgmentsRow"
+                text: about.text("acknowledgments") + "  ›"
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: palette.windowText
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: acknowledgmentsSheet.open()
+                }
+            }
+        }
+
+        SettingsSection {
+            objectName: "aboutQuitSection"
+            width: content.width
+
+            Text {
+                objectName: "aboutQuitButton"
+                width: parent.width
+                text: about.text("about_quit")
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: palette.windowText
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: about.quit()
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: about.quit()
+                }
+            }
+        }
+    }
+
+    ReleaseNotesSheet {
+        id: releaseNotesSheet
+        title: about.text("about_release_notes")
+        document: about.releaseNotes
+        doneText: about.text("done_button")
+    }
+
+    AcknowledgmentsSheet {
+        id: acknowledgmentsSheet
+        title: about.text("acknowledgments")
+        // The open-source notices are not shipped yet: the sheet opens without a document.
+        document: ""
+        doneText: about.text("done_button")
+    }
+}

@@ -1,0 +1,107 @@
+#include "Torvel/SettingsUI/AboutPageModel.h"
+
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/SettingsUI/SettingsBackground.h"
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/Shell/AppVersion.h"
+#include "Torvel/Shell/UpdaterControls.h"
+#include "TorvelCore/SettingsUI/AboutLinks.h"
+#include "TorvelCore/SettingsUI/ReleaseNotes.h"
+
+#include <QVariantMap>
+
+namespace torvel {
+
+AboutPageModel::AboutPageModel(Services services, QObject* parent) : QObject(parent), services(std::move(services)) {
+    if (updaterPresent()) autoChecks = this->services.window->updaterControls->automaticallyChecksForUpdates();
+}
+
+std::string AboutPageModel::localized(std::string_view key) const {
+    return services.l10n ? (*services.l10n)[key] : std::string(key);
+}
+
+QString AboutPageModel::text(const QString& key) const { return QString::fromStdString(localized(key.toStdString())); }
+
+QString AboutPageModel::versionLine() const {
+    return QString::fromStdString(L10n::format(localized("about_version"), {AppVersion::current(), AppVersion::build()}));
+}
+
+bool AboutPageModel::updaterPresent() const { return services.window && services.window->updaterControls; }
+
+bool AboutPageModel::canCheckForUpdates() const { return services.window && services.window->checkForUpdates; }
+
+void AboutPageModel::setAutoCheck(bool on) {
+    if (updaterPresent()) {
+        services.window->updaterControls->setAutomaticallyChecksForUpdates(on);
+        autoChecks = services.window->updaterControls->automaticallyChecksForUpdates();
+    } else {
+        autoChecks = false;
+    }
+    Q_EMIT autoCheckChanged();
+}
+
+QString AboutPageModel::updatesFootnote() const {
+    return updaterPresent() ? QString() : QString::fromStdString(localized("about_auto_check_unavailable"));
+}
+
+QString AboutPageModel::releaseNotesState() const {
+    if (!notes.isEmpty()) return QStringLiteral("present");
+    return releaseNotesRead ? QStringLiteral("none") : QStringLiteral("loading");
+}
+
+QVariantList AboutPageModel::helpRows() const {
+    const AboutLinks::Endpoints& endpoints = AboutLinks::shipped();
+    QVariantList rows;
+    const auto add = [&rows, this](std::string_view title, std::string_view trailing, const std::optional<std::string>& url) {
+        if (!url) return;
+        rows.append(QVariantMap{{QStringLiteral("title"), QString::fromStdString(localized(title))},
+                                {QStringLiteral("trailing"), trailing.empty() ? QString() : QString::fromStdString(localized(trailing))},
+                                {QStringLiteral("url"), QString::fromStdString(*url)}});
+    };
+    const auto web = [](const std::string& address) {
+        return AboutLinks::isWebURL(address) ? std::optional<std::string>(address) : std::nullopt;
+    };
+    const std::string version = AppVersion::current();
+    const std::string build = AppVersion::build();
+    add("about_website", "", web(endpoints.website));
+    add("about_creator", "about_creator_name", web(endpoints.creatorPage));
+    add("about_report_bug", "about_github", AboutLinks::bugReportURL(endpoints.newIssueForm, version, build));
+    add("about_send_feedback", "",
+        AboutLinks::mailURL(endpoints.supportMail, L10n::format(localized("about_feedback_subject"), {version, build}), ""));
+    add("about_support", "", AboutLinks::mailURL(endpoints.supportMail, "", "")
+                                 ? std::optional<std::string>(endpoints.supportMail)
+                                 : std::nullopt);
+    return rows;
+}
+
+void AboutPageModel::appeared() {
+    releaseNotesRead = false;
+    notes.clear();
+    Q_EMIT releaseNotesChanged();
+    const auto read = services.readReleaseNotes;
+    runInBackground<std::optional<std::string>>(
+        this, [read] { return read ? read() : std::nullopt; },
+        [this](std::optional<std::string> text) {
+            if (text) {
+                auto section = ReleaseNotes::section(ReleaseNotes::heading(AppVersion::current(), AppVersion::build()), *text);
+                if (!section) section = ReleaseNotes::section("## [Unreleased]", *text);
+                if (section) notes = QString::fromStdString(*section);
+            }
+            releaseNotesRead = true;
+            Q_EMIT releaseNotesChanged();
+        });
+}
+
+void AboutPageModel::checkForUpdates() {
+    if (canCheckForUpdates()) services.window->checkForUpdates();
+}
+
+void AboutPageModel::open(const QString& url) {
+    if (services.openURL) services.openURL(url);
+}
+
+void AboutPageModel::quit() {
+    if (services.quit) services.quit();
+}
+
+} // namespace torvel

@@ -1,0 +1,4 @@
+// The open-source notices of the app.
+DocumentSheet {
+    objectName: "acknowledgmentsSheet"
+}

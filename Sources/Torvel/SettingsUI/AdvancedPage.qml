@@ -1,0 +1,543 @@
+import QtQuick
+import QtQuick.Controls
+import Torvel.SettingsUI
+
+// The Advanced page: the island's height, what cards show, which sessions come back, mascot
+// motion, the agents' extra settings and the Repair section.
+Flickable {
+    id: page
+
+    objectName: "advancedPage"
+    clip: true
+    contentHeight: content.height + 40
+    boundsBehavior: Flickable.StopAtBounds
+
+    AdvancedPageModel {
+        id: advanced
+        settings: UserSettings
+    }
+
+    Column {
+        id: content
+        x: 20
+        y: 10
+        width: page.width - 40
+        spacing: 18
+
+        SettingsSection {
+            objectName: "advancedIslandSection"
+            width: content.width
+            title: advanced.text("pill_density_section")
+            footnote: advanced.text("avoid_menu_bar_icons_desc")
+
+            Item {
+                width: parent.width
+                implicitHeight: Math.max(heightLabels.implicitHeight, heightMode.implicitHeight)
+
+                Column {
+                    id: heightLabels
+                    anchors.left: parent.left
+                    anchors.right: heightMode.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    Text {
+                        text: advanced.text("notch_height_mode")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: palette.windowText
+                    }
+                    Text {
+                        width: heightLabels.width
+                        text: advanced.text("notch_height_mode_desc")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 11
+                        color: SettingsInk.caption
+                    }
+                }
+
+                ComboBox {
+                    id: heightMode
+                    objectName: "notchHeightModePicker"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    model: [advanced.text("notch_height_match_notch"), advanced.text("notch_height_match_menubar"),
+                        advanced.text("notch_height_custom")]
+                    currentIndex: advanced.notchHeightMode
+                    onActivated: index => advanced.notchHeightMode = index
+                }
+            }
+
+            Column {
+                objectName: "customHeightRow"
+                visible: advanced.showsCustomHeight
+                width: parent.width
+                spacing: 4
+
+                Item {
+                    width: parent.width
+                    implicitHeight: heightTitle.implicitHeight
+
+                    Text {
+                        id: heightTitle
+                        text: advanced.text("custom_notch_height")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: palette.windowText
+                    }
+                    Text {
+                        objectName: "customHeightText"
+                        anchors.right: parent.right
+                        text: advanced.customHeightText
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: SettingsInk.caption
+                    }
+                }
+
+                Slider {
+                    width: parent.width
+                    from: 15
+                    to: 60
+                    value: advanced.customHeight
+                    onMoved: advanced.customHeight = value
+                }
+            }
+
+            SettingsToggleRow {
+                width: parent.width
+                title: advanced.text("avoid_menu_bar_icons")
+                key: "avoidMenuBarIcons"
+            }
+        }
+
+        SettingsSection {
+            objectName: "advancedPanelCardsSection"
+            width: content.width
+            title: advanced.text("panel_cards_section")
+
+            SettingsToggleRow {
+                width: parent.width
+                title: advanced.text("show_subagents_box")
+                description: advanced.text("show_subagents_box_desc")
+                key: "showSubagentsBox"
+            }
+            SettingsToggleRow {
+                width: parent.width
+                title: advanced.text("show_developer_details")
+                description: advanced.text("show_developer_details_desc")
+                key: "showDeveloperDetails"
+            }
+            SettingsToggleRow {
+                width: parent.width
+                title: advanced.text("show_session_environment")
+                description: advanced.text("show_session_environment_desc")
+                key: "showSessionEnvironment"
+            }
+            SettingsToggleRow {
+                width: parent.width
+                title: advanced.text("tab_click_combines")
+                description: advanced.text("tab_click_combines_desc")
+                key: "panelTabClickCombines"
+            }
+        }
+
+        SettingsSection {
+            objectName: "advancedSessionsSection"
+            width: content.width
+            title: advanced.text("sessions")
+
+            Button {
+                // The hidden-folders sheet comes with the sessions' own settings.
+                text: advanced.text("hidden_folders")
+                enabled: false
+            }
+            SettingsToggleRow {
+                width: parent.width
+                title: advanced.text("headless_runs_show")
+                description: advanced.text("headless_runs_show_desc")
+                key: "showHeadlessRuns"
+            }
+            SettingsPickerRow {
+                width: parent.width
+                title: advanced.text("returning_sessions_window")
+                description: advanced.text("returning_sessions_window_desc")
+                key: "returnWindowHours"
+                choices: [{ value: 24, label: advanced.text("1_day") }, { value: 48, label: advanced.text("2_days") },
+                    { value: 168, label: advanced.text("1_week") }, { value: 336, label: advanced.text("2_weeks") },
+                    { value: 720, label: advanced.text("1_month") },
+                    { value: 0, label: advanced.text("returning_sessions_always") }]
+            }
+            SettingsPickerRow {
+                width: parent.width
+                title: advanced.text("archive_retention")
+                description: advanced.text("archive_retention_desc")
+                key: "archiveRetentionHours"
+                choices: [{ value: 24, label: advanced.text("1_day") }, { value: 72, label: advanced.text("3_days") },
+                    { value: 168, label: advanced.text("1_week") }, { value: 336, label: advanced.text("2_weeks") },
+                    { value: 720, label: advanced.text("1_month") }, { value: 0, label: advanced.text("never") }]
+            }
+        }
+
+        SettingsSection {
+            objectName: "advancedShortcutsSection"
+            width: content.width
+            title: advanced.text("keyboard_shortcuts_section")
+            footnote: advanced.text("advanced_shortcuts_note")
+
+            ShortcutRows {
+                width: parent.width
+                actions: ["approveAlways", "skipQuestion"]
+            }
+        }
+
+        SettingsSection {
+            objectName: "advancedMascotsSection"
+            width: content.width
+            title: advanced.text("mascots")
+
+            SettingsToggleRow {
+                width: parent.width
+                title: advanced.text("animate_mascots")
+                isOn: advanced.animatesMascots
+                onToggled: isOn => advanced.animatesMascots = isOn
+            }
+        }
+
+        SettingsSection {
+            objectName: "advancedAgentsSection"
+            width: content.width
+            title: advanced.text("agents")
+
+            Column {
+                id: autoApprove
+                property bool expanded: false
+                width: parent.width
+                spacing: 6
+
+                Text {
+                    objectName: "autoApproveToggle"
+                    text: (autoApprove.expanded ? "▾ " : "▸ ") + advanced.text("auto_approve_tools")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: palette.windowText
+                    Accessible.role: Accessible.Button
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: autoApprove.expanded = !autoApprove.expanded
+                    }
+                }
+
+                Repeater {
+                    model: autoApprove.expanded ? advanced.autoApproveTools : []
+
+                    delegate: SettingsToggleRow {
+                        required property var modelData
+                        // qmllint disable unqualified
+                        width: autoApprove.width
+                        // qmllint enable unqualified
+                        title: modelData.tool
+                        description: modelData.description
+                        isOn: modelData.on
+                        // qmllint disable unqualified
+                        onToggled: isOn => advanced.setAutoApprove(modelData.tool, isOn)
+                        // qmllint enable unqualified
+                    }
+                }
+
+                Text {
+                    visible: autoApprove.expanded
+                    width: autoApprove.width
+                    text: advanced.text("auto_approve_tools_desc")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 11
+                    color: SettingsInk.caption
+                }
+            }
+
+            CodexCLIAnswersSettingsRow {
+                width: parent.width
+                title: advanced.text("codex_cli_answers_title")
+                caption: advanced.text("codex_cli_answers_caption")
+                status: advanced.codexCLIStatus
+                checkText: advanced.text("codex_cli_answers_check")
+                socketLine: advanced.codexCLISocketLine
+                access: advanced.text("codex_cli_answers_access")
+            }
+
+            Column {
+                width: parent.width
+                spacing: 4
+
+                Text {
+                    text: advanced.text("claude_config_dir_title")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: palette.windowText
+                }
+                TextField {
+                    objectName: "claudeConfigDirField"
+                    width: parent.width
+                    placeholderText: advanced.text("claude_config_dir_placeholder")
+                    text: advanced.claudeConfigDir
+                    font.family: "monospace"
+                    font.pixelSize: 12
+                    onEditingFinished: advanced.commitClaudeConfigDir(text)
+                }
+                SettingsFootnote {
+                    width: parent.width
+                    text: advanced.text("claude_config_dir_desc")
+                }
+                Text {
+                    objectName: "claudeConfigResolved"
+                    width: parent.width
+                    text: advanced.claudeConfigResolved
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WrapAnywhere
+                    font.family: "monospace"
+                    font.pixelSize: 11
+                    color: SettingsInk.caption
+                }
+            }
+            Column {
+                id: customGroup
+                property bool expanded: false
+                objectName: "customCLIsGroup"
+                width: parent.width
+                spacing: 8
+
+                Text {
+                    objectName: "customCLIsToggle"
+                    text: (customGroup.expanded ? "▾ " : "▸ ") + advanced.text("custom_clis_title")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: palette.windowText
+                    Accessible.role: Accessible.Button
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: customGroup.expanded = !customGroup.expanded
+                    }
+                }
+
+                Column {
+                    visible: customGroup.expanded
+                    // qmllint disable unqualified
+                    width: customGroup.width
+                    // qmllint enable unqualified
+                    spacing: 8
+
+                    Text {
+                        visible: advanced.customCLIs.length === 0
+                        text: advanced.text("custom_cli_none")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: SettingsInk.caption
+                    }
+
+                    Repeater {
+                        model: advanced.customCLIs
+
+                        delegate: Item {
+                            id: customRow
+                            required property var modelData
+                            // qmllint disable unqualified
+                            width: customGroup.width
+                            // qmllint enable unqualified
+                            implicitHeight: Math.max(customLabels.implicitHeight, removeCustom.implicitHeight)
+
+                            Column {
+                                id: customLabels
+                                spacing: 2
+
+                                Text {
+                                    text: customRow.modelData.name
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 13
+                                    color: palette.windowText
+                                }
+                                Text {
+                                    text: customRow.modelData.detail
+                                    textFormat: Text.PlainText
+                                    font.family: "monospace"
+                                    font.pixelSize: 11
+                                    color: SettingsInk.caption
+                                }
+                            }
+                            Button {
+                                id: removeCustom
+                                anchors.right: parent.right
+                                flat: true
+                                text: "🗑"
+                                Accessible.name: customRow.modelData.removeName
+                                // qmllint disable unqualified
+                                onClicked: advanced.removeCustomCLI(customRow.modelData.source)
+                                // qmllint enable unqualified
+                            }
+                        }
+                    }
+
+                    TextField {
+                        id: customName
+                        objectName: "customCLIName"
+                        width: customGroup.width
+                        placeholderText: "MyTool"
+                        Accessible.name: advanced.text("custom_cli_name")
+                    }
+                    TextField {
+                        id: customSource
+                        objectName: "customCLISource"
+                        width: customGroup.width
+                        placeholderText: "mytool"
+                        Accessible.name: advanced.text("custom_cli_source")
+                    }
+                    TextField {
+                        id: customConfigPath
+                        objectName: "customCLIConfigPath"
+                        width: customGroup.width
+                        placeholderText: ".mytool/settings.json"
+                        Accessible.name: advanced.text("custom_cli_config_path")
+                    }
+                    TextField {
+                        id: customConfigKey
+                        objectName: "customCLIConfigKey"
+                        width: customGroup.width
+                        text: "hooks"
+                        Accessible.name: advanced.text("custom_cli_config_key")
+                    }
+                    ComboBox {
+                        id: customFormat
+                        width: customGroup.width
+                        model: advanced.customTemplates
+                        Accessible.name: advanced.text("custom_cli_template")
+                    }
+                    Button {
+                        objectName: "customCLIAdd"
+                        text: advanced.text("custom_cli_add")
+                        onClicked: advanced.addCustomCLI(customName.text, customSource.text, customConfigPath.text,
+                                                         customFormat.currentIndex, customConfigKey.text)
+                    }
+
+                    Connections {
+                        target: advanced
+                        function onCustomCLIAdded() {
+                            customName.text = ""
+                            customSource.text = ""
+                            customConfigPath.text = ""
+                            customConfigKey.text = "hooks"
+                            customFormat.currentIndex = 0
+                        }
+                    }
+                }
+            }
+            Column {
+                id: remoteGroup
+                property bool expanded: false
+                width: parent.width
+                spacing: 8
+
+                Text {
+                    objectName: "remoteMacsToggle"
+                    text: (remoteGroup.expanded ? "▾ " : "▸ ") + advanced.text("remote_macs")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: palette.windowText
+                    Accessible.role: Accessible.Button
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: remoteGroup.expanded = !remoteGroup.expanded
+                    }
+                }
+
+                Loader {
+                    width: remoteGroup.width
+                    active: remoteGroup.expanded
+                    sourceComponent: RemoteMacsList {}
+                }
+            }
+        }
+
+        SettingsSection {
+            objectName: "advancedRepairSection"
+            width: content.width
+            title: advanced.text("repair_section")
+            footnote: advanced.text("management_desc")
+
+            Row {
+                width: parent.width
+                spacing: 8
+
+                Button {
+                    objectName: "reinstallHooksButton"
+                    width: (parent.width - 8) / 2
+                    text: advanced.text("reinstall_hooks")
+                    onClicked: advanced.reinstall()
+                }
+                Button {
+                    objectName: "uninstallHooksButton"
+                    width: (parent.width - 8) / 2
+                    text: advanced.text("uninstall_ellipsis")
+                    palette.buttonText: "#d70015"
+                    onClicked: confirmUninstall.open()
+                }
+            }
+
+            Row {
+                objectName: "repairResultLine"
+                visible: advanced.statusMessage.length > 0
+                spacing: 4
+
+                Text {
+                    text: advanced.statusIsError ? "✕" : "✓"
+                    font.pixelSize: 11
+                    color: advanced.statusIsError ? "#d70015" : "#248a3d"
+                    Accessible.ignored: true
+                }
+                Text {
+                    objectName: "repairResultText"
+                    text: advanced.statusMessage
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: SettingsInk.caption
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmUninstall
+        objectName: "uninstallConfirmation"
+        anchors.centerIn: parent
+        modal: true
+        title: advanced.text("uninstall_confirm_title")
+        standardButtons: Dialog.Cancel
+        width: Math.min(page.width - 40, 380)
+
+        Column {
+            width: parent.width
+            spacing: 12
+
+            Text {
+                width: parent.width
+                text: advanced.text("uninstall_confirm_body")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: palette.windowText
+            }
+            Button {
+                objectName: "uninstallConfirmButton"
+                text: advanced.text("uninstall")
+                palette.buttonText: "#d70015"
+                onClicked: {
+                    confirmUninstall.close()
+                    advanced.uninstall()
+                }
+            }
+        }
+    }
+}

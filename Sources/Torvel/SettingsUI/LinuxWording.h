@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace torvel {
+
+// The texts whose wording in the language tables names the other platform (its computer, its file
+// manager, its modifier glyphs), as this build says them. The localiser lays them over the tables,
+// so every view and the settings search read the same wording; the keys stay as they are.
+namespace LinuxWording {
+
+struct Entry {
+    std::string_view key;
+    std::string_view text;
+};
+
+// The replacements of one language code of `L10n::languageCodes()`; none for another code.
+std::span<const Entry> entries(std::string_view language);
+
+} // namespace LinuxWording
+
+} // namespace torvel

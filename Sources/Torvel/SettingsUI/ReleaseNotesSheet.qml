@@ -1,0 +1,4 @@
+// The release notes of the running build.
+DocumentSheet {
+    objectName: "releaseNotesSheet"
+}

@@ -1,0 +1,28 @@
+#include "Torvel/SettingsUI/SettingsPageRegistry.h"
+
+namespace torvel::SettingsPageRegistry {
+
+namespace {
+
+QUrl settingsView(const char* file) { return QUrl(QStringLiteral("qrc:/qt/qml/Torvel/SettingsUI/") + QLatin1String(file)); }
+
+} // namespace
+
+QUrl source(SettingsPage page) {
+    switch (page) {
+    case SettingsPage::agents: return settingsView("AgentsPage.qml");
+    case SettingsPage::advanced: return settingsView("AdvancedPage.qml");
+    case SettingsPage::about: return settingsView("AboutPage.qml");
+    case SettingsPage::sound: return settingsView("Pages/SoundSettingsPage.qml");
+    // Pages whose content is built with their own subsystems: a header over an empty form until then.
+    case SettingsPage::general:
+    case SettingsPage::mascots:
+    case SettingsPage::appearance:
+    case SettingsPage::cards:
+    case SettingsPage::notifications:
+    case SettingsPage::usage: return settingsView("EmptySettingsPage.qml");
+    }
+    return settingsView("EmptySettingsPage.qml");
+}
+
+} // namespace torvel::SettingsPageRegistry

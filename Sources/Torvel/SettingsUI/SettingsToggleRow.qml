@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import Torvel.SettingsUI
+
+// A switch with its title and, beneath, an optional description. Bound to one user-default key,
+// or driven by `isOn` and `toggled` when `key` is empty.
+Item {
+    id: row
+
+    property string title
+    property string description
+    property string key
+    property bool isOn: false
+    signal toggled(bool isOn)
+
+    objectName: "settingsToggle_" + (row.key.length > 0 ? row.key : row.title)
+    implicitHeight: Math.max(labels.implicitHeight, toggle.implicitHeight)
+
+    SettingsValue {
+        id: bound
+        settings: UserSettings
+        key: row.key
+    }
+
+    Column {
+        id: labels
+        anchors.left: parent.left
+        anchors.right: toggle.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+
+        Text {
+            width: labels.width
+            text: row.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 13
+            color: palette.windowText
+        }
+
+        Text {
+            width: labels.width
+            visible: row.description.length > 0
+            text: row.description
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 11
+            color: SettingsInk.caption
+        }
+    }
+
+    Switch {
+        id: toggle
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        checked: row.key.length > 0 ? bound.value === true : row.isOn
+        Accessible.name: row.title
+        onToggled: {
+            if (row.key.length > 0)
+                bound.value = checked
+            else
+                row.toggled(checked)
+            checked = Qt.binding(() => row.key.length > 0 ? bound.value === true : row.isOn)
+        }
+    }
+}

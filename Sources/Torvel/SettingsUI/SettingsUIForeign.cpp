@@ -1,0 +1,71 @@
+#include "Torvel/SettingsUI/SettingsUIForeign.h"
+
+#include "Torvel/Codex/CodexHookTrustModel.h"
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/Platform/DesktopOpener.h"
+#include "Torvel/SettingsUI/AgentHookMutation.h"
+#include "Torvel/Installer/HookInstaller.h"
+#include "Torvel/Panel/Island/PanelCommands.h"
+#include "Torvel/Remote/RemoteManager.h"
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include <QQmlEngine>
+
+namespace torvel {
+
+UserSettings* UserSettingsForeign::create(QQmlEngine* engine, QJSEngine*) {
+    return new UserSettings(SettingsStore::defaults(), engine);
+}
+
+LiveAgentsPageModel::LiveAgentsPageModel(QObject* parent)
+    : AgentsPageModel(
+          CLIStatusRowModel::Services{
+              .writes = AgentHookWrites::live(),
+              .mutation = &AgentHookMutation::shared(),
+              .l10n = &L10n::shared(),
+              .opener = &DesktopOpener::desktop(),
+              .codexTrust = &CodexHookTrustModel::shared(),
+          },
+          parent) {}
+
+LiveAdvancedPageModel::LiveAdvancedPageModel(QObject* parent)
+    : AdvancedPageModel(
+          AdvancedPageModel::Services{
+              .writes = AgentHookWrites::live(),
+              .mutation = &AgentHookMutation::shared(),
+              .l10n = &L10n::shared(),
+              .claudeConfigShown = [] {
+                  return ClaudeConfigPaths::displayPath(ClaudeConfigPaths::configDir(), HookInstaller::appHost().homeDir);
+              },
+          },
+          parent) {}
+
+LiveAboutPageModel::LiveAboutPageModel(QObject* parent)
+    : AboutPageModel(
+          AboutPageModel::Services{
+              .l10n = &L10n::shared(),
+              .window = &SettingsWindowController::shared(),
+              // The release notes file is not shipped yet: the page says there are none.
+              .readReleaseNotes = [] { return std::optional<std::string>(); },
+              .openURL = [](const QString& url) { DesktopOpener::desktop().openURL(QUrl(url)); },
+              .quit = [] { PanelCommands::shared().terminate(); },
+          },
+          parent) {}
+
+LiveShortcutRowsModel::LiveShortcutRowsModel(QObject* parent)
+    : ShortcutRowsModel({}, &L10n::shared(), &SettingsWindowController::shared(), parent) {}
+
+void LiveShortcutRowsModel::setActionNames(const QStringList& actions) {
+    names = actions;
+    std::vector<ShortcutAction> shown;
+    for (const QString& name : actions)
+        if (const auto action = ShortcutActions::fromRaw(name.toStdString())) shown.push_back(*action);
+    setActions(std::move(shown));
+}
+
+LiveRemoteMacsListModel::LiveRemoteMacsListModel(QObject* parent)
+    : RemoteMacsListModel(RemoteManager::shared(), &L10n::shared(), parent) {}
+
+} // namespace torvel

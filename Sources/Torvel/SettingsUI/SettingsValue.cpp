@@ -1,0 +1,45 @@
+#include "Torvel/SettingsUI/SettingsValue.h"
+
+#include "Torvel/SettingsUI/UserSettings.h"
+
+namespace torvel {
+
+SettingsValue::SettingsValue(QObject* parent) : QObject(parent) {}
+
+void SettingsValue::setSettings(UserSettings* settings) {
+    if (store == settings) return;
+    store = settings;
+    follow();
+    Q_EMIT settingsChanged();
+    Q_EMIT valueChanged();
+}
+
+void SettingsValue::setKey(const QString& key) {
+    if (name == key) return;
+    name = key;
+    follow();
+    Q_EMIT keyChanged();
+    Q_EMIT valueChanged();
+}
+
+void SettingsValue::follow() {
+    QObject::disconnect(following);
+    if (!store || name.isEmpty()) return;
+    store->watch(name);
+    following = connect(store.data(), &UserSettings::valueChanged, this, [this](const QString& changed) {
+        if (changed == name) Q_EMIT valueChanged();
+    });
+}
+
+QVariant SettingsValue::value() const {
+    if (!store || name.isEmpty()) return {};
+    return store->value(name);
+}
+
+void SettingsValue::setValue(const QVariant& value) {
+    if (store && !name.isEmpty()) store->setValue(name, value);
+}
+
+void SettingsValue::setInteger(qlonglong value) { setValue(QVariant(value)); }
+
+} // namespace torvel

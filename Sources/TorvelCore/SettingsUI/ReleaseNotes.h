@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torvel::ReleaseNotes {
+
+// The section of the release notes under the first line that begins with `heading`, heading line
+// included, up to the next "## " line; none when there is no such line or nothing but blank lines
+// follows it.
+std::optional<std::string> section(std::string_view startingWith, std::string_view in);
+
+// The heading of one build's section: "## [v<version>-b<build>]".
+std::string heading(std::string_view version, std::string_view build);
+
+} // namespace torvel::ReleaseNotes

@@ -1,0 +1,117 @@
+#include "Torvel/SettingsUI/SettingsShellModel.h"
+
+#include "Support/TemporarySettings.h"
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/SettingsUI/SettingsNavigation.h"
+
+#include <gtest/gtest.h>
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace torvel {
+namespace {
+
+struct ShellFixture : ::testing::Test {
+    testing::TemporarySettings settings;
+    L10n l10n{[] { return std::vector<std::string>{"en"}; }};
+    SettingsNavigation navigation;
+    std::vector<QString> titles;
+    SettingsShellModel shell{l10n, navigation,
+                             SettingsShellModel::Sources{.facts = {}, .agentNames = {},
+                                                         .updateTitle = [this](const QString& title) { titles.push_back(title); }}};
+
+    std::vector<std::vector<std::string>> groups() const {
+        std::vector<std::vector<std::string>> listed;
+        for (const QVariant& group : shell.visibleGroups()) {
+            std::vector<std::string> pages;
+            for (const QVariant& row : group.toList()) pages.push_back(row.toMap().value("page").toString().toStdString());
+            listed.push_back(pages);
+        }
+        return listed;
+    }
+};
+
+TEST_F(ShellFixture, listsEveryPageInThreeGroupsUntilASearchNarrowsThem) {
+    const std::vector<std::vector<std::string>> all{
+        {"general", "mascots", "appearance", "cards", "notifications", "sound"}, {"agents", "usage", "advanced"}, {"about"}};
+    EXPECT_EQ(groups(), all);
+
+    shell.setSearchText("opencode");
+    EXPECT_EQ(groups(), (std::vector<std::vector<std::string>>{{"agents"}}));
+    shell.setSearchText("zzqqxx");
+    EXPECT_TRUE(groups().empty());
+    EXPECT_EQ(shell.selectedPage(), "general");
+    shell.setSearchText("   ");
+    EXPECT_EQ(groups(), all);
+}
+
+TEST_F(ShellFixture, searchNeverMovesTheSelection) {
+    shell.setSelectedPage("advanced");
+    shell.setSearchText("sound");
+    EXPECT_EQ(shell.selectedPage(), "advanced");
+    EXPECT_EQ(shell.pageTitle(), "Advanced");
+    const auto listed = groups();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_NE(std::find(listed.front().begin(), listed.front().end(), "sound"), listed.front().end());
+}
+
+TEST_F(ShellFixture, takesUpPageRequestsAndClearsAnchorsOfOtherPages) {
+    navigation.setRequestedPage(SettingsPage::agents);
+    shell.appeared();
+    EXPECT_EQ(shell.selectedPage(), "agents");
+    EXPECT_EQ(navigation.requestedPage(), std::nullopt);
+
+    // While open, a request takes effect at once.
+    navigation.setRequestedPage(SettingsPage::usage);
+    EXPECT_EQ(shell.selectedPage(), "usage");
+    EXPECT_EQ(navigation.requestedPage(), std::nullopt);
+
+    shell.chooseIslandMascot();
+    EXPECT_EQ(shell.selectedPage(), "mascots");
+    EXPECT_EQ(navigation.requestedAnchor(), SettingsAnchor::islandMascot);
+    shell.chooseIslandMascot();
+    EXPECT_EQ(navigation.requestedAnchor(), SettingsAnchor::islandMascot);
+
+    shell.setSelectedPage("cards");
+    EXPECT_EQ(navigation.requestedAnchor(), std::nullopt);
+
+    navigation.setRequestedAnchor(SettingsAnchor::usage);
+    shell.setSelectedPage("usage");
+    EXPECT_EQ(navigation.requestedAnchor(), SettingsAnchor::usage);
+    shell.setSelectedPage("nonsense");
+    EXPECT_EQ(shell.selectedPage(), "usage");
+}
+
+TEST_F(ShellFixture, titleFollowsThePageAndTheLanguage) {
+    shell.appeared();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "General");
+    shell.setSelectedPage("appearance");
+    EXPECT_EQ(titles.back(), "Panel");
+
+    l10n.setLanguage("de");
+    EXPECT_EQ(titles.back(), QString::fromStdString(L10n::text("panel", "de")));
+    EXPECT_EQ(shell.visibleGroups().front().toList().front().toMap().value("title").toString(),
+              QString::fromStdString(L10n::text("general", "de")));
+    EXPECT_EQ(shell.searchPrompt(), QString::fromStdString(L10n::text("settings_search", "de")));
+}
+
+TEST(LinuxWording, replacesOtherPlatformTextsInEveryLanguage) {
+    for (const std::string_view language : L10n::languageCodes()) {
+        for (const char* key : {"agents_not_on_this_mac", "remote_macs", "shortcut_recording_hint", "tab_click_combines_desc"}) {
+            const std::string text = L10n::text(key, language);
+            EXPECT_EQ(text.find("Mac"), std::string::npos) << language << ' ' << key << ' ' << text;
+            EXPECT_EQ(text.find("⌘"), std::string::npos) << language << ' ' << key << ' ' << text;
+        }
+        EXPECT_NE(L10n::text("reveal_in_folder", language), "reveal_in_folder") << language;
+    }
+    EXPECT_EQ(L10n::text("agents_not_on_this_mac", "en"), "Not on this computer (%@)");
+    EXPECT_EQ(L10n::text("remote_macs", "en"), "Remote hosts");
+    EXPECT_EQ(L10n::text("shortcut_recording_hint", "en"), "Needs Ctrl, Alt or Super. Esc cancels.");
+    EXPECT_EQ(L10n::text("tab_click_combines_desc", "en"), "Ctrl-click shows only one tab.");
+}
+
+} // namespace
+} // namespace torvel
