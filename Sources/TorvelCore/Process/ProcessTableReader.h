@@ -20,6 +20,11 @@ struct ProcessTableReader {
     // Answers from the given /proc reader, asked afresh every time.
     static ProcessTableReader over(ProcessReader reader);
     static ProcessTableReader system();
+
+    // A reader that asks this one at most once per question for as long as it is held: one
+    // list of pids, one path and one argument read per process, none-answers remembered too.
+    // For one scan only, since a pid reused later would show the old process's facts.
+    ProcessTableReader readingEachProcessOnce() const;
 };
 
 } // namespace torvel
