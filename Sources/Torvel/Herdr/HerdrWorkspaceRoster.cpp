@@ -1,20 +1,43 @@
 #include "Torvel/Herdr/HerdrWorkspaceRoster.h"
 
-#include "Torvel/Shell/StandInLog.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 
 namespace torvel {
 
-HerdrWorkspaceRoster HerdrWorkspaceRoster::standIn() {
-    HerdrWorkspaceRoster roster;
-    roster.revision = [] { return std::uint64_t{0}; };
-    roster.lastCensus = [] { return std::optional<HerdrWorkspaceCensus>(); };
-    roster.knownLabels = [] { return std::set<std::string>(); };
-    roster.sessionWorkspaceLabels = [] { return std::map<std::string, std::string>(); };
-    roster.fetchLabels = [](std::function<void(bool)> done) {
-        logStandInOnce("herdr workspace roster");
-        done(false);
-    };
-    return roster;
+HerdrWorkspaceRoster::HerdrWorkspaceRoster(double ttl, std::function<TimePoint()> now)
+    : ttl(ttl), now(std::move(now)) {}
+
+void HerdrWorkspaceRoster::ingest(const HerdrWorkspaceCensus& census) {
+    std::map<std::string, std::string> labels;
+    if (!census.isComplete) {
+        const auto known = labelsByScope.find(census.sourceScope);
+        if (known != labelsByScope.end()) labels = known->second;
+    }
+    for (const HerdrWorkspace& row : census.rows) labels.insert_or_assign(row.id, row.label);
+    labelsByScope.insert_or_assign(census.sourceScope, std::move(labels));
+    lastCensus = census;
+    ++revision;
+    loadedAt = now();
+}
+
+std::vector<std::string> HerdrWorkspaceRoster::knownLabels() const {
+    std::vector<std::string> labels;
+    const auto local = labelsByScope.find(localScope);
+    if (local == labelsByScope.end()) return labels;
+    for (const auto& [id, label] : local->second) labels.push_back(label);
+    return labels;
+}
+
+std::optional<std::string> HerdrWorkspaceRoster::workspaceID(const std::string& forLabel) const {
+    const auto local = labelsByScope.find(localScope);
+    if (local == labelsByScope.end()) return std::nullopt;
+    std::optional<std::string> found;
+    for (const auto& [id, label] : local->second) {
+        if (label.empty() || strippedWorkspaceLabel(label) != forLabel) continue;
+        if (found) return std::nullopt;
+        found = id;
+    }
+    return found;
 }
 
 } // namespace torvel

@@ -1,29 +1,39 @@
 #pragma once
 
 #include "TorvelCore/Jump/HerdrWorkspaceCensus.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace torvel {
 
-// What the panel organisation reads of herdr's workspaces: the roster's revision, its last
-// census and known labels, each card's workspace label, and the label fetch at launch.
-struct HerdrWorkspaceRoster {
-    std::function<std::uint64_t()> revision;
-    std::function<std::optional<HerdrWorkspaceCensus>()> lastCensus;
-    std::function<std::set<std::string>()> knownLabels;
-    // Session id to the label of the herdr workspace the card runs in.
-    std::function<std::map<std::string, std::string>()> sessionWorkspaceLabels;
-    // Fetches the workspace labels; `done` runs on the main thread with whether the fetch worked.
-    std::function<void(std::function<void(bool fetched)> done)> fetchLabels;
+// The labels of herdr's workspaces per source scope, from its "workspace.list" answers: project
+// affinity and the placement of cards read them. Main thread.
+class HerdrWorkspaceRoster {
+public:
+    static constexpr const char* localScope = "herdr:local";
 
-    // Until herdr's rosters exist: no workspace is known, and the fetch fails at once.
-    static HerdrWorkspaceRoster standIn();
+    explicit HerdrWorkspaceRoster(double ttl = 60, std::function<TimePoint()> now = [] {
+        return std::chrono::system_clock::now();
+    });
+
+    // A complete census replaces its scope's labels; an incomplete one only adds and overwrites.
+    void ingest(const HerdrWorkspaceCensus& census);
+    std::vector<std::string> knownLabels() const;
+    // The one local workspace whose stripped label is `label`; none when none or several are.
+    std::optional<std::string> workspaceID(const std::string& forLabel) const;
+
+    double ttl;
+    std::function<TimePoint()> now;
+    std::map<std::string, std::map<std::string, std::string>> labelsByScope;
+    std::optional<TimePoint> loadedAt;
+    std::optional<HerdrWorkspaceCensus> lastCensus;
+    std::uint64_t revision = 0;
 };
 
 } // namespace torvel

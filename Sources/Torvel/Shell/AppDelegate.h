@@ -11,7 +11,7 @@
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/HookServer/HookSocketListener.h"
 #include "Torvel/HotKeys/HotKeyBackend.h"
-#include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Jump/JumpPresentation.h"
 #include "Torvel/HotKeys/KeyDownMonitor.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Onboarding/OnboardingProbe.h"
@@ -88,7 +88,7 @@ public:
         OnboardingProbe onboardingProbe = OnboardingProbe::standIn();
         HookInstaller hookInstaller = HookInstaller::live();
         SoundManager* soundManager = &SoundManager::shared();
-        JumpPresenter jumpPresenter = JumpPresenter::standIn();
+        JumpPresenter jumpPresenter = JumpPresentation::live();
         ArrangeUndoKey arrangeUndoKey = ArrangeUndoKey::make();
         ShortcutRunCenter shortcutRunCenter = ShortcutRunCenter::standIn();
         ClaudeUsageAskChildren claudeUsageAskChildren = ClaudeUsageAskChildren::standIn();

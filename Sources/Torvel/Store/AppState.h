@@ -44,7 +44,7 @@
 #include "Torvel/Persistence/PersistedSession.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Claude/ClaudeDesktopStoreRead.h"
-#include "Torvel/Herdr/HerdrWorkspaceRoster.h"
+#include "Torvel/Herdr/HerdrWorkspaceFeed.h"
 #include "TorvelCore/Organization/Document/OrganizationEnvelope.h"
 #include "TorvelCore/Organization/Projects/PanelOrganizationInventory.h"
 #include "TorvelCore/Organization/Projects/PanelProjectQuery.h"
@@ -743,7 +743,7 @@ public:
     void discoveryScanLanded();
 
     bool launchDiscoveryLanded = false;
-    HerdrWorkspaceRoster herdrWorkspaces = HerdrWorkspaceRoster::standIn();
+    HerdrWorkspaceFeed herdrWorkspaces = HerdrWorkspaceFeed::standIn();
     ClaudeDesktopStoreRead claudeStoreRead;
 
 private:

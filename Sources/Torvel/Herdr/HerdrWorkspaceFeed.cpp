@@ -1,0 +1,20 @@
+#include "Torvel/Herdr/HerdrWorkspaceFeed.h"
+
+#include "Torvel/Shell/StandInLog.h"
+
+namespace torvel {
+
+HerdrWorkspaceFeed HerdrWorkspaceFeed::standIn() {
+    HerdrWorkspaceFeed roster;
+    roster.revision = [] { return std::uint64_t{0}; };
+    roster.lastCensus = [] { return std::optional<HerdrWorkspaceCensus>(); };
+    roster.knownLabels = [] { return std::set<std::string>(); };
+    roster.sessionWorkspaceLabels = [] { return std::map<std::string, std::string>(); };
+    roster.fetchLabels = [](std::function<void(bool)> done) {
+        logStandInOnce("herdr workspace roster");
+        done(false);
+    };
+    return roster;
+}
+
+} // namespace torvel

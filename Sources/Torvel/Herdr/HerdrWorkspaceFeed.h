@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TorvelCore/Jump/HerdrWorkspaceCensus.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace torvel {
+
+// What the panel organisation reads of herdr's workspace roster: the roster's revision, its last
+// census and known labels, each card's workspace label, and the label fetch at launch.
+struct HerdrWorkspaceFeed {
+    std::function<std::uint64_t()> revision;
+    std::function<std::optional<HerdrWorkspaceCensus>()> lastCensus;
+    std::function<std::set<std::string>()> knownLabels;
+    // Session id to the label of the herdr workspace the card runs in.
+    std::function<std::map<std::string, std::string>()> sessionWorkspaceLabels;
+    // Fetches the workspace labels; `done` runs on the main thread with whether the fetch worked.
+    std::function<void(std::function<void(bool fetched)> done)> fetchLabels;
+
+    // Until herdr's rosters exist: no workspace is known, and the fetch fails at once.
+    static HerdrWorkspaceFeed standIn();
+};
+
+} // namespace torvel

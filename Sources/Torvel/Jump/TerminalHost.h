@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Torvel/Platform/Desktop/Desktop.h"
+#include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Process/ProcessIdentity.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// What the jumps ask of this machine, injected so the claims run against fakes in tests.
+struct TerminalHost {
+    std::shared_ptr<Desktop> desktop;
+    std::shared_ptr<const CommandRunner> runner;
+    std::vector<std::string> toolFolders;
+    std::function<std::optional<std::int32_t>(std::int32_t pid)> parentOf;
+    // A card's process still runs under the pid it had (same start time, not a zombie).
+    std::function<bool(const ProcessIdentity&)> isLive;
+    std::function<std::optional<std::string>(std::int32_t pid)> ttyForPid;
+    // Every process's pid, executable path and arguments, for finding multiplexer clients.
+    std::function<std::vector<std::int32_t>()> allPids;
+    std::function<std::optional<std::string>(std::int32_t pid)> executablePath;
+    std::function<std::optional<std::vector<std::string>>(std::int32_t pid)> arguments;
+    std::function<std::optional<std::uint32_t>(const std::string& path)> fileOwner;
+    std::uint32_t userId = 0;
+    // Starts work that must not block the caller (the app's thread pool).
+    std::function<void(std::function<void()> work)> runInBackground;
+
+    std::optional<std::string> findBinary(const std::string& name,
+                                          const std::vector<std::string>& extraPaths = {}) const;
+    // A tool's standard output, none when it failed (time limit 10 s unless given).
+    std::optional<std::string> runTool(const std::string& path, const std::vector<std::string>& args,
+                                       const std::optional<std::map<std::string, std::string>>& env = std::nullopt,
+                                       double timeout = 10) const;
+
+    static TerminalHost system();
+};
+
+} // namespace torvel
