@@ -24,9 +24,9 @@ constexpr int cardCount = 500;
 void settleAndFailureWatchersOverUnchangedCards(benchmark::State& state) {
     BenchmarkHome home;
     ensureApplication();
-    AppState store([] { return std::chrono::system_clock::now(); });
+    AppState store([] { return WallClock::now(); });
     AppState::Sessions cards;
-    const TimePoint now = std::chrono::system_clock::now();
+    const TimePoint now = WallClock::now();
     for (int index = 0; index < cardCount; ++index) {
         SessionSnapshot card(now, store.statusEngine().clock());
         card.status = index % 3 == 0 ? AgentActivity::finishedFlare : AgentActivity::working;

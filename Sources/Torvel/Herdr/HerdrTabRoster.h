@@ -17,7 +17,7 @@ namespace torvel {
 class HerdrTabRoster {
 public:
     explicit HerdrTabRoster(double ttl = 60, std::function<TimePoint()> now = [] {
-        return std::chrono::system_clock::now();
+        return WallClock::now();
     });
 
     // Replaces every tab; of two rows with one id the later wins.

@@ -19,7 +19,7 @@ public:
     static constexpr const char* localScope = "herdr:local";
 
     explicit HerdrWorkspaceRoster(double ttl = 60, std::function<TimePoint()> now = [] {
-        return std::chrono::system_clock::now();
+        return WallClock::now();
     });
 
     // A complete census replaces its scope's labels; an incomplete one only adds and overwrites.

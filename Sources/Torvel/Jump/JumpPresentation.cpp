@@ -130,11 +130,9 @@ JumpPresenter live() {
     context->onMainThreadAfter = [](double seconds, std::function<void()> work) {
         QTimer::singleShot(static_cast<int>(seconds * 1000), QCoreApplication::instance(), std::move(work));
     };
-    context->now = [] { return std::chrono::system_clock::now(); };
+    context->now = [] { return WallClock::now(); };
     context->isLive = host->isLive;
-    context->playSound = [](const std::string& sound) {
-        if (SoundManager::shared().play) SoundManager::shared().play(sound);
-    };
+    context->playSound = [](const std::string& sound) { SoundManager::shared().preview(sound); };
     return make(std::move(context));
 }
 

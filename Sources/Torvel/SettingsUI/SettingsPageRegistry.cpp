@@ -13,7 +13,7 @@ QUrl source(SettingsPage page) {
     case SettingsPage::agents: return settingsView("AgentsPage.qml");
     case SettingsPage::advanced: return settingsView("AdvancedPage.qml");
     case SettingsPage::about: return settingsView("AboutPage.qml");
-    case SettingsPage::sound: return settingsView("Pages/SoundSettingsPage.qml");
+    case SettingsPage::sound: return settingsView("SoundSettingsPage.qml");
     // Pages whose content is built with their own subsystems: a header over an empty form until then.
     case SettingsPage::general:
     case SettingsPage::mascots:

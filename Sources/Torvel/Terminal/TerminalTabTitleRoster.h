@@ -16,7 +16,7 @@ namespace torvel {
 class TerminalTabTitleRoster {
 public:
     explicit TerminalTabTitleRoster(double ttl = 30, std::function<TimePoint()> now = [] {
-        return std::chrono::system_clock::now();
+        return WallClock::now();
     });
 
     void ingest(const std::vector<TerminalTabTitle>& titles);

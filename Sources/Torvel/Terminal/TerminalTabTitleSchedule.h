@@ -18,7 +18,7 @@ namespace torvel {
 class TerminalTabTitleSchedule {
 public:
     explicit TerminalTabTitleSchedule(std::function<TimePoint()> now = [] {
-        return std::chrono::system_clock::now();
+        return WallClock::now();
     });
 
     // A card whose terminal is that app's tab, on this machine, outside any multiplexer.

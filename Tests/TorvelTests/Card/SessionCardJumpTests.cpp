@@ -94,7 +94,8 @@ TEST_F(SessionCardJump, aConfirmedJumpLeavesAnAskCardAndNothingIsWatchedWithoutT
 }
 
 TEST_F(SessionCardJump, aCardTheNativeListCannotJumpFromDoesNotJump) {
-    store.claudeCode.canJumpFromNativeListCard = [](const std::string& id) { return id != "s"; };
+    // Known only from Claude Code's own list, with no terminal, herdr pane or desktop host to reach.
+    store.sessions().at("s").claudeAgentListOnly = true;
     model->click();
     EXPECT_EQ(jumps, 0);
     EXPECT_TRUE(pending.empty());

@@ -54,8 +54,9 @@ protected:
             variables["ZELLIJ_PANE_ID"] = "1";
             variables["ZELLIJ_SESSION_NAME"] = " web \n";
         }
-        BridgeRun bridge(variables, R"({"hook_event_name":"SessionStart","session_id":")" + sessionId +
-                                        R"(","cwd":")" + cwd + R"("})");
+        // A prompt makes it a card the restore brings back.
+        BridgeRun bridge(variables, R"({"hook_event_name":"UserPromptSubmit","prompt":"go","session_id":")" +
+                                        sessionId + R"(","cwd":")" + cwd + R"("})");
         ASSERT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10));
         ASSERT_TRUE(store->sessionMap().contains(sessionId));
     }

@@ -106,7 +106,7 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         ConversationPreviewCenter::shared().hover(this->sessionId, entered, eligible);
     });
     center.cardAppeared(this->sessionId);
-    playSound = [](const std::string& name) { SoundManager::shared().play(name); };
+    playSound = [](const std::string& name) { SoundManager::shared().preview(name); };
     jumpCheck.landed = [this] { jumpLanded(); };
     jumpCheck.missed = [this] { jumpMissed(); };
     refresh();

@@ -55,6 +55,8 @@ public:
     };
 
     explicit SoundPageModel(Host host, QObject* parent = nullptr);
+    // Over the running app: the model the settings window's page makes.
+    explicit SoundPageModel(QObject* parent = nullptr) : SoundPageModel(Host::production(), parent) {}
 
     bool soundEnabled() const;
     void setSoundEnabled(bool enabled);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/SettingsUI/Pages/LiveSoundPageModel.h"
 #include "Torvel/SettingsUI/Pages/SoundEventRowModel.h"
 #include "Torvel/SettingsUI/Pages/SoundPageModel.h"
 
@@ -14,13 +13,6 @@ struct SoundPageModelForeign {
     Q_GADGET
     QML_FOREIGN(torvel::SoundPageModel)
     QML_NAMED_ELEMENT(SoundPageModel)
-    QML_UNCREATABLE("The settings window hands in the Sound page's model.")
-};
-
-struct LiveSoundPageModelForeign {
-    Q_GADGET
-    QML_FOREIGN(torvel::LiveSoundPageModel)
-    QML_NAMED_ELEMENT(LiveSoundPageModel)
 };
 
 struct SoundEventRowModelForeign {

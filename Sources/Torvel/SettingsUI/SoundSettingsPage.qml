@@ -1,11 +1,7 @@
 import QtQuick
-import Torvel.SettingsUI.Pages
+import Torvel.SettingsUI
 
 // The Sound page as the settings window shows it, over the running app.
 SoundPage {
-    model: live
-
-    LiveSoundPageModel {
-        id: live
-    }
+    model: SoundPageModel {}
 }

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Torvel.SettingsUI
-import Torvel.SettingsUI.Pages
 
 // The settings' Sound page: the master switch, the volume, one row per sound and the start-up
 // jingle. Every rule is the model's; this file lays it out.

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import Torvel.SettingsUI
-import Torvel.SettingsUI.Pages
 
 // One sound's row: title and caption, the custom-file menu, the preview and the switch (or the
 // item the page seats in its place).
