@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 namespace torvel {
 
@@ -13,6 +14,28 @@ namespace {
 
 bool isWorking(AgentActivity status) {
     return status == AgentActivity::working || status == AgentActivity::workingBackground;
+}
+
+// Walks what was observed beside the cards, both ordered by id, so a refresh with nothing changed
+// costs a step per card and no lookups: the entry of a card that is gone is dropped after `gone`,
+// and each card meets its entry in `visit`, made anew (and said to be a first sight) when absent.
+template <typename Value, typename Gone, typename Visit>
+void walkBesideCards(std::map<std::string, Value>& observed, const AppState::Sessions& cards, Gone gone, Visit visit) {
+    auto entry = observed.begin();
+    const auto dropGone = [&](auto before) {
+        while (entry != observed.end() && before(entry->first)) {
+            gone(entry->first);
+            entry = observed.erase(entry);
+        }
+    };
+    for (const auto& [id, card] : cards) {
+        dropGone([&id](const std::string& key) { return key < id; });
+        const bool firstSight = entry == observed.end() || entry->first != id;
+        if (firstSight) entry = observed.emplace_hint(entry, id, Value{});
+        visit(id, card, entry->second, firstSight);
+        ++entry;
+    }
+    dropGone([](const std::string&) { return true; });
 }
 
 } // namespace
@@ -25,42 +48,31 @@ SettleSounds::SettleSounds(AppState& store) : store(store) {
 }
 
 void SettleSounds::observeSettleTransitions() {
-    const AppState::Sessions& sessions = store.sessionMap();
-    for (auto it = settleObservedStatus.begin(); it != settleObservedStatus.end();) {
-        if (sessions.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        settleObservedEvidence.erase(it->first);
-        cancelSettleGrace(it->first);
-        it = settleObservedStatus.erase(it);
-    }
-
     std::vector<std::string> arming;
-    for (const auto& [id, session] : sessions) {
-        const AgentActivity cur = session.status;
+    auto evidence = settleObservedEvidence.begin();
+    walkBesideCards(settleObservedStatus, store.sessionMap(), [this](const std::string& id) { cancelSettleGrace(id); },
+                    [&](const std::string& id, const SessionSnapshot& session, AgentActivity& seen, bool firstSight) {
+        // The evidence map is walked along: a key before this card's is a card that is gone.
+        while (evidence != settleObservedEvidence.end() && evidence->first < id) evidence = settleObservedEvidence.erase(evidence);
+        const bool hadEvidence = evidence != settleObservedEvidence.end() && evidence->first == id;
+        const bool prevInferred = hadEvidence && evidence->second == FlareEvidence::inferred;
         const std::optional<FlareEvidence> ev = session.flareEvidence;
-        const auto seen = settleObservedStatus.find(id);
-        if (seen == settleObservedStatus.end()) {
-            // A card already finished when first seen (restored, discovered later) never sounds.
-            settleObservedStatus.emplace(id, cur);
-            if (ev) settleObservedEvidence[id] = *ev;
-            continue;
-        }
-        const AgentActivity prev = seen->second;
-        const auto recorded = settleObservedEvidence.find(id);
-        const bool prevInferred = recorded != settleObservedEvidence.end() && recorded->second == FlareEvidence::inferred;
-        seen->second = cur;
-        if (ev) settleObservedEvidence[id] = *ev;
-        else settleObservedEvidence.erase(id);
+        if (ev && hadEvidence) evidence->second = *ev;
+        if (ev && !hadEvidence) evidence = settleObservedEvidence.emplace_hint(evidence, id, *ev);
+        if (!ev && hadEvidence) evidence = settleObservedEvidence.erase(evidence);
+        else if (ev) ++evidence;
 
-        if (cur != AgentActivity::finishedFlare || session.flareSuppressed) continue;
+        const AgentActivity cur = session.status;
+        const AgentActivity prev = std::exchange(seen, cur);
+        // A card already finished when first seen (restored, discovered later) never sounds.
+        if (firstSight || cur != AgentActivity::finishedFlare || session.flareSuppressed) return;
         // An inferred finish that a report confirms sounds once more.
         const bool confirmedInference =
             prev == AgentActivity::finishedFlare && prevInferred && ev == FlareEvidence::reported;
         const bool finishedWork = isWorking(prev) && ev != FlareEvidence::inferred;
         if (confirmedInference || finishedWork) arming.push_back(id);
-    }
+    });
+    settleObservedEvidence.erase(evidence, settleObservedEvidence.end());
     if (arming.empty()) return;
     const std::set<std::string> hidden = store.hiddenSessionIds();
     for (const std::string& id : arming)
@@ -95,23 +107,22 @@ void SettleSounds::resolveSettle(const std::string& sessionId) {
 }
 
 void SettleSounds::observeFailurePins() {
-    const AppState::Sessions& sessions = store.sessionMap();
-    std::erase_if(failureObservedPins, [&](const auto& entry) { return !sessions.contains(entry.first); });
-    for (const auto& [id, session] : sessions) {
+    walkBesideCards(failureObservedPins, store.sessionMap(), [](const std::string&) {},
+                    [&](const std::string&, const SessionSnapshot& session, std::optional<FailureInfo>& seen,
+                        bool firstSight) {
         const std::optional<FailureInfo> pin = session.failureAcknowledged ? std::nullopt : session.failure;
-        const auto seen = failureObservedPins.find(id);
-        if (seen == failureObservedPins.end()) {
+        if (firstSight) {
             // Failures standing at launch or when a card is first seen stay silent.
-            failureObservedPins.emplace(id, pin);
+            seen = pin;
             if (pin) failurePlayedSealMoments.insert(pin->occurredAt);
-            continue;
+            return;
         }
-        if (pin == seen->second) continue;
-        const std::optional<FailureInfo> prev = std::exchange(seen->second, pin);
-        if (!pin || (prev && prev->occurredAt == pin->occurredAt)) continue;
+        if (pin == seen) return;
+        const std::optional<FailureInfo> prev = std::exchange(seen, pin);
+        if (!pin || (prev && prev->occurredAt == pin->occurredAt)) return;
         // One moment sounds once, across every card that reports it.
         if (failurePlayedSealMoments.insert(pin->occurredAt).second) store.soundPlayer.handleEvent("Torvel.FailurePinned");
-    }
+    });
 }
 
 void SettleSounds::cancelSettleGrace(const std::string& sessionId) {

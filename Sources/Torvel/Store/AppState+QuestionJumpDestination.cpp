@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Jump/TerminalActivator.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
 #include "TorvelCore/Jump/HerdrStrategy.h"
@@ -22,24 +23,6 @@ constexpr std::string_view chatGPTAppName = "ChatGPT";
 bool isDesktopHostedSource(std::string_view source) { return source == "cowork" || source == "claudechat"; }
 
 bool isBlank(const std::optional<std::string>& text) { return !text || Text::trimmed(*text).empty(); }
-
-// Entrypoints with which the Claude desktop app starts a Claude Code run of its own.
-bool claudeDesktopEntrypointClaims(const SessionSnapshot& session) {
-    static const std::set<std::string> entrypoints{"claude-desktop", "claude-desktop-3p", "local-agent",
-                                                   "local_agent"};
-    return session.source == "claude" && !session.isRemote() && session.entrypoint &&
-           entrypoints.contains(Text::trimmed(*session.entrypoint));
-}
-
-// A Claude Code run inside the Claude desktop app, which has no terminal of its own.
-bool isClaudeDesktopHostedCard(const SessionSnapshot& session) {
-    if (session.claudeAgentListOnly) {
-        return session.source == "claude" && !session.isRemote() && !session.claudeAgentListBackground &&
-               session.claudeAgentListDesktopHost.has_value();
-    }
-    return claudeDesktopEntrypointClaims(session) && session.termBundleId == claudeDesktopBundleId &&
-           isBlank(session.ttyPath);
-}
 
 // Sources whose agents run in a desktop app of their own rather than in a terminal.
 bool sourceHasNativeApp(const std::string& source) {
@@ -75,7 +58,7 @@ std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const s
     if (CodexTerminalRule::isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
     if (codex.waitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
     const TorvelClock& clock = statusEngine().clock();
-    if (isClaudeDesktopHostedCard(session) || isDesktopHostedSource(session.source)) {
+    if (TerminalActivator::isClaudeDesktopHostedCard(session) || isDesktopHostedSource(session.source)) {
         return QuestionJumpDestination::app(appDisplayName(claudeDesktopBundleId, claudeDisplayNameFallback, clock));
     }
     // A Claude Code run in a terminal inside the desktop app is answered in that terminal.
