@@ -1,5 +1,6 @@
 #include "Torvel/Card/SessionCardPresentation.h"
 
+#include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
@@ -108,6 +109,16 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
                                                              facts.hasClaudeDesktopHint);
     if (has(out.rows, CardContentRow::agentListCaption)) {
         out.agentListCaption = ClaudeAgentListCaption::line(session, string);
+        if (const std::optional<std::string> key = store.claudeAgentListAnswerHintKey(sessionId)) {
+            out.agentListAnswerHint = string(*key);
+        }
+    }
+    if (has(out.rows, CardContentRow::coworkFolderDoor) && !out.facts.asking) {
+        out.coworkFolder = FolderDoors::coworkDestination(session.coworkFolderPaths);
+        if (out.coworkFolder) {
+            out.coworkFolderTooltip = FolderDoors::coworkTooltip(session.coworkFolderPaths, string);
+            out.coworkFolderSpoken = FolderDoors::coworkSpokenLabel(*out.coworkFolder, string);
+        }
     }
     if (has(out.rows, CardContentRow::cursorQuestion)) out.cursorQuestion = session.cursorPendingQuestion;
     if (has(out.rows, CardContentRow::lastPrompt)) out.lastPrompt = session.lastUserPrompt;

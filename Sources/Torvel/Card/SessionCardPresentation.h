@@ -67,6 +67,12 @@ struct Presentation {
     std::optional<std::string> recalledQuestion;
     bool askTakesTheLaneBack = false;
     std::optional<std::string> agentListCaption;
+    // Where the user answers a session only Claude Code's list knows is waiting.
+    std::optional<std::string> agentListAnswerHint;
+    // The Cowork task's link row: the folder a click opens, and what its tooltip lists.
+    std::optional<std::string> coworkFolder;
+    std::string coworkFolderTooltip;
+    std::string coworkFolderSpoken;
     std::optional<std::string> cursorQuestion;  // may be empty: the row then shows its hint alone
     std::optional<std::string> lastPrompt;
     std::optional<ChatMessage> message;

@@ -22,6 +22,9 @@ Item {
 
     readonly property real lane: 92
     readonly property real railWidth: 22
+    // The ink of the lines that say where to answer.
+    readonly property color hintColour: Qt.rgba(CardParts.token("needsYou").r, CardParts.token("needsYou").g,
+                                                CardParts.token("needsYou").b, 0.85)
     function shows(row: string): bool {
         return card.model.shownRows[row] === true
     }
@@ -312,6 +315,21 @@ Item {
                         }
                     }
 
+                    ClaudeAgentListCaption {
+                        visible: card.shows("agentListCaption") && text.length > 0
+                        Layout.fillWidth: true
+                        text: card.model.agentListCaption
+                    }
+                    Text {
+                        objectName: "agentListAnswerHint"
+                        visible: card.shows("agentListCaption") && text.length > 0
+                        Layout.fillWidth: true
+                        text: card.model.agentListAnswerHint
+                        textFormat: Text.PlainText
+                        color: card.hintColour
+                        font: CardParts.systemFont(card.model.smallSize, "regular")
+                    }
+
                     Text {
                         objectName: "childTaskLine"
                         visible: card.shows("childTaskLine")
@@ -319,6 +337,18 @@ Item {
                         textFormat: Text.PlainText
                         color: CardParts.token("inkAsk")
                         font: CardParts.systemFont(card.model.smallSize, "bold")
+                    }
+
+                    Row {
+                        objectName: "coworkFolderRow"
+                        visible: card.shows("coworkFolderDoor") && card.model.coworkFolder.length > 0
+                        spacing: 8
+
+                        CoworkFolderDoor {
+                            tooltip: card.model.coworkFolderTooltip
+                            spokenLabel: card.model.coworkFolderSpoken
+                            onActivated: card.model.openCoworkFolder()
+                        }
                     }
 
                     // Built only while the card asks: most cards of a long list never do. (A
@@ -331,12 +361,6 @@ Item {
                             Layout.fillWidth: true
                             Layout.rightMargin: -card.lane
                         }
-                    }
-
-                    ClaudeAgentListCaption {
-                        visible: card.shows("agentListCaption") && text.length > 0
-                        Layout.fillWidth: true
-                        text: card.model.agentListCaption
                     }
 
                     ColumnLayout {
@@ -374,7 +398,7 @@ Item {
                         Text {
                             text: CardParts.text("cursor_question_answer_hint")
                             textFormat: Text.PlainText
-                            color: Qt.rgba(CardParts.token("needsYou").r, CardParts.token("needsYou").g, CardParts.token("needsYou").b, 0.85)
+                            color: card.hintColour
                             font: CardParts.systemFont(card.model.smallSize, "regular")
                         }
                     }
@@ -478,7 +502,7 @@ Item {
                         visible: card.shows("codexQuestionHint")
                         text: CardParts.text("codex_question_answer_hint")
                         textFormat: Text.PlainText
-                        color: Qt.rgba(CardParts.token("needsYou").r, CardParts.token("needsYou").g, CardParts.token("needsYou").b, 0.85)
+                        color: card.hintColour
                         font: CardParts.systemFont(card.model.smallSize, "regular")
                     }
 
@@ -634,6 +658,16 @@ Item {
                             isHovering: card.model.hovered
                             reservesSlot: true
                             onActivated: card.model.dismissJustDone()
+                        }
+
+                        DismissButton {
+                            objectName: "dismissNeedsYouButton"
+                            anchors.centerIn: parent
+                            visible: card.model.showsDismissNeedsYou && presentation !== "nothing"
+                            zone: "needsYou"
+                            isHovering: card.model.hovered
+                            reservesSlot: true
+                            onActivated: card.model.dismissNeedsYou()
                         }
 
                         RemoveReminderButton {

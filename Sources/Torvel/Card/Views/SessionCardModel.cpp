@@ -1,5 +1,6 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 
+#include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
 #include "Torvel/Done/SoundManager.h"
@@ -298,6 +299,14 @@ void SessionCardModel::removeReminder() {
     if (store) store->reminders.clearReminder(sessionId);
 }
 
+void SessionCardModel::dismissNeedsYou() {
+    if (store) store->dismissNeedsYou(sessionId);
+}
+
+void SessionCardModel::openCoworkFolder() {
+    if (!coworkFolder.isEmpty()) FolderDoors::open(coworkFolder.toStdString(), *folderOpener);
+}
+
 void SessionCardModel::archive() {
     if (store) store->archiveSessionByHand(sessionId);
 }
@@ -555,6 +564,10 @@ void SessionCardModel::refresh() {
     recalledQuestion = qString(p.recalledQuestion.value_or(std::string()));
     askTakesTheLaneBack = p.askTakesTheLaneBack;
     agentListCaption = qString(p.agentListCaption.value_or(std::string()));
+    agentListAnswerHint = qString(p.agentListAnswerHint.value_or(std::string()));
+    coworkFolder = qString(p.coworkFolder.value_or(std::string()));
+    coworkFolderTooltip = qString(p.coworkFolderTooltip);
+    coworkFolderSpoken = qString(p.coworkFolderSpoken);
     cursorQuestion = qString(p.cursorQuestion.value_or(std::string()));
     lastPrompt = qString(p.lastPrompt.value_or(std::string()));
     messageText = p.message ? qString(p.message->text) : QString();
@@ -602,6 +615,7 @@ void SessionCardModel::refresh() {
     reminderIsSet = session.reminderIsSet();
     reminderHasRung = session.reminderHasRung();
     showsRemoveReminder = reminderHasRung && session.status != AgentActivity::needsInput;
+    showsDismissNeedsYou = session.status == AgentActivity::needsInput;
     showsDismissJustDone = placement.onJustDonePlate && !reminderHasRung && session.status != AgentActivity::needsInput;
     reminderSeatTip = qString(ReminderControls::seatTip(session, now, timeContext, string));
     reminderLine = qString(ReminderControls::rungLine(session, now, timeContext, string).value_or(std::string()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Approvals/ApprovalJumpCheck.h"
+#include "Torvel/Card/FolderOpener.h"
 #include "Torvel/Card/SessionCardPresentation.h"
 #include "Torvel/Chrome/DoneMomentLayer.h"
 #include "Torvel/Card/Views/SessionCardMenuSource.h"
@@ -87,6 +88,11 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QString recalledQuestion MEMBER recalledQuestion NOTIFY changed)
     Q_PROPERTY(bool askTakesTheLaneBack MEMBER askTakesTheLaneBack NOTIFY changed)
     Q_PROPERTY(QString agentListCaption MEMBER agentListCaption NOTIFY changed)
+    Q_PROPERTY(QString agentListAnswerHint MEMBER agentListAnswerHint NOTIFY changed)
+    // The Cowork link row's folder, empty while the row shows nothing.
+    Q_PROPERTY(QString coworkFolder MEMBER coworkFolder NOTIFY changed)
+    Q_PROPERTY(QString coworkFolderTooltip MEMBER coworkFolderTooltip NOTIFY changed)
+    Q_PROPERTY(QString coworkFolderSpoken MEMBER coworkFolderSpoken NOTIFY changed)
     Q_PROPERTY(QString cursorQuestion MEMBER cursorQuestion NOTIFY changed)
     Q_PROPERTY(QString lastPrompt MEMBER lastPrompt NOTIFY changed)
     Q_PROPERTY(QString messageText MEMBER messageText NOTIFY changed)
@@ -143,6 +149,8 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(bool showsRemoveReminder MEMBER showsRemoveReminder NOTIFY changed)
     // The cross of a card seated in the just-done block.
     Q_PROPERTY(bool showsDismissJustDone MEMBER showsDismissJustDone NOTIFY changed)
+    // The cross that lets a waiting session go without answering it.
+    Q_PROPERTY(bool showsDismissNeedsYou MEMBER showsDismissNeedsYou NOTIFY changed)
     Q_PROPERTY(QString reminderSeatTip MEMBER reminderSeatTip NOTIFY changed)
     Q_PROPERTY(QString reminderLine MEMBER reminderLine NOTIFY changed)
     Q_PROPERTY(bool reminderTimeShown READ reminderTimeShown NOTIFY reminderTimeChanged)
@@ -214,6 +222,11 @@ public:
     // The remove cross.
     Q_INVOKABLE void removeReminder();
     Q_INVOKABLE void dismissJustDone();
+    Q_INVOKABLE void dismissNeedsYou();
+    // The Cowork link row's click: opens the task's first folder in the file browser.
+    Q_INVOKABLE void openCoworkFolder();
+    // The file browser the folder doors open with; the desktop's by default.
+    FolderOpener* folderOpener = &FolderOpener::desktop();
     // The archive box of the control run: archives the card, which then offers undo.
     Q_INVOKABLE void archive();
     bool reminderTimeShown() const { return reminderTimeShownValue; }
@@ -317,6 +330,10 @@ private:
     QString recalledQuestion;
     bool askTakesTheLaneBack = false;
     QString agentListCaption;
+    QString agentListAnswerHint;
+    QString coworkFolder;
+    QString coworkFolderTooltip;
+    QString coworkFolderSpoken;
     QString cursorQuestion;
     QString lastPrompt;
     QString messageText;
@@ -356,6 +373,7 @@ private:
     bool reminderHasRung = false;
     bool showsRemoveReminder = false;
     bool showsDismissJustDone = false;
+    bool showsDismissNeedsYou = false;
     QString reminderSeatTip;
     QString reminderLine;
     bool reminderTimeShownValue = false;
