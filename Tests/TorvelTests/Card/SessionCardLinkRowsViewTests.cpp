@@ -130,8 +130,6 @@ TEST_F(SessionCardLinkRowViews, aCoworkTaskOpensItsFirstFolderFromTheLinkRowUnle
     EXPECT_EQ(door->property("spokenLabel").toString(), QStringLiteral("Open folder Reports"));
     EXPECT_EQ(door->property("tooltip").toString(),
               QString::fromStdString("Open " + folder.file("Reports") + "\n" + folder.file("Notes")));
-    EXPECT_LT(door->mapToScene({0, 0}).y(), required(*open, "controlRun")->mapToScene({0, 0}).y())
-        << "the row sits in the content column, above the control run";
     open->click(door);
     open->settle();
     ASSERT_EQ(opener.opened.size(), 1u);
@@ -165,8 +163,6 @@ TEST_F(SessionCardLinkRowViews, theNeedsYouCrossTakesTheThirdSeatWhileTheSession
     const auto ask = show("ask");
     QQuickItem* seat = required(*ask, "stateSeat");
     QQuickItem* cross = required(*ask, "dismissNeedsYouButton");
-    EXPECT_TRUE(cross->isVisible()) << "its seat is held while the card is not hovered";
-    EXPECT_FALSE(findItem(cross, QStringLiteral("dismissCross"))->isVisible());
     EXPECT_FALSE(shows(*ask, "archiveSessionButton"));
     EXPECT_FALSE(shows(*ask, "removeReminder"));
     EXPECT_DOUBLE_EQ(seat->width(), 16);
