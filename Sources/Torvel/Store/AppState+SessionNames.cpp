@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Jump/TerminalActivator.h"
 #include "TorvelCore/Organization/Order/AppCardKeys.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Text/Text.h"
@@ -16,6 +17,14 @@ std::optional<std::string> capturedValue(const SessionSnapshot& session, const s
     return found->second;
 }
 
+// Where the card's name would sit were it a terminal session: a run inside the Claude desktop app
+// has no pane of its own, whatever herdr pane it inherited.
+std::string terminalSeatKey(const SessionSnapshot& session) {
+    std::optional<std::string> pane;
+    if (!TerminalActivator::isClaudeDesktopHostedCard(session)) pane = capturedValue(session, "HERDR_PANE_ID");
+    return AppState::sessionNameKey(session.source, session.cwd, pane);
+}
+
 } // namespace
 
 std::string AppState::sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
@@ -29,7 +38,32 @@ std::optional<std::string> AppState::sessionNameKey(const std::string& forSessio
     if (found == sessionStore.end()) return std::nullopt;
     const SessionSnapshot& session = found->second;
     if (std::optional<std::string> key = AppCardKeys::appCardKey(forSession, session)) return key;
-    return sessionNameKey(session.source, session.cwd, capturedValue(session, "HERDR_PANE_ID"));
+    return terminalSeatKey(session);
+}
+
+SessionNameStore::Records AppState::sessionNamesMigratingAppCards(UserDefaults& defaults) {
+    const SessionNameStore::Records stored = SessionNameStore::all(defaults);
+    if (stored.empty()) return stored;
+    std::vector<SessionNameStore::AppCardMove> moves;
+    std::set<std::string> terminalSeats;
+    for (const auto& [id, session] : sessionStore) {
+        std::string seatKey = terminalSeatKey(session);
+        std::optional<std::string> cardKey = AppCardKeys::appCardKey(id, session);
+        if (!cardKey) {
+            terminalSeats.insert(std::move(seatKey));
+            continue;
+        }
+        std::set<std::string> owners{id};
+        if (std::optional<std::string> thread = AppCardKeys::codexAppThreadId(id, session)) {
+            owners.insert(*cardKey);
+            owners.insert(std::move(*thread));
+        }
+        moves.push_back({std::move(*cardKey), std::move(seatKey), std::move(owners), session.startTime});
+    }
+    if (moves.empty()) return stored;
+    SessionNameStore::Records migrated = SessionNameStore::migrated(stored, moves, terminalSeats);
+    if (migrated != stored) SessionNameStore::write(migrated, defaults);
+    return migrated;
 }
 
 std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
@@ -51,8 +85,8 @@ std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
     return claimants;
 }
 
-void AppState::rebuildSessionNameInputs(const UserDefaults& defaults) {
-    const SessionNameStore::Records records = SessionNameStore::all(defaults);
+void AppState::rebuildSessionNameInputs(UserDefaults& defaults) {
+    const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
         records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants());
     ObservationBatch batch(*this);
@@ -79,7 +113,7 @@ void AppState::commitRename(const std::string& sessionId, const std::string& typ
     const std::optional<std::string> preferredKey = sessionNameKey(sessionId);
     if (!preferredKey) return;
     const std::string name = Text::trimmed(typed);
-    const SessionNameStore::Records stored = SessionNameStore::all(*defaults);
+    const SessionNameStore::Records stored = sessionNamesMigratingAppCards(*defaults);
     const std::vector<SessionNameClaimant> claimants = sessionNameClaimants();
     std::optional<std::string> heldKey;
     if (!stored.empty()) {

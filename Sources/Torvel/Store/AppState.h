@@ -25,6 +25,7 @@
 #include "TorvelCore/Organization/Tabs/PanelTab.h"
 #include "TorvelCore/Organization/Tabs/TabMembership.h"
 #include "TorvelCore/Session/SessionNameClaimant.h"
+#include "TorvelCore/Session/SessionNameRecord.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/Status/Done/DoneOriginRecord.h"
 #include "TorvelCore/Status/Done/NeedsYouMoveLedger.h"
@@ -1036,8 +1037,11 @@ public:
                                       const std::optional<std::string>& capturedPaneID);
     // The live cards that may claim stored names, by ascending id.
     std::vector<SessionNameClaimant> sessionNameClaimants() const;
+    // All stored names, after moving those of desktop-app cards from their would-be terminal seats
+    // onto their card keys; writes the defaults only when that changed something.
+    std::map<std::string, SessionNameRecord> sessionNamesMigratingAppCards(UserDefaults& defaults);
     // Shows on each card the stored name it holds now.
-    void rebuildSessionNameInputs(const UserDefaults& defaults);
+    void rebuildSessionNameInputs(UserDefaults& defaults);
     // herdr reported a tab's new label: the roster keeps it when it knows the tab, the stored names
     // are squared with it (a name the tab no longer shows gives way) and the cards show what they
     // hold then.

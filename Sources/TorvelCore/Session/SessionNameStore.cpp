@@ -1,5 +1,6 @@
 #include "TorvelCore/Session/SessionNameStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -194,6 +195,31 @@ std::map<std::string, std::string> holders(const Records& of, const std::vector<
         if (holder) holding.emplace(holder->sessionID, key);
     }
     return holding;
+}
+
+Records migrated(const Records& records, const std::vector<AppCardMove>& moving, const std::set<std::string>& terminalSeats) {
+    std::vector<AppCardMove> moves = moving;
+    std::ranges::stable_sort(moves, {}, &AppCardMove::cardKey);
+    Records out = records;
+    for (const AppCardMove& move : moves) {
+        std::vector<std::string> picked;
+        for (const auto& [key, record] : out) {
+            if (key == move.cardKey || !record.sessionID || !move.ownerIDs.contains(*record.sessionID)) continue;
+            if (key == move.seatKey || key.starts_with("session:")) picked.push_back(key);
+        }
+        for (const std::string& key : picked) {
+            auto taken = out.extract(key);
+            const auto present = out.find(move.cardKey);
+            if (present != out.end() && present->second.updatedAt >= taken.mapped().updatedAt) continue;
+            out.insert_or_assign(move.cardKey, std::move(taken.mapped()));
+        }
+        if (move.seatKey.starts_with("pane:") || terminalSeats.contains(move.seatKey)) continue;
+        const auto stale = out.find(move.seatKey);
+        if (stale == out.end()) continue;
+        const SessionNameRecord& left = stale->second;
+        if (!left.sessionID && !left.tabID && left.updatedAt >= move.startTime) out.erase(stale);
+    }
+    return out;
 }
 
 } // namespace torvel::SessionNameStore

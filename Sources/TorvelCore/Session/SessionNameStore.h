@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,23 @@ void reconcile(UserDefaults& defaults, std::optional<TimePoint> notNewerThan, co
 // anywhere; a record whose card is gone or inactive passes to the card now in its seat, when that
 // card started after the name was written. No card and no key appears twice.
 std::map<std::string, std::string> holders(const Records& of, const std::vector<SessionNameClaimant>& among);
+
+// An app card (a Claude desktop chat, a Cowork task, a Codex desktop thread) whose name may still sit
+// under the terminal seat it would have had, or under a "session:" key.
+struct AppCardMove {
+    std::string cardKey;
+    std::string seatKey;
+    std::set<std::string> ownerIDs;  // the ids its records may have been stored for
+    TimePoint startTime{};
+
+    bool operator==(const AppCardMove&) const = default;
+};
+
+// Moves each app card's names onto its card key (the later `updatedAt` stays; a tie keeps the one
+// already there), then drops the anonymous name the card left on a folder seat no terminal session
+// sits in, when it was written after the card started.
+Records migrated(const Records& records, const std::vector<AppCardMove>& moving,
+                 const std::set<std::string>& terminalSeats);
 
 } // namespace SessionNameStore
 

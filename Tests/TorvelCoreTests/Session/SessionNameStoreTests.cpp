@@ -130,6 +130,84 @@ TEST(SessionNameStore, holdersFollowTheirSessionsAndPassOnOnlyToLaterSeatMates) 
     for (const auto& c : cases) EXPECT_EQ(SessionNameStore::holders(c.records, c.claimants), c.holders) << c.name;
 }
 
+TEST(SessionNameStore, migrationMovesAppCardNamesOntoTheirCardKeys) {
+    const auto dated = [](const char* name, TimePoint at, std::optional<std::string> sessionID,
+                          std::optional<std::string> tabID = std::nullopt) {
+        return SessionNameRecord{name, std::move(tabID), std::nullopt, at, std::move(sessionID)};
+    };
+    const SessionNameStore::AppCardMove chat{"claudechat:c1", "claudechat|/w", {"claudechat:c1"}, before};
+    const SessionNameStore::AppCardMove thread{"codexapp:t1", "pane:p1", {"s1", "codexapp:t1", "t1"}, before};
+    const struct {
+        const char* name;
+        SessionNameStore::Records records;
+        std::vector<SessionNameStore::AppCardMove> moves;
+        std::set<std::string> terminalSeats;
+        SessionNameStore::Records migrated;
+    } cases[] = {
+        {"a seat record of the card moves to its card key",
+         {{"claudechat|/w", dated("Chat", named, "claudechat:c1")}},
+         {chat},
+         {},
+         {{"claudechat:c1", dated("Chat", named, "claudechat:c1")}}},
+        {"a session record moves for any of the thread's owners",
+         {{"session:t1", dated("Thread", named, "t1")}},
+         {thread},
+         {},
+         {{"codexapp:t1", dated("Thread", named, "t1")}}},
+        {"an equally recent record under the card key stays",
+         {{"claudechat:c1", dated("Kept", named, "claudechat:c1")},
+          {"session:claudechat:c1", dated("Moved", named, "claudechat:c1")}},
+         {chat},
+         {},
+         {{"claudechat:c1", dated("Kept", named, "claudechat:c1")}}},
+        {"an older record under the card key is replaced",
+         {{"claudechat:c1", dated("Old", before, "claudechat:c1")},
+          {"claudechat|/w", dated("New", after, "claudechat:c1")}},
+         {chat},
+         {},
+         {{"claudechat:c1", dated("New", after, "claudechat:c1")}}},
+        {"records of other sessions and other seats stay where they are",
+         {{"claudechat|/w", dated("Other", named, "x")}, {"claude|/v", dated("Mine", named, "claudechat:c1")}},
+         {chat},
+         {},
+         {{"claudechat|/w", dated("Other", named, "x")}, {"claude|/v", dated("Mine", named, "claudechat:c1")}}},
+        {"an anonymous seat name written after the card started goes",
+         {{"claudechat|/w", dated("Stale", named, std::nullopt)}},
+         {chat},
+         {},
+         {}},
+        {"a seat where a terminal session sits keeps its name",
+         {{"claudechat|/w", dated("Stale", named, std::nullopt)}},
+         {chat},
+         {"claudechat|/w"},
+         {{"claudechat|/w", dated("Stale", named, std::nullopt)}}},
+        {"a pane seat keeps its anonymous name",
+         {{"pane:p1", dated("Pane", named, std::nullopt)}},
+         {thread},
+         {},
+         {{"pane:p1", dated("Pane", named, std::nullopt)}}},
+        {"a seat name bound to a tab stays",
+         {{"claudechat|/w", dated("Tab", named, std::nullopt, "t9")}},
+         {chat},
+         {},
+         {{"claudechat|/w", dated("Tab", named, std::nullopt, "t9")}}},
+        {"a seat name written before the card started stays",
+         {{"claudechat|/w", dated("Earlier", addingSeconds(before, -1), std::nullopt)}},
+         {chat},
+         {},
+         {{"claudechat|/w", dated("Earlier", addingSeconds(before, -1), std::nullopt)}}},
+        {"moves run in card-key order: the later card finds the record already moved",
+         {{"session:s1", dated("Shared", named, "s1")}},
+         {SessionNameStore::AppCardMove{"codexapp:b", "pane:b", {"s1"}, before},
+          SessionNameStore::AppCardMove{"codexapp:a", "pane:a", {"s1"}, before}},
+         {},
+         {{"codexapp:a", dated("Shared", named, "s1")}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionNameStore::migrated(c.records, c.moves, c.terminalSeats), c.migrated) << c.name;
+    }
+}
+
 TEST(SessionNameStore, pruneDropsNamesOlderThanThirtyDaysAndWritesOnlyWhenOneWent) {
     torvel::testing::TemporarySettings settings;
     const TimePoint now = addingSeconds(named, SessionNameStore::pruneAgeSeconds);

@@ -1,3 +1,4 @@
+#include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -175,6 +176,51 @@ TEST_F(AppStateSessionNames, restoredCardsShowTheNamesTheyHold) {
     next.store->rebuildSessionNameInputs(*next.environment.settings);
     EXPECT_EQ(next.store->sessionMap().at("a").userDisplayName, "Keep me");
     EXPECT_FALSE(next.store->sessionMap().at("b").userDisplayName);
+}
+
+TEST_F(AppStateSessionNames, desktopAppCardsTakeTheNamesLeftOnTheirSeatsOnce) {
+    SessionSnapshot& chat = fixture.addCard("claudechat:c1");
+    chat.source = "claudechat";
+    chat.cwd = "/work/app";
+    chat.startTime = fixture.now;
+    SessionSnapshot& thread = fixture.addCard("codexapp:t1");
+    thread.source = "codex";
+    thread.capturedEnvironment = {{"HERDR_PANE_ID", "p7"}};
+    thread.startTime = fixture.now;
+    terminal("term", "p1", "t1").cwd = "/work/other";
+    SessionSnapshot& hosted = fixture.addCard("hosted");
+    hosted.source = "claude";
+    hosted.entrypoint = "claude-desktop";
+    hosted.termBundleId = std::string(claudeDesktopBundleId);
+    hosted.cwd = "/work/desk";
+    hosted.capturedEnvironment = {{"HERDR_PANE_ID", "p8"}};
+
+    const TimePoint later = addingSeconds(fixture.now, 5);
+    SessionNameStore::write({{"claudechat|/work/app", {"Plan", std::nullopt, std::nullopt, later, "claudechat:c1"}},
+                             {"session:t1", {"Thread", std::nullopt, std::nullopt, later, "t1"}},
+                             {"claude|/work/desk", {"Hosted", std::nullopt, std::nullopt, later, std::nullopt}},
+                             {"pane:p1", {"Terminal", "t1", std::nullopt, later, "term"}}},
+                            *defaults);
+    int writes = 0;
+    const UserDefaults::Observation watching =
+        defaults->observe(std::string(SessionNameStore::defaultsKey), [&](const auto&) { ++writes; });
+
+    store.rebuildSessionNameInputs(*defaults);
+    const SessionNameStore::Records names = stored();
+    EXPECT_EQ(names.at("claudechat:c1").name, "Plan");
+    EXPECT_EQ(names.at("codexapp:t1").name, "Thread") << "the thread id is one of the card's owners";
+    EXPECT_FALSE(names.contains("claudechat|/work/app"));
+    EXPECT_FALSE(names.contains("session:t1"));
+    EXPECT_EQ(names.at("pane:p1").name, "Terminal") << "terminal cards keep their seats";
+    EXPECT_EQ(store.sessionMap().at("claudechat:c1").userDisplayName, "Plan");
+    EXPECT_EQ(store.sessionMap().at("codexapp:t1").userDisplayName, "Thread");
+    EXPECT_EQ(store.sessionMap().at("hosted").userDisplayName, "Hosted")
+        << "a run inside the desktop app sits on its folder seat, not on the herdr pane it inherited";
+    EXPECT_EQ(writes, 1);
+
+    store.rebuildSessionNameInputs(*defaults);
+    store.commitRename("claudechat:c1", "Plan", defaults);
+    EXPECT_EQ(writes, 1) << "names already under their card keys are not written again";
 }
 
 TEST_F(AppStateSessionNames, aTabRenamedElsewhereTakesTheNameAwayWhileItsOwnLabelKeepsIt) {
