@@ -6,8 +6,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torvel {
+
+// The model of a Claude Code session: its card's transcript when that is the session's own file,
+// else the session's file in the first of `configDirs` that holds one, read from the tail.
+std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, const SessionSnapshot& session,
+                                                  const std::vector<std::string>& configDirs);
 
 // What the store's model backfill asks of the session persistence's readers of the agents' own
 // transcripts and stores. Each answers the model the file names, or none; the readers also give

@@ -6,6 +6,7 @@
 #include "TorvelCore/Transcripts/TranscriptNoise.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace torvel::ClaudeTranscriptRows {
 
@@ -92,26 +93,46 @@ Conversation parseTranscriptTailRows(std::string_view text) {
     return result;
 }
 
-Conversation readRecentFromTranscript(const std::string& path) {
-    const RegularFileReader file(path);
-    if (!file || file.size() == 0) return {};
-    Conversation best;
+namespace {
+
+// Parses growing tails of the file (the cut first line dropped) until `enough` takes a read, the
+// file is covered or the largest window was read. A read that is not UTF-8 ends the search.
+void readGrowingTails(const RegularFileReader& file, const std::function<bool(Conversation)>& enough) {
+    if (!file || file.size() == 0) return;
     for (std::size_t window = firstWindowBytes;; window = std::min(4 * window, largestWindowBytes)) {
         const std::uint64_t length = std::min<std::uint64_t>(window, file.size());
         const std::optional<Bytes> bytes = file.read(file.size() - length, static_cast<std::size_t>(length));
-        if (!bytes) return best;
+        if (!bytes) return;
         std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         if (length < file.size()) {
             // The first line is cut by the window.
             const std::size_t newline = text.find('\n');
             text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
         }
-        if (!Text::isValidUTF8(text)) return best;
-        Conversation read = parseTranscriptTailRows(text);
-        if (read.second.size() > best.second.size()) best = std::move(read);
-        if (best.second.size() >= recentMessageCount) return best;
-        if (length >= file.size() || window >= largestWindowBytes) return best;
+        if (!Text::isValidUTF8(text)) return;
+        if (enough(parseTranscriptTailRows(text))) return;
+        if (length >= file.size() || window >= largestWindowBytes) return;
     }
+}
+
+} // namespace
+
+Conversation readRecentFromTranscript(const std::string& path) {
+    Conversation best;
+    readGrowingTails(RegularFileReader(path), [&](Conversation read) {
+        if (read.second.size() > best.second.size()) best = std::move(read);
+        return best.second.size() >= recentMessageCount;
+    });
+    return best;
+}
+
+std::optional<std::string> readModelFromTail(const RegularFileReader& file) {
+    std::optional<std::string> model;
+    readGrowingTails(file, [&](Conversation read) {
+        model = std::move(read.first);
+        return model.has_value();
+    });
+    return model;
 }
 
 } // namespace torvel::ClaudeTranscriptRows

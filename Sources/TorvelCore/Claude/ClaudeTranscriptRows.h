@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Session/ChatMessage.h"
+#include "TorvelCore/Transcripts/RegularFileReader.h"
 
 #include <cstddef>
 #include <optional>
@@ -22,5 +23,7 @@ using Conversation = std::pair<std::optional<std::string>, std::vector<ChatMessa
 Conversation parseTranscriptTailRows(std::string_view text);
 // Reads a growing tail (256 KiB, 1 MiB, 2 MiB) until ten messages are found or the file is covered.
 Conversation readRecentFromTranscript(const std::string& path);
+// The model of the first of the same growing tails that names one.
+std::optional<std::string> readModelFromTail(const RegularFileReader& file);
 
 } // namespace torvel::ClaudeTranscriptRows
