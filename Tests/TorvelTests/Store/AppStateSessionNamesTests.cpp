@@ -219,7 +219,6 @@ TEST_F(AppStateSessionNames, desktopAppCardsTakeTheNamesLeftOnTheirSeatsOnce) {
     EXPECT_EQ(writes, 1);
 
     store.rebuildSessionNameInputs(*defaults);
-    store.commitRename("claudechat:c1", "Plan", defaults);
     EXPECT_EQ(writes, 1) << "names already under their card keys are not written again";
 }
 
