@@ -1,5 +1,5 @@
 #include "Torvel/Card/Glyphs/VectorArt.h"
-#include "Torvel/Card/Views/VectorSymbol.h"
+#include "Torvel/Card/Views/Painting/VectorSymbol.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
 #include <QCoreApplication>

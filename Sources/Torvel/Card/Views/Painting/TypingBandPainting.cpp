@@ -1,4 +1,4 @@
-#include "Torvel/Card/Views/TypingBandPainting.h"
+#include "Torvel/Card/Views/Painting/TypingBandPainting.h"
 
 #include "Torvel/Card/TypingIndicatorBand.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/Views/AgentIcon.h"
+#include "Torvel/Card/Views/Painting/AgentIcon.h"
 
 #include "Torvel/Card/Glyphs/SourceIcons.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/Views/TerminalIcon.h"
+#include "Torvel/Card/Views/Painting/TerminalIcon.h"
 
 #include "Torvel/Card/Glyphs/TerminalIconLookup.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/Views/VectorSymbol.h"
+#include "Torvel/Card/Views/Painting/VectorSymbol.h"
 
 #include "Torvel/Card/Glyphs/VectorArt.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Card/Views/DoneTickPainting.h"
+#include "Torvel/Card/Views/Painting/DoneTickPainting.h"
 
 #include "Torvel/Card/Glyphs/DoneTickMark.h"
 #include "Torvel/Card/PathTrim.h"
