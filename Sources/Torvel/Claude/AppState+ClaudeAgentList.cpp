@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Claude/ClaudeAgentListStoreHost.h"
+#include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
+#include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeBackgroundJobFile.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
@@ -23,6 +24,9 @@
 #include <unistd.h>
 
 namespace torvel {
+
+namespace ListRules = ClaudeAgentListRules;
+
 namespace {
 
 const Log& nativeListLog() {
@@ -53,39 +57,13 @@ std::optional<std::int32_t> hookPayloadPid(const JSON& raw) {
 
 // ----- the census
 
-std::shared_ptr<const ClaudeAgentListProbe> AppState::sharedClaudeAgentListProbe() {
-    static const std::shared_ptr<const ClaudeAgentListProbe> probe = [] {
-        auto system = std::make_shared<SystemClaudeAgentListProbe>();
-        system->environment = ProcessEnvironment::current();
-        return system;
-    }();
-    return probe;
-}
-
-std::set<std::string> AppState::liveClaudeProfiles() {
-    const ProcessReader reader;
-    const std::string home = TorvelHome::current().path;
-    std::set<std::string> profiles;
-    for (const std::int32_t pid : findClaudePids()) {
-        // The app's own children (the list probe, usage asks) are not the user's Claude Code.
-        if (pid >= 1 && reader.parentPID(pid) == ::getpid()) continue;
-        const auto environment = reader.environment(pid);
-        if (!environment) continue;
-        const auto configured = environment->find("CLAUDE_CONFIG_DIR");
-        const std::string folder =
-            configured != environment->end() && !configured->second.empty() ? configured->second : home + "/.claude";
-        if (std::optional<std::string> profile = ClaudeConfigPaths::normalized(folder, home)) profiles.insert(*profile);
-    }
-    return profiles;
-}
-
 void AppState::makeClaudeAgentListCensus() {
     claudeSourceIsEnabled = [] { return ConfigInstaller::isEnabled("claude", InstallerHost::current(std::nullopt, nullptr)); };
     claudeAgentListHost = std::make_unique<ClaudeAgentListStoreHost>(*this);
     claudeAgentListCensus = std::make_unique<ClaudeAgentListCensus>(*claudeAgentListHost);
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
-    census.claudeAgentListProbe = sharedClaudeAgentListProbe();
-    census.claudeAgentListLiveProfilesReader = &AppState::liveClaudeProfiles;
+    census.claudeAgentListProbe = ListRules::sharedClaudeAgentListProbe();
+    census.claudeAgentListLiveProfilesReader = &ListRules::liveClaudeProfiles;
     census.runOffMainThread = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
     census.runOnMainThread = [store = QPointer<AppState>(this)](std::function<void()> work) {
         if (!store) return;
@@ -95,18 +73,12 @@ void AppState::makeClaudeAgentListCensus() {
 
 // ----- profiles
 
-std::optional<std::string> AppState::nativeListProfile(const std::optional<std::string>& folder) {
-    if (!folder) return std::nullopt;
-    const std::string home = TorvelHome::current().path;
-    return ClaudeConfigPaths::normalized(folder->empty() ? home + "/.claude" : *folder, home);
-}
-
 std::vector<std::string> AppState::claudeAgentListProfiles(const std::string& configured) const {
-    const std::string primary = nativeListProfile(configured).value_or(configured);
+    const std::string primary = ListRules::nativeListProfile(configured).value_or(configured);
     std::set<std::string> others(claudeAgentListCensus->claudeAgentListLiveProfiles);
     for (const auto& [key, card] : sessionStore) {
         if (!isLocalClaudeCard(card)) continue;
-        if (std::optional<std::string> store = nativeListProfile(card.claudeStore)) others.insert(*store);
+        if (std::optional<std::string> store = ListRules::nativeListProfile(card.claudeStore)) others.insert(*store);
         if (card.claudeAgentListIdentity) others.insert(card.claudeAgentListIdentity->profile);
     }
     others.erase(primary);
@@ -116,26 +88,6 @@ std::vector<std::string> AppState::claudeAgentListProfiles(const std::string& co
 }
 
 // ----- identities and processes
-
-bool AppState::claudeAgentListIdentityIsStale(const SessionSnapshot& card) {
-    if (card.claudeAgentListOnly || !card.claudeAgentListIdentity || !card.claudeStore) return false;
-    const std::optional<std::string> profile = nativeListProfile(card.claudeStore);
-    return profile && *profile != card.claudeAgentListIdentity->profile;
-}
-
-bool AppState::claudeAgentListIdentityProcessIsGone(const ClaudeAgentList::Identity& identity) {
-    if (!identity.pid || !identity.startedAt) return false;
-    if (!answersSignalZero(*identity.pid)) return true;
-    const std::optional<TimePoint> start = getProcessStartTime(*identity.pid);
-    return start && *start > *identity.startedAt;
-}
-
-bool AppState::censusProcess(const std::optional<ClaudeAgentList::Identity>& identity, const ProcessIdentity& process) {
-    if (!identity || !identity->pid || *identity->pid != process.pid) return false;
-    if (!identity->startedAt) return true;
-    if (!process.startTime) return false;
-    return *identity->startedAt >= *process.startTime;
-}
 
 // ----- carriers and jumps
 
@@ -156,23 +108,6 @@ std::set<std::string> AppState::claudeAgentListCarrierKeys(const std::string& se
     return keys;
 }
 
-bool AppState::claudeAgentListUUIDRunsInTwoPlaces(
-    const std::string& sessionId, const std::map<std::string, ClaudeAgentListCensus::SessionProcesses>& census,
-    const std::vector<HerdrWitnessAgent>& roster) {
-    std::set<std::int32_t> pids;
-    for (const auto& [profile, sessions] : census) {
-        if (const auto found = sessions.find(sessionId); found != sessions.end()) {
-            pids.insert(found->second.begin(), found->second.end());
-        }
-    }
-    if (pids.size() > 1) return true;
-    std::set<std::string> panes;
-    for (const HerdrWitnessAgent& agent : roster) {
-        if (agent.sessionID == sessionId) panes.insert(agent.paneID);
-    }
-    return panes.size() > 1;
-}
-
 std::optional<std::string> AppState::claudeAgentListLiveCarrier(const std::set<std::string>& among,
                                                                 const std::string& sessionId) const {
     if (among.size() < 2) return among.empty() ? std::nullopt : std::optional<std::string>(*among.begin());
@@ -186,7 +121,7 @@ std::optional<std::string> AppState::claudeAgentListLiveCarrier(const std::set<s
         if (shared && *shared != process) return std::nullopt;
         shared = process;
     }
-    if (claudeAgentListUUIDRunsInTwoPlaces(sessionId, claudeAgentListCensus->claudeAgentListCensusProcesses,
+    if (ListRules::claudeAgentListUUIDRunsInTwoPlaces(sessionId, claudeAgentListCensus->claudeAgentListCensusProcesses,
                                            claudeAgentListRoster())) {
         return std::nullopt;
     }
@@ -194,8 +129,8 @@ std::optional<std::string> AppState::claudeAgentListLiveCarrier(const std::set<s
     for (auto next = std::next(among.begin()); next != among.end(); ++next) {
         const SessionSnapshot& picked = sessionStore.at(pick);
         const SessionSnapshot& candidate = sessionStore.at(*next);
-        const bool pickStale = claudeAgentListIdentityIsStale(picked);
-        const bool candidateStale = claudeAgentListIdentityIsStale(candidate);
+        const bool pickStale = ListRules::claudeAgentListIdentityIsStale(picked);
+        const bool candidateStale = ListRules::claudeAgentListIdentityIsStale(candidate);
         if (pickStale != candidateStale) {
             if (pickStale) pick = *next;
         } else if (candidate.lastActivity > picked.lastActivity) {
@@ -227,19 +162,10 @@ bool AppState::canJumpFromNativeListCard(const std::string& sessionId) const {
     return false;
 }
 
-std::optional<std::string> AppState::claudeAgentListAnswerHintKey(const SessionSnapshot& card, bool canJump) {
-    if (!card.claudeAgentListOnly || card.status != AgentActivity::needsInput ||
-        card.claudeAgentListActivity != ClaudeAgentList::Activity::waiting || !card.openPrompts.empty() || canJump ||
-        card.holdsUnseenFailure()) {
-        return std::nullopt;
-    }
-    return card.claudeAgentListBackground ? "claude_list_agent_view_hint" : "claude_list_answer_hint";
-}
-
 std::optional<std::string> AppState::claudeAgentListAnswerHintKey(const std::string& sessionId) const {
     const auto found = sessionStore.find(sessionId);
     if (found == sessionStore.end()) return std::nullopt;
-    return claudeAgentListAnswerHintKey(found->second, canJumpFromNativeListCard(sessionId));
+    return ListRules::claudeAgentListAnswerHintKey(found->second, canJumpFromNativeListCard(sessionId));
 }
 
 // ----- adoption of hook events
@@ -255,7 +181,7 @@ std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& 
     }
     std::optional<std::string> profile;
     if (const auto folder = raw.find("_claude_config_dir"); folder != raw.end() && folder->is_string()) {
-        profile = nativeListProfile(folder->get<std::string>());
+        profile = ListRules::nativeListProfile(folder->get<std::string>());
     }
     std::vector<std::string> matches;
     for (const auto& [key, card] : sessionStore) {
@@ -276,7 +202,7 @@ bool AppState::claudeAgentListRecordMatches(const ClaudeAgentList::Record& recor
     if (!isLocalClaudeCard(card)) return false;
     if (card.claudeAgentListIdentity) return identity.matches(*card.claudeAgentListIdentity);
     if (!record.sessionID || (*record.sessionID != key && record.sessionID != card.providerSessionId)) return false;
-    const std::optional<std::string> current = nativeListProfile(card.claudeStore);
+    const std::optional<std::string> current = ListRules::nativeListProfile(card.claudeStore);
     return !current || *current == profile;
 }
 
@@ -359,7 +285,7 @@ bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAge
 void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed, const std::string& rawProfile,
                                         TimePoint now, bool /*firstRead: the child-fold pass's*/) {
     if (!claudeSourceIsEnabled()) return;
-    const std::optional<std::string> normalized = nativeListProfile(rawProfile);
+    const std::optional<std::string> normalized = ListRules::nativeListProfile(rawProfile);
     if (!normalized) return;
     const std::string& profile = *normalized;
     ObservationBatch batch(*this);
@@ -389,7 +315,7 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         }
         if (!isBackground(record) && record.sessionID && record.pid && *record.pid >= 1 &&
             answersSignalZero(*record.pid) &&
-            censusProcess(identity, ProcessIdentity{*record.pid, getProcessStartTime(*record.pid)})) {
+            ListRules::censusProcess(identity, ProcessIdentity{*record.pid, getProcessStartTime(*record.pid)})) {
             localCensus[*record.sessionID].insert(*record.pid);
         }
         const std::optional<std::string> token = record.identity(profile);
@@ -398,13 +324,14 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         if (matches.empty() && !isBackground(record) && record.sessionID) {
             std::vector<std::string> resumed;
             for (const auto& [key, card] : sessionStore) {
-                if (!isLocalClaudeCard(card) || !claudeAgentListIdentityIsStale(card)) continue;
+                if (!isLocalClaudeCard(card) || !ListRules::claudeAgentListIdentityIsStale(card)) continue;
                 if (key != *record.sessionID && card.providerSessionId != record.sessionID) continue;
-                if (nativeListProfile(card.claudeStore) != profile) continue;
-                if (!claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity)) continue;
+                if (ListRules::nativeListProfile(card.claudeStore) != profile) continue;
+                if (!ListRules::claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity)) continue;
                 resumed.push_back(key);
             }
-            if (!resumed.empty() && !claudeAgentListUUIDRunsInTwoPlaces(*record.sessionID, {}, claudeAgentListRoster())) {
+            if (!resumed.empty() &&
+                !ListRules::claudeAgentListUUIDRunsInTwoPlaces(*record.sessionID, {}, claudeAgentListRoster())) {
                 nativeListLog().info(
                     "Native census joined a hook card resumed under another profile; its identity follows this profile");
                 matches = std::move(resumed);
@@ -460,7 +387,8 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
                    card.claudeAgentListIdentity->profile == profile && !listedKeys.contains(key);
         };
         for (const auto& [key, card] : Sessions(sessionStore)) {
-            if (!unlisted(key, card) || !claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity)) continue;
+            if (!unlisted(key, card) || !ListRules::claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity))
+                continue;
             if (!card.claudeAgentListGone) {
                 sessions().at(key).claudeAgentListGone = true;
                 changed = true;

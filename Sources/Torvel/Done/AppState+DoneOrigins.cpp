@@ -35,6 +35,8 @@ std::pair<bool, std::uint64_t> seenEntry(const DoneActivityFrontier& frontier, c
 
 } // namespace
 
+// Folds the origin records that lie after the card's done decision into its frontier; new
+// work or a new human prompt lifts a manual done mark (Done/AppState+DoneOrigins.cpp).
 void AppState::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
                                  const std::string& epoch, std::uint64_t revision, const std::string& source) {
     const auto card = sessionStore.find(sessionId);
@@ -98,6 +100,7 @@ void AppState::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, c
     touch(touchedSessions);
 }
 
+// Child agents' progress for the parent, one batch per child and stamp domain.
 void AppState::ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) {
     struct Source {
         ProgressChildKey key;

@@ -8,12 +8,15 @@
 
 namespace torvel {
 
+// Cards with an open card menu, and the cards of open rename and reminder-time popovers.
 std::set<std::string> AppState::engagedCardIds() const {
     std::set<std::string> engaged = engagedCards.menuCardIds();
     engaged.merge(popoverHolds.cardIds());
     return engaged;
 }
 
+// A card's clock or context menu started (true) or ended (false) tracking; an open menu
+// engages its card. A report that changes nothing is dropped.
 void AppState::cardMenu(const CardMenu& menu, bool isOpen) {
     const std::set<std::string> engagedBefore = engagedCardIds();
     const bool menuWasOpen = cardMenuOpen();
@@ -40,6 +43,7 @@ void AppState::engagementChanged(const std::set<std::string>& from) {
     }
 }
 
+// Where the card was last drawn in the open list, if it is.
 std::optional<RetainedPlace> AppState::retainedPlace(const std::string& sessionId) const {
     // An engagement that begins outside the open list retains nothing.
     if (surfaceValue.kind() != IslandSurface::Kind::sessionList) return std::nullopt;
@@ -80,6 +84,7 @@ void AppState::cardLetGo(const std::string& sessionId) {
     }
 }
 
+// What the list keeps in place, and under which tabs, while the cards stay engaged.
 std::map<std::string, RetainedPlace> AppState::engagedRetention() const {
     std::map<std::string, RetainedPlace> retention;
     for (const auto& [id, place] : engagedCards.engagedPlaces()) {

@@ -1,6 +1,7 @@
 #include "Torvel/Done/Reminders.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Done/RemindersHost.h"
+#include "Torvel/Done/SoundPlayer.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Done/ReminderClock.h"
@@ -23,43 +24,38 @@ const Log& storeLog() {
 
 } // namespace
 
-Reminders::Reminders(AppState& store)
-    : observeReminders([this](TimePoint now) { observeFollowUps(now); }), store(store) {}
+Reminders::Reminders(RemindersHost& host)
+    : observeReminders([this](TimePoint now) { observeFollowUps(now); }), store(host) {}
 
 Reminders::~Reminders() = default;
 
-void Reminders::saveAndRefresh() {
-    store.scheduleSave();
-    store.refreshDerivedState(store.statusEngine().clock()());
-}
-
 Reminders::SetOutcome Reminders::setReminder(const std::string& sessionId, TimePoint dueAt) {
-    const auto card = store.sessionMap().find(sessionId);
-    if (card == store.sessionMap().end() || !card->second.canHoldReminder()) return SetOutcome::refused;
+    const auto card = store.cards().find(sessionId);
+    if (card == store.cards().end() || !card->second.canHoldReminder()) return SetOutcome::refused;
     const TimePoint due = ReminderRules::roundedUpToSecond(dueAt);
-    if (due > ReminderTime::latest(store.statusEngine().clock()())) {
+    if (due > ReminderTime::latest(store.now())) {
         storeLog().info("⏰ reminder refused past the furthest day session=" + sessionId);
         return SetOutcome::refused;
     }
     storeLog().info("⏰ reminder set session=" + sessionId);
     rollbacks.erase(sessionId);
     store.promptInput(StatusInput::reminderSet(due), sessionId);
-    saveAndRefresh();
+    store.saveAndRefresh();
     return SetOutcome::set;
 }
 
 void Reminders::clearReminder(const std::string& sessionId) {
     rollbacks.erase(sessionId);
-    const auto card = store.sessionMap().find(sessionId);
-    if (card == store.sessionMap().end() || !card->second.reminderIsSet()) return;
+    const auto card = store.cards().find(sessionId);
+    if (card == store.cards().end() || !card->second.reminderIsSet()) return;
     storeLog().info("⏰ reminder cleared session=" + sessionId);
     store.promptInput(StatusInput::reminderCleared(), sessionId);
-    saveAndRefresh();
+    store.saveAndRefresh();
 }
 
 void Reminders::transferReminder(const std::string& from, const std::string& to) {
     if (from == to) return;
-    const auto& sessions = store.sessionMap();
+    const auto& sessions = store.cards();
     const auto child = sessions.find(from);
     const auto parent = sessions.find(to);
     if (child == sessions.end() || !child->second.reminderDueAt) return;
@@ -72,8 +68,8 @@ void Reminders::transferReminder(const std::string& from, const std::string& to)
     store.promptInput(StatusInput::reminderSet(*handed.reminderDueAt), to);
     if (handed.reminderFiredAt) {
         store.promptInput(StatusInput::reminderFired(*handed.reminderFiredAt), to);
-        const auto landed = store.sessionMap().find(to);
-        if (landed != store.sessionMap().end() && landed->second.archived) {
+        const auto landed = store.cards().find(to);
+        if (landed != store.cards().end() && landed->second.archived) {
             store.promptInput(StatusInput::sessionUnarchived(), to);
         }
     }
@@ -86,44 +82,40 @@ void Reminders::pruneReminderRollbacks(TimePoint now) {
 void Reminders::runReminderStep(TimePoint now) {
     pruneReminderRollbacks(now);
     std::vector<std::string> rung;
-    for (const std::string& id : ReminderClock::due(store.sessionMap(), now)) {
+    for (const std::string& id : ReminderClock::due(store.cards(), now)) {
         rollbacks.erase(id);
         store.promptInput(StatusInput::reminderFired(now), id);
-        const auto card = store.sessionMap().find(id);
-        if (card == store.sessionMap().end() || !card->second.reminderHasRung()) continue;
+        const auto card = store.cards().find(id);
+        if (card == store.cards().end() || !card->second.reminderHasRung()) continue;
         rung.push_back(id);
         if (card->second.archived) store.promptInput(StatusInput::sessionUnarchived(), id);
         storeLog().info("⏰ reminder rang session=" + id);
     }
     if (rung.empty()) return;
-    const auto first = store.sessionMap().find(rung.front());
-    if (first != store.sessionMap().end() && first->second.source == "cowork") {
-        store.soundPlayer.playCoworkAsk();
+    const auto first = store.cards().find(rung.front());
+    if (first != store.cards().end() && first->second.source == "cowork") {
+        store.sounds().playCoworkAsk();
     } else {
-        store.soundPlayer.handleEvent("PermissionRequest");
+        store.sounds().handleEvent("PermissionRequest");
     }
-    saveAndRefresh();
+    store.saveAndRefresh();
     autoOpenForReminder(rung.front());
 }
 
 void Reminders::autoOpenForReminder(const std::string& sessionId) {
-    const auto card = store.sessionMap().find(sessionId);
-    if (card == store.sessionMap().end() || !card->second.reminderHasRung()) return;
-    const IslandSurface::Kind shown = store.surface().kind();
-    if (shown == IslandSurface::Kind::approvalCard || shown == IslandSurface::Kind::questionCard) return;
-    if (!store.mayOpenSurface(store.surface())) return;
+    const auto card = store.cards().find(sessionId);
+    if (card == store.cards().end() || !card->second.reminderHasRung()) return;
+    if (store.askCardIsShown()) return;
+    if (!store.mayOpenSurface()) return;
     store.setActiveSessionId(sessionId);
     if (!store.shouldAutoOpenQuestionSurface(sessionId)) return;
-    if (shown == IslandSurface::Kind::completionCard || shown == IslandSurface::Kind::collapsed) {
-        store.cancelCompletionQueue();
-        store.openPromptSurface(IslandSurface::sessionList());
-    }
+    if (store.listMayReplaceSurface()) store.openSessionList();
 }
 
 void Reminders::noteJumpOutcomeForReminder(const JumpOutcome& outcome, const std::string& sessionId,
                                            std::uint64_t attempt, TimePoint now) {
-    const auto card = store.sessionMap().find(sessionId);
-    const bool exists = card != store.sessionMap().end();
+    const auto card = store.cards().find(sessionId);
+    const bool exists = card != store.cards().end();
     switch (outcome.kind()) {
     case JumpOutcome::Kind::succeeded: {
         if (exists && card->second.reminderDueAt && card->second.reminderFiredAt) {
@@ -131,7 +123,7 @@ void Reminders::noteJumpOutcomeForReminder(const JumpOutcome& outcome, const std
             storeLog().info("⏰ reminder cleared by a jump session=" + sessionId);
             store.promptInput(StatusInput::reminderCleared(), sessionId);
             rollbacks.insert_or_assign(sessionId, record);
-            saveAndRefresh();
+            store.saveAndRefresh();
         } else if (const auto record = rollbacks.find(sessionId); record != rollbacks.end()) {
             record->second.owner = attempt;
         }
@@ -147,7 +139,7 @@ void Reminders::noteJumpOutcomeForReminder(const JumpOutcome& outcome, const std
         storeLog().info("⏰ reminder restored after a late jump failure session=" + sessionId);
         store.promptInput(StatusInput::reminderSet(restored.dueAt), sessionId);
         store.promptInput(StatusInput::reminderFired(restored.firedAt), sessionId);
-        saveAndRefresh();
+        store.saveAndRefresh();
         return;
     }
     case JumpOutcome::Kind::notApplicable: return;
@@ -160,9 +152,9 @@ void Reminders::noteTypedPrompt(const HookEvent& event, const std::string& sessi
 }
 
 std::optional<FollowUpWatch::Kind> Reminders::followUpKind(const std::string& sessionId, TimePoint now) const {
-    const auto card = store.sessionMap().find(sessionId);
-    if (card == store.sessionMap().end() || store.hiddenSessionIds().contains(sessionId)) return std::nullopt;
-    return FollowUpWatch::kind(card->second, store.sealedSessionIds().contains(sessionId), now,
+    const auto card = store.cards().find(sessionId);
+    if (card == store.cards().end() || store.hiddenIds().contains(sessionId)) return std::nullopt;
+    return FollowUpWatch::kind(card->second, store.sealedIds().contains(sessionId), now,
                                SettingsStore::defaults()->boolForKey("reminderIncludeCompleted"));
 }
 
@@ -174,10 +166,10 @@ void Reminders::observeFollowUps(TimePoint now) {
         return;
     }
     const bool wantsCompleted = SettingsStore::defaults()->boolForKey("reminderIncludeCompleted");
-    const std::set<std::string> sealed = store.sealedSessionIds();
-    const std::set<std::string> hidden = store.hiddenSessionIds();
+    const std::set<std::string> sealed = store.sealedIds();
+    const std::set<std::string> hidden = store.hiddenIds();
     std::map<std::string, std::optional<FollowUpWatch::Kind>> kinds;
-    for (const auto& [id, session] : store.sessionMap()) {
+    for (const auto& [id, session] : store.cards()) {
         kinds[id] = hidden.contains(id) ? std::nullopt
                                         : FollowUpWatch::kind(session, sealed.contains(id), now, wantsCompleted);
     }
@@ -212,15 +204,15 @@ std::set<std::string> Reminders::followUpTaskIds() const {
 
 void Reminders::deliverFollowUp(const std::string& sessionId) {
     cancelFollowUp(sessionId);
-    const auto card = store.sessionMap().find(sessionId);
-    if (card == store.sessionMap().end()) return;
-    if (store.surface().kind() != IslandSurface::Kind::collapsed) return;
-    if (store.terminalFrontmostProbe && store.terminalFrontmostProbe(card->second)) return;
-    if (!followUpKind(sessionId, store.statusEngine().clock()())) return;
+    const auto card = store.cards().find(sessionId);
+    if (card == store.cards().end()) return;
+    if (!store.islandIsCollapsed()) return;
+    if (store.terminalIsFrontmost(card->second)) return;
+    if (!followUpKind(sessionId, store.now())) return;
     if (card->second.source == "cowork") {
-        store.soundPlayer.playCoworkAsk();
+        store.sounds().playCoworkAsk();
     } else {
-        store.soundPlayer.handleEvent("PermissionRequest");
+        store.sounds().handleEvent("PermissionRequest");
     }
 }
 

@@ -18,7 +18,7 @@ class QTimer;
 
 namespace torvel {
 
-class AppState;
+class RemindersHost;
 
 // The store's reminders: setting, clearing and handing over a card's due time, ringing the cards
 // that came due, and the short-lived records that let a jump's late failure undo the clearing of
@@ -28,7 +28,7 @@ class Reminders {
 public:
     enum class SetOutcome { set, refused };
 
-    explicit Reminders(AppState& store);
+    explicit Reminders(RemindersHost& host);
     ~Reminders();
     Reminders(const Reminders&) = delete;
     Reminders& operator=(const Reminders&) = delete;
@@ -71,12 +71,11 @@ public:
     std::function<void(TimePoint now)> observeReminders;
 
 private:
-    void saveAndRefresh();
     std::optional<FollowUpWatch::Kind> followUpKind(const std::string& sessionId, TimePoint now) const;
     void armFollowUp(const std::string& sessionId, std::int64_t milliseconds);
     void cancelFollowUp(const std::string& sessionId);
 
-    AppState& store;
+    RemindersHost& store;
     std::map<std::string, ReminderRollback> rollbacks;
     FollowUpWatch followUps;
     std::map<std::string, std::unique_ptr<QTimer>> followUpTasks;

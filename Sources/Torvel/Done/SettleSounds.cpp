@@ -1,7 +1,5 @@
 #include "Torvel/Done/SettleSounds.h"
 
-#include "Torvel/Store/AppState.h"
-
 #include <QTimer>
 
 #include <chrono>
@@ -20,7 +18,7 @@ bool isWorking(AgentActivity status) {
 // costs a step per card and no lookups: the entry of a card that is gone is dropped after `gone`,
 // and each card meets its entry in `visit`, made anew (and said to be a first sight) when absent.
 template <typename Value, typename Gone, typename Visit>
-void walkBesideCards(std::map<std::string, Value>& observed, const AppState::Sessions& cards, Gone gone, Visit visit) {
+void walkBesideCards(std::map<std::string, Value>& observed, const SettleSounds::Sessions& cards, Gone gone, Visit visit) {
     auto entry = observed.begin();
     const auto dropGone = [&](auto before) {
         while (entry != observed.end() && before(entry->first)) {
@@ -40,17 +38,16 @@ void walkBesideCards(std::map<std::string, Value>& observed, const AppState::Ses
 
 } // namespace
 
-SettleSounds::SettleSounds(AppState& store) : store(store) {
-    settleGraceSchedule = [&store](double seconds, std::function<void()> work) {
-        // With the store as the timer's context, a store released during the grace ends it.
-        QTimer::singleShot(std::chrono::milliseconds(static_cast<int>(seconds * 1000)), &store, std::move(work));
+SettleSounds::SettleSounds(Host host) : host(std::move(host)) {
+    settleGraceSchedule = [context = this->host.context](double seconds, std::function<void()> work) {
+        QTimer::singleShot(std::chrono::milliseconds(static_cast<int>(seconds * 1000)), context, std::move(work));
     };
 }
 
 void SettleSounds::observeSettleTransitions() {
     std::vector<std::string> arming;
     auto evidence = settleObservedEvidence.begin();
-    walkBesideCards(settleObservedStatus, store.sessionMap(), [this](const std::string& id) { cancelSettleGrace(id); },
+    walkBesideCards(settleObservedStatus, host.cards(), [this](const std::string& id) { cancelSettleGrace(id); },
                     [&](const std::string& id, const SessionSnapshot& session, AgentActivity& seen, bool firstSight) {
         // The evidence map is walked along: a key before this card's is a card that is gone.
         while (evidence != settleObservedEvidence.end() && evidence->first < id) evidence = settleObservedEvidence.erase(evidence);
@@ -74,7 +71,7 @@ void SettleSounds::observeSettleTransitions() {
     });
     settleObservedEvidence.erase(evidence, settleObservedEvidence.end());
     if (arming.empty()) return;
-    const std::set<std::string> hidden = store.hiddenSessionIds();
+    const std::set<std::string> hidden = host.hiddenIds();
     for (const std::string& id : arming)
         if (!hidden.contains(id)) armSettleGrace(id);
 }
@@ -91,23 +88,23 @@ void SettleSounds::armSettleGrace(const std::string& sessionId) {
 
 void SettleSounds::resolveSettle(const std::string& sessionId) {
     settleGraceTasks.erase(sessionId);
-    const auto found = store.sessionMap().find(sessionId);
-    if (found == store.sessionMap().end()) return;
+    const auto found = host.cards().find(sessionId);
+    if (found == host.cards().end()) return;
     const SessionSnapshot& session = found->second;
     // Only turns a person started are announced.
     if (!session.turnStartedByHuman) return;
     if (isWorking(session.status)) {
-        store.soundPlayer.handleEvent(std::string(AppState::roundCompleteSound));
+        host.play(std::string(roundCompleteSound));
         return;
     }
     if (session.status == AgentActivity::needsInput) return; // the ask has its own sound
     if (!session.openPrompts.empty() || (session.failure && !session.failureAcknowledged) || session.flareSuppressed)
         return;
-    store.soundPlayer.handleEvent("Torvel.SessionSettled");
+    host.play("Torvel.SessionSettled");
 }
 
 void SettleSounds::observeFailurePins() {
-    walkBesideCards(failureObservedPins, store.sessionMap(), [](const std::string&) {},
+    walkBesideCards(failureObservedPins, host.cards(), [](const std::string&) {},
                     [&](const std::string&, const SessionSnapshot& session, std::optional<FailureInfo>& seen,
                         bool firstSight) {
         const std::optional<FailureInfo> pin = session.failureAcknowledged ? std::nullopt : session.failure;
@@ -121,7 +118,7 @@ void SettleSounds::observeFailurePins() {
         const std::optional<FailureInfo> prev = std::exchange(seen, pin);
         if (!pin || (prev && prev->occurredAt == pin->occurredAt)) return;
         // One moment sounds once, across every card that reports it.
-        if (failurePlayedSealMoments.insert(pin->occurredAt).second) store.soundPlayer.handleEvent("Torvel.FailurePinned");
+        if (failurePlayedSealMoments.insert(pin->occurredAt).second) host.play("Torvel.FailurePinned");
     });
 }
 

@@ -12,10 +12,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+
+class QObject;
 
 namespace torvel {
-
-class AppState;
 
 // The store's settle, turn and failure sounds: read from the cards' changes, not from hook
 // events, so repeats, restored state and short-lived states are filtered out here. A settle is
@@ -26,9 +27,21 @@ public:
     // Runs `work` on the main thread after `seconds`, unless the store is gone by then.
     using Schedule = std::function<void(double seconds, std::function<void()> work)>;
 
-    static constexpr double graceSeconds = 1.0;
+    using Sessions = std::map<std::string, SessionSnapshot>;
 
-    explicit SettleSounds(AppState& store);
+    // What the sounds read of the store that holds the cards.
+    struct Host {
+        std::function<const Sessions&()> cards;
+        std::function<std::set<std::string>()> hiddenIds;
+        std::function<void(const std::string& soundEvent)> play;
+        // The default schedule's timer context: a store released during a grace ends it.
+        QObject* context = nullptr;
+    };
+
+    static constexpr double graceSeconds = 1.0;
+    static constexpr std::string_view roundCompleteSound = "Torvel.RoundComplete";
+
+    explicit SettleSounds(Host host);
 
     void observeSettleTransitions();
     void armSettleGrace(const std::string& sessionId);
@@ -43,7 +56,7 @@ public:
     Schedule settleGraceSchedule;
 
 private:
-    AppState& store;
+    Host host;
     std::map<std::string, AgentActivity> settleObservedStatus;
     std::map<std::string, FlareEvidence> settleObservedEvidence;
     // Each pending grace's cancel flag, which the task reads after its wait.

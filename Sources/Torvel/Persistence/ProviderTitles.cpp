@@ -1,7 +1,6 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 
 #include "Torvel/Persistence/SessionTitleStore.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Support/SerialQueue.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -47,11 +46,11 @@ TitleRead codexTitle(const SessionTitleMemo::Names& names, const std::string& lo
 // The per-card generations and the queue of one store's title reads. Main thread, but the queue.
 class TitleReads : public std::enable_shared_from_this<TitleReads> {
 public:
-    explicit TitleReads(AppState& store) : store(&store) {}
+    explicit TitleReads(ProviderTitles::Host host) : store(std::move(host)) {}
 
     void refresh(const std::string& key, const std::optional<std::string>& providerSessionId, bool readNow) {
-        const auto card = store->sessionMap().find(key);
-        if (card == store->sessionMap().end() || card->second.isRemote()) return;
+        const auto card = store.cards().find(key);
+        if (card == store.cards().end() || card->second.isRemote()) return;
         const SessionSnapshot& session = card->second;
         const std::optional<std::string> agentListId =
             session.claudeAgentListIdentity ? session.claudeAgentListIdentity->sessionID : std::nullopt;
@@ -71,7 +70,7 @@ public:
             newProviderId = key;
         }
         Request request{key, lookupId, session.source, session.cwd, session.startTime};
-        if (newProviderId) store->sessions().at(key).providerSessionId = newProviderId;
+        if (newProviderId) store.editCards().at(key).providerSessionId = newProviderId;
         if (titled) resolve(request, readNow);
     }
 
@@ -81,7 +80,7 @@ private:
         if (request.source == "codex") path = TorvelHome::current().path + "/.codex/session_index.jsonl";
         else path = SessionTitleStore::claudeTitlePath(request.lookupSessionId, request.cwd);
         if (generations.size() > 128) {
-            std::erase_if(generations, [&](const auto& entry) { return !store->sessionMap().contains(entry.first); });
+            std::erase_if(generations, [&](const auto& entry) { return !store.cards().contains(entry.first); });
         }
         const std::uint64_t generation = ++generations[request.key];
         if (!path) return apply(TitleRead::unreadableStore(), request, std::nullopt);
@@ -98,7 +97,7 @@ private:
         if (readNow) return apply(ProviderTitles::readProviderTitle(request, *path, memo), request, std::nullopt);
         if (!queue) queue = std::make_shared<SerialQueue>("provider-titles");
         std::weak_ptr<TitleReads> owner = weak_from_this();
-        QPointer<AppState> context(store);
+        QPointer<QObject> context(store.context);
         queue->async([owner, context, request, path = *path, generation] {
             TitleRead read = ProviderTitles::readProviderTitle(request, path, SessionTitleMemo::shared());
             if (!context) return;
@@ -113,11 +112,11 @@ private:
     }
 
     void apply(const TitleRead& read, const Request& request, std::optional<std::uint64_t> generation) {
-        const auto card = store->sessionMap().find(request.key);
+        const auto card = store.cards().find(request.key);
         if (generation) {
             const auto current = generations.find(request.key);
             if (current == generations.end() || current->second != *generation) return;
-            if (card == store->sessionMap().end()) {
+            if (card == store.cards().end()) {
                 generations.erase(current);
                 return;
             }
@@ -126,19 +125,19 @@ private:
             if (request.source == "claude" && session.cwd != request.cwd) return;
             if (session.providerSessionId.value_or(request.key) != request.lookupSessionId) return;
         }
-        if (card == store->sessionMap().end()) return;
+        if (card == store.cards().end()) return;
         // A thread name the Codex app-server gave is not cleared by a file that lacks one.
         if (card->second.sessionTitleSource == SessionTitleSource::codexAppServerThreadName && !read.title) return;
         const std::optional<std::string> title = read.title ? std::optional(read.title->title) : std::nullopt;
         const std::optional<SessionTitleSource> source = read.title ? std::optional(read.title->source) : std::nullopt;
         if (card->second.sessionTitle == title && card->second.sessionTitleSource == source) return;
-        SessionSnapshot& session = store->sessions().at(request.key);
+        SessionSnapshot& session = store.editCards().at(request.key);
         session.sessionTitle = title;
         session.sessionTitleSource = source;
-        if (generation) store->scheduleSave();
+        if (generation) store.scheduleSave();
     }
 
-    AppState* store;
+    ProviderTitles::Host store;
     std::map<std::string, std::uint64_t> generations;
     std::shared_ptr<SerialQueue> queue;
 };
@@ -164,8 +163,8 @@ TitleRead ProviderTitles::readProviderTitle(const Request& request, const std::s
     return read;
 }
 
-ProviderTitles ProviderTitles::reading(AppState& store) {
-    auto reads = std::make_shared<TitleReads>(store);
+ProviderTitles ProviderTitles::reading(Host host) {
+    auto reads = std::make_shared<TitleReads>(std::move(host));
     return ProviderTitles{[reads](const std::string& sessionId, const std::optional<std::string>& providerSessionId,
                                   bool readNow) { reads->refresh(sessionId, providerSessionId, readNow); }};
 }

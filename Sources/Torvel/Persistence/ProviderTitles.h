@@ -2,15 +2,17 @@
 
 #include "Torvel/Persistence/SessionTitleMemo.h"
 #include "Torvel/Persistence/TitleRead.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
-namespace torvel {
+class QObject;
 
-class AppState;
+namespace torvel {
 
 // Reads the title the agent itself gave a session (Codex thread names, Claude Code custom and
 // generated titles) into the card: at once when asked to, else on the provider-titles queue with
@@ -36,8 +38,19 @@ struct ProviderTitles {
     // transcript) through the memo. Any thread.
     static TitleRead readProviderTitle(const Request& request, const std::string& path, SessionTitleMemo& memo);
 
+    // What the reader needs of the store whose cards it titles.
+    struct Host {
+        using Sessions = std::map<std::string, SessionSnapshot>;
+        std::function<const Sessions&()> cards;
+        // Changes cards in place, so the store announces them.
+        std::function<Sessions&()> editCards;
+        std::function<void()> scheduleSave;
+        // The store itself: an answer that comes back after it is gone is dropped.
+        QObject* context = nullptr;
+    };
+
     // The reader of the store's own cards; it lives no longer than the store.
-    static ProviderTitles reading(AppState& store);
+    static ProviderTitles reading(Host host);
 };
 
 } // namespace torvel

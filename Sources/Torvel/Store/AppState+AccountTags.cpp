@@ -4,6 +4,7 @@
 
 namespace torvel {
 
+// The words of the account the card shows; none when it shows none.
 std::optional<AccountTagWords> AppState::accountTagWords(const std::string& forSession) const {
     const auto found = sessionStore.find(forSession);
     if (found == sessionStore.end()) return std::nullopt;

@@ -6,6 +6,8 @@
 
 namespace torvel {
 
+// One card: refused (no offer, no save) for a missing card, one that needs the user, one whose
+// reminder rang or one already archived.
 std::optional<ArchiveUndoOffer> AppState::archiveSession(const std::string& sessionId, bool automatic) {
     ObservationBatch batch(*this);
     if (!archiveCard(sessionId, automatic)) return std::nullopt;
@@ -15,6 +17,7 @@ std::optional<ArchiveUndoOffer> AppState::archiveSession(const std::string& sess
     return ArchiveUndoOffer{sessionId, *card->second.archivedAt};
 }
 
+// Each id in order; the stamps of the cards really archived. Offers no undo itself.
 ArchiveStamps AppState::archiveCards(const std::vector<std::string>& sessionIds, bool automatic) {
     ArchiveStamps stamps;
     for (const std::string& id : sessionIds) {
@@ -25,6 +28,7 @@ ArchiveStamps AppState::archiveCards(const std::vector<std::string>& sessionIds,
     return stamps;
 }
 
+// A group header's archive: empties the undo stack first and offers no undo.
 void AppState::archiveGroup(const std::vector<std::string>& sessionIds) {
     if (!archiveUndoValue.entries().empty() || archiveUndoValue.owedAnnouncement()) {
         archiveUndoValue.clear();
@@ -33,6 +37,8 @@ void AppState::archiveGroup(const std::vector<std::string>& sessionIds) {
     for (const std::string& id : sessionIds) archiveSession(id, false);
 }
 
+// The tidy of the Pending and Done tabs: the tab's plan archived in one held refresh, then
+// one undo offer (a single card's, or a batch announced at once).
 void AppState::archiveTab(PanelTab tab) {
     const std::optional<TabTidyPlan> plan = tabTidyPlan(currentTabMembership(), pinnedSessionIds(), tab);
     if (!plan || plan->archivable.empty()) return;
@@ -51,12 +57,15 @@ TabMembership AppState::currentTabMembership() const {
     return tabMembership(sealed, hiddenSessionIds(), pendingSessionIds(sealed));
 }
 
+// The same from sets a caller already holds (`pending` from `sealed`).
 TabMembership AppState::tabMembership(const std::set<std::string>& sealed, const std::set<std::string>& hidden,
                                       const std::set<std::string>& pending) const {
     return torvel::tabMembership(sessionStore, pending, sealed, markedOnPanelIds(hidden), focusFinishingSessionIds(),
                                  hidden);
 }
 
+// Parked cards still on the panel: not hidden (when given), not archived, not asking, and
+// whose reminder has not rung.
 std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const {
     std::set<std::string> marked;
     for (const auto& [id, session] : sessionStore) {
@@ -69,6 +78,7 @@ std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<st
     return marked;
 }
 
+// The archived list's "Restore": the card comes back to the panel.
 void AppState::restoreArchivedSession(const std::string& sessionId) {
     ObservationBatch batch(*this);
     if (unarchiveCard(sessionId)) scheduleSave();
@@ -87,6 +97,8 @@ std::vector<ArchivedRow> AppState::archivedRows() const {
 
 int AppState::archivedRowCount() const { return ArchivedRows::count(sessionStore); }
 
+// The views' forms: a card's archive control (archive by hand, then its undo offer) and a
+// tab's tidy ("pending" or "done"; other tabs have nothing to tidy).
 void AppState::archiveSessionByHand(const std::string& sessionId) { offerArchiveUndo(archiveSession(sessionId, false)); }
 
 void AppState::archiveSessionByHand(const QString& sessionId) { archiveSessionByHand(sessionId.toStdString()); }

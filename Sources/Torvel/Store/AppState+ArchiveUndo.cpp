@@ -14,6 +14,7 @@ bool AppState::archiveUndoHolds(const ArchiveUndoReceipt& receipt) const {
     return ArchiveUndoStack::holds(receipt, archiveUndoWorld());
 }
 
+// What an undo would act on now: the candidate while it holds.
 std::optional<ArchiveUndoReceipt> AppState::archiveUndoReceipt() const {
     return archiveUndoValue.receipt(archiveUndoWorld());
 }
@@ -24,6 +25,7 @@ std::optional<ArchiveUndoOffer> AppState::archiveUndoOffer() const {
     return std::nullopt;
 }
 
+// The notice's words for the whole list (every kind) or a single card (a card's archive only).
 std::optional<ArchiveUndoWords> AppState::archiveUndoWords(bool onListSurface) const {
     return archiveUndoValue.words(onListSurface, archiveUndoWorld());
 }
@@ -34,6 +36,7 @@ void AppState::announceArchiveUndo(const ArchiveUndoWords& words) {
     Q_EMIT archiveUndoAnnounced(text);
 }
 
+// Pushes and announces a single card's archive while it stands; a repeat of the newest adds nothing.
 void AppState::offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer) {
     if (!offer || !archiveUndoValue.offer(*offer, sessionStore)) return;
     Q_EMIT archiveUndoStackChanged();
@@ -58,6 +61,8 @@ void AppState::writeArchiveUndo(ArchiveUndoStack::Entries list) {
 
 void AppState::writeArchiveUndoStackStill(ArchiveUndoStack::Entries list) { writeArchiveUndo(std::move(list)); }
 
+// Drops the top entries that stopped holding, stores the list and speaks an owed
+// announcement the list can take now; true when it spoke.
 bool AppState::settleArchiveUndoStack(ArchiveUndoStack::Entries list) {
     writeArchiveUndoStackStill(ArchiveUndoStack::settled(std::move(list), archiveUndoWorld()));
     return spendOwedArchiveUndoAnnouncement();
@@ -71,17 +76,20 @@ bool AppState::spendOwedArchiveUndoAnnouncement() {
     return true;
 }
 
+// The candidate is tested again after the cards or the organisation changed.
 void AppState::recheckArchiveUndo() {
     const ArchiveUndoStack::Entries& entries = archiveUndoValue.entries();
     if (entries.empty() || ArchiveUndoStack::holds(entries.back().receipt, archiveUndoWorld())) return;
     settleArchiveUndoStack(entries);
 }
 
+// The session list went: single cards' archives and arrangements of archived cards go with it.
 void AppState::archiveUndoListClosed() {
     ArchiveUndoStack::Entries kept = ArchiveUndoStack::listClosed(archiveUndoValue.entries(), sessionStore);
     if (kept.size() < archiveUndoValue.entries().size()) settleArchiveUndoStack(std::move(kept));
 }
 
+// Undoes the newest entry when it holds, whatever it undoes; then tells what can be undone next.
 void AppState::undoLastArchive() {
     ObservationBatch observing(*this);
     const std::optional<ArchiveUndoReceipt> receipt = archiveUndoReceipt();
@@ -125,6 +133,8 @@ void AppState::undoLastArchive() {
     }
 }
 
+// An arrangement's receipt, made from the organisation `before` it: consecutive moves of one
+// card are one entry, and a move back to where the card came from leaves none.
 void AppState::offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
     ArchiveUndoStack::ArrangeOffer offer = ArchiveUndoStack::offeringArrangement(
         archiveUndoValue.entries(), receipt, [&](const ArrangeReceipt& previous) {
@@ -138,6 +148,7 @@ void AppState::offerArrangeUndo(const ArrangeReceipt& receipt, const Organizatio
     if (announce) announceArchiveUndo(ArchiveUndoWords::arranged(*offer.push));
 }
 
+// The island collapsed: arrangements and covered entries go, held groups are released.
 void AppState::arrangeSessionEnded() {
     ArchiveUndoStack::Entries kept = ArchiveUndoStack::arrangeSessionEnded(archiveUndoValue.entries());
     if (kept != archiveUndoValue.entries()) settleArchiveUndoStack(std::move(kept));

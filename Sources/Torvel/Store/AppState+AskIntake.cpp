@@ -82,6 +82,7 @@ void AppState::handleAskUserQuestion(const HookEvent& event, const std::string& 
     scheduleSave();
 }
 
+// The user dismissed the visible permission prompt; its connection stays held.
 void AppState::dismissPermissionPrompt() {
     ObservationBatch batch(*this);
     if (permissionStore.empty()) return;
@@ -111,6 +112,7 @@ void AppState::handlePeerDisconnect(const std::string& sessionId, const std::str
     StatusDriver::handlePeerDisconnect(sessionId, promptId);
 }
 
+// One batch, so the cards' derived state is refreshed once for all of them.
 void AppState::handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) {
     ObservationBatch batch(*this);
     holdDerivedRefresh();

@@ -2,6 +2,10 @@
 
 namespace torvel {
 
+// A card's approval button, with the prompt id and the queue place its row was drawn with.
+// Only the queue's head is answered from a card, so the store looks both up again: a press
+// whose request was answered elsewhere, moved, or was drawn inert does nothing. "Always" needs
+// a request that allows it. True when the press was handed to the driver.
 bool AppState::answerCardApproval(CardApprovalDecision decision, const std::string& promptId,
                                   std::size_t drawnQueueIndex) {
     if (drawnQueueIndex != 0 || permissionStore.empty()) return false;
@@ -27,6 +31,8 @@ bool AppState::answerCardApproval(const QString& decision, const QString& prompt
     return answerCardApproval(*chosen, promptId.toStdString(), static_cast<std::size_t>(drawnQueueIndex));
 }
 
+// A tap on a card: withdraws an exit-sealed card, acknowledges the click, and jumps unless the
+// card is a tombstone showing an unseen failure, which the click only acknowledges.
 void AppState::handleCardClick(const std::string& sessionId, const JumpPresenter& presenter) {
     const auto found = sessionStore.find(sessionId);
     if (found == sessionStore.end()) return;

@@ -64,6 +64,7 @@ OpenPrompt carriedPrompt(const std::optional<SessionSnapshot>& child, const std:
 
 } // namespace
 
+// A queued permission or question belongs to the card.
 bool AppState::holdsHeldAsks(const std::string& sessionId) const {
     return std::any_of(permissionStore.begin(), permissionStore.end(),
                        [&](const PermissionRequest& each) { return sessionKey(each.event) == sessionId; }) ||
@@ -76,6 +77,9 @@ bool AppState::showsCodexAppAsk(const std::string& sessionId) const {
     return asks != codexAppAsks.end() && !asks->second.empty();
 }
 
+// Before a child card is withdrawn into its parent, re-addresses the child's held asks to the
+// parent with their reply slots, so the waiting agents get the answer given there. All or
+// nothing: false, with nothing changed, means the child card must stay.
 bool AppState::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
                                              const std::optional<std::string>& agentId) {
     if (!holdsHeldAsks(from)) return true;
@@ -151,6 +155,7 @@ bool AppState::carryHeldAsksBeforeWithdrawal(const std::string& from, const std:
     return true;
 }
 
+// Repeats a failure the user has not seen yet on the card that absorbs the child.
 void AppState::transferUnseenFailure(const std::string& from, const std::string& to) {
     if (from == to) return;
     auto child = sessionStore.find(from);

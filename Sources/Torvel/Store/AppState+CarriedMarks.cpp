@@ -2,6 +2,9 @@
 
 namespace torvel {
 
+// One conversation moved to another card (twins folded, a restored app card reconciled): the
+// user's marks on `from` follow it to the card under `to`. The engine's marks go in as
+// observations, the rest is merged; the archive mark travels only with `carriesArchive`.
 void AppState::carryUserMarks(const SessionSnapshot& from, const std::string& to, bool carriesArchive) {
     const auto found = sessionStore.find(to);
     if (found == sessionStore.end()) return;

@@ -21,6 +21,7 @@ AppState::CompletionStyle AppState::completionStyle(const UserDefaults& defaults
     return CompletionStyle::expand;
 }
 
+// Reads the completion style anew for every completion.
 void AppState::enqueueCompletion(const std::string& sessionId) {
     ObservationBatch batch(*this);
     const CompletionStyle style = completionStyle(*SettingsStore::defaults());
@@ -39,6 +40,7 @@ void AppState::enqueueCompletion(const std::string& sessionId) {
     completions.append(sessionId);
 }
 
+// ----- completions (AppState+CompletionQueue.cpp)
 void AppState::showCompletion(const std::string& sessionId) {
     if (shouldAutoOpenPendingSurface(sessionId, terminalFrontmostProbe)) {
         doShowCompletion(sessionId);
@@ -81,6 +83,8 @@ void AppState::doShowCompletion(const std::string& sessionId) {
     completions.cardShown();
 }
 
+// The completion card's deadline: the next ask or completion, else the island closes, unless
+// the pointer is on the card or a popover is open.
 void AppState::showNextCompletionOrCollapse() {
     ObservationBatch batch(*this);
     if (completions.deadlinePassed(!popoverHolds.open().empty()) != CompletionQueue::DeadlineOutcome::due) return;
@@ -90,6 +94,7 @@ void AppState::showNextCompletionOrCollapse() {
     }
 }
 
+// Empties the queue and stops the deadline; the card on screen stays.
 void AppState::cancelCompletionQueue() {
     ObservationBatch batch(*this);
     completions.cancel();

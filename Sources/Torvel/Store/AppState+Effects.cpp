@@ -14,6 +14,7 @@ bool turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session) {
 
 } // namespace
 
+// The card exists and the panel hides it.
 bool AppState::isHiddenCard(const std::string& sessionId) const {
     return liveness.hidesSession(sessionStore, sessionId);
 }

@@ -13,6 +13,8 @@ std::optional<std::string> AppState::completedGitProbeCwd(const std::string& for
     return gitProbes.completedCwd(forSession);
 }
 
+// Probes the card's folder off the main thread when its folder changed, a turn stopped, or
+// a card without a known branch was last probed long enough ago.
 void AppState::maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                      const std::string& normalizedEventName) {
     auto card = sessionStore.find(sessionId);
@@ -22,6 +24,8 @@ void AppState::maybeRefreshGitBranch(const std::string& sessionId, const std::op
     }
 }
 
+// As the open panel shows the list: refreshes the cards in known repositories probed longest
+// ago. Gives the ids it started probes for.
 std::vector<std::string> AppState::refreshGitFactsOnPanelExpand(TimePoint now) {
     const std::vector<std::string> targets = gitProbes.startExpandPass(sessionStore, now);
     for (const std::string& sessionId : targets) {
@@ -47,6 +51,7 @@ void AppState::startGitProbe(const std::string& sessionId, const std::string& cw
     });
 }
 
+// ----- git facts (AppState+GitFacts.cpp)
 void AppState::applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                              const GitFactsReader::ProbeResult& result) {
     ObservationBatch batch(*this);

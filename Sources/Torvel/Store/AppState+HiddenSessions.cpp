@@ -37,6 +37,10 @@ const std::set<std::string> orphanChildIds;
 
 } // namespace
 
+// The visibility rule over a session map: the list's hiding rule with the user's settings
+// ("hiddenSessionCwdPatterns", "showHeadlessRuns", "returnWindowHours") and pins, minus the
+// cards whose answered ask still cools, plus every archived card that does not need the user.
+// `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
 std::set<std::string> AppState::hiddenByVisibilityRules(const Sessions& sessions) const {
     const VisibilitySettings settings = VisibilitySettings::read();
     std::set<std::string> hidden =

@@ -28,16 +28,19 @@ JustDoneMoments::Host AppState::justDoneHost() {
     return host;
 }
 
+// Run by every derived-state refresh, holding new edges while the list is on screen.
 void AppState::observeDoneEdges(TimePoint now, bool holding) {
     justDoneMoments.observe(sessionStore, [this](const SessionSnapshot& session) { return isPresentedDone(session); },
                             now, holding);
 }
 
+// The list came on screen.
 void AppState::latchJustDoneSeat(TimePoint now) {
     justDoneMoments.latch(sessionStore, [this](const SessionSnapshot& session) { return isPresentedDone(session); },
                           now);
 }
 
+// The user clicked the card, or a jump to its terminal was presented.
 void AppState::justDoneCardOpened(const std::string& sessionId) { justDoneMoments.cardOpened(sessionId); }
 
 void AppState::dismissJustDone(const std::string& sessionId) { justDoneMoments.dismiss(sessionId); }

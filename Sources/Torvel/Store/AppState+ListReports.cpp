@@ -9,6 +9,7 @@ void AppState::noteListPlace(std::vector<std::string> groups, std::vector<std::s
     lastListPlateValue = std::move(plate);
 }
 
+// The cards that need the user or whose reminder rang.
 std::set<std::string> AppState::standingOnPlate() const {
     std::set<std::string> standing;
     for (const auto& [id, session] : sessionStore) {
@@ -17,6 +18,7 @@ std::set<std::string> AppState::standingOnPlate() const {
     return standing;
 }
 
+// Run by every derived-state refresh while the list is on screen.
 void AppState::observePlateEdges() {
     if (surfaceValue.kind() != IslandSurface::Kind::sessionList || !needsYouMoves.observed()) return;
     // Asked only about cards that just came to stand, which are few. A card new to the list has

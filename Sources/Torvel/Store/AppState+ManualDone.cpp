@@ -29,6 +29,9 @@ bool AppState::mayDecideDone(const std::string& sessionId) const {
     return session.status != AgentActivity::needsInput && !session.reminderHasRung() && session.openPrompts.empty();
 }
 
+// The done tick: marks the card done by hand, or takes the mark back. Nothing happens for a
+// card that needs the user, whose reminder rang, that holds open asks, or when no decision
+// serial is left.
 void AppState::toggleManualDone(const std::string& sessionId) {
     if (!mayDecideDone(sessionId)) return;
     const std::optional<std::uint64_t> serial = nextDoneDecision();
@@ -41,6 +44,7 @@ void AppState::toggleManualDone(const std::string& sessionId) {
     scheduleSave();
 }
 
+// The tick on a card sealed done by its evidence: the user says it is not done.
 void AppState::vetoEvidenceSeal(const std::string& sessionId) {
     if (!mayDecideDone(sessionId)) return;
     const std::optional<std::uint64_t> serial = nextDoneDecision();
@@ -60,6 +64,8 @@ void AppState::vetoEvidenceSeal(const std::string& sessionId) {
     scheduleSave();
 }
 
+// One more than the largest serial the store knows (stored or held by a card); none once the
+// serials are spent.
 std::optional<std::uint64_t> AppState::nextDoneDecision() const {
     std::uint64_t largest = storedDoneDecisionSerial();
     for (const auto& [id, session] : sessionStore) {
@@ -69,6 +75,7 @@ std::optional<std::uint64_t> AppState::nextDoneDecision() const {
     return largest + 1;
 }
 
+// Stamps the card's done decision with a serial from `nextDoneDecision`.
 void AppState::recordDoneDecision(std::uint64_t serial, const std::string& sessionId) {
     const auto card = sessionStore.find(sessionId);
     if (card == sessionStore.end()) return;

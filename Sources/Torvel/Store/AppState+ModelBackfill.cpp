@@ -83,6 +83,9 @@ std::optional<std::string> readModelFromCopilotStore(const std::optional<std::st
 
 } // namespace
 
+// After an event of a local card that has no model: reads the model from the agent's own
+// files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
+// search per card.
 void AppState::backfillModelIfNeeded(const std::string& sessionId) {
     const auto card = sessionStore.find(sessionId);
     if (card == sessionStore.end() || card->second.model) return;

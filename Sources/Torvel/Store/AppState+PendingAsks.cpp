@@ -45,6 +45,8 @@ std::optional<std::string> AppState::visiblePromptId(const IslandSurface& on) co
     return std::nullopt;
 }
 
+// What an approval card on `on` shows: the held request `visiblePromptId(on)` names, never the
+// head of the queue when that belongs to another session; none when nothing is visible.
 std::optional<PermissionRequest> AppState::shownPermissionRequest(const IslandSurface& on) const {
     if (on.kind() != IslandSurface::Kind::approvalCard) return std::nullopt;
     const std::optional<std::string> promptId = visiblePromptId(on);

@@ -36,6 +36,7 @@ std::unique_ptr<PanelArrangement> AppState::makeArrangement() {
     return arrangement;
 }
 
+// A parked card keeps its place out of the needs-you plate until it is unparked.
 void AppState::parkSession(const QString& sessionId) {
     const std::string id = sessionId.toStdString();
     auto found = sessionStore.find(id);

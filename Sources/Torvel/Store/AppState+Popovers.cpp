@@ -2,6 +2,7 @@
 
 namespace torvel {
 
+// The views' reports, in `PanelPopover::fromViews` terms; a report it cannot read is dropped.
 void AppState::panelPopoverDidOpen(const PanelPopover& popover) {
     ObservationBatch batch(*this);
     const std::set<std::string> engagedBefore = engagedCardIds();
@@ -9,6 +10,7 @@ void AppState::panelPopoverDidOpen(const PanelPopover& popover) {
     engagementChanged(engagedBefore);
 }
 
+// A close may come for a popover never reported open.
 void AppState::panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount) {
     ObservationBatch batch(*this);
     const std::set<std::string> engagedBefore = engagedCardIds();

@@ -2,6 +2,8 @@
 
 namespace torvel {
 
+// The name the approval and question cards show for the session: its card title with its
+// remembered herdr pane name; none without a card, or when the title is only the folder's name.
 std::optional<std::string> AppState::questionBarName(const std::string& forSession) const {
     const auto session = sessionStore.find(forSession);
     if (session == sessionStore.end()) return std::nullopt;

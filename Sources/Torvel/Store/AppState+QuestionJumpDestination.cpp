@@ -49,6 +49,7 @@ bool questionJumpHasTerminalEvidence(const SessionSnapshot& session) {
 
 } // namespace
 
+// Where the session's question card offers to jump; none when it offers no jump.
 std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const std::string& forSession) const {
     auto card = sessionStore.find(forSession);
     if (card == sessionStore.end()) return std::nullopt;
@@ -75,6 +76,8 @@ std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const s
                                                     : QuestionJumpDestination::unknown();
 }
 
+// After a successful jump from the question card on screen the island folds away, so it does
+// not cover the place the user jumped to; the question stays held.
 void AppState::collapseAskSurfaceAfterJump(const std::string& promptId) {
     ObservationBatch batch(*this);
     if (surfaceValue.kind() != IslandSurface::Kind::questionCard) return;

@@ -4,6 +4,8 @@
 
 namespace torvel {
 
+// Withdraws every card of a remote host that was disconnected, since no event of its sessions
+// can arrive any more, then refreshes the derived state once.
 void AppState::removeRemoteSessions(const std::string& hostId) {
     ObservationBatch batch(*this);
     // Only a card that really runs on a remote host is that host's: a blank host id marks a
@@ -16,6 +18,8 @@ void AppState::removeRemoteSessions(const std::string& hostId) {
     refreshDerivedState(now());
 }
 
+// For the remote-host manager's disconnect hook: calls `removeRemoteSessions` while the store
+// lives and nothing after.
 std::function<void(const std::string& hostId)> AppState::remoteDisconnectHandler() {
     QPointer<AppState> store(this);
     return [store](const std::string& hostId) {

@@ -26,6 +26,7 @@ void AppState::rotateToNextSession() { rotation.rotateToNext(); }
 
 void AppState::updatePillClock() { rotation.updatePillClock(!sessionStore.empty()); }
 
+// The closed island's pill at `now`: the needs-you plate's count and wait, else the working count.
 PillDisplay AppState::collapsedPill(TimePoint now) const {
     const std::set<std::string> hidden = hiddenSessionIds();
     const std::vector<std::string> pinned = panelOrganization.pinnedCardIds(sessionStore, hidden);
@@ -45,6 +46,7 @@ PillDisplay AppState::collapsedPill(TimePoint now) const {
                                 L10nPanelStrings());
 }
 
+// The smallest id among the cards that are not hidden.
 std::optional<std::string> AppState::firstDrawableSessionKey() const {
     const std::set<std::string> hidden = hiddenSessionIds();
     // The map is ordered by id, so the first card that is not hidden has the smallest id.

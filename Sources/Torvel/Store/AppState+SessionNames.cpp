@@ -33,6 +33,7 @@ std::string AppState::sessionNameKey(const std::string& source, const std::optio
     return source + "|" + cwd.value_or("");
 }
 
+// A card's preferred name key: its app-card key, else its seat key; none when there is no card.
 std::optional<std::string> AppState::sessionNameKey(const std::string& forSession) const {
     const auto found = sessionStore.find(forSession);
     if (found == sessionStore.end()) return std::nullopt;
@@ -41,6 +42,8 @@ std::optional<std::string> AppState::sessionNameKey(const std::string& forSessio
     return terminalSeatKey(session);
 }
 
+// All stored names, after moving those of desktop-app cards from their would-be terminal seats
+// onto their card keys; writes the defaults only when that changed something.
 SessionNameStore::Records AppState::sessionNamesMigratingAppCards(UserDefaults& defaults) {
     const SessionNameStore::Records stored = SessionNameStore::all(defaults);
     if (stored.empty()) return stored;
@@ -66,6 +69,7 @@ SessionNameStore::Records AppState::sessionNamesMigratingAppCards(UserDefaults& 
     return migrated;
 }
 
+// The live cards that may claim stored names, by ascending id.
 std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
     const std::set<std::string> hidden = liveness.hiddenSessionIds(sessionStore);
     std::vector<SessionNameClaimant> claimants;
@@ -85,6 +89,7 @@ std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
     return claimants;
 }
 
+// Shows on each card the stored name it holds now.
 void AppState::rebuildSessionNameInputs(UserDefaults& defaults) {
     const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
@@ -99,6 +104,9 @@ void AppState::rebuildSessionNameInputs(UserDefaults& defaults) {
     }
 }
 
+// herdr reported a tab's new label: the roster keeps it when it knows the tab, the stored names
+// are squared with it (a name the tab no longer shows gives way) and the cards show what they
+// hold then.
 void AppState::handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) {
     if (herdrTabs.label(tabID)) herdrTabs.noteTabRenamed(tabID, label);
     SessionNameStore::reconcile(defaults, std::nullopt, [&](const std::string& tab) -> std::optional<std::string> {
@@ -108,6 +116,8 @@ void AppState::handleExternalTabLabel(const std::string& tabID, const std::strin
     rebuildSessionNameInputs(defaults);
 }
 
+// The rename popover's commit: stores the trimmed name for the card (an empty one clears it),
+// shows it on the card at once, and renames the card's herdr tab when the card runs alone in it.
 void AppState::commitRename(const std::string& sessionId, const std::string& typed,
                             const std::shared_ptr<UserDefaults>& defaults) {
     const std::optional<std::string> preferredKey = sessionNameKey(sessionId);

@@ -214,7 +214,7 @@ void AppState::driverEventDone(const HookEvent& event, const std::string& sessio
         card == sessionStore.end() ? std::nullopt : std::optional<AgentActivity>(card->second.status);
     if (isRoundEdge(normalizedName, status) && !isHiddenCard(sessionId) &&
         !StatusDriverRouting::isFoldedChild(event) && card->second.turnStartedByHuman) {
-        soundPlayer.handleEvent(std::string(roundCompleteSound));
+        soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
     }
     scheduleSave();
     startRotationIfNeeded();

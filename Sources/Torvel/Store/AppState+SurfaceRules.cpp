@@ -49,8 +49,10 @@ void AppState::pruneDeferredQuestions() {
     if (kept != deferredQuestionPromptIdsValue) deferredQuestionPromptIdsValue = std::move(kept);
 }
 
+// Sets the surface inside the panel's open animation.
 void AppState::openPromptSurface(IslandSurface surface) { setSurface(std::move(surface)); }
 
+// ----- surface change handling (AppState+SurfaceRules.cpp)
 void AppState::surfaceDidChange(const IslandSurface& old) {
     const IslandSurface now = surfaceValue;
     const bool listNow = now.kind() == IslandSurface::Kind::sessionList;

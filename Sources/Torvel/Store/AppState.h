@@ -56,6 +56,7 @@
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Jump/QuestionJumpDestination.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
@@ -281,12 +282,9 @@ public:
     void driverShowNextPending() override;
     void driverRefresh() override;
 
-    static constexpr std::string_view roundCompleteSound = "Torvel.RoundComplete";
-
     // ===== Side effects (AppState+Effects.cpp) =====
 
     void executeEffect(const SideEffect& effect, const std::string& sessionId) override;
-    // The card exists and the panel hides it.
     bool isHiddenCard(const std::string& sessionId) const;
 
     // ===== Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp) =====
@@ -307,8 +305,15 @@ public:
     ClaudeCodeIntegration claudeCode = ClaudeCodeIntegration::standIn();
     CodexIntegration codex = CodexIntegration::standIn();
     UsageState usage = UsageState::standIn();
-    Reminders reminders{*this};
-    ProviderTitles providerTitles = ProviderTitles::reading(*this);
+
+private:
+    std::unique_ptr<RemindersHost> makeRemindersHost();
+    ProviderTitles::Host providerTitlesHost();
+    std::unique_ptr<RemindersHost> remindersHost = makeRemindersHost();
+
+public:
+    Reminders reminders{*remindersHost};
+    ProviderTitles providerTitles = ProviderTitles::reading(providerTitlesHost());
     CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::standIn();
     CodexHookTrust codexHookTrust = CodexHookTrust::standIn();
     // Absent until the Codex integration makes it.
@@ -316,18 +321,15 @@ public:
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;
 
-
     // ===== Ask intake (AppState+AskIntake.cpp) =====
 
     void handlePermissionRequest(const HookEvent& event, const std::string& promptId,
                                  ReplySlot continuation) override;
     void handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
     void handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
-    // The user dismissed the visible permission prompt; its connection stays held.
     Q_INVOKABLE void dismissPermissionPrompt();
     std::string peerDisconnectSessionId(const HookEvent& event) override;
     void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) override;
-    // One batch, so the cards' derived state is refreshed once for all of them.
     void handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) override;
     std::vector<DiagnosticHookEvent>& recentHookEvents() override { return recentHookEventRing; }
     std::set<std::string> sessionKeys() const override;
@@ -351,8 +353,6 @@ public:
     std::optional<std::size_t> nextVisiblePermissionIndex() const;
     std::optional<std::size_t> nextVisibleQuestionIndex() const;
     std::optional<QuestionRequest> visibleQuestion(const std::string& forSession) const;
-    // What an approval card on `on` shows: the held request `visiblePromptId(on)` names, never the
-    // head of the queue when that belongs to another session; none when nothing is visible.
     std::optional<PermissionRequest> shownPermissionRequest(const IslandSurface& on) const;
     bool mayOpenSurface(const IslandSurface& replacing) const;
     void markPromptEngaged(const std::string& promptId);
@@ -368,21 +368,15 @@ public:
     bool shouldAutoOpenQuestionSurface(const std::string& forSession) const;
     bool questionMayOpen(const std::optional<std::string>& promptId, bool gate);
     void pruneDeferredQuestions();
-    // Sets the surface inside the panel's open animation.
     void openPromptSurface(IslandSurface surface);
 
     // ===== Question jump destination (AppState+QuestionJumpDestination.cpp) =====
 
-    // Where the session's question card offers to jump; none when it offers no jump.
     std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& forSession) const;
-    // After a successful jump from the question card on screen the island folds away, so it does
-    // not cover the place the user jumped to; the question stays held.
     void collapseAskSurfaceAfterJump(const std::string& promptId);
 
     // ===== Ask card name (AppState+QuestionBarName.cpp) =====
 
-    // The name the approval and question cards show for the session: its card title with its
-    // remembered herdr pane name; none without a card, or when the title is only the folder's name.
     std::optional<std::string> questionBarName(const std::string& forSession) const;
     // The herdr pane name remembered per card; the herdr roster writes it.
     const std::map<std::string, std::string>& sessionPaneNames() const { return paneNames; }
@@ -450,15 +444,10 @@ public:
     // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.
     std::map<std::string, std::vector<CodexAppAsk>> codexAppAsks;
 
-    // A queued permission or question belongs to the card.
     bool holdsHeldAsks(const std::string& sessionId) const;
     bool showsCodexAppAsk(const std::string& sessionId) const;
-    // Before a child card is withdrawn into its parent, re-addresses the child's held asks to the
-    // parent with their reply slots, so the waiting agents get the answer given there. All or
-    // nothing: false, with nothing changed, means the child card must stay.
     bool carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
                                        const std::optional<std::string>& agentId);
-    // Repeats a failure the user has not seen yet on the card that absorbs the child.
     void transferUnseenFailure(const std::string& from, const std::string& to);
     void acknowledgeFailureBeforeHiding(const std::string& sessionId);
 
@@ -475,9 +464,6 @@ public:
 
     static constexpr double modelReadRetrySeconds = 5;
 
-    // After an event of a local card that has no model: reads the model from the agent's own
-    // files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
-    // search per card.
     void backfillModelIfNeeded(const std::string& sessionId);
     // Readers of the agents whose files the session persistence reads; Gemini's, Cursor's and
     // Copilot's files are read here.
@@ -489,17 +475,17 @@ private:
 public:
     // ===== Remote removal (AppState+RemoteRemoval.cpp) =====
 
-    // Withdraws every card of a remote host that was disconnected, since no event of its sessions
-    // can arrive any more, then refreshes the derived state once.
     void removeRemoteSessions(const std::string& hostId);
-    // For the remote-host manager's disconnect hook: calls `removeRemoteSessions` while the store
-    // lives and nothing after.
     std::function<void(const std::string& hostId)> remoteDisconnectHandler();
 
     // ===== Settle, turn and failure sounds (Done/SettleSounds.h) =====
 
-    SettleSounds settleSounds{*this};
+    SettleSounds settleSounds{settleSoundsHost()};
 
+private:
+    SettleSounds::Host settleSoundsHost();
+
+public:
     // ===== Derived state (AppState+DerivedState.cpp) =====
 
     Q_PROPERTY(bool limitFilterActive READ limitFilterActive NOTIFY limitFilterActiveChanged)
@@ -609,10 +595,6 @@ private:
 public:
     // ===== Hidden sessions (AppState+HiddenSessions.cpp) =====
 
-    // The visibility rule over a session map: the list's hiding rule with the user's settings
-    // ("hiddenSessionCwdPatterns", "showHeadlessRuns", "returnWindowHours") and pins, minus the
-    // cards whose answered ask still cools, plus every archived card that does not need the user.
-    // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
     std::set<std::string> hiddenByVisibilityRules(const Sessions& sessions) const;
     // The same rule for one card: true exactly when the set above holds `sessionId`.
     bool hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const;
@@ -622,31 +604,19 @@ public:
 
     Q_PROPERTY(int archivedRowCount READ archivedRowCount NOTIFY archivedRowCountChanged)
 
-    // One card: refused (no offer, no save) for a missing card, one that needs the user, one whose
-    // reminder rang or one already archived.
     std::optional<ArchiveUndoOffer> archiveSession(const std::string& sessionId, bool automatic);
-    // Each id in order; the stamps of the cards really archived. Offers no undo itself.
     ArchiveStamps archiveCards(const std::vector<std::string>& sessionIds, bool automatic);
-    // A group header's archive: empties the undo stack first and offers no undo.
     void archiveGroup(const std::vector<std::string>& sessionIds);
-    // The tidy of the Pending and Done tabs: the tab's plan archived in one held refresh, then
-    // one undo offer (a single card's, or a batch announced at once).
     void archiveTab(PanelTab tab);
     TabMembership currentTabMembership() const;
-    // The same from sets a caller already holds (`pending` from `sealed`).
     TabMembership tabMembership(const std::set<std::string>& sealed, const std::set<std::string>& hidden,
                                 const std::set<std::string>& pending) const;
-    // Parked cards still on the panel: not hidden (when given), not archived, not asking, and
-    // whose reminder has not rung.
     std::set<std::string> markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const;
-    // The archived list's "Restore": the card comes back to the panel.
     void restoreArchivedSession(const std::string& sessionId);
     void removeArchivedSession(const std::string& sessionId);
     std::vector<ArchivedRow> archivedRows() const;
     int archivedRowCount() const;
 
-    // The views' forms: a card's archive control (archive by hand, then its undo offer) and a
-    // tab's tidy ("pending" or "done"; other tabs have nothing to tidy).
     void archiveSessionByHand(const std::string& sessionId);
     Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
     Q_INVOKABLE void archiveTabNamed(const QString& tab);
@@ -664,31 +634,21 @@ public:
     // The newest entry's receipt, whether it still holds or not.
     std::optional<ArchiveUndoReceipt> archiveUndoCandidate() const { return archiveUndoValue.candidate(); }
     bool archiveUndoHolds(const ArchiveUndoReceipt& receipt) const;
-    // What an undo would act on now: the candidate while it holds.
     std::optional<ArchiveUndoReceipt> archiveUndoReceipt() const;
     std::optional<ArchiveUndoOffer> archiveUndoOffer() const;
-    // The notice's words for the whole list (every kind) or a single card (a card's archive only).
     std::optional<ArchiveUndoWords> archiveUndoWords(bool onListSurface) const;
 
-    // Pushes and announces a single card's archive while it stands; a repeat of the newest adds nothing.
     void offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer);
     // Pushes a batch while one of its cards stands; announced now, or owed until the list shows.
     void offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow);
     void pushArchiveUndo(ArchiveUndoReceipt receipt, std::optional<ArchiveUndoStack::Entries> onto = std::nullopt);
-    // Drops the top entries that stopped holding, stores the list and speaks an owed
-    // announcement the list can take now; true when it spoke.
     bool settleArchiveUndoStack(ArchiveUndoStack::Entries list);
     void writeArchiveUndoStackStill(ArchiveUndoStack::Entries list);
     bool spendOwedArchiveUndoAnnouncement();
-    // The session list went: single cards' archives and arrangements of archived cards go with it.
     void archiveUndoListClosed();
-    // Undoes the newest entry when it holds, whatever it undoes; then tells what can be undone next.
     Q_INVOKABLE void undoLastArchive();
 
-    // An arrangement's receipt, made from the organisation `before` it: consecutive moves of one
-    // card are one entry, and a move back to where the card came from leaves none.
     void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
-    // The island collapsed: arrangements and covered entries go, held groups are released.
     void arrangeSessionEnded();
 
 Q_SIGNALS:
@@ -700,7 +660,6 @@ Q_SIGNALS:
 private:
     ArchiveUndoStack::World archiveUndoWorld() const;
     void announceArchiveUndo(const ArchiveUndoWords& words);
-    // The candidate is tested again after the cards or the organisation changed.
     void recheckArchiveUndo();
     void writeArchiveUndo(ArchiveUndoStack::Entries list);
 
@@ -712,7 +671,6 @@ public:
     // The panel's arrangement: the organisation copies, card moves, pins, homes and arrange undo.
     PanelArrangement& arrangement() { return *arrangementValue; }
     const PanelArrangement& arrangement() const { return *arrangementValue; }
-    // A parked card keeps its place out of the needs-you plate until it is unparked.
     Q_INVOKABLE void parkSession(const QString& sessionId);
     Q_INVOKABLE void unparkSession(const QString& sessionId);
 
@@ -771,23 +729,14 @@ public:
     // How long the glance indicator stays on; read at each flash.
     int glanceLifetimeMilliseconds = glanceMilliseconds;
 
-    // Reads the completion style anew for every completion.
     void enqueueCompletion(const std::string& sessionId);
-    // The completion card's deadline: the next ask or completion, else the island closes, unless
-    // the pointer is on the card or a popover is open.
     void showNextCompletionOrCollapse();
-    // Empties the queue and stops the deadline; the card on screen stays.
     Q_INVOKABLE void cancelCompletionQueue();
 
-    // The panel's hover gate marks the card entered while the pointer is on it; nothing is
-    // hovered until it says so.
     bool completionHasBeenEntered() const { return completions.hasBeenEntered(); }
     void setCompletionHasBeenEntered(bool entered) { completions.setHasBeenEntered(entered); }
-    // The deadline passed under the pointer: the panel closes the island when the pointer leaves
-    // and clears this.
     bool deferCollapseOnMouseLeave() const { return completions.deferCollapseOnMouseLeave(); }
     void setDeferCollapseOnMouseLeave(bool defer) { completions.setDeferCollapseOnMouseLeave(defer); }
-    // The deadline passed while a popover was open; the last popover's close releases it.
     bool completionDeadlineHeldByPopover() const { return completions.deadlineHeldByPopover(); }
 
 Q_SIGNALS:
@@ -813,20 +762,15 @@ public:
 
     const std::set<PanelPopover>& panelPopoversOpen() const { return popoverHolds.open(); }
     int panelPopoversOpenCount() const { return static_cast<int>(popoverHolds.open().size()); }
-    // How the close that emptied the set came: by the popover's own action, or by its view going
-    // away. Every open resets both.
     bool panelPopoverClosedByItsVerb() const { return popoverHolds.closedByItsVerb(); }
     bool panelPopoverClosedByUnmount() const { return popoverHolds.closedByUnmount(); }
 
     void panelPopoverDidOpen(const PanelPopover& popover);
-    // A close may come for a popover never reported open.
     void panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount);
-    // The views' reports, in `PanelPopover::fromViews` terms; a report it cannot read is dropped.
     Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
     Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
                                           bool byUnmount);
 
-    // Cards with an open card menu, and the cards of open rename and reminder-time popovers.
     std::set<std::string> engagedCardIds() const;
 
 Q_SIGNALS:
@@ -840,7 +784,6 @@ private:
     PopoverHolds popoverHolds;
 
 public:
-
     // ===== The list's reports, notices and needs-you moves (AppState+ListReports.cpp) =====
 
     // The session list's reports of what it drew, plain writes that tell no observer: a card
@@ -860,7 +803,6 @@ public:
     Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
     const std::set<std::string>& needsYouArrivingIds() const { return needsYouMoves.arrivingIds(); }
     qint64 needsYouMoveToken() const { return needsYouMoves.moveToken(); }
-    // Run by every derived-state refresh while the list is on screen.
     void observePlateEdges();
     void needsYouMoved(const std::set<std::string>& ids);
     void forgetNeedsYouMoves();
@@ -874,7 +816,6 @@ Q_SIGNALS:
     void limitBoxDismissedStallsChanged();
 
 private:
-    // The cards that need the user or whose reminder rang.
     std::set<std::string> standingOnPlate() const;
     QStringList needsYouArrivingIdsForViews() const;
 
@@ -886,17 +827,13 @@ private:
     std::set<LimitNoticePlan::StallKey> limitBoxDismissedStallsValue;
 
 public:
-
     // ===== Just-done moments (AppState+JustDone.cpp) =====
 
     // Cards in their five-minute just-done moment, the block's seats in lane order, each card's
     // count of done moments (a new one replays its glow) and the token that moves seated cards.
     const JustDoneMoments& justDone() const { return justDoneMoments; }
-    // Run by every derived-state refresh, holding new edges while the list is on screen.
     void observeDoneEdges(TimePoint now, bool holding);
-    // The list came on screen.
     void latchJustDoneSeat(TimePoint now);
-    // The user clicked the card, or a jump to its terminal was presented.
     void justDoneCardOpened(const std::string& sessionId);
     Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
     void dismissJustDone(const std::string& sessionId);
@@ -917,7 +854,6 @@ private:
     JustDoneMoments justDoneMoments{justDoneHost()};
 
 public:
-
     // ===== Rotation and pill clock (AppState+Rotation.cpp) =====
 
     static constexpr int rotationIntervalMilliseconds = IslandRotation::intervalMilliseconds;
@@ -930,9 +866,7 @@ public:
     const std::vector<std::string>& cachedActiveIds() const { return rotation.activeIds(); }
     const std::optional<std::string>& rotatingSessionId() const { return rotation.rotatingSessionId(); }
     int pillClockTick() const { return rotation.pillClockTick(); }
-    // The closed island's pill at `now`: the needs-you plate's count and wait, else the working count.
     PillDisplay collapsedPill(TimePoint now) const;
-    // The smallest id among the cards that are not hidden.
     std::optional<std::string> firstDrawableSessionKey() const;
 
     // A verb chosen from an island menu: the pointer exit that follows it must not fold the island.
@@ -943,20 +877,13 @@ private:
     IslandRotation rotation;
 
 public:
-
     // ===== Card actions (AppState+CardActions.cpp) =====
 
     enum class CardApprovalDecision { allowOnce, always, deny };
 
-    // A card's approval button, with the prompt id and the queue place its row was drawn with.
-    // Only the queue's head is answered from a card, so the store looks both up again: a press
-    // whose request was answered elsewhere, moved, or was drawn inert does nothing. "Always" needs
-    // a request that allows it. True when the press was handed to the driver.
     bool answerCardApproval(CardApprovalDecision decision, const std::string& promptId, std::size_t drawnQueueIndex);
     // The views' form; `decision` is "allowOnce", "always" or "deny".
     Q_INVOKABLE bool answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex);
-    // A tap on a card: withdraws an exit-sealed card, acknowledges the click, and jumps unless the
-    // card is a tombstone showing an unseen failure, which the click only acknowledges.
     void handleCardClick(const std::string& sessionId, const JumpPresenter& presenter);
     // Some card's menu is open. On X11 an open menu takes the pointer, so the panel sees it leave
     // while the user is still choosing; the hover gate holds the island open meanwhile.
@@ -969,15 +896,11 @@ public:
     // ===== Engaged cards (Done/AppState+EngagedCards.cpp) =====
 
     using CardMenu = torvel::CardMenu;
-    // A card's clock or context menu started (true) or ended (false) tracking; an open menu
-    // engages its card. A report that changes nothing is dropped.
     void cardMenu(const CardMenu& menu, bool isOpen);
     const std::set<CardMenu>& openCardMenus() const { return engagedCards.openCardMenus(); }
     const std::map<std::string, RetainedPlace>& engagedPlaces() const { return engagedCards.engagedPlaces(); }
-    // Where the card was last drawn in the open list, if it is.
     std::optional<RetainedPlace> retainedPlace(const std::string& sessionId) const;
     void cardLetGo(const std::string& sessionId);
-    // What the list keeps in place, and under which tabs, while the cards stay engaged.
     std::map<std::string, RetainedPlace> engagedRetention() const;
     std::map<std::string, std::set<PanelTab>> engagedCardTabs() const;
     void forgetEngagementWithTheList();
@@ -989,25 +912,14 @@ private:
     EngagedCards engagedCards;
 
 public:
-
     // ===== Manual done and done decisions (AppState+ManualDone.cpp) =====
 
-    // The done tick: marks the card done by hand, or takes the mark back. Nothing happens for a
-    // card that needs the user, whose reminder rang, that holds open asks, or when no decision
-    // serial is left.
     void toggleManualDone(const std::string& sessionId);
-    // The tick on a card sealed done by its evidence: the user says it is not done.
     void vetoEvidenceSeal(const std::string& sessionId);
-    // One more than the largest serial the store knows (stored or held by a card); none once the
-    // serials are spent.
     std::optional<std::uint64_t> nextDoneDecision() const;
-    // Stamps the card's done decision with a serial from `nextDoneDecision`.
     void recordDoneDecision(std::uint64_t serial, const std::string& sessionId);
-    // Folds the origin records that lie after the card's done decision into its frontier; new
-    // work or a new human prompt lifts a manual done mark (Done/AppState+DoneOrigins.cpp).
     void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
                            const std::string& epoch, std::uint64_t revision, const std::string& source);
-    // Child agents' progress for the parent, one batch per child and stamp domain.
     void ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
 
 private:
@@ -1017,34 +929,20 @@ private:
     bool persistsDoneDecisions = false;
 
 public:
-
     // ===== Carried marks (AppState+CarriedMarks.cpp) =====
 
-    // One conversation moved to another card (twins folded, a restored app card reconciled): the
-    // user's marks on `from` follow it to the card under `to`. The engine's marks go in as
-    // observations, the rest is merged; the archive mark travels only with `carriesArchive`.
     void carryUserMarks(const SessionSnapshot& from, const std::string& to, bool carriesArchive);
 
     // ===== Session names (AppState+SessionNames.cpp) =====
 
-    // The rename popover's commit: stores the trimmed name for the card (an empty one clears it),
-    // shows it on the card at once, and renames the card's herdr tab when the card runs alone in it.
     void commitRename(const std::string& sessionId, const std::string& name, const std::shared_ptr<UserDefaults>& defaults);
-    // A card's preferred name key: its app-card key, else its seat key; none when there is no card.
     std::optional<std::string> sessionNameKey(const std::string& forSession) const;
     // "pane:" and the captured herdr pane, else the source, "|" and the folder.
     static std::string sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
                                       const std::optional<std::string>& capturedPaneID);
-    // The live cards that may claim stored names, by ascending id.
     std::vector<SessionNameClaimant> sessionNameClaimants() const;
-    // All stored names, after moving those of desktop-app cards from their would-be terminal seats
-    // onto their card keys; writes the defaults only when that changed something.
     std::map<std::string, SessionNameRecord> sessionNamesMigratingAppCards(UserDefaults& defaults);
-    // Shows on each card the stored name it holds now.
     void rebuildSessionNameInputs(UserDefaults& defaults);
-    // herdr reported a tab's new label: the roster keeps it when it knows the tab, the stored names
-    // are squared with it (a name the tab no longer shows gives way) and the cards show what they
-    // hold then.
     void handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults);
     // herdr's tabs as far as the store knows them; a stand-in that knows none until the herdr
     // subsystem exists.
@@ -1055,12 +953,9 @@ private:
                           std::shared_ptr<UserDefaults> defaults);
 
 public:
-
     // ===== Account tags (AppState+AccountTags.cpp) =====
 
-    // The words of the account the card shows; none when it shows none.
     std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const;
-
 
     // ===== Hover-gate and jump records (AppState+Records.cpp) =====
 
@@ -1069,25 +964,18 @@ public:
 
     Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
 
-    // Both rings hold the newest records last, in memory only; every record is also logged.
     const std::vector<HoverGateRecord>& recentHoverGates() const { return hoverGates.recent(); }
     const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return jumpRecords.recentOutcomes(); }
-    // The failure of each card's last jump, shown on the card until a jump succeeds or the user
-    // dismisses it.
     const std::map<std::string, JumpFailure>& jumpFailures() const { return jumpRecords.failures(); }
-    // The jump presenter shows a late failure only while the generation is the one its jump
-    // began with and the user has not dismissed the card's failure since.
     std::uint64_t jumpGeneration() const { return jumpRecords.generation(); }
     const std::set<std::string>& dismissedJumpFailureSessionIDs() const {
         return jumpRecords.dismissedFailureSessionIds();
     }
 
     void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail = {});
-    // Before every jump; gives the new generation.
     std::uint64_t beginJump() { return jumpRecords.beginJump(); }
     void recordJumpOutcome(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry);
     void dismissJumpFailure(const std::string& forSession) { jumpRecords.dismissFailure(forSession); }
-    // The removal of a card drops its failure.
     void forgetJumpFailure(const std::string& sessionId) { jumpRecords.forgetFailure(sessionId); }
 
 Q_SIGNALS:
@@ -1103,8 +991,6 @@ public:
     // ===== Git facts (AppState+GitFacts.cpp) =====
 
     static constexpr double gitBranchRetrySeconds = GitProbes::branchRetrySeconds;
-    // One panel opening probes at most `expandProbeBudget` cards, each at most once per
-    // freshness span, and the whole pass runs at most once per interval.
     static constexpr double expandProbeIntervalSeconds = GitProbes::expandIntervalSeconds;
     static constexpr double expandProbeFreshnessSeconds = GitProbes::expandFreshnessSeconds;
     static constexpr std::size_t expandProbeBudget = GitProbes::expandBudget;
@@ -1113,18 +999,11 @@ private:
     GitProbes gitProbes;
 
 public:
-
     std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
-    // Probes the card's folder off the main thread when its folder changed, a turn stopped, or
-    // a card without a known branch was last probed long enough ago.
     void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                const std::string& normalizedEventName);
-    // As the open panel shows the list: refreshes the cards in known repositories probed longest
-    // ago. Gives the ids it started probes for.
     std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
-    // The removal of a card drops the folder of its last applied probe.
     void forgetGitProbeCompletion(const std::string& sessionId) { gitProbes.forgetCompletion(sessionId); }
-    // The folder of each card's last probe whose result was applied.
     std::map<std::string, std::string>& gitProbeCompletedCwd = gitProbes.completedCwds();
     // Probes one folder, off the main thread; the git facts reader's probe when unset.
     std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
@@ -1135,8 +1014,8 @@ private:
 public:
     // ===== Claude Code agent list (Claude/AppState+ClaudeAgentList.cpp) =====
 
-    // The census of Claude Code's own agent lists: its schedule, its per-profile records and the
-    // fields the organisation settle step waits on.
+    // The census and its schedule (ClaudeAgentListCensus.h); the rules that need no store are in
+    // ClaudeAgentListRules.h.
     ClaudeAgentListCensus& claudeAgentList() { return *claudeAgentListCensus; }
     bool claudeAgentListActive() const { return claudeAgentListCensus->claudeAgentListActive; }
     bool claudeCensusFirstFlightLanded() const { return claudeAgentListCensus->claudeCensusFirstFlightLanded; }
@@ -1148,14 +1027,7 @@ public:
     void stopClaudeAgentListDiscovery() { claudeAgentListCensus->stopClaudeAgentListDiscovery(); }
     // Whether Claude Code is switched on; tests replace it.
     std::function<bool()> claudeSourceIsEnabled;
-    // The one probe and live-profile reader of the whole app, made on first use.
-    static std::shared_ptr<const ClaudeAgentListProbe> sharedClaudeAgentListProbe();
-    // The profiles of running Claude processes other than this app's own children. Any thread.
-    static std::set<std::string> liveClaudeProfiles();
-
     std::vector<std::string> claudeAgentListProfiles(const std::string& configured) const;
-    // A card's or a payload's Claude folder as a profile; empty text is the home folder's ".claude".
-    static std::optional<std::string> nativeListProfile(const std::optional<std::string>& folder);
     void integrateClaudeAgentList(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile, TimePoint now,
                                   bool firstRead);
     void withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
@@ -1164,15 +1036,8 @@ public:
     std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const;
     std::optional<std::string> claudeAgentListLiveCarrier(const std::set<std::string>& among,
                                                           const std::string& sessionId) const;
-    static bool claudeAgentListUUIDRunsInTwoPlaces(
-        const std::string& sessionId, const std::map<std::string, ClaudeAgentListCensus::SessionProcesses>& census,
-        const std::vector<HerdrWitnessAgent>& roster);
     bool canJumpFromNativeListCard(const std::string& sessionId) const;
     std::optional<std::string> claudeAgentListAnswerHintKey(const std::string& sessionId) const;
-    static std::optional<std::string> claudeAgentListAnswerHintKey(const SessionSnapshot& card, bool canJump);
-    static bool claudeAgentListIdentityIsStale(const SessionSnapshot& card);
-    static bool claudeAgentListIdentityProcessIsGone(const ClaudeAgentList::Identity& identity);
-    static bool censusProcess(const std::optional<ClaudeAgentList::Identity>& identity, const ProcessIdentity& process);
 
 private:
     std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
@@ -1238,18 +1103,15 @@ private:
         return torvel::assignObserved(*this, field, std::move(value), changed);
     }
 
-    // ----- surface change handling (AppState+SurfaceRules.cpp)
     void surfaceDidChange(const IslandSurface& old);
     void listLeftTheScreen(const IslandSurface& to);
     void replayDeferredQuestion(const std::set<std::string>& among, const TerminalProbe& isTerminalFrontmost);
     void moveQuestionToFront(std::size_t index);
 
-    // ----- completions (AppState+CompletionQueue.cpp)
     void showCompletion(const std::string& sessionId);
     void doShowCompletion(const std::string& sessionId);
     void flashGlanceCompletionIndicator();
 
-    // ----- git facts (AppState+GitFacts.cpp)
     void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                        const GitFactsReader::ProbeResult& result);
 

@@ -2,6 +2,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
+#include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Claude/ClaudeAgentListDecode.h"
 #include "TorvelCore/Log/Log.h"
@@ -194,8 +195,8 @@ TEST_F(AppStateClaudeAgentListTest, aWaitingListOnlyCardThatCannotBeJumpedToShow
 
     SessionSnapshot card = store.sessionMap().at(session);
     card.claudeAgentListBackground = true;
-    EXPECT_EQ(AppState::claudeAgentListAnswerHintKey(card, false), "claude_list_agent_view_hint");
-    EXPECT_EQ(AppState::claudeAgentListAnswerHintKey(card, true), std::nullopt);
+    EXPECT_EQ(ClaudeAgentListRules::claudeAgentListAnswerHintKey(card, false), "claude_list_agent_view_hint");
+    EXPECT_EQ(ClaudeAgentListRules::claudeAgentListAnswerHintKey(card, true), std::nullopt);
     card.claudeAgentListTerminal = ClaudeAgentList::TerminalWitness{1, std::nullopt, "/dev/pts/1", {}};
     store.sessions().insert_or_assign(session, card);
     EXPECT_TRUE(store.canJumpFromNativeListCard(session));
@@ -219,15 +220,15 @@ TEST_F(AppStateClaudeAgentListTest, theLiveCarrierIsTheFreshOrLatestCardOfOnePro
     store.sessions().at("x").cliPid = 8;
     EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), std::nullopt) << "two processes";
     EXPECT_FALSE(store.canJumpFromNativeListCard("x"));
-    EXPECT_TRUE(AppState::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}, {"/q", {{"s-1", {2}}}}}, {}));
-    EXPECT_FALSE(AppState::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}}, {}));
+    EXPECT_TRUE(ClaudeAgentListRules::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}, {"/q", {{"s-1", {2}}}}}, {}));
+    EXPECT_FALSE(ClaudeAgentListRules::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}}, {}));
 }
 
 TEST(ClaudeAgentListProfiles, normalisesFoldersAndPutsThePrimaryFirst) {
     AppStateTestStore fixture;
-    EXPECT_EQ(AppState::nativeListProfile(std::nullopt), std::nullopt);
-    EXPECT_EQ(AppState::nativeListProfile(std::string("/p/")), "/p");
-    EXPECT_EQ(AppState::nativeListProfile(std::string()), TorvelHome::current().path + "/.claude");
+    EXPECT_EQ(ClaudeAgentListRules::nativeListProfile(std::nullopt), std::nullopt);
+    EXPECT_EQ(ClaudeAgentListRules::nativeListProfile(std::string("/p/")), "/p");
+    EXPECT_EQ(ClaudeAgentListRules::nativeListProfile(std::string()), TorvelHome::current().path + "/.claude");
     SessionSnapshot& card = fixture.addCard("a");
     card.claudeStore = "/z";
     SessionSnapshot& remote = fixture.addCard("remote:h:b");

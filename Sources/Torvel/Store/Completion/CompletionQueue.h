@@ -27,10 +27,15 @@ public:
     std::optional<std::string> takeFront();
     void remove(const std::string& sessionId);
 
+    // The panel's hover gate marks the card entered while the pointer is on it; nothing is
+    // hovered until it says so.
     bool hasBeenEntered() const { return hasBeenEnteredValue; }
     void setHasBeenEntered(bool entered);
+    // The deadline passed under the pointer: the panel closes the island when the pointer leaves
+    // and clears this.
     bool deferCollapseOnMouseLeave() const { return deferCollapseOnMouseLeaveValue; }
     void setDeferCollapseOnMouseLeave(bool defer);
+    // The deadline passed while a popover was open; the last popover's close releases it.
     bool deadlineHeldByPopover() const { return deadlineHeldByPopoverValue; }
     void setDeadlineHeldByPopover(bool held);
 

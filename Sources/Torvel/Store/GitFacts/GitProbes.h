@@ -33,6 +33,7 @@ public:
 
     std::optional<std::string> completedCwd(const std::string& forSession) const;
     void noteCompleted(const std::string& sessionId, const std::string& probedCwd);
+    // The removal of a card drops the folder of its last applied probe.
     void forgetCompletion(const std::string& sessionId) { completedCwdBySession.erase(sessionId); }
     // The removal of a card drops all it kept.
     void forget(const std::string& sessionId);

@@ -1,4 +1,4 @@
-#include "Torvel/Claude/ClaudeAgentListStoreHost.h"
+#include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
 
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"

@@ -21,8 +21,13 @@ class JumpRecords : public QObject {
 public:
     static constexpr std::size_t maxRecentOutcomes = 50;
 
+    // Both rings hold the newest records last, in memory only; every record is also logged.
     const std::vector<JumpOutcomeRecord>& recentOutcomes() const { return ring; }
+    // The failure of each card's last jump, shown on the card until a jump succeeds or the user
+    // dismisses it.
     const std::map<std::string, JumpFailure>& failures() const { return failuresValue; }
+    // The jump presenter shows a late failure only while the generation is the one its jump
+    // began with and the user has not dismissed the card's failure since.
     std::uint64_t generation() const { return generationValue; }
     const std::set<std::string>& dismissedFailureSessionIds() const { return dismissedFailureSessionIdsValue; }
 
@@ -31,6 +36,7 @@ public:
     // A failure stands on the card; any other outcome clears the card's failure.
     void record(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry, TimePoint at);
     void dismissFailure(const std::string& forSession);
+    // The removal of a card drops its failure.
     void forgetFailure(const std::string& sessionId);
 
 Q_SIGNALS:

@@ -1,0 +1,54 @@
+#include "Torvel/Done/RemindersHost.h"
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+namespace {
+
+class RemindersStoreHost final : public RemindersHost {
+public:
+    explicit RemindersStoreHost(AppState& store) : store(store) {}
+
+    const Sessions& cards() const override { return store.sessionMap(); }
+    TimePoint now() const override { return store.statusEngine().clock()(); }
+    void promptInput(const StatusInput& input, const std::string& sessionId) override {
+        store.promptInput(input, sessionId);
+    }
+    void saveAndRefresh() override {
+        store.scheduleSave();
+        store.refreshDerivedState(now());
+    }
+    std::set<std::string> hiddenIds() const override { return store.hiddenSessionIds(); }
+    std::set<std::string> sealedIds() const override { return store.sealedSessionIds(); }
+    SoundPlayer& sounds() override { return store.soundPlayer; }
+    bool terminalIsFrontmost(const SessionSnapshot& session) const override {
+        return store.terminalFrontmostProbe && store.terminalFrontmostProbe(session);
+    }
+    bool islandIsCollapsed() const override { return kind() == IslandSurface::Kind::collapsed; }
+    bool askCardIsShown() const override {
+        return kind() == IslandSurface::Kind::approvalCard || kind() == IslandSurface::Kind::questionCard;
+    }
+    bool listMayReplaceSurface() const override {
+        return kind() == IslandSurface::Kind::completionCard || kind() == IslandSurface::Kind::collapsed;
+    }
+    bool mayOpenSurface() const override { return store.mayOpenSurface(store.surface()); }
+    bool shouldAutoOpenQuestionSurface(const std::string& forSession) const override {
+        return store.shouldAutoOpenQuestionSurface(forSession);
+    }
+    void setActiveSessionId(const std::string& sessionId) override { store.setActiveSessionId(sessionId); }
+    void openSessionList() override {
+        store.cancelCompletionQueue();
+        store.openPromptSurface(IslandSurface::sessionList());
+    }
+
+private:
+    IslandSurface::Kind kind() const { return store.surface().kind(); }
+
+    AppState& store;
+};
+
+} // namespace
+
+std::unique_ptr<RemindersHost> AppState::makeRemindersHost() { return std::make_unique<RemindersStoreHost>(*this); }
+
+} // namespace torvel
