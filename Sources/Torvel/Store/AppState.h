@@ -74,6 +74,8 @@
 #include "TorvelCore/Codex/CodexQuestionSignal.h"
 #include "TorvelCore/Transcripts/ConversationTurnStatus.h"
 #include "TorvelCore/Transcripts/CursorQuestionSignal.h"
+#include "TorvelCore/NeedsYouShortcut/NeedsYouShortcutLedger.h"
+#include "TorvelCore/Status/Done/TranscriptOriginWindow.h"
 #include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Support/SaveDebounce.h"
@@ -426,6 +428,17 @@ public:
     static std::optional<CursorQuestionSignal> latestCursorTailQuestion(const std::string& path);
     // Plays the question sound for a fresh Codex question or permission ask; tests replace it.
     static std::function<void()> playCodexQuestionSound;
+
+    // The needs-you shortcut's ledger: an ask that already stood when the store learnt of it
+    // never starts the shortcut.
+    NeedsYouShortcutLedger shortcutLedger;
+    // A desktop app's ask just opened on the card: opens the panel on the session list when the
+    // pending-ask rules allow it (ClaudeApp/AppState+AppAskAutoOpen.cpp).
+    void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind, const TerminalProbe& isTerminalFrontmost);
+    // The subagent progress intake (Claude/AppState+SubagentProgress.cpp): a transcript read's
+    // origin window for its own card, and child progress records for their parent card.
+    void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId);
+    void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
 
 private:
     static bool passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath);

@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Transcripts/NewestChatMessage.h"
+#include "Torvel/Transcripts/TranscriptRecordIntake.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
@@ -9,16 +11,9 @@ namespace torvel {
 
 namespace {
 
-const ChatMessage* newestMessage(const SessionSnapshot& card, bool isUser) {
-    for (auto message = card.recentMessages.rbegin(); message != card.recentMessages.rend(); ++message) {
-        if (message->isUser == isUser) return &*message;
-    }
-    return nullptr;
-}
-
 // Adds the text as the newest message of its side unless that message already reads so.
 void addMessageUnlessNewest(SessionSnapshot& card, bool isUser, const std::string& text) {
-    const ChatMessage* newest = newestMessage(card, isUser);
+    const ChatMessage* newest = newestChatMessage(card.recentMessages, isUser);
     if (newest && newest->text == text) return;
     card.addRecentMessage(ChatMessage(isUser, text), SessionSnapshot::recentMessageWindow);
 }
@@ -37,19 +32,65 @@ bool isSupersededLater(const std::vector<CodexAsyncQuestionSignal>& events, std:
     return false;
 }
 
+// The store as the intake of a read's origin and progress records sees it.
+class StoreRecordHost final : public TranscriptRecordIntakeHost {
+public:
+    explicit StoreRecordHost(AppState& store) : store(store) {}
+
+    std::optional<Ledgers> ledgers(const std::string& sessionId) const override {
+        const auto found = store.sessionMap().find(sessionId);
+        if (found == store.sessionMap().end()) return std::nullopt;
+        return Ledgers{found->second.subagentProgress, found->second.doneActivityFrontier};
+    }
+    std::optional<std::string> findSessionId(const std::string& providerSessionId) override {
+        return store.findSessionIdForProvider(providerSessionId);
+    }
+    void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId) override {
+        store.ingestProgressWindow(window, sessionId);
+    }
+    void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
+                           const std::string& epoch, std::uint64_t revision, const std::string& source) override {
+        store.ingestDoneOrigins(records, sessionId, epoch, revision, source);
+    }
+    void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) override {
+        store.ingestProgressRecords(records, parentID);
+    }
+
+private:
+    AppState& store;
+};
+
 } // namespace
 
 std::function<void()> AppState::playCodexQuestionSound;
 
 void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
     ObservationBatch batch(*this);
+    StoreRecordHost recordHost(*this);
+    const TranscriptRecordIntake::Ledgers ledgersBefore =
+        recordHost.ledgers(delta.sessionId).value_or(TranscriptRecordIntake::Ledgers{});
+    const TranscriptRecordIntake::Marks parentMarks =
+        TranscriptRecordIntake::ingest(delta.originWindow, delta.progressRecords, delta.sessionId, recordHost);
+    bool save = parentMarks.save;
+    bool refresh = parentMarks.refresh;
+
     const auto found = sessionStore.find(delta.sessionId);
-    if (found == sessionStore.end()) return;  // a delta for a card that went changes nothing
+    if (found == sessionStore.end()) {
+        // A delta for a card that went changes nothing else; a parent it changed is still saved.
+        if (save) {
+            if (refresh) refreshDerivedState(engine.clock()());
+            scheduleSave();
+        }
+        return;
+    }
 
     const TimePoint now = engine.clock()();
     SessionSnapshot copy = found->second;
-    bool cardChanged = false;
-    bool refresh = false;
+    const TranscriptRecordIntake::Marks ownMarks = TranscriptRecordIntake::marksForChange(
+        ledgersBefore, {copy.subagentProgress, copy.doneActivityFrontier});
+    bool cardChanged = ownMarks.save;
+    save = save || ownMarks.save;
+    refresh = refresh || ownMarks.refresh;
     bool replyChanged = false;
     bool backgroundChanged = false;
 
@@ -117,6 +158,8 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
             ? std::optional<std::string>(attachedTranscriptPaths.at(delta.sessionId))
             : std::nullopt;
     bool askTouched = false;
+    // The kind of the last fresh Codex ask this read raised; a desktop-app wait may open the panel.
+    std::optional<PromptKind> freshCodexAsk;
     const auto touch = [&](const CodexQuestionApplication& result) {
         if (result.isIgnored()) return false;
         askTouched = true;
@@ -127,9 +170,15 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
         const auto result = applyCursorQuestionSignal(*delta.cursorQuestion, copy, delta.sessionId, transcriptPath, engine);
         if (touch(result) && result.isFreshWait()) soundPlayer.handleEvent("PermissionRequest");
     }
-    if (delta.codexQuestion) {
+    // The command-line questions controller answers the questions of the sessions it owns.
+    const bool controllerOwnsSession =
+        codexCLIQuestionsController && codexCLIQuestionsController->ownsSession(delta.sessionId);
+    if (delta.codexQuestion && !controllerOwnsSession) {
         const auto result = applyCodexQuestionSignal(*delta.codexQuestion, copy, delta.sessionId, transcriptPath, engine);
-        if (touch(result) && result.isFreshWait() && playCodexQuestionSound) playCodexQuestionSound();
+        if (touch(result) && result.isFreshWait()) {
+            if (playCodexQuestionSound) playCodexQuestionSound();
+            freshCodexAsk = PromptKind::question;
+        }
     }
     std::vector<CodexQuestionApplication> asyncResults;
     if (!delta.codexAsyncQuestionEvents.empty()) {
@@ -152,7 +201,10 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
         }
     }
     for (const CodexQuestionApplication& result : asyncResults) {
-        if (touch(result) && result.isFreshWait()) soundPlayer.handleEvent("PermissionRequest");
+        if (touch(result) && result.isFreshWait()) {
+            soundPlayer.handleEvent("PermissionRequest");
+            freshCodexAsk = PromptKind::question;
+        }
     }
     std::optional<CodexPermissionAskSignal> permission = delta.codexPermissionAsk;
     if (!permission && (delta.turnStatus == ConversationTurnStatus::idle || delta.codexAsyncAsksCleared) &&
@@ -162,9 +214,13 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
     if (permission) {
         const auto result = applyCodexPermissionAskSignal(*permission, delta.codexPermissionAskState, copy,
                                                           delta.sessionId, transcriptPath);
+        if (!result.isIgnored() && std::holds_alternative<CodexPermissionAskSignal::Standing>(permission->value)) {
+            shortcutLedger.markStanding(delta.sessionId);  // it stood before the store saw it
+        }
         if (touch(result) && result.isFreshWait() &&
-            std::holds_alternative<CodexPermissionAskSignal::Asked>(permission->value) && playCodexQuestionSound) {
-            playCodexQuestionSound();
+            std::holds_alternative<CodexPermissionAskSignal::Asked>(permission->value)) {
+            if (playCodexQuestionSound) playCodexQuestionSound();
+            freshCodexAsk = PromptKind::permission;
         }
     }
     if (askTouched) {
@@ -175,6 +231,13 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
     if (cardChanged) {
         copy.lastActivity = now;
         sessions().insert_or_assign(delta.sessionId, std::move(copy));
+    }
+
+    if (codexCLIQuestionsController) {
+        const CodexQuestionSignal::Pending* pending = delta.codexQuestion ? delta.codexQuestion->asPending() : nullptr;
+        codexCLIQuestionsController->receiveRolloutEvents(
+            delta.codexQuestionEvents, delta.sessionId, false,
+            pending ? std::optional<std::string>(pending->callId) : std::nullopt);
     }
 
     if (detectedStall) {
@@ -190,6 +253,11 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
     if (delta.claudeInterrupt) applyClaudeTranscriptInterrupt(delta.sessionId, *delta.claudeInterrupt);
 
     if (delta.turnStatus || backgroundChanged || refresh) refreshDerivedState(engine.clock()());
+    if (save) scheduleSave();
+
+    if (freshCodexAsk && codex.waitIsAnsweredInChatGPT(delta.sessionId)) {
+        autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, terminalFrontmostProbe);
+    }
 }
 
 void AppState::applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt) {

@@ -3,7 +3,10 @@
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
+#include "Torvel/Transcripts/NewestChatMessage.h"
+#include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
+#include "TorvelCore/Status/Done/TidyClock.h"
 #include "TorvelCore/Support/InotifyFileWatcher.h"
 #include "TorvelCore/Transcripts/FileWindow.h"
 
@@ -63,9 +66,21 @@ void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
     }
     attachedTranscriptPaths[sessionId] = path;
 
-    // Recent messages: the transcript reader of the persistence subsystem gives none until it lands.
+    if (card->second.source != "codex") {
+        std::vector<ChatMessage> recent = ClaudeTranscriptRows::readRecentFromTranscript(path).second;
+        card = sessionStore.find(sessionId);
+        if (!recent.empty() && card != sessionStore.end()) {
+            SessionSnapshot copy = card->second;
+            if (const ChatMessage* prompt = newestChatMessage(recent, true)) copy.lastUserPrompt = prompt->text;
+            if (const ChatMessage* reply = newestChatMessage(recent, false)) copy.lastAssistantMessage = reply->text;
+            copy.recentMessages = std::move(recent);
+            sessions().insert_or_assign(sessionId, std::move(copy));
+        }
+    }
+
     bool foundTurnStatus = false;
-    if (card->second.source == "codex") {
+    card = sessionStore.find(sessionId);
+    if (card != sessionStore.end() && card->second.source == "codex") {
         SessionSnapshot copy = card->second;
         if (const auto turnEnd = latestCodexTurnEnd(path)) {
             foundTurnStatus = true;
@@ -79,8 +94,10 @@ void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
                 copy.taskRoundEnded = false;
             }
         }
-        // The tidy clock is the done engine's; until it lands the stir time stays as it is.
-        if (const auto modified = modificationDate(path)) copy.lastActivity = *modified;
+        if (const auto modified = modificationDate(path)) {
+            copy.lastActivity = *modified;
+            copy.lastStirAt = TidyClock::advanced(copy.lastStirAt, TranscriptInteraction::Found{*modified});
+        }
         sessions().insert_or_assign(sessionId, std::move(copy));
     }
 
@@ -98,12 +115,17 @@ void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
         } else if (copy.source == "codex" && isRecent(modified, now)) {
             if (const auto facts = latestCodexTailQuestionFacts(path)) {
                 if (facts->blockingQuestion) {
-                    // The command-line questions controller is the Codex integration's; without it
-                    // the store shows the question itself.
                     const auto* pending = facts->blockingQuestion->asPending();
-                    store = !applyCodexQuestionSignal(CodexQuestionSignal::pending(pending->callId, pending->questions),
-                                                      copy, sessionId, path, engine)
-                                 .isIgnored();
+                    if (codexCLIQuestionsController) {
+                        codexCLIQuestionsController->receiveRolloutEvents({*facts->blockingQuestion}, sessionId, true,
+                                                                          pending->callId);
+                    }
+                    if (!codexCLIQuestionsController || !codexCLIQuestionsController->ownsSession(sessionId)) {
+                        store = !applyCodexQuestionSignal(
+                                     CodexQuestionSignal::pending(pending->callId, pending->questions), copy, sessionId,
+                                     path, engine)
+                                     .isIgnored();
+                    }
                 } else {
                     for (const CodexAsyncQuestionSignal& signal : facts->openAsyncQuestions) {
                         store = !applyCodexAsyncQuestionSignal(signal, copy, sessionId, path).isIgnored() || store;
@@ -111,7 +133,11 @@ void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
                 }
             }
         }
-        if (store) sessions().insert_or_assign(sessionId, std::move(copy));
+        if (store) {
+            // An ask found already open when the card starts following its file stood before.
+            if (copy.status == AgentActivity::needsInput) shortcutLedger.markStanding(sessionId);
+            sessions().insert_or_assign(sessionId, std::move(copy));
+        }
     }
     if (foundTurnStatus) refreshDerivedState(engine.clock()());
 

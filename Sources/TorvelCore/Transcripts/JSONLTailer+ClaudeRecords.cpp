@@ -1,4 +1,5 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCore/Support/InternetDateTime.h"
 #include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include "TorvelCore/Status/Engine/StatusEngine.h"
@@ -108,6 +109,18 @@ void JSONLTailer::applyAssistantRecord(const JSON& record, const JSON& message, 
         }
     }
     if (real) into.tailError.reset();
+}
+
+std::optional<TimePoint> JSONLTailer::isoWithFractionalSeconds(std::string_view text) {
+    return InternetDateTime::parse(text, true);
+}
+
+std::optional<TimePoint> JSONLTailer::isoPlain(std::string_view text) { return InternetDateTime::parse(text, false); }
+
+std::optional<TimePoint> JSONLTailer::recordTimestamp(std::optional<std::string_view> text) {
+    if (!text || text->empty()) return std::nullopt;
+    if (auto date = isoWithFractionalSeconds(*text)) return date;
+    return isoPlain(*text);
 }
 
 bool JSONLTailer::isErrorRecord(const JSON& record) {

@@ -1,7 +1,5 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
-#include "TorvelCore/Support/InternetDateTime.h"
-
 #include <cstring>
 
 namespace torvel {
@@ -96,12 +94,6 @@ bool JSONLTailer::containsPermissionCall(const char* bytes, std::size_t total) {
         }
     }
     return false;
-}
-
-std::optional<TimePoint> JSONLTailer::recordTimestamp(std::optional<std::string_view> text) {
-    if (!text || text->empty()) return std::nullopt;
-    if (auto date = InternetDateTime::parse(*text, true)) return date;
-    return InternetDateTime::parse(*text, false);
 }
 
 } // namespace torvel

@@ -163,7 +163,10 @@ public:
 
     // -- Claude Code records --
 
-    // A record's time stamp: internet date-time with fractional seconds, else without them.
+    // The two internet date-time forms of the agents' stamps: with fractional seconds, and without.
+    static std::optional<TimePoint> isoWithFractionalSeconds(std::string_view text);
+    static std::optional<TimePoint> isoPlain(std::string_view text);
+    // A record's time stamp in either form, the fractional one tried first.
     static std::optional<TimePoint> recordTimestamp(std::optional<std::string_view> text);
     // The text of a message's content: a string (the part inside <USER_REQUEST> tags when both
     // are there) or the non-blank "text" blocks joined by newlines.

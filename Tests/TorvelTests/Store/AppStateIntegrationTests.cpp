@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,8 @@ protected:
     }
 
     // Runs one hook to its end and gives what it printed.
-    std::string runHook(const std::string& payload) {
-        BridgeRun bridge(environment.bridgeEnvironment(), payload);
+    std::string runHook(const std::string& payload, const std::string& source = "claude") {
+        BridgeRun bridge(environment.bridgeEnvironment(), payload, source);
         EXPECT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10)) << payload;
         EXPECT_EQ(bridge.exitStatus, 0);
         return bridge.printed;
@@ -208,6 +209,92 @@ TEST_F(AppStateWithBridge, aHookCardFollowsItsTranscriptAsItGrows) {
         << R"({"type":"assistant","error":"rate_limit","apiErrorStatus":429,"message":{"content":[{"type":"text","text":"Usage limit reached"}]}})" "\n";
     ASSERT_TRUE(runEventLoopUntil([&] { return store.sessionMap().at("t-1").limitStall.has_value(); }, 5));
     EXPECT_EQ(store.sessionMap().at("t-1").limitStall->sentence(), "Usage limit reached");
+}
+
+// The tailer attaches on its own queue from the file's end at that moment, so a line written
+// before it runs counts as history: the line is written again until the card shows it.
+bool appendUntil(const std::string& path, const std::string& line, const std::function<bool()>& shows) {
+    return runEventLoopUntil(
+        [&] {
+            if (shows()) return true;
+            std::ofstream(path, std::ios::app) << line << "\n";
+            return false;
+        },
+        5);
+}
+
+TEST_F(AppStateWithBridge, aCodexCardFollowsItsRolloutsTurnsAndQuestions) {
+    std::filesystem::create_directories(environment.file("project"));
+    const std::string rollout = environment.file("project/rollout-c1.jsonl");
+    std::ofstream(rollout) << R"({"type":"session_meta","payload":{"id":"c1","originator":"codex_cli_rs"}})" "\n";
+    runHook(R"({"hook_event_name":"UserPromptSubmit","session_id":"c1","prompt":"go","cwd":")" +
+                environment.file("project") + R"(","transcript_path":")" + rollout + R"("})",
+            "codex");
+    const auto card = [&] { return store.sessionMap().at("c1"); };
+    ASSERT_EQ(card().source, "codex");
+    ASSERT_EQ(bucket(card().status), StatusBucket::running);
+
+    ASSERT_TRUE(appendUntil(rollout, R"({"type":"event_msg","payload":{"type":"task_complete","turn_id":"T1"}})",
+                            [&] { return bucket(card().status) != StatusBucket::running; }));
+    std::ofstream(rollout, std::ios::app) << R"({"type":"event_msg","payload":{"type":"task_started","turn_id":"T2"}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return bucket(card().status) == StatusBucket::running; }, 5));
+
+    std::ofstream(rollout, std::ios::app)
+        << R"({"type":"response_item","payload":{"type":"function_call","name":"request_user_input","call_id":"Q1","arguments":"{\"questions\":[{\"id\":\"q\",\"header\":\"Pick one\",\"question\":\"Which?\"}]}"}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return card().isWaitingOnQuestion(); }, 5));
+    EXPECT_EQ(card().codexQuestionHeader, "Pick one");
+    std::ofstream(rollout, std::ios::app)
+        << R"({"type":"response_item","payload":{"type":"function_call_output","call_id":"Q1","output":"{\"answers\":{\"q\":{\"answers\":[\"A\"]}}}"}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return !card().isWaitingOnQuestion(); }, 5));
+
+    std::ofstream(rollout, std::ios::app) << R"({"type":"event_msg","payload":{"type":"turn_aborted","turn_id":"T2"}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return bucket(card().status) != StatusBucket::running; }, 5));
+    EXPECT_TRUE(card().interrupted);
+}
+
+TEST_F(AppStateWithBridge, aCursorCardShowsItsTranscriptsQuestionUntilTheNextUserLine) {
+    const std::string id = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
+    const std::string folder = environment.file("home/.cursor/projects/p/agent-transcripts/" + id);
+    std::filesystem::create_directories(folder);
+    const std::string transcript = folder + "/" + id + ".jsonl";
+    std::ofstream(transcript) << R"({"role":"user","message":{"content":[{"type":"text","text":"start"}]}})" "\n";
+    runHook(R"({"hook_event_name":"beforeSubmitPrompt","session_id":")" + id + R"(","prompt":"go","transcript_path":")" +
+                transcript + R"("})",
+            "cursor");
+    const auto card = [&] { return store.sessionMap().at(id); };
+    ASSERT_TRUE(appendUntil(
+        transcript,
+        R"({"role":"assistant","message":{"content":[{"type":"tool_use","name":"AskUserQuestion","input":{"questions":[{"question":"A"},{"question":"B"}]}}]}})",
+        [&] { return card().cursorPendingQuestion.has_value(); }));
+    EXPECT_EQ(card().cursorPendingQuestion, "A (+1)");
+    EXPECT_TRUE(card().isWaitingOnQuestion());
+    std::ofstream(transcript, std::ios::app) << R"({"role":"user","message":{"content":[{"type":"text","text":"B"}]}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return !card().cursorPendingQuestion; }, 5));
+    EXPECT_FALSE(card().isWaitingOnQuestion());
+}
+
+TEST_F(AppStateWithBridge, aTruncatedOrReplacedTranscriptIsFollowedAgainFromItsFirstByte) {
+    std::filesystem::create_directories(environment.file("project"));
+    const std::string transcript = environment.file("project/t-2.jsonl");
+    std::ofstream(transcript) << R"({"type":"user","message":{"content":"earlier"}})" "\n";
+    runHook(R"({"hook_event_name":"UserPromptSubmit","session_id":"t-2","prompt":"go","transcript_path":")" + transcript +
+            R"("})");
+    const auto reply = [&] { return store.sessionMap().at("t-2").lastAssistantMessage; };
+    const auto line = [](const std::string& text) {
+        return R"({"type":"assistant","message":{"content":[{"type":"text","text":")" + text + R"("}]}})";
+    };
+    ASSERT_TRUE(appendUntil(transcript, line("first"), [&] { return reply() == "first"; }));
+
+    // Shorter than what was read: only the new bytes can show.
+    std::ofstream(transcript, std::ios::trunc) << line("after truncation") << "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return reply() == "after truncation"; }, 5));
+
+    // A new file under the path is read from its first byte at its next write.
+    const std::string replacement = transcript + ".new";
+    std::ofstream(replacement) << R"({"type":"user","message":{"content":"in the new file"}})" "\n";
+    std::filesystem::rename(replacement, transcript);
+    ASSERT_TRUE(appendUntil(transcript, line("next write"), [&] { return reply() == "next write"; }));
+    EXPECT_EQ(store.sessionMap().at("t-2").lastUserPrompt, "in the new file");
 }
 
 } // namespace

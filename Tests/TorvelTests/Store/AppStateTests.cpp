@@ -227,6 +227,9 @@ TEST_F(AppStateTest, spareAgentViewEventMakesNoCardButQuestionsAreStillProjected
         void submit(const QuestionResolution::Answers&, const std::string&) override {}
         void returnToCodex(const std::string&) override {}
         void abandon(const std::string&) override {}
+        bool ownsSession(const std::string&) const override { return false; }
+        void receiveRolloutEvents(const std::vector<CodexQuestionLifecycleEvent>&, const std::string&, bool,
+                                  const std::optional<std::string>&) override {}
     } controller;
     store.codexCLIQuestionsController = &controller;
     fixture.addCard("other");

@@ -6,6 +6,8 @@
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,40 @@ protected:
     const SessionSnapshot& read(const std::string& id) { return store.sessionMap().at(id); }
 };
 
+// The card as the needs-you shortcut ledger sees it while it needs the user.
+NeedsYouCard needingYou(const std::string& id, const SessionSnapshot& card) {
+    NeedsYouCard seen{id, true, {}, std::nullopt};
+    for (const OpenPrompt& prompt : card.openPrompts) seen.promptIds.push_back(prompt.id);
+    return seen;
+}
+
+// Records what the store hands the command-line questions controller.
+struct RecordingQuestionsController : CodexCLIQuestionsController {
+    struct Received {
+        std::size_t events = 0;
+        std::string sessionID;
+        bool isBackfill = false;
+        std::optional<std::string> legacyCallID;
+        bool operator==(const Received&) const = default;
+    };
+    std::set<std::string> owned;
+    std::vector<Received> received;
+
+    void projectPendingQuestions() override {}
+    void submit(const QuestionResolution::Answers&, const std::string&) override {}
+    void returnToCodex(const std::string&) override {}
+    void abandon(const std::string&) override {}
+    bool ownsSession(const std::string& sessionID) const override { return owned.contains(sessionID); }
+    void receiveRolloutEvents(const std::vector<CodexQuestionLifecycleEvent>& events, const std::string& sessionID,
+                              bool isBackfill, const std::optional<std::string>& legacyCallID) override {
+        received.push_back({events.size(), sessionID, isBackfill, legacyCallID});
+    }
+};
+
+const std::string codexQuestionLine =
+    R"({"type":"response_item","payload":{"type":"function_call","name":"request_user_input","call_id":"C","arguments":"{\"questions\":[{\"id\":\"q\",\"header\":\"Pick one\",\"question\":\"Which?\"}]}"}})";
+const std::string desktopRolloutHead = R"({"type":"session_meta","payload":{"originator":"Codex Desktop"}})" "\n";
+
 const std::string doneReply = R"({"type":"assistant","message":{"content":[{"type":"text","text":"Done."}]}})";
 
 TEST_F(AppStateTranscriptsTest, anAttachedCardShowsRepliesAsTheTranscriptGrows) {
@@ -63,7 +99,8 @@ TEST_F(AppStateTranscriptsTest, anAttachedCardShowsRepliesAsTheTranscriptGrows) 
     ASSERT_TRUE(runEventLoopUntil([&] { return read("s1").lastAssistantMessage == "Done."; }));
     ASSERT_FALSE(read("s1").recentMessages.empty());
     EXPECT_EQ(read("s1").recentMessages.back().text, "Done.");
-    EXPECT_FALSE(read("s1").lastUserPrompt) << "only lines appended after the attach count";
+    EXPECT_EQ(read("s1").lastUserPrompt, "old") << "what the file held at the attach is read once, at the attach";
+    EXPECT_EQ(read("s1").recentMessages.size(), 2u);
 }
 
 TEST_F(AppStateTranscriptsTest, attachFollowsOnlyReadablePathsAndDropsAnUnreadableNewOne) {
@@ -234,6 +271,210 @@ TEST_F(AppStateTranscriptsTest, tailReadersReadTheFilesLastBytes) {
     const auto record = AppState::transcriptTailError(path, 65536);
     ASSERT_TRUE(record);
     EXPECT_TRUE(record->isRateLimit);
+}
+
+TEST_F(AppStateTranscriptsTest, theCommandLineQuestionsControllerAnswersTheSessionsItOwns) {
+    RecordingQuestionsController controller;
+    controller.owned = {"owned"};
+    store.codexCLIQuestionsController = &controller;
+    for (const std::string id : {"owned", "shown"}) {
+        const std::string path = folder.write(id + ".jsonl", "");
+        card(id, "codex").transcriptPath = path;
+        store.attachedTranscriptPaths[id] = path;
+        apply(id, {codexQuestionLine});
+    }
+    EXPECT_FALSE(read("owned").isWaitingOnQuestion()) << "the controller raises the owned session's question";
+    EXPECT_TRUE(read("shown").isWaitingOnQuestion());
+    apply("shown", {doneReply});
+    using Received = RecordingQuestionsController::Received;
+    EXPECT_EQ(controller.received, (std::vector<Received>{{1, "owned", false, "C"}, {1, "shown", false, "C"},
+                                                          {0, "shown", false, std::nullopt}}))
+        << "every read reaches the controller, owned or not, with the pending call as the legacy call";
+    store.codexCLIQuestionsController = nullptr;
+}
+
+TEST_F(AppStateTranscriptsTest, aStandingPermissionAskIsMarkedStandingForTheNeedsYouShortcut) {
+    const struct {
+        const char* id;
+        CodexPermissionAskSignal signal;
+        bool startsShortcut;
+    } cases[] = {
+        {"standing", CodexPermissionAskSignal::standing("P1", {}), false},
+        {"asked", CodexPermissionAskSignal::asked("P2", {}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string path = folder.write(std::string(c.id) + ".jsonl", "");
+        card(c.id, "codex").transcriptPath = path;
+        store.attachedTranscriptPaths[c.id] = path;
+        ConversationTailDelta delta;
+        delta.sessionId = c.id;
+        delta.codexPermissionAsk = c.signal;
+        store.applyTranscriptDelta(delta);
+        ASSERT_EQ(read(c.id).status, AgentActivity::needsInput);
+        const std::set<std::string> waiting =
+            store.shortcutLedger.observe({needingYou(c.id, read(c.id))}, false);
+        EXPECT_EQ(waiting.contains(c.id), c.startsShortcut);
+    }
+}
+
+TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheDesktopApp) {
+    std::set<std::string> inDesktopApp;
+    store.codex.waitIsAnsweredInChatGPT = [&inDesktopApp](const std::string& id) { return inDesktopApp.contains(id); };
+    const auto attached = [&](const std::string& id) {
+        const std::string path = folder.write(id + ".jsonl", desktopRolloutHead);
+        card(id, "codex").transcriptPath = path;
+        store.attachedTranscriptPaths[id] = path;
+    };
+    const auto permission = [](const std::string& id, const std::string& callId) {
+        ConversationTailDelta delta;
+        delta.sessionId = id;
+        delta.codexPermissionAsk = CodexPermissionAskSignal::asked(callId, {});
+        return delta;
+    };
+
+    attached("terminal");
+    store.applyTranscriptDelta(permission("terminal", "P"));
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "answered in a terminal: the panel stays shut";
+
+    attached("app");
+    inDesktopApp.insert("app");
+    store.applyTranscriptDelta(permission("app", "P"));
+    EXPECT_EQ(store.surface(), IslandSurface::sessionList()) << "the ask is answered in the app, so the list opens";
+    EXPECT_EQ(store.activeSessionId(), "app");
+
+    // A question alone obeys the question setting; with a fresh permission in the same read the
+    // permission's kind decides.
+    SettingsStore::defaults()->set(false, "autoOpenOnQuestion");
+    for (const bool withPermission : {false, true}) {
+        SCOPED_TRACE(withPermission);
+        store.setSurface(IslandSurface::collapsed());
+        const std::string id = withPermission ? "both" : "question";
+        attached(id);
+        inDesktopApp.insert(id);
+        ConversationTailDelta delta = withPermission ? permission(id, "P") : ConversationTailDelta{};
+        delta.sessionId = id;
+        delta.codexQuestion = CodexQuestionSignal::pending("C", {});
+        store.applyTranscriptDelta(delta);
+        ASSERT_EQ(read(id).status, AgentActivity::needsInput);
+        EXPECT_EQ(store.surface(), withPermission ? IslandSurface::sessionList() : IslandSurface::collapsed());
+        EXPECT_EQ(store.activeSessionId(), id) << "the card becomes active either way";
+    }
+
+    // An ask card on screen is never replaced, and nothing else moves.
+    store.setSurface(IslandSurface::approvalCard("app"));
+    attached("later");
+    inDesktopApp.insert("later");
+    store.applyTranscriptDelta(permission("later", "Q"));
+    EXPECT_EQ(store.surface(), IslandSurface::approvalCard("app"));
+    EXPECT_EQ(store.activeSessionId(), "both");
+}
+
+TEST_F(AppStateTranscriptsTest, asyncQuestionsAnsweredOrWithdrawnInTheSameReadAreNeverRaised) {
+    const std::string path = folder.write("app.jsonl", desktopRolloutHead);
+    card("app", "codex").transcriptPath = path;
+    store.attachedTranscriptPaths["app"] = path;
+    const auto events = [&](std::vector<CodexAsyncQuestionSignal> signals) {
+        ConversationTailDelta delta;
+        delta.sessionId = "app";
+        delta.codexAsyncQuestionEvents = std::move(signals);
+        store.applyTranscriptDelta(delta);
+    };
+    const auto sounds = [&] { return std::count(fixture.sounds.begin(), fixture.sounds.end(), "PermissionRequest"); };
+
+    events({CodexAsyncQuestionSignal::asked("A", {}), CodexAsyncQuestionSignal::replied({"A"})});
+    events({CodexAsyncQuestionSignal::asked("B", {}), CodexAsyncQuestionSignal::cleared()});
+    EXPECT_FALSE(store.codexAppAsks.contains("app"));
+    EXPECT_FALSE(read("app").isWaitingOnQuestion());
+    EXPECT_EQ(sounds(), 0);
+
+    events({CodexAsyncQuestionSignal::replied({"X"}), CodexAsyncQuestionSignal::asked("C", {})});
+    ASSERT_EQ(store.codexAppAsks.at("app").size(), 1u) << "a reply to another call leaves a later ask standing";
+    EXPECT_TRUE(read("app").isWaitingOnQuestion());
+    EXPECT_EQ(sounds(), 1);
+
+    ConversationTailDelta turnEnd;
+    turnEnd.sessionId = "app";
+    turnEnd.turnStatus = ConversationTurnStatus::idle;
+    store.applyTranscriptDelta(turnEnd);
+    EXPECT_FALSE(store.codexAppAsks.contains("app")) << "a turn end lowers the open question asks";
+}
+
+TEST_F(AppStateTranscriptsTest, aReadWhoseAsksChangeNothingRefreshesNothing) {
+    card("c1", "codex");  // not attached: every ask of its reads is ignored
+    const std::int64_t refreshes = store.derivedStateRefreshCount();
+    ConversationTailDelta delta;
+    delta.sessionId = "c1";
+    delta.codexPermissionAsk = CodexPermissionAskSignal::asked("P", {});
+    delta.codexAsyncQuestion = CodexAsyncQuestionSignal::cleared();
+    store.applyTranscriptDelta(delta);
+    EXPECT_EQ(store.derivedStateRefreshCount(), refreshes);
+    EXPECT_FALSE(read("c1").isWaitingOnQuestion());
+}
+
+TEST_F(AppStateTranscriptsTest, progressAndOriginRecordsReachTheDoneFrontiersOfTheirCards) {
+    card("parent", "claude").providerSessionId = "provider-7";
+    store.sessions().at("parent").manuallyDone = true;
+    card("child", "claude").manuallyDone = true;
+    ProgressFact fact{ProgressChildKey{"claude", "agent-7", "born-1"}, "batch", "tool:1", ProgressFactKind::started,
+                      ProgressStamp{"stream", 3, "id-3", fixture.now}, std::nullopt};
+
+    ConversationTailDelta delta;
+    delta.sessionId = "child";
+    delta.originWindow = TranscriptOriginWindow{"epoch-1", 80, {}};
+    delta.progressRecords = {ProgressOriginRecord{"provider-7", fact, std::nullopt, std::nullopt},
+                             ProgressOriginRecord{"nobody", fact, std::nullopt, std::nullopt}};
+    store.applyTranscriptDelta(delta);
+    ASSERT_TRUE(read("parent").doneActivityFrontier) << "found by its provider's session id";
+    EXPECT_TRUE(read("parent").doneActivityFrontier->sourceCursors->contains(
+        "child:" + Base64::encoded(bytesOf("claude")) + ":" + Base64::encoded(bytesOf("agent-7")) + ":" +
+        Base64::encoded(bytesOf("born-1"))));
+    ASSERT_TRUE(read("child").doneActivityFrontier) << "the window reaches the read's own card";
+    EXPECT_EQ(read("child").doneActivityFrontier->sourceCursors->at("transcript").epoch, "epoch-1");
+    EXPECT_EQ(read("child").doneActivityFrontier->sourceCursors->at("transcript").consumedThrough, 80u);
+    EXPECT_EQ(store.sessionMap().size(), 2u);
+
+    // A read of a card that went still saves the parent it changed.
+    const std::string sessionsFile = fixture.environment.file("home") + "/.torvel/sessions.json";
+    std::filesystem::remove(sessionsFile);
+    store.sessions().at("parent").doneActivityFrontier.reset();
+    ConversationTailDelta orphan;
+    orphan.sessionId = "gone";
+    orphan.progressRecords = {ProgressOriginRecord{"parent", fact, std::nullopt, std::nullopt}};
+    store.applyTranscriptDelta(orphan);
+    EXPECT_FALSE(store.sessionMap().contains("gone"));
+    EXPECT_TRUE(read("parent").doneActivityFrontier);
+    EXPECT_TRUE(runEventLoopUntil([&] { return std::filesystem::exists(sessionsFile); }, 4));
+}
+
+TEST_F(AppStateTranscriptsTest, attachingCatchesTheCardUpWithItsTranscript) {
+    const std::string claude = folder.write(
+        "c.jsonl", R"({"type":"user","message":{"content":"Fix the build"}})" "\n" + doneReply + "\n" +
+                       R"({"type":"user","message":{"content":"Thanks"}})" "\n");
+    card("claude", "claude").transcriptPath = claude;
+    store.attachTranscriptTailerIfNeeded("claude");
+    ASSERT_EQ(read("claude").recentMessages.size(), 3u);
+    EXPECT_EQ(read("claude").lastUserPrompt, "Thanks");
+    EXPECT_EQ(read("claude").lastAssistantMessage, "Done.");
+
+    // A Codex rollout's pending question: the controller hears of it as a catch-up read and, for
+    // a session it owns, raises it itself; the store's own raise counts as already standing.
+    RecordingQuestionsController controller;
+    controller.owned = {"owned"};
+    store.codexCLIQuestionsController = &controller;
+    for (const std::string id : {"owned", "shown"}) {
+        const std::string path = folder.write(id + ".jsonl", codexQuestionLine + "\n");
+        card(id, "codex").transcriptPath = path;
+        store.attachTranscriptTailerIfNeeded(id);
+    }
+    store.codexCLIQuestionsController = nullptr;
+    using Received = RecordingQuestionsController::Received;
+    EXPECT_EQ(controller.received, (std::vector<Received>{{1, "owned", true, "C"}, {1, "shown", true, "C"}}));
+    EXPECT_FALSE(read("owned").isWaitingOnQuestion());
+    EXPECT_TRUE(read("owned").recentMessages.empty()) << "a Codex card's messages are not read here";
+    ASSERT_EQ(read("shown").status, AgentActivity::needsInput);
+    EXPECT_TRUE(store.shortcutLedger.observe({needingYou("shown", read("shown"))}, false).empty());
+    EXPECT_TRUE(read("shown").lastStirAt) << "the rollout's modification time stirs the tidy clock";
 }
 
 } // namespace
