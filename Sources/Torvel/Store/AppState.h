@@ -479,9 +479,8 @@ public:
     // files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
     // search per card.
     void backfillModelIfNeeded(const std::string& sessionId);
-    // Readers of the agents whose files the session persistence reads; Gemini's, Cursor's and
-    // Copilot's files are read here.
-    ModelReaders modelReaders = ModelReaders::standIn();
+    // Readers of the agents' own files, replaceable for tests.
+    ModelReaders modelReaders = ModelReaders::live();
 
 private:
     std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
@@ -1194,6 +1193,13 @@ public:
     TerminalProbe sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
     // The bundle identifier of the frontmost application, none when unknown.
     std::function<std::optional<std::string>()> frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
+
+    // ===== Subagent folding of known cards (Persistence/AppState+CodexFolding.cpp, +CursorFolding.cpp) =====
+
+    // Fold the Codex helper and Cursor subagent cards the store already holds into their parents'
+    // cards; true when the store changed.
+    bool applyCodexSubsessionModeToKnownSessions();
+    bool applyCursorSubsessionModeToKnownSessions();
 
 Q_SIGNALS:
     void sessionsChanged();
