@@ -283,6 +283,7 @@ TEST_F(AppStateModelBackfill, aCardWithAModelIsNeverRead) {
 }
 
 TEST_F(AppStateModelBackfill, aFailedReadIsRepeatedOnlyAfterFiveSeconds) {
+    writeFile(home() + "/.codebuddy/projects/work-app/s1.jsonl", "");
     card("s1", "codebuddy", "/work/app");
     recorder.answer = std::nullopt;
     store.backfillModelIfNeeded("s1");
