@@ -297,6 +297,8 @@ void AppState::restoreSessions(const std::vector<PersistedSession>& persisted) {
     }
 
     reconcileRestoredCodexAppCards();
+    (void)applyCodexSubsessionModeToKnownSessions();
+    (void)applyCursorSubsessionModeToKnownSessions();
     claudeCode.foldRestoredClaudeChildCards();
     if (!activeSessionIdValue) {
         const auto busy = std::find_if(sessionStore.begin(), sessionStore.end(),

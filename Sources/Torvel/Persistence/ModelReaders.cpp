@@ -1,15 +1,21 @@
 #include "Torvel/Persistence/ModelReaders.h"
 
 #include "Torvel/Persistence/PathComponents.h"
-#include "Torvel/Shell/StandInLog.h"
+#include "Torvel/Persistence/TranscriptLocations.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
+#include "TorvelCore/Copilot/CopilotSessionEvents.h"
+#include "TorvelCore/Cursor/CursorAgentTranscripts.h"
+#include "TorvelCore/Gemini/GeminiSessionStore.h"
+#include "TorvelCore/OpenCode/OpenCodeStore.h"
+#include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
 
 #include <filesystem>
+#include <map>
 
 namespace torvel {
 
@@ -27,7 +33,46 @@ std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, 
     return std::nullopt;
 }
 
-ModelReaders ModelReaders::standIn() {
+std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+                                                    std::optional<TimePoint> processStart, const std::string& home) {
+    if (!cwd) return std::nullopt;
+    const std::string gemini = PathString::appendingPathComponent(home, ".gemini");
+    const std::map<std::string, std::string> projects =
+        GeminiSessionStore::readGeminiProjectsMap(PathString::appendingPathComponent(gemini, "projects.json"));
+    const std::string tmpBase = PathString::appendingPathComponent(gemini, "tmp");
+    const std::optional<std::string> project = GeminiSessionStore::findGeminiProjectDirectory(*cwd, tmpBase, projects);
+    if (!project) return std::nullopt;
+    const std::string chats =
+        PathString::appendingPathComponent(PathString::appendingPathComponent(tmpBase, *project), "chats");
+    const std::optional<DatedFile> chat = GeminiSessionStore::findMostRecentGeminiSession(chats, processStart);
+    if (!chat) return std::nullopt;
+    return GeminiSessionStore::readRecentFromGeminiTranscript(chat->path).model;
+}
+
+std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
+                                                    std::optional<TimePoint> processStart, const std::string& home) {
+    if (!cwd) return std::nullopt;
+    const std::optional<std::string> project = TranscriptLocations::cursorProjectFolderName(*cwd);
+    if (!project) return std::nullopt;
+    const std::string transcripts = PathString::appendingPathComponent(
+        PathString::appendingPathComponent(PathString::appendingPathComponent(home, ".cursor/projects"), *project),
+        "agent-transcripts");
+    const std::optional<DatedFile> transcript =
+        CursorAgentTranscripts::findMostRecentCursorTranscript(transcripts, processStart);
+    if (!transcript) return std::nullopt;
+    return CursorAgentTranscripts::readRecentFromCursorTranscript(transcript->path).model;
+}
+
+std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+                                                     std::optional<TimePoint> processStart, const std::string& home) {
+    if (!cwd) return std::nullopt;
+    const std::optional<DatedFile> log = CopilotSessionEvents::findRecentCopilotSession(
+        PathString::appendingPathComponent(home, ".copilot/session-state"), *cwd, processStart);
+    if (!log) return std::nullopt;
+    return CopilotSessionEvents::readRecentFromCopilotTranscript(log->path).model;
+}
+
+ModelReaders ModelReaders::live() {
     ModelReaders readers;
     readers.readModelFromTranscript = [](const std::string& sessionId, const SessionSnapshot& session) {
         return readClaudeSessionModel(sessionId, session, ClaudeConfigPaths::allLiveConfigDirs());
@@ -41,15 +86,23 @@ ModelReaders ModelReaders::standIn() {
     readers.readRecentFromCodeBuddyTranscript = [](const std::string& path) {
         return PreviewTranscripts::readRecentFromCodeBuddyTranscript(path).first;
     };
-    const auto noStore = [](const std::optional<std::string>&, std::optional<TimePoint>) -> Model {
-        logStandInOnce("agent store model readers");
-        return std::nullopt;
-    };
     readers.readModelFromCodexStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return CodexRollouts::readModelFromCodexStore(cwd, TorvelHome::current().path + "/.codex/sessions", processStart,
                                                       WallClock::now());
     };
-    readers.readModelFromOpenCodeStore = noStore;
+    readers.readModelFromOpenCodeStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return OpenCodeStore::readModelFromOpenCodeStore(
+            cwd, TorvelHome::current().path + "/.local/share/opencode/opencode.db", processStart);
+    };
+    readers.readModelFromGeminiStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return torvel::readModelFromGeminiStore(cwd, processStart, TorvelHome::current().path);
+    };
+    readers.readModelFromCursorStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return torvel::readModelFromCursorStore(cwd, processStart, TorvelHome::current().path);
+    };
+    readers.readModelFromCopilotStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return torvel::readModelFromCopilotStore(cwd, processStart, TorvelHome::current().path);
+    };
     return readers;
 }
 

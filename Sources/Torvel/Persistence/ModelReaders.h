@@ -15,11 +15,12 @@ namespace torvel {
 std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, const SessionSnapshot& session,
                                                   const std::vector<std::string>& configDirs);
 
-// What the store's model backfill asks of the session persistence's readers of the agents' own
-// transcripts and stores. Each answers the model the file names, or none; the readers also give
-// recent messages, which the backfill does not use.
+// What the store's model backfill asks of the readers of the agents' own transcripts and stores.
+// Each answers the model the files name, or none; the readers also give recent messages, which
+// the backfill does not use.
 struct ModelReaders {
     using Model = std::optional<std::string>;
+    using StoreReader = std::function<Model(const std::optional<std::string>& cwd, std::optional<TimePoint> processStart)>;
 
     // Claude Code: the card's own transcript, else the session's file in each configuration folder.
     std::function<Model(const std::string& sessionId, const SessionSnapshot& session)> readModelFromTranscript;
@@ -28,14 +29,25 @@ struct ModelReaders {
     // Factory keeps the model in a settings file beside the transcript.
     std::function<Model(const std::string& path)> readRecentFromFactoryTranscript;
     std::function<Model(const std::string& path)> readRecentFromCodeBuddyTranscript;
-    // The newest Codex rollout, or OpenCode session, of the working folder that the process may own.
-    std::function<Model(const std::optional<std::string>& cwd, std::optional<TimePoint> processStart)>
-        readModelFromCodexStore;
-    std::function<Model(const std::optional<std::string>& cwd, std::optional<TimePoint> processStart)>
-        readModelFromOpenCodeStore;
+    // The newest session of the working folder that the process may own, in each agent's store:
+    // Codex rollouts, the OpenCode database, Gemini's chats, Cursor's agent transcripts and
+    // Copilot's event logs.
+    StoreReader readModelFromCodexStore;
+    StoreReader readModelFromOpenCodeStore;
+    StoreReader readModelFromGeminiStore;
+    StoreReader readModelFromCursorStore;
+    StoreReader readModelFromCopilotStore;
 
-    // Until the persistence's readers exist these agents' models come from their hooks only.
-    static ModelReaders standIn();
+    // The readers of the files under the current home folder.
+    static ModelReaders live();
 };
+
+// The store readers of Gemini, Cursor and Copilot under the home folder `home`.
+std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+                                                    std::optional<TimePoint> processStart, const std::string& home);
+std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
+                                                    std::optional<TimePoint> processStart, const std::string& home);
+std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+                                                     std::optional<TimePoint> processStart, const std::string& home);
 
 } // namespace torvel

@@ -1,11 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Persistence/PathComponents.h"
+#include "Torvel/Persistence/TranscriptLocations.h"
 
-#include "TorvelCore/Copilot/CopilotSessionEvents.h"
-#include "TorvelCore/Cursor/CursorAgentTranscripts.h"
-#include "TorvelCore/Gemini/GeminiSessionStore.h"
-#include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -15,70 +11,10 @@ namespace torvel {
 
 namespace {
 
-std::string homeFolder() { return TorvelHome::current().path; }
-
-std::string underHome(std::string_view relative) { return PathString::appendingPathComponent(homeFolder(), relative); }
-
-// The agent's folder name for a working folder; Cursor and CodeBuddy drop the leading "-" that
-// every absolute folder encodes to. None when the name could step out of the agent's folder.
-std::optional<std::string> projectFolderName(const std::string& cwd, bool dropsLeadingDash) {
-    std::string name = claudeProjectDirEncoded(cwd);
-    if (dropsLeadingDash && name.starts_with('-')) name.erase(0, 1);
-    if (!isSafePathComponent(name)) return std::nullopt;
-    return name;
-}
-
-// {home}/{store}/{encoded working folder}/{session id}.jsonl: the one-file-per-session stores.
-std::optional<std::string> sessionFilePath(std::string_view store, const std::string& sessionId,
-                                           const std::optional<std::string>& cwd, bool dropsLeadingDash) {
-    if (!cwd || !isSafePathComponent(sessionId)) return std::nullopt;
-    const std::optional<std::string> folder = projectFolderName(*cwd, dropsLeadingDash);
-    if (!folder) return std::nullopt;
-    return PathString::appendingPathComponent(PathString::appendingPathComponent(underHome(store), *folder),
-                                              sessionId + ".jsonl");
-}
-
 std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session) {
     if (session.cliStartTime) return session.cliStartTime;
     if (!session.cliPid || *session.cliPid < 1 || ::kill(*session.cliPid, 0) != 0) return std::nullopt;
     return getProcessStartTime(*session.cliPid);
-}
-
-std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
-                                                    std::optional<TimePoint> processStart) {
-    if (!cwd) return std::nullopt;
-    const std::map<std::string, std::string> projects =
-        GeminiSessionStore::readGeminiProjectsMap(underHome(".gemini/projects.json"));
-    const std::string tmpBase = underHome(".gemini/tmp");
-    const std::optional<std::string> project = GeminiSessionStore::findGeminiProjectDirectory(*cwd, tmpBase, projects);
-    if (!project) return std::nullopt;
-    const std::string chats =
-        PathString::appendingPathComponent(PathString::appendingPathComponent(tmpBase, *project), "chats");
-    const std::optional<DatedFile> chat = GeminiSessionStore::findMostRecentGeminiSession(chats, processStart);
-    if (!chat) return std::nullopt;
-    return GeminiSessionStore::readRecentFromGeminiTranscript(chat->path).model;
-}
-
-std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
-                                                    std::optional<TimePoint> processStart) {
-    if (!cwd) return std::nullopt;
-    const std::optional<std::string> project = projectFolderName(*cwd, true);
-    if (!project) return std::nullopt;
-    const std::string transcripts = PathString::appendingPathComponent(
-        PathString::appendingPathComponent(underHome(".cursor/projects"), *project), "agent-transcripts");
-    const std::optional<DatedFile> transcript =
-        CursorAgentTranscripts::findMostRecentCursorTranscript(transcripts, processStart);
-    if (!transcript) return std::nullopt;
-    return CursorAgentTranscripts::readRecentFromCursorTranscript(transcript->path).model;
-}
-
-std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
-                                                     std::optional<TimePoint> processStart) {
-    if (!cwd) return std::nullopt;
-    const std::optional<DatedFile> log =
-        CopilotSessionEvents::findRecentCopilotSession(underHome(".copilot/session-state"), *cwd, processStart);
-    if (!log) return std::nullopt;
-    return CopilotSessionEvents::readRecentFromCopilotTranscript(log->path).model;
 }
 
 } // namespace
@@ -113,23 +49,25 @@ std::optional<std::string> AppState::readModelForSession(const std::string& sess
     const std::optional<TimePoint> processStart = modelProcessStart(session);
     const std::optional<std::string>& cwd = session.cwd;
 
+    const std::string home = TorvelHome::current().path;
+
     if (*source == "claude") return modelReaders.readModelFromTranscript(sessionId, session);
     if (*source == "qoder" || *source == "qoder-cli") {
-        const std::optional<std::string> path = sessionFilePath(".qoder/projects", sessionId, cwd, false);
+        const std::optional<std::string> path = TranscriptLocations::qoderTranscriptPath(sessionId, cwd, home);
         return path ? modelReaders.readRecentFromTranscript(*path) : std::nullopt;
     }
     if (*source == "droid") {
-        const std::optional<std::string> path = sessionFilePath(".factory/sessions", sessionId, cwd, false);
+        const std::optional<std::string> path = TranscriptLocations::factoryTranscriptPath(sessionId, cwd, home);
         return path ? modelReaders.readRecentFromFactoryTranscript(*path) : std::nullopt;
     }
     if (*source == "codebuddy") {
-        const std::optional<std::string> path = sessionFilePath(".codebuddy/projects", sessionId, cwd, true);
+        const std::optional<std::string> path = TranscriptLocations::codeBuddyTranscriptPath(sessionId, cwd, home);
         return path ? modelReaders.readRecentFromCodeBuddyTranscript(*path) : std::nullopt;
     }
     if (*source == "codex") return modelReaders.readModelFromCodexStore(cwd, processStart);
-    if (*source == "gemini") return readModelFromGeminiStore(cwd, processStart);
-    if (*source == "cursor" || *source == "cursor-cli") return readModelFromCursorStore(cwd, processStart);
-    if (*source == "copilot") return readModelFromCopilotStore(cwd, processStart);
+    if (*source == "gemini") return modelReaders.readModelFromGeminiStore(cwd, processStart);
+    if (*source == "cursor" || *source == "cursor-cli") return modelReaders.readModelFromCursorStore(cwd, processStart);
+    if (*source == "copilot") return modelReaders.readModelFromCopilotStore(cwd, processStart);
     if (*source == "opencode") return modelReaders.readModelFromOpenCodeStore(cwd, processStart);
     return std::nullopt;
 }

@@ -478,9 +478,8 @@ public:
     static constexpr double modelReadRetrySeconds = 5;
 
     void backfillModelIfNeeded(const std::string& sessionId);
-    // Readers of the agents whose files the session persistence reads; Gemini's, Cursor's and
-    // Copilot's files are read here.
-    ModelReaders modelReaders = ModelReaders::standIn();
+    // Readers of the agents' own files, replaceable for tests.
+    ModelReaders modelReaders = ModelReaders::live();
 
 private:
     std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
@@ -1072,6 +1071,13 @@ public:
     TerminalProbe sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
     // The bundle identifier of the frontmost application, none when unknown.
     std::function<std::optional<std::string>()> frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
+
+    // ===== Subagent folding of known cards (Persistence/AppState+CodexFolding.cpp, +CursorFolding.cpp) =====
+
+    // Fold the Codex helper and Cursor subagent cards the store already holds into their parents'
+    // cards; true when the store changed.
+    bool applyCodexSubsessionModeToKnownSessions();
+    bool applyCursorSubsessionModeToKnownSessions();
 
 Q_SIGNALS:
     void sessionsChanged();

@@ -3,6 +3,7 @@
 #include "TorvelCore/Support/JSON.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <set>
 
@@ -63,6 +64,40 @@ Conversation readRecentFromOpenCodeSession(const SQLiteReadOnly& db, const std::
     const std::size_t skip = messages.size() > recentMessageCount ? messages.size() - recentMessageCount : 0;
     for (std::size_t index = skip; index < messages.size(); ++index) result.second.push_back(std::move(messages[index].second));
     return result;
+}
+
+std::optional<std::string> readModelFromOpenCodeStore(const std::optional<std::string>& cwd,
+                                                      const std::string& databasePath,
+                                                      std::optional<TimePoint> processStart) {
+    if (!cwd) return std::nullopt;
+    const SQLiteReadOnly db(databasePath);
+    if (!db) return std::nullopt;
+    std::optional<std::string> chosen;
+    {
+        SQLiteReadOnly::Statement statement(
+            db, "SELECT id, time_updated FROM session WHERE time_archived IS NULL AND (directory = ? OR EXISTS "
+                "(SELECT 1 FROM message WHERE message.session_id = session.id "
+                "AND json_extract(message.data, '$.path.cwd') = ?)) "
+                "ORDER BY time_updated DESC LIMIT " + std::to_string(sessionsSearched));
+        statement.bind(1, *cwd);
+        statement.bind(2, *cwd);
+        const bool byStart = processStart.has_value();
+        const std::int64_t cutoff =
+            byStart ? std::chrono::duration_cast<std::chrono::milliseconds>(processStart->time_since_epoch()).count() -
+                          startSlackMilliseconds
+                    : 0;
+        while (!chosen && statement.step()) {
+            std::optional<std::string> id = statement.text(0);
+            if (!id) continue;
+            if (byStart) {
+                const std::optional<std::int64_t> updated = statement.integer(1);
+                if (!updated || *updated < cutoff) continue;
+            }
+            chosen = std::move(id);
+        }
+    }
+    if (!chosen) return std::nullopt;
+    return readRecentFromOpenCodeSession(db, *chosen).first;
 }
 
 } // namespace torvel::OpenCodeStore

@@ -2,8 +2,10 @@
 
 #include "TorvelCore/Session/ChatMessage.h"
 #include "TorvelCore/Support/SQLiteReadOnly.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,11 +15,20 @@
 namespace torvel::OpenCodeStore {
 
 inline constexpr std::size_t recentMessageCount = 10;
+inline constexpr int sessionsSearched = 20;
+// A session last updated this long before its process started cannot be that process's.
+inline constexpr std::int64_t startSlackMilliseconds = 10'000;
 
 using Conversation = std::pair<std::optional<std::string>, std::vector<ChatMessage>>;
 
 // The session's model and its last ten chat messages, oldest first, each message shown by its
 // most recently created text part. The connection is the caller's; any failure is the empty answer.
 Conversation readRecentFromOpenCodeSession(const SQLiteReadOnly& db, const std::string& sessionId);
+
+// The model of the newest unarchived session of the working folder (its own folder, or one that a
+// message of it ran in) that the process may own, read from the database at `databasePath`.
+std::optional<std::string> readModelFromOpenCodeStore(const std::optional<std::string>& cwd,
+                                                      const std::string& databasePath,
+                                                      std::optional<TimePoint> processStart);
 
 } // namespace torvel::OpenCodeStore

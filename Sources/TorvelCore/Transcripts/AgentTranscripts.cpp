@@ -4,6 +4,9 @@
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/FileWindow.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace torvel::AgentTranscripts {
 
 namespace {
@@ -20,8 +23,11 @@ std::optional<std::string> nonEmptyText(const JSON* value) {
 std::optional<std::string> extractTextContent(const JSON* content) {
     if (std::optional<std::string> text = nonEmptyText(content)) return text;
     if (!content || !content->is_array()) return std::nullopt;
+    // Only a list of objects is a content list; one stray value makes it none.
+    if (!std::all_of(content->begin(), content->end(), [](const JSON& element) { return element.is_object(); })) {
+        return std::nullopt;
+    }
     for (const JSON& element : *content) {
-        if (!element.is_object()) continue;
         if (std::optional<std::string> text = nonEmptyText(JSONReading::member(element, "text"))) return text;
         const JSON* output = JSONReading::member(element, "output");
         if (output && output->is_object()) {
@@ -52,6 +58,14 @@ std::vector<JSON> tailObjectLines(const std::string& path) {
     const std::optional<std::string_view> text = utf8Text(*bytes);
     if (!text) return {};
     return objectLines(*text);
+}
+
+std::optional<std::string> readTranscriptTail(const std::string& path, std::uint64_t maxBytes) {
+    const std::optional<Bytes> bytes = FileWindow::tail(path, static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, SIZE_MAX)));
+    if (!bytes) return std::nullopt;
+    const std::optional<std::string_view> text = utf8Text(*bytes);
+    if (!text) return std::nullopt;
+    return std::string(*text);
 }
 
 void appendRecent(std::vector<ChatMessage>& messages, bool isUser, std::string text) {

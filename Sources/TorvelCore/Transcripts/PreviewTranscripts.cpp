@@ -1,19 +1,15 @@
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
 
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
+#include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelCore/Support/FileContents.h"
-#include "TorvelCore/Text/Text.h"
-#include "TorvelCore/Transcripts/FileWindow.h"
 
-#include <algorithm>
 
 namespace torvel::PreviewTranscripts {
 
 namespace {
 
-constexpr std::size_t tailWindowBytes = 262'144;
 constexpr std::size_t settingsLimitBytes = 1'048'576;
-constexpr std::size_t recentMessageCount = 10;
 
 std::optional<std::string> textMember(const JSON& object, const char* key) {
     const auto found = object.find(key);
@@ -30,24 +26,6 @@ std::string replacingAll(std::string text, std::string_view from, std::string_vi
 
 } // namespace
 
-std::optional<std::string> extractTextContent(const JSON* content) {
-    if (!content) return std::nullopt;
-    if (content->is_string()) {
-        if (content->get_ref<const std::string&>().empty()) return std::nullopt;
-        return content->get<std::string>();
-    }
-    if (!content->is_array() || !std::all_of(content->begin(), content->end(), [](const JSON& e) { return e.is_object(); })) {
-        return std::nullopt;
-    }
-    for (const JSON& element : *content) {
-        if (std::optional<std::string> text = textMember(element, "text")) return text;
-        if (const auto output = element.find("output"); output != element.end() && output->is_object()) {
-            if (std::optional<std::string> text = textMember(*output, "text")) return text;
-        }
-    }
-    return std::nullopt;
-}
-
 Conversation readRecentFromFactoryTranscript(const std::string& path) {
     Conversation result{std::nullopt, ClaudeTranscriptRows::readRecentFromTranscript(path).second};
     const std::optional<Bytes> settings = FileContents::read(replacingAll(path, ".jsonl", ".settings.json"), settingsLimitBytes);
@@ -58,29 +36,22 @@ Conversation readRecentFromFactoryTranscript(const std::string& path) {
 }
 
 Conversation readRecentFromCodeBuddyTranscript(const std::string& path) {
-    const std::optional<Bytes> tail = FileWindow::tail(path, tailWindowBytes);
-    if (!tail) return {};
-    const std::string_view text = asStringView(*tail);
-    if (!Text::isValidUTF8(text)) return {};
     Conversation result;
-    std::vector<ChatMessage> messages;
-    for (const std::string& line : Text::split(text, '\n', true)) {
-        const std::optional<JSON> row = JSONReading::parse(line);
-        if (!row || !row->is_object() || row->value("type", "") != "message") continue;
-        const std::optional<std::string> role = textMember(*row, "role");
+    for (const JSON& row : AgentTranscripts::tailObjectLines(path)) {
+        if (JSONReading::string(row, "type") != "message") continue;
+        const std::optional<std::string> role = textMember(row, "role");
         if (!role) continue;
-        const auto content = row->find("content");
-        const std::optional<std::string> words = extractTextContent(content == row->end() ? nullptr : &*content);
+        std::optional<std::string> words = AgentTranscripts::extractTextContent(JSONReading::member(row, "content"));
         if (!words) continue;
         if (!result.first) {
-            if (const auto provider = row->find("providerData"); provider != row->end() && provider->is_object()) {
+            if (const JSON* provider = JSONReading::member(row, "providerData"); provider && provider->is_object()) {
                 result.first = textMember(*provider, "model");
             }
         }
-        if (*role == "user" || *role == "assistant") messages.emplace_back(*role == "user", *words);
+        if (*role == "user" || *role == "assistant") {
+            AgentTranscripts::appendRecent(result.second, *role == "user", std::move(*words));
+        }
     }
-    const std::size_t skip = messages.size() > recentMessageCount ? messages.size() - recentMessageCount : 0;
-    result.second.assign(messages.begin() + static_cast<std::ptrdiff_t>(skip), messages.end());
     return result;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace torvel;
 using torvel::testing::executeSQL;
 
@@ -64,4 +66,65 @@ TEST(OpenCodeStore, readsTheModelAndEachMessagesLatestTextPart) {
     const OpenCodeStore::Conversation none = OpenCodeStore::readRecentFromOpenCodeSession(missing, "s1");
     EXPECT_EQ(none.first, std::nullopt);
     EXPECT_TRUE(none.second.empty());
+}
+
+TEST(OpenCodeStore, readsTheModelOfTheNewestLiveSessionOfTheFolderThatTheProcessMayOwn) {
+    const torvel::testing::TemporaryFolder folder("torvel-opencode-model");
+    // Times in milliseconds; the process starts at 1,000,000 ms, so the cut-off is 990,000.
+    const TimePoint start = saturatingTimePoint(1000);
+    const auto store = [&](const std::string& name, const std::string& rows) {
+        const std::string path = folder.file(name);
+        const std::string sql =
+            "CREATE TABLE session (id TEXT, time_updated INTEGER, time_archived INTEGER, directory TEXT);"
+            "CREATE TABLE message (id TEXT, session_id TEXT, time_updated INTEGER, data TEXT);"
+            "CREATE TABLE part (id TEXT, message_id TEXT, session_id TEXT, time_created INTEGER, data TEXT);" + rows;
+        EXPECT_EQ(executeSQL(path, sql), "") << name;
+        return path;
+    };
+    const auto modelRow = [](const std::string& session, const std::string& model, const std::string& extra = "") {
+        return "INSERT INTO message VALUES ('m-" + session + "', '" + session + "', 1, '{\"modelID\":\"" + model + "\"" +
+               extra + "}');";
+    };
+    struct Case {
+        const char* name;
+        std::string rows;
+        std::optional<TimePoint> processStart;
+        std::optional<std::string> model;
+    };
+    const std::vector<Case> cases = {
+        {"a session updated 9 s before the start is the process's",
+         "INSERT INTO session VALUES ('s1', 991000, NULL, '/w');" + modelRow("s1", "nine"), start, "nine"},
+        {"the newest of the folder updated 11 s before the start: no older row can be the process's",
+         "INSERT INTO session VALUES ('s1', 989000, NULL, '/w');" + modelRow("s1", "eleven") +
+             "INSERT INTO session VALUES ('s0', 500000, NULL, '/w');" + modelRow("s0", "older"),
+         start, std::nullopt},
+        {"without a start the newest session of the folder decides",
+         "INSERT INTO session VALUES ('s1', 989000, NULL, '/w');" + modelRow("s1", "newest") +
+             "INSERT INTO session VALUES ('s0', 500000, NULL, '/w');" + modelRow("s0", "older"),
+         std::nullopt, "newest"},
+        {"an archived session is never chosen",
+         "INSERT INTO session VALUES ('s2', 999000, 999500, '/w');" + modelRow("s2", "archived") +
+             "INSERT INTO session VALUES ('s1', 995000, NULL, '/w');" + modelRow("s1", "live"),
+         start, "live"},
+        {"a session whose message ran in the folder counts like one started there",
+         "INSERT INTO session VALUES ('s3', 999000, NULL, '/elsewhere');" +
+             modelRow("s3", "by-message", ",\"path\":{\"cwd\":\"/w\"}") +
+             "INSERT INTO session VALUES ('s1', 995000, NULL, '/w');" + modelRow("s1", "by-directory"),
+         start, "by-message"},
+        {"another folder's sessions are not the folder's",
+         "INSERT INTO session VALUES ('s4', 999000, NULL, '/w/sub');" + modelRow("s4", "other"), start,
+         std::nullopt},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = store("case" + std::to_string(index++) + ".db", c.rows);
+        EXPECT_EQ(OpenCodeStore::readModelFromOpenCodeStore(std::string("/w"), path, c.processStart), c.model) << c.name;
+    }
+    const std::string any = store("any.db", "INSERT INTO session VALUES ('s1', 995000, NULL, '/w');" + modelRow("s1", "m"));
+    EXPECT_EQ(OpenCodeStore::readModelFromOpenCodeStore(std::nullopt, any, start), std::nullopt) << "no folder";
+    EXPECT_EQ(OpenCodeStore::readModelFromOpenCodeStore(std::string("/w' OR '1'='1"), any, std::nullopt), std::nullopt)
+        << "the folder is bound, never spliced";
+    EXPECT_EQ(OpenCodeStore::readModelFromOpenCodeStore(std::string("/w"), folder.file("missing.db"), start),
+              std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("missing.db"))) << "a read never creates the database";
 }

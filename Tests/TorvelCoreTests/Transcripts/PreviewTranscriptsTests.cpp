@@ -1,8 +1,11 @@
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
+#include "TorvelCore/Transcripts/AgentTranscripts.h"
 
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace torvel;
 
@@ -21,9 +24,9 @@ TEST(PreviewTranscripts, takesTheTextOfAMessagesContent) {
     };
     for (const Case& c : cases) {
         const JSON content = JSON::parse(c.json);
-        EXPECT_EQ(PreviewTranscripts::extractTextContent(&content), c.text) << c.json;
+        EXPECT_EQ(AgentTranscripts::extractTextContent(&content), c.text) << c.json;
     }
-    EXPECT_EQ(PreviewTranscripts::extractTextContent(nullptr), std::nullopt);
+    EXPECT_EQ(AgentTranscripts::extractTextContent(nullptr), std::nullopt);
 }
 
 TEST(PreviewTranscripts, readsFactoryAndCodeBuddyTranscripts) {
@@ -43,11 +46,30 @@ TEST(PreviewTranscripts, readsFactoryAndCodeBuddyTranscripts) {
                    R"({"type":"message","role":"assistant","content":[{"text":"answer"}],"providerData":{"model":"first"}})" "\n"
                    R"({"type":"message","role":"assistant","content":"more","providerData":{"model":"second"}})" "\n"
                    R"({"type":"message","role":"tool","content":"ran"})" "\n"
-                   R"({"type":"event","role":"user","content":"not a message"})" "\n");
+                   R"({"type":"event","role":"user","content":"not a message"})" "\n"
+                   R"({"type":5,"role":"user","content":"a type that is no text"})" "\n");
     const PreviewTranscripts::Conversation b = PreviewTranscripts::readRecentFromCodeBuddyTranscript(buddy);
     EXPECT_EQ(b.first, "first");
     ASSERT_EQ(b.second.size(), 3u);
     EXPECT_EQ(b.second[0].text, "  ask  ") << "not trimmed";
     EXPECT_FALSE(b.second[2].isUser);
     EXPECT_TRUE(PreviewTranscripts::readRecentFromCodeBuddyTranscript(folder.file("missing")).second.empty());
+}
+
+TEST(PreviewTranscripts, theRawTailIsTheFilesLastBytesAsText) {
+    const torvel::testing::TemporaryFolder folder("torvel-raw-tail");
+    // "\xE2\x82\xAC" is one character of three bytes; a window of five cuts it.
+    const std::string path = folder.write("t.jsonl", "ab\xE2\x82\xAC" "cd\n");
+    struct Case {
+        std::uint64_t maxBytes;
+        std::optional<std::string> text;
+    };
+    for (const Case& c : std::vector<Case>{{3, "cd\n"}, {5, "cd\n"}, {6, "\xE2\x82\xAC" "cd\n"},
+                                           {100, "ab\xE2\x82\xAC" "cd\n"}, {UINT64_MAX, "ab\xE2\x82\xAC" "cd\n"}}) {
+        EXPECT_EQ(AgentTranscripts::readTranscriptTail(path, c.maxBytes), c.text) << c.maxBytes;
+    }
+    EXPECT_EQ(AgentTranscripts::readTranscriptTail(folder.write("bad", "\xFF\xFE ok"), 100), std::nullopt)
+        << "bytes that are no UTF-8 are no text";
+    EXPECT_EQ(AgentTranscripts::readTranscriptTail(folder.file("missing"), 100), std::nullopt);
+    EXPECT_EQ(AgentTranscripts::readTranscriptTail(folder.write("empty", ""), 100), "");
 }

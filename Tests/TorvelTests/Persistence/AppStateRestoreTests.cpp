@@ -342,3 +342,27 @@ TEST_F(RestoreTest, rewritesTheFileWithTheRestoredCardsOnly) {
 
 } // namespace
 } // namespace torvel
+
+namespace torvel {
+namespace {
+
+TEST_F(RestoreTest, foldsRestoredCursorSubagentCardsIntoTheirParentsCard) {
+    const std::string parentId = "0a1b2c3d-0000-4000-8000-00000000abcd";
+    PersistedSession parent = record("parent-card", 60, "cursor");
+    parent.providerSessionId = parentId;
+    parent.lastUserPrompt = "build it";
+    PersistedSession child = record("child-1", 30, "cursor");
+    child.lastUserPrompt = "look around";
+    child.transcriptPath = "/home/u/.cursor/projects/w/agent-transcripts/" + parentId + "/subagents/child-1.jsonl";
+    store().restoreSessions({parent, child});
+    EXPECT_TRUE(store().sessionMap().contains("parent-card"));
+    EXPECT_FALSE(store().sessionMap().contains("child-1")) << "a resting subagent card is withdrawn into its parent";
+
+    std::ifstream file(sessionsFile());
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("parent-card"), std::string::npos);
+    EXPECT_EQ(saved.find("child-1"), std::string::npos) << "the closing save follows the fold";
+}
+
+} // namespace
+} // namespace torvel

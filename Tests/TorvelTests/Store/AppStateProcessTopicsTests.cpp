@@ -224,8 +224,9 @@ struct RecordingModelReaders {
     std::vector<std::string> calls;
     std::optional<std::string> answer = "the-model";
 
+    // Gemini's, Cursor's and Copilot's stores stay the live readers, which the tests below feed.
     ModelReaders readers() {
-        ModelReaders readers;
+        ModelReaders readers = ModelReaders::live();
         readers.readModelFromTranscript = [this](const std::string& sessionId, const SessionSnapshot&) {
             calls.push_back("claude " + sessionId);
             return answer;
@@ -282,6 +283,7 @@ TEST_F(AppStateModelBackfill, aCardWithAModelIsNeverRead) {
 }
 
 TEST_F(AppStateModelBackfill, aFailedReadIsRepeatedOnlyAfterFiveSeconds) {
+    writeFile(home() + "/.codebuddy/projects/work-app/s1.jsonl", "");
     card("s1", "codebuddy", "/work/app");
     recorder.answer = std::nullopt;
     store.backfillModelIfNeeded("s1");
@@ -319,6 +321,9 @@ TEST_F(AppStateModelBackfill, eachSourceReadsItsOwnAgentsFiles) {
         std::optional<std::string> call;   // none: no reader is asked
     };
     const std::string h = home();
+    // Qoder's and CodeBuddy's transcripts are read only where they exist.
+    writeFile(h + "/.qoder/projects/-work-my-app/sess-1.jsonl", "");
+    writeFile(h + "/.codebuddy/projects/work-my-app/sess-1.jsonl", "");
     const std::vector<Case> cases = {
         {"claude", "claude sess-1"},
         {"qoder", "qoder " + h + "/.qoder/projects/-work-my-app/sess-1.jsonl"},

@@ -1,0 +1,127 @@
+#include "Torvel/Persistence/StoreSubagentFoldingHost.h"
+
+#include "Torvel/Shell/StandInLog.h"
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+SubagentFoldingHost::Pairs StoreSubagentFoldingHost::sessionPairs() const {
+    return Pairs(store.sessionMap().begin(), store.sessionMap().end());
+}
+
+std::optional<SessionSnapshot> StoreSubagentFoldingHost::card(const std::string& key) const {
+    const auto found = store.sessionMap().find(key);
+    if (found == store.sessionMap().end()) return std::nullopt;
+    return found->second;
+}
+
+void StoreSubagentFoldingHost::storeCard(const std::string& key, const SessionSnapshot& card) {
+    store.sessions().insert_or_assign(key, card);
+}
+
+std::optional<std::string> StoreSubagentFoldingHost::findSessionId(const std::string& providerSessionId) {
+    return store.findSessionId(providerSessionId);
+}
+
+void StoreSubagentFoldingHost::withdrawCard(const std::string& key) {
+    store.removeSession(key, StatusRemovalReason::cardWithdrawn);
+}
+
+void StoreSubagentFoldingHost::applyTurnActivity(const std::string& key) { store.applyTurnActivity(key); }
+
+void StoreSubagentFoldingHost::setActiveSessionId(const std::string& key) { store.setActiveSessionId(key); }
+
+const TorvelClock& StoreSubagentFoldingHost::clock() const { return store.statusEngine().clock(); }
+
+bool StoreSubagentFoldingHost::holdsHeldAsks(const std::string& key) const { return store.holdsHeldAsks(key); }
+
+bool StoreSubagentFoldingHost::hasPendingCodexAppAsks(const std::string& key) const {
+    const auto asks = store.codexAppAsks.find(key);
+    return asks != store.codexAppAsks.end() && !asks->second.empty();
+}
+
+bool StoreSubagentFoldingHost::showsCodexAppAsk(const std::string& key) const { return store.showsCodexAppAsk(key); }
+
+bool StoreSubagentFoldingHost::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::string& to,
+                                                             const std::optional<std::string>& agentId) {
+    return store.carryHeldAsksBeforeWithdrawal(from, to, agentId);
+}
+
+void StoreSubagentFoldingHost::acknowledgeFailureBeforeHiding(const std::string& key) {
+    store.acknowledgeFailureBeforeHiding(key);
+}
+
+void StoreSubagentFoldingHost::transferUnseenFailure(const std::string& from, const std::string& to) {
+    store.transferUnseenFailure(from, to);
+}
+
+void StoreSubagentFoldingHost::transferReminder(const std::string& from, const std::string& to) {
+    store.reminders.transferReminder(from, to);
+}
+
+void StoreSubagentFoldingHost::attachTranscriptTailerIfNeeded(const std::string& key) {
+    store.attachTranscriptTailerIfNeeded(key);
+}
+
+void StoreSubagentFoldingHost::tryMonitorSession(const std::string& key) {
+    if (const std::optional<SessionSnapshot> parent = card(key)) store.liveness.tryMonitorSession(key, *parent);
+}
+
+void StoreSubagentFoldingHost::settleArchiveUndoWhenStale() {
+    if (const std::optional<ArchiveUndoReceipt> newest = store.archiveUndoCandidate();
+        newest && !store.archiveUndoHolds(*newest)) {
+        store.settleArchiveUndoStack(store.archiveUndo().entries());
+    }
+}
+
+std::optional<CodexRolloutMeta> StoreSubagentFoldingHost::codexRolloutMeta(const std::string& path) {
+    return store.codexRolloutMeta(path);
+}
+
+std::optional<CodexSubagentMetadata> StoreSubagentFoldingHost::codexSubagentMetadataFromState(const std::string&) {
+    logStandInOnce("Codex spawn-edge metadata");
+    return std::nullopt;
+}
+
+std::optional<std::string> StoreSubagentFoldingHost::codexFoldTarget(const std::string&, const std::set<std::string>&,
+                                                                     MetadataMemo&) {
+    logStandInOnce("Codex fold target");
+    return std::nullopt;
+}
+
+bool StoreSubagentFoldingHost::codexHelperIsLive(TimePoint, const SessionSnapshot&, TimePoint) {
+    logStandInOnce("Codex helper liveness");
+    return false;
+}
+
+std::optional<std::string> StoreSubagentFoldingHost::codexThreadSpawnStatus(const std::string&) {
+    logStandInOnce("Codex spawn status");
+    return std::nullopt;
+}
+
+void StoreSubagentFoldingHost::handUpHeldRows(const std::map<std::string, SubagentState>&, const std::string&,
+                                              const SessionSnapshot&, TimePoint) {
+    logStandInOnce("Codex held rows hand-up");
+}
+
+bool StoreSubagentFoldingHost::syncCodexSubagentsFromParentRollouts() {
+    logStandInOnce("Codex parent rollout sync");
+    return false;
+}
+
+void StoreSubagentFoldingHost::observeProgressPresence(const std::string&, const std::optional<std::string>&,
+                                                       const std::string&, bool) {
+    logStandInOnce("subagent progress presence");
+}
+
+void StoreSubagentFoldingHost::promoteCursorClosedIds(const std::string& onto, const std::string& childId,
+                                                      const std::string& candidateSessionId,
+                                                      const std::set<std::string>&) {
+    const auto parent = store.sessionMap().find(onto);
+    if (parent == store.sessionMap().end()) return;
+    std::set<std::string>& closed = store.sessions().at(onto).closedSubagentIds;
+    closed.insert(childId);
+    if (candidateSessionId != childId) closed.insert(candidateSessionId);
+}
+
+} // namespace torvel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Where the agents that keep one JSONL transcript per session under a folder named after the
+// working folder keep it, under the home folder `home`. A session id or folder name that could
+// climb out of the agent's folder gives no path.
+namespace torvel::TranscriptLocations {
+
+// {home}/.qoder/projects/{encoded cwd}/{id}.jsonl, else the same in its "transcript" folder: the
+// first that exists.
+std::optional<std::string> qoderTranscriptPath(const std::string& sessionId, const std::optional<std::string>& cwd,
+                                               const std::string& home);
+// {home}/.codebuddy/projects/{encoded cwd without its leading "-"}/{id}.jsonl, when it exists.
+std::optional<std::string> codeBuddyTranscriptPath(const std::string& sessionId, const std::optional<std::string>& cwd,
+                                                   const std::string& home);
+// {home}/.factory/sessions/{encoded cwd}/{id}.jsonl, whether it exists or not.
+std::optional<std::string> factoryTranscriptPath(const std::string& sessionId, const std::optional<std::string>& cwd,
+                                                 const std::string& home);
+// The folder name under ".cursor/projects" of a working folder (the encoded cwd without its "-").
+std::optional<std::string> cursorProjectFolderName(const std::string& cwd);
+
+} // namespace torvel::TranscriptLocations
