@@ -61,6 +61,7 @@
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Done/EngagedCards.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Done/SoundPlayer.h"
@@ -1194,6 +1195,21 @@ public:
     TerminalProbe sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
     // The bundle identifier of the frontmost application, none when unknown.
     std::function<std::optional<std::string>()> frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
+
+    // ===== Liveness (Liveness/AppState+Liveness.cpp) =====
+    // Process watches, the liveness passes of the heartbeat, the idle sweep and the swept memory.
+    std::unique_ptr<StoreLiveness> storeLiveness = std::make_unique<StoreLiveness>();
+    void installLiveness();
+    bool enforceCodexTerminalRule(const std::string& sessionId);
+    std::optional<ProcessIdentity> resolvedSessionProcessIdentity(const std::string& sessionId);
+    void setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId);
+    void tryMonitorSession(const std::string& sessionId);
+    void runLivenessPasses();
+    void terminateOrphan(const std::string& sessionId, std::int32_t pid);
+    void sweepIdleSessions();
+    void writeVisibilityCensus();
+    void runAutoArchiveStep(TimePoint now);
+    bool tidyMarkedSessionIsGone(const std::string& sessionId) const;
 
 Q_SIGNALS:
     void sessionsChanged();
