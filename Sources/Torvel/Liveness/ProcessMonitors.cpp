@@ -62,9 +62,11 @@ void ProcessMonitors::handleProcessExit(const std::string& sessionId, const Proc
     host.resetForProcessExit(sessionId);
     const TimePoint exitedAt = host.now();
     QPointer<ProcessMonitors> self(this);
-    QTimer::singleShot(confirmationMilliseconds, confirmations.get(), [self, sessionId, exitedProcess, exitedAt] {
-        if (self) self->confirmExit(sessionId, exitedProcess, exitedAt);
-    });
+    // A precise timer: a coarse one may fire a twentieth early, before the agent had its five seconds.
+    QTimer::singleShot(confirmationMilliseconds, Qt::PreciseTimer, confirmations.get(),
+                       [self, sessionId, exitedProcess, exitedAt] {
+                           if (self) self->confirmExit(sessionId, exitedProcess, exitedAt);
+                       });
 }
 
 void ProcessMonitors::confirmExit(const std::string& sessionId, const ProcessIdentity& exitedProcess,
