@@ -356,7 +356,7 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
                 covered = false;
                 continue;
             }
-            if (liveness.sweptSessionStaysAway(*record.sessionID)) continue;
+            if (liveness.sweptSessionStaysAway(record, *record.sessionID)) continue;
             key = *token;
         }
         changed = updateClaudeAgentListCard(key, record, profile, now) || changed;

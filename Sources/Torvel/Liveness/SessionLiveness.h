@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Persistence/PersistedSession.h"
+#include "TorvelCore/Claude/ClaudeAgentListRecord.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
@@ -45,7 +46,7 @@ struct SessionLiveness {
     // The agent list lists a swept session again: the sweep forgets it.
     std::function<void(const std::string& censusSessionID)> forgetSweptSession;
     // The sweep keeps this listed session away, so the list makes no card for it.
-    std::function<bool(const std::string& sessionID)> sweptSessionStaysAway;
+    std::function<bool(const ClaudeAgentList::Record& censusRow, const std::string& sessionID)> sweptSessionStaysAway;
     // The tidy sweep's reading of one agent-list observation of the card.
     std::function<void(SessionSnapshot& card, TimePoint now)> applyTidyCensusDoor;
     // Remembers the refresh's hidden set for the tidy census.

@@ -1,6 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
 #include "TorvelCore/Liveness/ArchivedRows.h"
+#include "TorvelCore/Liveness/AutoArchiveCensusStirs.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Organization/Tabs/TabLens.h"
 #include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 
@@ -81,7 +83,11 @@ std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<st
 // The archived list's "Restore": the card comes back to the panel.
 void AppState::restoreArchivedSession(const std::string& sessionId) {
     ObservationBatch batch(*this);
-    if (unarchiveCard(sessionId)) scheduleSave();
+    if (!unarchiveCard(sessionId)) return;
+    if (const auto card = sessionStore.find(sessionId); card != sessionStore.end()) {
+        AutoArchiveCensusStirs::recordIfCensusOnly(card->second, *SettingsStore::defaults());
+    }
+    scheduleSave();
 }
 
 void AppState::removeArchivedSession(const std::string& sessionId) {

@@ -3,6 +3,8 @@
 #include "Torvel/Platform/AccessibilityAnnouncer.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "TorvelCore/Liveness/AutoArchiveCensusStirs.h"
+#include "TorvelCore/Settings/SettingsStore.h"
 
 namespace torvel {
 
@@ -105,7 +107,11 @@ void AppState::undoLastArchive() {
     Q_EMIT archiveUndoStackChanged();
 
     const auto restore = [&](const std::string& sessionId) {
-        if (unarchiveCard(sessionId)) scheduleSave();
+        if (!unarchiveCard(sessionId)) return;
+        if (const auto card = sessionStore.find(sessionId); card != sessionStore.end()) {
+            AutoArchiveCensusStirs::recordIfCensusOnly(card->second, *SettingsStore::defaults());
+        }
+        scheduleSave();
     };
     if (const auto* card = std::get_if<ArchiveUndoOffer>(&*receipt)) {
         restore(card->sessionId);

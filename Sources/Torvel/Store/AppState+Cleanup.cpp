@@ -13,6 +13,7 @@ void AppState::cleanupIdleSessions() {
     // card without a process watch after ten minutes, so it waits for process watching.
     liveness.cleanupIdleSessions(sessionStore);
     sweepExpiredArchives(now());
+    runAutoArchiveStep(now());
     reminders.runReminderStep(statusEngine().clock()());
     prunePendingToolUses();
     refreshDerivedState(now());

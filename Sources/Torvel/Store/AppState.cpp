@@ -47,6 +47,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       sessionListModel(std::make_unique<SessionListModel>(*this)),
       engine(std::move(statusClock), StatusConstants::standard()),
       doneRecordLogValue(std::move(doneRecordLog)) {
+    installLiveness();
     liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
     liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId) {
         return hiddenByVisibilityRules(sessions, sessionId);

@@ -62,6 +62,7 @@
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Done/EngagedCards.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Done/SoundPlayer.h"
@@ -1078,6 +1079,20 @@ public:
     // cards; true when the store changed.
     bool applyCodexSubsessionModeToKnownSessions();
     bool applyCursorSubsessionModeToKnownSessions();
+    // ===== Liveness (Liveness/AppState+Liveness.cpp) =====
+    // Process watches, the liveness passes of the heartbeat, the idle sweep and the swept memory.
+    std::unique_ptr<StoreLiveness> storeLiveness = std::make_unique<StoreLiveness>();
+    void installLiveness();
+    bool enforceCodexTerminalRule(const std::string& sessionId);
+    std::optional<ProcessIdentity> resolvedSessionProcessIdentity(const std::string& sessionId);
+    void setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId);
+    void tryMonitorSession(const std::string& sessionId);
+    void runLivenessPasses();
+    void terminateOrphan(const std::string& sessionId, std::int32_t pid);
+    void sweepIdleSessions();
+    void writeVisibilityCensus();
+    void runAutoArchiveStep(TimePoint now);
+    bool tidyMarkedSessionIsGone(const std::string& sessionId) const;
 
 Q_SIGNALS:
     void sessionsChanged();

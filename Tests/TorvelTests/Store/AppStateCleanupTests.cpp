@@ -17,6 +17,8 @@ TEST(AppStateCleanup, aTickMovesTimedStatusesOnAndRefreshesTheDerivedState) {
     card.status = AgentActivity::finishedFlare;
     card.enteredBucketAt = fixture.now;
     fixture.advance(StatusConstants::standard().flareTTL + 1);
+    // Active a moment ago, so the ten-minute sweep of unwatched idle cards leaves it.
+    card.lastActivity = fixture.now;
     const std::int64_t refreshes = store.derivedStateRefreshCount();
 
     store.cleanupIdleSessions();

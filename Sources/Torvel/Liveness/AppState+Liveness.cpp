@@ -1,0 +1,342 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Liveness/ProcessExitWatch.h"
+#include "Torvel/Liveness/VisibilityCensusWriter.h"
+#include "Torvel/Persistence/SweptSessionMemory.h"
+#include "TorvelCore/Codex/CodexTerminalRule+Card.h"
+#include "TorvelCore/Liveness/IdleSweepRule.h"
+#include "TorvelCore/Liveness/OrphanPolicy.h"
+#include "TorvelCore/Liveness/SweepRules.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "Torvel/Persistence/SessionPersistence.h"
+#include "TorvelCore/Liveness/VisibilityCensus.h"
+#include "TorvelCore/Organization/Tabs/TabSelection.h"
+
+#include <csignal>
+#include <unistd.h>
+
+namespace torvel {
+
+namespace {
+
+std::int64_t integerSetting(std::string_view key, std::int64_t fallback) {
+    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
+    return defaults->objectForKey(key) ? defaults->integerForKey(key) : fallback;
+}
+
+} // namespace
+
+void AppState::installLiveness() {
+    StoreLiveness& live = *storeLiveness;
+    ProcessMonitorsSeams& seams = live.seams;
+    seams.sessionOf = [this](const std::string& id) -> const SessionSnapshot* {
+        const auto found = sessionStore.find(id);
+        return found == sessionStore.end() ? nullptr : &found->second;
+    };
+    seams.codexTerminalRule = [this](const std::string& id) { return enforceCodexTerminalRule(id); };
+    seams.resolvedIdentity = [this](const std::string& id) { return resolvedSessionProcessIdentity(id); };
+    seams.storeIdentity = [this](const ProcessIdentity& identity, const std::string& id) {
+        setSessionProcessIdentity(identity, id);
+    };
+    seams.resetForExit = [this](const std::string& id) { resetForProcessExit(id); };
+    seams.remove = [this](const std::string& id, StatusRemovalReason reason) { removeSession(id, reason); };
+    seams.isLive = [&live](const ProcessIdentity& identity) { return live.processes->isLive(identity); };
+    seams.parentOf = [this, &live](std::int32_t pid) -> std::optional<ProcessIdentity> {
+        const std::optional<std::int32_t> parent = processParentOf(pid);
+        if (!parent) return std::nullopt;
+        return ProcessIdentity{*parent, live.processes->reader().startTime(*parent)};
+    };
+    seams.exitWatchFactory = [](const ProcessIdentity& process, std::function<void()> onExit) {
+        return std::unique_ptr<ProcessExitSource>(new ProcessExitWatch(process, std::move(onExit)));
+    };
+    seams.clock = [this] { return now(); };
+
+    SweptSessionBookHost sweptHost;
+    sweptHost.liveIdentity = [&live](std::int32_t pid) { return live.processes->liveIdentity(pid); };
+    sweptHost.sessionTimeout = [] { return integerSetting("sessionTimeout", 360); };
+    sweptHost.save = [](const SweptSessionMemory::Records& records) {
+        SweptSessionMemory::save(records, *SettingsStore::defaults());
+    };
+    sweptHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
+    live.swept = std::make_unique<SweptSessionBook>(std::move(sweptHost),
+                                                    SweptSessionMemory::load(*SettingsStore::defaults()));
+
+    liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { tryMonitorSession(id); };
+    liveness.stopMonitor = [&live](const std::string& id) { live.monitors.stopMonitor(id); };
+    liveness.cleanupIdleSessions = [this](const Sessions&) { runLivenessPasses(); };
+    liveness.spendSweptSession = [&live](const HookEvent& event) { live.swept->spendSweptSession(event.sessionId); };
+    liveness.pruneSweptSessions = [&live] {
+        const bool changed = live.swept->pruneSweptSessions();
+        if (changed) SweptSessionMemory::save(live.swept->records(), *SettingsStore::defaults());
+        return changed;
+    };
+    liveness.forgetSweptSession = [&live](const std::string& id) { live.swept->forgetSweptSession(id); };
+    liveness.sweptSessionStaysAway = [&live](const ClaudeAgentList::Record& row, const std::string& id) {
+        return live.swept->sweptSessionStaysAway(row, id);
+    };
+    liveness.sweptSessionRecordStands = [&live](const std::string& key) { return live.swept->sweptSessionRecordStands(key); };
+    liveness.hasLiveBackgroundDescendant = [&live](std::int32_t pid, int maxDepth) {
+        return live.processes->hasLiveBackgroundDescendant(pid, maxDepth);
+    };
+    liveness.writeVisibilityCensus = [this](const Sessions&) { writeVisibilityCensus(); };
+
+    AutoArchiveStepHost archiveHost;
+    archiveHost.sessions = [this]() -> const Sessions& { return sessionStore; };
+    archiveHost.islandCollapsed = [this] { return !surface().isOpen(); };
+    archiveHost.noteTidyVisibility = [this] { liveness.noteTidyVisibility(hiddenSessionIds()); };
+    archiveHost.firstWaveMayRun = [this] {
+        if (!launchDiscoveryLanded) return false;
+        return claudeCensusFirstFlightLanded() || !claudeAgentListActive() || !claudeSourceIsEnabled();
+    };
+    archiveHost.waveDone = [] { return SettingsStore::defaults()->boolForKey("autoArchiveWaveDone"); };
+    archiveHost.markWaveDone = [] { SettingsStore::defaults()->set(true, "autoArchiveWaveDone"); };
+    archiveHost.tabMembership = [this] { return currentTabMembership(); };
+    archiveHost.pinnedSessionIds = [this] { return pinnedSessionIds(); };
+    archiveHost.markedSessionIsGone = [this](const std::string& id) { return tidyMarkedSessionIsGone(id); };
+    archiveHost.archiveAutomatically = [this](const std::vector<std::string>& ids) {
+        holdDerivedRefresh();
+        ArchiveStamps stamps = archiveCards(ids, true);
+        releaseDerivedRefresh();
+        return stamps;
+    };
+    archiveHost.offerOwedUndo = [this](const ArchiveUndoBatch& batch) { offerArchiveUndo(batch, false); };
+    archiveHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
+    live.autoArchive = std::make_unique<AutoArchiveStep>(std::move(archiveHost));
+}
+
+void AppState::runAutoArchiveStep(TimePoint now) {
+    const std::int64_t hours = integerSetting("autoArchiveAfterHours", 48);
+    if (hours > 0) storeLiveness->autoArchive->runAutoArchiveStep(static_cast<int>(hours), now);
+}
+
+bool AppState::tidyMarkedSessionIsGone(const std::string& sessionId) const {
+    const auto found = sessionStore.find(sessionId);
+    if (found == sessionStore.end()) return false;
+    const SessionSnapshot& card = found->second;
+    if (card.source != "claude" || card.isRemote()) return false;
+    std::optional<std::string> profile = nativeListProfile(card.claudeStore);
+    if (!profile && card.claudeAgentListIdentity) profile = card.claudeAgentListIdentity->profile;
+    if (!profile || !claudeAgentListCensus->claudeCensusIntegratedProfiles.contains(*profile)) return false;
+    for (const auto& [censusKey, listed] : claudeAgentListCensus->claudeCensusListedKeys) {
+        if (listed.contains(sessionId)) return false;
+    }
+    if (card.cliPid && *card.cliPid >= 1 && storeLiveness->processes->isLive({*card.cliPid, card.cliStartTime})) {
+        return false;
+    }
+    if (card.claudeAgentListIdentity) return claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity);
+    return !card.claudeAgentListOnly;
+}
+
+bool AppState::enforceCodexTerminalRule(const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || !CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) return false;
+    storeLiveness->monitors.stopMonitor(sessionId);
+    if (card->second.cliPid || card->second.cliStartTime) {
+        card->second.cliPid.reset();
+        card->second.cliStartTime.reset();
+        touch(touchedSessions);
+    }
+    return true;
+}
+
+std::optional<ProcessIdentity> AppState::resolvedSessionProcessIdentity(const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) {
+        return std::nullopt;
+    }
+    if (!card->second.cliPid || *card->second.cliPid <= 0) return std::nullopt;
+    const ProcessIdentity current{*card->second.cliPid, card->second.cliStartTime};
+    const ProcessLiveness& processes = *storeLiveness->processes;
+    const std::int32_t ownPid = static_cast<std::int32_t>(::getpid());
+    const std::optional<ProcessIdentity> tracked = processes.trackedProcessIdentity(
+        current, card->second.source, [ownPid](std::int32_t pid) { return pid == ownPid; });
+    if (tracked) {
+        if (*tracked != current) setSessionProcessIdentity(*tracked, sessionId);
+        return tracked;
+    }
+    if (current.startTime || !processes.isLive(current)) return current;
+    ProcessIdentity filled{current.pid, processes.reader().startTime(current.pid)};
+    // A process younger than the card cannot be the one that started it: the pid was reused.
+    if (filled.startTime && *filled.startTime > card->second.startTime) return current;
+    setSessionProcessIdentity(filled, sessionId);
+    return filled;
+}
+
+void AppState::setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end()) return;
+    const bool codexTerminal = CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId);
+    const std::optional<std::int32_t> pid = codexTerminal ? std::nullopt : std::optional<std::int32_t>(identity.pid);
+    const std::optional<TimePoint> startTime = codexTerminal ? std::nullopt : identity.startTime;
+    if (card->second.cliPid == pid && card->second.cliStartTime == startTime) return;
+    card->second.cliPid = pid;
+    card->second.cliStartTime = startTime;
+    touch(touchedSessions);
+}
+
+void AppState::tryMonitorSession(const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card != sessionStore.end() && card->second.isRemote()) return;
+    if (enforceCodexTerminalRule(sessionId)) return;
+    ProcessMonitors& monitors = storeLiveness->monitors;
+    std::optional<ProcessIdentity> watched;
+    if (const auto found = monitors.monitors().find(sessionId); found != monitors.monitors().end()) {
+        watched = found->second.process;
+    }
+    const ProcessLiveness& processes = *storeLiveness->processes;
+    if (const std::optional<ProcessIdentity> resolved = resolvedSessionProcessIdentity(sessionId);
+        resolved && processes.isLive(*resolved)) {
+        if (watched == resolved) return;
+        monitors.stopMonitor(sessionId);
+        monitors.monitorProcess(sessionId, *resolved);
+        return;
+    }
+    if (watched && processes.isLive(*watched)) {
+        setSessionProcessIdentity(*watched, sessionId);
+        return;
+    }
+    const auto fresh = sessionStore.find(sessionId);
+    if (fresh == sessionStore.end() || !fresh->second.cwd || fresh->second.cwd->empty()) return;
+    const std::optional<std::int32_t> pid = storeLiveness->findPidForCwd(*fresh->second.cwd, fresh->second.source);
+    if (!pid || *pid < 1) return;
+    const std::optional<ProcessIdentity> candidate = processes.liveIdentity(*pid);
+    // A process another card already watches is that card's, never this one's.
+    for (const auto& [otherId, monitor] : monitors.monitors()) {
+        if (otherId != sessionId && candidate && monitor.process.pid == candidate->pid) return;
+    }
+    if (!candidate) return;
+    setSessionProcessIdentity(*candidate, sessionId);
+    monitors.stopMonitor(sessionId);
+    monitors.monitorProcess(sessionId, *candidate);
+}
+
+void AppState::runLivenessPasses() {
+    StoreLiveness& live = *storeLiveness;
+    ProcessMonitors& monitors = live.monitors;
+    const ProcessLiveness& processes = *live.processes;
+
+    struct Watched {
+        std::string sessionId;
+        ProcessIdentity process;
+        std::optional<ProcessIdentity> attachParent;
+    };
+    std::vector<Watched> snapshot;
+    for (const auto& [sessionId, monitor] : monitors.monitors()) {
+        snapshot.push_back({sessionId, monitor.process, monitor.attachParent});
+    }
+    std::vector<std::pair<std::string, ProcessIdentity>> exits;
+    std::vector<std::pair<std::string, std::int32_t>> orphans;
+    for (const Watched& entry : snapshot) {
+        if (enforceCodexTerminalRule(entry.sessionId)) continue;
+        const ProcessProbeAnswer answer = processes.probe(entry.process, entry.attachParent);
+        if (!answer.isLive) {
+            exits.emplace_back(entry.sessionId, entry.process);
+            continue;
+        }
+        if (!answer.isReparentedOrphan) continue;
+        const auto card = sessionStore.find(entry.sessionId);
+        const SessionSnapshot* session = card == sessionStore.end() ? nullptr : &card->second;
+        const std::optional<std::string> path = processes.reader().executablePath(entry.process.pid);
+        const bool nativeApp = session && path &&
+                               SweepRules::isNativeAppExecutablePath(
+                                   *path, SessionSnapshot::normalizedSupportedSource(session->source).value_or(""));
+        if (OrphanPolicy::isOrphan(session, nativeApp)) orphans.emplace_back(entry.sessionId, entry.process.pid);
+    }
+    for (const auto& [sessionId, process] : exits) monitors.handleProcessExit(sessionId, process);
+    for (const auto& [sessionId, pid] : orphans) terminateOrphan(sessionId, pid);
+
+    for (const auto& [sessionId, card] : Sessions(sessionStore)) {
+        if (monitors.isMonitored(sessionId) || card.archived) continue;
+        if (enforceCodexTerminalRule(sessionId)) continue;
+        const std::optional<ProcessIdentity> identity = resolvedSessionProcessIdentity(sessionId);
+        if (!identity || processes.isLive(*identity)) continue;
+        if (const auto found = monitors.exitingSessions().find(sessionId);
+            found != monitors.exitingSessions().end() && found->second == *identity) {
+            continue;
+        }
+        const auto fresh = sessionStore.find(sessionId);
+        if (fresh == sessionStore.end()) continue;
+        if (fresh->second.status == AgentActivity::idle) {
+            removeSession(sessionId, StatusRemovalReason::sessionDied);
+        } else {
+            monitors.handleProcessExit(sessionId, *identity);
+        }
+    }
+    sweepIdleSessions();
+}
+
+void AppState::terminateOrphan(const std::string& sessionId, std::int32_t pid) {
+    const ProcessLiveness& processes = *storeLiveness->processes;
+    const auto card = sessionStore.find(sessionId);
+    const SessionSnapshot* session = card == sessionStore.end() ? nullptr : &card->second;
+    const OrphanSignalDecision decision = OrphanPolicy::signalDecision(
+        session, processes.reader().executablePath(pid), processes.reader().arguments(pid));
+    ProcessExitSource* source = storeLiveness->monitors.source(sessionId);
+    const std::string tail = " pid=" + std::to_string(pid) + " session=" + sessionId;
+    if (decision == OrphanSignalDecision::withhold || !source) {
+        driverLog("🛡️ orphan signal withheld from a Codex host or an unreadable process" + tail,
+                  StatusDriverLogCategory::appState);
+        return;
+    }
+    driverLog("⚠️ terminating reparented orphan" + tail, StatusDriverLogCategory::appState);
+    // Through the watch's pidfd: a pid handed on since can never receive it.
+    source->sendSignal(SIGTERM);
+    if (OrphanPolicy::sweepMayRemoveCard(session)) removeSession(sessionId, StatusRemovalReason::sessionEnded);
+}
+
+void AppState::sweepIdleSessions() {
+    SweptSessionBook& swept = *storeLiveness->swept;
+    const std::int64_t timeout = integerSetting("sessionTimeout", 360);
+    if (timeout <= 0) swept.releaseSweptSessions();
+    for (const auto& [sessionId, card] : Sessions(sessionStore)) {
+        if (!IdleSweepRule::mayConsider(card)) continue;
+        const TimePoint at = now();
+        const std::int64_t minutes = IdleSweepRule::idleMinutes(card.lastActivity, at);
+        const bool localCodex = CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId);
+        const IdleSweepTake take =
+            IdleSweepRule::candidate(timeout, minutes, storeLiveness->monitors.isMonitored(sessionId), localCodex);
+        if (take == IdleSweepTake::none) continue;
+        // Codex restores on trial and the terminal's own proof of life are not read yet, so a
+        // local Codex card goes by the user timeout alone.
+        driverLog("🧹 idle sweep removed session=" + sessionId + " idle=" + std::to_string(minutes) +
+                      "m timeout=" + std::to_string(timeout) + "m",
+                  StatusDriverLogCategory::appState);
+        removeSession(sessionId, StatusRemovalReason::sessionEnded);
+        if (sessionStore.contains(sessionId)) continue;
+        if (doneRecordLog()) doneRecordLog()->record(DoneRecordLog::Kind::idleSweep, sessionId, card, statusEngine().clock()());
+        if (take == IdleSweepTake::userTimeout) swept.rememberSweptSession(sessionId, card, now());
+    }
+}
+
+void AppState::writeVisibilityCensus() {
+    VisibilityCensus::Input input;
+    input.sessions = sessionStore;
+    const std::set<std::string> hidden = hiddenSessionIds();
+    const std::set<std::string> pinned = pinnedSessionIds();
+    for (const auto& [sessionId, card] : sessionStore) {
+        VisibilityPlacement placement;
+        if (hidden.contains(sessionId) && card.status != AgentActivity::needsInput) {
+            placement.kind = "hidden";
+            placement.hiddenReason = "unknown";
+        } else if (card.archived && card.status != AgentActivity::needsInput) {
+            placement.kind = "archived";
+        } else if (pinned.contains(sessionId)) {
+            placement.kind = "plate";
+        } else {
+            placement.kind = "group";
+        }
+        input.placements[sessionId] = placement;
+    }
+    const std::optional<std::string> tabs = SettingsStore::defaults()->stringForKey("panelTabSelection");
+    const TabSelection selection = TabSelection::fromStorageString(tabs.value_or(""));
+    for (PanelTab tab : {PanelTab::working, PanelTab::pending, PanelTab::done, PanelTab::priority}) {
+        if (selection.contains(tab)) input.selectedTabs.emplace_back(PanelTabs::rawValue(tab));
+    }
+    for (const auto& [key, record] : storeLiveness->swept->standingSweptSessions()) {
+        input.swept.push_back({key, record.sessionId, record.source, record.pid});
+    }
+    input.writtenAt = WallClock::now();
+    VisibilityCensusWriter::write(VisibilityCensus::encode(input), SessionPersistence::directory());
+}
+
+} // namespace torvel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// How one agent's processes are recognised: lower-case substrings of the executable's path, then
+// of its arguments (an agent run by node shows only in its script's path).
+struct AgentSignature {
+    std::string source;
+    std::vector<std::string> pathSubstrings;
+    std::vector<std::string> argumentSubstrings;
+
+    bool operator==(const AgentSignature&) const = default;
+};
+
+} // namespace torvel

@@ -1,0 +1,90 @@
+#include "TorvelCore/Liveness/ProcessLiveness.h"
+
+#include "TorvelCore/Liveness/AgentSignatures.h"
+
+#include <cerrno>
+#include <csignal>
+#include <set>
+
+namespace torvel {
+
+namespace {
+
+constexpr int walkLength = 6;
+
+} // namespace
+
+ProcessLiveness::ProcessLiveness(ProcessReader reader, SignalZero signalZero)
+    : processes(std::move(reader)), signalZero(std::move(signalZero)) {}
+
+const ProcessLiveness& ProcessLiveness::system() {
+    static const ProcessLiveness* const liveness =
+        new ProcessLiveness(ProcessReader(), [](std::int32_t pid) { return ::kill(pid, 0) == 0 ? 0 : errno; });
+    return *liveness;
+}
+
+bool ProcessLiveness::answersSignal(std::int32_t pid) const { return pid >= 1 && signalZero(pid) == 0; }
+
+bool ProcessLiveness::isLive(const ProcessIdentity& identity) const {
+    if (!answersSignal(identity.pid)) return false;
+    if (const std::optional<char> state = processes.state(identity.pid);
+        state && ProcessReader::isEndedState(*state)) {
+        return false;
+    }
+    if (!identity.startTime) return true;
+    const std::optional<TimePoint> started = processes.startTime(identity.pid);
+    return started && *started == *identity.startTime;
+}
+
+std::optional<ProcessIdentity> ProcessLiveness::liveIdentity(std::int32_t pid) const {
+    ProcessIdentity identity{pid, std::nullopt};
+    if (!isLive(identity)) return std::nullopt;
+    identity.startTime = processes.startTime(pid);
+    return identity;
+}
+
+ProcessProbeAnswer ProcessLiveness::probe(const ProcessIdentity& identity,
+                                          const std::optional<ProcessIdentity>& attachParent) const {
+    ProcessProbeAnswer answer;
+    answer.isLive = isLive(identity);
+    if (!answer.isLive || !attachParent || attachParent->pid <= 1) return answer;
+    const std::optional<std::int32_t> parent = processes.parentPID(identity.pid);
+    answer.isReparentedOrphan = parent && *parent != attachParent->pid && !isLive(*attachParent);
+    return answer;
+}
+
+bool ProcessLiveness::hasLiveBackgroundDescendant(std::int32_t pid, int maxDepth) const {
+    if (pid < 1 || maxDepth < 1) return false;
+    for (std::int32_t child : processes.childPids(pid)) {
+        if (child < 1) continue;
+        if (const std::optional<char> state = processes.state(child)) {
+            if (!ProcessReader::isEndedState(*state)) return true;
+        } else if (signalZero(child) == EPERM) {
+            return true;
+        }
+        if (hasLiveBackgroundDescendant(child, maxDepth - 1)) return true;
+    }
+    return false;
+}
+
+std::optional<ProcessIdentity> ProcessLiveness::trackedProcessIdentity(
+    const ProcessIdentity& start, const std::optional<std::string>& source,
+    const std::function<bool(std::int32_t pid)>& isIsland) const {
+    if (!isLive(start)) return std::nullopt;
+    std::set<std::int32_t> visited;
+    std::optional<std::int32_t> pid = start.pid;
+    for (int step = 0; step < walkLength && pid; ++step) {
+        if (*pid < 1 || !visited.insert(*pid).second || isIsland(*pid)) break;
+        // The start is already known live; an ancestor is judged as it stands now.
+        const std::optional<ProcessIdentity> identity =
+            step == 0 ? std::optional<ProcessIdentity>(start) : liveIdentity(*pid);
+        if (!identity) break;
+        // By the agent's signature, whose Linux places name Claude Code's versioned executable too.
+        if (source && AgentSignatures::accepts(*source, processes.executablePath(*pid), std::nullopt)) return identity;
+        pid = processes.parentPID(*pid);
+        if (pid && *pid == 0) break;
+    }
+    return start;
+}
+
+} // namespace torvel

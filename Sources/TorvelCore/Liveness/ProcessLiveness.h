@@ -1,0 +1,56 @@
+#pragma once
+
+#include "TorvelCore/Liveness/ProcessProbeAnswer.h"
+#include "TorvelCore/Process/ProcessIdentity.h"
+#include "TorvelCore/Process/ProcessReader.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+// The process tests of the sweeps, over one process reader (a fake /proc root in tests) and the
+// null signal. Safe to share between threads.
+class ProcessLiveness {
+public:
+    // 0 when signal 0 reaches the pid, else the errno it failed with.
+    using SignalZero = std::function<int(std::int32_t pid)>;
+
+    ProcessLiveness(ProcessReader reader, SignalZero signalZero);
+    // /proc and kill(2).
+    static const ProcessLiveness& system();
+
+    const ProcessReader& reader() const { return processes; }
+
+    // The pid answers signal 0 (ours to signal), has not ended (a zombie is not live), and when
+    // the identity has a start time the process still has it, so a reused pid is not it.
+    bool isLive(const ProcessIdentity& identity) const;
+    // The pid with its start time read now, when the pid answers signal 0 and has not ended.
+    std::optional<ProcessIdentity> liveIdentity(std::int32_t pid) const;
+
+    // The heartbeat's look at a watched process. Reparented: alive, and the parent it had when the
+    // watch began (`attachParent`, a real parent above 1) has ended and is no longer its parent;
+    // on Linux an orphan goes to the nearest subreaper, which need not be pid 1.
+    ProcessProbeAnswer probe(const ProcessIdentity& identity, const std::optional<ProcessIdentity>& attachParent) const;
+
+    // Some process within `maxDepth` levels under the pid runs: readable and not ended, or there
+    // but another user's. False for a pid or depth below 1.
+    bool hasLiveBackgroundDescendant(std::int32_t pid, int maxDepth) const;
+
+    // From a live process up its parents (at most six, never past the app's own process, an
+    // ended one or a repeat): the first whose executable is the agent's; else the start itself.
+    // A start that is not live is never followed, so a reused pid leads nowhere.
+    std::optional<ProcessIdentity> trackedProcessIdentity(
+        const ProcessIdentity& start, const std::optional<std::string>& source,
+        const std::function<bool(std::int32_t pid)>& isIsland) const;
+
+private:
+    bool answersSignal(std::int32_t pid) const;
+
+    ProcessReader processes;
+    SignalZero signalZero;
+};
+
+} // namespace torvel
