@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Torvel.Card
+import Torvel.Card.Painting
 import Torvel.SettingsUI
 
 // One agent: its icon and name, where its hooks live and whether they are installed, and the

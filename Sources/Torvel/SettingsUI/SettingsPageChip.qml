@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Card
+import Torvel.Card.Painting
 
 // A page's coloured rounded square with its symbol in white.
 Rectangle {
