@@ -132,7 +132,7 @@ Item {
                 textFormat: Text.PlainText
                 color: ChromeBridge.color("textSecondary")
                 font.family: "Geist Mono"
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.weight: Font.Medium
             }
         }

@@ -2,7 +2,7 @@
 #include "Torvel/Onboarding/OnboardingCardModel.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
-#include "Support/QuickViewHost.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "Support/RecordingAccessibilityAnnouncer.h"
 
 #include <QQuickItem>
@@ -18,7 +18,7 @@
 namespace torvel {
 namespace {
 
-using testing::QuickViewHost;
+using testing::ViewHost;
 
 QString word(std::string_view key) { return QString::fromStdString(L10n::shared()[key]); }
 
@@ -43,9 +43,7 @@ protected:
         actions.close = [this] { ++closes; };
         actions.showsTrustCaption = [] { return true; };
         model = std::make_unique<OnboardingCardModel>(std::move(inventory), usage, actions, announcer);
-        host = std::make_unique<QuickViewHost>(QStringLiteral("Torvel.Onboarding"), QStringLiteral("OnboardingCard.qml"),
-                                               QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}},
-                                               testing::qColor(TorvelTheme::panelTop), QSize(580, 640));
+        host = std::make_unique<ViewHost>(QStringLiteral("Onboarding/OnboardingCard.qml"), QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, QSize(580, 640));
         host->grab(picture);
     }
 
@@ -57,7 +55,7 @@ protected:
 
     testing::RecordingAccessibilityAnnouncer announcer;
     std::unique_ptr<OnboardingCardModel> model;
-    std::unique_ptr<QuickViewHost> host;
+    std::unique_ptr<ViewHost> host;
     OnboardingCardModel::Completion<OnboardingCodexUpdate> finishCodex;
     int closes = 0;
 };
@@ -130,9 +128,7 @@ TEST_F(OnboardingCardView, offersTheUsageBridgeAndCapsNothingButTheScroller) {
     EXPECT_FALSE(shown("onboardingUsageRow"));
 
     // A window shorter than the card scrolls the card and keeps the keys on screen.
-    QuickViewHost small(QStringLiteral("Torvel.Onboarding"), QStringLiteral("OnboardingCard.qml"),
-                        QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}},
-                        testing::qColor(TorvelTheme::panelTop), QSize(580, 200));
+    ViewHost small(QStringLiteral("Onboarding/OnboardingCard.qml"), QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, QSize(580, 200));
     QQuickItem* done = small.item("onboardingDone");
     const QPointF bottom = done->mapToScene(QPointF(0, done->height()));
     EXPECT_LE(bottom.y(), 200);

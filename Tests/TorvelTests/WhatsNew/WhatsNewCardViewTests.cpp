@@ -5,7 +5,7 @@
 #include "TorvelCore/WhatsNew/WhatsNewCatalog.h"
 
 #include "Support/EventLoop.h"
-#include "Support/QuickViewHost.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "Support/TemporarySettings.h"
 
 #include <QQuickItem>
@@ -19,7 +19,7 @@
 namespace torvel {
 namespace {
 
-using testing::QuickViewHost;
+using testing::ViewHost;
 
 UsageStatistics statisticsThatSend(bool canSend, std::shared_ptr<UserDefaults> defaults) {
     UsageStatistics statistics;
@@ -42,9 +42,7 @@ struct Card {
     Card(const WhatsNewEntry& entry, std::optional<std::string> notes, bool canSend, const QString& picture) {
         model = std::make_unique<WhatsNewCardModel>(entry, std::move(notes), statisticsThatSend(canSend, settings.defaults),
                                                     offer(settings.defaults, entry.offersUsageBridge), [this] { ++closes; });
-        host = std::make_unique<QuickViewHost>(QStringLiteral("Torvel.WhatsNew"), QStringLiteral("WhatsNewCard.qml"),
-                                               QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}},
-                                               testing::qColor(TorvelTheme::panelTop), QSize(580, 720));
+        host = std::make_unique<ViewHost>(QStringLiteral("WhatsNew/WhatsNewCard.qml"), QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, QSize(580, 720));
         host->grab(picture);
     }
     bool shown(const char* name) const {
@@ -54,7 +52,7 @@ struct Card {
 
     testing::TemporarySettings settings;
     std::unique_ptr<WhatsNewCardModel> model;
-    std::unique_ptr<QuickViewHost> host;
+    std::unique_ptr<ViewHost> host;
     int closes = 0;
 };
 
