@@ -105,7 +105,7 @@ Item {
                         required property string modelData
                         objectName: "onboardingAgentRow"
                         property string name: modelData
-                        width: agentList.width
+                        width: ListView.view ? ListView.view.width : 0
                         height: 32
                         Accessible.role: Accessible.StaticText
                         Accessible.name: modelData + ", " + connectedLabel.text
@@ -219,7 +219,7 @@ Item {
                     addsStatusLine: root.model !== null && root.model.usageAddsStatusLine
                     failureText: root.model ? root.model.usageFailureText : ""
                     busy: root.model !== null && root.model.isChangingUsageBridge
-                    text: function(key) { return root.model ? root.model.text(key) : key }
+                    wording: root.model
                     onTurnOn: root.model.setUsageBridgeEnabled(true)
                     onNotNow: root.model.declineUsageBridge()
                 }

@@ -13,7 +13,7 @@ Column {
     property bool addsStatusLine: false
     property string failureText: ""
     property bool busy: false
-    property var text: function(key) { return key }
+    property var wording: null
 
     signal turnOn()
     signal notNow()
@@ -31,7 +31,7 @@ Column {
         }
         Text {
             objectName: "usageBridgeOfferOn"
-            text: offer.text("usage_bridge_offer_on")
+            text: (offer.wording ? offer.wording.text("usage_bridge_offer_on") : "")
             textFormat: Text.PlainText
             color: ChromeBridge.color("textPrimary")
             font: ChromeBridge.roleFont("body")
@@ -40,7 +40,7 @@ Column {
     Text {
         visible: !offer.isOn
         width: offer.width
-        text: offer.text("usage_bridge_offer_title")
+        text: (offer.wording ? offer.wording.text("usage_bridge_offer_title") : "")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: ChromeBridge.color("textPrimary")
@@ -50,7 +50,7 @@ Column {
     Text {
         visible: !offer.isOn
         width: offer.width
-        text: offer.text("usage_bridge_offer_body")
+        text: (offer.wording ? offer.wording.text("usage_bridge_offer_body") : "")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: ChromeBridge.color("textSecondary")
@@ -59,7 +59,7 @@ Column {
     Text {
         visible: !offer.isOn && offer.addsStatusLine
         width: offer.width
-        text: offer.text("usage_bridge_no_statusline")
+        text: (offer.wording ? offer.wording.text("usage_bridge_no_statusline") : "")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: ChromeBridge.color("textSecondary")
@@ -80,13 +80,13 @@ Column {
         spacing: 10
         MachinedKey {
             objectName: "usageBridgeTurnOn"
-            caption: offer.text("usage_bridge_offer_turn_on")
+            caption: (offer.wording ? offer.wording.text("usage_bridge_offer_turn_on") : "")
             enabled: !offer.busy
             onClicked: offer.turnOn()
         }
         MachinedKey {
             objectName: "usageBridgeNotNow"
-            caption: offer.text("usage_bridge_offer_not_now")
+            caption: (offer.wording ? offer.wording.text("usage_bridge_offer_not_now") : "")
             enabled: !offer.busy
             onClicked: offer.notNow()
         }

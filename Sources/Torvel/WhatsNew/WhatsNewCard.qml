@@ -141,7 +141,7 @@ Item {
                     addsStatusLine: root.model !== null && root.model.offer.addsStatusLine
                     failureText: root.model ? root.model.offer.failureText : ""
                     busy: root.model !== null && root.model.offer.busy
-                    text: function(key) { return root.model ? root.model.text(key) : key }
+                    wording: root.model
                     onTurnOn: root.model.offer.turnOn()
                     onNotNow: root.model.offer.decline()
                 }
