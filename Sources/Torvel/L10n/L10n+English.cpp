@@ -620,92 +620,14 @@ constexpr std::array<L10n::Entry, 1025> entries{{
     {"about_release_notes_none", "No notes for this build yet."},
     {"about_whats_new", "What's new in %@"},
     {"whats_new_title", "What's new in Skerrow %@"},
-    {"whats_new_1_2_codex_app_title", "Codex in the ChatGPT app"},
-    {"whats_new_1_2_codex_app_sentence",
-     "Each running conversation now gets one card, named as in ChatGPT, and Codex's behind-the-scenes "
-     "work gets none."},
-    {"whats_new_1_2_codex_questions_title", "Codex questions and permissions"},
-    {"whats_new_1_2_codex_questions_sentence",
-     "When Codex asks you a question or for permission in the ChatGPT app, its card shows as “Needs you”, "
-     "and you answer in ChatGPT."},
-    {"whats_new_1_2_island_mascot_title", "Your mascot on the island"},
-    {"whats_new_1_2_island_mascot_sentence",
-     "The Island mascot you pick in Settings → Mascots now shows when nothing is running, or all the time "
-     "if you choose Always."},
-    {"whats_new_1_3_claude_chat_title", "Claude Chat shows what it's doing"},
-    {"whats_new_1_3_claude_chat_sentence",
-     "With Accessibility access, Claude Chat shows “Working” during answers or “Needs you” with “Answer "
-     "in Claude” for tool requests."},
-    {"whats_new_1_3_subtasks_title", "Sub-tasks join their main session"},
-    {"whats_new_1_3_subtasks_sentence",
-     "By default, background copies and scripts a Claude Code session starts now join its card, and what "
-     "they ask you is marked “Sub-task”."},
-    {"whats_new_1_3_codex_app_title", "Codex in ChatGPT, card by card"},
-    {"whats_new_1_3_codex_app_sentence",
-     "Pinning or renaming a Codex card from the ChatGPT app now changes only that card, and you can drag "
-     "it up or down, like any other card."},
-    {"whats_new_1_3_usage_stats_title", "Usage statistics you can turn off"},
-    {"whats_new_1_3_usage_stats_sentence",
-     "Skerrow now sends a short report to count active Macs by version, never anything from your "
-     "sessions, and the switch below turns it off."},
-    {"whats_new_1_3_1_rivad_title", "Meet Rivad"},
-    {"whats_new_1_3_1_rivad_sentence",
-     "A rabbit drawn from scratch takes the original mascot's place. If you chose that mascot, Rivad "
-     "shows there, with nothing to change."},
-    {"whats_new_1_3_1_usage_stats_sentence",
-     "While the switch below is on, Skerrow sends reports to count active Macs by version, never anything "
-     "from your sessions."},
-    {"whats_new_2_0_tabs_title", "Tabs for your sessions"},
-    {"whats_new_2_0_tabs_sentence",
-     "By default, a click on a tab shows only its sessions and Ctrl-click combines tabs. Working plus "
-     "Priority is the default Focus."},
-    {"whats_new_2_0_usage_title", "Usage by account"},
-    {"whats_new_2_0_usage_sentence",
-     "With the usage meters on, pick the Claude Code and Codex accounts to show, with rings for their "
-     "5-hour and weekly limits."},
-    {"whats_new_2_0_claude_title", "Groups for Claude and Codex"},
-    {"whats_new_2_0_claude_sentence",
-     "Without a workspace group, Claude Code, Claude Chat and Cowork share one Claude group, and Codex in "
-     "the terminal and ChatGPT shares one too."},
-    {"whats_new_2_0_shortcut_title", "Your shortcut when you're needed"},
-    {"whats_new_2_0_shortcut_sentence",
-     "One of your shortcuts can run each time a card starts needing you. Turn it on in Settings → "
-     "Notifications → Shortcuts App."},
-    {"whats_new_2_0_1_stays_title", "Readings stay put"},
-    {"whats_new_2_0_1_stays_sentence",
-     "Your last reading stays on the meters, dimmed with its age, until you use that account again. A "
-     "5-hour window or a week that reset with no use since shows full."},
-    {"whats_new_2_0_1_statusline_title", "Usage in your status line"},
-    {"whats_new_2_0_1_statusline_sentence",
-     "With no status line of your own, Claude Code's now shows your 5-hour and weekly usage."},
-    {"whats_new_2_0_1_collapse_title", "Delay before collapsing"},
-    {"whats_new_2_0_1_collapse_sentence",
-     "A new slider in Settings → Panel sets how long the panel waits before it closes when the pointer "
-     "leaves. Opening and closing are smoother too."},
-    {"whats_new_2_0_1_cleared_title", "Cleared stays cleared"},
-    {"whats_new_2_0_1_cleared_sentence",
-     "A session that Remove pending sessions after takes off the island stays off while it sits idle, "
-     "even after a restart, and comes back when it works again."},
-    {"whats_new_2_0_1_askfirst_title", "Risky commands wait for you"},
-    {"whats_new_2_0_1_askfirst_sentence",
-     "On Pi, Oh My Pi and OpenClaw, a risky command waiting on the island now runs only when you allow "
-     "it, not when Skerrow quits or updates."},
-    {"whats_new_2_1_reminders_title", "Reminders on your cards"},
-    {"whats_new_2_1_reminders_sentence",
-     "Click a card's clock to be reminded in 5 or 30 minutes, in an hour or at a time you choose. When it "
-     "is due, the card joins “Needs you”."},
-    {"whats_new_2_1_just_done_title", "What just finished, at a glance"},
-    {"whats_new_2_1_just_done_sentence",
-     "Sessions you mark Done, or that close once finished, wait in a “Just done” block under “Needs you” "
-     "for five minutes, or until you open them."},
-    {"whats_new_2_1_shortcuts_title", "Now in Shortcuts and Spotlight"},
-    {"whats_new_2_1_shortcuts_sentence",
-     "The Shortcuts app, and Spotlight on macOS 26 or later, can tell you how many agents need you. You "
-     "can also list your sessions and go straight to one."},
-    {"whats_new_2_1_tips_title", "New ⓘ button, tips in one place"},
-    {"whats_new_2_1_tips_sentence",
-     "Most hover pop-ups are gone: the ⓘ in the top bar opens “Tips”. With the usage meters on, the small "
-     "arrow beside a meter shows its details."},
+    {"whats_new_0_1_cards_title", "Every session as a card"},
+    {"whats_new_0_1_cards_sentence", "Claude Code, Codex and the other agents you use each get a card that says whether the session is working, needs you or has finished."},
+    {"whats_new_0_1_answers_title", "Answer from the panel"},
+    {"whats_new_0_1_answers_sentence", "Allow or deny a permission request, or answer an agent's question, without leaving what you are doing."},
+    {"whats_new_0_1_jump_title", "Back to the right terminal"},
+    {"whats_new_0_1_jump_sentence", "Click a card to bring its terminal tab, multiplexer pane or app window to the front."},
+    {"whats_new_0_1_reminders_title", "Reminders and usage at a glance"},
+    {"whats_new_0_1_reminders_sentence", "Set a reminder on a card, and see each account's 5-hour and weekly usage in the panel."},
     {"whats_new_21_usage_note",
      "Since 2.1 the statistics also say whether a session has appeared on the island, to see whether "
      "setup works. They never include what is in your sessions."},

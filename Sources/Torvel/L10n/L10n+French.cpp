@@ -684,94 +684,14 @@ constexpr std::array<L10n::Entry, 1025> entries{{
     {"about_release_notes_none", "Pas encore de notes pour cette version."},
     {"about_whats_new", "Nouveautés de la version %@"},
     {"whats_new_title", "Nouveautés de Skerrow %@"},
-    {"whats_new_1_2_codex_app_title", "Codex dans l'app ChatGPT"},
-    {"whats_new_1_2_codex_app_sentence",
-     "Chaque conversation en cours a désormais sa carte, nommée comme dans ChatGPT, et le travail en "
-     "coulisses de Codex n'en a aucune."},
-    {"whats_new_1_2_codex_questions_title", "Questions et autorisations de Codex"},
-    {"whats_new_1_2_codex_questions_sentence",
-     "Quand Codex vous pose une question ou demande une autorisation dans l'app ChatGPT, sa carte s'affiche "
-     "comme « Vous attend », et vous répondez dans ChatGPT."},
-    {"whats_new_1_2_island_mascot_title", "Votre mascotte sur l'îlot"},
-    {"whats_new_1_2_island_mascot_sentence",
-     "La mascotte de l'îlot choisie dans Réglages → Mascottes s'affiche désormais quand rien ne tourne, ou "
-     "tout le temps si vous choisissez « Toujours »."},
-    {"whats_new_1_3_claude_chat_title", "Claude Chat montre ce qu'il fait"},
-    {"whats_new_1_3_claude_chat_sentence",
-     "Avec l'accès Accessibilité, Claude Chat affiche « En cours » pendant les réponses, ou « Vous attend » "
-     "avec « Répondez dans Claude » pour les demandes d'outils."},
-    {"whats_new_1_3_subtasks_title", "Les sous-tâches rejoignent leur session principale"},
-    {"whats_new_1_3_subtasks_sentence",
-     "Par défaut, les copies en arrière-plan et les scripts lancés par une session Claude Code rejoignent "
-     "désormais sa carte, et ce qu'ils vous demandent est marqué « Sous-tâche »."},
-    {"whats_new_1_3_codex_app_title", "Codex dans ChatGPT, carte par carte"},
-    {"whats_new_1_3_codex_app_sentence",
-     "Épingler ou renommer une carte Codex de l'app ChatGPT ne modifie désormais que cette carte, et vous "
-     "pouvez la faire glisser vers le haut ou le bas, comme toute autre carte."},
-    {"whats_new_1_3_usage_stats_title", "Des statistiques d'utilisation désactivables"},
-    {"whats_new_1_3_usage_stats_sentence",
-     "Skerrow envoie désormais un court rapport pour compter les Mac actifs par version, jamais rien de vos "
-     "sessions, et l'interrupteur ci-dessous le désactive."},
-    {"whats_new_1_3_1_rivad_title", "Voici Rivad"},
-    {"whats_new_1_3_1_rivad_sentence",
-     "Un lapin dessiné de toutes pièces prend la place de la mascotte d'origine. Si vous aviez choisi cette "
-     "mascotte, Rivad s'affiche à sa place, sans rien à changer."},
-    {"whats_new_1_3_1_usage_stats_sentence",
-     "Tant que l'interrupteur ci-dessous est activé, Skerrow envoie des rapports pour compter les Mac actifs "
-     "par version, jamais rien de vos sessions."},
-    {"whats_new_2_0_tabs_title", "Des onglets pour vos sessions"},
-    {"whats_new_2_0_tabs_sentence",
-     "Par défaut, un clic sur un onglet n'affiche que ses sessions et Ctrl-clic combine des onglets. « En cours » "
-     "plus « Priorité » est le Focus par défaut."},
-    {"whats_new_2_0_usage_title", "Utilisation par compte"},
-    {"whats_new_2_0_usage_sentence",
-     "Avec les jauges d'utilisation activées, choisissez les comptes Claude Code et Codex à afficher, avec "
-     "des anneaux pour leurs limites sur 5 heures et hebdomadaires."},
-    {"whats_new_2_0_claude_title", "Des groupes pour Claude et Codex"},
-    {"whats_new_2_0_claude_sentence",
-     "Sans groupe d'espace de travail, Claude Code, Claude Chat et Cowork partagent un même groupe Claude, "
-     "et Codex dans le terminal et dans ChatGPT en partage un aussi."},
-    {"whats_new_2_0_shortcut_title", "Votre raccourci quand on a besoin de vous"},
-    {"whats_new_2_0_shortcut_sentence",
-     "L'un de vos raccourcis peut s'exécuter chaque fois qu'une carte se met à vous attendre. Activez-le dans "
-     "Réglages → Notifications → App Raccourcis."},
-    {"whats_new_2_0_1_stays_title", "Les relevés restent affichés"},
-    {"whats_new_2_0_1_stays_sentence",
-     "Votre dernier relevé reste sur les jauges, estompé avec son âge, jusqu'à ce que vous utilisiez de "
-     "nouveau ce compte. Une période de 5 heures ou une semaine réinitialisée sans utilisation depuis "
-     "s'affiche pleine."},
-    {"whats_new_2_0_1_statusline_title", "L'utilisation dans votre ligne d'état"},
-    {"whats_new_2_0_1_statusline_sentence",
-     "Si vous n'avez pas votre propre ligne d'état, celle de Claude Code affiche désormais votre utilisation "
-     "sur 5 heures et hebdomadaire."},
-    {"whats_new_2_0_1_collapse_title", "Délai avant repli"},
-    {"whats_new_2_0_1_collapse_sentence",
-     "Un nouveau curseur dans Réglages → Panneau définit combien de temps le panneau attend avant de se "
-     "fermer quand le pointeur en sort. L'ouverture et la fermeture sont aussi plus fluides."},
-    {"whats_new_2_0_1_cleared_title", "Ce qui est retiré le reste"},
-    {"whats_new_2_0_1_cleared_sentence",
-     "Une session que « Retirer les sessions en suspens après » enlève de l'îlot en reste absente tant "
-     "qu'elle est au repos, même après un redémarrage, et revient quand elle travaille à nouveau."},
-    {"whats_new_2_0_1_askfirst_title", "Les commandes risquées vous attendent"},
-    {"whats_new_2_0_1_askfirst_sentence",
-     "Sur Pi, Oh My Pi et OpenClaw, une commande risquée en attente sur l'îlot ne s'exécute désormais que si "
-     "vous l'autorisez, et non quand Skerrow quitte ou se met à jour."},
-    {"whats_new_2_1_reminders_title", "Des rappels sur vos cartes"},
-    {"whats_new_2_1_reminders_sentence",
-     "Cliquez sur l'horloge d'une carte pour un rappel dans 5 ou 30 minutes, dans une heure ou à l'heure de "
-     "votre choix. À l'échéance, la carte rejoint « Vous attend »."},
-    {"whats_new_2_1_just_done_title", "Ce qui vient de se terminer, d'un coup d'œil"},
-    {"whats_new_2_1_just_done_sentence",
-     "Les sessions que vous marquez comme terminées, ou qui se ferment une fois finies, attendent dans un bloc "
-     "« Terminé à l'instant » sous « Vous attend » pendant cinq minutes, ou jusqu'à ce que vous les ouvriez."},
-    {"whats_new_2_1_shortcuts_title", "Désormais dans Raccourcis et Spotlight"},
-    {"whats_new_2_1_shortcuts_sentence",
-     "L'app Raccourcis, et Spotlight sous macOS 26 ou ultérieur, peuvent vous dire combien d'agents vous "
-     "attendent. Vous pouvez aussi lister vos sessions et aller directement à l'une d'elles."},
-    {"whats_new_2_1_tips_title", "Nouveau bouton ⓘ, astuces au même endroit"},
-    {"whats_new_2_1_tips_sentence",
-     "La plupart des bulles au survol ont disparu : le ⓘ de la barre du haut ouvre « Astuces ». Avec les "
-     "jauges d'utilisation activées, la petite flèche à côté d'une jauge en affiche le détail."},
+    {"whats_new_0_1_cards_title", "Chaque session sur une carte"},
+    {"whats_new_0_1_cards_sentence", "Claude Code, Codex et vos autres agents ont chacun une carte qui indique si la session travaille, a besoin de vous ou a terminé."},
+    {"whats_new_0_1_answers_title", "Répondez depuis le panneau"},
+    {"whats_new_0_1_answers_sentence", "Autorisez ou refusez une demande d’autorisation, ou répondez à la question d’un agent, sans quitter ce que vous faites."},
+    {"whats_new_0_1_jump_title", "Retour au bon terminal"},
+    {"whats_new_0_1_jump_sentence", "Un clic sur une carte met au premier plan son onglet de terminal, son volet de multiplexeur ou la fenêtre de son app."},
+    {"whats_new_0_1_reminders_title", "Rappels et utilisation en un coup d’œil"},
+    {"whats_new_0_1_reminders_sentence", "Placez un rappel sur une carte et voyez dans le panneau l’utilisation sur 5 heures et sur la semaine de chaque compte."},
     {"whats_new_21_usage_note",
      "Depuis la 2.1, les statistiques indiquent aussi si une session est apparue sur l'îlot, pour savoir si "
      "la configuration fonctionne. Elles n'incluent jamais le contenu de vos sessions."},

@@ -665,92 +665,14 @@ constexpr std::array<L10n::Entry, 1025> entries{{
     {"about_release_notes_none", "Noch keine Hinweise für diesen Build."},
     {"about_whats_new", "Neu in %@"},
     {"whats_new_title", "Neu in Skerrow %@"},
-    {"whats_new_1_2_codex_app_title", "Codex in der ChatGPT-App"},
-    {"whats_new_1_2_codex_app_sentence",
-     "Jede laufende Unterhaltung bekommt jetzt eine Karte, benannt wie in ChatGPT, und die Arbeit, die Codex im "
-     "Hintergrund erledigt, bekommt keine."},
-    {"whats_new_1_2_codex_questions_title", "Fragen und Berechtigungen von Codex"},
-    {"whats_new_1_2_codex_questions_sentence",
-     "Wenn Codex dir in der ChatGPT-App eine Frage stellt oder um eine Berechtigung bittet, zeigt seine Karte "
-     "„Braucht dich“, und du antwortest in ChatGPT."},
-    {"whats_new_1_2_island_mascot_title", "Dein Maskottchen auf der Insel"},
-    {"whats_new_1_2_island_mascot_sentence",
-     "Das Insel-Maskottchen, das du unter Einstellungen → Maskottchen wählst, erscheint jetzt, wenn nichts läuft – "
-     "oder die ganze Zeit, wenn du „Immer“ wählst."},
-    {"whats_new_1_3_claude_chat_title", "Claude Chat zeigt, was es tut"},
-    {"whats_new_1_3_claude_chat_sentence",
-     "Mit Zugriff auf die Bedienungshilfen zeigt Claude Chat während Antworten „In Arbeit“ und bei Tool-Anfragen "
-     "„Braucht dich“ mit „In Claude antworten“."},
-    {"whats_new_1_3_subtasks_title", "Unteraufgaben schließen sich ihrer Hauptsitzung an"},
-    {"whats_new_1_3_subtasks_sentence",
-     "Standardmäßig schließen sich Hintergrundkopien und Skripte, die eine Sitzung von Claude Code startet, jetzt "
-     "ihrer Karte an, und was sie dich fragen, wird als „Unteraufgabe“ markiert."},
-    {"whats_new_1_3_codex_app_title", "Codex in ChatGPT, Karte für Karte"},
-    {"whats_new_1_3_codex_app_sentence",
-     "Wenn du eine Codex-Karte aus der ChatGPT-App anheftest oder umbenennst, ändert sich jetzt nur diese Karte, und "
-     "du kannst sie wie jede andere Karte nach oben oder unten ziehen."},
-    {"whats_new_1_3_usage_stats_title", "Nutzungsstatistiken, die du ausschalten kannst"},
-    {"whats_new_1_3_usage_stats_sentence",
-     "Skerrow sendet jetzt einen kurzen Bericht, um aktive Macs nach Version zu zählen – nie etwas aus deinen "
-     "Sitzungen –, und der Schalter unten schaltet das aus."},
-    {"whats_new_1_3_1_rivad_title", "Das ist Rivad"},
-    {"whats_new_1_3_1_rivad_sentence",
-     "Ein von Grund auf neu gezeichnetes Kaninchen tritt an die Stelle des ursprünglichen Maskottchens. Wenn du "
-     "dieses Maskottchen gewählt hattest, erscheint dort Rivad, ohne dass du etwas ändern musst."},
-    {"whats_new_1_3_1_usage_stats_sentence",
-     "Solange der Schalter unten an ist, sendet Skerrow Berichte, um aktive Macs nach Version zu zählen – nie etwas "
-     "aus deinen Sitzungen."},
-    {"whats_new_2_0_tabs_title", "Tabs für deine Sitzungen"},
-    {"whats_new_2_0_tabs_sentence",
-     "Standardmäßig zeigt ein Klick auf einen Tab nur dessen Sitzungen, und Ctrl-Klick kombiniert Tabs. „In Arbeit“ "
-     "plus „Priorität“ ist der Standard-Fokus."},
-    {"whats_new_2_0_usage_title", "Nutzung nach Konto"},
-    {"whats_new_2_0_usage_sentence",
-     "Mit eingeschalteten Nutzungsanzeigen wählst du die Konten von Claude Code und Codex, die erscheinen sollen, "
-     "mit Ringen für ihre 5-Stunden- und Wochenlimits."},
-    {"whats_new_2_0_claude_title", "Gruppen für Claude und Codex"},
-    {"whats_new_2_0_claude_sentence",
-     "Ohne Workspace-Gruppe teilen sich Claude Code, Claude Chat und Cowork eine Claude-Gruppe, und Codex im "
-     "Terminal und in ChatGPT teilt sich ebenfalls eine."},
-    {"whats_new_2_0_shortcut_title", "Dein Kurzbefehl, wenn du gebraucht wirst"},
-    {"whats_new_2_0_shortcut_sentence",
-     "Einer deiner Kurzbefehle kann jedes Mal laufen, wenn eine Karte dich zu brauchen beginnt. Schalte das unter "
-     "Einstellungen → Mitteilungen → Kurzbefehle-App ein."},
-    {"whats_new_2_0_1_stays_title", "Messwerte bleiben stehen"},
-    {"whats_new_2_0_1_stays_sentence",
-     "Dein letzter Messwert bleibt auf den Anzeigen, abgedunkelt und mit seinem Alter, bis du das Konto wieder "
-     "nutzt. Ein 5-Stunden-Fenster oder eine Woche, die ohne Nutzung zurückgesetzt wurde, erscheint voll."},
-    {"whats_new_2_0_1_statusline_title", "Nutzung in deiner Statuszeile"},
-    {"whats_new_2_0_1_statusline_sentence",
-     "Wenn du keine eigene Statuszeile hast, zeigt die von Claude Code jetzt deine 5-Stunden- und Wochennutzung."},
-    {"whats_new_2_0_1_collapse_title", "Verzögerung vor dem Einklappen"},
-    {"whats_new_2_0_1_collapse_sentence",
-     "Ein neuer Schieberegler unter Einstellungen → Panel legt fest, wie lange das Panel wartet, bevor es sich "
-     "schließt, wenn der Zeiger es verlässt. Öffnen und Schließen laufen außerdem flüssiger."},
-    {"whats_new_2_0_1_cleared_title", "Entfernt bleibt entfernt"},
-    {"whats_new_2_0_1_cleared_sentence",
-     "Eine Sitzung, die „Ausstehende Sitzungen entfernen nach“ von der Insel nimmt, bleibt weg, solange sie ruht – "
-     "auch nach einem Neustart –, und kommt zurück, wenn sie wieder arbeitet."},
-    {"whats_new_2_0_1_askfirst_title", "Riskante Befehle warten auf dich"},
-    {"whats_new_2_0_1_askfirst_sentence",
-     "Bei Pi, Oh My Pi und OpenClaw läuft ein riskanter Befehl, der auf der Insel wartet, jetzt nur, wenn du ihn "
-     "erlaubst – nicht, wenn Skerrow beendet oder aktualisiert wird."},
-    {"whats_new_2_1_reminders_title", "Erinnerungen auf deinen Karten"},
-    {"whats_new_2_1_reminders_sentence",
-     "Klicke auf die Uhr einer Karte, um in 5 oder 30 Minuten, in einer Stunde oder zu einer Uhrzeit deiner Wahl "
-     "erinnert zu werden. Wenn es so weit ist, kommt die Karte zu „Braucht dich“."},
-    {"whats_new_2_1_just_done_title", "Was gerade fertig wurde, auf einen Blick"},
-    {"whats_new_2_1_just_done_sentence",
-     "Sitzungen, die du als erledigt markierst oder die sich nach dem Abschluss schließen, warten fünf Minuten lang "
-     "in einem Block „Gerade fertig“ unter „Braucht dich“ – oder bis du sie öffnest."},
-    {"whats_new_2_1_shortcuts_title", "Jetzt in Kurzbefehle und Spotlight"},
-    {"whats_new_2_1_shortcuts_sentence",
-     "Die Kurzbefehle-App und Spotlight ab macOS 26 können dir sagen, wie viele Agenten dich brauchen. Du kannst "
-     "auch deine Sitzungen auflisten und direkt zu einer gehen."},
-    {"whats_new_2_1_tips_title", "Neue ⓘ-Taste, Tipps an einem Ort"},
-    {"whats_new_2_1_tips_sentence",
-     "Die meisten Hover-Pop-ups sind weg: Das ⓘ in der oberen Leiste öffnet „Tipps“. Mit eingeschalteten "
-     "Nutzungsanzeigen zeigt der kleine Pfeil neben einer Anzeige ihre Details."},
+    {"whats_new_0_1_cards_title", "Jede Sitzung als Karte"},
+    {"whats_new_0_1_cards_sentence", "Claude Code, Codex und deine anderen Agenten bekommen je eine Karte, die zeigt, ob die Sitzung arbeitet, dich braucht oder fertig ist."},
+    {"whats_new_0_1_answers_title", "Antworten im Panel"},
+    {"whats_new_0_1_answers_sentence", "Erlaube oder verweigere eine Berechtigungsanfrage oder beantworte die Frage eines Agenten, ohne deine Arbeit zu verlassen."},
+    {"whats_new_0_1_jump_title", "Zurück zum richtigen Terminal"},
+    {"whats_new_0_1_jump_sentence", "Ein Klick auf eine Karte holt ihren Terminal-Tab, ihren Multiplexer-Bereich oder ihr App-Fenster nach vorn."},
+    {"whats_new_0_1_reminders_title", "Erinnerungen und Nutzung auf einen Blick"},
+    {"whats_new_0_1_reminders_sentence", "Stelle eine Erinnerung an einer Karte und sieh im Panel die 5-Stunden- und Wochennutzung jedes Kontos."},
     {"whats_new_21_usage_note",
      "Seit 2.1 sagen die Statistiken auch, ob eine Sitzung auf der Insel erschienen ist, damit sich sehen lässt, ob "
      "die Einrichtung funktioniert. Sie enthalten nie, was in deinen Sitzungen steht."},

@@ -639,90 +639,14 @@ constexpr std::array<L10n::Entry, 1025> entries{{
     {"about_release_notes_none", "このビルドのリリースノートはまだありません。"},
     {"about_whats_new", "%@の新機能"},
     {"whats_new_title", "Skerrow %@の新機能"},
-    {"whats_new_1_2_codex_app_title", "ChatGPTアプリのCodex"},
-    {"whats_new_1_2_codex_app_sentence",
-     "実行中の会話ごとにChatGPTと同じ名前のカードが1枚付くようになり、Codexの裏側の作業にはカードが付かなくなりました。"},
-    {"whats_new_1_2_codex_questions_title", "Codexの質問と許可"},
-    {"whats_new_1_2_codex_questions_sentence",
-     "ChatGPTアプリでCodexが質問や許可を求めると、そのカードは「要対応」として表示され、ChatGPTで回答できます。"},
-    {"whats_new_1_2_island_mascot_title", "アイランドにあなたのマスコット"},
-    {"whats_new_1_2_island_mascot_sentence",
-     "設定 → マスコットで選んだアイランドのマスコットが、何も実行されていないとき、または「常に」を選んだ場合は"
-     "常に表示されるようになりました。"},
-    {"whats_new_1_3_claude_chat_title", "Claude Chatの動きを表示"},
-    {"whats_new_1_3_claude_chat_sentence",
-     "アクセシビリティへのアクセスがあれば、Claude Chatは回答中に「作業中」を、ツールのリクエストでは"
-     "「Claudeで回答」と共に「要対応」を表示します。"},
-    {"whats_new_1_3_subtasks_title", "サブタスクがメインセッションに合流"},
-    {"whats_new_1_3_subtasks_sentence",
-     "デフォルトで、Claude Codeのセッションが開始したバックグラウンドのコピーやスクリプトはそのカードに合流し、"
-     "それらからの質問には「サブタスク」と表示されるようになりました。"},
-    {"whats_new_1_3_codex_app_title", "ChatGPTのCodexをカードごとに"},
-    {"whats_new_1_3_codex_app_sentence",
-     "ChatGPTアプリのCodexカードをピン留めしたり名前を変えたりしても、そのカードだけが変わるようになりました。"
-     "ほかのカードと同じように、上下にドラッグすることもできます。"},
-    {"whats_new_1_3_usage_stats_title", "オフにできる使用統計"},
-    {"whats_new_1_3_usage_stats_sentence",
-     "Skerrowは、アクティブなMacの数をバージョン別に数えるための短いレポートを送信するようになりました。"
-     "セッションの内容は一切含まれず、下のスイッチでオフにできます。"},
-    {"whats_new_1_3_1_rivad_title", "Rivadの登場"},
-    {"whats_new_1_3_1_rivad_sentence",
-     "一から描き起こしたウサギが、元のマスコットに代わります。そのマスコットを選んでいた場合は、何も変えなくても"
-     "Rivadが表示されます。"},
-    {"whats_new_1_3_1_usage_stats_sentence",
-     "下のスイッチがオンの間、SkerrowはアクティブなMacの数をバージョン別に数えるためのレポートを送信します。"
-     "セッションの内容は一切含まれません。"},
-    {"whats_new_2_0_tabs_title", "セッションのタブ"},
-    {"whats_new_2_0_tabs_sentence",
-     "デフォルトでは、タブをクリックするとそのセッションだけが表示され、Ctrl-クリックでタブを組み合わせます。"
-     "作業中と優先がデフォルトのフォーカスです。"},
-    {"whats_new_2_0_usage_title", "アカウント別の使用状況"},
-    {"whats_new_2_0_usage_sentence",
-     "使用状況メーターをオンにすると、表示するClaude CodeとCodexのアカウントを選べます。5時間と週間の上限は"
-     "リングで表示されます。"},
-    {"whats_new_2_0_claude_title", "ClaudeとCodexのグループ"},
-    {"whats_new_2_0_claude_sentence",
-     "ワークスペースのグループがない場合、Claude Code、Claude Chat、Coworkは1つのClaudeグループにまとまり、"
-     "ターミナルとChatGPTのCodexも1つのグループにまとまります。"},
-    {"whats_new_2_0_shortcut_title", "対応が必要なときにショートカットを"},
-    {"whats_new_2_0_shortcut_sentence",
-     "カードが対応を必要とするたびに、ショートカットの1つを実行できます。設定 → 通知 → ショートカットAppで"
-     "オンにしてください。"},
-    {"whats_new_2_0_1_stays_title", "取得データはそのまま"},
-    {"whats_new_2_0_1_stays_sentence",
-     "最後の取得データは、そのアカウントを再び使うまで、経過時間と共に薄く表示されてメーターに残ります。"
-     "リセット後に使われていない5時間枠や週は、満タンで表示されます。"},
-    {"whats_new_2_0_1_statusline_title", "ステータスラインに使用状況"},
-    {"whats_new_2_0_1_statusline_sentence",
-     "独自のステータスラインがない場合、Claude Codeのステータスラインに5時間と週間の使用状況が表示されるようになりました。"},
-    {"whats_new_2_0_1_collapse_title", "折りたたむまでの時間"},
-    {"whats_new_2_0_1_collapse_sentence",
-     "設定 → パネルの新しいスライダーで、ポインタが離れてからパネルが閉じるまでの待ち時間を設定できます。"
-     "開閉もよりスムーズになりました。"},
-    {"whats_new_2_0_1_cleared_title", "消したものは消えたまま"},
-    {"whats_new_2_0_1_cleared_sentence",
-     "「保留中セッションの自動削除」でアイランドから消えたセッションは、休止している間は再起動後も消えたままで、"
-     "再び作業を始めると戻ってきます。"},
-    {"whats_new_2_0_1_askfirst_title", "危険なコマンドはあなたを待ちます"},
-    {"whats_new_2_0_1_askfirst_sentence",
-     "Pi、Oh My Pi、OpenClawでは、アイランドで待っている危険なコマンドは、Skerrowの終了やアップデートのときではなく、"
-     "あなたが許可したときにだけ実行されるようになりました。"},
-    {"whats_new_2_1_reminders_title", "カードにリマインダー"},
-    {"whats_new_2_1_reminders_sentence",
-     "カードの時計をクリックすると、5分後、30分後、1時間後、または指定した時刻にリマインドできます。時刻になると、"
-     "カードは「要対応」に加わります。"},
-    {"whats_new_2_1_just_done_title", "完了したものをひと目で"},
-    {"whats_new_2_1_just_done_sentence",
-     "完了にしたセッションや、終わってから閉じたセッションは、「要対応」の下の「たった今完了」ブロックで5分間、"
-     "または開くまで待機します。"},
-    {"whats_new_2_1_shortcuts_title", "ショートカットとSpotlightに対応"},
-    {"whats_new_2_1_shortcuts_sentence",
-     "ショートカットApp、およびmacOS 26以降のSpotlightで、対応を待っているエージェントの数がわかります。"
-     "セッションを一覧表示して、直接移動することもできます。"},
-    {"whats_new_2_1_tips_title", "新しいⓘボタン、ヒントを1か所に"},
-    {"whats_new_2_1_tips_sentence",
-     "ホバーで出るポップアップはほとんどなくなりました。上部バーのⓘで「ヒント」が開きます。使用状況メーターがオンのときは、"
-     "メーターの横の小さな矢印で詳細を表示できます。"},
+    {"whats_new_0_1_cards_title", "セッションごとにカード"},
+    {"whats_new_0_1_cards_sentence", "Claude Code、Codex などお使いのエージェントにはそれぞれカードがあり、セッションが作業中か、あなたを待っているか、完了したかを示します。"},
+    {"whats_new_0_1_answers_title", "パネルから応答"},
+    {"whats_new_0_1_answers_sentence", "作業を離れずに、権限リクエストを許可・拒否したり、エージェントの質問に答えたりできます。"},
+    {"whats_new_0_1_jump_title", "正しいターミナルへ"},
+    {"whats_new_0_1_jump_sentence", "カードをクリックすると、そのターミナルのタブ、マルチプレクサのペイン、またはアプリのウインドウが前面に出ます。"},
+    {"whats_new_0_1_reminders_title", "リマインダーと使用量をひと目で"},
+    {"whats_new_0_1_reminders_sentence", "カードにリマインダーを設定し、各アカウントの 5 時間と週の使用量をパネルで確認できます。"},
     {"whats_new_21_usage_note",
      "2.1以降、統計にはセットアップが機能しているかを確かめるため、セッションがアイランドに表示されたかどうかも"
      "含まれます。セッションの内容は一切含まれません。"},

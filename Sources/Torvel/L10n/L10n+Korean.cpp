@@ -626,92 +626,14 @@ constexpr std::array<L10n::Entry, 1025> entries{{
     {"about_release_notes_none", "이 빌드에는 아직 노트가 없습니다."},
     {"about_whats_new", "%@의 새로운 기능"},
     {"whats_new_title", "Skerrow %@의 새로운 기능"},
-    {"whats_new_1_2_codex_app_title", "ChatGPT 앱의 Codex"},
-    {"whats_new_1_2_codex_app_sentence",
-     "이제 실행 중인 대화마다 ChatGPT에서와 같은 이름의 카드가 하나씩 생기고, Codex가 뒤에서 하는 "
-     "작업에는 카드가 생기지 않습니다."},
-    {"whats_new_1_2_codex_questions_title", "Codex 질문과 권한"},
-    {"whats_new_1_2_codex_questions_sentence",
-     "ChatGPT 앱에서 Codex가 질문하거나 권한을 요청하면 카드가 “확인 필요”로 표시되며, 응답은 "
-     "ChatGPT에서 합니다."},
-    {"whats_new_1_2_island_mascot_title", "아일랜드의 내 마스코트"},
-    {"whats_new_1_2_island_mascot_sentence",
-     "설정 → 마스코트에서 고른 아일랜드 마스코트가 이제 아무것도 실행되지 않을 때 표시되며, 항상을 "
-     "선택하면 늘 표시됩니다."},
-    {"whats_new_1_3_claude_chat_title", "Claude Chat이 하는 일을 보여 줍니다"},
-    {"whats_new_1_3_claude_chat_sentence",
-     "손쉬운 사용 접근 권한이 있으면 Claude Chat은 답변하는 동안 “작업 중”을, 도구 요청에는 “Claude에서 "
-     "응답”과 함께 “확인 필요”를 표시합니다."},
-    {"whats_new_1_3_subtasks_title", "하위 작업이 주 세션에 합류합니다"},
-    {"whats_new_1_3_subtasks_sentence",
-     "이제 기본적으로 Claude Code 세션이 시작한 백그라운드 복사본과 스크립트가 그 세션의 카드에 합류하며, "
-     "이들이 묻는 내용은 “하위 작업”으로 표시됩니다."},
-    {"whats_new_1_3_codex_app_title", "ChatGPT의 Codex, 카드마다 따로"},
-    {"whats_new_1_3_codex_app_sentence",
-     "이제 ChatGPT 앱의 Codex 카드를 고정하거나 이름을 바꾸면 그 카드만 바뀌며, 다른 카드처럼 위아래로 "
-     "드래그할 수 있습니다."},
-    {"whats_new_1_3_usage_stats_title", "끌 수 있는 사용 통계"},
-    {"whats_new_1_3_usage_stats_sentence",
-     "이제 Skerrow는 버전별 활성 Mac 수를 세기 위해 짧은 보고서를 보내며, 세션의 내용은 절대 보내지 "
-     "않습니다. 아래 스위치로 끌 수 있습니다."},
-    {"whats_new_1_3_1_rivad_title", "Rivad를 소개합니다"},
-    {"whats_new_1_3_1_rivad_sentence",
-     "처음부터 새로 그린 토끼가 원래 마스코트의 자리를 이어받습니다. 그 마스코트를 선택했다면 바꿀 것 "
-     "없이 그 자리에 Rivad가 표시됩니다."},
-    {"whats_new_1_3_1_usage_stats_sentence",
-     "아래 스위치가 켜져 있는 동안 Skerrow는 버전별 활성 Mac 수를 세기 위해 보고서를 보내며, 세션의 "
-     "내용은 절대 보내지 않습니다."},
-    {"whats_new_2_0_tabs_title", "세션을 위한 탭"},
-    {"whats_new_2_0_tabs_sentence",
-     "기본적으로 탭을 클릭하면 그 탭의 세션만 표시되고, Ctrl-클릭하면 탭이 합쳐집니다. 작업 중과 "
-     "우선이 기본 포커스입니다."},
-    {"whats_new_2_0_usage_title", "계정별 사용량"},
-    {"whats_new_2_0_usage_sentence",
-     "사용량 게이지를 켜면 표시할 Claude Code 및 Codex 계정을 고를 수 있으며, 5시간 및 주간 한도가 "
-     "링으로 표시됩니다."},
-    {"whats_new_2_0_claude_title", "Claude와 Codex 그룹"},
-    {"whats_new_2_0_claude_sentence",
-     "작업 공간 그룹이 없으면 Claude Code, Claude Chat, Cowork가 하나의 Claude 그룹을 함께 쓰고, 터미널과 "
-     "ChatGPT의 Codex도 하나의 그룹을 함께 씁니다."},
-    {"whats_new_2_0_shortcut_title", "확인이 필요할 때 실행되는 단축어"},
-    {"whats_new_2_0_shortcut_sentence",
-     "카드에 확인이 필요해질 때마다 단축어 하나를 실행할 수 있습니다. 설정 → 알림 → 단축어 앱에서 "
-     "켜세요."},
-    {"whats_new_2_0_1_stays_title", "측정값이 그대로 유지됩니다"},
-    {"whats_new_2_0_1_stays_sentence",
-     "마지막 측정값은 그 계정을 다시 사용할 때까지 경과 시간과 함께 흐리게 게이지에 남습니다. 초기화된 "
-     "뒤 사용하지 않은 5시간 창이나 주간 창은 가득 찬 상태로 표시됩니다."},
-    {"whats_new_2_0_1_statusline_title", "상태 표시줄의 사용량"},
-    {"whats_new_2_0_1_statusline_sentence",
-     "직접 만든 상태 표시줄이 없으면 이제 Claude Code의 상태 표시줄에 5시간 및 주간 사용량이 표시됩니다."},
-    {"whats_new_2_0_1_collapse_title", "접히기 전 지연"},
-    {"whats_new_2_0_1_collapse_sentence",
-     "설정 → 패널의 새 슬라이더로 포인터가 벗어난 뒤 패널이 닫히기까지 기다리는 시간을 정합니다. "
-     "열리고 닫히는 동작도 더 부드러워졌습니다."},
-    {"whats_new_2_0_1_cleared_title", "지운 세션은 지워진 채로"},
-    {"whats_new_2_0_1_cleared_sentence",
-     "‘보류 세션 자동 제거’로 아일랜드에서 빠진 세션은 휴식 중인 동안 재시작 후에도 빠진 채로 남고, "
-     "다시 작업하면 돌아옵니다."},
-    {"whats_new_2_0_1_askfirst_title", "위험한 명령은 사용자를 기다립니다"},
-    {"whats_new_2_0_1_askfirst_sentence",
-     "Pi, Oh My Pi, OpenClaw에서 아일랜드에 대기 중인 위험한 명령은 이제 Skerrow가 종료되거나 "
-     "업데이트될 때가 아니라 사용자가 허용할 때만 실행됩니다."},
-    {"whats_new_2_1_reminders_title", "카드의 리마인더"},
-    {"whats_new_2_1_reminders_sentence",
-     "카드의 시계를 클릭하면 5분 또는 30분 후, 1시간 후, 또는 원하는 시각에 리마인더를 받을 수 있습니다. "
-     "시각이 되면 카드가 “확인 필요”에 합류합니다."},
-    {"whats_new_2_1_just_done_title", "방금 끝난 작업을 한눈에"},
-    {"whats_new_2_1_just_done_sentence",
-     "완료로 표시했거나 끝난 뒤 닫힌 세션은 5분 동안 또는 열어 볼 때까지 “확인 필요” 아래의 “방금 완료” "
-     "블록에서 기다립니다."},
-    {"whats_new_2_1_shortcuts_title", "이제 단축어와 Spotlight에서"},
-    {"whats_new_2_1_shortcuts_sentence",
-     "단축어 앱과 macOS 26 이상의 Spotlight에서 확인이 필요한 에이전트 수를 알 수 있습니다. 세션을 "
-     "나열하고 한 세션으로 바로 이동할 수도 있습니다."},
-    {"whats_new_2_1_tips_title", "새 ⓘ 버튼, 한곳에 모은 팁"},
-    {"whats_new_2_1_tips_sentence",
-     "대부분의 호버 팝업이 사라졌습니다. 상단 막대의 ⓘ를 누르면 “팁”이 열립니다. 사용량 게이지를 켜면 "
-     "게이지 옆의 작은 화살표로 세부 정보를 볼 수 있습니다."},
+    {"whats_new_0_1_cards_title", "세션마다 하나의 카드"},
+    {"whats_new_0_1_cards_sentence", "Claude Code, Codex 등 사용하는 에이전트마다 카드가 생기고, 세션이 작업 중인지, 나를 기다리는지, 끝났는지 알려 줍니다."},
+    {"whats_new_0_1_answers_title", "패널에서 바로 응답"},
+    {"whats_new_0_1_answers_sentence", "하던 일을 떠나지 않고 권한 요청을 허용하거나 거부하고, 에이전트의 질문에 답할 수 있습니다."},
+    {"whats_new_0_1_jump_title", "올바른 터미널로"},
+    {"whats_new_0_1_jump_sentence", "카드를 클릭하면 해당 터미널 탭, 멀티플렉서 창 또는 앱 창이 앞으로 나옵니다."},
+    {"whats_new_0_1_reminders_title", "리마인더와 사용량을 한눈에"},
+    {"whats_new_0_1_reminders_sentence", "카드에 리마인더를 설정하고, 패널에서 각 계정의 5시간 및 주간 사용량을 확인하세요."},
     {"whats_new_21_usage_note",
      "2.1부터 통계에는 설정이 제대로 되었는지 알 수 있도록 세션이 아일랜드에 나타났는지 여부도 "
      "포함됩니다. 세션의 내용은 절대 포함되지 않습니다."},

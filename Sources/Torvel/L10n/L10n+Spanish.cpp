@@ -666,92 +666,14 @@ constexpr std::array<L10n::Entry, 1025> entries{{
     {"about_release_notes_none", "Aún no hay notas para esta compilación."},
     {"about_whats_new", "Novedades de %@"},
     {"whats_new_title", "Novedades de Skerrow %@"},
-    {"whats_new_1_2_codex_app_title", "Codex en la app ChatGPT"},
-    {"whats_new_1_2_codex_app_sentence",
-     "Cada conversación en curso tiene ahora una tarjeta, con el nombre que tiene en ChatGPT, y el trabajo "
-     "interno de Codex no tiene ninguna."},
-    {"whats_new_1_2_codex_questions_title", "Preguntas y permisos de Codex"},
-    {"whats_new_1_2_codex_questions_sentence",
-     "Cuando Codex te hace una pregunta o te pide permiso en la app ChatGPT, su tarjeta aparece como «Te "
-     "necesita» y respondes en ChatGPT."},
-    {"whats_new_1_2_island_mascot_title", "Tu mascota en la isla"},
-    {"whats_new_1_2_island_mascot_sentence",
-     "La mascota de la isla que eliges en Ajustes → Mascotas aparece ahora cuando no hay nada en ejecución, "
-     "o siempre si eliges Siempre."},
-    {"whats_new_1_3_claude_chat_title", "Claude Chat muestra lo que está haciendo"},
-    {"whats_new_1_3_claude_chat_sentence",
-     "Con acceso de Accesibilidad, Claude Chat muestra «Trabajando» durante las respuestas o «Te necesita» "
-     "con «Responde en Claude» para las solicitudes de herramientas."},
-    {"whats_new_1_3_subtasks_title", "Las subtareas se unen a su sesión principal"},
-    {"whats_new_1_3_subtasks_sentence",
-     "De forma predeterminada, las copias en segundo plano y los scripts que inicia una sesión de Claude Code "
-     "se unen ahora a su tarjeta, y lo que te preguntan se marca como «Subtarea»."},
-    {"whats_new_1_3_codex_app_title", "Codex en ChatGPT, tarjeta a tarjeta"},
-    {"whats_new_1_3_codex_app_sentence",
-     "Fijar o renombrar una tarjeta de Codex de la app ChatGPT ahora cambia solo esa tarjeta, y puedes "
-     "arrastrarla hacia arriba o hacia abajo, como cualquier otra tarjeta."},
-    {"whats_new_1_3_usage_stats_title", "Estadísticas de uso que puedes desactivar"},
-    {"whats_new_1_3_usage_stats_sentence",
-     "Skerrow envía ahora un breve informe para contar los Mac activos por versión, nunca nada de tus "
-     "sesiones, y el interruptor de abajo lo desactiva."},
-    {"whats_new_1_3_1_rivad_title", "Te presentamos a Rivad"},
-    {"whats_new_1_3_1_rivad_sentence",
-     "Un conejo dibujado desde cero ocupa el lugar de la mascota original. Si elegiste esa mascota, Rivad "
-     "aparece en su lugar, sin que tengas que cambiar nada."},
-    {"whats_new_1_3_1_usage_stats_sentence",
-     "Mientras el interruptor de abajo esté activado, Skerrow envía informes para contar los Mac activos por "
-     "versión, nunca nada de tus sesiones."},
-    {"whats_new_2_0_tabs_title", "Pestañas para tus sesiones"},
-    {"whats_new_2_0_tabs_sentence",
-     "De forma predeterminada, un clic en una pestaña muestra solo sus sesiones y Ctrl-clic combina pestañas. "
-     "Trabajando más Prioridad es el Enfoque predeterminado."},
-    {"whats_new_2_0_usage_title", "Uso por cuenta"},
-    {"whats_new_2_0_usage_sentence",
-     "Con los medidores de uso activados, elige qué cuentas de Claude Code y Codex mostrar, con anillos para "
-     "sus límites de 5 horas y semanales."},
-    {"whats_new_2_0_claude_title", "Grupos para Claude y Codex"},
-    {"whats_new_2_0_claude_sentence",
-     "Sin un grupo de espacio de trabajo, Claude Code, Claude Chat y Cowork comparten un grupo Claude, y "
-     "Codex en el terminal y en ChatGPT también comparte uno."},
-    {"whats_new_2_0_shortcut_title", "Tu atajo cuando se te necesita"},
-    {"whats_new_2_0_shortcut_sentence",
-     "Uno de tus atajos puede ejecutarse cada vez que una tarjeta empiece a necesitarte. Actívalo en "
-     "Ajustes → Notificaciones → App Atajos."},
-    {"whats_new_2_0_1_stays_title", "Las lecturas se mantienen"},
-    {"whats_new_2_0_1_stays_sentence",
-     "Tu última lectura se queda en los medidores, atenuada y con su antigüedad, hasta que vuelvas a usar esa "
-     "cuenta. Una franja de 5 horas o una semana que se reinició sin uso desde entonces aparece llena."},
-    {"whats_new_2_0_1_statusline_title", "El uso en tu línea de estado"},
-    {"whats_new_2_0_1_statusline_sentence",
-     "Si no tienes una línea de estado propia, la de Claude Code muestra ahora tu uso de 5 horas y el semanal."},
-    {"whats_new_2_0_1_collapse_title", "Retardo antes de contraer"},
-    {"whats_new_2_0_1_collapse_sentence",
-     "Un nuevo regulador en Ajustes → Panel define cuánto espera el panel antes de cerrarse cuando sale el "
-     "puntero. Abrir y cerrar también es más fluido."},
-    {"whats_new_2_0_1_cleared_title", "Lo quitado sigue quitado"},
-    {"whats_new_2_0_1_cleared_sentence",
-     "Una sesión que «Quitar las sesiones pendientes tras» saca de la isla sigue fuera mientras está en "
-     "reposo, incluso tras un reinicio, y vuelve cuando trabaja de nuevo."},
-    {"whats_new_2_0_1_askfirst_title", "Los comandos arriesgados te esperan"},
-    {"whats_new_2_0_1_askfirst_sentence",
-     "En Pi, Oh My Pi y OpenClaw, un comando arriesgado que espera en la isla ahora solo se ejecuta cuando lo "
-     "permites, no cuando Skerrow se cierra o se actualiza."},
-    {"whats_new_2_1_reminders_title", "Recordatorios en tus tarjetas"},
-    {"whats_new_2_1_reminders_sentence",
-     "Haz clic en el reloj de una tarjeta para que te lo recuerde en 5 o 30 minutos, en una hora o a la hora "
-     "que elijas. Cuando llegue el momento, la tarjeta pasa a «Te necesita»."},
-    {"whats_new_2_1_just_done_title", "Lo recién terminado, de un vistazo"},
-    {"whats_new_2_1_just_done_sentence",
-     "Las sesiones que marcas como terminadas, o que se cierran al terminar, esperan en un bloque «Recién "
-     "terminadas» bajo «Te necesita» durante cinco minutos o hasta que las abras."},
-    {"whats_new_2_1_shortcuts_title", "Ahora en Atajos y Spotlight"},
-    {"whats_new_2_1_shortcuts_sentence",
-     "La app Atajos, y Spotlight en macOS 26 o posterior, pueden decirte cuántos agentes te necesitan. "
-     "También puedes listar tus sesiones e ir directamente a una."},
-    {"whats_new_2_1_tips_title", "Nuevo botón ⓘ, consejos en un solo lugar"},
-    {"whats_new_2_1_tips_sentence",
-     "Ya no aparecen casi ventanas al pasar el puntero: la ⓘ de la barra superior abre «Consejos». Con los "
-     "medidores de uso activados, la pequeña flecha junto a un medidor muestra sus detalles."},
+    {"whats_new_0_1_cards_title", "Cada sesión, una tarjeta"},
+    {"whats_new_0_1_cards_sentence", "Claude Code, Codex y los demás agentes que usas tienen cada uno una tarjeta que indica si la sesión está trabajando, te necesita o ha terminado."},
+    {"whats_new_0_1_answers_title", "Responde desde el panel"},
+    {"whats_new_0_1_answers_sentence", "Permite o deniega una solicitud de permiso, o responde a la pregunta de un agente, sin dejar lo que estás haciendo."},
+    {"whats_new_0_1_jump_title", "De vuelta al terminal correcto"},
+    {"whats_new_0_1_jump_sentence", "Haz clic en una tarjeta para traer al frente su pestaña de terminal, su panel del multiplexor o la ventana de su app."},
+    {"whats_new_0_1_reminders_title", "Recordatorios y uso de un vistazo"},
+    {"whats_new_0_1_reminders_sentence", "Pon un recordatorio en una tarjeta y consulta en el panel el uso de 5 horas y semanal de cada cuenta."},
     {"whats_new_21_usage_note",
      "Desde la 2.1, las estadísticas también indican si una sesión ha aparecido en la isla, para saber si la "
      "configuración funciona. Nunca incluyen lo que hay en tus sesiones."},

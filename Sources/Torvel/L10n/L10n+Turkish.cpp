@@ -647,91 +647,14 @@ constexpr std::array<L10n::Entry, 1025> entries{{
     {"about_release_notes_none", "Bu derleme için henüz not yok."},
     {"about_whats_new", "%@ sürümündeki yenilikler"},
     {"whats_new_title", "Skerrow %@ sürümündeki yenilikler"},
-    {"whats_new_1_2_codex_app_title", "ChatGPT uygulamasında Codex"},
-    {"whats_new_1_2_codex_app_sentence",
-     "Çalışan her sohbet artık ChatGPT'deki adıyla bir kart alıyor; Codex'in arka plandaki işleri ise kart almıyor."},
-    {"whats_new_1_2_codex_questions_title", "Codex soruları ve izinleri"},
-    {"whats_new_1_2_codex_questions_sentence",
-     "Codex ChatGPT uygulamasında size bir soru sorduğunda veya izin istediğinde kartı “Sizi bekliyor” olarak "
-     "görünür ve yanıtı ChatGPT'de verirsiniz."},
-    {"whats_new_1_2_island_mascot_title", "Adada sizin maskotunuz"},
-    {"whats_new_1_2_island_mascot_sentence",
-     "Ayarlar → Maskotlar bölümünde seçtiğiniz ada maskotu artık hiçbir şey çalışmadığında görünür; Her zaman "
-     "seçeneğini seçerseniz sürekli görünür."},
-    {"whats_new_1_3_claude_chat_title", "Claude Chat ne yaptığını gösteriyor"},
-    {"whats_new_1_3_claude_chat_sentence",
-     "Erişilebilirlik erişimiyle Claude Chat, yanıtlar sırasında “Çalışıyor”, araç isteklerinde ise “Claude'da "
-     "yanıtlayın” ile birlikte “Sizi bekliyor” gösterir."},
-    {"whats_new_1_3_subtasks_title", "Alt görevler ana oturumlarına katılıyor"},
-    {"whats_new_1_3_subtasks_sentence",
-     "Varsayılan olarak, bir Claude Code oturumunun başlattığı arka plan kopyaları ve betikler artık onun kartına "
-     "katılıyor ve size sordukları “Alt görev” olarak işaretleniyor."},
-    {"whats_new_1_3_codex_app_title", "ChatGPT'de Codex, kart kart"},
-    {"whats_new_1_3_codex_app_sentence",
-     "ChatGPT uygulamasından bir Codex kartını sabitlemek veya yeniden adlandırmak artık yalnızca o kartı "
-     "değiştiriyor; onu da diğer kartlar gibi yukarı veya aşağı sürükleyebilirsiniz."},
-    {"whats_new_1_3_usage_stats_title", "Kapatabileceğiniz kullanım istatistikleri"},
-    {"whats_new_1_3_usage_stats_sentence",
-     "Skerrow artık etkin Mac'leri sürüme göre saymak için kısa bir rapor gönderiyor, oturumlarınızdan asla hiçbir "
-     "şey göndermiyor; aşağıdaki anahtar bunu kapatır."},
-    {"whats_new_1_3_1_rivad_title", "Rivad ile tanışın"},
-    {"whats_new_1_3_1_rivad_sentence",
-     "Sıfırdan çizilmiş bir tavşan, ilk maskotun yerini alıyor. O maskotu seçtiyseniz, hiçbir şeyi değiştirmenize "
-     "gerek kalmadan orada Rivad görünür."},
-    {"whats_new_1_3_1_usage_stats_sentence",
-     "Aşağıdaki anahtar açıkken Skerrow, etkin Mac'leri sürüme göre saymak için rapor gönderir; oturumlarınızdan "
-     "asla hiçbir şey göndermez."},
-    {"whats_new_2_0_tabs_title", "Oturumlarınız için sekmeler"},
-    {"whats_new_2_0_tabs_sentence",
-     "Varsayılan olarak bir sekmeye tıklamak yalnızca onun oturumlarını gösterir, Ctrl-tıklama ise sekmeleri "
-     "birleştirir. Çalışıyor ile Öncelikli varsayılan Odak'tır."},
-    {"whats_new_2_0_usage_title", "Hesaba göre kullanım"},
-    {"whats_new_2_0_usage_sentence",
-     "Kullanım ölçerleri açıkken göstermek istediğiniz Claude Code ve Codex hesaplarını seçin; 5 saatlik ve haftalık "
-     "limitleri halkalarla gösterilir."},
-    {"whats_new_2_0_claude_title", "Claude ve Codex için gruplar"},
-    {"whats_new_2_0_claude_sentence",
-     "Çalışma alanı grubu olmadığında Claude Code, Claude Chat ve Cowork tek bir Claude grubunu paylaşır; "
-     "terminaldeki ve ChatGPT'deki Codex de tek bir grubu paylaşır."},
-    {"whats_new_2_0_shortcut_title", "Size ihtiyaç olduğunda kestirmeniz"},
-    {"whats_new_2_0_shortcut_sentence",
-     "Bir kart sizi beklemeye her başladığında kestirmelerinizden biri çalışabilir. Bunu Ayarlar → Bildirimler → "
-     "Kestirmeler Uygulaması bölümünde açın."},
-    {"whats_new_2_0_1_stays_title", "Ölçümler yerinde kalıyor"},
-    {"whats_new_2_0_1_stays_sentence",
-     "Son ölçümünüz, o hesabı yeniden kullanana dek yaşıyla birlikte soluk olarak ölçerlerde kalır. Sıfırlanmış ve o "
-     "zamandan beri kullanılmamış bir 5 saatlik süre ya da hafta dolu görünür."},
-    {"whats_new_2_0_1_statusline_title", "Durum satırınızda kullanım"},
-    {"whats_new_2_0_1_statusline_sentence",
-     "Kendinize ait bir durum satırı yoksa Claude Code'unki artık 5 saatlik ve haftalık kullanımınızı gösterir."},
-    {"whats_new_2_0_1_collapse_title", "Daraltmadan önceki gecikme"},
-    {"whats_new_2_0_1_collapse_sentence",
-     "Ayarlar → Panel bölümündeki yeni bir kaydırıcı, imleç ayrıldığında panelin kapanmadan önce ne kadar "
-     "bekleyeceğini belirler. Açılıp kapanma da daha akıcı."},
-    {"whats_new_2_0_1_cleared_title", "Temizlenen temiz kalır"},
-    {"whats_new_2_0_1_cleared_sentence",
-     "“Askıdaki oturumları şu süre sonra kaldır” ayarının adadan kaldırdığı bir oturum, dinlendiği sürece yeniden "
-     "başlatmadan sonra bile geri gelmez; yeniden çalıştığında geri döner."},
-    {"whats_new_2_0_1_askfirst_title", "Riskli komutlar sizi bekler"},
-    {"whats_new_2_0_1_askfirst_sentence",
-     "Pi, Oh My Pi ve OpenClaw'da adada bekleyen riskli bir komut artık Skerrow kapandığında veya güncellendiğinde "
-     "değil, yalnızca siz izin verdiğinizde çalışır."},
-    {"whats_new_2_1_reminders_title", "Kartlarınızda hatırlatıcılar"},
-    {"whats_new_2_1_reminders_sentence",
-     "5 veya 30 dakika sonra, bir saat sonra ya da seçtiğiniz bir saatte hatırlatılmak için bir kartın saatine "
-     "tıklayın. Zamanı geldiğinde kart “Sizi bekliyor” bölümüne katılır."},
-    {"whats_new_2_1_just_done_title", "Az önce bitenler bir bakışta"},
-    {"whats_new_2_1_just_done_sentence",
-     "Bitti olarak işaretlediğiniz ya da bittikten sonra kapanan oturumlar, beş dakika boyunca ya da siz onları "
-     "açana dek “Sizi bekliyor” bölümünün altındaki “Az önce bitti” bölümünde bekler."},
-    {"whats_new_2_1_shortcuts_title", "Artık Kestirmeler'de ve Spotlight'ta"},
-    {"whats_new_2_1_shortcuts_sentence",
-     "Kestirmeler uygulaması ve macOS 26 veya sonrasında Spotlight, sizi kaç ajanın beklediğini söyleyebilir. Ayrıca "
-     "oturumlarınızı listeleyebilir ve doğrudan birine gidebilirsiniz."},
-    {"whats_new_2_1_tips_title", "Yeni ⓘ düğmesi, ipuçları tek yerde"},
-    {"whats_new_2_1_tips_sentence",
-     "Üzerine gelince açılan pencerelerin çoğu kalktı: üst çubuktaki ⓘ “İpuçları” bölümünü açar. Kullanım ölçerleri "
-     "açıkken bir ölçerin yanındaki küçük ok onun ayrıntılarını gösterir."},
+    {"whats_new_0_1_cards_title", "Her oturum bir kart"},
+    {"whats_new_0_1_cards_sentence", "Claude Code, Codex ve kullandığın diğer ajanların her biri, oturumun çalıştığını, sana ihtiyaç duyduğunu ya da bittiğini gösteren bir kart alır."},
+    {"whats_new_0_1_answers_title", "Panelden yanıtla"},
+    {"whats_new_0_1_answers_sentence", "Yaptığın işi bırakmadan bir izin isteğine izin ver ya da reddet veya bir ajanın sorusunu yanıtla."},
+    {"whats_new_0_1_jump_title", "Doğru terminale dönüş"},
+    {"whats_new_0_1_jump_sentence", "Bir karta tıklamak, onun terminal sekmesini, çoklayıcı bölmesini ya da uygulama penceresini öne getirir."},
+    {"whats_new_0_1_reminders_title", "Hatırlatıcılar ve kullanım bir bakışta"},
+    {"whats_new_0_1_reminders_sentence", "Bir karta hatırlatıcı kur ve her hesabın 5 saatlik ve haftalık kullanımını panelde gör."},
     {"whats_new_21_usage_note",
      "2.1'den beri istatistikler, kurulumun çalışıp çalışmadığını görmek için bir oturumun adada görünüp "
      "görünmediğini de bildirir. Oturumlarınızın içeriğini asla içermez."},

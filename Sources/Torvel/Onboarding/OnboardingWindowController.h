@@ -6,7 +6,7 @@
 
 namespace torvel {
 
-// The first-run window: one per process.
+// The first-run window as the launch sees it: one per process.
 struct OnboardingWindowController {
     // The window calls it to have the store's projects watcher restarted; empty until launch sets it.
     std::function<void()> rearmUsageWatch;
@@ -18,8 +18,13 @@ struct OnboardingWindowController {
     std::function<void(std::function<void()> closed)> waitUntilClosed;
 
     static OnboardingWindowController& shared();
-    // Until the first-run window exists it cannot be shown.
+    // The real window; without a graphical application it cannot be shown.
+    static OnboardingWindowController live();
+    // A window that cannot be shown, for launches that must show none.
     static OnboardingWindowController standIn();
 };
+
+// The agents this computer has, for the first-run window. Reads the disk: never on the main thread.
+OnboardingInventory shippedOnboardingInventory();
 
 } // namespace torvel

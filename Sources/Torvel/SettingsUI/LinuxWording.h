@@ -18,6 +18,11 @@ struct Entry {
 // The replacements of one language code of `L10n::languageCodes()`; none for another code.
 std::span<const Entry> entries(std::string_view language);
 
+// ===== Onboarding and tips (Onboarding/..., Panel/TipsCard) =====
+// Jumping to a terminal asks for no Automation permission here, so the first-run window has no
+// note about it; the tips' tab sentences already say Ctrl-click in every table.
+inline constexpr bool showsAutomationNote = false;
+
 } // namespace LinuxWording
 
 } // namespace torvel

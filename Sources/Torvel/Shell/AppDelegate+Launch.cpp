@@ -53,7 +53,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // What's New for this version, held for the onboarding task.
     std::optional<WhatsNewEntry> whatsNewEntry =
-        outside.whatsNewLaunch.prepare(SettingsStore::defaults(), AppVersion::current(), false);
+        outside.prepareWhatsNew(SettingsStore::defaults(), AppVersion::current(), false,
+                                statistics.buildAllowsSending());
 
     // Usage statistics: where this copy came from.
     outside.usageStatisticsPing.recordOrigin();
@@ -191,7 +192,7 @@ void AppDelegate::startOnboardingAndWhatsNew(std::optional<WhatsNewEntry> entry)
 
     installHooksThen([this, defaults, entry = std::move(entry)] {
         inBackground<OnboardingInventory>(
-            outside.onboardingProbe.shipped,
+            outside.onboardingInventory,
             [this, defaults, entry](OnboardingInventory inventory) {
                 OnboardingWindowController& onboarding = *outside.onboardingWindow;
                 bool onboardingShown = false;

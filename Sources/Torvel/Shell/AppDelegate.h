@@ -14,7 +14,6 @@
 #include "Torvel/Jump/JumpPresentation.h"
 #include "Torvel/HotKeys/KeyDownMonitor.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
-#include "Torvel/Onboarding/OnboardingProbe.h"
 #include "Torvel/Onboarding/OnboardingWindowController.h"
 #include "Torvel/Panel/Window/PanelWindowController.h"
 #include "Torvel/Shell/QuietState.h"
@@ -30,8 +29,9 @@
 #include "TorvelCore/Support/Time.h"
 #include "Torvel/Shell/UpdaterHookup.h"
 #include "Torvel/Analytics/UsageStatisticsPing.h"
-#include "Torvel/WhatsNew/WhatsNewEntry.h"
-#include "Torvel/WhatsNew/WhatsNewLaunch.h"
+#include "TorvelCore/WhatsNew/WhatsNewCatalog.h"
+#include "TorvelCore/WhatsNew/WhatsNewEntry.h"
+#include "TorvelCore/WhatsNew/WhatsNewLaunch.h"
 #include "Torvel/WhatsNew/WhatsNewWindowController.h"
 
 #include <QCoreApplication>
@@ -84,8 +84,17 @@ public:
         MascotAnimationGate* mascotAnimationGate = &MascotAnimationGate::shared();
         QuietState* quietState = &QuietState::shared();
 
-        WhatsNewLaunch whatsNewLaunch = WhatsNewLaunch::standIn();
-        OnboardingProbe onboardingProbe = OnboardingProbe::standIn();
+        // The launch's What's New decision over the shipped catalogue.
+        std::function<std::optional<WhatsNewEntry>(std::shared_ptr<UserDefaults> defaults,
+                                                   const std::string& runningVersion, bool isFixtureRun,
+                                                   bool statisticsCanBeSent)>
+            prepareWhatsNew = [](std::shared_ptr<UserDefaults> defaults, const std::string& runningVersion,
+                                 bool isFixtureRun, bool statisticsCanBeSent) {
+                return WhatsNewLaunch::prepare(defaults, runningVersion, WhatsNewCatalog::shipped(), isFixtureRun,
+                                               statisticsCanBeSent);
+            };
+        // The agents the first-run window lists; reads the disk, so never on the main thread.
+        std::function<OnboardingInventory()> onboardingInventory = &shippedOnboardingInventory;
         HookInstaller hookInstaller = HookInstaller::live();
         SoundManager* soundManager = &SoundManager::shared();
         JumpPresenter jumpPresenter = JumpPresentation::live();
@@ -118,7 +127,7 @@ public:
     static constexpr int bootPeekDelayMilliseconds = 500;
     static constexpr int bootPeekHoldMilliseconds = 1500;
     static constexpr std::int64_t doneRecordMaximumBytes = 8'388'608;
-    static constexpr std::string_view whatsNewReshowKey = "whats_new_disclosure_reshow";
+    static constexpr std::string_view whatsNewReshowKey = WhatsNewLaunch::reshowKey;
 
     // Makes the store; starts nothing.
     AppDelegate();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Torvel/WhatsNew/WhatsNewEntry.h"
+#include "TorvelCore/WhatsNew/WhatsNewEntry.h"
 
 #include <functional>
 
 namespace torvel {
 
-// The What's New window: one per process.
+// The What's New window as the launch sees it: one per process.
 struct WhatsNewWindowController {
     // The window calls it to have the store's projects watcher restarted; empty until launch sets it.
     std::function<void()> rearmUsageWatch;
@@ -18,7 +18,9 @@ struct WhatsNewWindowController {
     std::function<void(const WhatsNewEntry& entry)> show;
 
     static WhatsNewWindowController& shared();
-    // Until the What's New window exists it cannot be shown and has no notes to load.
+    // The real window; without a graphical application it cannot be shown.
+    static WhatsNewWindowController live();
+    // A window that cannot be shown and has no notes to load.
     static WhatsNewWindowController standIn();
 };
 

@@ -69,7 +69,7 @@ protected:
             journal.add("hooks installed");
             return std::vector<InstallFailure>{};
         };
-        services.onboardingProbe.shipped = [this] {
+        services.onboardingInventory = [this] {
             journal.add("probed");
             return OnboardingInventory();
         };
@@ -122,7 +122,7 @@ TEST_F(AppDelegateLaunch, windowsThatCannotShowLeaveTheirOneTimeMarkersUnclaimed
 
 TEST_F(AppDelegateLaunch, aFailedInstallationIsLoggedAndOnboardingStillRuns) {
     AppDelegate::Services services = fakes.services();
-    services.onboardingProbe.shipped = [this] {
+    services.onboardingInventory = [this] {
         journal.add("probed");
         return OnboardingInventory();
     };

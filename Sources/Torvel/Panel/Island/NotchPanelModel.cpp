@@ -4,14 +4,13 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Jump/JumpPresenter.h"
-#include "Torvel/HotKeys/ShortcutAction.h"
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/L10n/LocalizedCase.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Panel/Island/FocusSwitch.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Panel/Island/TypingCaretPulse.h"
 #include "Torvel/Panel/Motion/NotchAnimation.h"
+#include "Torvel/Panel/TipsCardSections.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PillMetrics.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
@@ -19,7 +18,6 @@
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/AccountUsage/IslandUsagePresentation.h"
 #include "TorvelCore/Onboarding/TipsContent.h"
-#include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/Presentation/ToolNameDisplay.h"
 #include "TorvelCore/Session/SessionDisplayName.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -590,47 +588,11 @@ void NotchPanelModel::tipsPopoverChanged(bool open) {
 
 QVariantList NotchPanelModel::tipsSections() const {
     const L10n& l10n = L10n::shared();
-    // The hot keys switched on now, with the combination each has.
-    std::vector<TipsContent::Shortcut> shortcuts;
-    for (ShortcutAction action : ShortcutActions::allCases) {
-        if (!ShortcutActions::isEnabledByItsOwnSwitch(action)) continue;
-        shortcuts.push_back({ShortcutActions::binding(action).displayString(),
-                             l10n["shortcut_" + std::string(ShortcutActions::rawValue(action))]});
-    }
     const std::vector<TipsContent::Row> rows =
         TipsContent::rows(SettingsStore::defaults()->boolForKey("panelTabClickCombines"),
-                          SettingsStore::defaults()->boolForKey("showUsageStats"), shortcuts);
-    const std::string language = l10n.currentEffectiveLanguage();
-    QVariantList sections;
-    for (TipsContent::Section section : TipsContent::allSections) {
-        QStringList tabs, sentences, legend;
-        QVariantList keys;
-        for (const TipsContent::Row& row : rows) {
-            if (row.section != section) continue;
-            switch (row.kind) {
-            case TipsContent::Row::Kind::tab: tabs.push_back(qText(l10n[row.key])); break;
-            case TipsContent::Row::Kind::legend: legend.push_back(qText(l10n[row.key])); break;
-            case TipsContent::Row::Kind::shortcut:
-                keys.push_back(QVariantMap{{"combo", qText(row.shortcut.combo)}, {"label", qText(row.shortcut.label)}});
-                break;
-            case TipsContent::Row::Kind::sentence: {
-                std::string text = l10n[row.key];
-                if (row.key == "tips_tabs_archive") text = PanelFormat::format(text, {l10n["chip_pending"], l10n["chip_done"]});
-                sentences.push_back(qText(TipsContent::inked(text)));
-                break;
-            }
-            }
-        }
-        if (tabs.isEmpty() && sentences.isEmpty() && legend.isEmpty() && keys.isEmpty()) continue;
-        const std::string header = l10n[TipsContent::headerKey(section)];
-        sections.push_back(QVariantMap{{"header", qText(LocalizedCase::uppercased(header, language))},
-                                       {"spokenHeader", qText(header)},
-                                       {"tabs", tabs},
-                                       {"sentences", sentences},
-                                       {"legend", legend},
-                                       {"shortcuts", keys}});
-    }
-    return sections;
+                          SettingsStore::defaults()->boolForKey("showUsageStats"), TipsCardSections::liveShortcuts());
+    return TipsCardSections::sections(rows, [&l10n](std::string_view key) { return l10n[key]; },
+                                      l10n.currentEffectiveLanguage());
 }
 
 QString NotchPanelModel::foldStateValue(bool open) const {

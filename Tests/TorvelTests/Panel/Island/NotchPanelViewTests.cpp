@@ -7,7 +7,9 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -462,20 +464,58 @@ TEST_F(NotchPanelViewTest, theTipsCardListsItsSectionsWithTheHotKeysSwitchedOn) 
     QStringList headers;
     for (const QVariant& section : sections) headers.push_back(section.toMap().value("header").toString());
     EXPECT_EQ(headers, (QStringList{"TABS", "FOCUS", "CARDS", "USAGE", "KEYBOARD SHORTCUTS"}));
-    QStringList keys;
-    for (const QVariant& key : sections.back().toMap().value("shortcuts").toList()) keys.push_back(key.toMap().value("label").toString());
+    // Read across the two columns, the hot keys keep their order.
+    const QVariantMap keyColumns = sections.back().toMap().value("shortcuts").toMap();
+    const QVariantList left = keyColumns.value("left").toList();
+    const QVariantList right = keyColumns.value("right").toList();
+    QStringList keys, combos;
+    for (int row = 0; row < left.size(); ++row) {
+        for (const QVariantList* column : {&left, &right}) {
+            if (row >= column->size()) continue;
+            keys.push_back(column->at(row).toMap().value("label").toString());
+            combos.push_back(column->at(row).toMap().value("combo").toString());
+        }
+    }
     EXPECT_EQ(keys, (QStringList{"Toggle Panel", "Approve", "Approve Always", "Jump to Terminal"}));
-    QStringList combos;
-    for (const QVariant& key : sections.back().toMap().value("shortcuts").toList()) combos.push_back(key.toMap().value("combo").toString());
     EXPECT_EQ(combos, (QStringList{"Ctrl+Alt+I", "Ctrl+Alt+Y", "Shift+Super+A", "Ctrl+Alt+T"}));
-    EXPECT_TRUE(sections.front().toMap().value("sentences").toStringList().at(1).contains(QStringLiteral("Pending")));
+    EXPECT_TRUE(sections.front().toMap().value("sentences").toList().at(1).toMap().value("text").toString().contains(
+        QStringLiteral("Pending")));
 
     ViewHost card(QStringLiteral("Panel/TipsCard.qml"), {{"sections", sections}, {"title", QStringLiteral("Tips")}},
-                  QSize(340, 560));
+                  QSize(340, 640));
     EXPECT_EQ(textOf(card.item("tipsTitle")), QStringLiteral("Tips"));
     EXPECT_EQ(card.items("tipsSection").size(), 5u);
-    EXPECT_TRUE(textOf(card.items("tipsSentence").front()).contains(QStringLiteral("<b>Click</b>")));
+    const QString firstSentence = textOf(card.items("tipsSentence").front());
+    EXPECT_TRUE(firstSentence.contains(QStringLiteral("font-weight:500")) && firstSentence.contains(QStringLiteral("Click")))
+        << firstSentence.toStdString();
+    EXPECT_TRUE(firstSentence.contains(QStringLiteral("Ctrl-click")));
     EXPECT_DOUBLE_EQ(card.root()->width(), 340);
+
+    const std::vector<QQuickItem*> tabs = card.items("tipsTabRow");
+    ASSERT_EQ(tabs.size(), 4u);
+    EXPECT_EQ(tabs.front()->property("name").toString(), QStringLiteral("Working"));
+    EXPECT_EQ(tabs.front()->property("meaning").toString(), QStringLiteral("The agent is working"));
+    const ThemeColor working = TorvelTheme::tabIdentity(PanelTab::working);
+    EXPECT_EQ(tabs.front()->property("lampColor").value<QColor>().name(),
+              QColor::fromRgbF(working.red, working.green, working.blue).name());
+    EXPECT_EQ(tabs.back()->property("name").toString(), QStringLiteral("Priority"));
+
+    const std::vector<QQuickItem*> legend = card.items("tipsLegendItem");
+    QStringList legendLabels;
+    for (QQuickItem* item : legend) legendLabels.push_back(item->property("label").toString());
+    EXPECT_EQ(legendLabels, (QStringList{"Mark as done", "Marked done — click to undo", "Remind me", "Mark as priority", "Pin",
+                                         "Archive session", "Open folder", "Show conversation"}));
+    ASSERT_EQ(legend.size(), 8u);
+    EXPECT_LT(legend[0]->mapToScene({0, 0}).y(), legend[1]->mapToScene({0, 0}).y()) << "the ticks stand on lines of their own";
+    EXPECT_EQ(legend[2]->mapToScene({0, 0}).y(), legend[5]->mapToScene({0, 0}).y()) << "then two columns side by side";
+    EXPECT_LT(legend[2]->mapToScene({0, 0}).x(), legend[5]->mapToScene({0, 0}).x());
+
+    const std::vector<QQuickItem*> keyRows = card.items("tipsKeyRow");
+    ASSERT_EQ(keyRows.size(), 4u);
+    EXPECT_EQ(keyRows[0]->property("label").toString(), QStringLiteral("Toggle Panel"));
+    EXPECT_EQ(keyRows[0]->mapToScene({0, 0}).y(), keyRows[2]->mapToScene({0, 0}).y())
+        << "Approve sits beside Toggle Panel in the right column";
+    EXPECT_EQ(keyRows[2]->property("label").toString(), QStringLiteral("Approve"));
     card.grab(QStringLiteral("TipsCard"));
 }
 

@@ -1,3 +1,4 @@
+#include "Support/X11AppRun.h"
 #include "Support/XvfbDisplay.h"
 #include "Support/BridgeRun.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -51,34 +52,10 @@ struct Freed {
 };
 
 // The app under test, ended with SIGKILL when the test is done.
-class AppRun {
+class AppRun : public testing::X11AppRun {
 public:
-    AppRun(const std::map<std::string, std::string>& environment, const std::string& errorPath) {
-        const testing::ExecVectors command({TORVEL_APP_BINARY}, environment);
-        process = ::fork();
-        if (process == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, STDIN_FILENO);
-            ::dup2(null, STDOUT_FILENO);
-            const int errors = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            ::dup2(errors >= 0 ? errors : null, STDERR_FILENO);
-            ::execve(command.argv()[0], command.argv(), command.envp());
-            ::_exit(127);
-        }
-    }
-    AppRun(const AppRun&) = delete;
-    AppRun& operator=(const AppRun&) = delete;
-    ~AppRun() {
-        if (process <= 0) return;
-        ::kill(process, SIGKILL);
-        ::waitpid(process, nullptr, 0);
-    }
-
-    pid_t pid() const { return process; }
-
-private:
-    pid_t process = -1;
+    AppRun(const std::map<std::string, std::string>& environment, const std::string& errorPath)
+        : X11AppRun(TORVEL_APP_BINARY, environment, errorPath) {}
 };
 
 class PanelWindowX11 : public ::testing::Test {
@@ -132,11 +109,7 @@ protected:
         return text;
     }
 
-    xcb_atom_t atom(const char* name) const {
-        const Freed reply(xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-        return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    }
+    xcb_atom_t atom(const char* name) const { return testing::internAtom(connection, name); }
 
     std::vector<std::uint32_t> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) const {
         const Freed reply(
@@ -252,20 +225,7 @@ protected:
         return reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     }
 
-    // The key code that types `symbol` on the display's keyboard; 0 when none does.
-    xcb_keycode_t keycode(xcb_keysym_t symbol) const {
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-        const Freed reply(xcb_get_keyboard_mapping_reply(
-            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr));
-        if (!reply || reply->keysyms_per_keycode == 0) return 0;
-        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply.reply);
-        for (int index = 0; index < xcb_get_keyboard_mapping_keysyms_length(reply.reply); ++index) {
-            if (symbols[index] == symbol)
-                return static_cast<xcb_keycode_t>(setup->min_keycode + index / reply->keysyms_per_keycode);
-        }
-        return 0;
-    }
+    xcb_keycode_t keycode(xcb_keysym_t symbol) const { return testing::keycodeFor(connection, symbol); }
 
     void key(xcb_keycode_t code, bool down) {
         xcb_test_fake_input(connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,

@@ -1,0 +1,100 @@
+#include "Torvel/Onboarding/OnboardingWindow.h"
+
+#include "Torvel/Codex/CodexHookTrustModel.h"
+#include "Torvel/Installer/HookInstaller.h"
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/SettingsUI/SettingsBackground.h"
+#include "Torvel/SettingsUI/SettingsNavigation.h"
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/UsageBridgeConsent.h"
+#include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
+#include "TorvelCore/Installer/ConfigInstaller+Switches.h"
+#include "TorvelCore/Onboarding/OnboardingProbe.h"
+#include "TorvelCore/SettingsUI/CLIStatusWalk.h"
+
+#include <QPointer>
+
+namespace torvel {
+
+OnboardingWindow::OnboardingWindow(ActionsFactory makeActions, AccessibilityAnnouncer& announcer, QObject* parent)
+    : CardWindowController(parent), makeActions(std::move(makeActions)), announcer(announcer) {}
+
+OnboardingWindow& OnboardingWindow::shared() {
+    static auto* window = new OnboardingWindow(&OnboardingWindow::liveActions, AccessibilityAnnouncer::shared());
+    return *window;
+}
+
+OnboardingCardModel::Actions OnboardingWindow::liveActions(OnboardingWindow& window) {
+    QPointer<OnboardingWindow> weakWindow(&window);
+    OnboardingCardModel::Actions actions;
+    actions.updateCodex = [weakWindow](bool on, OnboardingCardModel::Completion<OnboardingCodexUpdate> done) {
+        runInBackground<OnboardingCodexUpdate>(
+            weakWindow.data(),
+            [on] {
+                const InstallerHost host = HookInstaller::appHost();
+                const OnboardingCodexUpdate update =
+                    OnboardingProbe::codexAfterSwitch(host, ConfigInstaller::setEnabled("codex", on, host));
+                // The settings' agent rows read the new Codex state from a fresh walk.
+                CLIStatusWalk::promiseFreshWalk();
+                (void)CLIStatusWalk::refreshed(true, true, *host.defaults, CLIStatusWalk::shippedSources(host),
+                                               CLIStatusWalk::shippedRead(host));
+                return update;
+            },
+            std::move(done));
+    };
+    actions.showAgents = [] {
+        SettingsNavigation::shared().setRequestedAnchor(std::nullopt);
+        SettingsNavigation::shared().setRequestedPage(SettingsPage::agents);
+        if (SettingsWindowController::shared().show) SettingsWindowController::shared().show();
+    };
+    actions.close = [weakWindow] {
+        if (weakWindow) weakWindow->close();
+    };
+    // Codex's hook trust cannot be read yet, so there is never a read to wait for.
+    actions.settleTrust = [](std::function<void()> settled) { settled(); };
+    const std::function<void()> rearm = window.rearmUsageWatch;
+    actions.applyUsageBridge = [weakWindow, rearm](bool on, OnboardingCardModel::Completion<OnboardingUsageBridge> done) {
+        runInBackground<OnboardingUsageBridge>(
+            weakWindow.data(),
+            [on] {
+                const InstallerHost host = HookInstaller::appHost();
+                const std::vector<std::string> dirs = ClaudeConfigPaths::allLiveConfigDirs();
+                const std::optional<UsageBridgeConsent::Failure> failure = UsageBridgeConsent::apply(
+                    on, host.defaults, dirs,
+                    [&host](const std::vector<std::string>& given) { return ConfigInstaller::installStatusLineBridge(given, host); },
+                    [&host](const std::vector<std::string>& given) {
+                        return ConfigInstaller::uninstallStatusLineBridge(given, host);
+                    });
+                return OnboardingUsageBridge{host.defaults->boolForKey(UsageBridgeConsent::enabledKey),
+                                             !ConfigInstaller::dirsWithoutStatusLine(dirs, host).empty(), failure};
+            },
+            [rearm, done](OnboardingUsageBridge result) {
+                if (rearm) rearm();
+                done(result);
+            });
+    };
+    actions.showsTrustCaption = [] {
+        const CodexHookTrustModel& trust = CodexHookTrustModel::shared();
+        return trust.showsTerminalCaption && trust.showsTerminalCaption();
+    };
+    return actions;
+}
+
+void OnboardingWindow::show(const OnboardingInventory& inventory, std::optional<OnboardingUsageBridge> usageBridge) {
+    cardModel = std::make_shared<OnboardingCardModel>(inventory, std::move(usageBridge), makeActions(*this), announcer);
+    CardWindowController::show();
+}
+
+QString OnboardingWindow::windowTitle() const { return QString::fromStdString(L10n::shared()["onboarding_title"]); }
+
+QUrl OnboardingWindow::contentSource() const {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Torvel/Onboarding/OnboardingCard.qml"));
+}
+
+QVariantMap OnboardingWindow::contentProperties() {
+    shownModel = cardModel;
+    return {{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(shownModel.get()))}};
+}
+
+} // namespace torvel

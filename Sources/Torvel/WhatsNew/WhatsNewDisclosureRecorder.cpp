@@ -1,0 +1,23 @@
+#include "Torvel/WhatsNew/WhatsNewDisclosureRecorder.h"
+
+#include "TorvelCore/WhatsNew/WhatsNewLaunch.h"
+
+namespace torvel {
+
+void WhatsNewDisclosureRecorder::arm(const WhatsNewEntry& entry) {
+    disclosureEntry.reset();
+    if (entry.showsUsageStatisticsSwitch && statistics.buildAllowsSending()) disclosureEntry = entry;
+}
+
+void WhatsNewDisclosureRecorder::windowClosed() {
+    const std::optional<WhatsNewEntry> entry = std::move(disclosureEntry);
+    disclosureEntry.reset();
+    if (!entry || isQuitting || !statistics.buildAllowsSending()) return;
+    const std::shared_ptr<UserDefaults> defaults = statistics.defaults();
+    defaults->set(true, WhatsNewLaunch::disclosureSeenKey);
+    if (entry->disclosesUsageCounts && statistics.countsInitialized()) {
+        defaults->set(true, WhatsNewLaunch::countsDisclosureSeenKey);
+    }
+}
+
+} // namespace torvel

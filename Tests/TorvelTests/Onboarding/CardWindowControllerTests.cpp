@@ -1,0 +1,95 @@
+#include "Torvel/Onboarding/CardWindowController.h"
+
+#include "Support/EventLoop.h"
+#include "Support/TemporaryFolder.h"
+
+#include <QGuiApplication>
+#include <QQuickView>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+namespace {
+
+TEST(CardWindowController, capsTheHeightBelowTheScreenAndFallsBackWithoutOne) {
+    struct Case {
+        double wanted;
+        std::optional<QRect> available;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {420, QRect(0, 27, 1920, 1053), 420},
+        {1200, QRect(0, 27, 1920, 1053), 973},
+        {973.2, QRect(0, 27, 1920, 1053), 973},
+        {500.4, QRect(0, 0, 1280, 800), 501},
+        {1200, std::nullopt, 820},
+        {600, std::nullopt, 600},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(CardWindowController::cappedHeight(test.wanted, test.available), test.expected) << test.wanted;
+    }
+}
+
+TEST(CardWindowController, hangsCentredEightBelowTheTopOfTheFreeArea) {
+    EXPECT_EQ(CardWindowController::placement(QRect(0, 27, 1920, 1053), QSize(580, 420)), QPoint(670, 35));
+    EXPECT_EQ(CardWindowController::placement(QRect(1920, 0, 1280, 1024), QSize(580, 360)), QPoint(2270, 8));
+}
+
+class PlainCardWindow : public CardWindowController {
+public:
+    explicit PlainCardWindow(std::string source) : file(std::move(source)) {}
+    int closings = 0;
+
+protected:
+    QSize contentSize() const override { return {300, 200}; }
+    QString windowTitle() const override { return QStringLiteral("Card"); }
+    QUrl contentSource() const override { return QUrl::fromLocalFile(QString::fromStdString(file)); }
+    QVariantMap contentProperties() override { return {}; }
+    void windowWillClose() override { ++closings; }
+
+private:
+    std::string file;
+};
+
+TEST(CardWindowController, resumesWaitersAtOnceWithoutAWindowAndOnceEachAfterTheClose) {
+    testing::TemporaryFolder folder{"torvel-card-window"};
+    PlainCardWindow window(folder.write("Card.qml", "import QtQuick\nItem { implicitHeight: 5000 }\n"));
+
+    int early = 0;
+    window.waitUntilClosed([&] { ++early; });
+    EXPECT_EQ(early, 1) << "no window is open";
+
+    window.show();
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(window.window()->size().width(), 300);
+    ASSERT_TRUE(QGuiApplication::primaryScreen());
+    EXPECT_EQ(window.window()->size().height(), QGuiApplication::primaryScreen()->availableGeometry().height() - 80)
+        << "a tall card is capped by the screen";
+    EXPECT_EQ(window.window()->position(),
+              CardWindowController::placement(QGuiApplication::primaryScreen()->availableGeometry(), QSize(300, 200)));
+    window.setContentHeight(150);
+    EXPECT_EQ(window.window()->size(), QSize(300, 150));
+
+    std::vector<std::string> resumed;
+    window.waitUntilClosed([&] { resumed.push_back("first"); });
+    window.waitUntilClosed([&] { resumed.push_back("second"); });
+    window.close();
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_TRUE(resumed.empty()) << "waiters resume a turn after the close";
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return resumed.size() == 2; }));
+    testing::runEventLoopFor(0.05);
+    EXPECT_EQ(resumed, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(window.closings, 1);
+
+    window.show();
+    EXPECT_TRUE(window.isOpen()) << "a window is built anew after a close";
+    window.close();
+}
+
+} // namespace
+} // namespace torvel
