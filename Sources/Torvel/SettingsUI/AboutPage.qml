@@ -59,7 +59,7 @@ Flickable {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: about.text("about_desc1")
+                text: about.text("about_desc1", Qt.uiLanguage)
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: SettingsInk.caption
@@ -67,35 +67,35 @@ Flickable {
             SettingsFootnote {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: about.text("about_disclaimer")
+                text: about.text("about_disclaimer", Qt.uiLanguage)
             }
         }
 
         SettingsSection {
             objectName: "aboutUpdatesSection"
             width: content.width
-            title: about.text("about_updates_section")
+            title: about.text("about_updates_section", Qt.uiLanguage)
             footnote: about.updatesFootnote
 
             SettingsToggleRow {
                 width: parent.width
                 enabled: about.updaterPresent
-                title: about.text("about_auto_check")
+                title: about.text("about_auto_check", Qt.uiLanguage)
                 isOn: about.autoCheck
                 onToggled: isOn => about.autoCheck = isOn
             }
             SettingsToggleRow {
                 width: parent.width
                 enabled: about.updaterPresent
-                title: about.text("labs_beta_updates")
-                description: about.text("labs_beta_updates_desc")
+                title: about.text("labs_beta_updates", Qt.uiLanguage)
+                description: about.text("labs_beta_updates_desc", Qt.uiLanguage)
                 key: "betaUpdates"
             }
             Button {
                 objectName: "checkForUpdatesButton"
                 enabled: about.canCheckForUpdates
                 flat: true
-                text: about.text("check_for_updates")
+                text: about.text("check_for_updates", Qt.uiLanguage)
                 onClicked: about.checkForUpdates()
             }
         }
@@ -103,7 +103,7 @@ Flickable {
         SettingsSection {
             objectName: "aboutWhatsNewSection"
             width: content.width
-            title: about.text("about_whats_new_section")
+            title: about.text("about_whats_new_section", Qt.uiLanguage)
 
             Column {
                 objectName: "releaseNotesRow"
@@ -111,7 +111,7 @@ Flickable {
                 spacing: 2
 
                 Text {
-                    text: about.text("about_release_notes") + (about.releaseNotesState === "present" ? "  ›" : "")
+                    text: about.text("about_release_notes", Qt.uiLanguage) + (about.releaseNotesState === "present" ? "  ›" : "")
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: palette.windowText
@@ -126,7 +126,7 @@ Flickable {
                 Text {
                     objectName: "releaseNotesNone"
                     visible: about.releaseNotesState === "none"
-                    text: about.text("about_release_notes_none")
+                    text: about.text("about_release_notes_none", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: SettingsInk.caption
@@ -138,7 +138,7 @@ Flickable {
             objectName: "aboutHelpSection"
             width: content.width
             visible: about.helpRows.length > 0
-            title: about.text("about_help_section")
+            title: about.text("about_help_section", Qt.uiLanguage)
 
             Repeater {
                 model: about.helpRows
@@ -187,14 +187,14 @@ Flickable {
                 opacity: 0.5
 
                 Text {
-                    text: about.text("export_diagnostics")
+                    text: about.text("export_diagnostics", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: palette.windowText
                 }
                 Text {
                     width: parent.width
-                    text: about.text("export_diagnostics_desc")
+                    text: about.text("export_diagnostics_desc", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 11
@@ -204,7 +204,7 @@ Flickable {
 
             Text {
                 objectName: "acknowledgmentsRow"
-                text: about.text("acknowledgments") + "  ›"
+                text: about.text("acknowledgments", Qt.uiLanguage) + "  ›"
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: palette.windowText
@@ -224,7 +224,7 @@ Flickable {
             Text {
                 objectName: "aboutQuitButton"
                 width: parent.width
-                text: about.text("about_quit")
+                text: about.text("about_quit", Qt.uiLanguage)
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: palette.windowText
@@ -243,16 +243,15 @@ Flickable {
 
     ReleaseNotesSheet {
         id: releaseNotesSheet
-        title: about.text("about_release_notes")
+        title: about.text("about_release_notes", Qt.uiLanguage)
         document: about.releaseNotes
-        doneText: about.text("done_button")
+        doneText: about.text("done_button", Qt.uiLanguage)
     }
 
     AcknowledgmentsSheet {
         id: acknowledgmentsSheet
-        title: about.text("acknowledgments")
-        // The open-source notices are not shipped yet: the sheet opens without a document.
-        document: ""
-        doneText: about.text("done_button")
+        title: about.text("acknowledgments", Qt.uiLanguage)
+        document: about.notices
+        doneText: about.text("done_button", Qt.uiLanguage)
     }
 }

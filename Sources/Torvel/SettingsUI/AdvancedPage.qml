@@ -27,8 +27,8 @@ Flickable {
         SettingsSection {
             objectName: "advancedIslandSection"
             width: content.width
-            title: advanced.text("pill_density_section")
-            footnote: advanced.text("avoid_menu_bar_icons_desc")
+            title: advanced.text("pill_density_section", Qt.uiLanguage)
+            footnote: advanced.text("avoid_menu_bar_icons_desc", Qt.uiLanguage)
 
             Item {
                 width: parent.width
@@ -43,14 +43,14 @@ Flickable {
                     spacing: 2
 
                     Text {
-                        text: advanced.text("notch_height_mode")
+                        text: advanced.text("notch_height_mode", Qt.uiLanguage)
                         textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: palette.windowText
                     }
                     Text {
                         width: heightLabels.width
-                        text: advanced.text("notch_height_mode_desc")
+                        text: advanced.text("notch_height_mode_desc", Qt.uiLanguage)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 11
@@ -63,8 +63,8 @@ Flickable {
                     objectName: "notchHeightModePicker"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    model: [advanced.text("notch_height_match_notch"), advanced.text("notch_height_match_menubar"),
-                        advanced.text("notch_height_custom")]
+                    model: [advanced.text("notch_height_match_notch", Qt.uiLanguage), advanced.text("notch_height_match_menubar", Qt.uiLanguage),
+                        advanced.text("notch_height_custom", Qt.uiLanguage)]
                     currentIndex: advanced.notchHeightMode
                     onActivated: index => advanced.notchHeightMode = index
                 }
@@ -82,7 +82,7 @@ Flickable {
 
                     Text {
                         id: heightTitle
-                        text: advanced.text("custom_notch_height")
+                        text: advanced.text("custom_notch_height", Qt.uiLanguage)
                         textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: palette.windowText
@@ -108,7 +108,7 @@ Flickable {
 
             SettingsToggleRow {
                 width: parent.width
-                title: advanced.text("avoid_menu_bar_icons")
+                title: advanced.text("avoid_menu_bar_icons", Qt.uiLanguage)
                 key: "avoidMenuBarIcons"
             }
         }
@@ -116,30 +116,30 @@ Flickable {
         SettingsSection {
             objectName: "advancedPanelCardsSection"
             width: content.width
-            title: advanced.text("panel_cards_section")
+            title: advanced.text("panel_cards_section", Qt.uiLanguage)
 
             SettingsToggleRow {
                 width: parent.width
-                title: advanced.text("show_subagents_box")
-                description: advanced.text("show_subagents_box_desc")
+                title: advanced.text("show_subagents_box", Qt.uiLanguage)
+                description: advanced.text("show_subagents_box_desc", Qt.uiLanguage)
                 key: "showSubagentsBox"
             }
             SettingsToggleRow {
                 width: parent.width
-                title: advanced.text("show_developer_details")
-                description: advanced.text("show_developer_details_desc")
+                title: advanced.text("show_developer_details", Qt.uiLanguage)
+                description: advanced.text("show_developer_details_desc", Qt.uiLanguage)
                 key: "showDeveloperDetails"
             }
             SettingsToggleRow {
                 width: parent.width
-                title: advanced.text("show_session_environment")
-                description: advanced.text("show_session_environment_desc")
+                title: advanced.text("show_session_environment", Qt.uiLanguage)
+                description: advanced.text("show_session_environment_desc", Qt.uiLanguage)
                 key: "showSessionEnvironment"
             }
             SettingsToggleRow {
                 width: parent.width
-                title: advanced.text("tab_click_combines")
-                description: advanced.text("tab_click_combines_desc")
+                title: advanced.text("tab_click_combines", Qt.uiLanguage)
+                description: advanced.text("tab_click_combines_desc", Qt.uiLanguage)
                 key: "panelTabClickCombines"
             }
         }
@@ -147,45 +147,69 @@ Flickable {
         SettingsSection {
             objectName: "advancedSessionsSection"
             width: content.width
-            title: advanced.text("sessions")
+            title: advanced.text("sessions", Qt.uiLanguage)
 
-            Button {
-                // The hidden-folders sheet comes with the sessions' own settings.
-                text: advanced.text("hidden_folders")
-                enabled: false
+            Row {
+                width: parent.width
+                spacing: 8
+
+                Button {
+                    objectName: "hiddenFoldersButton"
+                    text: advanced.text("hidden_folders", Qt.uiLanguage)
+                    onClicked: hiddenFolders.open()
+                }
+                Label {
+                    objectName: "hiddenFoldersCount"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: advanced.hiddenFoldersCount
+                    font.pixelSize: 11
+                    color: SettingsInk.caption
+                }
             }
             SettingsToggleRow {
                 width: parent.width
-                title: advanced.text("headless_runs_show")
-                description: advanced.text("headless_runs_show_desc")
+                title: advanced.text("headless_runs_show", Qt.uiLanguage)
+                description: advanced.text("headless_runs_show_desc", Qt.uiLanguage)
                 key: "showHeadlessRuns"
             }
-            SettingsPickerRow {
-                width: parent.width
-                title: advanced.text("returning_sessions_window")
-                description: advanced.text("returning_sessions_window_desc")
-                key: "returnWindowHours"
-                choices: [{ value: 24, label: advanced.text("1_day") }, { value: 48, label: advanced.text("2_days") },
-                    { value: 168, label: advanced.text("1_week") }, { value: 336, label: advanced.text("2_weeks") },
-                    { value: 720, label: advanced.text("1_month") },
-                    { value: 0, label: advanced.text("returning_sessions_always") }]
+            Label {
+                objectName: "hiddenHeadlessLine"
+                text: advanced.hiddenHeadlessLine
+                font.pixelSize: 11
+                color: SettingsInk.caption
             }
             SettingsPickerRow {
                 width: parent.width
-                title: advanced.text("archive_retention")
-                description: advanced.text("archive_retention_desc")
+                title: advanced.text("returning_sessions_window", Qt.uiLanguage)
+                description: advanced.text("returning_sessions_window_desc", Qt.uiLanguage)
+                key: "returnWindowHours"
+                choices: [{ value: 24, label: advanced.text("1_day", Qt.uiLanguage) }, { value: 48, label: advanced.text("2_days", Qt.uiLanguage) },
+                    { value: 168, label: advanced.text("1_week", Qt.uiLanguage) }, { value: 336, label: advanced.text("2_weeks", Qt.uiLanguage) },
+                    { value: 720, label: advanced.text("1_month", Qt.uiLanguage) },
+                    { value: 0, label: advanced.text("returning_sessions_always", Qt.uiLanguage) }]
+            }
+            Label {
+                objectName: "returningHiddenLine"
+                text: advanced.returningHiddenLine
+                font.pixelSize: 11
+                color: SettingsInk.caption
+            }
+            SettingsPickerRow {
+                width: parent.width
+                title: advanced.text("archive_retention", Qt.uiLanguage)
+                description: advanced.text("archive_retention_desc", Qt.uiLanguage)
                 key: "archiveRetentionHours"
-                choices: [{ value: 24, label: advanced.text("1_day") }, { value: 72, label: advanced.text("3_days") },
-                    { value: 168, label: advanced.text("1_week") }, { value: 336, label: advanced.text("2_weeks") },
-                    { value: 720, label: advanced.text("1_month") }, { value: 0, label: advanced.text("never") }]
+                choices: [{ value: 24, label: advanced.text("1_day", Qt.uiLanguage) }, { value: 72, label: advanced.text("3_days", Qt.uiLanguage) },
+                    { value: 168, label: advanced.text("1_week", Qt.uiLanguage) }, { value: 336, label: advanced.text("2_weeks", Qt.uiLanguage) },
+                    { value: 720, label: advanced.text("1_month", Qt.uiLanguage) }, { value: 0, label: advanced.text("never", Qt.uiLanguage) }]
             }
         }
 
         SettingsSection {
             objectName: "advancedShortcutsSection"
             width: content.width
-            title: advanced.text("keyboard_shortcuts_section")
-            footnote: advanced.text("advanced_shortcuts_note")
+            title: advanced.text("keyboard_shortcuts_section", Qt.uiLanguage)
+            footnote: advanced.text("advanced_shortcuts_note", Qt.uiLanguage)
 
             ShortcutRows {
                 width: parent.width
@@ -196,11 +220,11 @@ Flickable {
         SettingsSection {
             objectName: "advancedMascotsSection"
             width: content.width
-            title: advanced.text("mascots")
+            title: advanced.text("mascots", Qt.uiLanguage)
 
             SettingsToggleRow {
                 width: parent.width
-                title: advanced.text("animate_mascots")
+                title: advanced.text("animate_mascots", Qt.uiLanguage)
                 isOn: advanced.animatesMascots
                 onToggled: isOn => advanced.animatesMascots = isOn
             }
@@ -209,7 +233,7 @@ Flickable {
         SettingsSection {
             objectName: "advancedAgentsSection"
             width: content.width
-            title: advanced.text("agents")
+            title: advanced.text("agents", Qt.uiLanguage)
 
             Column {
                 id: autoApprove
@@ -219,7 +243,7 @@ Flickable {
 
                 Text {
                     objectName: "autoApproveToggle"
-                    text: (autoApprove.expanded ? "▾ " : "▸ ") + advanced.text("auto_approve_tools")
+                    text: (autoApprove.expanded ? "▾ " : "▸ ") + advanced.text("auto_approve_tools", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: palette.windowText
@@ -251,7 +275,7 @@ Flickable {
                 Text {
                     visible: autoApprove.expanded
                     width: autoApprove.width
-                    text: advanced.text("auto_approve_tools_desc")
+                    text: advanced.text("auto_approve_tools_desc", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 11
@@ -261,12 +285,12 @@ Flickable {
 
             CodexCLIAnswersSettingsRow {
                 width: parent.width
-                title: advanced.text("codex_cli_answers_title")
-                caption: advanced.text("codex_cli_answers_caption")
+                title: advanced.text("codex_cli_answers_title", Qt.uiLanguage)
+                caption: advanced.text("codex_cli_answers_caption", Qt.uiLanguage)
                 status: advanced.codexCLIStatus
-                checkText: advanced.text("codex_cli_answers_check")
+                checkText: advanced.text("codex_cli_answers_check", Qt.uiLanguage)
                 socketLine: advanced.codexCLISocketLine
-                access: advanced.text("codex_cli_answers_access")
+                access: advanced.text("codex_cli_answers_access", Qt.uiLanguage)
             }
 
             Column {
@@ -274,7 +298,7 @@ Flickable {
                 spacing: 4
 
                 Text {
-                    text: advanced.text("claude_config_dir_title")
+                    text: advanced.text("claude_config_dir_title", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: palette.windowText
@@ -282,7 +306,7 @@ Flickable {
                 TextField {
                     objectName: "claudeConfigDirField"
                     width: parent.width
-                    placeholderText: advanced.text("claude_config_dir_placeholder")
+                    placeholderText: advanced.text("claude_config_dir_placeholder", Qt.uiLanguage)
                     text: advanced.claudeConfigDir
                     font.family: "monospace"
                     font.pixelSize: 12
@@ -290,7 +314,7 @@ Flickable {
                 }
                 SettingsFootnote {
                     width: parent.width
-                    text: advanced.text("claude_config_dir_desc")
+                    text: advanced.text("claude_config_dir_desc", Qt.uiLanguage)
                 }
                 Text {
                     objectName: "claudeConfigResolved"
@@ -312,7 +336,7 @@ Flickable {
 
                 Text {
                     objectName: "customCLIsToggle"
-                    text: (customGroup.expanded ? "▾ " : "▸ ") + advanced.text("custom_clis_title")
+                    text: (customGroup.expanded ? "▾ " : "▸ ") + advanced.text("custom_clis_title", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: palette.windowText
@@ -333,7 +357,7 @@ Flickable {
 
                     Text {
                         visible: advanced.customCLIs.length === 0
-                        text: advanced.text("custom_cli_none")
+                        text: advanced.text("custom_cli_none", Qt.uiLanguage)
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: SettingsInk.caption
@@ -386,38 +410,38 @@ Flickable {
                         objectName: "customCLIName"
                         width: customGroup.width
                         placeholderText: "MyTool"
-                        Accessible.name: advanced.text("custom_cli_name")
+                        Accessible.name: advanced.text("custom_cli_name", Qt.uiLanguage)
                     }
                     TextField {
                         id: customSource
                         objectName: "customCLISource"
                         width: customGroup.width
                         placeholderText: "mytool"
-                        Accessible.name: advanced.text("custom_cli_source")
+                        Accessible.name: advanced.text("custom_cli_source", Qt.uiLanguage)
                     }
                     TextField {
                         id: customConfigPath
                         objectName: "customCLIConfigPath"
                         width: customGroup.width
                         placeholderText: ".mytool/settings.json"
-                        Accessible.name: advanced.text("custom_cli_config_path")
+                        Accessible.name: advanced.text("custom_cli_config_path", Qt.uiLanguage)
                     }
                     TextField {
                         id: customConfigKey
                         objectName: "customCLIConfigKey"
                         width: customGroup.width
                         text: "hooks"
-                        Accessible.name: advanced.text("custom_cli_config_key")
+                        Accessible.name: advanced.text("custom_cli_config_key", Qt.uiLanguage)
                     }
                     ComboBox {
                         id: customFormat
                         width: customGroup.width
                         model: advanced.customTemplates
-                        Accessible.name: advanced.text("custom_cli_template")
+                        Accessible.name: advanced.text("custom_cli_template", Qt.uiLanguage)
                     }
                     Button {
                         objectName: "customCLIAdd"
-                        text: advanced.text("custom_cli_add")
+                        text: advanced.text("custom_cli_add", Qt.uiLanguage)
                         onClicked: advanced.addCustomCLI(customName.text, customSource.text, customConfigPath.text,
                                                          customFormat.currentIndex, customConfigKey.text)
                     }
@@ -442,7 +466,7 @@ Flickable {
 
                 Text {
                     objectName: "remoteMacsToggle"
-                    text: (remoteGroup.expanded ? "▾ " : "▸ ") + advanced.text("remote_macs")
+                    text: (remoteGroup.expanded ? "▾ " : "▸ ") + advanced.text("remote_macs", Qt.uiLanguage)
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: palette.windowText
@@ -465,8 +489,8 @@ Flickable {
         SettingsSection {
             objectName: "advancedRepairSection"
             width: content.width
-            title: advanced.text("repair_section")
-            footnote: advanced.text("management_desc")
+            title: advanced.text("repair_section", Qt.uiLanguage)
+            footnote: advanced.text("management_desc", Qt.uiLanguage)
 
             Row {
                 width: parent.width
@@ -475,13 +499,13 @@ Flickable {
                 Button {
                     objectName: "reinstallHooksButton"
                     width: (parent.width - 8) / 2
-                    text: advanced.text("reinstall_hooks")
+                    text: advanced.text("reinstall_hooks", Qt.uiLanguage)
                     onClicked: advanced.reinstall()
                 }
                 Button {
                     objectName: "uninstallHooksButton"
                     width: (parent.width - 8) / 2
-                    text: advanced.text("uninstall_ellipsis")
+                    text: advanced.text("uninstall_ellipsis", Qt.uiLanguage)
                     palette.buttonText: "#d70015"
                     onClicked: confirmUninstall.open()
                 }
@@ -514,7 +538,7 @@ Flickable {
         objectName: "uninstallConfirmation"
         anchors.centerIn: parent
         modal: true
-        title: advanced.text("uninstall_confirm_title")
+        title: advanced.text("uninstall_confirm_title", Qt.uiLanguage)
         standardButtons: Dialog.Cancel
         width: Math.min(page.width - 40, 380)
 
@@ -524,14 +548,14 @@ Flickable {
 
             Text {
                 width: parent.width
-                text: advanced.text("uninstall_confirm_body")
+                text: advanced.text("uninstall_confirm_body", Qt.uiLanguage)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: palette.windowText
             }
             Button {
                 objectName: "uninstallConfirmButton"
-                text: advanced.text("uninstall")
+                text: advanced.text("uninstall", Qt.uiLanguage)
                 palette.buttonText: "#d70015"
                 onClicked: {
                     confirmUninstall.close()
@@ -539,5 +563,9 @@ Flickable {
                 }
             }
         }
+    }
+
+    HiddenFoldersSheet {
+        id: hiddenFolders
     }
 }

@@ -1,6 +1,8 @@
 #include "Torvel/SettingsUI/AgentHookWrites.h"
 
 #include "Torvel/Installer/HookInstaller.h"
+#include "Torvel/Platform/QtMainExecutor.h"
+#include "Torvel/SettingsUI/SettingsBackground.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+CustomAgents.h"
@@ -26,10 +28,11 @@ AgentHookWrites AgentHookWrites::live() {
         return ConfigInstaller::claudeHooksRemovableInAnyDir(host, ConfigInstaller::claudeHookDirs(host),
                                                             ConfigInstaller::torvelDir(host));
     };
-    writes.walkStatuses = [](bool afterAChange) {
+    writes.walkStatuses = [](bool afterAChange, CLIStatusWalk::Done done) {
         const InstallerHost host = HookInstaller::appHost();
-        return CLIStatusWalk::refreshed(afterAChange, afterAChange, *host.defaults, CLIStatusWalk::shippedSources(host),
-                                        CLIStatusWalk::shippedRead(host));
+        statusWalk().refreshed(
+            afterAChange, std::nullopt, host.defaults, [host] { return CLIStatusWalk::shippedSources(host); },
+            CLIStatusWalk::shippedRead(host), std::move(done));
     };
     writes.reinstall = [] { return ConfigInstaller::install(HookInstaller::appHost()); };
     writes.uninstall = [] { return ConfigInstaller::uninstall(HookInstaller::appHost()); };
@@ -42,6 +45,11 @@ AgentHookWrites AgentHookWrites::live() {
         return ConfigInstaller::removeCustomCLI(source, HookInstaller::appHost());
     };
     return writes;
+}
+
+CLIStatusWalk& AgentHookWrites::statusWalk() {
+    static CLIStatusWalk walk(QtMainExecutor::shared(), runOffMainThread);
+    return walk;
 }
 
 } // namespace torvel

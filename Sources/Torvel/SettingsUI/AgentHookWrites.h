@@ -7,6 +7,7 @@
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Installer/UninstallFailure.h"
 #include "TorvelCore/SettingsUI/AgentsPresence.h"
+#include "TorvelCore/SettingsUI/CLIStatusWalk.h"
 
 #include <functional>
 #include <map>
@@ -17,7 +18,7 @@
 namespace torvel {
 
 // The hook files work the settings window starts, and the reads after it. Every member but
-// `host` and `presence` reads or writes other programs' files: called off the main thread only.
+// `host` and `walkStatuses` reads or writes other programs' files: called off the main thread only.
 struct AgentHookWrites {
     // The home folder, settings and Claude Code folder the writes use.
     std::function<InstallerHost()> host;
@@ -27,8 +28,9 @@ struct AgentHookWrites {
     // Claude Code's hooks in every one of its configuration folders.
     std::function<bool(bool enabled)> setClaudeHooksEnabled;
     std::function<bool()> claudeHooksRemovable;
-    // Each agent's install status, as the Agents page shows it.
-    std::function<std::map<std::string, bool>(bool afterAChange)> walkStatuses;
+    // Each agent's install status, as the Agents page shows it: called on the main thread, which
+    // `done` runs on too. After a change no walk begun before it answers.
+    std::function<void(bool afterAChange, CLIStatusWalk::Done done)> walkStatuses;
     std::function<std::vector<InstallFailure>()> reinstall;
     std::function<std::vector<UninstallFailure>()> uninstall;
     // The user's custom agents as stored; a settings read only.
@@ -42,6 +44,8 @@ struct AgentHookWrites {
 
     // Over the app's installer, the bridge beside the app and this user's files.
     static AgentHookWrites live();
+    // The process's install-status walk, over the event loop and the thread pool.
+    static CLIStatusWalk& statusWalk();
 };
 
 } // namespace torvel

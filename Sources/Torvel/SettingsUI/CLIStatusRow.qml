@@ -57,7 +57,7 @@ Column {
                 spacing: 4
 
                 Text {
-                    text: item.row ? item.row.text("codex_detected") : ""
+                    text: item.row ? item.row.text("codex_detected", Qt.uiLanguage) : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: SettingsInk.caption
@@ -70,7 +70,7 @@ Column {
                 }
                 Text {
                     objectName: "codexEnableLink"
-                    text: item.row ? item.row.text("agent_activate") : ""
+                    text: item.row ? item.row.text("agent_activate", Qt.uiLanguage) : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.underline: enableArea.containsMouse
@@ -115,7 +115,7 @@ Column {
                     }
                     Accessible.name: item.row ? item.row.configPath : ""
                     ToolTip.visible: hovered
-                    ToolTip.text: item.row ? item.row.text("reveal_in_folder") : ""
+                    ToolTip.text: item.row ? item.row.text("reveal_in_folder", Qt.uiLanguage) : ""
                     onClicked: item.row.reveal()
                 }
             }
@@ -173,7 +173,7 @@ Column {
     Button {
         objectName: "agentFailureRemoveButton"
         visible: item.row !== null && item.row.showsFailureRemove
-        text: item.row ? item.row.text("remove_hooks") : ""
+        text: item.row ? item.row.text("remove_hooks", Qt.uiLanguage) : ""
         onClicked: item.row.changeEnabled(false)
     }
 }

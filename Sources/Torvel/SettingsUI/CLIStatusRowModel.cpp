@@ -39,7 +39,7 @@ std::string CLIStatusRowModel::localized(std::string_view key) const {
     return services.l10n ? (*services.l10n)[key] : std::string(key);
 }
 
-QString CLIStatusRowModel::text(const QString& key) const { return QString::fromStdString(localized(key.toStdString())); }
+QString CLIStatusRowModel::text(const QString& key, const QString&) const { return QString::fromStdString(localized(key.toStdString())); }
 
 QString CLIStatusRowModel::name() const { return QString::fromStdString(inputs.name); }
 QString CLIStatusRowModel::source() const { return QString::fromStdString(inputs.source); }

@@ -91,7 +91,8 @@ public:
     // The Claude hooks button: remove when anything is left to remove, else reinstall.
     Q_INVOKABLE void pressClaudeHooksButton();
     Q_INVOKABLE void reveal();
-    Q_INVOKABLE QString text(const QString& key) const;
+    // `language` is the view's language: passing it makes a bound label redraw when it changes.
+    Q_INVOKABLE QString text(const QString& key, const QString& language = QString()) const;
 
 Q_SIGNALS:
     void changed();

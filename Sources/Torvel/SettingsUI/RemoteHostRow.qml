@@ -49,7 +49,7 @@ Column {
                 Accessible.ignored: true
             }
             Text {
-                text: hostRow.remotes.text("remote_installing")
+                text: hostRow.remotes.text("remote_installing", Qt.uiLanguage)
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: SettingsInk.caption
@@ -81,10 +81,10 @@ Column {
         id: cwdFilterDraft
         width: hostRow.width
         text: hostRow.host.cwdFilter
-        placeholderText: hostRow.remotes.text("remote_cwd_filter_placeholder")
+        placeholderText: hostRow.remotes.text("remote_cwd_filter_placeholder", Qt.uiLanguage)
         font.family: "monospace"
         font.pixelSize: 11
-        Accessible.name: hostRow.remotes.text("remote_cwd_filter")
+        Accessible.name: hostRow.remotes.text("remote_cwd_filter", Qt.uiLanguage)
         onAccepted: hostRow.remotes.saveCwdFilter(hostRow.host.id, text)
     }
 
@@ -92,16 +92,16 @@ Column {
         spacing: 8
 
         Button {
-            text: hostRow.remotes.text(hostRow.host.active ? "remote_disconnect" : "remote_connect")
+            text: hostRow.remotes.text(hostRow.host.active ? "remote_disconnect" : "remote_connect", Qt.uiLanguage)
             onClicked: hostRow.host.active ? hostRow.remotes.disconnectHost(hostRow.host.id)
                                            : hostRow.remotes.connectHost(hostRow.host.id)
         }
         Button {
-            text: hostRow.remotes.text("remote_reconnect")
+            text: hostRow.remotes.text("remote_reconnect", Qt.uiLanguage)
             onClicked: hostRow.remotes.reconnectHost(hostRow.host.id)
         }
         Button {
-            text: hostRow.remotes.text("remote_remove")
+            text: hostRow.remotes.text("remote_remove", Qt.uiLanguage)
             palette.buttonText: "#d70015"
             onClicked: hostRow.remotes.removeHost(hostRow.host.id)
         }

@@ -18,7 +18,7 @@ Column {
         // qmllint disable unqualified
         width: list.width
         // qmllint enable unqualified
-        text: remoteList.text("remote_hosts_empty")
+        text: remoteList.text("remote_hosts_empty", Qt.uiLanguage)
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 12
@@ -39,7 +39,7 @@ Column {
     }
 
     Text {
-        text: remoteList.text("add_remote_host")
+        text: remoteList.text("add_remote_host", Qt.uiLanguage)
         textFormat: Text.PlainText
         font.pixelSize: 11
         font.weight: Font.DemiBold
@@ -50,45 +50,45 @@ Column {
         id: remoteName
         objectName: "remoteNameField"
         width: list.width
-        placeholderText: remoteList.text("remote_name")
+        placeholderText: remoteList.text("remote_name", Qt.uiLanguage)
     }
     TextField {
         id: remoteHost
         objectName: "remoteHostField"
         width: list.width
-        placeholderText: remoteList.text("remote_host")
+        placeholderText: remoteList.text("remote_host", Qt.uiLanguage)
     }
     TextField {
         id: remoteUser
         width: list.width
-        placeholderText: remoteList.text("remote_user")
+        placeholderText: remoteList.text("remote_user", Qt.uiLanguage)
     }
     TextField {
         id: remotePort
         objectName: "remotePortField"
         width: list.width
-        placeholderText: remoteList.text("remote_port")
+        placeholderText: remoteList.text("remote_port", Qt.uiLanguage)
     }
     TextField {
         id: remoteIdentity
         width: list.width
-        placeholderText: remoteList.text("remote_identity")
+        placeholderText: remoteList.text("remote_identity", Qt.uiLanguage)
     }
     TextField {
         id: remoteAuthSocket
         width: list.width
-        placeholderText: remoteList.text("remote_auth_socket_placeholder")
-        Accessible.name: remoteList.text("remote_auth_socket")
+        placeholderText: remoteList.text("remote_auth_socket_placeholder", Qt.uiLanguage)
+        Accessible.name: remoteList.text("remote_auth_socket", Qt.uiLanguage)
     }
     TextField {
         id: remoteCwdFilter
         width: list.width
-        placeholderText: remoteList.text("remote_cwd_filter_placeholder")
-        Accessible.name: remoteList.text("remote_cwd_filter")
+        placeholderText: remoteList.text("remote_cwd_filter_placeholder", Qt.uiLanguage)
+        Accessible.name: remoteList.text("remote_cwd_filter", Qt.uiLanguage)
     }
     Text {
         width: list.width
-        text: remoteList.text("remote_cwd_filter_hint")
+        text: remoteList.text("remote_cwd_filter_hint", Qt.uiLanguage)
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 11
@@ -97,13 +97,13 @@ Column {
     SettingsToggleRow {
         id: remoteAutoConnect
         width: list.width
-        title: remoteList.text("remote_auto_connect")
-        description: remoteList.text("remote_auto_connect_desc")
+        title: remoteList.text("remote_auto_connect", Qt.uiLanguage)
+        description: remoteList.text("remote_auto_connect_desc", Qt.uiLanguage)
         onToggled: isOn => remoteAutoConnect.isOn = isOn
     }
     Button {
         objectName: "remoteAddButton"
-        text: remoteList.text("remote_add_button")
+        text: remoteList.text("remote_add_button", Qt.uiLanguage)
         enabled: remoteList.canAdd(remoteName.text, remoteHost.text, remotePort.text)
         onClicked: {
             if (!remoteList.addHost(remoteName.text, remoteHost.text, remoteUser.text, remotePort.text, remoteIdentity.text,
@@ -117,6 +117,6 @@ Column {
     }
     SettingsFootnote {
         width: list.width
-        text: remoteList.text("remote_hint")
+        text: remoteList.text("remote_hint", Qt.uiLanguage)
     }
 }

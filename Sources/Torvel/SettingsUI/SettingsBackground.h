@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <functional>
@@ -12,6 +13,11 @@ namespace torvel {
 
 // Runs `work` on the thread pool and hands its result to `done` on `context`'s thread, unless
 // `context` is gone by then. The settings' file work never runs on the main thread.
+// Runs `work` on the thread pool at low priority.
+inline void runOffMainThread(std::function<void()> work) {
+    QThreadPool::globalInstance()->start(std::move(work), static_cast<int>(QThread::LowPriority));
+}
+
 template <typename Result>
 void runInBackground(QObject* context, std::function<Result()> work, std::function<void(Result)> done) {
     QPointer<QObject> guard(context);

@@ -14,8 +14,8 @@ QUrl source(SettingsPage page) {
     case SettingsPage::advanced: return settingsView("AdvancedPage.qml");
     case SettingsPage::about: return settingsView("AboutPage.qml");
     case SettingsPage::sound: return settingsView("SoundSettingsPage.qml");
+    case SettingsPage::general: return settingsView("GeneralPage.qml");
     // Pages whose content is built with their own subsystems: a header over an empty form until then.
-    case SettingsPage::general:
     case SettingsPage::mascots:
     case SettingsPage::appearance:
     case SettingsPage::cards:

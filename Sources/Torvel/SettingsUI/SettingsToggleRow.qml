@@ -11,10 +11,12 @@ Item {
     property string description
     property string key
     property bool isOn: false
+    // Drawn left of the title, centred on it, when given.
+    property Component leading: null
     signal toggled(bool isOn)
 
     objectName: "settingsToggle_" + (row.key.length > 0 ? row.key : row.title)
-    implicitHeight: Math.max(labels.implicitHeight, toggle.implicitHeight)
+    implicitHeight: Math.max(labels.implicitHeight, toggle.implicitHeight, leadingItem.implicitHeight)
 
     SettingsValue {
         id: bound
@@ -22,9 +24,17 @@ Item {
         key: row.key
     }
 
+    Loader {
+        id: leadingItem
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: row.leading
+    }
+
     Column {
         id: labels
-        anchors.left: parent.left
+        anchors.left: leadingItem.right
+        anchors.leftMargin: row.leading ? 12 : 0
         anchors.right: toggle.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter

@@ -4,9 +4,11 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Platform/DesktopOpener.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
+#include "Torvel/SettingsUI/Documents/BundledDocuments.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Remote/RemoteManager.h"
+#include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -39,16 +41,33 @@ LiveAdvancedPageModel::LiveAdvancedPageModel(QObject* parent)
               .claudeConfigShown = [] {
                   return ClaudeConfigPaths::displayPath(ClaudeConfigPaths::configDir(), HookInstaller::appHost().homeDir);
               },
+              .store = StoreSessions::live(),
+          },
+          parent) {
+    StoreSessions::followLive(this, [this] { sessionsChanged(); });
+}
+
+LiveGeneralPageModel::LiveGeneralPageModel(QObject* parent)
+    : GeneralPageModel(
+          GeneralPageModel::Services{
+              .l10n = &L10n::shared(),
+              .launchesAtLogin = [] { return SettingsManager::shared().launchAtLogin(); },
+              .setLaunchesAtLogin = [](bool enabled) { SettingsManager::shared().setLaunchAtLogin(enabled); },
           },
           parent) {}
+
+LiveHiddenFoldersSheetModel::LiveHiddenFoldersSheetModel(QObject* parent)
+    : HiddenFoldersSheetModel(StoreSessions::live(), &L10n::shared(), parent) {
+    StoreSessions::followLive(this, [this] { sessionsChanged(); });
+}
 
 LiveAboutPageModel::LiveAboutPageModel(QObject* parent)
     : AboutPageModel(
           AboutPageModel::Services{
               .l10n = &L10n::shared(),
               .window = &SettingsWindowController::shared(),
-              // The release notes file is not shipped yet: the page says there are none.
-              .readReleaseNotes = [] { return std::optional<std::string>(); },
+              .readReleaseNotes = BundledDocuments::releaseNotes,
+              .readNotices = BundledDocuments::notices,
               .openURL = [](const QString& url) { DesktopOpener::desktop().openURL(QUrl(url)); },
               .quit = [] { PanelCommands::shared().terminate(); },
           },

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "Torvel/SettingsUI/AboutPageModel.h"
-#include "Torvel/SettingsUI/AdvancedPageModel.h"
+#include "Torvel/SettingsUI/Pages/AboutPageModel.h"
+#include "Torvel/SettingsUI/Pages/AdvancedPageModel.h"
 #include "Torvel/SettingsUI/CLIStatusRowModel.h"
-#include "Torvel/SettingsUI/AgentsPageModel.h"
-#include "Torvel/SettingsUI/RemoteMacsListModel.h"
+#include "Torvel/SettingsUI/Pages/GeneralPageModel.h"
+#include "Torvel/SettingsUI/Pages/HiddenFoldersSheetModel.h"
+#include "Torvel/SettingsUI/Pages/NotchMiniAnimView.h"
+#include "Torvel/SettingsUI/Pages/AgentsPageModel.h"
+#include "Torvel/SettingsUI/Pages/RemoteMacsListModel.h"
 #include "Torvel/SettingsUI/SettingsShellModel.h"
 #include "Torvel/SettingsUI/ShortcutRowsModel.h"
 #include "Torvel/SettingsUI/SettingsValue.h"
@@ -41,6 +44,12 @@ struct SettingsShellModelForeign {
     QML_UNCREATABLE("The settings window hands in its shell.")
 };
 
+struct NotchMiniAnimViewForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::NotchMiniAnimView)
+    QML_NAMED_ELEMENT(NotchMiniAnimView)
+};
+
 struct CLIStatusRowModelForeign {
     Q_GADGET
     QML_FOREIGN(torvel::CLIStatusRowModel)
@@ -73,6 +82,18 @@ struct ShortcutRowsModelForeign {
     QML_ANONYMOUS
 };
 
+struct GeneralPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::GeneralPageModel)
+    QML_ANONYMOUS
+};
+
+struct HiddenFoldersSheetModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::HiddenFoldersSheetModel)
+    QML_ANONYMOUS
+};
+
 struct RemoteMacsListModelForeign {
     Q_GADGET
     QML_FOREIGN(torvel::RemoteMacsListModel)
@@ -95,6 +116,24 @@ class LiveAdvancedPageModel : public torvel::AdvancedPageModel {
 
 public:
     explicit LiveAdvancedPageModel(QObject* parent = nullptr);
+};
+
+// The General page over the app's localiser and its autostart entry.
+class LiveGeneralPageModel : public torvel::GeneralPageModel {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(GeneralPageModel)
+
+public:
+    explicit LiveGeneralPageModel(QObject* parent = nullptr);
+};
+
+// The hidden-folders sheet over the settings window's store.
+class LiveHiddenFoldersSheetModel : public torvel::HiddenFoldersSheetModel {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(HiddenFoldersSheetModel)
+
+public:
+    explicit LiveHiddenFoldersSheetModel(QObject* parent = nullptr);
 };
 
 // The About page's model over the settings window's hooks, the desktop and the quit sequence.

@@ -85,6 +85,13 @@ void SettingsWindow::show() {
 void SettingsWindow::build() {
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Pages look their texts up with the engine's language (`Qt.uiLanguage`), so a language
+    // switch relabels the open window in place.
+    const auto followLanguage = [engine = engine.get()] {
+        engine->setUiLanguage(QString::fromStdString(L10n::shared().currentEffectiveLanguage()));
+    };
+    followLanguage();
+    QObject::connect(&L10n::shared(), &L10n::languageChanged, engine.get(), followLanguage);
     shellModel = std::make_unique<SettingsShellModel>(
         L10n::shared(), SettingsNavigation::shared(),
         SettingsShellModel::Sources{.facts = searchFacts, .agentNames = agentNames,

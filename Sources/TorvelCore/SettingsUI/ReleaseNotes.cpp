@@ -29,4 +29,9 @@ std::string heading(std::string_view version, std::string_view build) {
     return "## [v" + std::string(version) + "-b" + std::string(build) + "]";
 }
 
+std::optional<std::string> currentSection(std::string_view in, std::string_view version, std::string_view build) {
+    if (auto running = section(heading(version, build), in)) return running;
+    return section(unreleasedHeading, in);
+}
+
 } // namespace torvel::ReleaseNotes

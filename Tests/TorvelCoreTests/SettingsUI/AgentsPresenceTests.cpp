@@ -3,6 +3,7 @@
 
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Installer/ConfigInstaller+CustomAgents.h"
+#include "TorvelCore/Support/ManualExecutor.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,13 @@ TEST_F(PresenceHome, customAgentsFollowTheBuiltInOnes) {
 }
 
 TEST_F(PresenceHome, walkStoresItsResultAndTheSnapshotReadsOnlyFlags) {
-    const std::map<std::string, bool> walked =
-        CLIStatusWalk::refreshed(true, false, *host.defaults, {"codex", "gemini"}, [](const std::string& source) {
-            return source == "codex";
-        });
+    ManualExecutor main;
+    CLIStatusWalk walk(main, [](std::function<void()> work) { work(); });
+    std::map<std::string, bool> walked;
+    walk.refreshed(
+        true, std::nullopt, host.defaults, [] { return std::vector<std::string>{"codex", "gemini"}; },
+        [](const std::string& source) { return source == "codex"; }, [&](CLIStatusWalk::StatusMap map) { walked = map; });
+    main.drain();
     EXPECT_EQ(walked, (std::map<std::string, bool>{{"codex", true}, {"gemini", false}}));
     EXPECT_EQ(CLIStatusWalk::storedSnapshot(*host.defaults), walked);
 

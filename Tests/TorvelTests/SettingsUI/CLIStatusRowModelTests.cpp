@@ -1,5 +1,5 @@
 #include "Torvel/SettingsUI/CLIStatusRowModel.h"
-#include "Torvel/SettingsUI/AgentsPageModel.h"
+#include "Torvel/SettingsUI/Pages/AgentsPageModel.h"
 
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"
@@ -60,9 +60,9 @@ struct FakeWrites {
             return succeeds.load();
         };
         service.claudeHooksRemovable = [this] { return installedAfter.load(); };
-        service.walkStatuses = [this](bool) {
+        service.walkStatuses = [this](bool, const CLIStatusWalk::Done& done) {
             ++walks;
-            return std::map<std::string, bool>{{"codex", installedAfter.load()}};
+            done({{"codex", installedAfter.load()}});
         };
         return service;
     }

@@ -1,6 +1,7 @@
 #include "Torvel/SettingsUI/SettingsShellModel.h"
 
 #include "Support/TemporarySettings.h"
+#include "Torvel/Card/Glyphs/VectorArt.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 
@@ -98,11 +99,29 @@ TEST_F(ShellFixture, titleFollowsThePageAndTheLanguage) {
     EXPECT_EQ(shell.searchPrompt(), QString::fromStdString(L10n::text("settings_search", "de")));
 }
 
+TEST(SettingsSymbols, everyPageIconAndTheRowArrowAreDrawingsOfOurs) {
+    std::vector<std::string> names{"arrow.right.circle", "checkmark.circle.fill", "xmark.circle.fill", "pin", "archivebox"};
+    for (SettingsPage page : SettingsPages::allCases()) names.emplace_back(SettingsPages::icon(page));
+    for (const std::string& name : names) {
+        const auto art = VectorArt::load(QString::fromStdString(":/Symbols/" + name + ".svg"));
+        ASSERT_TRUE(art.has_value()) << name;
+        // A template symbol: something is drawn, and not the whole square.
+        const QImage drawn = art->renderTinted(QSize(24, 24), Qt::black);
+        int covered = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) covered += qAlpha(drawn.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(covered, 20) << name;
+        EXPECT_LT(covered, 24 * 24 - 20) << name;
+    }
+}
+
 TEST(LinuxWording, replacesOtherPlatformTextsInEveryLanguage) {
     for (const std::string_view language : L10n::languageCodes()) {
-        for (const char* key : {"agents_not_on_this_mac", "remote_macs", "shortcut_recording_hint", "tab_click_combines_desc"}) {
+        for (const char* key : {"about_share_usage_stats_desc", "agents_not_on_this_mac", "remote_macs",
+                                "shortcut_recording_hint", "tab_click_combines_desc"}) {
             const std::string text = L10n::text(key, language);
             EXPECT_EQ(text.find("Mac"), std::string::npos) << language << ' ' << key << ' ' << text;
+            EXPECT_EQ(text.find("macOS"), std::string::npos) << language << ' ' << key << ' ' << text;
             EXPECT_EQ(text.find("⌘"), std::string::npos) << language << ' ' << key << ' ' << text;
         }
         EXPECT_NE(L10n::text("reveal_in_folder", language), "reveal_in_folder") << language;

@@ -43,7 +43,8 @@ TEST_F(SettingsViewFixture, showsTheSidebarHeaderAndNarrowsTheListBySearch) {
     EXPECT_EQ(text(view->item("settingsPageTitle")), "General");
     ASSERT_NE(view->item("sidebarCreatureFoot"), nullptr);
     EXPECT_EQ(view->item("sidebarCreatureFoot")->property("hint").toString(), "Choose the island mascot");
-    EXPECT_NE(view->item("emptySettingsPage"), nullptr);
+    EXPECT_NE(view->item("generalPage"), nullptr);
+    EXPECT_NE(view->item("languagePicker"), nullptr);
     view->grab("settings-view-general");
 
     shell.setSearchText("opencode");
@@ -112,6 +113,26 @@ TEST_F(SettingsViewFixture, theWindowOpensOnceSizedFromTheScreenAndTellsWaitersA
     ASSERT_TRUE(window.isOpen());
     EXPECT_EQ(window.shell()->selectedPage(), "general");
     EXPECT_EQ(window.shell()->searchText(), "");
+    window.window()->close();
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return !window.isOpen(); }));
+}
+
+TEST_F(SettingsViewFixture, aLanguageSwitchRelabelsTheOpenPageInPlace) {
+    SettingsWindow window;
+    window.show();
+    window.shell()->setSelectedPage("advanced");
+    const auto section = [&]() -> QQuickItem* {
+        return window.window()->rootObject()->findChild<QQuickItem*>("advancedSessionsSection");
+    };
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return section() != nullptr; }));
+    QQuickItem* shown = section();
+    EXPECT_EQ(shown->property("title").toString(), "Sessions");
+
+    L10n::shared().setLanguage("de");
+    ASSERT_TRUE(testing::runEventLoopUntil(
+        [&] { return shown->property("title").toString() == QString::fromStdString(L10n::text("sessions", "de")); }));
+    EXPECT_EQ(section(), shown) << "the page is relabelled, not built again";
+    EXPECT_EQ(window.window()->title().toStdString(), L10n::text("settings_advanced", "de"));
     window.window()->close();
     ASSERT_TRUE(testing::runEventLoopUntil([&] { return !window.isOpen(); }));
 }

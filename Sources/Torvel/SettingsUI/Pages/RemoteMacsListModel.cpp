@@ -1,4 +1,4 @@
-#include "Torvel/SettingsUI/RemoteMacsListModel.h"
+#include "Torvel/SettingsUI/Pages/RemoteMacsListModel.h"
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Remote/RemoteManager.h"
@@ -26,7 +26,7 @@ RemoteMacsListModel::RemoteMacsListModel(RemoteManager& manager, L10n* l10n, QOb
 
 std::string RemoteMacsListModel::localized(std::string_view key) const { return l10n ? (*l10n)[key] : std::string(key); }
 
-QString RemoteMacsListModel::text(const QString& key) const { return QString::fromStdString(localized(key.toStdString())); }
+QString RemoteMacsListModel::text(const QString& key, const QString&) const { return QString::fromStdString(localized(key.toStdString())); }
 
 QVariantList RemoteMacsListModel::hosts() const {
     QVariantList rows;

@@ -1,4 +1,4 @@
-#include "Torvel/SettingsUI/AdvancedPageModel.h"
+#include "Torvel/SettingsUI/Pages/AdvancedPageModel.h"
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
@@ -9,6 +9,7 @@
 #include "TorvelCore/Panel/NotchHeightMode.h"
 #include "TorvelCore/SettingsUI/AdvancedSettingsRules.h"
 #include "TorvelCore/SettingsUI/CLIStatusWalk.h"
+#include "TorvelCore/SettingsUI/HiddenSessionCounts.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <QVariantMap>
@@ -26,6 +27,9 @@ const QString customNotchHeightKey = QStringLiteral("customNotchHeight");
 const QString mascotSpeedKey = QStringLiteral("mascotSpeed");
 const QString autoApproveToolsKey = QStringLiteral("autoApproveTools");
 const QString claudeConfigDirKey = QStringLiteral("claude_config_dir");
+const QString hiddenFoldersKey = QStringLiteral("hiddenSessionCwdPatterns");
+const QString showHeadlessRunsKey = QStringLiteral("showHeadlessRuns");
+const QString returnWindowHoursKey = QStringLiteral("returnWindowHours");
 
 } // namespace
 
@@ -38,14 +42,15 @@ std::string AdvancedPageModel::localized(std::string_view key) const {
     return services.l10n ? (*services.l10n)[key] : std::string(key);
 }
 
-QString AdvancedPageModel::text(const QString& key) const { return QString::fromStdString(localized(key.toStdString())); }
+QString AdvancedPageModel::text(const QString& key, const QString&) const { return QString::fromStdString(localized(key.toStdString())); }
 
 void AdvancedPageModel::setSettings(UserSettings* settings) {
     if (store == settings) return;
     QObject::disconnect(following);
     store = settings;
     if (store) {
-        for (const QString& key : {notchHeightModeKey, customNotchHeightKey, mascotSpeedKey, autoApproveToolsKey, claudeConfigDirKey})
+        for (const QString& key : {notchHeightModeKey, customNotchHeightKey, mascotSpeedKey, autoApproveToolsKey, claudeConfigDirKey,
+                                   hiddenFoldersKey, showHeadlessRunsKey, returnWindowHoursKey})
             store->watch(key);
         following = connect(store.data(), &UserSettings::valueChanged, this, &AdvancedPageModel::changed);
     }
@@ -115,6 +120,31 @@ QString AdvancedPageModel::claudeConfigResolved() const {
     return QString::fromStdString(L10n::format(localized("claude_config_dir_resolved"), {shown}));
 }
 
+HiddenSessionCounts AdvancedPageModel::hiddenCounts() const {
+    const std::map<std::string, SessionSnapshot>* sessions = services.store.sessions ? services.store.sessions() : nullptr;
+    if (!sessions || !store) return {};
+    return HiddenSessionCounts::count(*sessions, services.store.pinnedIds ? services.store.pinnedIds() : std::set<std::string>(),
+                                      store->stringValue(hiddenFoldersKey).toStdString(),
+                                      store->boolValue(showHeadlessRunsKey),
+                                      static_cast<int>(store->integerValue(returnWindowHoursKey)));
+}
+
+QString AdvancedPageModel::hiddenFoldersCount() const {
+    return QString::fromStdString(L10n::format(localized("hidden_folders_count"), {std::to_string(hiddenCounts().folders)}));
+}
+
+QString AdvancedPageModel::hiddenHeadlessLine() const {
+    const std::size_t count = hiddenCounts().headless;
+    if (count < 1) return QString::fromStdString(localized("headless_runs_hidden_none"));
+    return QString::fromStdString(L10n::format(localized("headless_runs_hidden_count"), {std::to_string(count)}));
+}
+
+QString AdvancedPageModel::returningHiddenLine() const {
+    const std::size_t count = hiddenCounts().returning;
+    if (count < 1) return QString::fromStdString(localized("returning_sessions_hidden_none"));
+    return QString::fromStdString(L10n::format(localized("returning_sessions_hidden_count"), {std::to_string(count)}));
+}
+
 bool AdvancedPageModel::busy() const { return services.mutation && services.mutation->isBusy(); }
 
 void AdvancedPageModel::show(const QString& text, bool isError) {
@@ -124,10 +154,8 @@ void AdvancedPageModel::show(const QString& text, bool isError) {
 }
 
 void AdvancedPageModel::diskChanged() {
-    CLIStatusWalk::promiseFreshWalk();
-    const AgentHookWrites writes = services.writes;
-    runInBackground<std::map<std::string, bool>>(this, [writes] { return writes.walkStatuses(true); },
-                                                 [](std::map<std::string, bool>) {});
+    // Only the stored snapshot is refreshed: the Agents page reads it when it shows.
+    services.writes.walkStatuses(true, [](const CLIStatusWalk::StatusMap&) {});
 }
 
 namespace {

@@ -33,7 +33,8 @@ public:
     Q_INVOKABLE void removeHost(const QString& id);
     // The folder filter as submitted, trimmed; a filter equal to the stored one changes nothing.
     Q_INVOKABLE void saveCwdFilter(const QString& id, const QString& cwdFilterDraft);
-    Q_INVOKABLE QString text(const QString& key) const;
+    // `language` is the view's language: passing it makes a bound label redraw when it changes.
+    Q_INVOKABLE QString text(const QString& key, const QString& language = QString()) const;
 
 Q_SIGNALS:
     void hostsChanged();

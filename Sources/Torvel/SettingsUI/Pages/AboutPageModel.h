@@ -25,6 +25,8 @@ class AboutPageModel : public QObject {
     // "loading", "present" or "none".
     Q_PROPERTY(QString releaseNotesState READ releaseNotesState NOTIFY releaseNotesChanged)
     Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY releaseNotesChanged)
+    // The acknowledgements: the open-source notices, read when asked for; empty when none are shipped.
+    Q_PROPERTY(QString notices READ notices CONSTANT)
     // {title, trailing, url} per help row whose link this build can form.
     Q_PROPERTY(QVariantList helpRows READ helpRows CONSTANT)
 
@@ -34,6 +36,7 @@ public:
         const SettingsWindowController* window = nullptr;
         // The release notes file's text; none when it is missing, unreadable or empty. Off the main thread.
         std::function<std::optional<std::string>()> readReleaseNotes;
+        std::function<std::optional<std::string>()> readNotices;
         std::function<void(const QString& url)> openURL;
         std::function<void()> quit;
     };
@@ -49,6 +52,7 @@ public:
     QString updatesFootnote() const;
     QString releaseNotesState() const;
     QString releaseNotes() const { return notes; }
+    QString notices() const;
     QVariantList helpRows() const;
 
     // The page came on screen: load the running build's notes.
@@ -56,7 +60,8 @@ public:
     Q_INVOKABLE void checkForUpdates();
     Q_INVOKABLE void open(const QString& url);
     Q_INVOKABLE void quit();
-    Q_INVOKABLE QString text(const QString& key) const;
+    // `language` is the view's language: passing it makes a bound label redraw when it changes.
+    Q_INVOKABLE QString text(const QString& key, const QString& language = QString()) const;
 
 Q_SIGNALS:
     void autoCheckChanged();

@@ -1,4 +1,4 @@
-#include "Torvel/SettingsUI/RemoteMacsListModel.h"
+#include "Torvel/SettingsUI/Pages/RemoteMacsListModel.h"
 
 #include "Support/TemporarySettings.h"
 #include "Torvel/L10n/L10n.h"

@@ -3,6 +3,7 @@
 #include "Torvel/SettingsUI/AgentHookWrites.h"
 
 #include "Torvel/SettingsUI/UserSettings.h"
+#include "Torvel/SettingsUI/Pages/StoreSessions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 namespace torvel {
 
 class AgentHookMutation;
+struct HiddenSessionCounts;
 class L10n;
 
 // What the Advanced page does between its controls and the stored settings beyond plain binding:
@@ -40,6 +42,10 @@ class AdvancedPageModel : public QObject {
     // The Codex CLI answers row: the connection's status and, while not connected, where it looked.
     Q_PROPERTY(QString codexCLIStatus READ codexCLIStatus NOTIFY changed)
     Q_PROPERTY(QString codexCLISocketLine READ codexCLISocketLine NOTIFY changed)
+    // The Sessions section's counts, each of one hiding rule alone.
+    Q_PROPERTY(QString hiddenFoldersCount READ hiddenFoldersCount NOTIFY changed)
+    Q_PROPERTY(QString hiddenHeadlessLine READ hiddenHeadlessLine NOTIFY changed)
+    Q_PROPERTY(QString returningHiddenLine READ returningHiddenLine NOTIFY changed)
 
 public:
     struct Services {
@@ -48,6 +54,7 @@ public:
         L10n* l10n = nullptr;
         // The Claude Code folder in use, written with the home folder as "~".
         std::function<std::string()> claudeConfigShown;
+        StoreSessions store;
     };
 
     explicit AdvancedPageModel(Services services, QObject* parent = nullptr);
@@ -76,6 +83,11 @@ public:
     QString codexCLIStatus() const;
     QString codexCLISocketLine() const;
     QVariantList customCLIs() const;
+    QString hiddenFoldersCount() const;
+    QString hiddenHeadlessLine() const;
+    QString returningHiddenLine() const;
+    // The store's sessions or pins changed: the counts are read again.
+    void sessionsChanged() { Q_EMIT changed(); }
     // The dialects offered for a custom agent, by label; the same in every language.
     QStringList customTemplates() const;
     // Checks, stores and switches the agent on. `added` tells the form to start afresh.
@@ -86,7 +98,8 @@ public:
 
     Q_INVOKABLE void reinstall();
     Q_INVOKABLE void uninstall();
-    Q_INVOKABLE QString text(const QString& key) const;
+    // `language` is the view's language: passing it makes a bound label redraw when it changes.
+    Q_INVOKABLE QString text(const QString& key, const QString& language = QString()) const;
 
 Q_SIGNALS:
     void changed();
@@ -99,6 +112,7 @@ private:
     // Hook files changed: walk the install states again for the Agents page.
     void diskChanged();
     std::string localized(std::string_view key) const;
+    HiddenSessionCounts hiddenCounts() const;
 
     Services services;
     QPointer<UserSettings> store;

@@ -1,4 +1,4 @@
-#include "Torvel/SettingsUI/AdvancedPageModel.h"
+#include "Torvel/SettingsUI/Pages/AdvancedPageModel.h"
 
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"
@@ -53,9 +53,9 @@ struct AdvancedFixture : ::testing::Test {
             defaults->set(enabled, "cli_enabled_" + source);
             return writesSucceed.load();
         };
-        writes.walkStatuses = [this](bool) {
+        writes.walkStatuses = [this](bool, const CLIStatusWalk::Done& done) {
             ++walks;
-            return std::map<std::string, bool>{};
+            done({});
         };
         writes.reinstall = [this] {
             noteThread();
@@ -84,7 +84,7 @@ struct AdvancedFixture : ::testing::Test {
             std::erase_if(customs, [&](const CustomCLIConfig& custom) { return custom.source == source; });
             return true;
         };
-        return {.writes = writes, .mutation = &mutation, .l10n = &l10n, .claudeConfigShown = [] { return std::string("~/.claude"); }};
+        return {.writes = writes, .mutation = &mutation, .l10n = &l10n, .claudeConfigShown = [] { return std::string("~/.claude"); }, .store = {}};
     }
 
     std::unique_ptr<AdvancedPageModel> page() {
@@ -96,6 +96,48 @@ struct AdvancedFixture : ::testing::Test {
         return testing::runEventLoopUntil([this] { return !mutation.isBusy(); });
     }
 };
+
+TEST_F(AdvancedFixture, sessionCountsFollowTheSettingsAndTheStoreAndReadZeroWithoutOne) {
+    const TimePoint now = timePointFromSecondsSince1970(1'700'000'000);
+    const TorvelClock clock([now] { return now; });
+    std::map<std::string, SessionSnapshot> sessions;
+    const auto add = [&](const std::string& id, const std::string& cwd, bool headless) {
+        SessionSnapshot made(now, clock);
+        made.cwd = cwd;
+        if (headless) made.entrypoint = "sdk-py";
+        sessions.emplace(id, made);
+    };
+    add("a", "/work/build/a", false);
+    add("b", "/work/b", true);
+    add("c", "/work/build/c", true);
+
+    const auto withoutStore = page();
+    EXPECT_EQ(withoutStore->hiddenFoldersCount(), "0 hidden");
+    EXPECT_EQ(withoutStore->hiddenHeadlessLine(), "Nothing hidden now");
+    EXPECT_EQ(withoutStore->returningHiddenLine(), "Nothing hidden now");
+
+    AdvancedPageModel::Services withStore = services();
+    bool hasStore = true;
+    withStore.store.sessions = [&]() { return hasStore ? &sessions : nullptr; };
+    withStore.store.pinnedIds = [] { return std::set<std::string>{"c"}; };
+    AdvancedPageModel model(withStore);
+    model.setSettings(&settings);
+    settings.setValue("hiddenSessionCwdPatterns", "build");
+    settings.setValue("showHeadlessRuns", false);
+    EXPECT_EQ(model.hiddenFoldersCount(), "1 hidden");
+    EXPECT_EQ(model.hiddenHeadlessLine(), "1 hidden now");
+
+    int announced = 0;
+    QObject::connect(&model, &AdvancedPageModel::changed, [&] { ++announced; });
+    settings.setValue("showHeadlessRuns", true);
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return announced > 0; }));
+    EXPECT_EQ(model.hiddenHeadlessLine(), "Nothing hidden now");
+    add("d", "/work/build/d", false);
+    model.sessionsChanged();
+    EXPECT_EQ(model.hiddenFoldersCount(), "2 hidden");
+    hasStore = false;
+    EXPECT_EQ(model.hiddenFoldersCount(), "0 hidden");
+}
 
 TEST_F(AdvancedFixture, bindsHeightModeMascotsAutoApproveAndTheClaudeFolder) {
     auto advanced = page();

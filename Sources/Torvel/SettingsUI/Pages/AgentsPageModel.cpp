@@ -1,7 +1,7 @@
-#include "Torvel/SettingsUI/AgentsPageModel.h"
+#include "Torvel/SettingsUI/Pages/AgentsPageModel.h"
 
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/SettingsUI/SettingsBackground.h"
+#include <QPointer>
 #include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 #include "TorvelCore/SettingsUI/CLIStatusWalk.h"
 
@@ -117,14 +117,11 @@ void AgentsPageModel::appeared() {
 }
 
 void AgentsPageModel::refreshCLIStatuses(bool afterAChange) {
-    if (afterAChange) CLIStatusWalk::promiseFreshWalk();
-    const AgentHookWrites writes = services.writes;
-    runInBackground<std::map<std::string, bool>>(
-        this, [writes, afterAChange] { return writes.walkStatuses(afterAChange); },
-        [this](std::map<std::string, bool> walked) {
-            statuses = std::move(walked);
-            applyStatuses();
-        });
+    services.writes.walkStatuses(afterAChange, [page = QPointer<AgentsPageModel>(this)](CLIStatusWalk::StatusMap walked) {
+        if (!page) return;
+        page->statuses = std::move(walked);
+        page->applyStatuses();
+    });
 }
 
 void AgentsPageModel::applyStatuses() {

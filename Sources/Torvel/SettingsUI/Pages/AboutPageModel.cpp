@@ -1,13 +1,16 @@
-#include "Torvel/SettingsUI/AboutPageModel.h"
+#include "Torvel/SettingsUI/Pages/AboutPageModel.h"
 
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/Platform/QtMainExecutor.h"
 #include "Torvel/SettingsUI/SettingsBackground.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Shell/UpdaterControls.h"
 #include "TorvelCore/SettingsUI/AboutLinks.h"
+#include "TorvelCore/SettingsUI/ChangelogLoader.h"
 #include "TorvelCore/SettingsUI/ReleaseNotes.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 namespace torvel {
@@ -20,7 +23,7 @@ std::string AboutPageModel::localized(std::string_view key) const {
     return services.l10n ? (*services.l10n)[key] : std::string(key);
 }
 
-QString AboutPageModel::text(const QString& key) const { return QString::fromStdString(localized(key.toStdString())); }
+QString AboutPageModel::text(const QString& key, const QString&) const { return QString::fromStdString(localized(key.toStdString())); }
 
 QString AboutPageModel::versionLine() const {
     return QString::fromStdString(L10n::format(localized("about_version"), {AppVersion::current(), AppVersion::build()}));
@@ -78,18 +81,21 @@ void AboutPageModel::appeared() {
     releaseNotesRead = false;
     notes.clear();
     Q_EMIT releaseNotesChanged();
-    const auto read = services.readReleaseNotes;
-    runInBackground<std::optional<std::string>>(
-        this, [read] { return read ? read() : std::nullopt; },
-        [this](std::optional<std::string> text) {
-            if (text) {
-                auto section = ReleaseNotes::section(ReleaseNotes::heading(AppVersion::current(), AppVersion::build()), *text);
-                if (!section) section = ReleaseNotes::section("## [Unreleased]", *text);
-                if (section) notes = QString::fromStdString(*section);
-            }
-            releaseNotesRead = true;
-            Q_EMIT releaseNotesChanged();
-        });
+    ChangelogLoader::loadText(services.readReleaseNotes, runOffMainThread, QtMainExecutor::shared(),
+                              [page = QPointer<AboutPageModel>(this)](std::optional<std::string> text) {
+                                  if (!page) return;
+                                  const auto section = text ? ReleaseNotes::currentSection(*text, AppVersion::current(),
+                                                                                           AppVersion::build())
+                                                            : std::nullopt;
+                                  if (section) page->notes = QString::fromStdString(*section);
+                                  page->releaseNotesRead = true;
+                                  Q_EMIT page->releaseNotesChanged();
+                              });
+}
+
+QString AboutPageModel::notices() const {
+    const auto text = services.readNotices ? services.readNotices() : std::nullopt;
+    return text ? QString::fromStdString(*text) : QString();
 }
 
 void AboutPageModel::checkForUpdates() {

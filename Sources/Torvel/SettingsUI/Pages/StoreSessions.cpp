@@ -1,0 +1,28 @@
+#include "Torvel/SettingsUI/Pages/StoreSessions.h"
+
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+StoreSessions StoreSessions::live() {
+    return {
+        .sessions = []() -> const std::map<std::string, SessionSnapshot>* {
+            const AppState* store = SettingsWindowController::shared().appState;
+            return store ? &store->sessionMap() : nullptr;
+        },
+        .pinnedIds = [] {
+            const AppState* store = SettingsWindowController::shared().appState;
+            return store ? store->pinnedSessionIds() : std::set<std::string>();
+        },
+    };
+}
+
+void StoreSessions::followLive(QObject* context, std::function<void()> changed) {
+    AppState* store = SettingsWindowController::shared().appState;
+    if (!store) return;
+    QObject::connect(store, &AppState::sessionsChanged, context, changed);
+    QObject::connect(store, &AppState::pinnedSessionIdsChanged, context, changed);
+}
+
+} // namespace torvel

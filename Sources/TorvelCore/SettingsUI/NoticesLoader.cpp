@@ -1,0 +1,9 @@
+#include "TorvelCore/SettingsUI/NoticesLoader.h"
+
+namespace torvel::NoticesLoader {
+
+std::optional<std::string> text(const std::vector<std::string>& candidates, const BundledText::ReadFile& readFile) {
+    return BundledText::firstText(candidates, readFile);
+}
+
+} // namespace torvel::NoticesLoader

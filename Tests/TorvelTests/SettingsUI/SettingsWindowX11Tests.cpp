@@ -1,0 +1,303 @@
+#include "Support/ExecVectors.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/WaitFor.h"
+#include "Support/XvfbDisplay.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+#include "TorvelCore/SettingsUI/SettingsWindowSize.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#if defined(TORVEL_APP_BINARY)
+
+// The real app on a display of its own, driven from outside through the X server as a user would:
+// the gear opens the settings window, the sidebar's search finds the Agents page, and its link
+// switches Codex on, which the settings file and Codex's hook file then show.
+namespace torvel {
+namespace {
+
+using testing::waitFor;
+
+struct FreedReply {
+    void* reply;
+    ~FreedReply() { std::free(reply); }
+};
+
+class SettingsWindowX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string skipReason;
+        std::string failure;
+        display = testing::XvfbDisplay::start(skipReason, failure);
+        if (!display && !skipReason.empty()) GTEST_SKIP() << skipReason;
+        ASSERT_TRUE(display) << failure;
+        for (const char* sub : {"home/.codex", "config/torvel", "runtime"}) std::filesystem::create_directories(folder + "/" + sub);
+        std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
+        connection = xcb_connect(display->name().c_str(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+        screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    }
+
+    void TearDown() override {
+        if (app > 0) {
+            ::kill(app, SIGKILL);
+            ::waitpid(app, nullptr, 0);
+        }
+        if (connection) xcb_disconnect(connection);
+    }
+
+    // A white desktop under everything, so the island's black stands out.
+    void paintDesktop() {
+        const xcb_window_t desktop = xcb_generate_id(connection);
+        const std::uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, desktop, screen->root, 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection, desktop);
+        xcb_flush(connection);
+    }
+
+    void launch() {
+        const testing::ExecVectors command({TORVEL_APP_BINARY},
+                                           {{"DISPLAY", display->name()},
+                                            {"QT_QPA_PLATFORM", "xcb"},
+                                            {"HOME", folder + "/home"},
+                                            {"XDG_CONFIG_HOME", folder + "/config"},
+                                            {"XDG_RUNTIME_DIR", folder + "/runtime"},
+                                            {"TORVEL_SOCKET_PATH", folder + "/hook.sock"},
+                                            {"TORVEL_REDUCE_MOTION", "1"},
+                                            {"PATH", "/usr/bin:/bin"}});
+        app = ::fork();
+        if (app == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            const int errors = ::open((folder + "/app.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            ::dup2(errors >= 0 ? errors : null, STDERR_FILENO);
+            ::execve(command.argv()[0], command.argv(), command.envp());
+            ::_exit(127);
+        }
+    }
+
+    std::string fileText(const std::string& path) const {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    xcb_atom_t atom(const char* name) const {
+        auto* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const FreedReply freed{reply};
+        return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+
+    std::string text(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) const {
+        auto* reply = xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 256), nullptr);
+        const FreedReply freed{reply};
+        if (!reply || reply->format != 8) return {};
+        return std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                           static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    }
+
+    std::optional<std::uint32_t> cardinal(xcb_window_t window, xcb_atom_t name) const {
+        auto* reply =
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        const FreedReply freed{reply};
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4) return std::nullopt;
+        return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    }
+
+    // The app's mapped top-level windows with their titles.
+    std::vector<std::pair<xcb_window_t, std::string>> appWindows() const {
+        std::vector<std::pair<xcb_window_t, std::string>> found;
+        auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
+        const FreedReply freed{tree};
+        if (!tree) return found;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
+            auto* attributes =
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[index]), nullptr);
+            const FreedReply freedAttributes{attributes};
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+            if (cardinal(children[index], atom("_NET_WM_PID")) != std::uint32_t(app)) continue;
+            found.emplace_back(children[index], text(children[index], atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+        }
+        return found;
+    }
+
+    QRect geometry(xcb_window_t window) const {
+        auto* reply = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        const FreedReply freed{reply};
+        return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
+    }
+
+    QImage screenshot(const QRect& area) const {
+        auto* reply = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(area.x()),
+                          static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                          static_cast<std::uint16_t>(area.height()), 0xFFFFFFFF),
+            nullptr);
+        const FreedReply freed{reply};
+        if (!reply || reply->depth != 24) return {};
+        return QImage(xcb_get_image_data(reply), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32).copy();
+    }
+
+    void pointer(int x, int y, bool press) {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root, static_cast<std::int16_t>(x),
+                            static_cast<std::int16_t>(y), 0);
+        if (press) {
+            xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        }
+        xcb_flush(connection);
+    }
+
+    void type(const std::string& letters) {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        auto* mapping = xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count),
+                                                       nullptr);
+        const FreedReply freed{mapping};
+        ASSERT_TRUE(mapping && mapping->keysyms_per_keycode > 0);
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+        for (char letter : letters) {
+            xcb_keycode_t code = 0;
+            for (int index = 0; index < xcb_get_keyboard_mapping_keysyms_length(mapping) && code == 0; ++index)
+                if (symbols[index] == static_cast<xcb_keysym_t>(letter))
+                    code = static_cast<xcb_keycode_t>(setup->min_keycode + index / mapping->keysyms_per_keycode);
+            ASSERT_NE(code, 0) << letter;
+            xcb_test_fake_input(connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_test_fake_input(connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        }
+        xcb_flush(connection);
+    }
+
+    std::optional<xcb_window_t> windowTitled(const std::string& title) const {
+        for (const auto& [window, name] : appWindows())
+            if (name == title) return window;
+        return std::nullopt;
+    }
+
+    static std::string artefact(const std::string& name) {
+        const std::filesystem::path build = std::filesystem::path(TORVEL_APP_BINARY).parent_path().parent_path().parent_path();
+        std::filesystem::create_directories(build / "Testing" / "artefacts");
+        return (build / "Testing" / "artefacts" / name).string();
+    }
+
+    std::unique_ptr<testing::XvfbDisplay> display;
+    testing::TemporaryFolder temporary{"torvel-settings-x11"};
+    std::string folder = temporary.path();
+    xcb_connection_t* connection = nullptr;
+    xcb_screen_t* screen = nullptr;
+    pid_t app = -1;
+};
+
+// The bounding box of the pixels of `shot` that pass `test`; empty when none does.
+QRect pixelsWhere(const QImage& shot, const std::function<bool(const QColor&)>& test) {
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (test(shot.pixelColor(x, y))) box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+// Left out until it finds the gear and the sidebar rows on the display reliably.
+TEST_F(SettingsWindowX11, DISABLED_theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn) {
+    paintDesktop();
+    launch();
+    // The idle island, found by its black pixels at the top of the screen.
+    const QRect top(0, 0, screen->width_in_pixels, 80);
+    QRect island;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            island = pixelsWhere(screenshot(top), [](const QColor& c) { return c.lightness() < 8; });
+            return island.width() > 40 && island.height() > 10;
+        },
+        60))
+        << fileText(folder + "/app.log");
+
+    // Under the pointer the idle bar shows its buttons; the gear sits left of the quit button.
+    std::optional<xcb_window_t> settings;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            pointer(island.center().x(), island.top() + 4, false);
+            ::usleep(400'000);
+            // The island may widen under the pointer: its buttons sit by its right edge as drawn now.
+            const QRect bar = pixelsWhere(screenshot(top), [](const QColor& c) { return c.lightness() < 8; });
+            if (bar.isEmpty()) return false;
+            pointer(bar.right() - 43, bar.top() + bar.height() / 2, true);
+            ::usleep(600'000);
+            return (settings = windowTitled("General")).has_value();
+        },
+        60))
+        << "the settings window opened on General\n" << fileText(folder + "/app.log");
+    const QRect frame = geometry(*settings);
+    const SettingsWindowSize expected = SettingsWindowSize::forScreen(
+        SettingsWindowSize::Screen{double(screen->width_in_pixels), double(screen->height_in_pixels)});
+    EXPECT_EQ(frame.size(), QSize(int(expected.width), int(expected.height)));
+    screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-general.png")));
+
+    // The search field heads the sidebar; "opencode" leaves the Agents row alone under it.
+    pointer(frame.x() + 100, frame.y() + 28, true);
+    type("opencode");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            pointer(frame.x() + 100, frame.y() + 71, true);
+            ::usleep(300'000);
+            return windowTitled("Agents").has_value();
+        },
+        30))
+        << "the Agents page is shown";
+
+    // Codex is present and off: its line offers the link, drawn in the link colour.
+    QRect link;
+    const QRect pane(frame.x() + 200, frame.y(), frame.width() - 200, frame.height());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            link = pixelsWhere(screenshot(pane),
+                               [](const QColor& c) { return c.blue() > 150 && c.red() < 90 && c.green() < 90; });
+            return !link.isEmpty();
+        },
+        30));
+    screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-agents.png")));
+    pointer(pane.x() + link.center().x(), pane.y() + link.center().y(), true);
+
+    const std::string settingsFile = folder + "/config/torvel/es.mirelund.skerrow.json";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto stored = UserDefaults::atFilePath(settingsFile)->boolForKey("cli_enabled_codex");
+            return stored;
+        },
+        30))
+        << fileText(settingsFile);
+    EXPECT_TRUE(waitFor([&] { return fileText(folder + "/home/.codex/hooks.json").find("torvel-bridge") != std::string::npos; }, 30))
+        << fileText(folder + "/home/.codex/hooks.json");
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
