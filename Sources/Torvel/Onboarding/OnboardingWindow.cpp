@@ -3,6 +3,7 @@
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/SettingsUI/AgentHookWrites.h"
 #include "Torvel/SettingsUI/SettingsBackground.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
@@ -29,19 +30,22 @@ OnboardingCardModel::Actions OnboardingWindow::liveActions(OnboardingWindow& win
     QPointer<OnboardingWindow> weakWindow(&window);
     OnboardingCardModel::Actions actions;
     actions.updateCodex = [weakWindow](bool on, OnboardingCardModel::Completion<OnboardingCodexUpdate> done) {
+        // The settings' agent rows must read the Codex state after the switch, not a walk begun
+        // before it: promised now, kept once the switch has landed.
+        CLIStatusWalk::Promise promise = AgentHookWrites::statusWalk().promise();
         runInBackground<OnboardingCodexUpdate>(
             weakWindow.data(),
             [on] {
                 const InstallerHost host = HookInstaller::appHost();
-                const OnboardingCodexUpdate update =
-                    OnboardingProbe::codexAfterSwitch(host, ConfigInstaller::setEnabled("codex", on, host));
-                // The settings' agent rows read the new Codex state from a fresh walk.
-                CLIStatusWalk::promiseFreshWalk();
-                (void)CLIStatusWalk::refreshed(true, true, *host.defaults, CLIStatusWalk::shippedSources(host),
-                                               CLIStatusWalk::shippedRead(host));
-                return update;
+                return OnboardingProbe::codexAfterSwitch(host, ConfigInstaller::setEnabled("codex", on, host));
             },
-            std::move(done));
+            [promise, done = std::move(done)](OnboardingCodexUpdate update) {
+                const InstallerHost host = HookInstaller::appHost();
+                AgentHookWrites::statusWalk().refreshed(
+                    true, promise, host.defaults, [host] { return CLIStatusWalk::shippedSources(host); },
+                    CLIStatusWalk::shippedRead(host), [](CLIStatusWalk::StatusMap) {});
+                done(std::move(update));
+            });
     };
     actions.showAgents = [] {
         SettingsNavigation::shared().setRequestedAnchor(std::nullopt);

@@ -1,7 +1,8 @@
 #include "Torvel/WhatsNew/WhatsNewWindow.h"
 
-#include "Torvel/Shell/AppVersion.h"
+#include "Torvel/SettingsUI/Documents/BundledDocuments.h"
 #include "Torvel/SettingsUI/SettingsBackground.h"
+#include "Torvel/Shell/AppVersion.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/SettingsUI/ReleaseNotes.h"
 
@@ -21,8 +22,7 @@ WhatsNewWindow::WhatsNewWindow(UsageStatistics statistics, ReadReleaseNotes read
 }
 
 WhatsNewWindow& WhatsNewWindow::shared() {
-    // The release-notes document is not shipped yet: there are no notes to read.
-    static auto* window = new WhatsNewWindow(UsageStatistics::standIn(), [] { return std::optional<std::string>(); });
+    static auto* window = new WhatsNewWindow(UsageStatistics::standIn(), &BundledDocuments::releaseNotes);
     return *window;
 }
 
@@ -31,11 +31,8 @@ void WhatsNewWindow::loadReleaseNotes(std::function<void()> loaded) {
     runInBackground<std::optional<std::string>>(
         this, [read] { return read ? read() : std::nullopt; },
         [this, loaded = std::move(loaded)](std::optional<std::string> text) {
-            notes.reset();
-            if (text) {
-                notes = ReleaseNotes::section(ReleaseNotes::heading(AppVersion::current(), AppVersion::build()), *text);
-                if (!notes) notes = ReleaseNotes::section("## [Unreleased]", *text);
-            }
+            notes = text ? ReleaseNotes::currentSection(*text, AppVersion::current(), AppVersion::build())
+                         : std::nullopt;
             loaded();
         });
 }
