@@ -3,7 +3,7 @@
 #include "TorvelCore/Discovery/DiscoveryHost.h"
 #include "TorvelCore/Process/ProcessTableReader.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +71,10 @@ public:
         return host;
     }
 
+    void resetReadCounts() {
+        state->pathReads.clear();
+        state->argumentReads.clear();
+    }
     int pathReads(std::int32_t pid) const { return state->pathReads[pid]; }
     int argumentReads(std::int32_t pid) const { return state->argumentReads[pid]; }
     int mostReadsOfAnyProcess() const {

@@ -36,6 +36,8 @@ const std::vector<std::pair<std::string, Finder>>& finders() {
     return table;
 }
 
+} // namespace
+
 DiscoveryHost systemHost() {
     DiscoveryHost host;
     host.workingDirectory = ProcessSearch::getCwd;
@@ -43,8 +45,6 @@ DiscoveryHost systemHost() {
     host.claudeProjectDirEncoded = claudeProjectDirEncoded;
     return host;
 }
-
-} // namespace
 
 const std::vector<std::string>& sources() {
     static const std::vector<std::string> names = [] {
@@ -55,10 +55,10 @@ const std::vector<std::string>& sources() {
     return names;
 }
 
-std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string>& enabledSources) {
+std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string>& enabledSources,
+                                                      const DiscoveryHost& host) {
     const ProcessTable::Binding oneTable(ProcessTable::reader().readingEachProcessOnce());
     const Pids candidatePids = ProcessTable::reader().allPids();
-    const DiscoveryHost host = systemHost();
     std::vector<DiscoveredSession> found;
     for (const auto& [source, finder] : finders()) {
         if (!enabledSources.contains(source)) continue;

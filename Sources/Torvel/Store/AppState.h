@@ -59,6 +59,8 @@
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
+#include "Torvel/Discovery/DiscoveryScanner.h"
+#include "Torvel/Discovery/ProjectsWatcher.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
 #include "Torvel/Done/EngagedCards.h"
@@ -1194,6 +1196,16 @@ public:
     TerminalProbe sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
     // The bundle identifier of the frontmost application, none when unknown.
     std::function<std::optional<std::string>()> frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
+
+    // ===== Session discovery (Discovery/AppState+Discovery.cpp) =====
+
+    // Puts the real scans and folder watch in place of the stand-ins; the app does it before
+    // discovery starts.
+    void installSessionDiscovery();
+    void integrateDiscovered(const std::vector<DiscoveredSession>& records);
+    static std::vector<std::string> discoveryWatchRoots();
+    std::unique_ptr<DiscoveryScanner> discoveryScanner;
+    std::unique_ptr<ProjectsWatcher> projectsWatcher;
 
 Q_SIGNALS:
     void sessionsChanged();
