@@ -5,6 +5,7 @@
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
 #include "TorvelCore/Discovery/FileStoreDiscovery.h"
+#include "TorvelCore/Discovery/KimiDiscovery.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Process/ProcessSearch.h"
@@ -32,6 +33,7 @@ const std::vector<std::pair<std::string, Finder>>& finders() {
         {"codebuddy", FileStoreDiscovery::findActiveCodeBuddySessions},
         {"droid", FileStoreDiscovery::findActiveFactorySessions},
         {"cursor", FileStoreDiscovery::findActiveCursorSessions},
+        {"kimi", KimiDiscovery::findActiveKimiSessions},
     };
     return table;
 }
