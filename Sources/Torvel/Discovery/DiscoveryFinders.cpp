@@ -4,8 +4,10 @@
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
+#include "TorvelCore/Discovery/CopilotDiscovery.h"
 #include "TorvelCore/Discovery/FileStoreDiscovery.h"
 #include "TorvelCore/Discovery/KimiDiscovery.h"
+#include "TorvelCore/Discovery/OpenCodeDiscovery.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Process/ProcessSearch.h"
@@ -33,6 +35,8 @@ const std::vector<std::pair<std::string, Finder>>& finders() {
         {"codebuddy", FileStoreDiscovery::findActiveCodeBuddySessions},
         {"droid", FileStoreDiscovery::findActiveFactorySessions},
         {"cursor", FileStoreDiscovery::findActiveCursorSessions},
+        {"copilot", CopilotDiscovery::findActiveCopilotSessions},
+        {"opencode", OpenCodeDiscovery::findActiveOpenCodeSessions},
         {"kimi", KimiDiscovery::findActiveKimiSessions},
     };
     return table;
