@@ -6,6 +6,7 @@
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/Discovery/ClineDiscovery.h"
 #include "TorvelCore/Support/InotifyFolderTreeWatcher.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -82,8 +83,10 @@ std::vector<std::string> AppState::discoveryWatchRoots() {
         return std::filesystem::is_directory(folder, error);
     };
     std::set<std::string> enabled = DiscoveryFinders::enabledSources();
-    return DiscoveryWatchRoots::discoveryWatchRoots(TorvelHome::current().path, ClaudeConfigPaths::configDir(),
-                                                    ClaudeConfigPaths::allLiveConfigDirs(), enabled, exists);
+    return DiscoveryWatchRoots::discoveryWatchRoots(
+        TorvelHome::current().path, ClaudeConfigPaths::configDir(),
+        ClineDiscovery::clineStorageRoot(DiscoveryFinders::systemHost()), ClaudeConfigPaths::allLiveConfigDirs(), enabled,
+        exists);
 }
 
 } // namespace torvel

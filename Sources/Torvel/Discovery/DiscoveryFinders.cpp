@@ -2,8 +2,10 @@
 
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Shell/LaunchAtLogin.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
+#include "TorvelCore/Discovery/ClineDiscovery.h"
 #include "TorvelCore/Discovery/CopilotDiscovery.h"
 #include "TorvelCore/Discovery/FileStoreDiscovery.h"
 #include "TorvelCore/Discovery/KimiDiscovery.h"
@@ -13,6 +15,7 @@
 #include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Process/ProcessTable.h"
 
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -38,6 +41,8 @@ const std::vector<std::pair<std::string, Finder>>& finders() {
         {"copilot", CopilotDiscovery::findActiveCopilotSessions},
         {"opencode", OpenCodeDiscovery::findActiveOpenCodeSessions},
         {"kimi", KimiDiscovery::findActiveKimiSessions},
+        // Cline runs inside the editor: no process tells it, so it takes no pids.
+        {"cline", [](const Pids&, const DiscoveryHost& host) { return ClineDiscovery::findActiveClineSessions(host); }},
     };
     return table;
 }
@@ -49,6 +54,8 @@ DiscoveryHost systemHost() {
     host.workingDirectory = ProcessSearch::getCwd;
     host.startTime = getProcessStartTime;
     host.claudeProjectDirEncoded = claudeProjectDirEncoded;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    host.configHome = LaunchAtLogin::configHome(host.home, xdg ? std::optional<std::string_view>(xdg) : std::nullopt);
     return host;
 }
 

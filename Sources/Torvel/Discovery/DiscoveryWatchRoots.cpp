@@ -6,6 +6,7 @@
 namespace torvel::DiscoveryWatchRoots {
 
 std::vector<std::string> discoveryWatchRoots(const std::string& home, const std::string& claudeConfigDir,
+                                             const std::string& clineStorageRoot,
                                              const std::vector<std::string>& liveClaudeConfigDirs,
                                              const std::set<std::string>& enabledSources, const Exists& exists) {
     const std::vector<std::pair<std::string, std::string>> agentFolders{
@@ -20,6 +21,8 @@ std::vector<std::string> discoveryWatchRoots(const std::string& home, const std:
         {"opencode", home + "/.local/share/opencode"},
         {"kimi", home + "/.kimi-code/sessions"},
         {"kimi", home + "/.kimi/sessions"},
+        {"cline", clineStorageRoot + "/state"},
+        {"cline", clineStorageRoot + "/tasks"},
     };
     std::vector<std::string> roots;
     for (const auto& [source, folder] : agentFolders) {

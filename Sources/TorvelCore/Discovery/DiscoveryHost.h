@@ -16,6 +16,8 @@ namespace torvel {
 // injected, so every finder runs against a fake table and a temporary home.
 struct DiscoveryHost {
     TorvelHome home = TorvelHome::current();
+    // ${XDG_CONFIG_HOME:-~/.config}, where editors keep their extensions' storage.
+    std::string configHome = TorvelHome::current().path + "/.config";
     TorvelClock clock = TorvelClock::system();
     std::function<std::optional<std::string>(std::int32_t pid)> workingDirectory;
     // The kernel's start time in whole seconds; none when it cannot be read.
