@@ -112,11 +112,13 @@ private:
         std::array<pollfd, 2> fds{{{inotifyFd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
         std::set<std::string> changed;
         bool overflowed = false;
-        std::optional<Clock::time_point> due;
+        // Set while a batch is being gathered: when it is handed over.
+        bool gathering = false;
+        Clock::time_point due{};
         while (true) {
             int timeout = -1;
-            if (due) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now()).count();
+            if (gathering) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
                 timeout = static_cast<int>(std::max<long long>(0, left));
             }
             const int ready = ::poll(fds.data(), fds.size(), timeout);
@@ -140,14 +142,17 @@ private:
                         }
                     }
                     if (event->mask & IN_IGNORED) folders.erase(event->wd);
-                    if (!due) due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(latency));
+                    if (!gathering) {
+                        gathering = true;
+                        due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(latency));
+                    }
                 }
             }
-            if (due && Clock::now() >= *due) {
+            if (gathering && Clock::now() >= due) {
                 post(live, overflowed ? std::vector<std::string>() : std::vector<std::string>(changed.begin(), changed.end()));
                 changed.clear();
                 overflowed = false;
-                due.reset();
+                gathering = false;
             }
         }
     }
