@@ -1,6 +1,12 @@
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
 
+#include "TorvelCore/Process/ProcessSearch.h"
+
 namespace torvel {
+
+std::vector<std::int32_t> AgentProcessNeedles::matchingPids(const std::optional<std::vector<std::int32_t>>& candidatePids) const {
+    return ProcessSearch::findPids(paths, arguments, candidatePids);
+}
 
 const AgentProcessNeedles& AgentProcessNeedles::gemini() {
     static const AgentProcessNeedles needles{

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ namespace torvel {
 struct AgentProcessNeedles {
     std::vector<std::string> paths;
     std::vector<std::string> arguments;
+
+    // The matching processes among the candidates (all when none are given), through the table in force.
+    std::vector<std::int32_t> matchingPids(const std::optional<std::vector<std::int32_t>>& candidatePids) const;
 
     static const AgentProcessNeedles& gemini();
     static const AgentProcessNeedles& qoder();

@@ -49,8 +49,8 @@ std::vector<DiscoveredSession> findActiveClaudeSessions(const std::vector<std::i
     std::map<std::int32_t, std::string> workingDirectories;
     std::map<std::int32_t, std::string> projectFolders;
     for (const std::int32_t pid : claudePids) {
-        const std::optional<std::string> cwd = host.workingDirectory(pid);
-        if (!cwd || cwd->empty() || DiscoveryRules::isSubagentWorktree(*cwd)) continue;
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
         workingDirectories[pid] = *cwd;
         projectFolders[pid] = host.claudeProjectDirEncoded(*cwd);
     }

@@ -3,7 +3,6 @@
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
-#include "TorvelCore/Process/ProcessSearch.h"
 
 #include <filesystem>
 #include <set>
@@ -13,8 +12,7 @@ namespace torvel::CopilotDiscovery {
 
 std::vector<DiscoveredSession> findActiveCopilotSessions(const std::optional<std::vector<std::int32_t>>& candidatePids,
                                                          const DiscoveryHost& host) {
-    const AgentProcessNeedles& needles = AgentProcessNeedles::copilot();
-    const std::vector<std::int32_t> pids = ProcessSearch::findPids(needles.paths, needles.arguments, candidatePids);
+    const std::vector<std::int32_t> pids = AgentProcessNeedles::copilot().matchingPids(candidatePids);
     const std::string base = host.home.path + "/.copilot/session-state";
     std::error_code error;
     if (pids.empty() || !std::filesystem::is_directory(base, error)) return {};
@@ -22,8 +20,8 @@ std::vector<DiscoveredSession> findActiveCopilotSessions(const std::optional<std
     std::set<std::string> claimed;
     std::vector<DiscoveredSession> found;
     for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = host.workingDirectory(pid);
-        if (!cwd || cwd->empty() || DiscoveryRules::isSubagentWorktree(*cwd)) continue;
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
         const std::optional<TimePoint> started = host.startTime(pid);
         const std::optional<DatedFile> events = CopilotSessionEvents::findRecentCopilotSession(base, *cwd, started);
         // The newest match alone speaks for the process; an older one is another run's.

@@ -15,4 +15,9 @@ bool isSubagentWorktree(std::string_view cwd) {
            cwd.find("/.git/worktrees/agent-") != std::string_view::npos;
 }
 
+std::optional<std::string> usableWorkingDirectory(std::optional<std::string> cwd) {
+    if (!cwd || cwd->empty() || isSubagentWorktree(*cwd)) return std::nullopt;
+    return cwd;
+}
+
 } // namespace torvel::DiscoveryRules

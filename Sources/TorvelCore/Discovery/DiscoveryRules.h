@@ -3,6 +3,7 @@
 #include "TorvelCore/Support/Time.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Rules every finder shares.
@@ -19,5 +20,7 @@ double horizonFor(std::optional<TimePoint> processStart);
 
 // A sub-agent's working copy belongs to the session that made it, never to a card of its own.
 bool isSubagentWorktree(std::string_view cwd);
+// The working folder a finder may match a session to: none when unread, empty or a sub-agent's copy.
+std::optional<std::string> usableWorkingDirectory(std::optional<std::string> cwd);
 
 } // namespace torvel::DiscoveryRules

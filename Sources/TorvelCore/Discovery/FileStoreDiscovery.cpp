@@ -5,7 +5,6 @@
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Gemini/GeminiSessionStore.h"
-#include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
@@ -17,19 +16,9 @@ namespace torvel::FileStoreDiscovery {
 
 namespace {
 
-std::vector<std::int32_t> matchingPids(const AgentProcessNeedles& needles, const Pids& candidatePids) {
-    return ProcessSearch::findPids(needles.paths, needles.arguments, candidatePids);
-}
-
 bool isFolder(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
-}
-
-std::optional<std::string> usableWorkingDirectory(std::int32_t pid, const DiscoveryHost& host) {
-    std::optional<std::string> cwd = host.workingDirectory(pid);
-    if (!cwd || cwd->empty() || DiscoveryRules::isSubagentWorktree(*cwd)) return std::nullopt;
-    return cwd;
 }
 
 std::string fileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
@@ -62,7 +51,7 @@ std::vector<DiscoveredSession> findFlatStoreSessions(const std::vector<std::int3
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;
     for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = usableWorkingDirectory(pid, host);
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
         if (!cwd) continue;
         const std::optional<TimePoint> started = host.startTime(pid);
         const std::string projectFolder = basePath + "/" + projectEncoder(*cwd);
@@ -77,7 +66,7 @@ std::vector<DiscoveredSession> findFlatStoreSessions(const std::vector<std::int3
 }
 
 std::vector<DiscoveredSession> findActiveQoderSessions(const Pids& candidatePids, const DiscoveryHost& host) {
-    return findFlatStoreSessions(matchingPids(AgentProcessNeedles::qoder(), candidatePids),
+    return findFlatStoreSessions(AgentProcessNeedles::qoder().matchingPids(candidatePids),
                                  host.home.path + "/.qoder/projects", "qoder", host.claudeProjectDirEncoded,
                                  ClaudeTranscriptRows::readRecentFromTranscript, host);
 }
@@ -86,19 +75,19 @@ std::vector<DiscoveredSession> findActiveCodeBuddySessions(const Pids& candidate
     const ProjectEncoder encoder = [&host](std::string_view cwd) {
         return withoutLeadingDash(host.claudeProjectDirEncoded(cwd));
     };
-    return findFlatStoreSessions(matchingPids(AgentProcessNeedles::codeBuddy(), candidatePids),
+    return findFlatStoreSessions(AgentProcessNeedles::codeBuddy().matchingPids(candidatePids),
                                  host.home.path + "/.codebuddy/projects", "codebuddy", encoder,
                                  PreviewTranscripts::readRecentFromCodeBuddyTranscript, host);
 }
 
 std::vector<DiscoveredSession> findActiveFactorySessions(const Pids& candidatePids, const DiscoveryHost& host) {
-    return findFlatStoreSessions(matchingPids(AgentProcessNeedles::factory(), candidatePids),
+    return findFlatStoreSessions(AgentProcessNeedles::factory().matchingPids(candidatePids),
                                  host.home.path + "/.factory/sessions", "droid", host.claudeProjectDirEncoded,
                                  PreviewTranscripts::readRecentFromFactoryTranscript, host);
 }
 
 std::vector<DiscoveredSession> findActiveGeminiSessions(const Pids& candidatePids, const DiscoveryHost& host) {
-    const std::vector<std::int32_t> pids = matchingPids(AgentProcessNeedles::gemini(), candidatePids);
+    const std::vector<std::int32_t> pids = AgentProcessNeedles::gemini().matchingPids(candidatePids);
     const std::string tmpBase = host.home.path + "/.gemini/tmp";
     if (pids.empty() || !isFolder(tmpBase)) return {};
     const std::map<std::string, std::string> projects =
@@ -107,7 +96,7 @@ std::vector<DiscoveredSession> findActiveGeminiSessions(const Pids& candidatePid
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;
     for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = usableWorkingDirectory(pid, host);
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
         if (!cwd) continue;
         const std::optional<std::string> project = GeminiSessionStore::findGeminiProjectDirectory(*cwd, tmpBase, projects);
         if (!project) continue;
@@ -123,14 +112,14 @@ std::vector<DiscoveredSession> findActiveGeminiSessions(const Pids& candidatePid
 }
 
 std::vector<DiscoveredSession> findActiveCursorSessions(const Pids& candidatePids, const DiscoveryHost& host) {
-    const std::vector<std::int32_t> pids = matchingPids(AgentProcessNeedles::cursor(), candidatePids);
+    const std::vector<std::int32_t> pids = AgentProcessNeedles::cursor().matchingPids(candidatePids);
     const std::string projectsFolder = host.home.path + "/.cursor/projects";
     if (pids.empty() || !isFolder(projectsFolder)) return {};
     const TimePoint now = host.clock();
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;
     for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = usableWorkingDirectory(pid, host);
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
         if (!cwd) continue;
         const std::optional<TimePoint> started = host.startTime(pid);
         const std::string transcripts =

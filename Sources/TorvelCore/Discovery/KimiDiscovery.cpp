@@ -2,7 +2,6 @@
 
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
-#include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/MD5.h"
@@ -11,6 +10,7 @@
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -29,6 +29,20 @@ std::optional<std::string> readText(const std::string& path, std::optional<std::
     std::string text(bytes->begin(), bytes->end());
     if (!Text::isValidUTF8(text)) return std::nullopt;
     return text;
+}
+
+// Each line of the text that parses as a JSON object; a cut first line and blank lines pass.
+void forEachObjectLine(std::string_view text, const std::function<void(const JSON&)>& handle) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        const std::optional<JSON> parsed = JSONReading::parse(line);
+        if (parsed && parsed->is_object()) handle(*parsed);
+    }
 }
 
 // The texts of a content list's text parts, joined.
@@ -143,16 +157,7 @@ std::vector<ChatMessage> readRecentFromKimiTranscript(const std::string& path) {
     const std::optional<std::string> text = readText(path, wireTailBytes);
     if (!text) return {};
     Turns turns;
-    std::size_t start = 0;
-    while (start <= text->size()) {
-        std::size_t end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
-        const std::string_view line(text->data() + start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        const std::optional<JSON> parsed = JSONReading::parse(line);
-        if (parsed && parsed->is_object()) readWireLine(*parsed, turns);
-    }
+    forEachObjectLine(*text, [&](const JSON& line) { readWireLine(line, turns); });
     turns.flushTurn();
     std::vector<ChatMessage>& messages = turns.messages;
     const auto keep = static_cast<std::size_t>(SessionSnapshot::recentMessageWindow);
@@ -167,33 +172,26 @@ std::optional<DiscoveredSession> discoverKimiCodeSessionFromIndex(const std::str
     if (!index) return std::nullopt;
     std::optional<std::pair<std::string, std::string>> kept;  // id, folder
     TimePoint keptDate = distantPast();
-    std::size_t start = 0;
-    while (start <= index->size()) {
-        std::size_t end = index->find('\n', start);
-        if (end == std::string::npos) end = index->size();
-        const std::string_view line(index->data() + start, end - start);
-        start = end + 1;
-        const std::optional<JSON> parsed = line.empty() ? std::nullopt : JSONReading::parse(line);
-        if (!parsed || !parsed->is_object() || JSONReading::string(*parsed, "workDir") != cwd) continue;
-        const std::optional<std::string> sessionId = JSONReading::string(*parsed, "sessionId");
-        const std::optional<std::string> sessionDir = JSONReading::string(*parsed, "sessionDir");
-        if (!sessionId || !sessionDir) continue;
+    forEachObjectLine(*index, [&](const JSON& line) {
+        if (JSONReading::string(line, "workDir") != cwd) return;
+        const std::optional<std::string> sessionId = JSONReading::string(line, "sessionId");
+        const std::optional<std::string> sessionDir = JSONReading::string(line, "sessionDir");
+        if (!sessionId || !sessionDir) return;
         const std::string state = *sessionDir + "/state.json";
         std::optional<TimePoint> activity = SessionFileSearch::modificationDate(state);
         if (!activity && !exists(state)) activity = folderModificationDate(*sessionDir);
-        if (!activity || !SessionFileSearch::mayBelongToProcess(*activity, processStart)) continue;
-        if (kept && *activity <= keptDate) continue;
+        if (!activity || !SessionFileSearch::mayBelongToProcess(*activity, processStart)) return;
+        if (kept && *activity <= keptDate) return;
         kept = {*sessionId, *sessionDir};
         keptDate = *activity;
-    }
+    });
     if (!kept || !isFresh(keptDate, processStart, now)) return std::nullopt;
     return record(kept->first, cwd, pid, keptDate, readRecentFromKimiTranscript(kept->second + "/agents/main/wire.jsonl"));
 }
 
 std::vector<DiscoveredSession> findActiveKimiSessions(const std::optional<std::vector<std::int32_t>>& candidatePids,
                                                       const DiscoveryHost& host) {
-    const AgentProcessNeedles& needles = AgentProcessNeedles::kimi();
-    const std::vector<std::int32_t> pids = ProcessSearch::findPids(needles.paths, needles.arguments, candidatePids);
+    const std::vector<std::int32_t> pids = AgentProcessNeedles::kimi().matchingPids(candidatePids);
     if (pids.empty()) return {};
     const std::string& home = host.home.path;
     std::vector<std::string> roots;
@@ -204,8 +202,8 @@ std::vector<DiscoveredSession> findActiveKimiSessions(const std::optional<std::v
     std::set<std::string> claimed;
     std::vector<DiscoveredSession> found;
     for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = host.workingDirectory(pid);
-        if (!cwd || cwd->empty() || DiscoveryRules::isSubagentWorktree(*cwd)) continue;
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
         const std::optional<TimePoint> started = host.startTime(pid);
         if (std::optional<DiscoveredSession> indexed = discoverKimiCodeSessionFromIndex(home, *cwd, pid, started, now);
             indexed && claimed.insert(indexed->sessionId).second) {

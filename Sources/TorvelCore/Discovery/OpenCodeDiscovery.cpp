@@ -3,7 +3,6 @@
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/OpenCode/OpenCodeStore.h"
-#include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Support/SQLiteReadOnly.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
@@ -27,16 +26,15 @@ std::int64_t milliseconds(TimePoint at) {
 
 std::vector<DiscoveredSession> findActiveOpenCodeSessions(const std::optional<std::vector<std::int32_t>>& candidatePids,
                                                           const DiscoveryHost& host) {
-    const AgentProcessNeedles& needles = AgentProcessNeedles::openCode();
-    const std::vector<std::int32_t> pids = ProcessSearch::findPids(needles.paths, needles.arguments, candidatePids);
+    const std::vector<std::int32_t> pids = AgentProcessNeedles::openCode().matchingPids(candidatePids);
     if (pids.empty()) return {};
     const SQLiteReadOnly db(host.home.path + "/.local/share/opencode/opencode.db");
     if (!db) return {};
     std::set<std::string> claimed;
     std::vector<DiscoveredSession> found;
     for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = host.workingDirectory(pid);
-        if (!cwd || cwd->empty() || DiscoveryRules::isSubagentWorktree(*cwd)) continue;
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
         const std::optional<TimePoint> started = host.startTime(pid);
         std::optional<std::pair<std::string, std::int64_t>> chosen;
         {
