@@ -33,6 +33,7 @@ TEST(ClaudeDiscovery, takesTheNewestTranscriptWithinTheHorizonOfTheProcesssStart
     const Case cases[] = {
         {"start known, 299 s", 1000, 299, true},
         {"start known, 301 s", 1000, 301, false},
+        {"start known, exactly 300 s", 1000, 300, true},
         {"start unknown, 29 s", std::nullopt, 29, true},
         {"start unknown, 31 s", std::nullopt, 31, false},
         {"10 s before the start", 100, 110, true},
