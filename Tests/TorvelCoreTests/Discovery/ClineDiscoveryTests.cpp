@@ -55,8 +55,12 @@ TEST(ClineDiscovery, keepsTheLastTenMessagesInConversationOrder) {
     ClineFixture fixture;
     std::string history = "[";
     for (int i = 1; i <= 30; ++i) {
-        history += std::string(i > 1 ? "," : "") + R"({"role":")" + (i % 2 ? "user" : "assistant") +
-                   R"(","content":"m)" + std::to_string(i) + R"("})";
+        if (i > 1) history += ",";
+        history += R"({"role":")";
+        history += i % 2 ? "user" : "assistant";
+        history += R"(","content":"m)";
+        history += std::to_string(i);
+        history += R"("})";
         if (i == 15) history += R"(,{"role":"user","content":[]},{"role":"system","content":"s"})";
     }
     history += "]";
