@@ -15,9 +15,14 @@ struct ClineFixture : DiscoveryFixture {
         cline.configHome = home.path() + "/config";
         return cline;
     }
-    std::string root() const { return "config/Code/User/globalStorage/saoudrizwan.claude-dev/"; }
+    // A file under Cline's storage folder, relative to home.
+    static std::string stored(std::string_view rest) {
+        std::string path = "config/Code/User/globalStorage/saoudrizwan.claude-dev/";
+        path.append(rest);
+        return path;
+    }
     void task(const std::string& id, double touchedAgo) const {
-        write(root() + "tasks/" + id + "/api_conversation_history.json",
+        write(stored("tasks/" + id + "/api_conversation_history.json"),
               R"([{"role":"user","content":[{"type":"text","text":"go"}]},{"role":"assistant","content":"went"}])",
               touchedAgo);
     }
@@ -33,7 +38,7 @@ TEST(ClineDiscovery, reportsTheLatestTaskWhileItWasActiveInTheLastTenMinutes) {
     for (const Case c : {Case{540, true}, Case{660, false}}) {
         ClineFixture fixture;
         // Equal times: the task listed first wins.
-        fixture.home.write(fixture.root() + "state/taskHistory.json",
+        fixture.home.write(ClineFixture::stored("state/taskHistory.json"),
                            R"([{"id":"old","ts":5},{"id":"first","ts":9,"modelId":"m1","cwdOnTaskInitialization":"/w"},)"
                            R"({"id":"second","ts":9}])");
         fixture.task("first", c.touchedAgo);
