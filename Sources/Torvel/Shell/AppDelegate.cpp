@@ -33,6 +33,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     const std::function<TimePoint()> clock = outside.clock;
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted(outside));
     store->herdrTabs.renameTab = HerdrTabRename::rename;
+    store->installSessionDiscovery();
     // The list's cards are made by its views, so they take the app's presenter from the list.
     JumpPresenter::useForTheApp(outside.jumpPresenter);
 }

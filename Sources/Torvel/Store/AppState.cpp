@@ -231,6 +231,8 @@ void AppState::startSessionDiscovery() {
 
 void AppState::stopSessionDiscovery() {
     stopClaudeAgentListDiscovery();
+    // A scan still running is dropped: its finds never land after the stop.
+    if (discoveryScanner) discoveryScanner->cancel();
     discovery.tearDownProjectsWatcher();
     liveness.stopWitnessSubscriber();
     cleanupTimer.reset();

@@ -60,6 +60,8 @@
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
+#include "Torvel/Discovery/DiscoveryScanner.h"
+#include "Torvel/Discovery/ProjectsWatcher.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
 #include "Torvel/Liveness/StoreLiveness.h"
@@ -1079,6 +1081,7 @@ public:
     // cards; true when the store changed.
     bool applyCodexSubsessionModeToKnownSessions();
     bool applyCursorSubsessionModeToKnownSessions();
+
     // ===== Liveness (Liveness/AppState+Liveness.cpp) =====
     // Process watches, the liveness passes of the heartbeat, the idle sweep and the swept memory.
     std::unique_ptr<StoreLiveness> storeLiveness = std::make_unique<StoreLiveness>();
@@ -1093,6 +1096,16 @@ public:
     void writeVisibilityCensus();
     void runAutoArchiveStep(TimePoint now);
     bool tidyMarkedSessionIsGone(const std::string& sessionId) const;
+
+    // ===== Session discovery (Discovery/AppState+Discovery.cpp) =====
+
+    // Puts the real scans and folder watch in place of the stand-ins; the app does it before
+    // discovery starts.
+    void installSessionDiscovery();
+    void integrateDiscovered(const std::vector<DiscoveredSession>& records);
+    static std::vector<std::string> discoveryWatchRoots();
+    std::unique_ptr<DiscoveryScanner> discoveryScanner;
+    std::unique_ptr<ProjectsWatcher> projectsWatcher;
 
 Q_SIGNALS:
     void sessionsChanged();

@@ -1,0 +1,93 @@
+#include "Torvel/Discovery/DiscoveryFinders.h"
+
+#include "Torvel/Persistence/PathComponents.h"
+#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Shell/LaunchAtLogin.h"
+#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/Discovery/ClaudeDiscovery.h"
+#include "TorvelCore/Discovery/ClineDiscovery.h"
+#include "TorvelCore/Discovery/CopilotDiscovery.h"
+#include "TorvelCore/Discovery/FileStoreDiscovery.h"
+#include "TorvelCore/Discovery/KimiDiscovery.h"
+#include "TorvelCore/Discovery/OpenCodeDiscovery.h"
+#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/Installer/InstallerHost.h"
+#include "TorvelCore/Process/ProcessSearch.h"
+#include "TorvelCore/Process/ProcessTable.h"
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
+namespace torvel::DiscoveryFinders {
+
+namespace {
+
+using Pids = std::optional<std::vector<std::int32_t>>;
+using Finder = std::function<std::vector<DiscoveredSession>(const Pids& candidatePids, const DiscoveryHost& host)>;
+
+const std::vector<std::pair<std::string, Finder>>& finders() {
+    static const std::vector<std::pair<std::string, Finder>> table{
+        {"claude",
+         [](const Pids& candidatePids, const DiscoveryHost& host) {
+             return ClaudeDiscovery::findActiveClaudeSessions(findClaudePids(candidatePids),
+                                                              ClaudeConfigPaths::configDir() + "/projects", host);
+         }},
+        {"gemini", FileStoreDiscovery::findActiveGeminiSessions},
+        {"qoder", FileStoreDiscovery::findActiveQoderSessions},
+        {"codebuddy", FileStoreDiscovery::findActiveCodeBuddySessions},
+        {"droid", FileStoreDiscovery::findActiveFactorySessions},
+        {"cursor", FileStoreDiscovery::findActiveCursorSessions},
+        {"copilot", CopilotDiscovery::findActiveCopilotSessions},
+        {"opencode", OpenCodeDiscovery::findActiveOpenCodeSessions},
+        {"kimi", KimiDiscovery::findActiveKimiSessions},
+        // Cline runs inside the editor: no process tells it, so it takes no pids.
+        {"cline", [](const Pids&, const DiscoveryHost& host) { return ClineDiscovery::findActiveClineSessions(host); }},
+    };
+    return table;
+}
+
+} // namespace
+
+DiscoveryHost systemHost() {
+    DiscoveryHost host;
+    host.workingDirectory = ProcessSearch::getCwd;
+    host.startTime = getProcessStartTime;
+    host.claudeProjectDirEncoded = claudeProjectDirEncoded;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    host.configHome = LaunchAtLogin::configHome(host.home, xdg ? std::optional<std::string_view>(xdg) : std::nullopt);
+    return host;
+}
+
+const std::vector<std::string>& sources() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const auto& [source, finder] : finders()) all.push_back(source);
+        return all;
+    }();
+    return names;
+}
+
+std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string>& enabledSources,
+                                                      const DiscoveryHost& host) {
+    const ProcessTable::Binding oneTable(ProcessTable::reader().readingEachProcessOnce());
+    const Pids candidatePids = ProcessTable::reader().allPids();
+    std::vector<DiscoveredSession> found;
+    for (const auto& [source, finder] : finders()) {
+        if (!enabledSources.contains(source)) continue;
+        std::vector<DiscoveredSession> finds = finder(candidatePids, host);
+        found.insert(found.end(), std::make_move_iterator(finds.begin()), std::make_move_iterator(finds.end()));
+    }
+    return found;
+}
+
+std::set<std::string> enabledSources() {
+    const InstallerHost installer = InstallerHost::current(std::nullopt, {});
+    std::set<std::string> enabled;
+    for (const std::string& source : sources()) {
+        if (ConfigInstaller::isEnabled(source, installer)) enabled.insert(source);
+    }
+    return enabled;
+}
+
+} // namespace torvel::DiscoveryFinders

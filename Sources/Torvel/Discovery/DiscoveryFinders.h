@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TorvelCore/Discovery/DiscoveredSession.h"
+#include "TorvelCore/Discovery/DiscoveryHost.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+// The agents' finders, in the order their finds are merged, over one snapshot of the process table.
+namespace torvel::DiscoveryFinders {
+
+// This machine's processes and home folder.
+DiscoveryHost systemHost();
+
+// The sources that have a finder, in order.
+const std::vector<std::string>& sources();
+
+// Every enabled source's finds, reading each process's path and arguments once, from the
+// process table in force. Any thread.
+std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string>& enabledSources,
+                                                      const DiscoveryHost& host = systemHost());
+
+// The enabled sources, from the settings (main thread).
+std::set<std::string> enabledSources();
+
+} // namespace torvel::DiscoveryFinders

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "TorvelCore/Process/ProcessIdentity.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+// What merging a scan's finds needs of the store (main thread only).
+class DiscoveryMergeHost {
+public:
+    virtual ~DiscoveryMergeHost() = default;
+
+    virtual const std::map<std::string, SessionSnapshot>& sessions() const = 0;
+    virtual void storeSession(const std::string& sessionId, SessionSnapshot session) = 0;
+
+    virtual bool isLiveProcess(const ProcessIdentity& identity) const = 0;
+    // The pid answers a null signal.
+    virtual bool processExists(std::int32_t pid) const = 0;
+    virtual std::optional<TimePoint> processStartTime(std::int32_t pid) const = 0;
+
+    virtual void attachTranscriptTailerIfNeeded(const std::string& sessionId) = 0;
+    virtual void tryMonitorSession(const std::string& sessionId) = 0;
+
+    virtual const std::optional<std::string>& activeSessionId() const = 0;
+    virtual void setActiveSessionId(std::optional<std::string> sessionId) = 0;
+    virtual void scheduleSave() = 0;
+    virtual void refreshDerivedState() = 0;
+    virtual TimePoint now() const = 0;
+};
+
+} // namespace torvel

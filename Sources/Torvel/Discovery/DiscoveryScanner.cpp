@@ -1,0 +1,54 @@
+#include "Torvel/Discovery/DiscoveryScanner.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace torvel {
+
+DiscoveryScanner::DiscoveryScanner(Prepare prepare, Land land, QObject* parent)
+    : QObject(parent), prepare(std::move(prepare)), land(std::move(land)) {}
+
+DiscoveryScanner::~DiscoveryScanner() { cancel(); }
+
+void DiscoveryScanner::requestDiscoveryScan() {
+    if (running) {
+        pending = true;
+        return;
+    }
+    pending = false;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    running = cancelled;
+    QPointer<DiscoveryScanner> self(this);
+    Scan work = prepare();
+    QThreadPool::globalInstance()->start([self, work, cancelled] {
+        std::vector<DiscoveredSession> found = work();
+        if (cancelled->load()) return;
+        // The pointer is only tested on the main thread, inside the queued call.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, cancelled, found = std::move(found)]() mutable {
+                if (self) self->landed(cancelled, std::move(found));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DiscoveryScanner::landed(const std::shared_ptr<std::atomic<bool>>& scanCancelled, std::vector<DiscoveredSession> found) {
+    if (scanCancelled->load() || running != scanCancelled) return;
+    land(std::move(found));
+    running.reset();
+    if (pending) {
+        pending = false;
+        requestDiscoveryScan();
+    }
+}
+
+void DiscoveryScanner::cancel() {
+    if (running) running->store(true);
+    running.reset();
+    pending = false;
+}
+
+} // namespace torvel

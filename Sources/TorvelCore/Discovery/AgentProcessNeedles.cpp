@@ -1,0 +1,64 @@
+#include "TorvelCore/Discovery/AgentProcessNeedles.h"
+
+#include "TorvelCore/Process/ProcessSearch.h"
+
+namespace torvel {
+
+std::vector<std::int32_t> AgentProcessNeedles::matchingPids(const std::optional<std::vector<std::int32_t>>& candidatePids) const {
+    return ProcessSearch::findPids(paths, arguments, candidatePids);
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::gemini() {
+    static const AgentProcessNeedles needles{
+        {},
+        {"/gemini-cli/bundle/gemini.js", "/usr/local/bin/gemini", "/.npm-global/bin/gemini", "/.local/bin/gemini"}};
+    return needles;
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::qoder() {
+    static const AgentProcessNeedles needles{{"/usr/share/qoder/qoder", "/.qoder/bin/qodercli/"}, {"/@qoder-ai/qodercli/"}};
+    return needles;
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::codeBuddy() {
+    static const AgentProcessNeedles needles{
+        {"/usr/share/codebuddy/codebuddy"},
+        {"/@tencent-ai/codebuddy-code/bin/codebuddy", "/usr/local/bin/codebuddy", "/.npm-global/bin/codebuddy",
+         "/.local/bin/codebuddy"}};
+    return needles;
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::factory() {
+    static const AgentProcessNeedles needles{{"/.local/bin/droid", "/.factory/bin/droid"}, {}};
+    return needles;
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::cursor() {
+    // The editor from its package (/usr/share/cursor) or its AppImage, mounted under /tmp/.mount_Cursor….
+    static const AgentProcessNeedles needles{
+        {"/usr/share/cursor/cursor", "/opt/cursor/cursor", "/.mount_cursor", "/.local/share/cursor-agent/versions/"},
+        {"/cursor-agent/index.js"}};
+    return needles;
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::kimi() {
+    static const AgentProcessNeedles needles{
+        {"/.kimi-code/bin/kimi", "/.local/bin/kimi", "/.local/share/uv/tools/kimi-cli/"},
+        {"/kimi-cli/", "kimi_cli", "/.kimi-code/"}};
+    return needles;
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::copilot() {
+    static const AgentProcessNeedles needles{
+        {},
+        {"/@github/copilot/npm-loader.js", "/usr/local/bin/copilot", "/.npm-global/bin/copilot", "/.local/bin/copilot"}};
+    return needles;
+}
+
+const AgentProcessNeedles& AgentProcessNeedles::openCode() {
+    // npm's "opencode-ai" runs the platform package's own binary.
+    static const AgentProcessNeedles needles{{"/.opencode/bin/opencode", "/node_modules/opencode-linux-"}, {}};
+    return needles;
+}
+
+} // namespace torvel

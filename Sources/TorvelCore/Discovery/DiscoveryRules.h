@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TorvelCore/Support/Time.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Rules every finder shares.
+namespace torvel::DiscoveryRules {
+
+// A session file counts as a running session's when written this recently...
+inline constexpr double horizonSeconds = 300;
+// ...or, when the process's start time is unknown and so cannot vouch for the file, this recently.
+inline constexpr double unknownStartHorizonSeconds = 30;
+
+// A file modified exactly the horizon ago still counts.
+bool isWithinHorizon(TimePoint modified, TimePoint now, double horizon);
+double horizonFor(std::optional<TimePoint> processStart);
+
+// A sub-agent's working copy belongs to the session that made it, never to a card of its own.
+bool isSubagentWorktree(std::string_view cwd);
+// The working folder a finder may match a session to: none when unread, empty or a sub-agent's copy.
+std::optional<std::string> usableWorkingDirectory(std::optional<std::string> cwd);
+
+} // namespace torvel::DiscoveryRules

@@ -1,0 +1,140 @@
+#include "TorvelCore/Discovery/FileStoreDiscovery.h"
+
+#include "TorvelCore/Claude/ClaudeTranscriptRows.h"
+#include "TorvelCore/Cursor/CursorAgentTranscripts.h"
+#include "TorvelCore/Discovery/AgentProcessNeedles.h"
+#include "TorvelCore/Discovery/DiscoveryRules.h"
+#include "TorvelCore/Gemini/GeminiSessionStore.h"
+#include "TorvelCore/Transcripts/PreviewTranscripts.h"
+#include "TorvelCore/Transcripts/SessionFileSearch.h"
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace torvel::FileStoreDiscovery {
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+std::string fileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+DiscoveredSession record(std::string sessionId, std::string cwd, std::int32_t pid, const DatedFile& file,
+                         Conversation conversation, const std::string& source) {
+    DiscoveredSession session;
+    session.sessionId = std::move(sessionId);
+    session.cwd = std::move(cwd);
+    session.model = std::move(conversation.first);
+    session.pid = pid;
+    session.modifiedAt = file.modified;
+    session.recentMessages = std::move(conversation.second);
+    session.source = source;
+    return session;
+}
+
+std::string withoutLeadingDash(std::string name) {
+    if (name.starts_with('-')) name.erase(0, 1);
+    return name;
+}
+
+} // namespace
+
+std::vector<DiscoveredSession> findFlatStoreSessions(const std::vector<std::int32_t>& pids, const std::string& basePath,
+                                                     const std::string& source, const ProjectEncoder& projectEncoder,
+                                                     const TranscriptReader& transcriptReader, const DiscoveryHost& host) {
+    if (pids.empty() || !isFolder(basePath)) return {};
+    const TimePoint now = host.clock();
+    std::set<std::string> seenSessionIds;
+    std::vector<DiscoveredSession> found;
+    for (const std::int32_t pid : pids) {
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
+        const std::optional<TimePoint> started = host.startTime(pid);
+        const std::string projectFolder = basePath + "/" + projectEncoder(*cwd);
+        const std::optional<DatedFile> file = SessionFileSearch::findMostRecentJSONLFile(projectFolder, started);
+        // These agents' files carry the start-time check already, so the horizon stays whole.
+        if (!file || !DiscoveryRules::isWithinHorizon(file->modified, now, DiscoveryRules::horizonSeconds)) continue;
+        std::string sessionId = fileStem(file->path);
+        if (sessionId.empty() || !seenSessionIds.insert(sessionId).second) continue;
+        found.push_back(record(std::move(sessionId), *cwd, pid, *file, transcriptReader(file->path), source));
+    }
+    return found;
+}
+
+std::vector<DiscoveredSession> findActiveQoderSessions(const Pids& candidatePids, const DiscoveryHost& host) {
+    return findFlatStoreSessions(AgentProcessNeedles::qoder().matchingPids(candidatePids),
+                                 host.home.path + "/.qoder/projects", "qoder", host.claudeProjectDirEncoded,
+                                 ClaudeTranscriptRows::readRecentFromTranscript, host);
+}
+
+std::vector<DiscoveredSession> findActiveCodeBuddySessions(const Pids& candidatePids, const DiscoveryHost& host) {
+    const ProjectEncoder encoder = [&host](std::string_view cwd) {
+        return withoutLeadingDash(host.claudeProjectDirEncoded(cwd));
+    };
+    return findFlatStoreSessions(AgentProcessNeedles::codeBuddy().matchingPids(candidatePids),
+                                 host.home.path + "/.codebuddy/projects", "codebuddy", encoder,
+                                 PreviewTranscripts::readRecentFromCodeBuddyTranscript, host);
+}
+
+std::vector<DiscoveredSession> findActiveFactorySessions(const Pids& candidatePids, const DiscoveryHost& host) {
+    return findFlatStoreSessions(AgentProcessNeedles::factory().matchingPids(candidatePids),
+                                 host.home.path + "/.factory/sessions", "droid", host.claudeProjectDirEncoded,
+                                 PreviewTranscripts::readRecentFromFactoryTranscript, host);
+}
+
+std::vector<DiscoveredSession> findActiveGeminiSessions(const Pids& candidatePids, const DiscoveryHost& host) {
+    const std::vector<std::int32_t> pids = AgentProcessNeedles::gemini().matchingPids(candidatePids);
+    const std::string tmpBase = host.home.path + "/.gemini/tmp";
+    if (pids.empty() || !isFolder(tmpBase)) return {};
+    const std::map<std::string, std::string> projects =
+        GeminiSessionStore::readGeminiProjectsMap(host.home.path + "/.gemini/projects.json");
+    const TimePoint now = host.clock();
+    std::set<std::string> seenSessionIds;
+    std::vector<DiscoveredSession> found;
+    for (const std::int32_t pid : pids) {
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
+        const std::optional<std::string> project = GeminiSessionStore::findGeminiProjectDirectory(*cwd, tmpBase, projects);
+        if (!project) continue;
+        const std::optional<TimePoint> started = host.startTime(pid);
+        const std::optional<DatedFile> file =
+            GeminiSessionStore::findMostRecentGeminiSession(tmpBase + "/" + *project + "/chats", started);
+        if (!file || !DiscoveryRules::isWithinHorizon(file->modified, now, DiscoveryRules::horizonFor(started))) continue;
+        GeminiTranscript chat = GeminiSessionStore::readRecentFromGeminiTranscript(file->path);
+        if (chat.sessionId.empty() || !seenSessionIds.insert(chat.sessionId).second) continue;
+        found.push_back(record(chat.sessionId, *cwd, pid, *file, {std::move(chat.model), std::move(chat.messages)}, "gemini"));
+    }
+    return found;
+}
+
+std::vector<DiscoveredSession> findActiveCursorSessions(const Pids& candidatePids, const DiscoveryHost& host) {
+    const std::vector<std::int32_t> pids = AgentProcessNeedles::cursor().matchingPids(candidatePids);
+    const std::string projectsFolder = host.home.path + "/.cursor/projects";
+    if (pids.empty() || !isFolder(projectsFolder)) return {};
+    const TimePoint now = host.clock();
+    std::set<std::string> seenSessionIds;
+    std::vector<DiscoveredSession> found;
+    for (const std::int32_t pid : pids) {
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
+        const std::optional<TimePoint> started = host.startTime(pid);
+        const std::string transcripts =
+            projectsFolder + "/" + withoutLeadingDash(host.claudeProjectDirEncoded(*cwd)) + "/agent-transcripts";
+        const std::optional<DatedFile> file = CursorAgentTranscripts::findMostRecentCursorTranscript(transcripts, started);
+        if (!file || !DiscoveryRules::isWithinHorizon(file->modified, now, DiscoveryRules::horizonFor(started))) continue;
+        std::string sessionId = fileStem(file->path);
+        if (sessionId.empty() || !seenSessionIds.insert(sessionId).second) continue;
+        RecentTranscript recent = CursorAgentTranscripts::readRecentFromCursorTranscript(file->path);
+        DiscoveredSession session =
+            record(std::move(sessionId), *cwd, pid, *file, {std::move(recent.model), std::move(recent.messages)}, "cursor");
+        session.transcriptPath = file->path;
+        found.push_back(std::move(session));
+    }
+    return found;
+}
+
+} // namespace torvel::FileStoreDiscovery

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TorvelCore/Discovery/DiscoveredSession.h"
+#include "TorvelCore/Discovery/DiscoveryHost.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Ties each running Kimi process to the session Kimi keeps for its working folder: first from
+// Kimi's session index, then from the older per-folder session folders.
+namespace torvel::KimiDiscovery {
+
+inline constexpr std::size_t wireTailBytes = 262'144;
+
+std::vector<DiscoveredSession> findActiveKimiSessions(const std::optional<std::vector<std::int32_t>>& candidatePids,
+                                                      const DiscoveryHost& host);
+std::optional<DiscoveredSession> discoverKimiCodeSessionFromIndex(const std::string& home, const std::string& cwd,
+                                                                  std::int32_t pid, std::optional<TimePoint> processStart,
+                                                                  TimePoint now);
+// The last ten messages of a wire log's last 256 KiB: each turn's prompt, then its reply.
+std::vector<ChatMessage> readRecentFromKimiTranscript(const std::string& path);
+
+} // namespace torvel::KimiDiscovery

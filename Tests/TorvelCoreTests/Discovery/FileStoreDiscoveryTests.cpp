@@ -1,0 +1,108 @@
+#include "TorvelCore/Discovery/FileStoreDiscovery.h"
+
+#include "TorvelCoreTests/Discovery/DiscoveryFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using torvel::testing::DiscoveryFixture;
+
+namespace {
+
+const std::string claudeLine = R"({"type":"user","message":{"role":"user","content":"hi"}})" "\n";
+const std::string qoder = "/home/ana/.qoder/bin/qodercli/qodercli";
+const std::string droid = "/home/ana/.local/bin/droid";
+
+} // namespace
+
+TEST(FileStoreDiscovery, flatStoresNameTheirProjectFoldersAndKeepTheWholeHorizon) {
+    struct Case {
+        const char* name;
+        std::string executable;
+        std::vector<std::string> arguments;
+        std::string file;
+        double writtenAgo;
+        std::optional<double> startedAgo;
+        std::vector<DiscoveredSession> (*find)(const FileStoreDiscovery::Pids&, const DiscoveryHost&);
+        std::vector<std::string> expected;
+        std::string source;
+    };
+    const Case cases[] = {
+        {"qoder", qoder, {}, ".qoder/projects/-work-app/s2.jsonl", 2, 60,
+         FileStoreDiscovery::findActiveQoderSessions, {"s2"}, "qoder"},
+        {"codebuddy, no leading dash", "/usr/bin/node",
+         {"node", "/usr/lib/node_modules/@tencent-ai/codebuddy-code/bin/codebuddy"},
+         ".codebuddy/projects/work-app/c.jsonl", 2, 60, FileStoreDiscovery::findActiveCodeBuddySessions, {"c"},
+         "codebuddy"},
+        {"factory, 301 s", droid, {}, ".factory/sessions/-work-app/f.jsonl", 301, 400,
+         FileStoreDiscovery::findActiveFactorySessions, {}, "droid"},
+        // Without a start time the window stays 300 s.
+        {"factory, 299 s, no start", droid, {}, ".factory/sessions/-work-app/f.jsonl", 299, std::nullopt,
+         FileStoreDiscovery::findActiveFactorySessions, {"f"}, "droid"},
+        {"qoder, 12 s before the start", qoder, {}, ".qoder/projects/-work-app/s.jsonl", 72, 60,
+         FileStoreDiscovery::findActiveQoderSessions, {}, "qoder"},
+        {"not the agent's process", "/usr/bin/vim", {"vim"}, ".qoder/projects/-work-app/s.jsonl", 2, 60,
+         FileStoreDiscovery::findActiveQoderSessions, {}, "qoder"},
+    };
+    for (const Case& c : cases) {
+        DiscoveryFixture fixture;
+        fixture.processes.add(
+            9, {c.executable, c.arguments, "/work/app", c.startedAgo ? std::optional(fixture.ago(*c.startedAgo)) : std::nullopt});
+        fixture.write(c.file, claudeLine, c.writtenAgo);
+        const std::vector<DiscoveredSession> found = c.find(std::nullopt, fixture.host());
+        EXPECT_EQ(DiscoveryFixture::ids(found), c.expected) << c.name;
+        if (found.empty()) continue;
+        EXPECT_EQ(found[0].source, c.source);
+        EXPECT_EQ(found[0].pid, 9);
+        EXPECT_EQ(found[0].cwd, "/work/app");
+        EXPECT_EQ(found[0].transcriptPath, std::nullopt);
+    }
+}
+
+TEST(FileStoreDiscovery, twoProcessesInOneFolderShareNoSession) {
+    DiscoveryFixture fixture;
+    fixture.processes.add(3, {qoder, {}, "/work/app", fixture.ago(60)});
+    fixture.processes.add(4, {qoder, {}, "/work/app", fixture.ago(60)});
+    fixture.write(".qoder/projects/-work-app/s1.jsonl", claudeLine, 10);
+    fixture.write(".qoder/projects/-work-app/s2.jsonl", claudeLine, 2);
+    const std::vector<DiscoveredSession> found = FileStoreDiscovery::findActiveQoderSessions(std::nullopt, fixture.host());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sessionId, "s2");
+    EXPECT_EQ(found[0].pid, 3);
+}
+
+TEST(FileStoreDiscovery, geminiFindsItsProjectByTableOrRootFileAndReadsTheChatsId) {
+    DiscoveryFixture fixture;
+    const std::vector<std::string> gemini{"node", "/usr/lib/node_modules/@google/gemini-cli/bundle/gemini.js"};
+    fixture.processes.add(1, {"/usr/bin/node", gemini, "/work/mapped", fixture.ago(100)});
+    fixture.processes.add(2, {"/usr/bin/node", gemini, "/work/rooted", fixture.ago(100)});
+    fixture.processes.add(3, {"/usr/bin/node", gemini, "/work/fresh", std::nullopt});
+    fixture.processes.add(4, {"/usr/bin/node", gemini, "/work/stale", std::nullopt});
+    fixture.home.write(".gemini/projects.json", R"({"projects":{"/work/mapped":"m","/work/fresh":"f","/work/stale":"s"}})");
+    fixture.write(".gemini/tmp/m/chats/session-a.json", R"({"sessionId":"chat-a","model":"g-pro","messages":[]})", 5);
+    fixture.write(".gemini/tmp/m/chats/notes.json", R"({"sessionId":"notes"})", 1);
+    fixture.home.write(".gemini/tmp/r/.project_root", "/work/rooted\n");
+    fixture.write(".gemini/tmp/r/chats/session-7.json", "not json", 5);
+    fixture.write(".gemini/tmp/f/chats/session-f.json", R"({"sessionId":"chat-f"})", 29);
+    fixture.write(".gemini/tmp/s/chats/session-s.json", R"({"sessionId":"chat-s"})", 31);
+    const std::vector<DiscoveredSession> found = FileStoreDiscovery::findActiveGeminiSessions(std::nullopt, fixture.host());
+    EXPECT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"chat-a", "session-7", "chat-f"}));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].model, "g-pro");
+    EXPECT_EQ(found[0].source, "gemini");
+}
+
+TEST(FileStoreDiscovery, cursorTakesTheNewestTranscriptOfAnyConversationFolder) {
+    DiscoveryFixture fixture;
+    fixture.processes.add(1, {"/usr/share/cursor/cursor", {}, "/work/app", std::nullopt});
+    fixture.processes.add(2, {"/usr/bin/node", {"node", "/home/ana/.local/share/cursor-agent/index.js"}, "/work/app", std::nullopt});
+    const std::string transcripts = ".cursor/projects/work-app/agent-transcripts/";
+    fixture.write(transcripts + "c1/old.jsonl", "{}\n", 40);
+    const std::string newest = fixture.write(transcripts + "c2/new.jsonl", "{}\n", 3);
+    fixture.write(transcripts + "loose.jsonl", "{}\n", 1);
+    const std::vector<DiscoveredSession> found = FileStoreDiscovery::findActiveCursorSessions(std::nullopt, fixture.host());
+    ASSERT_EQ(found.size(), 1u);  // the second process finds the same session already taken
+    EXPECT_EQ(found[0].sessionId, "new");
+    EXPECT_EQ(found[0].transcriptPath, newest);
+    EXPECT_EQ(found[0].source, "cursor");
+}

@@ -1,0 +1,95 @@
+#include "TorvelCore/Discovery/KimiDiscovery.h"
+
+#include "TorvelCoreTests/Discovery/DiscoveryFixture.h"
+#include "TorvelCore/Support/MD5.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using torvel::testing::DiscoveryFixture;
+
+namespace {
+
+const std::string kimi = "/home/ana/.kimi-code/bin/kimi";
+
+std::string turn(const std::string& prompt, const std::string& reply) {
+    return R"({"message":{"type":"TurnBegin","payload":{"user_input":[{"type":"text","text":")" + prompt +
+           R"("}]}}})" "\n" R"({"message":{"type":"ContentPart","payload":{"type":"text","text":")" + reply +
+           R"("}}})" "\n" R"({"message":{"type":"TurnEnd"}})" "\n";
+}
+
+std::vector<std::pair<bool, std::string>> texts(const std::vector<ChatMessage>& messages) {
+    std::vector<std::pair<bool, std::string>> found;
+    for (const ChatMessage& message : messages) found.emplace_back(message.isUser, message.text);
+    return found;
+}
+
+} // namespace
+
+TEST(KimiDiscovery, readsWireTurnsInBothFormsAndKeepsTheLastTen) {
+    DiscoveryFixture fixture;
+    std::string seven;
+    for (int i = 1; i <= 7; ++i) seven += turn("p" + std::to_string(i), "r" + std::to_string(i));
+    const std::vector<ChatMessage> last = KimiDiscovery::readRecentFromKimiTranscript(fixture.write("seven.jsonl", seven, 0));
+    ASSERT_EQ(last.size(), 10u);
+    EXPECT_EQ(last.front().text, "p3");
+    EXPECT_EQ(last.back().text, "r7");
+
+    const std::string older =
+        R"({"type":"turn.prompt","input":[{"type":"text","text":"fix "},{"type":"image","text":"no"},{"text":"it"}]})" "\n"
+        R"({"type":"context.append_loop_event","event":{"type":"content.part","part":{"type":"text","text":"on it"}}})" "\n"
+        R"({"type":"turn.prompt","input":"plain text gives no prompt"})" "\n"
+        R"({"type":"context.append_loop_event","event":{"type":"content.part","part":{"type":"text","text":"dropped"}}})" "\n"
+        R"({"type":"context.append_message","message":{"role":"user","content":[{"type":"text","text":"not taken: a prompt is pending"}]}})" "\n";
+    EXPECT_EQ(texts(KimiDiscovery::readRecentFromKimiTranscript(fixture.write("older.jsonl", older, 0))),
+              (std::vector<std::pair<bool, std::string>>{{true, "fix it"}, {false, "on it"}}));
+}
+
+TEST(KimiDiscovery, takesTheIndexedSessionThenFallsBackToTheFolderOfTheWorkingFoldersDigest) {
+    DiscoveryFixture fixture;
+    fixture.processes.add(1, {kimi, {}, "/work/app", fixture.ago(100)});
+    fixture.processes.add(2, {kimi, {}, "/work/app", fixture.ago(100)});
+    fixture.processes.add(3, {kimi, {}, "/work/app/.git/worktrees/agent-2", fixture.ago(100)});
+    const std::string sessions = fixture.home.path() + "/.kimi-code/sessions-store";
+    fixture.home.write(".kimi-code/session_index.jsonl",
+                       R"({"workDir":"/work/app","sessionId":"indexed","sessionDir":")" + sessions + R"(/indexed"})" "\n"
+                       R"({"workDir":"/work/app","sessionId":"too-early","sessionDir":")" + sessions + R"(/early"})" "\n"
+                       "not json\n");
+    fixture.write(".kimi-code/sessions-store/indexed/state.json", "{}", 5);
+    fixture.write(".kimi-code/sessions-store/early/state.json", "{}", 111);  // 11 s before the start
+    fixture.write(".kimi-code/sessions-store/indexed/agents/main/wire.jsonl", turn("hello", "hi"), 5);
+    const std::string digest = MD5::md5Hash("/work/app");
+    fixture.write(".kimi/sessions/" + digest + "/older/wire.jsonl", turn("a", "b"), 50);
+    fixture.write(".kimi/sessions/" + digest + "/folder-session/wire.jsonl", turn("c", "d"), 20);
+
+    const std::vector<DiscoveredSession> found = KimiDiscovery::findActiveKimiSessions(std::nullopt, fixture.host());
+    EXPECT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"indexed", "folder-session"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(texts(found[0].recentMessages), (std::vector<std::pair<bool, std::string>>{{true, "hello"}, {false, "hi"}}));
+    EXPECT_EQ(found[1].pid, 2);
+    EXPECT_EQ(found[1].source, "kimi");
+}
+
+TEST(KimiDiscovery, appliesTheFreshnessWindowByWhetherTheStartIsKnown) {
+    struct Case {
+        std::optional<double> startedAgo;
+        double touchedAgo;
+        bool found;
+    };
+    const Case cases[] = {{std::nullopt, 29, true}, {std::nullopt, 40, false}, {600, 240, true}, {600, 301, false},
+                          {100, 109, true}};
+    for (const Case& c : cases) {
+        DiscoveryFixture fixture;
+        fixture.processes.add(
+            1, {kimi, {}, "/tmp", c.startedAgo ? std::optional(fixture.ago(*c.startedAgo)) : std::nullopt});
+        // No wire log beside the indexed session: it still counts, with no messages.
+        fixture.home.write(".kimi-code/session_index.jsonl", R"({"workDir":"/tmp","sessionId":"s","sessionDir":")" +
+                                                                 fixture.home.path() + R"(/s"})" "\n");
+        fixture.write("s/state.json", "{}", c.touchedAgo);
+        const std::vector<DiscoveredSession> found = KimiDiscovery::findActiveKimiSessions(std::nullopt, fixture.host());
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.touchedAgo;
+        if (!found.empty()) {
+            EXPECT_TRUE(found[0].recentMessages.empty());
+        }
+    }
+}

@@ -1,0 +1,220 @@
+#include "Torvel/Discovery/DiscoveryMerge.h"
+
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Log/RecordingLogSink.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace torvel;
+
+namespace {
+
+TimePoint at(double seconds) { return timePointFromSecondsSince1970(1'800'000'000 + seconds); }
+
+// Processes 100 to 199 run and have start times; 300 answers but its start time cannot be read.
+class FakeMergeHost final : public DiscoveryMergeHost {
+public:
+    std::map<std::string, SessionSnapshot> cards;
+    std::set<std::int32_t> live{101, 102, 103};
+    std::optional<std::string> active;
+    int saves = 0;
+    int refreshes = 0;
+    std::vector<std::string> tailed;
+
+    const std::map<std::string, SessionSnapshot>& sessions() const override { return cards; }
+    void storeSession(const std::string& id, SessionSnapshot session) override { cards.insert_or_assign(id, std::move(session)); }
+    bool isLiveProcess(const ProcessIdentity& identity) const override { return live.contains(identity.pid); }
+    bool processExists(std::int32_t pid) const override { return live.contains(pid) || pid == 300; }
+    std::optional<TimePoint> processStartTime(std::int32_t pid) const override {
+        if (!live.contains(pid)) return std::nullopt;
+        return at(pid);
+    }
+    void attachTranscriptTailerIfNeeded(const std::string& id) override { tailed.push_back(id); }
+    void tryMonitorSession(const std::string&) override {}
+    const std::optional<std::string>& activeSessionId() const override { return active; }
+    void setActiveSessionId(std::optional<std::string> id) override { active = std::move(id); }
+    void scheduleSave() override { ++saves; }
+    void refreshDerivedState() override { ++refreshes; }
+    TimePoint now() const override { return at(1000); }
+};
+
+DiscoveredSession found(std::string id, std::string cwd, std::optional<std::int32_t> pid, std::string source = "claude") {
+    DiscoveredSession session;
+    session.sessionId = std::move(id);
+    session.cwd = std::move(cwd);
+    session.pid = pid;
+    session.source = std::move(source);
+    session.modifiedAt = at(900);
+    return session;
+}
+
+SessionSnapshot card(std::string cwd, std::optional<std::int32_t> pid, std::optional<std::string> provider,
+                     std::string source = "claude") {
+    SessionSnapshot session(at(0), TorvelClock::system());
+    session.cwd = std::move(cwd);
+    session.cliPid = pid;
+    if (pid) session.cliStartTime = at(*pid);
+    session.providerSessionId = std::move(provider);
+    session.source = std::move(source);
+    return session;
+}
+
+std::vector<ChatMessage> messages(std::initializer_list<std::pair<bool, const char*>> items) {
+    std::vector<ChatMessage> list;
+    for (const auto& [isUser, text] : items) list.emplace_back(isUser, text);
+    return list;
+}
+
+} // namespace
+
+TEST(DiscoveryMerge, mintsCardsWithAStartTimedProcessAndPicksTheFirstAsActive) {
+    FakeMergeHost host;
+    DiscoveredSession first = found("b-session", "/work/b", 101);
+    first.recentMessages = messages({{true, "do it"}, {false, "done"}});
+    first.model = "opus";
+    first.transcriptPath = "/t/b.jsonl";
+    DiscoveredSession second = found("a-session", "/work/a", 300, "gemini");  // start time unreadable
+    DiscoveryMerge(host).integrateDiscovered({first, second});
+
+    ASSERT_EQ(host.cards.size(), 2u);
+    const SessionSnapshot& b = host.cards.at("b-session");
+    EXPECT_EQ(b.cliPid, 101);
+    EXPECT_EQ(b.cliStartTime, at(101));
+    EXPECT_EQ(b.providerSessionId, "b-session");
+    EXPECT_EQ(b.lastUserPrompt, "do it");
+    EXPECT_EQ(b.lastAssistantMessage, "done");
+    EXPECT_EQ(b.model, "opus");
+    EXPECT_EQ(b.lastActivity, at(900));
+    const SessionSnapshot& a = host.cards.at("a-session");
+    EXPECT_EQ(a.cliPid, std::nullopt);  // a pid is never kept without its start time
+    EXPECT_EQ(a.providerSessionId, std::nullopt);
+    EXPECT_EQ(host.active, "a-session");
+    EXPECT_EQ(host.saves, 1);
+    EXPECT_EQ(host.refreshes, 1);
+}
+
+TEST(DiscoveryMerge, updatesTheCardUnderItsIdFillingOnlyWhatItLacks) {
+    FakeMergeHost host;
+    SessionSnapshot existing = card("/old", 150, "s1");  // its process has ended
+    existing.entrypoint = "sdk";
+    host.cards.emplace("s1", existing);
+    DiscoveredSession record = found("s1", "/new", 102);
+    record.model = "sonnet";
+    record.entrypoint = "cli";
+    record.transcriptPath = "/t/s1.jsonl";
+    DiscoveryMerge(host).integrateDiscovered({record});
+
+    const SessionSnapshot& updated = host.cards.at("s1");
+    EXPECT_EQ(updated.cwd, "/new");
+    EXPECT_EQ(updated.cliPid, 102);  // the dead process gives way
+    EXPECT_EQ(updated.model, "sonnet");
+    EXPECT_EQ(updated.entrypoint, "sdk");
+    EXPECT_EQ(updated.transcriptPath, "/t/s1.jsonl");
+    EXPECT_EQ(host.tailed, std::vector<std::string>{"s1"});
+
+    // A live process is never replaced.
+    host.cards.at("s1").cliPid = 103;
+    host.cards.at("s1").cliStartTime = at(103);
+    DiscoveryMerge(host).integrateDiscovered({found("s1", "/new", 101)});
+    EXPECT_EQ(host.cards.at("s1").cliPid, 103);
+}
+
+TEST(DiscoveryMerge, twoLiveProcessesInOneFolderMakeTwoCardsAndAnotherSessionsCardRefuses) {
+    const auto sink = std::make_shared<RecordingLogSink>();
+    const auto previous = Log::installSink(sink);
+    FakeMergeHost host;
+    host.cards.emplace("hooked", card("/work/app", 101, "hooked"));
+    DiscoveryMerge(host).integrateDiscovered({found("other", "/work/app", 102)});
+    EXPECT_TRUE(host.cards.contains("other"));
+
+    // The card's process is dead: the folder match takes it, and its provider id is another session.
+    FakeMergeHost refusing;
+    refusing.cards.emplace("hooked", card("/work/app", 150, "hooked"));
+    DiscoveryMerge(refusing).integrateDiscovered({found("stranger", "/work/app", 102)});
+    EXPECT_EQ(refusing.cards.size(), 1u);
+    EXPECT_EQ(refusing.cards.at("hooked").cliPid, 150);
+    EXPECT_EQ(refusing.saves, 0);
+    Log::installSink(previous);
+    const std::vector<LogLine> lines = sink->lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().message, "⚠️ discovery identity refused existing=hooked discovered=stranger");
+}
+
+TEST(DiscoveryMerge, aRemoteCardNeverStandsForALocalProcess) {
+    FakeMergeHost host;
+    SessionSnapshot remote = card("/work/app", std::nullopt, "remote-one");
+    remote.remoteHostId = "devbox";
+    host.cards.emplace("remote-one", remote);
+    DiscoveryMerge(host).integrateDiscovered({found("local-one", "/work/app", 101)});
+    EXPECT_TRUE(host.cards.contains("local-one"));
+    EXPECT_EQ(host.cards.at("remote-one").cliPid, std::nullopt);
+}
+
+TEST(DiscoveryMerge, aCardOfTheSameSessionUnderAnotherKeyTakesTheFind) {
+    FakeMergeHost host;
+    host.cards.emplace("hook-key", card("/work/app", std::nullopt, "s9"));
+    DiscoveredSession record = found("s9", "/work/app", 101);
+    record.entrypoint = "cli";
+    DiscoveryMerge(host).integrateDiscovered({record});
+    EXPECT_EQ(host.cards.size(), 1u);
+    EXPECT_EQ(host.cards.at("hook-key").cliPid, 101);
+    EXPECT_EQ(host.cards.at("hook-key").entrypoint, std::nullopt);  // not filled on this road
+}
+
+TEST(DiscoveryMerge, anEmptyScanSavesNothingButStillRefreshes) {
+    FakeMergeHost host;
+    DiscoveryMerge(host).integrateDiscovered({});
+    EXPECT_EQ(host.saves, 0);
+    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(host.active, std::nullopt);
+}
+
+TEST(DiscoveryMerge, reconcilesMessageListsByWhatEachHasSeen) {
+    using M = std::initializer_list<std::pair<bool, const char*>>;
+    struct Case {
+        const char* name;
+        M live;
+        M read;
+        bool takesRead;
+    };
+    const Case cases[] = {
+        {"read empty", {{true, "a"}}, {}, false},
+        {"equal lists", {{true, "a"}, {false, "b"}}, {{true, "a"}, {false, "b"}}, false},
+        {"card empty", {}, {{true, "a"}}, true},
+        {"read last never seen", {{true, "a"}}, {{true, "a"}, {false, "z"}}, true},
+        {"same last, read longer", {{true, "a"}, {false, "b"}}, {{true, "x"}, {true, "a"}, {false, "b"}}, true},
+        {"card went further", {{true, "a"}, {false, "b"}, {true, "c"}}, {{true, "a"}, {false, "b"}}, false},
+        {"same last, card longer", {{true, "x"}, {true, "a"}, {false, "b"}}, {{true, "a"}, {false, "b"}}, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::vector<ChatMessage>> answer =
+            DiscoveryMerge::reconcileRecentMessages(messages(c.live), messages(c.read));
+        EXPECT_EQ(answer.has_value(), c.takesRead) << c.name;
+    }
+}
+
+TEST(DiscoveryMerge, adoptionAndNativeAppRules) {
+    SessionSnapshot codexApp = card("/w", std::nullopt, "t1", "codex");
+    codexApp.termBundleId = "com.openai.codex";
+    EXPECT_TRUE(DiscoveryMerge::mayAdoptDiscoveredProcess(codexApp, "codexapp:t1", true));
+    EXPECT_TRUE(DiscoveryMerge::mayAdoptDiscoveredProcess(codexApp, "t1", true));
+    codexApp.codexAppBundleIsProcessGuess = true;
+    EXPECT_FALSE(DiscoveryMerge::mayAdoptDiscoveredProcess(codexApp, "t1", true));
+    EXPECT_TRUE(DiscoveryMerge::mayAdoptDiscoveredProcess(card("/w", std::nullopt, "c"), "c", true));
+
+    EXPECT_TRUE(DiscoveryMerge::mayFoldDiscoveredIntoNativeAppCard("claude", "x", "y"));
+    EXPECT_TRUE(DiscoveryMerge::mayFoldDiscoveredIntoNativeAppCard("codex", std::nullopt, "y"));
+    EXPECT_FALSE(DiscoveryMerge::mayFoldDiscoveredIntoNativeAppCard("codex", "x", "y"));
+    EXPECT_TRUE(DiscoveryMerge::mayFoldDiscoveredIntoNativeAppCard("codex", "y", "y"));
+
+    DiscoveredSession child = found("child", "/w", std::nullopt, "codex");
+    child.parentSessionId = "parent";
+    EXPECT_EQ(DiscoveryMerge::codexParentThread(child), "parent");
+    child.codexRootThreadId = "child";
+    EXPECT_EQ(DiscoveryMerge::codexParentThread(child), std::nullopt);
+    child.source = "claude";
+    child.codexRootThreadId = "root";
+    EXPECT_EQ(DiscoveryMerge::codexParentThread(child), std::nullopt);
+}
