@@ -92,6 +92,8 @@ AppState::ObservationBatch::~ObservationBatch() {
 }
 
 void AppState::touch(Touched what) {
+    // A write to the card map that names no card may have changed any of them.
+    if (what & touchedSessions) cardRevisions.bumpAll();
     touched |= what;
     if (observationDepth > 0 || announcementQueued) return;
     announcementQueued = true;
@@ -125,6 +127,16 @@ void AppState::announceTouched() {
 AppState::Sessions& AppState::sessions() {
     touch(touchedSessions);
     return sessionStore;
+}
+
+SessionSnapshot* AppState::writableSession(const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end()) return nullptr;
+    // Announced as any write to the map is, but only this card's revision moves.
+    touch(Touched{});
+    touched |= touchedSessions;
+    cardRevisions.bump(sessionId);
+    return &card->second;
 }
 
 std::vector<PermissionRequest>& AppState::permissionQueue() {

@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/ListCardModels.h"
+#include "TorvelCore/Status/Driver/ReplySlot.h"
 
 #include <QEvent>
 #include <QObject>
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace torvel;
 using namespace torvel::testing;
@@ -134,4 +137,52 @@ TEST(ListCardModels, theModelsFollowTheStoreOncePerTurnAndGoWhenNoViewHoldsThem)
     EXPECT_TRUE(held.isNull()) << "no view holds it: the card stands as a placeholder";
     EXPECT_EQ(models.count(), 0u);
     EXPECT_NE(models.modelFor("w1", nullptr), nullptr) << "a view that comes back gets a new model";
+}
+
+// A hook event writes its own card only, so only that card's model draws again; a write to the map
+// as a whole, or a change of the asks, may concern any card and redraws every one.
+TEST(ListCardModels, anEventForOneSessionRefreshesOnlyThatCardsModel) {
+    SessionListTestStore list;
+    for (const char* id : {"w1", "w2", "w3"}) list.card(id, "web", AgentActivity::working);
+    list.settle();
+    ListCardModels models;
+    models.setController(&list.controller);
+    std::map<std::string, int> refreshes;
+    for (const char* id : {"w1", "w2", "w3"}) {
+        SessionCardModel* model = models.model(id);
+        ASSERT_NE(model, nullptr) << id;
+        QObject::connect(model, &SessionCardModel::changed, [&refreshes, id] { ++refreshes[id]; });
+    }
+    const auto hookEvent = [](const std::string& name, const std::string& id) {
+        return *HookEvent::make(R"({"hook_event_name":")" + name + R"(","session_id":")" + id +
+                                R"(","cwd":"/w/web","_source":"claude","tool_name":"Bash","tool_use_id":"t-)" + id +
+                                R"(","tool_input":{"command":"make"}})");
+    };
+
+    list.test.store->handleEvent(hookEvent("PreToolUse", "w2"));
+    list.settle();
+    EXPECT_EQ(refreshes, (std::map<std::string, int>{{"w2", 1}})) << "the event's card alone";
+    EXPECT_TRUE(models.model("w2")->property("activityIsTool").toBool()) << "and it shows the tool the event ran";
+    EXPECT_FALSE(models.model("w1")->property("activityIsTool").toBool());
+
+    refreshes.clear();
+    list.test.store->handleEvent(hookEvent("PostToolUse", "w3"));
+    list.test.store->handleEvent(hookEvent("PreToolUse", "w1"));
+    list.settle();
+    EXPECT_EQ(refreshes, (std::map<std::string, int>{{"w1", 1}, {"w3", 1}})) << "two events, two cards, once each";
+
+    refreshes.clear();
+    AppState::Sessions cards = list.test.store->sessionMap();
+    cards.at("w1").status = AgentActivity::idle;
+    list.test.store->setSessions(std::move(cards));
+    list.settle();
+    EXPECT_EQ(refreshes, (std::map<std::string, int>{{"w1", 1}, {"w2", 1}, {"w3", 1}}))
+        << "a write of the whole map may have changed any card";
+
+    refreshes.clear();
+    list.test.store->handlePermissionRequest(*HookEvent::make(R"({"hook_event_name":"PermissionRequest","session_id":"w3",)"
+                                                              R"("cwd":"/w/web","tool_name":"Bash","tool_input":{"command":"rm"}})"),
+                                             "conn:w3", ReplySlot([](std::string) {}, "{}"));
+    list.settle();
+    EXPECT_EQ(refreshes.size(), 3u) << "an ask redraws every card";
 }
