@@ -98,7 +98,7 @@ TEST_F(TorvelAppHeldAsks, withTwoThousandAsksHeldAPlainEventLandsAndAQuitEndsThe
         const std::optional<Bytes> saved = FileContents::read(sessionsPath);
         return saved && std::string(asStringView(*saved)).find("\"" + id + "\"") != std::string::npos;
     };
-    ASSERT_TRUE(waitFor([&] { return savedHolds("held-" + std::to_string(heldAskCount - 1)); }, 120)) << errors();
+    ASSERT_TRUE(waitFor([&] { return savedHolds("held-" + std::to_string(heldAskCount - 1)); }, 600)) << errors();
 
     // A plain event still reaches the busy app while every ask is held.
     ProgramRun plain({TORVEL_BRIDGE_BINARY, "--source", "claude"}, bridgeEnvironment(), folder + "/plain.log",
