@@ -140,7 +140,64 @@ void storeDrainsManyHeldAsksHangingUp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * askCount);
 }
 
+// A store holding 2,000 permission requests, one per card, as the app does while that many agents
+// wait on the user.
+std::unique_ptr<AppState> storeHoldingAsks(int askCount) {
+    auto store = std::make_unique<AppState>();
+    for (int index = 0; index < askCount; ++index) {
+        const std::string payload = R"({"hook_event_name":"PermissionRequest","session_id":"held-)" +
+                                    std::to_string(index) + R"(","cwd":"/home/dev/work/app-)" +
+                                    std::to_string(index % 20) + R"(","_source":"claude","tool_name":"Bash",)"
+                                    R"("tool_input":{"command":"make test"}})";
+        if (std::optional<HookEvent> event = HookEvent::make(payload)) {
+            store->handlePermissionRequest(*event, "conn:" + std::to_string(index), ReplySlot([](std::string) {}, "{}"));
+        }
+    }
+    settle();
+    return store;
+}
+
+// With 2,000 asks held, one plain hook event on a card of its own and the end of its event-loop
+// turn, where the refresh it deferred and the views' announcements run, as the hook server hands it
+// over. The bridge gives a plain event 1 s.
+void storeHandlesAPlainEventWithTwoThousandAsksHeld(benchmark::State& state) {
+    ensureApplication();
+    const BenchmarkHome home;
+    const int askCount = static_cast<int>(state.range(0));
+    std::unique_ptr<AppState> store = storeHoldingAsks(askCount);
+    if (store->permissions().size() != static_cast<std::size_t>(askCount)) state.SkipWithError("an ask was not held");
+    std::vector<HookEvent> events;
+    for (const char* name : {"UserPromptSubmit", "PreToolUse", "PostToolUse", "Stop"}) {
+        const std::string payload = std::string(R"({"hook_event_name":")") + name +
+                                    R"(","session_id":"plain","cwd":"/home/dev/work/plain","_source":"claude",)"
+                                    R"("prompt":"go","tool_name":"Bash","tool_use_id":"toolu_plain",)"
+                                    R"("tool_input":{"command":"make"}})";
+        if (std::optional<HookEvent> event = HookEvent::make(payload)) events.push_back(*event);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        store->handleEvent(events[next++ % events.size()]);
+        QCoreApplication::processEvents();
+    }
+    state.counters["heldAsks"] = static_cast<double>(store->permissions().size());
+    state.SetItemsProcessed(state.iterations());
+}
+
+// With 2,000 asks held, one derived refresh: what every change of a card ends in.
+void storeRefreshesDerivedStateWithTwoThousandAsksHeld(benchmark::State& state) {
+    ensureApplication();
+    const BenchmarkHome home;
+    const int askCount = static_cast<int>(state.range(0));
+    std::unique_ptr<AppState> store = storeHoldingAsks(askCount);
+    if (store->permissions().size() != static_cast<std::size_t>(askCount)) state.SkipWithError("an ask was not held");
+    for (auto _ : state) store->refreshDerivedState(store->statusEngine().clock()());
+    state.counters["pinnedCards"] = static_cast<double>(store->pinnedPillFacts().count);
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(storeHandlesATurnOfEverySession)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeDrainsManyHeldAsksHangingUp)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(storeHandlesAPlainEventWithTwoThousandAsksHeld)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeRefreshesDerivedStateWithTwoThousandAsksHeld)->Arg(2000)->Unit(benchmark::kMicrosecond);

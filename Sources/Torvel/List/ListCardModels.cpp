@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace torvel {
 
 namespace {
@@ -41,23 +43,33 @@ void ListCardModels::followStore() {
     storeConnections.clear();
     AppState* store = controllerValue ? controllerValue->store() : nullptr;
     if (!store) return;
-    for (auto signal : {&AppState::sessionsChanged, &AppState::permissionQueueChanged, &AppState::jumpFailuresChanged}) {
-        storeConnections.push_back(connect(store, signal, this, &ListCardModels::storeChanged));
+    storeConnections.push_back(connect(store, &AppState::sessionsChanged, this, [this] { storeChanged(false); }));
+    // Asks and jump failures carry no card revision: they redraw every card.
+    for (auto signal : {&AppState::permissionQueueChanged, &AppState::jumpFailuresChanged}) {
+        storeConnections.push_back(connect(store, signal, this, [this] { storeChanged(true); }));
     }
 }
 
-void ListCardModels::storeChanged() {
+void ListCardModels::storeChanged(bool everyCard) {
+    refreshesEveryCard = refreshesEveryCard || everyCard;
     if (refreshQueued) return;
     refreshQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshQueued = false;
-            for (auto& [id, entry] : models) {
-                if (entry.model) entry.model->storeChanged();
-            }
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ListCardModels::refreshMoved, Qt::QueuedConnection);
+}
+
+// Only the cards whose session moved since their model last drew it are drawn again.
+void ListCardModels::refreshMoved() {
+    refreshQueued = false;
+    const bool everyCard = std::exchange(refreshesEveryCard, false);
+    AppState* store = controllerValue ? controllerValue->store() : nullptr;
+    if (!store) return;
+    for (auto& [id, entry] : models) {
+        if (!entry.model) continue;
+        const std::uint64_t revision = store->cardRevision(id);
+        if (!everyCard && revision == entry.revision) continue;
+        entry.revision = revision;
+        entry.model->storeChanged();
+    }
 }
 
 SessionCardModel* ListCardModels::model(const QString& sessionId) {
@@ -72,7 +84,7 @@ SessionCardModel* ListCardModels::model(const QString& sessionId) {
                                       SessionCardModel::Following::owner);
     made->jumpPresenter = JumpPresenter::app();
     QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
-    models[id] = {made, *placement, {}, false};
+    models[id] = {made, *placement, {}, false, controllerValue->store()->cardRevision(id)};
     return made;
 }
 

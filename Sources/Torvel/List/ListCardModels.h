@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -18,8 +19,9 @@ namespace torvel {
 // The session card models of one list, one per drawn card, so a card keeps its model (hover,
 // opened details) while it moves between the plate, its group and the just-done block. Each
 // rebuild gives every model its new placement and lets the models of cards that left go. The
-// models follow the store through this one object: a change of the store's cards, asks or jump
-// failures refreshes the drawn cards once, at the end of the event-loop turn.
+// models follow the store through this one object, once per event-loop turn: a change of the
+// store's cards refreshes the models whose card's revision moved, a change of its asks or jump
+// failures every model.
 class ListCardModels : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +47,8 @@ Q_SIGNALS:
 private:
     void follow();
     void followStore();
-    void storeChanged();
+    void storeChanged(bool everyCard);
+    void refreshMoved();
     void release(QObject* holder);
     void sweep();
 
@@ -58,10 +61,13 @@ private:
         std::set<QObject*> holders;
         // Held by a view at least once, so it goes once no view holds it.
         bool held = false;
+        // The card's revision the model last drew.
+        std::uint64_t revision = 0;
     };
     std::map<std::string, Entry> models;
     std::map<QObject*, std::string> heldIds;
     bool refreshQueued = false;
+    bool refreshesEveryCard = false;
     bool sweepQueued = false;
 };
 

@@ -6,6 +6,8 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Done/SessionDoneSeal.h"
 
+#include <algorithm>
+
 namespace torvel {
 
 PanelOrganization PanelOrganization::make() {
@@ -23,6 +25,10 @@ PanelOrganization PanelOrganization::make() {
         return keys;
     };
     organization.pinnedCardIds = [](const Sessions& sessions, const std::set<std::string>& hidden) {
+        // The cards are copied only when some of them must be left out.
+        if (std::none_of(hidden.begin(), hidden.end(), [&](const std::string& id) { return sessions.contains(id); })) {
+            return derivePanelGroups(sessions, {}).pinned;
+        }
         Sessions shown;
         for (const auto& [id, session] : sessions) {
             if (!hidden.contains(id)) shown.emplace_hint(shown.end(), id, session);

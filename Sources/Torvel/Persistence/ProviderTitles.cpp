@@ -70,7 +70,7 @@ public:
             newProviderId = key;
         }
         Request request{key, lookupId, session.source, session.cwd, session.startTime};
-        if (newProviderId) store.editCards().at(key).providerSessionId = newProviderId;
+        if (newProviderId) store.editCard(key)->providerSessionId = newProviderId;
         if (titled) resolve(request, readNow);
     }
 
@@ -131,7 +131,7 @@ private:
         const std::optional<std::string> title = read.title ? std::optional(read.title->title) : std::nullopt;
         const std::optional<SessionTitleSource> source = read.title ? std::optional(read.title->source) : std::nullopt;
         if (card->second.sessionTitle == title && card->second.sessionTitleSource == source) return;
-        SessionSnapshot& session = store.editCards().at(request.key);
+        SessionSnapshot& session = *store.editCard(request.key);
         session.sessionTitle = title;
         session.sessionTitleSource = source;
         if (generation) store.scheduleSave();

@@ -42,8 +42,8 @@ struct ProviderTitles {
     struct Host {
         using Sessions = std::map<std::string, SessionSnapshot>;
         std::function<const Sessions&()> cards;
-        // Changes cards in place, so the store announces them.
-        std::function<Sessions&()> editCards;
+        // Changes one card in place, so the store announces it; none when the card is gone.
+        std::function<SessionSnapshot*(const std::string& key)> editCard;
         std::function<void()> scheduleSave;
         // The store itself: an answer that comes back after it is gone is dropped.
         QObject* context = nullptr;

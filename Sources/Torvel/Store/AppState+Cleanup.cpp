@@ -27,11 +27,17 @@ void AppState::sweepExpiredArchives(TimePoint now) {
         defaults->objectForKey("archiveRetentionHours") ? defaults->integerForKey("archiveRetentionHours") : 168;
     if (hours <= 0) return;
     const TimePoint cutoff = addingSeconds(now, -static_cast<double>(hours) * 3600);
-    for (const auto& [id, session] : Sessions(sessionStore)) {
+    // The ids first, so that a removal cannot pull a card from under the walk, and no card is
+    // copied on each heartbeat.
+    std::vector<std::string> expired;
+    for (const auto& [id, session] : sessionStore) {
         if (!session.archived || !session.archivedAt || *session.archivedAt >= cutoff || session.reminderIsSet()) continue;
         // A local Codex terminal card may still be restored by its terminal; only the Codex restore
         // rules may let it go, and they are not built yet.
         if (session.codexTerminalHook) continue;
+        expired.push_back(id);
+    }
+    for (const std::string& id : expired) {
         driverLog("🗄️ retention swept archived session=" + id, StatusDriverLogCategory::appState);
         removeSession(id, StatusRemovalReason::archiveExpired);
     }

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Session/SessionSummary.h"
 
 #include <QMetaObject>
@@ -96,6 +97,19 @@ private:
     std::vector<AppState::Sessions::node_type> aside;
 };
 
+// The pill's count and wait over the shown cards.
+PinnedPillFacts pinnedPillFactsOf(const PanelOrganization& organization, const AppState::Sessions& shown) {
+    PinnedPillFacts facts;
+    for (const std::string& id : organization.pinnedCardIds(shown, {})) {
+        const auto card = shown.find(id);
+        if (card == shown.end()) continue;
+        ++facts.count;
+        const TimePoint arrived = plateArrivalReference(card->second);
+        if (!facts.oldestArrival || arrived < *facts.oldestArrival) facts.oldestArrival = arrived;
+    }
+    return facts;
+}
+
 } // namespace
 
 void AppState::refreshDerivedState(TimePoint now) {
@@ -133,6 +147,7 @@ void AppState::refreshDerivedState(TimePoint now) {
     {
         const CardsSetAside hiddenCards(sessionStore, hidden);
         summary = deriveSessionSummary(sessionStore);
+        pinnedPillFactsValue = pinnedPillFactsOf(panelOrganization, sessionStore);
     }
     assignObserved(summaryStatus, summary.status, &AppState::statusChanged);
     assignObserved(summaryPrimarySource, std::move(summary.primarySource), &AppState::primarySourceChanged);

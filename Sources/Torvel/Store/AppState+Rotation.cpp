@@ -2,7 +2,6 @@
 
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Store/Rotation/MostActiveSession.h"
-#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Panel/CollapsedPill.h"
 
 namespace torvel {
@@ -27,31 +26,24 @@ void AppState::rotateToNextSession() { rotation.rotateToNext(); }
 void AppState::updatePillClock() { rotation.updatePillClock(!sessionStore.empty()); }
 
 // The closed island's pill at `now`: the needs-you plate's count and wait, else the working count.
+// Drawn on every change of the island, so it reads what the turn's derived refresh found and
+// never walks the cards.
 PillDisplay AppState::collapsedPill(TimePoint now) const {
-    const std::set<std::string> hidden = hiddenSessionIds();
-    const std::vector<std::string> pinned = panelOrganization.pinnedCardIds(sessionStore, hidden);
-    std::optional<TimePoint> oldestPinnedAt;
-    for (const std::string& id : pinned) {
-        const auto card = sessionStore.find(id);
-        if (card == sessionStore.end()) continue;
-        const TimePoint arrived = plateArrivalReference(card->second);
-        if (!oldestPinnedAt || arrived < *oldestPinnedAt) oldestPinnedAt = arrived;
-    }
+    const PinnedPillFacts& pinned = pinnedPillFacts();
     SessionSummary summary;
     summary.status = status();
     summary.primarySource = primarySource();
     summary.activeSessionCount = activeSessionCount();
     summary.totalSessionCount = totalSessionCount();
-    return collapsedPillDisplay(summary, static_cast<std::int64_t>(pinned.size()), oldestPinnedAt, now,
-                                L10nPanelStrings());
+    return collapsedPillDisplay(summary, pinned.count, pinned.oldestArrival, now, L10nPanelStrings());
 }
 
 // The smallest id among the cards that are not hidden.
 std::optional<std::string> AppState::firstDrawableSessionKey() const {
-    const std::set<std::string> hidden = hiddenSessionIds();
-    // The map is ordered by id, so the first card that is not hidden has the smallest id.
+    // The map is ordered by id, so the first card that is not hidden has the smallest id; the
+    // cards are asked one by one, as the first one mostly answers.
     for (const auto& entry : sessionStore) {
-        if (!hidden.contains(entry.first)) return entry.first;
+        if (!isHiddenCard(entry.first)) return entry.first;
     }
     return std::nullopt;
 }

@@ -167,7 +167,7 @@ void AppState::repairProviderIdentityIfContradicted(const HookEvent& event) {
         PathString::lastPathComponent(*repaired.transcriptPath) != PathString::lastPathComponent(*transcriptPath)) {
         repaired.transcriptPath = transcriptPath;
     }
-    sessions().insert_or_assign(sessionId, std::move(repaired));
+    *writableSession(sessionId) = std::move(repaired);
     providerTitles.refresh(sessionId, sessionId, false);
 }
 
@@ -194,7 +194,7 @@ void AppState::driverEventWillRunEffects(const HookEvent& event, const std::stri
     const bool yolo = detectCursorYoloMode();
     card = sessionStore.find(sessionId);
     if (card == sessionStore.end() || card->second.isYoloMode) return;
-    sessions().at(sessionId).isYoloMode = yolo;
+    writableSession(sessionId)->isYoloMode = yolo;
 }
 
 void AppState::driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) {

@@ -67,7 +67,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
 ProviderTitles::Host AppState::providerTitlesHost() {
     ProviderTitles::Host host;
     host.cards = [this]() -> const Sessions& { return sessionStore; };
-    host.editCards = [this]() -> Sessions& { return sessions(); };
+    host.editCard = [this](const std::string& key) { return writableSession(key); };
     host.scheduleSave = [this] { scheduleSave(); };
     host.context = this;
     return host;
@@ -111,6 +111,8 @@ AppState::ObservationBatch::~ObservationBatch() {
 }
 
 void AppState::touch(Touched what) {
+    // A write to the card map that names no card may have changed any of them.
+    if (what & touchedSessions) cardRevisions.bumpAll();
     touched |= what;
     if (observationDepth > 0 || announcementQueued) return;
     announcementQueued = true;
@@ -144,6 +146,16 @@ void AppState::announceTouched() {
 AppState::Sessions& AppState::sessions() {
     touch(touchedSessions);
     return sessionStore;
+}
+
+SessionSnapshot* AppState::writableSession(const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end()) return nullptr;
+    // Announced as any write to the map is, but only this card's revision moves.
+    touch(Touched{});
+    touched |= touchedSessions;
+    cardRevisions.bump(sessionId);
+    return &card->second;
 }
 
 std::vector<PermissionRequest>& AppState::permissionQueue() {

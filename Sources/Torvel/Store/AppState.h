@@ -39,7 +39,9 @@
 #include "Torvel/Store/Popovers/PopoverHolds.h"
 #include "Torvel/Store/Records/HoverGateRecords.h"
 #include "Torvel/Store/Records/JumpRecords.h"
+#include "Torvel/Store/Revisions/CardRevisions.h"
 #include "Torvel/Store/Rotation/IslandRotation.h"
+#include "Torvel/Store/Rotation/PinnedPillFacts.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "Torvel/Persistence/ModelReaders.h"
 #include "Torvel/Persistence/PersistedSession.h"
@@ -1106,6 +1108,19 @@ public:
     static std::vector<std::string> discoveryWatchRoots();
     std::unique_ptr<DiscoveryScanner> discoveryScanner;
     std::unique_ptr<ProjectsWatcher> projectsWatcher;
+
+    // ===== Card revisions and the pill's pinned facts (Store/Revisions/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
+
+    // The cards for reading: nothing is marked changed.
+    const Sessions& readSessions() const override { return sessionStore; }
+    // The one card a write is for: only its revision moves. Null when there is no such card.
+    SessionSnapshot* writableSession(const std::string& sessionId) override;
+    // Moves whenever the card may have changed; `sessions()` moves every card's.
+    std::uint64_t cardRevision(const std::string& sessionId) const { return cardRevisions.of(sessionId); }
+    CardRevisions cardRevisions;
+    // Found by the derived refresh, once per store turn, for the closed island's pill.
+    const PinnedPillFacts& pinnedPillFacts() const { return settledDerived().pinnedPillFactsValue; }
+    PinnedPillFacts pinnedPillFactsValue;
 
 Q_SIGNALS:
     void sessionsChanged();

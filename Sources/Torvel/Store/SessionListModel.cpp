@@ -3,6 +3,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace torvel {
 
@@ -49,10 +50,25 @@ void SessionListModel::follow() {
         for (const auto& [id, session] : cards) current.push_back(id);
         beginResetModel();
         ids = std::move(current);
+        revisions.clear();
+        for (const std::string& id : ids) revisions.push_back(store.cardRevision(id));
         endResetModel();
         return;
     }
-    if (!ids.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(ids.size()) - 1));
+    // Only the rows whose card moved are announced, each run of them at once.
+    int first = -1;
+    for (int row = 0; row <= static_cast<int>(ids.size()); ++row) {
+        bool moved = false;
+        if (row < static_cast<int>(ids.size())) {
+            const std::uint64_t revision = store.cardRevision(ids[static_cast<std::size_t>(row)]);
+            moved = std::exchange(revisions[static_cast<std::size_t>(row)], revision) != revision;
+        }
+        if (moved && first < 0) first = row;
+        if (!moved && first >= 0) {
+            Q_EMIT dataChanged(index(first), index(row - 1));
+            first = -1;
+        }
+    }
 }
 
 } // namespace torvel

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ class AppState;
 
 // The store's cards as a list for the views, in the order of their ids. It follows the store's
 // `sessionsChanged`: a change of which cards exist resets it, a change of the same cards'
-// values refreshes every row.
+// values refreshes the rows whose card revision moved.
 class SessionListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ private:
 
     const AppState& store;
     std::vector<std::string> ids;
+    // Each row's card revision as last announced.
+    std::vector<std::uint64_t> revisions;
 };
 
 } // namespace torvel

@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/ListCardModels.h"
+#include "TorvelCore/Status/Driver/ReplySlot.h"
 
 #include <QEvent>
 #include <QObject>
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 using namespace torvel;
 using namespace torvel::testing;
@@ -134,4 +138,47 @@ TEST(ListCardModels, theModelsFollowTheStoreOncePerTurnAndGoWhenNoViewHoldsThem)
     EXPECT_TRUE(held.isNull()) << "no view holds it: the card stands as a placeholder";
     EXPECT_EQ(models.count(), 0u);
     EXPECT_NE(models.modelFor("w1", nullptr), nullptr) << "a view that comes back gets a new model";
+}
+
+// A card's model draws again when its card's revision moved: a hook event's card, every card
+// after a write of the map as a whole or a change of the asks.
+TEST(ListCardModels, theCardModelsRedrawWhenTheirCardsRevisionMoved) {
+    SessionListTestStore list;
+    for (const char* id : {"w1", "w2", "w3"}) list.card(id, "web", AgentActivity::working);
+    list.settle();
+    ListCardModels models;
+    models.setController(&list.controller);
+    std::map<std::string, int> refreshes;
+    for (const char* id : {"w1", "w2", "w3"}) {
+        SessionCardModel* model = models.model(id);
+        ASSERT_NE(model, nullptr) << id;
+        QObject::connect(model, &SessionCardModel::changed, [&refreshes, id] { ++refreshes[id]; });
+    }
+    const auto drew = [&] {
+        std::set<std::string> ids;
+        for (const auto& [id, count] : refreshes) ids.insert(id);
+        refreshes.clear();
+        return ids;
+    };
+
+    list.test.store->handleEvent(*HookEvent::make(R"({"hook_event_name":"PreToolUse","session_id":"w2","cwd":"/w/web",)"
+                                                  R"("_source":"claude","tool_name":"Bash","tool_input":{"command":"make"}})"));
+    list.settle();
+    EXPECT_TRUE(drew().contains("w2")) << "the event's card draws again";
+    EXPECT_TRUE(models.model("w2")->property("activityIsTool").toBool()) << "and shows the tool the event ran";
+
+    list.settle();
+    EXPECT_TRUE(drew().empty()) << "a turn that moves no revision draws no card";
+
+    AppState::Sessions cards = list.test.store->sessionMap();
+    cards.at("w1").status = AgentActivity::idle;
+    list.test.store->setSessions(std::move(cards));
+    list.settle();
+    EXPECT_EQ(drew(), (std::set<std::string>{"w1", "w2", "w3"})) << "a write of the whole map may have changed any card";
+
+    list.test.store->handlePermissionRequest(*HookEvent::make(R"({"hook_event_name":"PermissionRequest","session_id":"w3",)"
+                                                              R"("cwd":"/w/web","tool_name":"Bash","tool_input":{"command":"rm"}})"),
+                                             "conn:w3", ReplySlot([](std::string) {}, "{}"));
+    list.settle();
+    EXPECT_EQ(drew(), (std::set<std::string>{"w1", "w2", "w3"})) << "an ask draws every card";
 }

@@ -110,7 +110,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
                         &AppState::glanceCompletionActiveChanged, &AppState::pinnedSessionIdsChanged,
                         &AppState::idlePanelReasonChanged, &AppState::dismissedPermissionSessionIdsChanged,
                         &AppState::dismissedQuestionPromptIdsChanged, &AppState::archiveUndoStackChanged}) {
-        connect(&appState, signal, this, &NotchPanelModel::refresh);
+        connect(&appState, signal, this, &NotchPanelModel::followStore);
     }
     approvalCardModel = std::make_unique<ApprovalCardModel>(appState);
     approvalCardModel->jumpPresenter = JumpPresenter::app();
@@ -163,6 +163,26 @@ void NotchPanelModel::observeSettings() {
     observations.push_back(defaults->observe("usageShowsUsed", [self](const std::optional<UserDefaults::Value>&) {
         if (self) self->refresh();
     }));
+}
+
+// A hook event owes the store's derived refresh until the end of its event-loop turn; reading the
+// island now would run that refresh for every event of a burst. The island follows once, after it.
+void NotchPanelModel::followStore() {
+    if (!appState.derivedRefreshDeferred()) {
+        refresh();
+        return;
+    }
+    if (refreshQueued) return;
+    refreshQueued = true;
+    QPointer<NotchPanelModel> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self) return;
+            self->refreshQueued = false;
+            self->refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void NotchPanelModel::refresh() {

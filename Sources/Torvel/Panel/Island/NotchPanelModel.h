@@ -252,6 +252,7 @@ Q_SIGNALS:
 
 private:
     void observeSettings();
+    void followStore();
     void refresh();
     void rebuildUsage();
     PanelHeightBudget& budget();
@@ -300,6 +301,7 @@ private:
     std::optional<std::string> lastDisplayedKey;
     std::optional<std::string> lastDisplayedTool;
     std::uint64_t lingerGeneration = 0;
+    bool refreshQueued = false;
 };
 
 } // namespace torvel

@@ -200,11 +200,12 @@ void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std:
 
 void StatusDriver::advanceStatusClock() {
     std::vector<std::string> ids;
-    for (const auto& [id, session] : sessions()) ids.push_back(id);
+    for (const auto& [id, session] : readSessions()) ids.push_back(id);
 
+    // Read only: a tick that changes nothing marks no card changed, so nothing redraws.
     for (const std::string& id : ids) {
-        auto card = sessions().find(id);
-        if (card == sessions().end()) continue;  // an earlier card's effects removed it
+        auto card = readSessions().find(id);
+        if (card == readSessions().end()) continue;  // an earlier card's effects removed it
         SessionSnapshot ticked = card->second;
         const StatusTickFingerprint before(ticked);
         StatusEngine::Effects effects = statusEngine().apply(StatusInput::tick(id), ticked);

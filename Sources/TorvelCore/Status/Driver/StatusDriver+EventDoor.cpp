@@ -56,7 +56,7 @@ bool keepsQuestionOrder(const std::string& normalizedName) {
 void StatusDriver::eventDoor(const HookEvent& event) {
     std::optional<std::string> id = eventDoorSessionId(event);
     if (!id) return;
-    if (sessions().contains(*id)) {
+    if (readSessions().contains(*id)) {
         eventDoorAfterMint(event, *id, false);
         return;
     }
@@ -84,7 +84,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
         return std::nullopt;
     }
 
-    const bool cardExists = sessions().contains(id);
+    const bool cardExists = readSessions().contains(id);
     if (isCodexSource(event)) {
         // The card's own agent may keep talking even when its rollout reads as internal.
         const bool ownAgent = !event.agentId || event.agentId->empty() || *event.agentId == id;
@@ -94,7 +94,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
     }
 
     const JSON* transcript = JSONReading::member(event.rawJSON, "transcript_path");
-    if (source == "codex" && !sessions().contains(id) && transcript && transcript->is_null()) return std::nullopt;
+    if (source == "codex" && !readSessions().contains(id) && transcript && transcript->is_null()) return std::nullopt;
 
     return id;
 }
@@ -119,17 +119,17 @@ void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::
 std::optional<HookEvent> StatusDriver::codexAdoptedEvent(const HookEvent& event) {
     const std::string id = sessionKey(event);
     if (JSONReading::string(event.rawJSON, "_source") != "codex") return std::nullopt;
-    if (sessions().contains(id)) return std::nullopt;
+    if (readSessions().contains(id)) return std::nullopt;
     std::optional<std::string> found = findSessionId(id);
     if (!found || *found == id) return std::nullopt;
     return StatusDriverRouting::readdressed(event, *found);
 }
 
 std::optional<std::string> StatusDriver::findSessionId(const std::string& providerSessionId) {
-    if (sessions().contains(providerSessionId)) return providerSessionId;
+    if (readSessions().contains(providerSessionId)) return providerSessionId;
     const std::string appCard = std::string(StatusDriverRouting::codexAppSessionPrefix) + providerSessionId;
-    if (sessions().contains(appCard)) return appCard;
-    for (const auto& [id, session] : sessions()) {
+    if (readSessions().contains(appCard)) return appCard;
+    for (const auto& [id, session] : readSessions()) {
         if (session.providerSessionId == providerSessionId) return id;
     }
     return std::nullopt;
@@ -143,10 +143,10 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
 
     bool wasWaiting = false;
     std::optional<std::string> cwdBeforeReduce;
-    if (auto card = sessions().find(sessionId); card != sessions().end()) {
-        wasWaiting = card->second.status == AgentActivity::needsInput;
-        cwdBeforeReduce = card->second.cwd;
-        card->second.exitSealed = false;
+    if (SessionSnapshot* card = writableSession(sessionId)) {
+        wasWaiting = card->status == AgentActivity::needsInput;
+        cwdBeforeReduce = card->cwd;
+        card->exitSealed = false;
     }
 
     if (name == "SessionStart" && !foldedChild && (!event.agentId || event.agentId->empty())) {
@@ -157,9 +157,9 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
         if (!foldedChild) driverHumanPromptArrived(sessionId);
         // Only the main agent's own prompt lifts the user's done mark; a subagent's does not.
         if (!event.agentId) {
-            if (auto card = sessions().find(sessionId); card != sessions().end()) {
-                card->second.sealVetoed = false;
-                if (!foldedChild) card->second.liftManualDone(ManualDoneLift::humanPrompt);
+            if (SessionSnapshot* card = writableSession(sessionId)) {
+                card->sealVetoed = false;
+                if (!foldedChild) card->liftManualDone(ManualDoneLift::humanPrompt);
             }
         }
     }
@@ -177,8 +177,7 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
     std::vector<OpenPrompt> setAside;
     if (name == "SessionStart") setAside = foldedChildAsksHeld(sessionId, event);
 
-    const std::vector<SideEffect> effects =
-        reduceEvent(sessions(), event, StatusDriverSettings::maxToolHistory, statusEngine());
+    const std::vector<SideEffect> effects = reduceEventOnItsCard(event);
 
     if (!setAside.empty()) reopenFoldedChildAsks(setAside, sessionId);
     driverEventReduced(event, sessionId, name, cwdBeforeReduce);
@@ -193,17 +192,31 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
     for (const SideEffect& effect : effects) executeEffect(effect, sessionId);
     driverEventLanded(event, sessionId, cardMintedByThisEvent);
 
-    if (auto card = sessions().find(sessionId);
-        card != sessions().end() && card->second.status == AgentActivity::idle && name != "Stop") {
+    if (auto card = readSessions().find(sessionId);
+        card != readSessions().end() && card->second.status == AgentActivity::idle && name != "Stop") {
         driverRepointActiveSession(sessionId);
     }
     driverEventDone(event, sessionId, name);
 }
 
+// The reducer writes only the event's own card (minting it when missing), so only that card
+// counts as changed: it is reduced on its own and put back.
+std::vector<SideEffect> StatusDriver::reduceEventOnItsCard(const HookEvent& event) {
+    const std::string key = sessionKey(event);
+    SessionSnapshot* card = writableSession(key);
+    if (!card) return reduceEvent(sessions(), event, StatusDriverSettings::maxToolHistory, statusEngine());
+    std::map<std::string, SessionSnapshot> alone;
+    alone.emplace(key, std::move(*card));
+    std::vector<SideEffect> effects = reduceEvent(alone, event, StatusDriverSettings::maxToolHistory, statusEngine());
+    // Nothing but the reducer ran meanwhile, so the card is still where it was taken from.
+    *card = std::move(alone.at(key));
+    return effects;
+}
+
 std::vector<OpenPrompt> StatusDriver::foldedChildAsksHeld(const std::string& onCard, const HookEvent& besides) {
     if (besides.agentId || StatusDriverRouting::isFoldedChild(besides)) return {};
-    auto card = sessions().find(onCard);
-    if (card == sessions().end() || card->second.openPrompts.empty()) return {};
+    auto card = readSessions().find(onCard);
+    if (card == readSessions().end() || card->second.openPrompts.empty()) return {};
     const std::vector<OpenPrompt> prompts = card->second.openPrompts;
 
     const std::set<std::string> folded = foldedAskPromptIds(onCard, besides);

@@ -138,6 +138,10 @@ void StatusDriver::resolveMergedSubagentAfterUI(const std::string& sessionId, co
 }
 
 void StatusDriver::commitTick(const SessionSnapshot& snapshot, const std::string& forKey) {
+    if (SessionSnapshot* card = writableSession(forKey)) {
+        *card = snapshot;
+        return;
+    }
     sessions().insert_or_assign(forKey, snapshot);
 }
 

@@ -218,13 +218,11 @@ void StatusDriver::enrichPermissionRequestFromCache(const std::string& sessionId
     if (cached == pendingToolUses().end() || cached->second.sessionId != sessionId) return;
     const PreToolUseRecord record = cached->second;
 
-    auto card = sessions().find(sessionId);
-    if (card == sessions().end()) return;
+    SessionSnapshot* card = writableSession(sessionId);
+    if (!card) return;
     // What the request itself named stays.
-    if (!card->second.currentTool && record.toolName) card->second.currentTool = record.toolName;
-    if (!card->second.toolDescription && record.toolDescription) {
-        card->second.toolDescription = record.toolDescription;
-    }
+    if (!card->currentTool && record.toolName) card->currentTool = record.toolName;
+    if (!card->toolDescription && record.toolDescription) card->toolDescription = record.toolDescription;
 }
 
 bool StatusDriver::mergeDuplicatePermissionRequest(const PermissionRequest& request) {

@@ -50,8 +50,14 @@ public:
 
     // ==== Requirements: state ====
 
-    // The one card store, keyed by card id; removing a key removes the card.
+    // The one card store, keyed by card id; removing a key removes the card. A write through it
+    // may have changed any card.
     virtual std::map<std::string, SessionSnapshot>& sessions() = 0;
+    // The same cards for reading only.
+    virtual const std::map<std::string, SessionSnapshot>& readSessions() const = 0;
+    // The one card a write is for, so that only that card counts as changed; null when there is
+    // no such card.
+    virtual SessionSnapshot* writableSession(const std::string& sessionId) = 0;
     // Held permission asks; the first is the one the island shows first.
     virtual std::vector<PermissionRequest>& permissionQueue() = 0;
     // Held questions in display order.
@@ -169,6 +175,7 @@ public:
     // The event re-addressed to the card that already stands for its Codex session.
     std::optional<HookEvent> codexAdoptedEvent(const HookEvent& event);
     std::optional<std::string> findSessionId(const std::string& providerSessionId);
+    std::vector<SideEffect> reduceEventOnItsCard(const HookEvent& event);
     std::vector<OpenPrompt> foldedChildAsksHeld(const std::string& onCard, const HookEvent& besides);
     void reopenFoldedChildAsks(const std::vector<OpenPrompt>& prompts, const std::string& sessionId);
     // Held asks on the card of an asker other than the event's.

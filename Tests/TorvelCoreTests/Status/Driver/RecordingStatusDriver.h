@@ -100,6 +100,11 @@ public:
 
     // ---- Requirements
     std::map<std::string, SessionSnapshot>& sessions() override { return cards; }
+    const std::map<std::string, SessionSnapshot>& readSessions() const override { return cards; }
+    SessionSnapshot* writableSession(const std::string& sessionId) override {
+        const auto card = cards.find(sessionId);
+        return card == cards.end() ? nullptr : &card->second;
+    }
     std::vector<PermissionRequest>& permissionQueue() override { return permissions; }
     std::vector<QuestionRequest>& questionQueue() override { return questions; }
     std::map<std::string, PreToolUseRecord>& pendingToolUses() override { return toolUses; }

@@ -412,7 +412,8 @@ TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {
 }
 
 // Nothing changes but the decorations: the caret (closed) or the cards' sweeps (open) draw a frame
-// per tick of the shared 50 ms clock at most, and under reduced motion nothing draws at all.
+// per tick of the shared 50 ms clock at most, and under reduced motion nothing draws at all, the
+// store's heartbeat notwithstanding.
 TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
     for (const char* id : {"w1", "w2", "w3"}) card(id, AgentActivity::working);
     BarDecorationClock& clock = BarDecorationClock::shared();
@@ -422,10 +423,14 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
     still.accessibilityReduceMotion = true;
     int frames = 0;
     QObject::connect(host().view.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    // The store's heartbeat beats on while nothing changes; a beat that changes no card redraws none.
     const auto framesInASecond = [&] {
         runEventLoopFor(1.0);
         frames = 0;
-        runEventLoopFor(1.0);
+        for (int beat = 0; beat < 2; ++beat) {
+            store.cleanupIdleSessions();
+            runEventLoopFor(0.5);
+        }
         return frames;
     };
 
