@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
 #include "Torvel/Liveness/VisibilityCensusWriter.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
@@ -114,7 +115,7 @@ bool AppState::tidyMarkedSessionIsGone(const std::string& sessionId) const {
     if (found == sessionStore.end()) return false;
     const SessionSnapshot& card = found->second;
     if (card.source != "claude" || card.isRemote()) return false;
-    std::optional<std::string> profile = nativeListProfile(card.claudeStore);
+    std::optional<std::string> profile = ClaudeAgentListRules::nativeListProfile(card.claudeStore);
     if (!profile && card.claudeAgentListIdentity) profile = card.claudeAgentListIdentity->profile;
     if (!profile || !claudeAgentListCensus->claudeCensusIntegratedProfiles.contains(*profile)) return false;
     for (const auto& [censusKey, listed] : claudeAgentListCensus->claudeCensusListedKeys) {
@@ -123,7 +124,7 @@ bool AppState::tidyMarkedSessionIsGone(const std::string& sessionId) const {
     if (card.cliPid && *card.cliPid >= 1 && storeLiveness->processes->isLive({*card.cliPid, card.cliStartTime})) {
         return false;
     }
-    if (card.claudeAgentListIdentity) return claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity);
+    if (card.claudeAgentListIdentity) return ClaudeAgentListRules::claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity);
     return !card.claudeAgentListOnly;
 }
 

@@ -3,7 +3,7 @@
 #include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Transcripts/PreviewTranscripts.h"
+#include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
@@ -46,7 +46,7 @@ readRecentFromClineHistory(const std::string& path, const std::optional<std::str
     for (const JSON& message : *history) {
         const std::optional<std::string> role = JSONReading::string(message, "role");
         if (!role) continue;
-        const std::optional<std::string> text = PreviewTranscripts::extractTextContent(JSONReading::member(message, "content"));
+        const std::optional<std::string> text = AgentTranscripts::extractTextContent(JSONReading::member(message, "content"));
         if (!text) continue;
         ++position;
         if (*role == "user") users.emplace_back(position, ChatMessage(true, *text));
