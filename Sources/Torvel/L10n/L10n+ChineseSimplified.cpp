@@ -15,7 +15,7 @@ namespace {
 //   remote host 远程主机 · mascot 吉祥物 · question 问题 · permission 权限
 //   allow / deny 允许 / 拒绝 · approve 批准 · quiet hours 免打扰时段 · notch 刘海 · tab 标签页
 // Chinese has no plural forms, so both keys of each plural pair carry one text.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "按账户查看用量"},
     {"um_title", "面板中的账户"},

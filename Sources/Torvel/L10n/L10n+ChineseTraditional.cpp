@@ -16,7 +16,7 @@ namespace {
 //   meter 用量儀表 · reading 讀數 · reset 重設 · menu bar 選單列 · notch 瀏海 · status line 狀態列
 // Chinese has no plural forms, so both keys of a pair carry one text; a "_one" text that English
 // writes with a literal 1 keeps that 1. The texts address the user as 你.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "依帳號檢視用量"},
     {"um_title", "面板中的帳號"},

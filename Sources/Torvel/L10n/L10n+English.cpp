@@ -8,7 +8,7 @@ namespace {
 
 // Every language table holds exactly these keys, and English answers for any key a translation lacks.
 // Counts reach the formatter as decimal text, so a count is a "%@" like any other argument.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "Usage by account"},
     {"um_title", "Accounts in the panel"},

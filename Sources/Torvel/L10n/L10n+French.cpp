@@ -23,7 +23,7 @@ namespace {
 //   Settings: Réglages · the system's Focus: mode Concentration · the app's Focus: Focus
 // Names of settings, tabs and buttons quoted inside sentences use French quotation marks (« … »).
 // Counts without a plural pair use a wording that reads right for any number.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "Utilisation par compte"},
     {"um_title", "Comptes dans le panneau"},

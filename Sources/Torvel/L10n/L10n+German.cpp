@@ -22,7 +22,7 @@ namespace {
 //   reminder: Erinnerung · status line: Statuszeile · turn (of an agent): Runde
 // Names of settings, tabs and buttons quoted inside sentences use German quotation marks („…“).
 // German is laid over English, yet every key has its own German text here.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "Nutzung nach Konto"},
     {"um_title", "Konten im Panel"},

@@ -21,7 +21,7 @@ namespace {
 //
 // Japanese has no plural forms: both keys of a pair carry the same wording; where the English
 // singular spells out "1" instead of a placeholder, the Japanese does the same.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "アカウント別の使用状況"},
     {"um_title", "パネルに表示するアカウント"},

@@ -15,7 +15,7 @@ namespace {
 //   status line 상태 표시줄 · reminder 리마인더 · pin 고정 · the system's Focus 집중 모드 · the tabs' Focus 포커스
 // Korean has no plural forms: both keys of a pair carry the same text, except where the English
 // singular spells out "1" instead of taking the count.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "계정별 사용량"},
     {"um_title", "패널에 표시할 계정"},

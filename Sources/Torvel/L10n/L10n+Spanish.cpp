@@ -24,7 +24,7 @@ namespace {
 //   Focus (the app's filter): Enfoque · Focus (the system's): modo de concentración
 //   notch: muesca · Settings: Ajustes · System Settings: Ajustes del Sistema
 // Names of settings, tabs and buttons quoted inside sentences use angle quotes («…»).
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "Uso por cuenta"},
     {"um_title", "Cuentas en el panel"},

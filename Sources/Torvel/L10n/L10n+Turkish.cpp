@@ -23,7 +23,7 @@ namespace {
 //   reminder: hatırlatıcı · status line: durum satırı · the app's Focus: Odak · macOS Focus: Odaklanma
 // Percentages in sentences put the sign first, as Turkish does ("%42"); spoken ones read "yüzde 42".
 // Placeholders never take a case suffix: sentences are built around them with postpositions or a colon.
-constexpr std::array<L10n::Entry, 1025> entries{{
+constexpr std::array<L10n::Entry, 990> entries{{
     // Usage meters of the account picker
     {"um_nav", "Hesaba göre kullanım"},
     {"um_title", "Paneldeki hesaplar"},

@@ -8,6 +8,9 @@ SettingsToggleRow {
     // A `BehaviorAnim` case by name.
     property string animation
 
+    // The row's own Loader makes the tile in the row's context, so the tile may read the row; the
+    // linter cannot see that from here.
+    // qmllint disable unqualified
     leading: Component {
         NotchMiniAnimView {
             objectName: "notchMiniAnim_" + row.animation
@@ -16,4 +19,5 @@ SettingsToggleRow {
             animation: row.animation
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,7 +1,10 @@
 #include "Support/X11AppRun.h"
 #include "Support/XvfbDisplay.h"
 #include "Support/BridgeRun.h"
+#include "Torvel/Shell/AppVersion.h"
+#include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Settings/UserDefaults.h"
+#include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
 #include "Support/TemporaryFolder.h"
 #include "Support/ExecVectors.h"
@@ -80,11 +83,15 @@ protected:
     }
 
     // Settings written where the app reads them, before it starts.
-    void setting(bool value, const std::string& key) {
+    void setting(bool value, std::string_view key) {
         UserDefaults::atFilePath(folder + "/config/torvel/es.mirelund.skerrow.json")->set(value, key);
     }
 
     void launch() {
+        // A fresh home would open the first-run or What's New window over the panel and take its clicks.
+        setting(true, OnboardingPresentationStore::key);
+        UserDefaults::atFilePath(folder + "/config/torvel/es.mirelund.skerrow.json")
+            ->set(UserDefaults::Value(AppVersion::current()), WhatsNewMarkerStore::key);
         app = std::make_unique<AppRun>(
             std::map<std::string, std::string>{
                 {"DISPLAY", display->name()},

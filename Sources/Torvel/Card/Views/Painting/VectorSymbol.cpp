@@ -42,6 +42,8 @@ void VectorSymbol::setColor(const QColor& color) {
 }
 
 void VectorSymbol::paint(QPainter* painter) {
+    // No name is no symbol, not a file to look for.
+    if (symbolName.isEmpty()) return;
     const auto& art = symbolArt(symbolName);
     if (!art || width() <= 0 || height() <= 0) return;
     // Drawn at the screen's pixels, so the symbol stays crisp on a scaled display.
