@@ -2,8 +2,11 @@
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
 #include "Support/XvfbDisplay.h"
+#include "Torvel/Shell/AppVersion.h"
+#include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/SettingsUI/SettingsWindowSize.h"
+#include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,10 @@ protected:
     }
 
     void launch() {
+        // A fresh home would open the first-run window over the island and take the clicks.
+        const auto defaults = UserDefaults::atFilePath(folder + "/config/torvel/es.mirelund.skerrow.json");
+        defaults->set(true, OnboardingPresentationStore::key);
+        defaults->set(UserDefaults::Value(AppVersion::current()), WhatsNewMarkerStore::key);
         const testing::ExecVectors command({TORVEL_APP_BINARY},
                                            {{"DISPLAY", display->name()},
                                             {"QT_QPA_PLATFORM", "xcb"},
@@ -224,7 +231,25 @@ QRect pixelsWhere(const QImage& shot, const std::function<bool(const QColor&)>& 
     return box;
 }
 
-// Left out until it finds the gear and the sidebar rows on the display reliably.
+// The bounding box of the rows of `shot` where at least four pixels pass `test`: a line of text in
+// that colour, without the stray edge pixels of icons drawn in a similar one.
+QRect textPixelsWhere(const QImage& shot, const std::function<bool(const QColor&)>& test) {
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y) {
+        QRect row;
+        int count = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            if (test(shot.pixelColor(x, y))) {
+                row = row.united(QRect(x, y, 1, 1));
+                ++count;
+            }
+        if (count >= 4) box = box.united(row);
+    }
+    return box;
+}
+
+// Left out until it finds the sidebar rows and the Codex link on the display reliably: with the
+// first-run window kept away it reaches the Agents page, but the link's click does not land yet.
 TEST_F(SettingsWindowX11, DISABLED_theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn) {
     paintDesktop();
     launch();
@@ -277,8 +302,8 @@ TEST_F(SettingsWindowX11, DISABLED_theGearOpensSettingsWhereTheAgentsPageSwitche
     const QRect pane(frame.x() + 200, frame.y(), frame.width() - 200, frame.height());
     ASSERT_TRUE(waitFor(
         [&] {
-            link = pixelsWhere(screenshot(pane),
-                               [](const QColor& c) { return c.blue() > 150 && c.red() < 90 && c.green() < 90; });
+            link = textPixelsWhere(screenshot(pane),
+                                   [](const QColor& c) { return c.blue() > 150 && c.red() < 90 && c.green() < 90; });
             return !link.isEmpty();
         },
         30));
@@ -292,7 +317,7 @@ TEST_F(SettingsWindowX11, DISABLED_theGearOpensSettingsWhereTheAgentsPageSwitche
             return stored;
         },
         30))
-        << fileText(settingsFile);
+        << fileText(settingsFile) << fileText(folder + "/app.log");
     EXPECT_TRUE(waitFor([&] { return fileText(folder + "/home/.codex/hooks.json").find("torvel-bridge") != std::string::npos; }, 30))
         << fileText(folder + "/home/.codex/hooks.json");
 }
