@@ -7,7 +7,7 @@
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"
-#include "TorvelCore/Support/InotifyFolderTreeWatcher.h"
+#include "TorvelCore/Support/FileWatch/InotifyFolderTreeWatcher.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <csignal>

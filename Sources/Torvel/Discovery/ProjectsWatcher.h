@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Discovery/DiscoveryEventDebounce.h"
-#include "TorvelCore/Support/FolderTreeWatcher.h"
+#include "TorvelCore/Support/FileWatch/FolderTreeWatcher.h"
 #include "TorvelCore/Support/SerialQueue.h"
 
 #include <QObject>

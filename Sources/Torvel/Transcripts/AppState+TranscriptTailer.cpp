@@ -7,7 +7,7 @@
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 #include "TorvelCore/Status/Done/TidyClock.h"
-#include "TorvelCore/Support/InotifyFileWatcher.h"
+#include "TorvelCore/Support/FileWatch/InotifyFileWatcher.h"
 #include "TorvelCore/Transcripts/FileWindow.h"
 
 #include <QCoreApplication>

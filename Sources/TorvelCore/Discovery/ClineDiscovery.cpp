@@ -39,7 +39,7 @@ std::pair<std::optional<std::string>, std::vector<ChatMessage>>
 readRecentFromClineHistory(const std::string& path, const std::optional<std::string>& modelFromHistory) {
     const std::optional<JSON> history = readArray(path);
     if (!history) return {modelFromHistory, {}};
-    const auto keep = static_cast<std::size_t>(SessionSnapshot::recentMessageWindow);
+    constexpr auto keep = static_cast<std::size_t>(SessionSnapshot::recentMessageWindow);
     std::vector<std::pair<std::size_t, ChatMessage>> users;
     std::vector<std::pair<std::size_t, ChatMessage>> agents;
     std::size_t position = 0;
@@ -52,7 +52,7 @@ readRecentFromClineHistory(const std::string& path, const std::optional<std::str
         if (*role == "user") users.emplace_back(position, ChatMessage(true, *text));
         if (*role == "assistant") agents.emplace_back(position, ChatMessage(false, *text));
     }
-    const auto lastOf = [keep](std::vector<std::pair<std::size_t, ChatMessage>>& list) {
+    const auto lastOf = [](std::vector<std::pair<std::size_t, ChatMessage>>& list) {
         if (list.size() > keep) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(keep));
     };
     lastOf(users);

@@ -13,7 +13,7 @@
 #include "TorvelCore/Status/Progress/ProgressOriginRecord.h"
 #include "TorvelCore/Status/Progress/ProgressScanContext.h"
 #include "TorvelCore/Support/Bytes.h"
-#include "TorvelCore/Support/FileWatcher.h"
+#include "TorvelCore/Support/FileWatch/FileWatcher.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/SerialQueue.h"
 #include "TorvelCore/Support/Time.h"

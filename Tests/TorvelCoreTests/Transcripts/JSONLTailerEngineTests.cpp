@@ -2,8 +2,8 @@
 
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
-#include "TorvelCore/Support/FakeFileWatcher.h"
-#include "TorvelCore/Support/InotifyFileWatcher.h"
+#include "TorvelCore/Support/FileWatch/FakeFileWatcher.h"
+#include "TorvelCore/Support/FileWatch/InotifyFileWatcher.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 
 #include <gtest/gtest.h>

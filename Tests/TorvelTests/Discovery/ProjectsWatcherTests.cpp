@@ -3,7 +3,7 @@
 #include "Support/EventLoop.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
-#include "TorvelCore/Support/FakeFolderTreeWatcher.h"
+#include "TorvelCore/Support/FileWatch/FakeFolderTreeWatcher.h"
 
 #include <gtest/gtest.h>
 

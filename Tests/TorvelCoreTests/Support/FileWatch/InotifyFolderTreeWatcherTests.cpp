@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/InotifyFolderTreeWatcher.h"
+#include "TorvelCore/Support/FileWatch/InotifyFolderTreeWatcher.h"
 
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"

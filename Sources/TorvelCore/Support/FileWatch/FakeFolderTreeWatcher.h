@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Support/FolderTreeWatcher.h"
+#include "TorvelCore/Support/FileWatch/FolderTreeWatcher.h"
 
 #include <mutex>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Support/FileWatcher.h"
+#include "TorvelCore/Support/FileWatch/FileWatcher.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/FakeFileWatcher.h"
+#include "TorvelCore/Support/FileWatch/FakeFileWatcher.h"
 
 namespace torvel {
 

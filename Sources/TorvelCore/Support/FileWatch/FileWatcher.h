@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Support/FileWatchEvents.h"
+#include "TorvelCore/Support/FileWatch/FileWatchEvents.h"
 #include "TorvelCore/Support/SerialQueue.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/FakeFolderTreeWatcher.h"
+#include "TorvelCore/Support/FileWatch/FakeFolderTreeWatcher.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/InotifyFileWatcher.h"
+#include "TorvelCore/Support/FileWatch/InotifyFileWatcher.h"
 
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
