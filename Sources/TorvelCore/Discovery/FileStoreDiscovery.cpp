@@ -9,6 +9,7 @@
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -41,26 +42,52 @@ std::string withoutLeadingDash(std::string name) {
     return name;
 }
 
+// A process of the agent with its usable folder and the session file it writes.
+struct ProcessFile {
+    std::int32_t pid;
+    std::string cwd;
+    DatedFile file;
+};
+
+using LocateFile =
+    std::function<std::optional<DatedFile>(const std::string& cwd, std::optional<TimePoint> started)>;
+
+// Every finder's walk over its agent's processes: each pid with a usable folder, and the file
+// `locate` names for it when that was written within the horizon of the process's start.
+std::vector<ProcessFile> recentFilesOfProcesses(const std::vector<std::int32_t>& pids, const DiscoveryHost& host,
+                                                const LocateFile& locate,
+                                                const std::function<double(std::optional<TimePoint>)>& horizon) {
+    const TimePoint now = host.clock();
+    std::vector<ProcessFile> found;
+    for (const std::int32_t pid : pids) {
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
+        if (!cwd) continue;
+        const std::optional<TimePoint> started = host.startTime(pid);
+        std::optional<DatedFile> file = locate(*cwd, started);
+        if (!file || !DiscoveryRules::isWithinHorizon(file->modified, now, horizon(started))) continue;
+        found.push_back({pid, *cwd, std::move(*file)});
+    }
+    return found;
+}
+
 } // namespace
 
 std::vector<DiscoveredSession> findFlatStoreSessions(const std::vector<std::int32_t>& pids, const std::string& basePath,
                                                      const std::string& source, const ProjectEncoder& projectEncoder,
                                                      const TranscriptReader& transcriptReader, const DiscoveryHost& host) {
     if (pids.empty() || !isFolder(basePath)) return {};
-    const TimePoint now = host.clock();
+    const LocateFile locate = [&](const std::string& cwd, std::optional<TimePoint> started) {
+        return SessionFileSearch::findMostRecentJSONLFile(basePath + "/" + projectEncoder(cwd), started);
+    };
+    // These agents' files carry the start-time check already, so the horizon stays whole.
+    const auto whole = [](std::optional<TimePoint>) { return DiscoveryRules::horizonSeconds; };
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;
-    for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
-        if (!cwd) continue;
-        const std::optional<TimePoint> started = host.startTime(pid);
-        const std::string projectFolder = basePath + "/" + projectEncoder(*cwd);
-        const std::optional<DatedFile> file = SessionFileSearch::findMostRecentJSONLFile(projectFolder, started);
-        // These agents' files carry the start-time check already, so the horizon stays whole.
-        if (!file || !DiscoveryRules::isWithinHorizon(file->modified, now, DiscoveryRules::horizonSeconds)) continue;
-        std::string sessionId = fileStem(file->path);
+    for (ProcessFile& process : recentFilesOfProcesses(pids, host, locate, whole)) {
+        std::string sessionId = fileStem(process.file.path);
         if (sessionId.empty() || !seenSessionIds.insert(sessionId).second) continue;
-        found.push_back(record(std::move(sessionId), *cwd, pid, *file, transcriptReader(file->path), source));
+        found.push_back(record(std::move(sessionId), std::move(process.cwd), process.pid, process.file,
+                               transcriptReader(process.file.path), source));
     }
     return found;
 }
@@ -92,21 +119,18 @@ std::vector<DiscoveredSession> findActiveGeminiSessions(const Pids& candidatePid
     if (pids.empty() || !isFolder(tmpBase)) return {};
     const std::map<std::string, std::string> projects =
         GeminiSessionStore::readGeminiProjectsMap(host.home.path + "/.gemini/projects.json");
-    const TimePoint now = host.clock();
+    const LocateFile locate = [&](const std::string& cwd, std::optional<TimePoint> started) -> std::optional<DatedFile> {
+        const std::optional<std::string> project = GeminiSessionStore::findGeminiProjectDirectory(cwd, tmpBase, projects);
+        if (!project) return std::nullopt;
+        return GeminiSessionStore::findMostRecentGeminiSession(tmpBase + "/" + *project + "/chats", started);
+    };
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;
-    for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
-        if (!cwd) continue;
-        const std::optional<std::string> project = GeminiSessionStore::findGeminiProjectDirectory(*cwd, tmpBase, projects);
-        if (!project) continue;
-        const std::optional<TimePoint> started = host.startTime(pid);
-        const std::optional<DatedFile> file =
-            GeminiSessionStore::findMostRecentGeminiSession(tmpBase + "/" + *project + "/chats", started);
-        if (!file || !DiscoveryRules::isWithinHorizon(file->modified, now, DiscoveryRules::horizonFor(started))) continue;
-        GeminiTranscript chat = GeminiSessionStore::readRecentFromGeminiTranscript(file->path);
+    for (ProcessFile& process : recentFilesOfProcesses(pids, host, locate, DiscoveryRules::horizonFor)) {
+        GeminiTranscript chat = GeminiSessionStore::readRecentFromGeminiTranscript(process.file.path);
         if (chat.sessionId.empty() || !seenSessionIds.insert(chat.sessionId).second) continue;
-        found.push_back(record(chat.sessionId, *cwd, pid, *file, {std::move(chat.model), std::move(chat.messages)}, "gemini"));
+        found.push_back(record(chat.sessionId, std::move(process.cwd), process.pid, process.file,
+                               {std::move(chat.model), std::move(chat.messages)}, "gemini"));
     }
     return found;
 }
@@ -115,23 +139,20 @@ std::vector<DiscoveredSession> findActiveCursorSessions(const Pids& candidatePid
     const std::vector<std::int32_t> pids = AgentProcessNeedles::cursor().matchingPids(candidatePids);
     const std::string projectsFolder = host.home.path + "/.cursor/projects";
     if (pids.empty() || !isFolder(projectsFolder)) return {};
-    const TimePoint now = host.clock();
+    const LocateFile locate = [&](const std::string& cwd, std::optional<TimePoint> started) {
+        const std::string transcripts =
+            projectsFolder + "/" + withoutLeadingDash(host.claudeProjectDirEncoded(cwd)) + "/agent-transcripts";
+        return CursorAgentTranscripts::findMostRecentCursorTranscript(transcripts, started);
+    };
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;
-    for (const std::int32_t pid : pids) {
-        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
-        if (!cwd) continue;
-        const std::optional<TimePoint> started = host.startTime(pid);
-        const std::string transcripts =
-            projectsFolder + "/" + withoutLeadingDash(host.claudeProjectDirEncoded(*cwd)) + "/agent-transcripts";
-        const std::optional<DatedFile> file = CursorAgentTranscripts::findMostRecentCursorTranscript(transcripts, started);
-        if (!file || !DiscoveryRules::isWithinHorizon(file->modified, now, DiscoveryRules::horizonFor(started))) continue;
-        std::string sessionId = fileStem(file->path);
+    for (ProcessFile& process : recentFilesOfProcesses(pids, host, locate, DiscoveryRules::horizonFor)) {
+        std::string sessionId = fileStem(process.file.path);
         if (sessionId.empty() || !seenSessionIds.insert(sessionId).second) continue;
-        RecentTranscript recent = CursorAgentTranscripts::readRecentFromCursorTranscript(file->path);
-        DiscoveredSession session =
-            record(std::move(sessionId), *cwd, pid, *file, {std::move(recent.model), std::move(recent.messages)}, "cursor");
-        session.transcriptPath = file->path;
+        RecentTranscript recent = CursorAgentTranscripts::readRecentFromCursorTranscript(process.file.path);
+        DiscoveredSession session = record(std::move(sessionId), std::move(process.cwd), process.pid, process.file,
+                                           {std::move(recent.model), std::move(recent.messages)}, "cursor");
+        session.transcriptPath = process.file.path;
         found.push_back(std::move(session));
     }
     return found;
