@@ -41,11 +41,11 @@ void AppState::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, c
                                  const std::string& epoch, std::uint64_t revision, const std::string& source) {
     const auto card = sessionStore.find(sessionId);
     if (card == sessionStore.end()) return;
-    SessionSnapshot& session = card->second;
+    if (!card->second.doneActivityFrontier && !card->second.manuallyDone && !card->second.sealVetoed) return;
+    SessionSnapshot& session = *writableSession(sessionId);
     if (!session.doneActivityFrontier) {
         // A card marked done by hand or by a vetoed seal before frontiers existed gets one here,
         // armed at the source's present end: what it already holds was judged with the mark.
-        if (!session.manuallyDone && !session.sealVetoed) return;
         DoneActivityFrontier frontier(0, {});
         frontier.decisionAt = now();
         if (!session.isRemote()) frontier.clockDomain = "local";
@@ -97,7 +97,6 @@ void AppState::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, c
         session.exitSealed = false;
         session.sealVetoed = false;
     }
-    touch(touchedSessions);
 }
 
 // Child agents' progress for the parent, one batch per child and stamp domain.

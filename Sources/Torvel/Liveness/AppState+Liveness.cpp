@@ -133,9 +133,9 @@ bool AppState::enforceCodexTerminalRule(const std::string& sessionId) {
     if (card == sessionStore.end() || !CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) return false;
     storeLiveness->monitors.stopMonitor(sessionId);
     if (card->second.cliPid || card->second.cliStartTime) {
-        card->second.cliPid.reset();
-        card->second.cliStartTime.reset();
-        touch(touchedSessions);
+        SessionSnapshot* changing = writableSession(sessionId);
+        changing->cliPid.reset();
+        changing->cliStartTime.reset();
     }
     return true;
 }
@@ -170,9 +170,9 @@ void AppState::setSessionProcessIdentity(const ProcessIdentity& identity, const 
     const std::optional<std::int32_t> pid = codexTerminal ? std::nullopt : std::optional<std::int32_t>(identity.pid);
     const std::optional<TimePoint> startTime = codexTerminal ? std::nullopt : identity.startTime;
     if (card->second.cliPid == pid && card->second.cliStartTime == startTime) return;
-    card->second.cliPid = pid;
-    card->second.cliStartTime = startTime;
-    touch(touchedSessions);
+    SessionSnapshot* changing = writableSession(sessionId);
+    changing->cliPid = pid;
+    changing->cliStartTime = startTime;
 }
 
 void AppState::tryMonitorSession(const std::string& sessionId) {

@@ -10,10 +10,8 @@ void AppState::carryUserMarks(const SessionSnapshot& from, const std::string& to
     if (found == sessionStore.end()) return;
     const SessionSnapshot start = found->second;
     ObservationBatch batch(*this);
-    const auto card = [&]() -> SessionSnapshot* {
-        const auto at = sessionStore.find(to);
-        return at == sessionStore.end() ? nullptr : &at->second;
-    };
+    // Every write here is to the one card `to`.
+    const auto card = [&]() -> SessionSnapshot* { return writableSession(to); };
 
     if (from.parked && !start.parked) promptInput(StatusInput::sessionParked(), to);
     if (from.reminderDueAt && !start.reminderIsSet()) {
@@ -28,7 +26,6 @@ void AppState::carryUserMarks(const SessionSnapshot& from, const std::string& to
         promptInput(from.archivedByTidy ? StatusInput::sessionAutoArchived() : StatusInput::sessionArchived(), to);
         if (SessionSnapshot* target = card(); target && target->archived && from.archivedAt) {
             target->archivedAt = from.archivedAt;
-            touch(touchedSessions);
         }
     }
     if (from.manualRestPhase && !start.manualRestPhase) promptInput(StatusInput::restMoved(*from.manualRestPhase), to);
@@ -44,7 +41,6 @@ void AppState::carryUserMarks(const SessionSnapshot& from, const std::string& to
             target->subagentProgress = from.subagentProgress;
         }
     }
-    touch(touchedSessions);
 }
 
 } // namespace torvel

@@ -14,6 +14,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace torvel;
 using namespace torvel::testing;
@@ -161,11 +163,29 @@ TEST(ListCardModels, theCardModelsRedrawWhenTheirCardsRevisionMoved) {
         return ids;
     };
 
-    list.test.store->handleEvent(*HookEvent::make(R"({"hook_event_name":"PreToolUse","session_id":"w2","cwd":"/w/web",)"
-                                                  R"("_source":"claude","tool_name":"Bash","tool_input":{"command":"make"}})"));
-    list.settle();
+    int resets = 0;
+    QObject::connect(list.controller.rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    // A turn of plain events as the bridge sends them, each only for w2.
+    const std::string common = R"("session_id":"w2","cwd":"/home/dev/web","_source":"claude","_ppid":)" +
+                               std::to_string(QCoreApplication::applicationPid()) + R"(,"_tty":"/dev/pts/7")";
+    // The first event names the card's process and terminal, which may move its place in the
+    // panel's organisation and so redraw every card; the events after it touch only their own.
+    const auto event = [&](const std::string& name, const std::string& rest) {
+        list.test.store->handleEvent(*HookEvent::make(R"({"hook_event_name":")" + name + R"(",)" + common + rest + "}"));
+        list.settle();
+    };
+    event("PreToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_1","tool_input":{"command":"make"})");
     EXPECT_TRUE(drew().contains("w2")) << "the event's card draws again";
+    for (const auto& [name, rest] : std::vector<std::pair<std::string, std::string>>{
+             {"Notification", R"(,"message":"Still building")"},
+             {"PreToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_2","tool_input":{"command":"make"})"},
+             {"Stop", ""},
+             {"PreToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_3","tool_input":{"command":"make"})"}}) {
+        event(name, rest);
+        EXPECT_EQ(drew(), (std::set<std::string>{"w2"})) << "only the event's card draws again: " << name;
+    }
     EXPECT_TRUE(models.model("w2")->property("activityIsTool").toBool()) << "and shows the tool the event ran";
+    EXPECT_EQ(resets, 0) << "a plain event never resets the list's rows";
 
     list.settle();
     EXPECT_TRUE(drew().empty()) << "a turn that moves no revision draws no card";

@@ -126,8 +126,8 @@ std::set<std::string> StatusDriver::nativeChannelQuestionPromptIds(const std::st
 
 void StatusDriver::resolveOpenPrompts(PromptKind ofKind, const std::string& sessionId,
                                       const std::set<std::string>& sparing) {
-    auto card = sessions().find(sessionId);
-    if (card == sessions().end()) return;
+    auto card = readSessions().find(sessionId);
+    if (card == readSessions().end()) return;
     std::vector<std::string> ids;
     for (const OpenPrompt& prompt : card->second.openPrompts) {
         if (prompt.kind == ofKind && !sparing.contains(prompt.id)) ids.push_back(prompt.id);
@@ -153,8 +153,8 @@ void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std:
             holdsAny = holdsAny || permission.event.sessionId == sessionId;
         }
         if (!holdsAny) return;
-        auto card = sessions().find(sessionId);
-        if (card != sessions().end()) {
+        auto card = readSessions().find(sessionId);
+        if (card != readSessions().end()) {
             for (const OpenPrompt& prompt : card->second.openPrompts) {
                 if (prompt.origin == PromptOrigin::socket) toMark.push_back(prompt.id);
             }
