@@ -130,24 +130,53 @@ std::optional<std::string> PanelArrangement::conversationKey(const std::string& 
 
 PanelGroups PanelArrangement::panelGroups(const Sessions& sessions, const std::set<std::string>& hidden) const {
     const std::map<std::string, std::string> panes = host.paneNames();
-    Sessions shown;
+    const auto leftOut = [&hidden](const std::string& id, const SessionSnapshot& session) {
+        return (session.archived && session.status != AgentActivity::needsInput) || hidden.contains(id);
+    };
+    // Most turns leave no card out: the cards are then read where they stand, as a copy of every
+    // card on every rebuild would cost more than the grouping itself.
+    const bool allShown = std::none_of(sessions.begin(), sessions.end(),
+                                       [&](const auto& card) { return leftOut(card.first, card.second); });
+    // The memo holds for the store's own cards only, whose revisions it knows.
+    const bool memoised = &sessions == &host.sessions();
+    std::map<std::string, CardKeys> nextMemo;
+    Sessions shownCopy;
     PanelIdTexts pinKeys;
     PanelIdTexts conversationKeys;
     for (const auto& [id, session] : sessions) {
-        if (session.archived && session.status != AgentActivity::needsInput) continue;
-        if (hidden.contains(id)) continue;
-        shown.emplace_hint(shown.end(), id, session);
-        const std::string* pane = entry(panes, id);
-        pinKeys.emplace_hint(pinKeys.end(), id,
-                             cardPinKey(id, session, pane ? std::optional<std::string_view>(*pane) : std::nullopt));
-        conversationKeys.emplace_hint(conversationKeys.end(), id, cardConversationIdentity(id, session).storageKey());
+        if (leftOut(id, session)) continue;
+        if (!allShown) shownCopy.emplace_hint(shownCopy.end(), id, session);
+        const CardKeys& keys = cardKeys(id, session, entry(panes, id), memoised, nextMemo);
+        pinKeys.emplace_hint(pinKeys.end(), id, keys.pinKey);
+        conversationKeys.emplace_hint(conversationKeys.end(), id, keys.conversationKey);
     }
+    // Only the cards of this call stay remembered, so the memo never outgrows the store.
+    if (memoised) keysMemo = std::move(nextMemo);
     const PanelIdTexts workspaces =
         inventoryValue.structuralLabels.empty() ? host.workspaceLabels() : inventoryValue.structuralLabels;
-    return derivePanelGroups(shown, workspaces, pinsValue, pinKeys, host.cooling(), groupOrderValue, cardOrderValue,
+    return derivePanelGroups(allShown ? sessions : shownCopy, workspaces, pinsValue, pinKeys, host.cooling(), groupOrderValue, cardOrderValue,
                              cardHomesValue, conversationKeys, conversationKeys, inventoryValue.automaticHomes,
                              inventoryValue.availableGroups,
                              heldGroupsValue);
+}
+
+const PanelArrangement::CardKeys& PanelArrangement::cardKeys(const std::string& id, const SessionSnapshot& session,
+                                                             const std::string* pane, bool memoised,
+                                                             std::map<std::string, CardKeys>& next) const {
+    const std::optional<std::uint64_t> revision = memoised ? host.cardRevision(id) : std::nullopt;
+    const std::optional<std::string> paneName = pane ? std::optional<std::string>(*pane) : std::nullopt;
+    if (revision) {
+        if (auto known = keysMemo.find(id);
+            known != keysMemo.end() && known->second.revision == *revision && known->second.pane == paneName) {
+            return next.insert(next.end(), keysMemo.extract(known))->second;
+        }
+    }
+    CardKeys keys;
+    keys.revision = revision.value_or(0);
+    keys.pane = paneName;
+    keys.pinKey = cardPinKey(id, session, pane ? std::optional<std::string_view>(*pane) : std::nullopt);
+    keys.conversationKey = cardConversationIdentity(id, session).storageKey();
+    return next.insert_or_assign(next.end(), id, std::move(keys))->second;
 }
 
 PanelGroups PanelArrangement::panelGroups(const std::set<std::string>& hidden) const {

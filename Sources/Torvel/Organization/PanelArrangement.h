@@ -51,6 +51,9 @@ public:
         std::function<Sessions()> cooling = [] { return Sessions{}; };
         // The project affinity pass, which publishes the inventory through `setInventory`.
         std::function<void()> refreshProjectAffinity;
+        // A number that moves whenever the store's card may have changed; none keeps no memo.
+        std::function<std::optional<std::uint64_t>(const std::string& sessionId)> cardRevision =
+            [](const std::string&) { return std::nullopt; };
         // The stored organisation, migrated first when missing; none when that failed.
         std::function<std::optional<OrganizationEnvelope>()> ensureOrganization;
         // An arrangement was made from the organisation `before` it: the store's undo stack takes
@@ -138,6 +141,17 @@ private:
     std::string groupTitle(const std::string& label) const;
     void setHeldGroups(std::set<std::string> groups);
 
+    // A card's pin and conversation keys as its revision and pane last gave them: every rebuild
+    // of the list asks for all of them, and a turn changes one card at most.
+    struct CardKeys {
+        std::uint64_t revision = 0;
+        std::optional<std::string> pane;
+        std::string pinKey;
+        std::string conversationKey;
+    };
+    const CardKeys& cardKeys(const std::string& id, const SessionSnapshot& session, const std::string* pane,
+                             bool memoised, std::map<std::string, CardKeys>& next) const;
+
     Host host;
     PanelPins pinsValue;
     PanelGroupOrder groupOrderValue;
@@ -147,6 +161,7 @@ private:
     std::uint64_t revisionValue = 0;
     std::set<std::string> heldGroupsValue;
     std::vector<UserDefaults::Observation> observations;
+    mutable std::map<std::string, CardKeys> keysMemo;
 };
 
 } // namespace torvel

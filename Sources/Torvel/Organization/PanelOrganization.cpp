@@ -27,13 +27,13 @@ PanelOrganization PanelOrganization::make() {
     organization.pinnedCardIds = [](const Sessions& sessions, const std::set<std::string>& hidden) {
         // The cards are copied only when some of them must be left out.
         if (std::none_of(hidden.begin(), hidden.end(), [&](const std::string& id) { return sessions.contains(id); })) {
-            return derivePanelGroups(sessions, {}).pinned;
+            return panelPlateIds(sessions);
         }
         Sessions shown;
         for (const auto& [id, session] : sessions) {
             if (!hidden.contains(id)) shown.emplace_hint(shown.end(), id, session);
         }
-        return derivePanelGroups(shown, {}).pinned;
+        return panelPlateIds(shown);
     };
     return organization;
 }

@@ -25,6 +25,7 @@ std::unique_ptr<PanelArrangement> AppState::makeArrangement() {
     // Terminal panes are not resolved yet: every card pins by its folder.
     host.paneNames = [] { return std::map<std::string, std::string>{}; };
     host.refreshProjectAffinity = [this] { refreshPanelProjectAffinity(); };
+    host.cardRevision = [this](const std::string& id) { return std::optional<std::uint64_t>(cardRevision(id)); };
     host.ensureOrganization = [this] { return ensurePanelOrganization(*panelProjectRuntime().defaults); };
     host.cooling = [this] { return resolutionCenter.coolingSnapshots(); };
     host.offerArrangeUndo = [this](const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {

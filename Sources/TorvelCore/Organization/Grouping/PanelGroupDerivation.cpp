@@ -338,6 +338,12 @@ PanelGroups derivePanelGroups(const PanelSessions& sessions, const PanelIdTexts&
                              noTexts(), noTexts(), noLabels(), noLabels());
 }
 
+std::vector<std::string> panelPlateIds(const PanelSessions& sessions) {
+    return sortedPlate(Inputs{sessions, noTexts(), PanelPins::none(), noTexts(), noSessions(), PanelGroupOrder::none(),
+                              PanelCardOrder::none(), PanelCardHomes::none(), noTexts(), noTexts(), noTexts(),
+                              noLabels(), noLabels(), false, false});
+}
+
 PanelGroups deriveLegacyPanelGroups(const PanelSessions& sessions, const PanelIdTexts& paneWorkspace,
                                     const PanelPins& pins, const PanelIdTexts& panePinKeys,
                                     const PanelGroupOrder& order, const PanelCardOrder& cardOrder,

@@ -28,6 +28,10 @@ PanelGroups derivePanelGroups(const PanelSessions& sessions, const PanelIdTexts&
 // The layout with no organisation at all.
 PanelGroups derivePanelGroups(const PanelSessions& sessions, const PanelIdTexts& paneWorkspace);
 
+// The `pinned` list of the groups above on its own: the needs-you plate's cards in its order,
+// without grouping the rest.
+std::vector<std::string> panelPlateIds(const PanelSessions& sessions);
+
 // The placement used before the organisation document existed: folder groups and the legacy
 // buckets, homes keyed by pin keys.
 PanelGroups deriveLegacyPanelGroups(const PanelSessions& sessions, const PanelIdTexts& paneWorkspace,
