@@ -17,6 +17,11 @@ bool open(std::string_view path, FolderOpener& opener) {
     return true;
 }
 
+std::optional<std::string> terminalDoorFolder(const SessionSnapshot& session) {
+    if (session.source == "cowork" || session.isRemote() || !session.cwd || session.cwd->empty()) return std::nullopt;
+    return session.cwd;
+}
+
 std::string terminalDoorText(std::string_view cwd, const TextLookup& string) {
     return string("open_path") + " " + std::string(cwd);
 }

@@ -2,6 +2,7 @@
 
 #include "Torvel/Card/FolderOpener.h"
 #include "Torvel/L10n/TextLookup.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ namespace torvel::FolderDoors {
 // script or a launcher entry named as a card's folder is never started. True when it was opened.
 bool open(std::string_view path, FolderOpener& opener = FolderOpener::desktop());
 
+// The folder the rail's terminal door opens: a local terminal session's working folder; none for a
+// Cowork task, a remote session or a session without a folder, whose seat stays empty.
+std::optional<std::string> terminalDoorFolder(const SessionSnapshot& session);
 // "Open /path", the terminal door's tooltip and spoken label.
 std::string terminalDoorText(std::string_view cwd, const TextLookup& string = sharedTextLookup());
 

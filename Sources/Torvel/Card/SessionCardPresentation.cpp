@@ -120,6 +120,8 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
             out.coworkFolderSpoken = FolderDoors::coworkSpokenLabel(*out.coworkFolder, string);
         }
     }
+    out.terminalFolder = FolderDoors::terminalDoorFolder(session);
+    if (out.terminalFolder) out.terminalFolderText = FolderDoors::terminalDoorText(*out.terminalFolder, string);
     if (has(out.rows, CardContentRow::cursorQuestion)) out.cursorQuestion = session.cursorPendingQuestion;
     if (has(out.rows, CardContentRow::lastPrompt)) out.lastPrompt = session.lastUserPrompt;
     if (has(out.rows, CardContentRow::messageList)) {

@@ -73,6 +73,9 @@ struct Presentation {
     std::optional<std::string> coworkFolder;
     std::string coworkFolderTooltip;
     std::string coworkFolderSpoken;
+    // The rail's terminal door: the folder it opens and its "Open <folder>" text.
+    std::optional<std::string> terminalFolder;
+    std::string terminalFolderText;
     std::optional<std::string> cursorQuestion;  // may be empty: the row then shows its hint alone
     std::optional<std::string> lastPrompt;
     std::optional<ChatMessage> message;

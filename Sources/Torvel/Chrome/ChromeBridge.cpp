@@ -130,6 +130,10 @@ QFont ChromeBridge::roleFont(const QString& role) const {
 
 QFont ChromeBridge::appFont(double size, const QString& weight) const { return panelFont(size, TorvelFontBook::weightNamed(weight)); }
 
+QFont ChromeBridge::monospacedFont(double size, const QString& weight) const {
+    return TorvelFontBook::monospacedFont(size, TorvelFontBook::weightNamed(weight));
+}
+
 double ChromeBridge::roleTracking(const QString& role) const {
     const ThemeFontRole named = TorvelFontBook::roleNamed(role).value_or(ThemeFontRole::body);
     return ThemeFontRoles::trackingEm(named) * ThemeFontRoles::size(named);

@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE QFont roleFont(const QString& role) const;
     // The app font at a size and weight ("regular", "medium", "semibold", "bold", "light").
     Q_INVOKABLE QFont appFont(double size, const QString& weight) const;
+    // The app's monospaced family at a size, fractional sizes kept, and weight.
+    Q_INVOKABLE QFont monospacedFont(double size, const QString& weight) const;
     // Letter spacing of a role in points.
     Q_INVOKABLE double roleTracking(const QString& role) const;
 

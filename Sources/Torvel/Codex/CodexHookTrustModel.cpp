@@ -16,6 +16,14 @@ CodexHookTrustModel CodexHookTrustModel::standIn() {
         return false;
     };
     model.showsTerminalCaption = [] { return true; };
+    model.presentation = [] { return std::nullopt; };
+    model.failureNoteKey = [] { return std::nullopt; };
+    model.refreshAndWait = [](std::function<void()> settled) { settled(); };
+    // Without a prompt there is nothing to press; a press that still comes changes nothing.
+    model.allow = [] { logStandInOnce("Codex hook trust"); };
+    model.notNow = [] { logStandInOnce("Codex hook trust"); };
+    model.reopen = [] { logStandInOnce("Codex hook trust"); };
+    model.observe = [](std::function<void()>) {};
     return model;
 }
 

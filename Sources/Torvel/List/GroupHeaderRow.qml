@@ -30,8 +30,6 @@ Item {
     signal dragMoved(point start, point at)
     signal dragEnded()
 
-    readonly property var pinFace: ListBridge.pinButton(userPinned, hovered, false, false, false, false)
-
     implicitHeight: first ? 29 : 39
 
     Rectangle {
@@ -80,31 +78,13 @@ Item {
             color: ChromeBridge.color("textTertiary")
             font: ChromeBridge.appFont(10, "medium")
         }
-        Item {
+        PinButton {
             objectName: "groupHeaderPin"
-            visible: header.pinnable && header.pinFace.kind !== "none"
+            visible: header.pinnable && look.content !== "nothing"
             anchors.verticalCenter: parent.verticalCenter
-            width: 16
-            height: 16
-            Accessible.role: Accessible.Button
-            Accessible.name: header.pinFace.spoken
-            Accessible.ignored: header.pinFace.kind !== "button"
-
-            Rectangle {
-                visible: header.pinFace.kind === "button" || header.pinFace.kind === "quietButton"
-                anchors.centerIn: parent
-                width: 6
-                height: 6
-                radius: 3
-                color: header.pinFace.symbol === "pin.fill" ? ChromeBridge.color(header.pinFace.colour) : "transparent"
-                border.width: header.pinFace.symbol === "pin.fill" ? 0 : 1.5
-                border.color: ChromeBridge.color(header.pinFace.colour)
-            }
-            MouseArea {
-                anchors.fill: parent
-                enabled: header.pinFace.kind === "button" || header.pinFace.kind === "quietButton"
-                onClicked: header.pinToggled()
-            }
+            isPinned: header.userPinned
+            isHovering: header.hovered
+            onActivated: header.pinToggled()
         }
         ArchiveGroupButton {
             anchors.verticalCenter: parent.verticalCenter

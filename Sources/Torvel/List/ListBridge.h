@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqml.h>
 
 namespace torvel {
@@ -22,9 +21,6 @@ public:
     // the gate off (a list laid out whole) every card is built.
     Q_INVOKABLE bool buildsCard(bool gated, bool built, double top, double height, double visibleTop,
                                 double visibleHeight) const;
-    // The pin toggle's face: {kind: "button" | "quietButton" | "emptySeat" | "none", symbol, colour, spoken}.
-    Q_INVOKABLE QVariantMap pinButton(bool isPinned, bool isHovering, bool reservesSlot, bool alwaysVisible,
-                                      bool compact, bool pointerInSeat) const;
 };
 
 } // namespace torvel

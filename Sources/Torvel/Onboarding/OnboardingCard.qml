@@ -194,11 +194,22 @@ Item {
                     }
                     Text {
                         objectName: "onboardingCodexConnected"
-                        visible: root.model !== null && root.model.codexIsConnected
+                        visible: root.model !== null && root.model.codexIsConnected && root.model.codexTrustState === ""
                         text: root.model ? root.model.text("onboarding_connected") : ""
                         textFormat: Text.PlainText
                         color: ChromeBridge.color("textPrimary")
                         font: ChromeBridge.roleFont("caption")
+                    }
+                    CodexTrustPromptView {
+                        visible: root.model !== null && root.model.codexTrustState !== ""
+                        width: parent.width
+                        presentation: root.model ? root.model.codexTrustState : ""
+                        failed: root.model !== null && root.model.codexTrustFailed
+                        failureNote: root.model ? root.model.codexTrustFailureNote : ""
+                        wording: root.model
+                        onAllow: root.model.allowCodexTrust()
+                        onNotNow: root.model.declineCodexTrust()
+                        onReopen: root.model.reopenCodexTrust()
                     }
                     Text {
                         objectName: "onboardingCodexTrustCaption"

@@ -17,7 +17,12 @@ QString localized(std::string_view key) { return QString::fromStdString(L10n::sh
 OnboardingCardModel::OnboardingCardModel(OnboardingInventory inventory, std::optional<OnboardingUsageBridge> usageBridge,
                                          Actions actions, AccessibilityAnnouncer& announcer, QObject* parent)
     : QObject(parent), shownInventory(std::move(inventory)), codexRow(shownInventory.codex()),
-      usageRow(std::move(usageBridge)), actions(std::move(actions)), announcer(announcer) {}
+      usageRow(std::move(usageBridge)), actions(std::move(actions)), announcer(announcer) {
+    // What the window opens with is not news.
+    wasQuietlyConnected = codexIsConnected() && !codexTrust();
+    const std::optional<CodexTrustPresentation> trust = codexTrust();
+    wasPrompting = trust && trust->kind == CodexTrustPresentation::Kind::prompt;
+}
 
 QStringList OnboardingCardModel::agentNames() const {
     QStringList names;
@@ -39,8 +44,67 @@ QString OnboardingCardModel::codexErrorText() const {
 }
 
 QString OnboardingCardModel::codexTrustCaption() const {
-    if (!codexIsConnected() || !actions.showsTrustCaption || !actions.showsTrustCaption()) return {};
+    if (!codexIsConnected() || codexTrust() || !actions.showsTrustCaption || !actions.showsTrustCaption()) return {};
     return localized("codex_hooks_trust_caption");
+}
+
+std::optional<CodexTrustPresentation> OnboardingCardModel::codexTrust() const {
+    if (!codexIsConnected() || !actions.trustPresentation) return std::nullopt;
+    return actions.trustPresentation();
+}
+
+QString OnboardingCardModel::codexTrustState() const {
+    const std::optional<CodexTrustPresentation> trust = codexTrust();
+    if (!trust) return {};
+    switch (trust->kind) {
+    case CodexTrustPresentation::Kind::prompt: return QStringLiteral("prompt");
+    case CodexTrustPresentation::Kind::asking: return QStringLiteral("asking");
+    case CodexTrustPresentation::Kind::declined: return QStringLiteral("declined");
+    case CodexTrustPresentation::Kind::granted: return QStringLiteral("granted");
+    }
+    return {};
+}
+
+bool OnboardingCardModel::codexTrustFailed() const {
+    const std::optional<CodexTrustPresentation> trust = codexTrust();
+    return trust && trust->kind == CodexTrustPresentation::Kind::prompt && trust->failed;
+}
+
+QString OnboardingCardModel::codexTrustFailureNote() const {
+    if (!codexTrustFailed() || !actions.trustFailureNoteKey) return {};
+    const std::optional<std::string> key = actions.trustFailureNoteKey();
+    return key ? localized(*key) : QString();
+}
+
+void OnboardingCardModel::allowCodexTrust() {
+    if (codexTrust() && actions.allowTrust) actions.allowTrust();
+}
+
+void OnboardingCardModel::declineCodexTrust() {
+    if (codexTrust() && actions.declineTrust) actions.declineTrust();
+}
+
+void OnboardingCardModel::reopenCodexTrust() {
+    if (codexTrust() && actions.reopenTrust) actions.reopenTrust();
+}
+
+void OnboardingCardModel::trustChanged() {
+    Q_EMIT codexChanged();
+    announceTrustChanges();
+}
+
+void OnboardingCardModel::announceTrustChanges() {
+    const std::optional<CodexTrustPresentation> trust = codexTrust();
+    const bool quietlyConnected = codexIsConnected() && !trust;
+    const bool prompting = trust && trust->kind == CodexTrustPresentation::Kind::prompt;
+    if (quietlyConnected && !wasQuietlyConnected) {
+        announcer.announce(localized("onboarding_connected"), AccessibilityAnnouncer::Priority::assertive);
+    }
+    if (prompting && !wasPrompting) {
+        announcer.announce(localized("codex_trust_title"), AccessibilityAnnouncer::Priority::assertive);
+    }
+    wasQuietlyConnected = quietlyConnected;
+    wasPrompting = prompting;
 }
 
 QString OnboardingCardModel::usageFailureText() const {
@@ -81,10 +145,12 @@ void OnboardingCardModel::finishCodexChange(const OnboardingCodexUpdate& update,
     if (error) {
         setChangingCodex(false);
         announcer.announce(codexErrorText(), AccessibilityAnnouncer::Priority::assertive);
+        announceTrustChanges();
         return;
     }
     if (!on) {
         setChangingCodex(false);
+        announceTrustChanges();
         return;
     }
     // The switch stays busy until Codex's trust is known, so the trust step never flickers past.
@@ -93,9 +159,7 @@ void OnboardingCardModel::finishCodexChange(const OnboardingCodexUpdate& update,
     actions.settleTrust([self] {
         if (!self) return;
         self->setChangingCodex(false);
-        if (self->codexIsConnected()) {
-            self->announcer.announce(localized("onboarding_connected"), AccessibilityAnnouncer::Priority::assertive);
-        }
+        self->announceTrustChanges();
     });
 }
 

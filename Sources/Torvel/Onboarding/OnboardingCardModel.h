@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Codex/CodexTrustPresentation.h"
 #include "Torvel/Platform/AccessibilityAnnouncer.h"
 #include "TorvelCore/Onboarding/OnboardingCodexError.h"
 #include "TorvelCore/Onboarding/OnboardingCodexUpdate.h"
@@ -32,6 +33,11 @@ class OnboardingCardModel : public QObject {
     Q_PROPERTY(QString codexCaption READ codexCaption NOTIFY codexChanged)
     Q_PROPERTY(QString codexErrorText READ codexErrorText NOTIFY codexChanged)
     Q_PROPERTY(QString codexTrustCaption READ codexTrustCaption NOTIFY codexChanged)
+    // The hook-trust prompt under a connected Codex: "" (none), "prompt", "asking", "declined" or
+    // "granted"; after a failed grant the prompt adds its note and the steps by hand.
+    Q_PROPERTY(QString codexTrustState READ codexTrustState NOTIFY codexChanged)
+    Q_PROPERTY(bool codexTrustFailed READ codexTrustFailed NOTIFY codexChanged)
+    Q_PROPERTY(QString codexTrustFailureNote READ codexTrustFailureNote NOTIFY codexChanged)
     Q_PROPERTY(bool hasUsageRow READ hasUsageRow NOTIFY usageBridgeChanged)
     Q_PROPERTY(bool usageEnabled READ usageEnabled NOTIFY usageBridgeChanged)
     Q_PROPERTY(bool usageAddsStatusLine READ usageAddsStatusLine NOTIFY usageBridgeChanged)
@@ -54,6 +60,13 @@ public:
         std::function<void(bool on, Completion<OnboardingUsageBridge> done)> applyUsageBridge;
         // Whether Codex's hook trust still has to be granted from its terminal.
         std::function<bool()> showsTrustCaption;
+        // The hook-trust prompt as the trust model shows it now, its failure note's key, and its
+        // Allow, Not now and Allow… (which brings a declined prompt back).
+        std::function<std::optional<CodexTrustPresentation>()> trustPresentation;
+        std::function<std::optional<std::string>()> trustFailureNoteKey;
+        std::function<void()> allowTrust;
+        std::function<void()> declineTrust;
+        std::function<void()> reopenTrust;
     };
 
     OnboardingCardModel(OnboardingInventory inventory, std::optional<OnboardingUsageBridge> usageBridge, Actions actions,
@@ -74,6 +87,11 @@ public:
     QString codexCaption() const;
     QString codexErrorText() const;
     QString codexTrustCaption() const;
+    // The trust model's prompt while Codex is connected; none otherwise.
+    std::optional<CodexTrustPresentation> codexTrust() const;
+    QString codexTrustState() const;
+    bool codexTrustFailed() const;
+    QString codexTrustFailureNote() const;
     bool hasUsageRow() const { return usageRow.has_value(); }
     bool usageEnabled() const { return usageRow && usageRow->enabled; }
     bool usageAddsStatusLine() const { return usageRow && usageRow->addsEmptyStatusLine; }
@@ -88,6 +106,11 @@ public:
     void declineUsageBridge(const std::shared_ptr<UserDefaults>& defaults);
     // The store the window's decline writes to.
     Q_INVOKABLE void declineUsageBridge();
+    Q_INVOKABLE void allowCodexTrust();
+    Q_INVOKABLE void declineCodexTrust();
+    Q_INVOKABLE void reopenCodexTrust();
+    // The trust model's word that its prompt may have changed: the card redraws and speaks it.
+    void trustChanged();
     Q_INVOKABLE void done();
     Q_INVOKABLE void openAgents();
     Q_INVOKABLE QString text(const QString& key) const;
@@ -100,6 +123,8 @@ Q_SIGNALS:
 private:
     void setChangingCodex(bool changing);
     void finishCodexChange(const OnboardingCodexUpdate& update, bool on);
+    // Speaks Codex's arrival at "Connected" and the prompt's appearance, each when it begins.
+    void announceTrustChanges();
 
     OnboardingInventory shownInventory;
     std::optional<OnboardingAgent> codexRow;
@@ -109,6 +134,8 @@ private:
     bool changingUsageBridge = false;
     Actions actions;
     AccessibilityAnnouncer& announcer;
+    bool wasQuietlyConnected = false;
+    bool wasPrompting = false;
 };
 
 } // namespace torvel

@@ -55,8 +55,14 @@ OnboardingCardModel::Actions OnboardingWindow::liveActions(OnboardingWindow& win
     actions.close = [weakWindow] {
         if (weakWindow) weakWindow->close();
     };
-    // Codex's hook trust cannot be read yet, so there is never a read to wait for.
-    actions.settleTrust = [](std::function<void()> settled) { settled(); };
+    actions.settleTrust = [](std::function<void()> settled) {
+        CodexHookTrustModel::shared().refreshAndWait(std::move(settled));
+    };
+    actions.trustPresentation = [] { return CodexHookTrustModel::shared().presentation(); };
+    actions.trustFailureNoteKey = [] { return CodexHookTrustModel::shared().failureNoteKey(); };
+    actions.allowTrust = [] { CodexHookTrustModel::shared().allow(); };
+    actions.declineTrust = [] { CodexHookTrustModel::shared().notNow(); };
+    actions.reopenTrust = [] { CodexHookTrustModel::shared().reopen(); };
     const std::function<void()> rearm = window.rearmUsageWatch;
     actions.applyUsageBridge = [weakWindow, rearm](bool on, OnboardingCardModel::Completion<OnboardingUsageBridge> done) {
         runInBackground<OnboardingUsageBridge>(
@@ -87,6 +93,9 @@ OnboardingCardModel::Actions OnboardingWindow::liveActions(OnboardingWindow& win
 
 void OnboardingWindow::show(const OnboardingInventory& inventory, std::optional<OnboardingUsageBridge> usageBridge) {
     cardModel = std::make_shared<OnboardingCardModel>(inventory, std::move(usageBridge), makeActions(*this), announcer);
+    CodexHookTrustModel::shared().observe([card = QPointer<OnboardingCardModel>(cardModel.get())] {
+        if (card) card->trustChanged();
+    });
     CardWindowController::show();
 }
 

@@ -343,10 +343,15 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: island.y + island.height - height
         opacity: root.model.glowLit ? 1 : 0
-        visible: opacity > 0
+        // Shown while lit or fading out; read from the fade, not from the opacity the fade writes.
+        visible: root.model.glowLit || glowFade.running
         Behavior on opacity {
             enabled: root.moving
-            NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.OutQuad }
+            NumberAnimation {
+                id: glowFade
+                duration: ChromeBridge.curveDurationMs("micro")
+                easing.type: Easing.OutQuad
+            }
         }
         Accessible.ignored: true
 

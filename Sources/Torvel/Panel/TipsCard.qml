@@ -126,14 +126,13 @@ Item {
             Accessible.ignored: true
             Text {
                 id: comboText
+                objectName: "tipsKeycapText"
                 x: 5
                 y: 1.5
                 text: keyRow.entry.combo
                 textFormat: Text.PlainText
                 color: ChromeBridge.color("textSecondary")
-                font.family: "Geist Mono"
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: ChromeBridge.monospacedFont(10.5, "medium")
             }
         }
         Text {

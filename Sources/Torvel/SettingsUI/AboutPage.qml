@@ -105,6 +105,25 @@ Flickable {
             width: content.width
             title: about.text("about_whats_new_section", Qt.uiLanguage)
 
+            // Opens the What's New window of the running version's family.
+            Text {
+                objectName: "whatsNewRow"
+                visible: about.whatsNewTitle.length > 0
+                text: about.whatsNewTitle + "  ›"
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: palette.windowText
+                Accessible.role: Accessible.Button
+                Accessible.name: about.whatsNewTitle
+                Accessible.onPressAction: about.openWhatsNew()
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: about.openWhatsNew()
+                }
+            }
+
             Column {
                 objectName: "releaseNotesRow"
                 width: parent.width

@@ -10,8 +10,11 @@
 #include "Torvel/Remote/RemoteManager.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/Shell/AppVersion.h"
+#include "Torvel/WhatsNew/WhatsNewWindowController.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/WhatsNew/WhatsNewCatalog.h"
 
 #include <QQmlEngine>
 
@@ -70,6 +73,12 @@ LiveAboutPageModel::LiveAboutPageModel(QObject* parent)
               .readNotices = BundledDocuments::notices,
               .openURL = [](const QString& url) { DesktopOpener::desktop().openURL(QUrl(url)); },
               .quit = [] { PanelCommands::shared().terminate(); },
+              .whatsNew = WhatsNewCatalog::shipped().entryForAbout(AppVersion::current()),
+              .openWhatsNew =
+                  [](const WhatsNewEntry& entry) {
+                      WhatsNewWindowController::shared().openFromAbout(entry, AppVersion::current(),
+                                                                        SettingsStore::defaults());
+                  },
           },
           parent) {}
 

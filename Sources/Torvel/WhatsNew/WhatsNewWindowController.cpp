@@ -2,10 +2,22 @@
 
 #include "Torvel/Shell/StandInLog.h"
 #include "Torvel/WhatsNew/WhatsNewWindow.h"
+#include "TorvelCore/WhatsNew/WhatsNewLaunch.h"
+#include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
 #include <QGuiApplication>
 
 namespace torvel {
+
+void WhatsNewWindowController::openFromAbout(const WhatsNewEntry& entry, const std::string& runningVersion,
+                                             std::shared_ptr<UserDefaults> defaults) const {
+    if (!canShow()) return;
+    loadReleaseNotes([show = this->show, entry, runningVersion, defaults] {
+        WhatsNewMarkerStore(defaults).settle(runningVersion);
+        defaults->removeObject(WhatsNewLaunch::reshowKey);
+        show(entry);
+    });
+}
 
 WhatsNewWindowController& WhatsNewWindowController::shared() {
     static auto* controller = new WhatsNewWindowController(live());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/WhatsNew/WhatsNewEntry.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace torvel {
 
@@ -16,6 +19,11 @@ struct WhatsNewWindowController {
     // Calls `loaded` once the release notes are in.
     std::function<void(std::function<void()> loaded)> loadReleaseNotes;
     std::function<void(const WhatsNewEntry& entry)> show;
+
+    // The About page's row: once the notes are in, the running version counts as seen and a pending
+    // re-show is spent, then the window opens for the entry.
+    void openFromAbout(const WhatsNewEntry& entry, const std::string& runningVersion,
+                       std::shared_ptr<UserDefaults> defaults) const;
 
     static WhatsNewWindowController& shared();
     // The real window; without a graphical application it cannot be shown.

@@ -205,7 +205,8 @@ bool isHooksInstalled(const CLIConfig& cli, const InstallerHost& host) {
     if (!document) return false;
     const OrderedJSON* hooks = objectMember(*document, cli.configKey);
     if (!hooks) return false;
-    for (const CLIConfig::Event& event : cli.events) {
+    // The events the running agent's version takes, as the install writes them.
+    for (const CLIConfig::Event& event : eventsToWrite(cli, host)) {
         const auto it = hooks->find(event.name);
         if (it == hooks->end() || !isArrayOfObjects(*it) || std::none_of(it->begin(), it->end(), containsOurHook)) return false;
     }

@@ -15,7 +15,7 @@ PinButtonFace PinButtonFace::of(bool isPinned, bool isHovering, bool reservesSlo
         } else {
             face.colour = isHovering ? "textSecondary" : "textTertiary";
         }
-        face.spokenKey = isPinned ? "unpin" : "pin";
+        face.spokenKey = spokenKeyFor(isPinned);
     } else if (alwaysVisible) {
         face.kind = Kind::quietButton;
         face.colour = "textTertiary";

@@ -24,6 +24,8 @@ struct PinButtonFace {
     // a reserved slot stays empty, and anything else takes no space.
     static PinButtonFace of(bool isPinned, bool isHovering, bool reservesSlot, bool alwaysVisible, bool compact,
                             bool pointerInSeat);
+    // "unpin" for a pinned row, else "pin".
+    static std::string_view spokenKeyFor(bool isPinned) { return isPinned ? "unpin" : "pin"; }
 };
 
 } // namespace torvel

@@ -1,6 +1,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
+#include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
@@ -86,6 +87,8 @@ TEST(ConfigInstaller, versionGatedEventsFollowTheInstalledClaudeCode) {
         EXPECT_EQ(has("PermissionDenied"), c.permissionDenied);
         EXPECT_EQ(has("PostToolUseFailure"), c.permissionDenied);
         EXPECT_TRUE(has("PreToolUse"));
+        EXPECT_TRUE(ConfigInstaller::isHooksInstalled(claudeRow(home), home.host))
+            << c.version.value_or("none") << ": what was written for this version counts as installed";
     }
 }
 

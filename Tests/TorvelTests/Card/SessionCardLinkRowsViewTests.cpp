@@ -1,5 +1,7 @@
 #include "Torvel/Card/FolderOpener.h"
+#include "Torvel/Card/Views/GlyphSeatLook.h"
 #include "Torvel/Card/Views/SessionCardModel.h"
+#include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
 
 #include "Support/TemporaryFolder.h"
@@ -26,7 +28,8 @@ public:
     void openDirectory(const QUrl& directory) override { opened.push_back(directory); }
 };
 
-// The agent-list caption, the Cowork folder link and the needs-you cross of cards drawn offscreen.
+// The agent-list caption, the folder doors, the needs-you cross and the pin seat of cards drawn
+// offscreen.
 class SessionCardLinkRowViews : public testing::ChromeViewTest {
 protected:
     std::unique_ptr<ViewHost> show(const std::string& id, SessionCardPresentation::Placement placement = {}) {
@@ -179,6 +182,92 @@ TEST_F(SessionCardLinkRowViews, theNeedsYouCrossTakesTheThirdSeatWhileTheSession
     EXPECT_TRUE(store.jumpFailures().empty()) << "the cross's click is not a tap on the card";
     EXPECT_FALSE(cross->isVisible());
     EXPECT_TRUE(shows(*ask, "archiveSessionButton"));
+}
+
+TEST_F(SessionCardLinkRowViews, theRailsFolderDoorOpensALocalSessionsFolderAtTheFootOrAtTheTopWhileAsking) {
+    testing::TemporaryFolder folder;
+    const std::string project = folder.file("project");
+    std::filesystem::create_directories(project);
+    fixture.addCard("resting").cwd = project;
+    fixture.addCard("asking").cwd = project;
+    hold("asking");
+    fixture.addCard("blank").cwd = "";
+    fixture.addCard("nowhere").cwd.reset();
+    SessionSnapshot& remote = fixture.addCard("remote");
+    remote.cwd = project;
+    remote.remoteHostId = "host-1";
+    SessionSnapshot& cowork = fixture.addCard("cowork");
+    cowork.cwd = project;
+    cowork.source = "cowork";
+    store.setSessions(store.sessionMap());
+
+    const auto resting = show("resting");
+    QQuickItem* seat = required(*resting, "railFolderDoorSeat");
+    QQuickItem* door = required(*resting, "terminalFolderDoor");
+    QQuickItem* lane = required(*resting, "contentLane");
+    ASSERT_TRUE(door->isVisible());
+    EXPECT_EQ(door->property("text").toString(), QString::fromStdString("Open " + project));
+    EXPECT_DOUBLE_EQ(seat->width(), 22);
+    EXPECT_DOUBLE_EQ(seat->height(), 20);
+    EXPECT_DOUBLE_EQ(seat->mapToItem(lane, {0, 0}).y() + seat->height(), lane->height()) << "at rest at the rail's foot";
+    EXPECT_DOUBLE_EQ(seat->mapToItem(lane, {0, 0}).x() + seat->width(), lane->width());
+
+    // The pointer over the seat lights the mark on a key-cap plate the size of the seat, at once.
+    EXPECT_FALSE(required(*resting, "terminalFolderKey")->isVisible());
+    resting->hover(door);
+    EXPECT_TRUE(required(*resting, "terminalFolderKey")->isVisible());
+    EXPECT_TRUE(required(*resting, "terminalFolderMark")->property("lit").toBool());
+    EXPECT_DOUBLE_EQ(required(*resting, "terminalFolderKey")->height(), 20);
+    resting->grab(QStringLiteral("card-terminal-folder-door-hovered"));
+
+    resting->click(door);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0].toLocalFile(), QString::fromStdString(std::filesystem::canonical(project).string() + "/"));
+    EXPECT_TRUE(store.jumpFailures().empty()) << "the door's click is not a tap on the card";
+
+    const auto asking = show("asking");
+    QQuickItem* askSeat = required(*asking, "railFolderDoorSeat");
+    EXPECT_TRUE(required(*asking, "terminalFolderDoor")->isVisible());
+    EXPECT_DOUBLE_EQ(askSeat->mapToItem(required(*asking, "contentLane"), {0, 0}).y(), 0) << "the top seat while asking";
+    EXPECT_FALSE(required(*asking, "doneTickButton")->isVisible());
+
+    for (const char* id : {"blank", "nowhere", "remote", "cowork"}) {
+        const auto host = show(id);
+        EXPECT_FALSE(shows(*host, "terminalFolderDoor")) << id;
+        EXPECT_DOUBLE_EQ(required(*host, "railFolderDoorSeat")->width(), 22) << id << ": the seat keeps its place";
+    }
+}
+
+TEST_F(SessionCardLinkRowViews, thePinSeatTogglesTheCardsPinKeyAndStaysAnEmptySquareWithoutOne) {
+    fixture.addCard("keyed").status = AgentActivity::idle;
+    fixture.addCard("keyless").status = AgentActivity::idle;
+    store.setSessions(store.sessionMap());
+
+    SessionCardPresentation::Placement keyed;
+    keyed.pinKey = "pin:keyed";
+    const auto host = show("keyed", keyed);
+    QQuickItem* pin = required(*host, "pinButton");
+    const auto pins = [&] { return store.arrangement().pins().pinnedSessions; };
+    models.back()->setHovered(false);
+    host->settle();
+    ASSERT_TRUE(pin->isVisible()) << "always visible, resting while the card is not hovered";
+    EXPECT_EQ(pin->property("symbol").toString(), QStringLiteral("pin"));
+    EXPECT_EQ(pin->property("look").value<GlyphSeatLook>().content, QStringLiteral("resting"));
+
+    host->click(pin);
+    EXPECT_EQ(pins(), std::vector<std::string>{"pin:keyed"});
+    EXPECT_EQ(pin->property("symbol").toString(), QStringLiteral("pin.fill")) << "the seat follows the pins";
+    EXPECT_EQ(pin->property("spokenLabel").toString(), QStringLiteral("Unpin"));
+    EXPECT_TRUE(store.jumpFailures().empty()) << "the pin's click is not a tap on the card";
+    host->click(pin);
+    EXPECT_TRUE(pins().empty());
+
+    const auto keyless = show("keyless");
+    QQuickItem* seat = required(*keyless, "pinSeat");
+    EXPECT_FALSE(shows(*keyless, "pinButton"));
+    EXPECT_DOUBLE_EQ(seat->width(), 16);
+    EXPECT_DOUBLE_EQ(required(*keyless, "controlRun")->width(), required(*host, "controlRun")->width())
+        << "the run ends with the same square";
 }
 
 } // namespace

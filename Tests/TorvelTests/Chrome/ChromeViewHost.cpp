@@ -118,6 +118,13 @@ void ViewHost::click(QQuickItem* target, Qt::KeyboardModifiers modifiers, Qt::Mo
     settle();
 }
 
+void ViewHost::hover(QQuickItem* target) {
+    const QPointF at = centreOf(target);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at.toPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &move);
+    settle();
+}
+
 void ChromeViewTest::SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
 void ChromeViewTest::SetUp() { L10n::shared().setLanguage("en"); }

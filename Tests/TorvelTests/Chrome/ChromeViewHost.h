@@ -75,6 +75,8 @@ public:
     QPointF centreOf(QQuickItem* target) const;
     void click(QQuickItem* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                Qt::MouseButton button = Qt::LeftButton);
+    // Moves the pointer, no button held, onto the target's centre.
+    void hover(QQuickItem* target);
 
     std::unique_ptr<QQuickView> view;
 };

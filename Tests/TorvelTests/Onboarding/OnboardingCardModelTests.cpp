@@ -41,6 +41,11 @@ struct Harness {
         actions.showAgents = [this] { steps.push_back("agents"); };
         actions.close = [this] { steps.push_back("close"); };
         actions.showsTrustCaption = [] { return true; };
+        actions.trustPresentation = [this] { return trust; };
+        actions.trustFailureNoteKey = [this] { return failureNoteKey; };
+        actions.allowTrust = [this] { steps.push_back("allow"); };
+        actions.declineTrust = [this] { steps.push_back("notNow"); };
+        actions.reopenTrust = [this] { steps.push_back("reopen"); };
         model = std::make_unique<OnboardingCardModel>(inventory, usage, actions, announcer);
     }
 
@@ -62,6 +67,9 @@ struct Harness {
     OnboardingCardModel::Completion<OnboardingCodexUpdate> finishCodex;
     OnboardingCardModel::Completion<OnboardingUsageBridge> finishUsage;
     std::function<void()> settleTrust;
+    // What the trust model presents.
+    std::optional<CodexTrustPresentation> trust;
+    std::optional<std::string> failureNoteKey;
 };
 
 QString word(std::string_view key) { return QString::fromStdString(L10n::shared()[key]); }
@@ -120,6 +128,51 @@ TEST(OnboardingCardModel, holdsTheSwitchBusyUntilTheTrustReadSettlesAndThenSaysC
     EXPECT_EQ(harness.model->codexTrustCaption(), word("codex_hooks_trust_caption"))
         << "until Codex's trust can be read, Connected never stands alone";
     EXPECT_EQ(harness.spokenTexts(), (std::vector<QString>{word("onboarding_connecting"), word("onboarding_connected")}));
+}
+
+TEST(OnboardingCardModel, showsTheTrustPromptOnlyUnderAConnectedCodexAndSpeaksWhenItComesUp) {
+    using Kind = CodexTrustPresentation::Kind;
+    Harness harness;
+    harness.trust = CodexTrustPresentation{Kind::prompt, false};
+    EXPECT_TRUE(harness.model->codexTrustState().isEmpty()) << "Codex is off: no prompt";
+    harness.model->allowCodexTrust();
+    EXPECT_TRUE(harness.steps.empty()) << "a prompt that is not shown takes no press";
+
+    harness.model->setCodexEnabled(true);
+    harness.finishCodex({codexAgent(true, true), true});
+    EXPECT_TRUE(harness.model->codexTrustState().isEmpty()) << "not while the trust read runs";
+    harness.settleTrust();
+    EXPECT_EQ(harness.model->codexTrustState(), QStringLiteral("prompt"));
+    EXPECT_TRUE(harness.model->codexTrustCaption().isEmpty()) << "the prompt takes the caption's place";
+    EXPECT_EQ(harness.spokenTexts(), (std::vector<QString>{word("onboarding_connecting"), word("codex_trust_title")}))
+        << "the prompt is announced, not Connected";
+
+    harness.model->allowCodexTrust();
+    harness.trust = CodexTrustPresentation{Kind::asking, false};
+    harness.model->trustChanged();
+    EXPECT_EQ(harness.model->codexTrustState(), QStringLiteral("asking"));
+    harness.trust = CodexTrustPresentation{Kind::prompt, true};
+    harness.failureNoteKey = "codex_trust_refused_note";
+    harness.model->trustChanged();
+    EXPECT_TRUE(harness.model->codexTrustFailed());
+    EXPECT_EQ(harness.model->codexTrustFailureNote(), word("codex_trust_refused_note"));
+    EXPECT_EQ(harness.spokenTexts().back(), word("codex_trust_title")) << "the prompt came back";
+    harness.model->declineCodexTrust();
+    harness.trust = CodexTrustPresentation{Kind::declined, false};
+    harness.model->trustChanged();
+    EXPECT_FALSE(harness.model->codexTrustFailed());
+    EXPECT_TRUE(harness.model->codexTrustFailureNote().isEmpty());
+    harness.model->reopenCodexTrust();
+    EXPECT_EQ(harness.steps, (std::vector<std::string>{"allow", "notNow", "reopen"}));
+
+    // Trust granted elsewhere: the prompt goes and Connected is said once.
+    const std::size_t spoken = harness.announcer.spoken.size();
+    harness.trust.reset();
+    harness.model->trustChanged();
+    harness.model->trustChanged();
+    EXPECT_TRUE(harness.model->codexTrustState().isEmpty());
+    ASSERT_EQ(harness.announcer.spoken.size(), spoken + 1);
+    EXPECT_EQ(harness.spokenTexts().back(), word("onboarding_connected"));
 }
 
 TEST(OnboardingCardModel, ignoresOverlappingTapsAndTheKeysWhileAChangeRuns) {

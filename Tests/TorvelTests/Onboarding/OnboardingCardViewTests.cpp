@@ -42,6 +42,11 @@ protected:
         actions.applyUsageBridge = [](bool, OnboardingCardModel::Completion<OnboardingUsageBridge>) {};
         actions.close = [this] { ++closes; };
         actions.showsTrustCaption = [] { return true; };
+        actions.trustPresentation = [this] { return trust; };
+        actions.trustFailureNoteKey = [] { return std::optional<std::string>("codex_trust_failed_note"); };
+        actions.allowTrust = [this] { trustPresses.push_back("allow"); };
+        actions.declineTrust = [this] { trustPresses.push_back("notNow"); };
+        actions.reopenTrust = [this] { trustPresses.push_back("reopen"); };
         model = std::make_unique<OnboardingCardModel>(std::move(inventory), usage, actions, announcer);
         host = std::make_unique<ViewHost>(QStringLiteral("Onboarding/OnboardingCard.qml"), QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, QSize(580, 640));
         host->grab(picture);
@@ -58,6 +63,8 @@ protected:
     std::unique_ptr<ViewHost> host;
     OnboardingCardModel::Completion<OnboardingCodexUpdate> finishCodex;
     int closes = 0;
+    std::optional<CodexTrustPresentation> trust;
+    std::vector<std::string> trustPresses;
 };
 
 TEST_F(OnboardingCardView, saysWhenNoAgentIsConnectedAndOffersNoCodexOrUsageRowWithoutThem) {
@@ -115,6 +122,40 @@ TEST_F(OnboardingCardView, showsTheCodexSwitchItsProgressAndItsOutcome) {
     EXPECT_TRUE(shown("onboardingCodexTrustCaption"));
     EXPECT_TRUE(host->item("onboardingCodexSwitch")->property("checked").toBool());
     host->grab(QStringLiteral("OnboardingCard-codex-connected"));
+}
+
+TEST_F(OnboardingCardView, putsTheTrustPromptInPlaceOfConnectedAndPassesItsButtonsOn) {
+    using Kind = CodexTrustPresentation::Kind;
+    trust = CodexTrustPresentation{Kind::prompt, true};
+    show(agents(1, OnboardingAgent{"codex", "Codex", true, true, true}), std::nullopt,
+         QStringLiteral("OnboardingCard-codex-trust-prompt"));
+    EXPECT_TRUE(shown("codexTrustPrompt"));
+    EXPECT_FALSE(shown("onboardingCodexConnected"));
+    EXPECT_FALSE(shown("onboardingCodexTrustCaption"));
+    EXPECT_EQ(textOf("codexTrustTitle"), word("codex_trust_title"));
+    EXPECT_EQ(textOf("codexTrustFailureNote"), word("codex_trust_failed_note"));
+    EXPECT_TRUE(shown("codexTrustSteps"));
+    EXPECT_FALSE(shown("codexTrustAllowAgain"));
+    host->click(host->item("codexTrustNotNow"));
+    host->click(host->item("codexTrustAllow"));
+    EXPECT_EQ(trustPresses, (std::vector<std::string>{"notNow", "allow"}));
+
+    trust = CodexTrustPresentation{Kind::declined, false};
+    model->trustChanged();
+    host->settle();
+    EXPECT_FALSE(shown("codexTrustTitle"));
+    EXPECT_FALSE(shown("codexTrustSteps"));
+    EXPECT_EQ(textOf("codexTrustLine"), word("codex_trust_declined_note"));
+    ASSERT_TRUE(shown("codexTrustAllowAgain"));
+    host->click(host->item("codexTrustAllowAgain"));
+    EXPECT_EQ(trustPresses.back(), "reopen");
+    host->grab(QStringLiteral("OnboardingCard-codex-trust-declined"));
+
+    trust.reset();
+    model->trustChanged();
+    host->settle();
+    EXPECT_FALSE(shown("codexTrustPrompt"));
+    EXPECT_TRUE(shown("onboardingCodexConnected"));
 }
 
 TEST_F(OnboardingCardView, offersTheUsageBridgeAndCapsNothingButTheScroller) {

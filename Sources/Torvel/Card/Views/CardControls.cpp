@@ -7,6 +7,7 @@
 #include "Torvel/Card/TypingIndicatorBand.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
+#include "TorvelCore/List/PinButtonFace.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QLocale>
@@ -62,6 +63,20 @@ GlyphSeatLook CardControls::archiveSession(bool isHovering, bool alwaysVisible, 
 GlyphSeatLook CardControls::archiveGroup(bool isHovering, bool hasArchivableCards) const {
     return look(CardControlSeats::archiveGroup(isHovering, hasArchivableCards));
 }
+
+GlyphSeatLook CardControls::pinButton(bool isPinned, bool isHovering, bool reservesSlot, bool alwaysVisible,
+                                      bool compact, bool pointerInSeat) const {
+    const PinButtonFace face = PinButtonFace::of(isPinned, isHovering, reservesSlot, alwaysVisible, compact, pointerInSeat);
+    static constexpr const char* contents[] = {"button", "resting", "slot", "nothing"};
+    GlyphSeatLook seat{QString::fromLatin1(contents[static_cast<int>(face.kind)]), QColor(Qt::transparent),
+                       face.mediumWeight};
+    for (const ThemeRole& role : TorvelTheme::allRoles()) {
+        if (role.name == face.colour) seat.ink = qColor(role.color);
+    }
+    return seat;
+}
+
+QString CardControls::pinSpoken(bool isPinned) const { return text(PinButtonFace::spokenKeyFor(isPinned)); }
 
 QColor CardControls::wellBorder(bool focused) const {
     return qColor(focused ? TorvelTheme::focusRing : TorvelTheme::wellInsetRing);

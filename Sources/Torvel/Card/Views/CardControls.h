@@ -33,6 +33,10 @@ public:
     Q_INVOKABLE torvel::GlyphSeatLook archiveSession(bool isHovering, bool alwaysVisible, bool reservesSlot,
                                                      bool pointerInSeat) const;
     Q_INVOKABLE torvel::GlyphSeatLook archiveGroup(bool isHovering, bool hasArchivableCards) const;
+    // The pin of a card or group: "button" while pinned or hovered, "resting" when always visible.
+    Q_INVOKABLE torvel::GlyphSeatLook pinButton(bool isPinned, bool isHovering, bool reservesSlot, bool alwaysVisible,
+                                                bool compact, bool pointerInSeat) const;
+    Q_INVOKABLE QString pinSpoken(bool isPinned) const;
 
     // A text well's border: the focus ring at 1.5 points while it has the focus, else the inset ring.
     Q_INVOKABLE QColor wellBorder(bool focused) const;

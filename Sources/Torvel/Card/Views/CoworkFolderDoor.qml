@@ -31,13 +31,12 @@ Item {
             height: 14
             anchors.verticalCenter: parent.verticalCenter
 
-            VectorSymbol {
+            FolderMark {
                 objectName: "coworkFolderMark"
                 anchors.centerIn: parent
                 width: 11.9
-                height: 11.9
-                name: "folder"
-                color: label.color
+                height: 11.9 * 0.8125
+                lit: door.hovering
             }
         }
 

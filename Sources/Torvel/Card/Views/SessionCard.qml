@@ -690,22 +690,30 @@ Item {
                         }
                     }
 
-                    Repeater {
-                        model: ["pinSeat"]
-                        delegate: Item {
-                            required property string modelData
-                            objectName: modelData
-                            width: 16
-                            height: 20
-                            Accessible.ignored: true
+                    // The pin for a card with a pin key; without one its empty square.
+                    Item {
+                        objectName: "pinSeat"
+                        width: 16
+                        height: 20
+                        Accessible.ignored: !card.model.hasPinKey
+
+                        PinButton {
+                            anchors.centerIn: parent
+                            visible: card.model.hasPinKey && look.content !== "nothing"
+                            isPinned: card.model.pinned
+                            isHovering: card.model.hovered
+                            reservesSlot: true
+                            alwaysVisible: true
+                            compact: true
+                            onActivated: card.model.togglePin()
                         }
                     }
                 }
 
-                // The rail's top seat: the done tick at rest, the folder door while asking.
+                // The rail's top seat: the done tick at rest; while asking the folder door takes it.
                 Item {
                     id: railTop
-                    objectName: card.model.asking ? "railFolderSeat" : "railTickSeat"
+                    objectName: "railTickSeat"
                     anchors.right: parent.right
                     anchors.top: parent.top
                     width: card.railWidth
@@ -778,13 +786,22 @@ Item {
                     }
                 }
 
+                // The rail's folder door: at the foot at rest, in the top seat while asking. A
+                // Cowork task, a remote session or one without a folder keeps the seat empty.
                 Item {
-                    objectName: "railFolderSeatFoot"
-                    visible: !card.model.asking
+                    objectName: "railFolderDoorSeat"
                     anchors.right: parent.right
-                    anchors.bottom: parent.bottom
+                    y: card.model.asking ? 0 : parent.height - height
                     width: card.railWidth
                     height: 20
+                    Accessible.ignored: card.model.terminalFolder.length === 0
+
+                    TerminalFolderDoor {
+                        visible: card.model.terminalFolder.length > 0
+                        anchors.fill: parent
+                        text: card.model.terminalFolderText
+                        onActivated: card.model.openTerminalFolder()
+                    }
                 }
             }
         }

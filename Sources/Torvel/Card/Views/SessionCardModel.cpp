@@ -307,6 +307,21 @@ void SessionCardModel::openCoworkFolder() {
     if (!coworkFolder.isEmpty()) FolderDoors::open(coworkFolder.toStdString(), *folderOpener);
 }
 
+void SessionCardModel::openTerminalFolder() {
+    if (!terminalFolder.isEmpty()) FolderDoors::open(terminalFolder.toStdString(), *folderOpener);
+}
+
+void SessionCardModel::togglePin() {
+    if (placement.pinKey) togglePinKey(*placement.pinKey);
+}
+
+void SessionCardModel::togglePinKey(const std::string& key) {
+    if (!store) return;
+    // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
+    store->endJustDoneHold(sessionId, std::nullopt);
+    store->arrangement().togglePinnedSession(key);
+}
+
 void SessionCardModel::archive() {
     if (store) store->archiveSessionByHand(sessionId);
 }
@@ -447,10 +462,9 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     host.actions.onUnpark = [target, id] {
         if (target) target->unparkSession(QString::fromStdString(id));
     };
-    host.actions.onTogglePin = [target, pin, id] {
-        if (!target || !pin) return;
-        target->endJustDoneHold(id, std::nullopt);
-        target->arrangement().togglePinnedSession(*pin);
+    QPointer<SessionCardModel> pinner(this);
+    host.actions.onTogglePin = [pinner, pin] {
+        if (pinner && pin) pinner->togglePinKey(*pin);
     };
     host.actions.onBackToFolder = [target, id] {
         if (target) target->arrangement().releaseCardHome(id);
@@ -568,6 +582,14 @@ void SessionCardModel::refresh() {
     coworkFolder = qString(p.coworkFolder.value_or(std::string()));
     coworkFolderTooltip = qString(p.coworkFolderTooltip);
     coworkFolderSpoken = qString(p.coworkFolderSpoken);
+    terminalFolder = qString(p.terminalFolder.value_or(std::string()));
+    terminalFolderText = qString(p.terminalFolderText);
+    hasPinKey = placement.pinKey.has_value();
+    pinned = false;
+    if (placement.pinKey) {
+        const std::vector<std::string>& pins = store->arrangement().pins().pinnedSessions;
+        pinned = std::find(pins.begin(), pins.end(), *placement.pinKey) != pins.end();
+    }
     cursorQuestion = qString(p.cursorQuestion.value_or(std::string()));
     lastPrompt = qString(p.lastPrompt.value_or(std::string()));
     messageText = p.message ? qString(p.message->text) : QString();

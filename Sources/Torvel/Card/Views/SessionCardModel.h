@@ -93,6 +93,12 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QString coworkFolder MEMBER coworkFolder NOTIFY changed)
     Q_PROPERTY(QString coworkFolderTooltip MEMBER coworkFolderTooltip NOTIFY changed)
     Q_PROPERTY(QString coworkFolderSpoken MEMBER coworkFolderSpoken NOTIFY changed)
+    // The rail's terminal door, empty while its seat stays empty, and its "Open <folder>" text.
+    Q_PROPERTY(QString terminalFolder MEMBER terminalFolder NOTIFY changed)
+    Q_PROPERTY(QString terminalFolderText MEMBER terminalFolderText NOTIFY changed)
+    // The pin seat: a pin for a card the list gave a pin key, pinned while the panel's pins hold it.
+    Q_PROPERTY(bool hasPinKey MEMBER hasPinKey NOTIFY changed)
+    Q_PROPERTY(bool pinned MEMBER pinned NOTIFY changed)
     Q_PROPERTY(QString cursorQuestion MEMBER cursorQuestion NOTIFY changed)
     Q_PROPERTY(QString lastPrompt MEMBER lastPrompt NOTIFY changed)
     Q_PROPERTY(QString messageText MEMBER messageText NOTIFY changed)
@@ -225,6 +231,10 @@ public:
     Q_INVOKABLE void dismissNeedsYou();
     // The Cowork link row's click: opens the task's first folder in the file browser.
     Q_INVOKABLE void openCoworkFolder();
+    // The rail's terminal door: opens the session's working folder in the file browser.
+    Q_INVOKABLE void openTerminalFolder();
+    // The pin seat and the menu's pin: pins or unpins every card of the card's pin key.
+    Q_INVOKABLE void togglePin();
     // The file browser the folder doors open with; the desktop's by default.
     FolderOpener* folderOpener = &FolderOpener::desktop();
     // The archive box of the control run: archives the card, which then offers undo.
@@ -272,6 +282,7 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    void togglePinKey(const std::string& key);
     void jumpLanded();
     void jumpMissed();
     QString sessionIdForViews() const { return QString::fromStdString(sessionId); }
@@ -334,6 +345,10 @@ private:
     QString coworkFolder;
     QString coworkFolderTooltip;
     QString coworkFolderSpoken;
+    QString terminalFolder;
+    QString terminalFolderText;
+    bool hasPinKey = false;
+    bool pinned = false;
     QString cursorQuestion;
     QString lastPrompt;
     QString messageText;

@@ -47,6 +47,15 @@ QString AboutPageModel::updatesFootnote() const {
     return updaterPresent() ? QString() : QString::fromStdString(localized("about_auto_check_unavailable"));
 }
 
+QString AboutPageModel::whatsNewTitle() const {
+    if (!services.whatsNew) return {};
+    return QString::fromStdString(L10n::format(localized("about_whats_new"), {services.whatsNew->version}));
+}
+
+void AboutPageModel::openWhatsNew() {
+    if (services.whatsNew && services.openWhatsNew) services.openWhatsNew(*services.whatsNew);
+}
+
 QString AboutPageModel::releaseNotesState() const {
     if (!notes.isEmpty()) return QStringLiteral("present");
     return releaseNotesRead ? QStringLiteral("none") : QStringLiteral("loading");

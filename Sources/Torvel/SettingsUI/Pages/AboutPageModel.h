@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "TorvelCore/WhatsNew/WhatsNewEntry.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +24,8 @@ class AboutPageModel : public QObject {
     Q_PROPERTY(bool updaterPresent READ updaterPresent CONSTANT)
     Q_PROPERTY(bool autoCheck READ autoCheck WRITE setAutoCheck NOTIFY autoCheckChanged)
     Q_PROPERTY(QString updatesFootnote READ updatesFootnote CONSTANT)
+    // "What's new in 0.1" for the running version's entry; empty, and no row, without one.
+    Q_PROPERTY(QString whatsNewTitle READ whatsNewTitle CONSTANT)
     // "loading", "present" or "none".
     Q_PROPERTY(QString releaseNotesState READ releaseNotesState NOTIFY releaseNotesChanged)
     Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY releaseNotesChanged)
@@ -39,6 +43,9 @@ public:
         std::function<std::optional<std::string>()> readNotices;
         std::function<void(const QString& url)> openURL;
         std::function<void()> quit;
+        // The What's New entry of the running version's family, and what opening it does.
+        std::optional<WhatsNewEntry> whatsNew;
+        std::function<void(const WhatsNewEntry& entry)> openWhatsNew;
     };
 
     explicit AboutPageModel(Services services, QObject* parent = nullptr);
@@ -50,6 +57,7 @@ public:
     // Shows what the updater holds after the change, not what was clicked.
     void setAutoCheck(bool on);
     QString updatesFootnote() const;
+    QString whatsNewTitle() const;
     QString releaseNotesState() const;
     QString releaseNotes() const { return notes; }
     QString notices() const;
@@ -58,6 +66,7 @@ public:
     // The page came on screen: load the running build's notes.
     Q_INVOKABLE void appeared();
     Q_INVOKABLE void checkForUpdates();
+    Q_INVOKABLE void openWhatsNew();
     Q_INVOKABLE void open(const QString& url);
     Q_INVOKABLE void quit();
     // `language` is the view's language: passing it makes a bound label redraw when it changes.

@@ -11,10 +11,13 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QQuickItem>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,9 @@ TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileCl
     store.setSurface(IslandSurface::sessionList());
     // The glow fades out; a loaded machine may take longer than one settle to run the fade.
     EXPECT_TRUE(runEventLoopUntil([&] { return !glow->isVisible(); }, 3));
+    // And comes back when the list folds.
+    store.setSurface(IslandSurface::collapsed());
+    EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 3));
 }
 
 TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
@@ -521,6 +527,11 @@ TEST_F(NotchPanelViewTest, theTipsCardListsItsSectionsWithTheHotKeysSwitchedOn) 
     EXPECT_EQ(keyRows[0]->mapToScene({0, 0}).y(), keyRows[2]->mapToScene({0, 0}).y())
         << "Approve sits beside Toggle Panel in the right column";
     EXPECT_EQ(keyRows[2]->property("label").toString(), QStringLiteral("Approve"));
+    // The keycaps' combinations in the monospaced family at 10.5 points, medium.
+    const QFont keycap = findItem(keyRows[0], QStringLiteral("tipsKeycapText"))->property("font").value<QFont>();
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    EXPECT_NEAR((keycap.pixelSize() > 0 ? keycap.pixelSize() : keycap.pointSizeF() * dpi / 72), 10.5, 0.01);
+    EXPECT_EQ(keycap.weight(), QFont::Medium);
     card.grab(QStringLiteral("TipsCard"));
 }
 
