@@ -15,8 +15,8 @@ QUrl source(SettingsPage page) {
     case SettingsPage::about: return settingsView("AboutPage.qml");
     case SettingsPage::sound: return settingsView("SoundSettingsPage.qml");
     case SettingsPage::general: return settingsView("GeneralPage.qml");
+    case SettingsPage::mascots: return QUrl(QStringLiteral("qrc:/qt/qml/Torvel/SettingsUI/Mascots/MascotsPage.qml"));
     // Pages whose content is built with their own subsystems: a header over an empty form until then.
-    case SettingsPage::mascots:
     case SettingsPage::appearance:
     case SettingsPage::cards:
     case SettingsPage::notifications:
