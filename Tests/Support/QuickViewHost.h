@@ -57,9 +57,10 @@ public:
         for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
     }
     QQuickItem* root() const { return view->rootObject(); }
+    // Under the root first, then in the window's popups.
     std::vector<QQuickItem*> items(const char* name) const {
         std::vector<QQuickItem*> found;
-        if (root()) collect(root(), QString::fromLatin1(name), found);
+        if (view->contentItem()) collect(view->contentItem(), QString::fromLatin1(name), found);
         return found;
     }
     QQuickItem* item(const char* name) const {

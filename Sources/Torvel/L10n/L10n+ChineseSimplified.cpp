@@ -15,7 +15,7 @@ namespace {
 //   remote host 远程主机 · mascot 吉祥物 · question 问题 · permission 权限
 //   allow / deny 允许 / 拒绝 · approve 批准 · quiet hours 免打扰时段 · notch 刘海 · tab 标签页
 // Chinese has no plural forms, so both keys of each plural pair carry one text.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "按账户查看用量"},
     {"um_title", "面板中的账户"},
@@ -590,6 +590,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow 是一款独立产品，与其所配合的智能体的开发商没有关联，也未获得其认可。"
      "Claude 和 Claude Code 是其所有者的商标。"},
     {"acknowledgments", "致谢"},
+    {"about_attribution", "Skerrow 是开源软件，© 2026，采用 MIT 许可证。"},
     {"about_updates_section", "更新"},
     {"about_whats_new_section", "新功能"},
     {"about_auto_check", "自动检查更新"},

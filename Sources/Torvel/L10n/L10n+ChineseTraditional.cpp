@@ -16,7 +16,7 @@ namespace {
 //   meter 用量儀表 · reading 讀數 · reset 重設 · menu bar 選單列 · notch 瀏海 · status line 狀態列
 // Chinese has no plural forms, so both keys of a pair carry one text; a "_one" text that English
 // writes with a literal 1 keeps that 1. The texts address the user as 你.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "依帳號檢視用量"},
     {"um_title", "面板中的帳號"},
@@ -595,6 +595,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow 是獨立產品，與其所搭配之代理程式的製造商並無關聯，亦未獲其背書。Claude 與 Claude Code "
      "是其所有者的商標。"},
     {"acknowledgments", "致謝"},
+    {"about_attribution", "Skerrow 是開源軟體，© 2026，採用 MIT 授權條款。"},
     {"about_updates_section", "更新"},
     {"about_whats_new_section", "新功能"},
     {"about_auto_check", "自動檢查更新"},

@@ -8,7 +8,7 @@ namespace {
 
 // Every language table holds exactly these keys, and English answers for any key a translation lacks.
 // Counts reach the formatter as decimal text, so a count is a "%@" like any other argument.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "Usage by account"},
     {"um_title", "Accounts in the panel"},
@@ -607,6 +607,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow is an independent product, not affiliated with or endorsed by the maker of the agents it "
      "works with. Claude and Claude Code are trademarks of their owner."},
     {"acknowledgments", "Acknowledgments"},
+    {"about_attribution", "Skerrow is open-source software, © 2026, under the MIT licence."},
     {"about_updates_section", "Updates"},
     {"about_whats_new_section", "What's New"},
     {"about_auto_check", "Check for updates automatically"},

@@ -23,7 +23,7 @@ namespace {
 //   Settings: Réglages · the system's Focus: mode Concentration · the app's Focus: Focus
 // Names of settings, tabs and buttons quoted inside sentences use French quotation marks (« … »).
 // Counts without a plural pair use a wording that reads right for any number.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "Utilisation par compte"},
     {"um_title", "Comptes dans le panneau"},
@@ -670,6 +670,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow est un produit indépendant, ni affilié ni approuvé par l'éditeur des agents avec lesquels il "
      "fonctionne. Claude et Claude Code sont des marques de leur propriétaire."},
     {"acknowledgments", "Remerciements"},
+    {"about_attribution", "Skerrow est un logiciel libre, © 2026, sous licence MIT."},
     {"about_updates_section", "Mises à jour"},
     {"about_whats_new_section", "Nouveautés"},
     {"about_auto_check", "Rechercher les mises à jour automatiquement"},

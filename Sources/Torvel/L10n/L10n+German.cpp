@@ -22,7 +22,7 @@ namespace {
 //   reminder: Erinnerung · status line: Statuszeile · turn (of an agent): Runde
 // Names of settings, tabs and buttons quoted inside sentences use German quotation marks („…“).
 // German is laid over English, yet every key has its own German text here.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "Nutzung nach Konto"},
     {"um_title", "Konten im Panel"},
@@ -652,6 +652,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow ist ein unabhängiges Produkt, das weder mit dem Hersteller der Agenten, mit denen es arbeitet, "
      "verbunden ist noch von ihm unterstützt wird. Claude und Claude Code sind Marken ihres Inhabers."},
     {"acknowledgments", "Danksagungen"},
+    {"about_attribution", "Skerrow ist Open-Source-Software, © 2026, unter der MIT-Lizenz."},
     {"about_updates_section", "Updates"},
     {"about_whats_new_section", "Neuigkeiten"},
     {"about_auto_check", "Automatisch nach Updates suchen"},

@@ -21,7 +21,7 @@ namespace {
 //
 // Japanese has no plural forms: both keys of a pair carry the same wording; where the English
 // singular spells out "1" instead of a placeholder, the Japanese does the same.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "アカウント別の使用状況"},
     {"um_title", "パネルに表示するアカウント"},
@@ -627,6 +627,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrowは独立した製品であり、連携するエージェントの開発元とは提携しておらず、その承認も受けていません。"
      "ClaudeおよびClaude Codeは、その所有者の商標です。"},
     {"acknowledgments", "謝辞"},
+    {"about_attribution", "Skerrow はオープンソースソフトウェアです（© 2026、MIT ライセンス）。"},
     {"about_updates_section", "アップデート"},
     {"about_whats_new_section", "新機能"},
     {"about_auto_check", "アップデートを自動的に確認"},

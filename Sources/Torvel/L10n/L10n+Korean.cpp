@@ -15,7 +15,7 @@ namespace {
 //   status line 상태 표시줄 · reminder 리마인더 · pin 고정 · the system's Focus 집중 모드 · the tabs' Focus 포커스
 // Korean has no plural forms: both keys of a pair carry the same text, except where the English
 // singular spells out "1" instead of taking the count.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "계정별 사용량"},
     {"um_title", "패널에 표시할 계정"},
@@ -613,6 +613,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow는 독립 제품이며, 함께 작동하는 에이전트의 제작사와 제휴하거나 보증을 받지 않았습니다. "
      "Claude와 Claude Code는 해당 소유자의 상표입니다."},
     {"acknowledgments", "감사의 말"},
+    {"about_attribution", "Skerrow는 오픈 소스 소프트웨어입니다. © 2026, MIT 라이선스."},
     {"about_updates_section", "업데이트"},
     {"about_whats_new_section", "새로운 기능"},
     {"about_auto_check", "자동으로 업데이트 확인"},

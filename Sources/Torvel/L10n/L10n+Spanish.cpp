@@ -24,7 +24,7 @@ namespace {
 //   Focus (the app's filter): Enfoque · Focus (the system's): modo de concentración
 //   notch: muesca · Settings: Ajustes · System Settings: Ajustes del Sistema
 // Names of settings, tabs and buttons quoted inside sentences use angle quotes («…»).
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "Uso por cuenta"},
     {"um_title", "Cuentas en el panel"},
@@ -653,6 +653,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow es un producto independiente, sin afiliación con el fabricante de los agentes con los que "
      "funciona ni respaldo de este. Claude y Claude Code son marcas comerciales de su propietario."},
     {"acknowledgments", "Agradecimientos"},
+    {"about_attribution", "Skerrow es software de código abierto, © 2026, con licencia MIT."},
     {"about_updates_section", "Actualizaciones"},
     {"about_whats_new_section", "Novedades"},
     {"about_auto_check", "Buscar actualizaciones automáticamente"},

@@ -23,7 +23,7 @@ namespace {
 //   reminder: hatırlatıcı · status line: durum satırı · the app's Focus: Odak · macOS Focus: Odaklanma
 // Percentages in sentences put the sign first, as Turkish does ("%42"); spoken ones read "yüzde 42".
 // Placeholders never take a case suffix: sentences are built around them with postpositions or a colon.
-constexpr std::array<L10n::Entry, 990> entries{{
+constexpr std::array<L10n::Entry, 991> entries{{
     // Usage meters of the account picker
     {"um_nav", "Hesaba göre kullanım"},
     {"um_title", "Paneldeki hesaplar"},
@@ -634,6 +634,7 @@ constexpr std::array<L10n::Entry, 990> entries{{
      "Skerrow bağımsız bir üründür; birlikte çalıştığı ajanların yapımcısıyla bağlantılı değildir ve onun tarafından "
      "onaylanmamıştır. Claude ve Claude Code, sahibinin ticari markalarıdır."},
     {"acknowledgments", "Teşekkürler"},
+    {"about_attribution", "Skerrow, MIT lisansıyla sunulan açık kaynaklı bir yazılımdır, © 2026."},
     {"about_updates_section", "Güncellemeler"},
     {"about_whats_new_section", "Yenilikler"},
     {"about_auto_check", "Güncellemeleri otomatik denetle"},

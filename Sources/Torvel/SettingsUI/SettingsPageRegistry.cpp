@@ -15,8 +15,8 @@ QUrl source(SettingsPage page) {
     case SettingsPage::about: return settingsView("Pages/AboutPage.qml");
     case SettingsPage::sound: return settingsView("Pages/SoundSettingsPage.qml");
     case SettingsPage::general: return settingsView("Pages/GeneralPage.qml");
+    case SettingsPage::mascots: return settingsView("Mascots/MascotsPage.qml");
     // Pages whose content is built with their own subsystems: a header over an empty form until then.
-    case SettingsPage::mascots:
     case SettingsPage::appearance:
     case SettingsPage::cards:
     case SettingsPage::notifications:

@@ -2,10 +2,10 @@
 #include "Torvel/SettingsUI/Pages/AgentsPageModel.h"
 
 #include "Support/EventLoop.h"
+#include "Support/RecordingOpener.h"
 #include "Support/TemporaryFolder.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/Platform/DesktopOpener.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,7 @@
 namespace torvel {
 namespace {
 
-class RecordingOpener final : public DesktopOpener {
-public:
-    void openURL(const QUrl& url) override { opened.push_back(url); }
-    void reveal(const QString& path) override { revealed.push_back(path); }
-    std::vector<QUrl> opened;
-    std::vector<QString> revealed;
-};
+using testing::RecordingOpener;
 
 // Hook writes that touch no agent's files: they store the switch and answer as told.
 struct FakeWrites {

@@ -16,12 +16,14 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -231,26 +233,45 @@ QRect pixelsWhere(const QImage& shot, const std::function<bool(const QColor&)>& 
     return box;
 }
 
-// The bounding box of the rows of `shot` where at least four pixels pass `test`: a line of text in
-// that colour, without the stray edge pixels of icons drawn in a similar one.
-QRect textPixelsWhere(const QImage& shot, const std::function<bool(const QColor&)>& test) {
-    QRect box;
-    for (int y = 0; y < shot.height(); ++y) {
-        QRect row;
-        int count = 0;
-        for (int x = 0; x < shot.width(); ++x)
-            if (test(shot.pixelColor(x, y))) {
-                row = row.united(QRect(x, y, 1, 1));
-                ++count;
+// The boxes of the words drawn in the pixels of `shot` that pass `test`, top to bottom: pixels
+// closer than `gap` across, or touching, belong to one word. Icons in a similar colour come out
+// as squares, words as wide, low boxes.
+std::vector<QRect> wordsWhere(const QImage& shot, const std::function<bool(const QColor&)>& test, int gap = 3) {
+    const int width = shot.width();
+    const int height = shot.height();
+    std::vector<char> marked(static_cast<std::size_t>(width * height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) marked[static_cast<std::size_t>(y * width + x)] = test(shot.pixelColor(x, y)) ? 1 : 0;
+    std::vector<QRect> words;
+    std::vector<QPoint> pending;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (marked[static_cast<std::size_t>(y * width + x)] != 1) continue;
+            QRect box(x, y, 1, 1);
+            marked[static_cast<std::size_t>(y * width + x)] = 2;
+            pending.assign(1, QPoint(x, y));
+            while (!pending.empty()) {
+                const QPoint at = pending.back();
+                pending.pop_back();
+                box = box.united(QRect(at, QSize(1, 1)));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -gap; dx <= gap; ++dx) {
+                        const int nx = at.x() + dx;
+                        const int ny = at.y() + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        char& mark = marked[static_cast<std::size_t>(ny * width + nx)];
+                        if (mark != 1) continue;
+                        mark = 2;
+                        pending.emplace_back(nx, ny);
+                    }
             }
-        if (count >= 4) box = box.united(row);
-    }
-    return box;
+            words.push_back(box);
+        }
+    std::sort(words.begin(), words.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    return words;
 }
 
-// Left out until it finds the sidebar rows and the Codex link on the display reliably: with the
-// first-run window kept away it reaches the Agents page, but the link's click does not land yet.
-TEST_F(SettingsWindowX11, DISABLED_theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn) {
+TEST_F(SettingsWindowX11, theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn) {
     paintDesktop();
     launch();
     // The idle island, found by its black pixels at the top of the screen.
@@ -283,6 +304,19 @@ TEST_F(SettingsWindowX11, DISABLED_theGearOpensSettingsWhereTheAgentsPageSwitche
     const SettingsWindowSize expected = SettingsWindowSize::forScreen(
         SettingsWindowSize::Screen{double(screen->width_in_pixels), double(screen->height_in_pixels)});
     EXPECT_EQ(frame.size(), QSize(int(expected.width), int(expected.height)));
+
+    // The gear's click leaves the panel open over the window's top, where it would take the
+    // clicks meant for the search field and the sidebar: the pointer leaves it, and it closes.
+    pointer(screen->width_in_pixels - 4, screen->height_in_pixels - 4, false);
+    const auto clear = [&](int x, int y) {
+        const QImage patch = screenshot(QRect(x - 10, y - 2, 20, 4));
+        int dark = 0;
+        for (int py = 0; py < patch.height(); ++py)
+            for (int px = 0; px < patch.width(); ++px) dark += patch.pixelColor(px, py).lightness() < 8 ? 1 : 0;
+        return !patch.isNull() && dark < 8;
+    };
+    ASSERT_TRUE(waitFor([&] { return clear(frame.x() + 100, frame.y() + 28) && clear(frame.x() + 100, frame.y() + 71); }, 30))
+        << "the panel closed off the settings window";
     screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-general.png")));
 
     // The search field heads the sidebar; "opencode" leaves the Agents row alone under it.
@@ -297,26 +331,41 @@ TEST_F(SettingsWindowX11, DISABLED_theGearOpensSettingsWhereTheAgentsPageSwitche
         30))
         << "the Agents page is shown";
 
-    // Codex is present and off: its line offers the link, drawn in the link colour.
-    QRect link;
+    // Codex is present and off: its line offers the link, a short word in the link colour (icons
+    // in a similar colour come out square). The page fills in as the agents are looked up, which
+    // moves the rows: the link counts once two looks a moment apart find it in one place.
     const QRect pane(frame.x() + 200, frame.y(), frame.width() - 200, frame.height());
-    ASSERT_TRUE(waitFor(
-        [&] {
-            link = textPixelsWhere(screenshot(pane),
-                                   [](const QColor& c) { return c.blue() > 150 && c.red() < 90 && c.green() < 90; });
-            return !link.isEmpty();
-        },
-        30));
+    const auto enableLink = [&]() -> std::optional<QRect> {
+        const auto find = [&]() -> std::optional<QRect> {
+            for (const QRect& word : wordsWhere(screenshot(pane), [](const QColor& c) {
+                     return c.blue() > 150 && c.red() < 90 && c.green() < 90;
+                 }))
+                if (word.height() >= 5 && word.height() <= 16 && word.width() >= 2 * word.height()) return word;
+            return std::nullopt;
+        };
+        const auto first = find();
+        ::usleep(500'000);
+        const auto second = find();
+        if (!first || first != second) return std::nullopt;
+        return first;
+    };
+    std::optional<QRect> link;
+    ASSERT_TRUE(waitFor([&] { return (link = enableLink()).has_value(); }, 30));
     screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-agents.png")));
-    pointer(pane.x() + link.center().x(), pane.y() + link.center().y(), true);
 
+    // A click that lands while the page still moves is taken again on the link where it is now.
     const std::string settingsFile = folder + "/config/torvel/es.mirelund.skerrow.json";
+    const auto switchedOn = [&] { return UserDefaults::atFilePath(settingsFile)->boolForKey("cli_enabled_codex"); };
     EXPECT_TRUE(waitFor(
         [&] {
-            const auto stored = UserDefaults::atFilePath(settingsFile)->boolForKey("cli_enabled_codex");
-            return stored;
+            if (switchedOn()) return true;
+            if (link) pointer(pane.x() + link->center().x(), pane.y() + link->center().y(), true);
+            ::usleep(2'000'000);
+            if (switchedOn()) return true;
+            link = enableLink();
+            return false;
         },
-        30))
+        60))
         << fileText(settingsFile) << fileText(folder + "/app.log");
     EXPECT_TRUE(waitFor([&] { return fileText(folder + "/home/.codex/hooks.json").find("torvel-bridge") != std::string::npos; }, 30))
         << fileText(folder + "/home/.codex/hooks.json");

@@ -10,15 +10,17 @@ namespace torvel::BundledDocuments {
 
 namespace {
 
-std::vector<std::string> ifPresent(const char* location) {
-    if (!QFile::exists(QString::fromLatin1(location))) return {};
-    return {location};
+std::vector<std::string> ifPresent(const std::vector<std::string>& locations) {
+    std::vector<std::string> present;
+    for (const auto& location : locations)
+        if (QFile::exists(QString::fromStdString(location))) present.push_back(location);
+    return present;
 }
 
 } // namespace
 
-std::vector<std::string> releaseNotesCandidates() { return ifPresent(":/Documents/RELEASE-NOTES.md"); }
-std::vector<std::string> noticesCandidates() { return ifPresent(":/THIRD-PARTY-NOTICES.md"); }
+std::vector<std::string> releaseNotesCandidates() { return ifPresent({":/Documents/RELEASE-NOTES.md"}); }
+std::vector<std::string> noticesCandidates() { return ifPresent(NoticesLoader::defaultCandidates()); }
 
 std::optional<std::string> read(const std::string& location) {
     QFile file(QString::fromStdString(location));

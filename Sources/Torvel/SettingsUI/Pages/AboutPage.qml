@@ -6,6 +6,10 @@ import Torvel.SettingsUI
 Flickable {
     id: page
 
+    // Which sheet is over the page; closing a sheet in any way clears its flag.
+    property bool showReleaseNotes: false
+    property bool showAcknowledgments: false
+
     objectName: "aboutPage"
     clip: true
     contentHeight: content.height + 40
@@ -39,6 +43,7 @@ Flickable {
 
             AppLogoView {
                 anchors.horizontalCenter: parent.horizontalCenter
+                icon: about.logo
                 size: 100
             }
             Text {
@@ -139,7 +144,7 @@ Flickable {
                         anchors.fill: parent
                         enabled: about.releaseNotesState === "present"
                         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        onClicked: releaseNotesSheet.open()
+                        onClicked: page.showReleaseNotes = true
                     }
                 }
                 Text {
@@ -231,7 +236,7 @@ Flickable {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: acknowledgmentsSheet.open()
+                    onClicked: page.showAcknowledgments = true
                 }
             }
         }
@@ -262,15 +267,22 @@ Flickable {
 
     ReleaseNotesSheet {
         id: releaseNotesSheet
+        visible: page.showReleaseNotes
         title: about.text("about_release_notes", Qt.uiLanguage)
         document: about.releaseNotes
         doneText: about.text("done_button", Qt.uiLanguage)
+        onClosed: page.showReleaseNotes = false
     }
 
     AcknowledgmentsSheet {
         id: acknowledgmentsSheet
+        visible: page.showAcknowledgments
         title: about.text("acknowledgments", Qt.uiLanguage)
+        footnote: about.text("about_attribution", Qt.uiLanguage)
+        // Without notices the sheet keeps its credit line over empty space.
+        showsDocument: about.notices.length > 0
         document: about.notices
         doneText: about.text("done_button", Qt.uiLanguage)
+        onClosed: page.showAcknowledgments = false
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Platform/QtMainExecutor.h"
+#include "Torvel/SettingsUI/Pages/AppLogo.h"
 #include "Torvel/SettingsUI/SettingsBackground.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Shell/AppVersion.h"
@@ -118,5 +119,7 @@ void AboutPageModel::open(const QString& url) {
 void AboutPageModel::quit() {
     if (services.quit) services.quit();
 }
+
+QUrl AboutPageModel::logo() const { return AppLogo::resolvedIcon().value_or(QUrl()); }
 
 } // namespace torvel

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 
 #include "TorvelCore/WhatsNew/WhatsNewEntry.h"
@@ -31,6 +32,8 @@ class AboutPageModel : public QObject {
     Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY releaseNotesChanged)
     // The acknowledgements: the open-source notices, read when asked for; empty when none are shipped.
     Q_PROPERTY(QString notices READ notices CONSTANT)
+    // The app's icon, empty when this build has none and the view draws its placeholder.
+    Q_PROPERTY(QUrl logo READ logo CONSTANT)
     // {title, trailing, url} per help row whose link this build can form.
     Q_PROPERTY(QVariantList helpRows READ helpRows CONSTANT)
 
@@ -51,6 +54,7 @@ public:
     explicit AboutPageModel(Services services, QObject* parent = nullptr);
 
     QString versionLine() const;
+    QUrl logo() const;
     bool updaterPresent() const;
     bool canCheckForUpdates() const;
     bool autoCheck() const { return autoChecks; }

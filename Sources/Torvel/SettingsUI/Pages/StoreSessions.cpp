@@ -15,6 +15,10 @@ StoreSessions StoreSessions::live() {
             const AppState* store = SettingsWindowController::shared().appState;
             return store ? store->pinnedSessionIds() : std::set<std::string>();
         },
+        .hiddenSessionIds = [] {
+            const AppState* store = SettingsWindowController::shared().appState;
+            return store ? store->hiddenSessionIds() : std::set<std::string>();
+        },
     };
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Torvel/SettingsUI/Mascots/MascotsPageModel.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace torvel {
+
+// The page's model as the views see it through the live model below.
+struct MascotsPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::MascotsPageModel)
+    QML_ANONYMOUS
+};
+
+// The Mascots page over the app's creature cast, localiser, deep links and store.
+class LiveMascotsPageModel : public torvel::MascotsPageModel {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MascotsPageModel)
+
+public:
+    explicit LiveMascotsPageModel(QObject* parent = nullptr);
+};
+
+// The mascot previews' colours for the light or the dark look of the window.
+class GalleryInkColours : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(GalleryInk)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QColor name(bool dark) const;
+    Q_INVOKABLE QColor nameResting(bool dark) const;
+    Q_INVOKABLE QColor rule(bool dark) const;
+    Q_INVOKABLE QColor previewGround(bool dark) const;
+    Q_INVOKABLE QColor previewRing(bool dark) const;
+    // The well under a preview, its ring and the light at its foot.
+    Q_INVOKABLE QColor wellFill() const;
+    Q_INVOKABLE QColor wellInsetRing() const;
+    Q_INVOKABLE QColor footLight(double opacity) const;
+};
+
+} // namespace torvel

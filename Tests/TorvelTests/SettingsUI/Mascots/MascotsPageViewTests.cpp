@@ -1,0 +1,99 @@
+#include "Torvel/SettingsUI/SettingsShellModel.h"
+
+#include "Support/EventLoop.h"
+#include "Support/QuickViewHost.h"
+#include "Support/TemporaryHome.h"
+#include "Support/TemporarySettings.h"
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/SettingsUI/SettingsNavigation.h"
+
+#include <gtest/gtest.h>
+
+#include <QMetaObject>
+#include <QQuickItem>
+
+namespace torvel {
+namespace {
+
+struct MascotsPageViewFixture : ::testing::Test {
+    testing::TemporaryHome home{"torvel-mascots-view"};
+    testing::TemporarySettings settings;
+    L10n l10n{[] { return std::vector<std::string>{"en"}; }};
+    // The page answers the app's one deep-link state, as the window's shell does.
+    SettingsNavigation& navigation = SettingsNavigation::shared();
+    SettingsShellModel shell{l10n, navigation, {}};
+
+    std::unique_ptr<testing::QuickViewHost> load(bool onMascots = true) {
+        auto view = std::make_unique<testing::QuickViewHost>(
+            "Torvel.SettingsUI", "SettingsView.qml",
+            QVariantMap{{"shell", QVariant::fromValue(static_cast<QObject*>(&shell))}}, QColor(Qt::white), QSize(640, 680));
+        if (onMascots) shell.setSelectedPage("mascots");
+        view->settle();
+        return view;
+    }
+    static std::vector<QQuickItem*> shown(const std::vector<QQuickItem*>& items) {
+        std::vector<QQuickItem*> visible;
+        for (QQuickItem* item : items)
+            if (item->isVisible()) visible.push_back(item);
+        return visible;
+    }
+    // The chooser's tiles that show themselves picked, by mascot id.
+    static std::vector<QString> pickedTiles(QQuickItem* under) {
+        std::vector<QString> picked;
+        if (under->objectName().startsWith("mascotChoiceTile_") && under->property("isSelected").toBool())
+            picked.push_back(under->property("speciesID").toString());
+        for (QQuickItem* child : under->childItems())
+            for (const QString& id : pickedTiles(child)) picked.push_back(id);
+        return picked;
+    }
+    static void click(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
+};
+
+TEST_F(MascotsPageViewFixture, showsTheMembersStripUntilOneMascotModeShowsTheChooserGrid) {
+    const auto view = load();
+    ASSERT_NE(view->item("mascotsPage"), nullptr);
+    EXPECT_EQ(view->item("settingsPageTitle")->property("text").toString(), "Mascots");
+    EXPECT_EQ(view->item("mascotSharingExplanation")->property("text").toString(),
+              "Sessions started in the same folder share a mascot and keep it next time.");
+    EXPECT_TRUE(view->item("mascotSharingSegment_1")->property("checked").toBool());
+    EXPECT_EQ(shown(view->items("mascotFaceTile_helion-coronatus")).size(), 1u);
+    EXPECT_TRUE(view->item("mascotsCollectionRow")->isVisible());
+    EXPECT_FALSE(view->item("mascotChooserGrid")->isVisible());
+    view->grab("mascots-page-members");
+
+    click(view->item("mascotSharingSegment_3"));
+    view->settle();
+    EXPECT_EQ(settings.defaults->stringForKey("creatureAssignmentMode"), "single");
+    EXPECT_TRUE(view->item("mascotSharingSegment_3")->property("checked").toBool());
+    EXPECT_FALSE(view->item("mascotSharingSegment_1")->property("checked").toBool());
+    EXPECT_TRUE(view->item("mascotChooserGrid")->isVisible());
+    EXPECT_FALSE(view->item("mascotsCollectionRow")->isVisible());
+    EXPECT_EQ(pickedTiles(view->root()), std::vector<QString>{"helion-coronatus"});
+
+    click(view->item("mascotChoiceTile_zovuv-starlight"));
+    view->settle();
+    EXPECT_EQ(settings.defaults->stringForKey("creatureSingleSpecies"), "zovuv-starlight");
+    EXPECT_EQ(pickedTiles(view->root()), std::vector<QString>{"zovuv-starlight"});
+    view->grab("mascots-page-one-mascot");
+}
+
+TEST_F(MascotsPageViewFixture, theFootMascotOpensMascotsScrolledToTheIslandMascotOnce) {
+    const auto view = load(false);
+    EXPECT_EQ(view->item("mascotsPage"), nullptr);
+    QMetaObject::invokeMethod(view->item("sidebarCreatureFoot"), "chosen");
+    view->settle();
+    QQuickItem* page = view->item("mascotsPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(view->item("settingsPageTitle")->property("text").toString(), "Mascots");
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return page->property("contentY").toDouble() > 0; }));
+    EXPECT_EQ(navigation.requestedAnchor(), std::nullopt);
+    view->grab("mascots-page-island-section");
+
+    // Answered once: scrolling back up stays put.
+    page->setProperty("contentY", 0);
+    testing::runEventLoopFor(0.1);
+    EXPECT_EQ(page->property("contentY").toDouble(), 0);
+}
+
+} // namespace
+} // namespace torvel
