@@ -1,12 +1,17 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Discovery/DiscoveryMerge.h"
 #include "Torvel/Discovery/DiscoveryScanner.h"
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
+#include "Torvel/Discovery/InheritedEnvironments.h"
+#include "Torvel/Persistence/StoreSubagentFoldingHost.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"
+#include "TorvelCore/Discovery/CoworkPresence.h"
+#include "TorvelCore/Discovery/SystemCoworkVMProbe.h"
 #include "TorvelCore/Support/FileWatch/InotifyFolderTreeWatcher.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -22,7 +27,7 @@ namespace {
 // The store as the merge sees it.
 class StoreMergeHost final : public DiscoveryMergeHost {
 public:
-    explicit StoreMergeHost(AppState& store) : store(store) {}
+    StoreMergeHost(AppState& store, const CodexAncestry& ancestry) : store(store), folding(store), ancestry(ancestry) {}
 
     const std::map<std::string, SessionSnapshot>& sessions() const override { return store.sessionMap(); }
     void storeSession(const std::string& sessionId, SessionSnapshot session) override {
@@ -31,6 +36,21 @@ public:
     bool isLiveProcess(const ProcessIdentity& identity) const override { return torvel::isLiveProcess(identity); }
     bool processExists(std::int32_t pid) const override { return pid > 0 && ::kill(pid, 0) == 0; }
     std::optional<TimePoint> processStartTime(std::int32_t pid) const override { return getProcessStartTime(pid); }
+    bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) override {
+        return CodexSubsessionRouting::routeDiscoveredSubsessionIfNeeded(folding, record, ancestry);
+    }
+    std::optional<std::string> codexFoldTarget(const std::string& parentThreadId) override {
+        CodexAncestry memo = ancestry;
+        return CodexSubsessionRouting::codexFoldTarget(folding, parentThreadId, {}, memo);
+    }
+    std::optional<std::string> findSessionId(const std::string& providerSessionId) override {
+        return store.findSessionId(providerSessionId);
+    }
+    void applyTurnStart(const std::string& sessionId) override { store.applyTurnStart(sessionId, true); }
+    bool applySubsessionModesToKnownSessions() override {
+        const bool codex = store.applyCodexSubsessionModeToKnownSessions();
+        return store.applyCursorSubsessionModeToKnownSessions() || codex;
+    }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
         store.attachTranscriptTailerIfNeeded(sessionId);
     }
@@ -45,27 +65,86 @@ public:
 
 private:
     AppState& store;
+    StoreSubagentFoldingHost folding;
+    const CodexAncestry& ancestry;
+};
+
+// The store and settings as the Cowork placeholder sees them.
+class StoreCoworkPresenceHost final : public CoworkPresenceHost {
+public:
+    explicit StoreCoworkPresenceHost(AppState& store) : store(store) {}
+
+    bool coworkEnabled() const override { return DiscoveryFinders::coworkEnabled(); }
+    // The audit logs are not read yet: only the task cards the store already holds count.
+    int integrateCoworkAuditSessions(bool) override {
+        int count = 0;
+        for (const auto& [key, card] : store.sessionMap()) {
+            if (card.source == "cowork" && key != CoworkPresence::presenceSessionId && !card.archived) ++count;
+        }
+        return count;
+    }
+    bool hasCard(const std::string& key) const override { return store.sessionMap().contains(key); }
+    void removeEndedSession(const std::string& key) override { store.removeSession(key, StatusRemovalReason::sessionEnded); }
+    void integrateDiscovered(const std::vector<DiscoveredSession>& records) override { store.integrateDiscovered(records); }
+
+private:
+    AppState& store;
 };
 
 } // namespace
 
-void AppState::integrateDiscovered(const std::vector<DiscoveredSession>& records) {
-    StoreMergeHost mergeHost(*this);
+void AppState::integrateCoworkPresence(const std::optional<DiscoveredSession>& presence) {
+    if (coworkPresence) coworkPresence->integrateCoworkPresence(presence);
+}
+
+void AppState::refreshCoworkPresence() {
+    if (coworkPresence) coworkPresence->refreshCoworkPresence();
+}
+
+void AppState::integrateDiscovered(const std::vector<DiscoveredSession>& records, const CodexAncestry& codexAncestry) {
+    StoreMergeHost mergeHost(*this, codexAncestry);
     DiscoveryMerge(mergeHost).integrateDiscovered(records);
 }
 
 void AppState::installSessionDiscovery() {
-    auto prepare = [] {
-        // Settings are read here, on the main thread; the scan itself reads only the machine.
-        return [enabled = DiscoveryFinders::enabledSources()] { return DiscoveryFinders::findDiscoveredSessions(enabled); };
+    auto prepare = [this] {
+        // Settings and cards are read here, on the main thread; the scan itself reads only the machine.
+        DiscoveryFinders::ScanRequest request;
+        request.enabledSources = DiscoveryFinders::enabledSources();
+        request.coworkEnabled = DiscoveryFinders::coworkEnabled();
+        for (const auto& [key, card] : sessionMap()) {
+            if (card.source != "codex") {
+                request.skipping.insert(key);
+            } else if (card.inheritedEnvironmentIsProcessGuess) {
+                request.reAsking.insert(key);
+            } else if (!card.capturedEnvironment.empty() || card.termBundleId || !card.inheritedEnvironment.empty()) {
+                request.skipping.insert(key);
+            }
+        }
+        return [request = std::move(request)] { return DiscoveryFinders::runScan(request); };
     };
-    auto land = [this](std::vector<DiscoveredSession> found) {
-        integrateDiscovered(found);
+    auto land = [this](DiscoveryScanResult found) {
+        integrateDiscovered(found.sessions, found.codexAncestry);
+        integrateCoworkPresence(found.coworkPresence);
         discoveryScanLanded();
     };
     discoveryScanner = std::make_unique<DiscoveryScanner>(prepare, land);
+    coworkPresenceHost = std::make_unique<StoreCoworkPresenceHost>(*this);
+    coworkPresence = std::make_unique<CoworkPresenceCard>(
+        *coworkPresenceHost, std::make_shared<SystemCoworkVMProbe>(DiscoveryFinders::systemHost().configHome));
     discovery.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };
     discovery.landsAtOnce = false;
+    discovery.walkedInheritedEnvironment = [](std::int32_t pid, std::optional<TimePoint> startTime, bool memoiseMiss) {
+        return InheritedEnvironments::walkedInheritedEnvironment(pid, startTime, memoiseMiss,
+                                                                 InheritedEnvironments::inheritedEnvironmentWalkMisses(),
+                                                                 InheritedEnvironments::systemWalkHost());
+    };
+    discovery.applyInheritedEnvironment = [](SessionSnapshot& card, std::optional<std::int32_t> walkedPid,
+                                             const std::optional<SessionDiscovery::Environment>& walked) {
+        std::optional<ProcessIdentity> owner;
+        if (card.cliPid) owner = ProcessIdentity{*card.cliPid, card.cliStartTime};
+        return InheritedEnvironmentWalk::applyInheritedEnvironment(card, owner, torvel::isLiveProcess, walkedPid, walked);
+    };
 
     ProjectsWatcher::Host watcherHost;
     watcherHost.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };

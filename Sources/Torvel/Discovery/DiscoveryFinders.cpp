@@ -1,5 +1,8 @@
 #include "Torvel/Discovery/DiscoveryFinders.h"
 
+#include "Torvel/Codex/CodexDiscovery.h"
+#include "Torvel/Codex/CodexStateReaders.h"
+#include "Torvel/Discovery/InheritedEnvironments.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Shell/LaunchAtLogin.h"
@@ -7,9 +10,11 @@
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"
 #include "TorvelCore/Discovery/CopilotDiscovery.h"
+#include "TorvelCore/Discovery/CoworkPresence.h"
 #include "TorvelCore/Discovery/FileStoreDiscovery.h"
 #include "TorvelCore/Discovery/KimiDiscovery.h"
 #include "TorvelCore/Discovery/OpenCodeDiscovery.h"
+#include "TorvelCore/Discovery/SystemCoworkVMProbe.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Process/ProcessSearch.h"
@@ -33,6 +38,7 @@ const std::vector<std::pair<std::string, Finder>>& finders() {
              return ClaudeDiscovery::findActiveClaudeSessions(findClaudePids(candidatePids),
                                                               ClaudeConfigPaths::configDir() + "/projects", host);
          }},
+        {"codex", CodexDiscovery::findActiveCodexSessions},
         {"gemini", FileStoreDiscovery::findActiveGeminiSessions},
         {"qoder", FileStoreDiscovery::findActiveQoderSessions},
         {"codebuddy", FileStoreDiscovery::findActiveCodeBuddySessions},
@@ -68,9 +74,10 @@ const std::vector<std::string>& sources() {
     return names;
 }
 
-std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string>& enabledSources,
-                                                      const DiscoveryHost& host) {
-    const ProcessTable::Binding oneTable(ProcessTable::reader().readingEachProcessOnce());
+namespace {
+
+// The finders against the process table in force.
+std::vector<DiscoveredSession> findInOneTable(const std::set<std::string>& enabledSources, const DiscoveryHost& host) {
     const Pids candidatePids = ProcessTable::reader().allPids();
     std::vector<DiscoveredSession> found;
     for (const auto& [source, finder] : finders()) {
@@ -81,6 +88,31 @@ std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string
     return found;
 }
 
+} // namespace
+
+std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string>& enabledSources,
+                                                      const DiscoveryHost& host) {
+    const ProcessTable::Binding oneTable(ProcessTable::reader().readingEachProcessOnce());
+    return findInOneTable(enabledSources, host);
+}
+
+DiscoveryScanResult runScan(const ScanRequest& request) {
+    const DiscoveryHost host = systemHost();
+    const ProcessTable::Binding oneTable(ProcessTable::reader().readingEachProcessOnce());
+    DiscoveryScanResult result;
+    result.sessions = InheritedEnvironments::withInheritedEnvironments(
+        findInOneTable(request.enabledSources, host), request.skipping, request.reAsking,
+        InheritedEnvironments::inheritedEnvironmentWalkMisses(), InheritedEnvironments::systemWalkHost(), host.startTime);
+    result.codexAncestry =
+        CodexStateReaders::codexAncestry(result.sessions, CodexStateReaders::codexStatePath(host.home.path));
+    if (request.coworkEnabled) {
+        std::vector<DiscoveredSession> presence =
+            CoworkPresence::findActiveCoworkSessions(SystemCoworkVMProbe(host.configHome));
+        if (!presence.empty()) result.coworkPresence = std::move(presence.front());
+    }
+    return result;
+}
+
 std::set<std::string> enabledSources() {
     const InstallerHost installer = InstallerHost::current(std::nullopt, {});
     std::set<std::string> enabled;
@@ -89,5 +121,7 @@ std::set<std::string> enabledSources() {
     }
     return enabled;
 }
+
+bool coworkEnabled() { return ConfigInstaller::isEnabled("cowork", InstallerHost::current(std::nullopt, {})); }
 
 } // namespace torvel::DiscoveryFinders

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Discovery/DiscoveryScanResult.h"
 #include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Discovery/DiscoveryHost.h"
 
@@ -23,5 +24,19 @@ std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string
 
 // The enabled sources, from the settings (main thread).
 std::set<std::string> enabledSources();
+bool coworkEnabled();
+
+// What a scan takes from the store and settings, copied on the main thread.
+struct ScanRequest {
+    std::set<std::string> enabledSources;
+    // Cards the inherited-environment walk leaves alone, and those whose guess it walks again.
+    std::set<std::string> skipping;
+    std::set<std::string> reAsking;
+    bool coworkEnabled = false;
+};
+
+// One whole scan over one snapshot of the process table: the finders, the inherited-environment
+// walk over their Codex finds, and the Cowork presence. Off the main thread.
+DiscoveryScanResult runScan(const ScanRequest& request);
 
 } // namespace torvel::DiscoveryFinders

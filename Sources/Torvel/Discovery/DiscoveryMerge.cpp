@@ -1,6 +1,8 @@
 #include "Torvel/Discovery/DiscoveryMerge.h"
 
+#include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
+#include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Support/TorvelClock.h"
@@ -49,10 +51,7 @@ bool DiscoveryMerge::mayFoldDiscoveredIntoNativeAppCard(const std::string& exist
 }
 
 std::optional<std::string> DiscoveryMerge::codexParentThread(const DiscoveredSession& of) {
-    if (!isCodex(of.source)) return std::nullopt;
-    const std::optional<std::string>& candidate = of.codexRootThreadId ? of.codexRootThreadId : of.parentSessionId;
-    if (!candidate || candidate->empty() || *candidate == of.sessionId) return std::nullopt;
-    return candidate;
+    return CodexSubsessionRouting::codexParentThread(of);
 }
 
 std::optional<std::vector<ChatMessage>> DiscoveryMerge::reconcileRecentMessages(const std::vector<ChatMessage>& live,
@@ -108,8 +107,23 @@ bool DiscoveryMerge::adoptProcess(const std::string& key, const DiscoveredSessio
     return true;
 }
 
+bool DiscoveryMerge::applyWalkedEnvironment(SessionSnapshot& card, const std::optional<ProcessIdentity>& owner,
+                                            const DiscoveredSession& record) const {
+    return InheritedEnvironmentWalk::applyInheritedEnvironment(
+        card, owner, [this](const ProcessIdentity& identity) { return host.isLiveProcess(identity); }, record.pid,
+        record.inheritedEnvironment);
+}
+
 bool DiscoveryMerge::updateCard(const std::string& key, const DiscoveredSession& record, bool fillsEntryFacts) {
+    const std::optional<ProcessIdentity> recorded = recordedProcessIdentity(key);
     bool changed = adoptProcess(key, record);
+    if (const auto found = host.sessions().find(key); found != host.sessions().end()) {
+        SessionSnapshot card = found->second;
+        if (applyWalkedEnvironment(card, recorded, record)) {
+            host.storeSession(key, std::move(card));
+            changed = true;
+        }
+    }
     changed = backfillSessionMessages(key, record) || changed;
     const auto found = host.sessions().find(key);
     if (found == host.sessions().end()) return changed;
@@ -119,12 +133,7 @@ bool DiscoveryMerge::updateCard(const std::string& key, const DiscoveredSession&
         card.model = record.model;
         filled = true;
     }
-    if (isCodex(card.source) && !card.codexParentThreadId) {
-        if (std::optional<std::string> parent = codexParentThread(record)) {
-            card.codexParentThreadId = parent;
-            filled = true;
-        }
-    }
+    filled = CodexSubsessionRouting::fillCodexParentThread(record, card) || filled;
     if (card.cwd != record.cwd) {
         card.cwd = record.cwd;
         filled = true;
@@ -141,6 +150,7 @@ bool DiscoveryMerge::updateCard(const std::string& key, const DiscoveredSession&
         card.codexOriginator = record.codexOriginator;
         filled = true;
     }
+    filled = CodexSubsessionRouting::fillCodexCatalogueTitle(record.catalogueName, card) || filled;
     if (filled) host.storeSession(key, std::move(card));
     host.attachTranscriptTailerIfNeeded(key);
     host.tryMonitorSession(key);
@@ -195,6 +205,9 @@ void DiscoveryMerge::mint(const DiscoveredSession& record) {
     card.codexParentThreadId = codexParentThread(record);
     card.lastUserPrompt = lastText(record.recentMessages, true);
     card.lastAssistantMessage = lastText(record.recentMessages, false);
+    std::optional<ProcessIdentity> owner;
+    if (card.cliPid) owner = ProcessIdentity{*card.cliPid, card.cliStartTime};
+    applyWalkedEnvironment(card, owner, record);
     card.transcriptPath = record.transcriptPath;
     card.entrypoint = record.entrypoint;
     card.codexOriginator = record.codexOriginator;
@@ -202,8 +215,10 @@ void DiscoveryMerge::mint(const DiscoveredSession& record) {
         card.cliPid.reset();
         card.cliStartTime.reset();
     }
+    CodexSubsessionRouting::fillCodexCatalogueTitle(record.catalogueName, card);
     host.storeSession(record.sessionId, std::move(card));
     host.tryMonitorSession(record.sessionId);
+    if (record.seedsTurnInProgress) host.applyTurnStart(record.sessionId);
     host.attachTranscriptTailerIfNeeded(record.sessionId);
 }
 
@@ -211,6 +226,15 @@ void DiscoveryMerge::integrateDiscovered(const std::vector<DiscoveredSession>& r
     bool changed = false;
     for (const DiscoveredSession& record : records) {
         const std::string& id = record.sessionId;
+        // A quiet parent made only for its running helper is not wanted once a card stands for it.
+        if (record.catalogueParentFor &&
+            (host.findSessionId(id) || host.codexFoldTarget(*record.catalogueParentFor))) {
+            continue;
+        }
+        if (host.routeDiscoveredSubsessionIfNeeded(record)) {
+            changed = true;
+            continue;
+        }
         if (host.sessions().contains(id)) {
             changed = updateCard(id, record, true) || changed;
             continue;
@@ -230,6 +254,7 @@ void DiscoveryMerge::integrateDiscovered(const std::vector<DiscoveredSession>& r
         mint(record);
         changed = true;
     }
+    changed = host.applySubsessionModesToKnownSessions() || changed;
     if (changed) {
         if (!host.activeSessionId() && !host.sessions().empty()) host.setActiveSessionId(host.sessions().begin()->first);
         host.scheduleSave();

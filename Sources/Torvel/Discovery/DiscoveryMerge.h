@@ -39,6 +39,8 @@ private:
     std::optional<std::string> cardForSameSession(const DiscoveredSession& record) const;
     bool folderMatches(const SessionSnapshot& card, const DiscoveredSession& record) const;
     bool adoptProcess(const std::string& key, const DiscoveredSession& record);
+    bool applyWalkedEnvironment(SessionSnapshot& card, const std::optional<ProcessIdentity>& owner,
+                                const DiscoveredSession& record) const;
     void mint(const DiscoveredSession& record);
 
     DiscoveryMergeHost& host;

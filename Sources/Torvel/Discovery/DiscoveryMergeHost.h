@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
@@ -23,6 +24,16 @@ public:
     // The pid answers a null signal.
     virtual bool processExists(std::int32_t pid) const = 0;
     virtual std::optional<TimePoint> processStartTime(std::int32_t pid) const = 0;
+
+    // A Codex sub-agent find taken in as a row of its ancestor's card: no card of its own then.
+    virtual bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) = 0;
+    // The card a child of the thread would fold into; none when no ancestor has one.
+    virtual std::optional<std::string> codexFoldTarget(const std::string& parentThreadId) = 0;
+    virtual std::optional<std::string> findSessionId(const std::string& providerSessionId) = 0;
+    // The card starts as working: its agent's history says a turn runs.
+    virtual void applyTurnStart(const std::string& sessionId) = 0;
+    // The Codex and Cursor fold passes over the cards now known; true when either changed something.
+    virtual bool applySubsessionModesToKnownSessions() = 0;
 
     virtual void attachTranscriptTailerIfNeeded(const std::string& sessionId) = 0;
     virtual void tryMonitorSession(const std::string& sessionId) = 0;

@@ -23,7 +23,7 @@ void DiscoveryScanner::requestDiscoveryScan() {
     QPointer<DiscoveryScanner> self(this);
     Scan work = prepare();
     QThreadPool::globalInstance()->start([self, work, cancelled] {
-        std::vector<DiscoveredSession> found = work();
+        DiscoveryScanResult found = work();
         if (cancelled->load()) return;
         // The pointer is only tested on the main thread, inside the queued call.
         QMetaObject::invokeMethod(
@@ -35,7 +35,7 @@ void DiscoveryScanner::requestDiscoveryScan() {
     });
 }
 
-void DiscoveryScanner::landed(const std::shared_ptr<std::atomic<bool>>& scanCancelled, std::vector<DiscoveredSession> found) {
+void DiscoveryScanner::landed(const std::shared_ptr<std::atomic<bool>>& scanCancelled, DiscoveryScanResult found) {
     if (scanCancelled->load() || running != scanCancelled) return;
     land(std::move(found));
     running.reset();

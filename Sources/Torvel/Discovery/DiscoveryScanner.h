@@ -1,13 +1,12 @@
 #pragma once
 
-#include "TorvelCore/Discovery/DiscoveredSession.h"
+#include "Torvel/Discovery/DiscoveryScanResult.h"
 
 #include <QObject>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace torvel {
 
@@ -16,11 +15,11 @@ namespace torvel {
 // previous finds were merged. Lives on the main thread.
 class DiscoveryScanner final : public QObject {
 public:
-    using Scan = std::function<std::vector<DiscoveredSession>()>;
+    using Scan = std::function<DiscoveryScanResult()>;
     // Called on the main thread as a scan starts: copies what the scan needs of the store and
     // settings into the scan, which then runs off the main thread and reads nothing else.
     using Prepare = std::function<Scan()>;
-    using Land = std::function<void(std::vector<DiscoveredSession>)>;
+    using Land = std::function<void(DiscoveryScanResult)>;
 
     DiscoveryScanner(Prepare prepare, Land land, QObject* parent = nullptr);
     ~DiscoveryScanner() override;
@@ -33,7 +32,7 @@ public:
     bool pendingDiscoveryRescan() const { return pending; }
 
 private:
-    void landed(const std::shared_ptr<std::atomic<bool>>& scanCancelled, std::vector<DiscoveredSession> found);
+    void landed(const std::shared_ptr<std::atomic<bool>>& scanCancelled, DiscoveryScanResult found);
 
     Prepare prepare;
     Land land;

@@ -4,6 +4,7 @@
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
+#include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -194,8 +195,7 @@ void AppState::applyPersistedAccount(const PersistedSession& record, SessionSnap
 }
 
 bool AppState::canTakeInheritedEnvironment(const SessionSnapshot& session) {
-    return session.source == "codex" && session.capturedEnvironment.empty() && session.inheritedEnvironment.empty() &&
-           !session.termBundleId;
+    return InheritedEnvironmentWalk::canTakeInheritedEnvironment(session);
 }
 
 bool AppState::stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const {

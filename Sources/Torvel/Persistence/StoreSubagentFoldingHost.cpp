@@ -1,6 +1,9 @@
 #include "Torvel/Persistence/StoreSubagentFoldingHost.h"
 
+#include "Torvel/Codex/CodexStateReaders.h"
+#include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Shell/StandInLog.h"
+#include "TorvelCore/Support/TorvelHome.h"
 #include "Torvel/Store/AppState.h"
 
 namespace torvel {
@@ -78,40 +81,43 @@ std::optional<CodexRolloutMeta> StoreSubagentFoldingHost::codexRolloutMeta(const
     return store.codexRolloutMeta(path);
 }
 
-std::optional<CodexSubagentMetadata> StoreSubagentFoldingHost::codexSubagentMetadataFromState(const std::string&) {
-    logStandInOnce("Codex spawn-edge metadata");
-    return std::nullopt;
+std::optional<CodexSubagentMetadata> StoreSubagentFoldingHost::codexSubagentMetadataFromState(const std::string& threadId) {
+    return CodexStateReaders::codexSubagentMetadata(threadId, std::nullopt,
+                                                    CodexStateReaders::codexStatePath(TorvelHome::current().path));
 }
 
-std::optional<std::string> StoreSubagentFoldingHost::codexFoldTarget(const std::string&, const std::set<std::string>&,
-                                                                     MetadataMemo&) {
-    logStandInOnce("Codex fold target");
-    return std::nullopt;
+std::optional<std::string> StoreSubagentFoldingHost::codexFoldTarget(const std::string& forParentThreadId,
+                                                                     const std::set<std::string>& withdrawing,
+                                                                     MetadataMemo& memo) {
+    return CodexSubsessionRouting::codexFoldTarget(*this, forParentThreadId, withdrawing, memo);
 }
 
-bool StoreSubagentFoldingHost::codexHelperIsLive(TimePoint, const SessionSnapshot&, TimePoint) {
-    logStandInOnce("Codex helper liveness");
-    return false;
+bool StoreSubagentFoldingHost::codexHelperIsLive(TimePoint activity, const SessionSnapshot& parent, TimePoint now) {
+    return CodexStateReaders::codexHelperIsLive(activity, parent, now);
 }
 
-std::optional<std::string> StoreSubagentFoldingHost::codexThreadSpawnStatus(const std::string&) {
-    logStandInOnce("Codex spawn status");
-    return std::nullopt;
+std::optional<std::string> StoreSubagentFoldingHost::codexThreadSpawnStatus(const std::string& childThreadId) {
+    return CodexStateReaders::codexThreadSpawnStatus(childThreadId,
+                                                     CodexStateReaders::codexStatePath(TorvelHome::current().path));
 }
 
-void StoreSubagentFoldingHost::handUpHeldRows(const std::map<std::string, SubagentState>&, const std::string&,
-                                              const SessionSnapshot&, TimePoint) {
-    logStandInOnce("Codex held rows hand-up");
+void StoreSubagentFoldingHost::handUpHeldRows(const std::map<std::string, SubagentState>& rows, const std::string& to,
+                                              const SessionSnapshot& parent, TimePoint now) {
+    CodexSubsessionRouting::handUpHeldRows(*this, rows, to, parent, now);
 }
 
 bool StoreSubagentFoldingHost::syncCodexSubagentsFromParentRollouts() {
-    logStandInOnce("Codex parent rollout sync");
-    return false;
+    return store.codexSubagentSync().syncCodexSubagentsFromParentRollouts();
 }
 
 void StoreSubagentFoldingHost::observeProgressPresence(const std::string&, const std::optional<std::string>&,
                                                        const std::string&, bool) {
     logStandInOnce("subagent progress presence");
+}
+
+void StoreSubagentFoldingHost::ingestProgressRecords(const std::vector<ProgressOriginRecord>& records,
+                                                     const std::string& parentID) {
+    store.ingestProgressRecords(records, parentID);
 }
 
 void StoreSubagentFoldingHost::promoteCursorClosedIds(const std::string& onto, const std::string& childId,

@@ -6,9 +6,8 @@ namespace torvel {
 
 class AppState;
 
-// The folding passes' view of the store's own cards. Discovery's Codex thread helpers are not
-// reached from here yet: those calls give no answer and change nothing, so a helper card is left
-// as it is until they are.
+// The folding passes' view of the store's own cards, with Codex's thread facts read from its state
+// database under the home folder.
 class StoreSubagentFoldingHost final : public SubagentFoldingHost {
 public:
     explicit StoreSubagentFoldingHost(AppState& store) : store(store) {}
@@ -46,6 +45,7 @@ public:
     bool syncCodexSubagentsFromParentRollouts() override;
     void observeProgressPresence(const std::string& childID, const std::optional<std::string>& typeLabel,
                                  const std::string& parentID, bool running) override;
+    void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) override;
 
     void promoteCursorClosedIds(const std::string& onto, const std::string& childId,
                                 const std::string& candidateSessionId,

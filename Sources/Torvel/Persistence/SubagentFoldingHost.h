@@ -3,6 +3,7 @@
 #include "Torvel/Codex/CodexRolloutMeta.h"
 #include "Torvel/Codex/CodexSubagentMetadata.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Status/Progress/ProgressOriginRecord.h"
 #include "TorvelCore/Support/Time.h"
 #include "TorvelCore/Support/TorvelClock.h"
 
@@ -66,6 +67,7 @@ public:
     virtual bool syncCodexSubagentsFromParentRollouts() = 0;
     virtual void observeProgressPresence(const std::string& childID, const std::optional<std::string>& typeLabel,
                                          const std::string& parentID, bool running) = 0;
+    virtual void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) = 0;
 
     // ----- Cursor conversations
     virtual void promoteCursorClosedIds(const std::string& onto, const std::string& childId,

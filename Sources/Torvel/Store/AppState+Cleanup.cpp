@@ -15,6 +15,7 @@ void AppState::cleanupIdleSessions() {
     sweepExpiredArchives(now());
     runAutoArchiveStep(now());
     reminders.runReminderStep(statusEngine().clock()());
+    refreshCoworkPresence();
     prunePendingToolUses();
     refreshDerivedState(now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.

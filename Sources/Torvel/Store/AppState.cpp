@@ -245,6 +245,7 @@ void AppState::stopSessionDiscovery() {
     stopClaudeAgentListDiscovery();
     // A scan still running is dropped: its finds never land after the stop.
     if (discoveryScanner) discoveryScanner->cancel();
+    if (coworkPresence) coworkPresence->cancel();
     discovery.tearDownProjectsWatcher();
     liveness.stopWitnessSubscriber();
     cleanupTimer.reset();

@@ -63,6 +63,8 @@
 #include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Discovery/DiscoveryScanner.h"
+#include "Torvel/Discovery/CoworkPresenceCard.h"
+#include "Torvel/Codex/CodexSubagentSync.h"
 #include "Torvel/Discovery/ProjectsWatcher.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
@@ -1104,10 +1106,19 @@ public:
     // Puts the real scans and folder watch in place of the stand-ins; the app does it before
     // discovery starts.
     void installSessionDiscovery();
-    void integrateDiscovered(const std::vector<DiscoveredSession>& records);
+    void integrateDiscovered(const std::vector<DiscoveredSession>& records, const CodexAncestry& codexAncestry = {});
     static std::vector<std::string> discoveryWatchRoots();
     std::unique_ptr<DiscoveryScanner> discoveryScanner;
     std::unique_ptr<ProjectsWatcher> projectsWatcher;
+    // The Cowork placeholder card; the cleanup tick asks for a refresh while Cowork is on.
+    void integrateCoworkPresence(const std::optional<DiscoveredSession>& presence);
+    void refreshCoworkPresence();
+    std::unique_ptr<CoworkPresenceHost> coworkPresenceHost;
+    std::unique_ptr<CoworkPresenceCard> coworkPresence;
+    // Codex parents' subagent rows kept in step with their rollouts (Codex/AppState+CodexSubagents.cpp).
+    CodexSubagentSync& codexSubagentSync();
+    std::unique_ptr<CodexSubagentSyncHost> codexSubagentSyncHost;
+    std::unique_ptr<CodexSubagentSync> codexSubagentSyncer;
 
     // ===== Card revisions and the pill's pinned facts (Store/Revisions/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 

@@ -22,6 +22,8 @@ public:
     int saves = 0;
     int refreshes = 0;
     std::vector<std::string> tailed;
+    std::set<std::string> routed;
+    std::vector<std::string> turnStarts;
 
     const std::map<std::string, SessionSnapshot>& sessions() const override { return cards; }
     void storeSession(const std::string& id, SessionSnapshot session) override { cards.insert_or_assign(id, std::move(session)); }
@@ -31,6 +33,21 @@ public:
         if (!live.contains(pid)) return std::nullopt;
         return at(pid);
     }
+    bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) override {
+        return routed.contains(record.sessionId);
+    }
+    std::optional<std::string> codexFoldTarget(const std::string& parentThreadId) override {
+        return findSessionId(parentThreadId);
+    }
+    std::optional<std::string> findSessionId(const std::string& providerSessionId) override {
+        if (cards.contains(providerSessionId)) return providerSessionId;
+        for (const auto& [key, card] : cards) {
+            if (card.providerSessionId == providerSessionId) return key;
+        }
+        return std::nullopt;
+    }
+    void applyTurnStart(const std::string& id) override { turnStarts.push_back(id); }
+    bool applySubsessionModesToKnownSessions() override { return false; }
     void attachTranscriptTailerIfNeeded(const std::string& id) override { tailed.push_back(id); }
     void tryMonitorSession(const std::string&) override {}
     const std::optional<std::string>& activeSessionId() const override { return active; }
@@ -217,4 +234,50 @@ TEST(DiscoveryMerge, adoptionAndNativeAppRules) {
     child.source = "claude";
     child.codexRootThreadId = "root";
     EXPECT_EQ(DiscoveryMerge::codexParentThread(child), std::nullopt);
+}
+
+TEST(DiscoveryMerge, codexFindsRouteSeedTakeTheirTitleAndTheirWalkedPane) {
+    FakeMergeHost host;
+    const std::map<std::string, std::string> pane{{"TMUX", "/t,1,0"}, {"TMUX_PANE", "%4"}};
+    DiscoveredSession thread = found("thread", "/w", 101, "codex");
+    thread.seedsTurnInProgress = true;
+    thread.catalogueName = "  Fix the build\n";
+    thread.inheritedEnvironment = pane;
+    DiscoveredSession routed = found("helper", "/w", 102, "codex");
+    host.routed.insert("helper");
+    DiscoveryMerge(host).integrateDiscovered({thread, routed});
+
+    EXPECT_FALSE(host.cards.contains("helper")) << "a routed find makes no card";
+    const SessionSnapshot& card = host.cards.at("thread");
+    EXPECT_EQ(host.turnStarts, (std::vector<std::string>{"thread"}));
+    EXPECT_EQ(card.sessionTitle, "Fix the build");
+    EXPECT_EQ(card.inheritedEnvironment, pane);
+    EXPECT_TRUE(card.inheritedEnvironmentIsProcessGuess);
+
+    // A later scan that walks the same process and finds nothing withdraws the guess.
+    DiscoveredSession again = thread;
+    again.inheritedEnvironment.reset();
+    DiscoveryMerge(host).integrateDiscovered({again});
+    EXPECT_TRUE(host.cards.at("thread").inheritedEnvironment.empty());
+    EXPECT_FALSE(host.cards.at("thread").inheritedEnvironmentIsProcessGuess);
+    EXPECT_EQ(host.turnStarts.size(), 1u) << "only a new card is seeded";
+
+    // Only routing counts as a change on its own.
+    FakeMergeHost quiet;
+    quiet.routed.insert("helper");
+    DiscoveryMerge(quiet).integrateDiscovered({routed});
+    EXPECT_EQ(quiet.saves, 1);
+}
+
+TEST(DiscoveryMerge, aQuietParentMadeForItsHelperStaysAwayOnceACardStandsForIt) {
+    FakeMergeHost host;
+    DiscoveredSession parent = found("parent", "/w", std::nullopt, "codex");
+    parent.catalogueParentFor = "parent";
+    host.cards.emplace("codexapp:parent", card("/w", std::nullopt, "parent", "codex"));
+    DiscoveryMerge(host).integrateDiscovered({parent});
+    EXPECT_FALSE(host.cards.contains("parent"));
+    // Without any card for it or its line, the parent card is made.
+    FakeMergeHost empty;
+    DiscoveryMerge(empty).integrateDiscovered({parent});
+    EXPECT_TRUE(empty.cards.contains("parent"));
 }

@@ -26,7 +26,7 @@ struct HeldScans {
             released.wait(guard, [&] { return allowed >= number; });
             DiscoveredSession session;
             session.sessionId = "scan-" + std::to_string(number);
-            return std::vector<DiscoveredSession>{session};
+            return DiscoveryScanResult{{session}, std::nullopt, {}};
         };
     }
     void release() {
@@ -49,9 +49,9 @@ TEST(DiscoveryScanner, requestsDuringAScanCollapseIntoOneMoreScanAfterTheMerge) 
     std::vector<std::string> landed;
     int startedWhenFirstLanded = -1;
     DiscoveryScanner scanner([&] { return scans.scan(); },
-                             [&](std::vector<DiscoveredSession> found) {
+                             [&](DiscoveryScanResult found) {
                                  if (landed.empty()) startedWhenFirstLanded = scans.startedCount();
-                                 landed.push_back(found.at(0).sessionId);
+                                 landed.push_back(found.sessions.at(0).sessionId);
                              });
     scanner.requestDiscoveryScan();
     scanner.requestDiscoveryScan();
@@ -71,7 +71,7 @@ TEST(DiscoveryScanner, requestsDuringAScanCollapseIntoOneMoreScanAfterTheMerge) 
 TEST(DiscoveryScanner, aCancelledScanNeverLands) {
     HeldScans scans;
     int landings = 0;
-    DiscoveryScanner scanner([&] { return scans.scan(); }, [&](std::vector<DiscoveredSession>) { ++landings; });
+    DiscoveryScanner scanner([&] { return scans.scan(); }, [&](DiscoveryScanResult) { ++landings; });
     scanner.requestDiscoveryScan();
     scanner.requestDiscoveryScan();
     scanner.cancel();

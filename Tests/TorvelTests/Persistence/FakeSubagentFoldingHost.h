@@ -119,6 +119,9 @@ public:
         calls.push_back("presence " + childID + " " + typeLabel.value_or("-") + " in " + parentID +
                         (running ? " running" : " resting"));
     }
+    void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) override {
+        calls.push_back("progress " + std::to_string(records.size()) + " in " + parentID);
+    }
     void promoteCursorClosedIds(const std::string& onto, const std::string& childId,
                                 const std::string& candidateSessionId, const std::set<std::string>&) override {
         const auto parent = cards.find(onto);

@@ -1,0 +1,136 @@
+#include "Torvel/Persistence/PathComponents.h"
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/MD5.h"
+
+#include "Support/ProgramRun.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(TORVEL_APP_BINARY)
+
+namespace torvel {
+namespace {
+
+using testing::ProgramRun;
+using testing::waitFor;
+
+// A copy of /bin/sleep at an agent's install path, running in its project folder.
+class AgentProcess {
+public:
+    AgentProcess(const std::string& executable, const std::string& cwd) {
+        std::filesystem::create_directories(std::filesystem::path(executable).parent_path());
+        std::filesystem::copy_file("/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
+        pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+            ::execl(executable.c_str(), executable.c_str(), "300", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~AgentProcess() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    AgentProcess(const AgentProcess&) = delete;
+    AgentProcess& operator=(const AgentProcess&) = delete;
+
+private:
+    pid_t pid = -1;
+};
+
+void write(const std::string& path, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << content;
+}
+
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return name;
+}
+
+// The built app in a fresh home finds agents that sent no hook, from their processes and files.
+TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDoesNot) {
+    torvel::testing::TemporaryFolder temporary{"torvel-discovery-launch"};
+    const std::string root = temporary.path();
+    const std::string home = root + "/home";
+    for (const char* sub : {"home", "config/torvel", "runtime", "work/claude", "work/codex", "work/qoder", "work/kimi",
+                            "work/droid"}) {
+        std::filesystem::create_directories(root + "/" + sub);
+    }
+    std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    write(root + "/config/torvel/es.mirelund.skerrow.json",
+          R"({"onboarding_v11_seen": true, "whats_new_settled_version": "0.1.0", "cli_enabled_claude": true,)"
+          R"( "cli_enabled_codex": true, "cli_enabled_qoder": true, "cli_enabled_kimi": true, "cli_enabled_droid": false})");
+    const auto work = [&](const std::string& agent) { return std::filesystem::canonical(root + "/work/" + agent).string(); };
+
+    const std::string claudeSession = "0a6c7a52-5f0e-4d1b-9f49-1b2f6f0c1a01";
+    write(home + "/.claude/projects/" + claudeProjectDirEncoded(work("claude")) + "/" + claudeSession + ".jsonl",
+          R"({"type":"user","message":{"role":"user","content":"hello claude"}})" "\n");
+    const std::string codexThread = "0199a2b3-c4d5-7e6f-8a9b-0c1d2e3f4a5b";
+    write(home + "/.codex/sessions/" + today() + "/rollout-2027-01-15T08-00-00-" + codexThread + ".jsonl",
+          R"({"type":"session_meta","payload":{"cwd":")" + work("codex") + R"(","originator":"codex_cli_rs","source":"cli"}})" "\n");
+    write(home + "/.qoder/projects/" + claudeProjectDirEncoded(work("qoder")) + "/qoder-session-1.jsonl", "{}\n");
+    write(home + "/.kimi/sessions/" + MD5::md5Hash(work("kimi")) + "/kimi-session-1/wire.jsonl", "{}\n");
+    write(home + "/.factory/sessions/" + claudeProjectDirEncoded(work("droid")) + "/droid-session-1.jsonl", "{}\n");
+
+    const AgentProcess claude(home + "/.local/share/claude/versions/2.1.0", work("claude"));
+    const AgentProcess codex(home + "/.codex/packages/standalone/releases/0.60.0/bin/codex", work("codex"));
+    const AgentProcess qoder(home + "/.qoder/bin/qodercli/qodercli", work("qoder"));
+    const AgentProcess kimi(home + "/.local/bin/kimi", work("kimi"));
+    const AgentProcess droid(home + "/.local/bin/droid", work("droid"));
+
+    ProgramRun app({TORVEL_APP_BINARY},
+                   {{"HOME", home},
+                    {"XDG_CONFIG_HOME", root + "/config"},
+                    {"XDG_RUNTIME_DIR", root + "/runtime"},
+                    {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
+                    {"QT_QPA_PLATFORM", "offscreen"},
+                    {"TORVEL_LOG_STDERR", "1"},
+                    {"PATH", "/usr/bin:/bin"}},
+                   root + "/app.log");
+    ASSERT_TRUE(app.started());
+    const std::string saved = home + "/.torvel/sessions.json";
+    const auto savedText = [&] {
+        return std::string(asStringView(FileContents::read(saved).value_or(Bytes())));
+    };
+    const auto log = [&] {
+        std::ifstream file(root + "/app.log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const std::vector<std::string> expected = {claudeSession, codexThread, "qoder-session-1", "kimi-session-1"};
+    const bool allFound = waitFor(
+        [&] {
+            const std::string text = savedText();
+            return std::all_of(expected.begin(), expected.end(),
+                               [&](const std::string& id) { return text.find(id) != std::string::npos; });
+        },
+        90);
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.ends(20)) << log();
+    const std::string text = savedText();
+    EXPECT_TRUE(allFound) << text << "\n" << log();
+    EXPECT_EQ(text.find("droid-session-1"), std::string::npos) << "a switched-off agent has no finder";
+    EXPECT_NE(text.find(work("codex")), std::string::npos) << "the Codex card carries its folder";
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
