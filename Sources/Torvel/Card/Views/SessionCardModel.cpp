@@ -451,6 +451,11 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (!target || !pin) return;
         target->endJustDoneHold(id, std::nullopt);
         target->arrangement().togglePinnedSession(*pin);
+        const std::vector<std::string>& pinned = target->arrangement().pins().pinnedSessions;
+        // An unpin restarts the quiet time of the cards that wore the pin.
+        if (std::find(pinned.begin(), pinned.end(), *pin) == pinned.end()) {
+            target->stampTidyStirOnUnpin(*pin, target->statusEngine().clock()());
+        }
     };
     host.actions.onBackToFolder = [target, id] {
         if (target) target->arrangement().releaseCardHome(id);
