@@ -54,13 +54,13 @@ public:
 
 TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
     FakeProcessTable table;
-    table.add(10, {"/usr/bin/node", {"node", "/usr/lib/node_modules/@google/gemini-cli/bundle/gemini.js"}, "/work/a"});
-    table.add(11, {"/home/u/.local/bin/gemini", {"gemini"}, "/work/b"});
-    table.add(12, {"/home/u/.local/bin/gemini", {"gemini"}, std::nullopt});
-    table.add(13, {"/usr/bin/vim", {"vim"}, "/work/a"});
-    table.add(20, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c"});
-    table.add(21, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c"});
-    table.add(30, {"/usr/bin/cline", {"cline"}, "/work/d"});
+    table.add(10, {"/usr/bin/node", {"node", "/usr/lib/node_modules/@google/gemini-cli/bundle/gemini.js"}, "/work/a", std::nullopt});
+    table.add(11, {"/home/u/.local/bin/gemini", {"gemini"}, "/work/b", std::nullopt});
+    table.add(12, {"/home/u/.local/bin/gemini", {"gemini"}, std::nullopt, std::nullopt});
+    table.add(13, {"/usr/bin/vim", {"vim"}, "/work/a", std::nullopt});
+    table.add(20, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
+    table.add(21, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
+    table.add(30, {"/usr/bin/cline", {"cline"}, "/work/d", std::nullopt});
     ProcessTable::Binding binding(table.reader());
     const std::map<std::int32_t, std::optional<std::string>> folders = {
         {10, "/work/a"}, {11, "/work/b"}, {12, std::nullopt}, {13, "/work/a"}, {20, "/work/c"}, {21, "/work/c"}, {30, "/work/d"}};

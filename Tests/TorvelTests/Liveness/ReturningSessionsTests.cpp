@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <format>
+#include <ctime>
 #include <fstream>
 
 using namespace torvel;
@@ -13,7 +13,12 @@ using torvel::testing::AppStateTestStore;
 namespace {
 
 std::string isoTime(TimePoint at) {
-    return std::format("{:%Y-%m-%dT%H:%M:%S}Z", std::chrono::floor<std::chrono::seconds>(at));
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(at));
+    std::tm parts{};
+    ::gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
 }
 
 std::string promptAt(TimePoint at) {
@@ -72,17 +77,21 @@ TEST(ReturningSessions, aSessionStartStampsFromItsTranscriptOrTheCardsOwn) {
     const std::string given = fixture.environment.file("given.jsonl");
     std::ofstream(own) << promptAt(hoursAgo(3));
     std::ofstream(given) << promptAt(hoursAgo(2));
-    SessionSnapshot& card = fixture.addCard("s1");
-    card.source = "claude";
-    card.transcriptPath = own;
+    fixture.addCard("s1").source = "claude";
 
-    fixture.store->handleEvent(AppStateTestStore::event("SessionStart", {{"cwd", "/w"}}));
-    EXPECT_EQ(fixture.store->sessionMap().at("s1").lastRealInteractionAt, hoursAgo(3));
     fixture.store->handleEvent(AppStateTestStore::event("SessionStart", {{"cwd", "/w"}, {"transcript_path", given}}));
+    ASSERT_TRUE(fixture.store->sessionMap().contains("s1"));
+    EXPECT_EQ(fixture.store->sessionMap().at("s1").reappearedAt, fixture.now);
     EXPECT_EQ(fixture.store->sessionMap().at("s1").lastRealInteractionAt, hoursAgo(2));
 
-    std::ofstream(given) << "";
-    fixture.store->stampReturningEvidence("s1", given);
+    fixture.store->sessions().at("s1").transcriptPath = own;
+    for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        fixture.store->stampReturningEvidence("s1", none);
+        EXPECT_EQ(fixture.store->sessionMap().at("s1").lastRealInteractionAt, hoursAgo(3)) << "the card's own transcript";
+    }
+
+    std::ofstream(own) << "";
+    fixture.store->stampReturningEvidence("s1", std::nullopt);
     EXPECT_FALSE(fixture.store->sessionMap().at("s1").lastRealInteractionAt) << "nothing found clears the old find";
     EXPECT_FALSE(fixture.store->hiddenSessionIds().contains("s1"));
 }

@@ -40,7 +40,10 @@ struct FakeTidyHost {
         SessionSnapshot& made = card(id);
         made.source = "claude";
         made.claudeAgentListOnly = true;
-        made.claudeAgentListIdentity = ClaudeAgentList::Identity{"/home/u/.claude", uuid};
+        ClaudeAgentList::Identity identity;
+        identity.profile = "/home/u/.claude";
+        identity.sessionID = uuid;
+        made.claudeAgentListIdentity = identity;
         made.cwd = "/work/my app";
         return made;
     }
