@@ -3,9 +3,11 @@ import Torvel.Card
 import Torvel.List
 
 // The archived sessions, hung below the tab bar's archive door: each with its title, how long ago
-// it was archived, and its restore and remove buttons. It closes itself when its last row goes.
+// it was archived, and its restore and remove seats. A restore or removal that leaves no row asks
+// to close it; when the last row goes another way (the retention sweep), it stays open and says
+// nothing is archived.
 //   controller: the list's controller; anchorItem: the door; shown: whether it is up (the list owns it).
-//   closeRequested(): a press outside it, or the last row left.
+//   closeRequested(): a press outside it. lastRowLeft(): a row's action left the list empty.
 CardPopover {
     id: popover
     objectName: "archivedSessionsPopover"
@@ -14,79 +16,77 @@ CardPopover {
     property bool reduceMotion: false
     readonly property var rows: controller ? controller.archivedRows : []
     signal closeRequested()
+    signal lastRowLeft()
 
     onDismissed: popover.closeRequested()
-    onRowsChanged: if (shown && rows.length === 0) popover.closeRequested()
 
-    Column {
-        padding: 10
-        spacing: 6
-        width: 300
+    function afterRowAction() {
+        if (popover.controller && popover.controller.archivedCount === 0) popover.lastRowLeft()
+    }
 
-        Text {
-            text: CardParts.text("archived_title")
-            textFormat: Text.PlainText
-            color: CardParts.token("textPrimary")
-            font: CardParts.systemFont(12, "semibold")
-        }
+    Item {
+        objectName: "archivedContent"
+        width: 260
+        height: column.implicitHeight + 2 * 10
 
-        Text {
-            objectName: "archivedEmpty"
-            visible: popover.rows.length === 0
-            text: CardParts.text("archived_empty")
-            textFormat: Text.PlainText
-            color: CardParts.token("textSecondary")
-            font: CardParts.systemFont(11, "regular")
-        }
+        Column {
+            id: column
+            x: 12
+            y: 10
+            width: parent.width - 2 * 12
+            spacing: 8
 
-        Repeater {
-            model: popover.rows
+            Text {
+                objectName: "archivedHeader"
+                text: popover.controller ? popover.controller.archivedHeader : ""
+                textFormat: Text.PlainText
+                color: CardParts.token("textTertiary")
+                font: CardParts.trackedRoleFont("groupHeader", 1.54)
+                Accessible.role: Accessible.Heading
+                Accessible.name: CardParts.text("archived_title")
+            }
 
-            Row {
-                id: archivedRow
-                objectName: "archivedRow"
-                required property var modelData
-                // The 6.4 linter cannot see the popover's id from a delegate.
-                // qmllint disable unqualified
-                readonly property SessionListController controller: popover.controller
-                readonly property bool reduceMotion: popover.reduceMotion
-                // qmllint enable unqualified
-                spacing: 4
+            Text {
+                objectName: "archivedEmpty"
+                visible: popover.rows.length === 0
+                text: CardParts.text("archived_empty")
+                textFormat: Text.PlainText
+                color: CardParts.token("textSecondary")
+                font: CardParts.roleFont("body")
+            }
+
+            ThinScrollView {
+                role: "archivedScroller"
+                visible: popover.rows.length > 0
+                width: parent.width
+                height: implicitHeight
+                maxHeight: 250
 
                 Column {
-                    width: 300 - 20 - 2 * 20 - 2 * 4
-                    Text {
-                        width: parent.width
-                        text: archivedRow.modelData.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: CardParts.token("textPrimary")
-                        font: CardParts.systemFont(11, "medium")
+                    width: parent.width
+                    spacing: 2
+
+                    Repeater {
+                        model: popover.rows
+
+                        ArchivedSessionRow {
+                            required property var modelData
+                            // The 6.4 linter cannot see the popover's id from a delegate.
+                            // qmllint disable unqualified
+                            width: parent ? parent.width : 0
+                            reduceMotion: popover.reduceMotion
+                            row: modelData
+                            onRestore: {
+                                popover.controller.restoreArchived(modelData.id)
+                                popover.afterRowAction()
+                            }
+                            onRemove: {
+                                popover.controller.removeArchived(modelData.id)
+                                popover.afterRowAction()
+                            }
+                            // qmllint enable unqualified
+                        }
                     }
-                    Text {
-                        width: parent.width
-                        visible: text.length > 0
-                        text: archivedRow.modelData.ago
-                        textFormat: Text.PlainText
-                        color: CardParts.token("textSecondary")
-                        font: CardParts.systemFont(10, "regular")
-                    }
-                }
-                ArchivedRowSeat {
-                    objectName: "archivedRestore"
-                    glyph: "arrow.uturn.backward"
-                    label: CardParts.text("archived_restore")
-                    value: archivedRow.modelData.title
-                    reduceMotion: archivedRow.reduceMotion
-                    onPressed: archivedRow.controller.restoreArchived(archivedRow.modelData.id)
-                }
-                ArchivedRowSeat {
-                    objectName: "archivedRemove"
-                    glyph: "xmark"
-                    label: CardParts.text("archived_remove")
-                    value: archivedRow.modelData.title
-                    reduceMotion: archivedRow.reduceMotion
-                    onPressed: archivedRow.controller.removeArchived(archivedRow.modelData.id)
                 }
             }
         }

@@ -718,6 +718,16 @@ void SessionListController::archiveTab(const QString& tab) {
 
 int SessionListController::archivedCount() const { return store() ? store()->archivedRowCount() : 0; }
 
+namespace {
+
+// How long ago the row's card was archived; nothing without a date.
+std::string agoLine(const ArchivedRow& row, TimePoint now, const std::string& language) {
+    if (!row.archivedAt) return "";
+    return L10n::format(L10n::text("archived_ago", language), {elapsedLabel(*row.archivedAt, now)});
+}
+
+} // namespace
+
 QVariantList SessionListController::archivedRowsForViews() const {
     QVariantList out;
     const AppState* target = store();
@@ -725,13 +735,16 @@ QVariantList SessionListController::archivedRowsForViews() const {
     const TimePoint now = target->statusEngine().clock().read();
     const std::string lang = L10n::shared().currentEffectiveLanguage();
     for (const ArchivedRow& row : target->archivedRows()) {
-        const std::string ago =
-            row.archivedAt ? L10n::format(L10n::text("archived_ago", lang), {elapsedLabel(*row.archivedAt, now)}) : "";
         out.push_back(QVariantMap{{QStringLiteral("id"), qText(row.id)},
                                   {QStringLiteral("title"), qText(row.title)},
-                                  {QStringLiteral("ago"), qText(ago)}});
+                                  {QStringLiteral("agoLine"), qText(agoLine(row, now, lang))}});
     }
     return out;
+}
+
+QString SessionListController::archivedHeader() const {
+    const std::string lang = L10n::shared().currentEffectiveLanguage();
+    return qText(LocalizedCase::uppercased(L10n::text("archived_title", lang), lang));
 }
 
 void SessionListController::restoreArchived(const QString& sessionId) {

@@ -69,8 +69,10 @@ class SessionListController : public QObject {
     Q_PROPERTY(bool tabClickCombines READ tabClickCombines NOTIFY rebuilt)
     Q_PROPERTY(QStringList pinnedIds READ pinnedIdsForViews NOTIFY rebuilt)
     Q_PROPERTY(int archivedCount READ archivedCount NOTIFY rebuilt)
-    // The archived-sessions list: maps of "id", "title" and "ago" ("Archived 2h ago"), newest first.
+    // The archived-sessions list: maps of "id", "title" and "agoLine" ("Archived 2h ago", empty
+    // without an archive date), newest first; its header in capitals of the app's language.
     Q_PROPERTY(QVariantList archivedRows READ archivedRowsForViews NOTIFY rebuilt)
+    Q_PROPERTY(QString archivedHeader READ archivedHeader NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueGroups READ tabResidueGroups NOTIFY rebuilt)
     Q_PROPERTY(int tabResidueCards READ tabResidueCards NOTIFY rebuilt)
     // The notice above the groups when drawn sessions stopped at their usage limit (list mode).
@@ -170,6 +172,7 @@ public:
     Q_INVOKABLE void archiveTab(const QString& tab);
     int archivedCount() const;
     QVariantList archivedRowsForViews() const;
+    QString archivedHeader() const;
     Q_INVOKABLE void restoreArchived(const QString& sessionId);
     Q_INVOKABLE void removeArchived(const QString& sessionId);
     // The archived list's popover opened (true) or closed (false), as the store counts popovers.

@@ -190,5 +190,6 @@ Item {
         anchorItem: tabBar.door
         shown: list.archivedDoorOpen
         onCloseRequested: list.archivedDoorOpen = false
+        onLastRowLeft: list.archivedDoorOpen = false
     }
 }

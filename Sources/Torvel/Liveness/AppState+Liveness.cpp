@@ -1,8 +1,13 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "Torvel/Discovery/DiscoveryMerge.h"
+#include "Torvel/Liveness/LivenessSettings.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
 #include "Torvel/Liveness/VisibilityCensusWriter.h"
+#include "TorvelCore/Liveness/TranscriptFacts.h"
+#include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Liveness/IdleSweepRule.h"
@@ -11,18 +16,51 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "TorvelCore/Liveness/VisibilityCensus.h"
+#include "TorvelCore/Liveness/VisibilityPlacements.h"
+#include "TorvelCore/Liveness/VisibilityRuleSettings.h"
+#include "TorvelCore/Session/HeadlessRun.h"
+#include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Organization/Tabs/TabSelection.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <csignal>
 #include <unistd.h>
 
 namespace torvel {
 
+using LivenessSettings::integer;
+
 namespace {
 
-std::int64_t integerSetting(std::string_view key, std::int64_t fallback) {
-    const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
-    return defaults->objectForKey(key) ? defaults->integerForKey(key) : fallback;
+// How long a background task may run before its shell is looked for, and how deep under the
+// agent's process.
+constexpr double backgroundTaskGraceSeconds = 10;
+constexpr int backgroundShellDepth = 6;
+
+// Marks dead the background tasks of local cards with no live process left under their agent's
+// process; true when a card changed.
+bool sweepBackgroundShellLiveness(AppState::Sessions& sessions, const StatusEngine& engine,
+                                  const ProcessLiveness& processes, TimePoint now) {
+    bool changed = false;
+    std::vector<std::string> ids;
+    for (const auto& [id, card] : sessions) ids.push_back(id);
+    for (const std::string& id : ids) {
+        const auto card = sessions.find(id);
+        if (card == sessions.end() || card->second.backgroundTasks.empty()) continue;
+        const std::vector<std::string> reapable =
+            SweepRules::reapableBackgroundTaskIds(card->second.backgroundTasks, now, backgroundTaskGraceSeconds);
+        if (reapable.empty() || card->second.isRemote() || !card->second.cliPid || *card->second.cliPid < 1) continue;
+        if (processes.hasLiveBackgroundDescendant(*card->second.cliPid, backgroundShellDepth)) continue;
+        SessionSnapshot updated = card->second;
+        // Only the ledger changes: whatever the engine would do next is not this sweep's to do.
+        for (const std::string& toolUseId : reapable) engine.apply(StatusInput::ledgerTaskDead(toolUseId), updated);
+        card->second = std::move(updated);
+        changed = true;
+    }
+    return changed;
 }
 
 } // namespace
@@ -54,7 +92,7 @@ void AppState::installLiveness() {
 
     SweptSessionBookHost sweptHost;
     sweptHost.liveIdentity = [&live](std::int32_t pid) { return live.processes->liveIdentity(pid); };
-    sweptHost.sessionTimeout = [] { return integerSetting("sessionTimeout", 360); };
+    sweptHost.sessionTimeout = [] { return integer("sessionTimeout", 360); };
     sweptHost.save = [](const SweptSessionMemory::Records& records) {
         SweptSessionMemory::save(records, *SettingsStore::defaults());
     };
@@ -80,6 +118,9 @@ void AppState::installLiveness() {
         return live.processes->hasLiveBackgroundDescendant(pid, maxDepth);
     };
     liveness.writeVisibilityCensus = [this](const Sessions&) { writeVisibilityCensus(); };
+    liveness.stampReturningEvidence = [this](const std::string& id, const std::optional<std::string>& path) {
+        stampReturningEvidence(id, path);
+    };
 
     AutoArchiveStepHost archiveHost;
     archiveHost.sessions = [this]() -> const Sessions& { return sessionStore; };
@@ -103,10 +144,39 @@ void AppState::installLiveness() {
     archiveHost.offerOwedUndo = [this](const ArchiveUndoBatch& batch) { offerArchiveUndo(batch, false); };
     archiveHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
     live.autoArchive = std::make_unique<AutoArchiveStep>(std::move(archiveHost));
+
+    TidyStirsHost tidyHost;
+    tidyHost.card = [this](const std::string& id) -> SessionSnapshot* {
+        const auto found = sessionStore.find(id);
+        return found == sessionStore.end() ? nullptr : &found->second;
+    };
+    tidyHost.changed = [this] { touch(touchedSessions); };
+    tidyHost.clock = [this] { return statusEngine().clock()(); };
+    tidyHost.pinKeys = [this] { return arrangement().panelPinKeys(); };
+    tidyHost.autoArchiveAfterHours = [] { return integer("autoArchiveAfterHours", 48); };
+    tidyHost.defaults = []() -> UserDefaults& { return *SettingsStore::defaults(); };
+    tidyHost.claudeProjectDirEncoded = [](std::string_view cwd) { return claudeProjectDirEncoded(cwd); };
+    tidyHost.transcripts = TidyCensusTranscriptSeams::live();
+    tidyHost.rolloutModifiedAt = [](const std::string& path) -> std::optional<TimePoint> {
+        const std::optional<TranscriptFacts> facts = TranscriptEvidence::transcriptFacts(path);
+        return facts ? facts->mtime : std::nullopt;
+    };
+    live.tidyStirs = std::make_unique<TidyStirs>(std::move(tidyHost));
+    liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
+    liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
+    liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
+}
+
+void AppState::recordCensusStirIfCensusOnly(const std::string& sessionId) {
+    storeLiveness->tidyStirs->recordCensusStirIfCensusOnly(sessionId);
+}
+
+void AppState::stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now) {
+    storeLiveness->tidyStirs->stampTidyStirOnUnpin(pinKey, now);
 }
 
 void AppState::runAutoArchiveStep(TimePoint now) {
-    const std::int64_t hours = integerSetting("autoArchiveAfterHours", 48);
+    const std::int64_t hours = integer("autoArchiveAfterHours", 48);
     if (hours > 0) storeLiveness->autoArchive->runAutoArchiveStep(static_cast<int>(hours), now);
 }
 
@@ -198,23 +268,69 @@ void AppState::tryMonitorSession(const std::string& sessionId) {
     }
     const auto fresh = sessionStore.find(sessionId);
     if (fresh == sessionStore.end() || !fresh->second.cwd || fresh->second.cwd->empty()) return;
-    const std::optional<std::int32_t> pid = storeLiveness->findPidForCwd(*fresh->second.cwd, fresh->second.source);
-    if (!pid || *pid < 1) return;
-    const std::optional<ProcessIdentity> candidate = processes.liveIdentity(*pid);
-    // A process another card already watches is that card's, never this one's.
+    std::set<std::int32_t> watchedElsewhere;
     for (const auto& [otherId, monitor] : monitors.monitors()) {
-        if (otherId != sessionId && candidate && monitor.process.pid == candidate->pid) return;
+        if (otherId != sessionId) watchedElsewhere.insert(monitor.process.pid);
     }
+    // Reading the whole process table is slow: it runs away from the main thread, and its answer
+    // is checked again there, since the card and its process may have moved on meanwhile.
+    QThreadPool::globalInstance()->start(
+        [scan = storeLiveness->findPidForCwd, cwd = *fresh->second.cwd, source = fresh->second.source,
+         watchedElsewhere = std::move(watchedElsewhere), store = QPointer<AppState>(this), sessionId] {
+            const std::optional<std::int32_t> pid = scan(cwd, source, watchedElsewhere);
+            if (!pid) return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [store, sessionId, pid = *pid] {
+                    if (store) store->adoptScannedProcess(sessionId, pid);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void AppState::adoptScannedProcess(const std::string& sessionId, std::int32_t pid) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || enforceCodexTerminalRule(sessionId)) return;
+    const ProcessLiveness& processes = *storeLiveness->processes;
+    const std::optional<ProcessIdentity> candidate = pid >= 1 ? processes.liveIdentity(pid) : std::nullopt;
     if (!candidate) return;
-    setSessionProcessIdentity(*candidate, sessionId);
+    ProcessMonitors& monitors = storeLiveness->monitors;
+    ProcessIdentity target = *candidate;
+    if (const std::optional<ProcessIdentity> resolved = resolvedSessionProcessIdentity(sessionId);
+        resolved && processes.isLive(*resolved)) {
+        target = *resolved;
+    } else {
+        // A process another card came to watch during the scan is that card's, never this one's.
+        for (const auto& [otherId, monitor] : monitors.monitors()) {
+            if (otherId != sessionId && monitor.process.pid == candidate->pid) return;
+        }
+        const bool codexApp = card->second.source == "codex" &&
+                              SweepRules::isNativeAppExecutablePath(
+                                  processes.reader().executablePath(pid).value_or(""), "codex");
+        if (!DiscoveryMerge::mayAdoptDiscoveredProcess(card->second, sessionId, codexApp)) return;
+        setSessionProcessIdentity(*candidate, sessionId);
+    }
+    if (const auto watched = monitors.monitors().find(sessionId);
+        watched != monitors.monitors().end() && watched->second.process == target && processes.isLive(target)) {
+        return;
+    }
     monitors.stopMonitor(sessionId);
-    monitors.monitorProcess(sessionId, *candidate);
+    monitors.monitorProcess(sessionId, target);
 }
 
 void AppState::runLivenessPasses() {
     StoreLiveness& live = *storeLiveness;
     ProcessMonitors& monitors = live.monitors;
     const ProcessLiveness& processes = *live.processes;
+
+    if (sweepBackgroundShellLiveness(sessionStore, statusEngine(), processes, now())) {
+        touch(touchedSessions);
+        // A task marked dead may change what an undo would restore.
+        if (const std::optional<ArchiveUndoReceipt> candidate = archiveUndoCandidate();
+            candidate && !archiveUndoHolds(*candidate)) {
+            settleArchiveUndoStack(archiveUndoValue.entries());
+        }
+    }
 
     struct Watched {
         std::string sessionId;
@@ -263,7 +379,27 @@ void AppState::runLivenessPasses() {
             monitors.handleProcessExit(sessionId, *identity);
         }
     }
+    sweepNativeAppCards();
     sweepIdleSessions();
+}
+
+// Cards running inside their agent's desktop app go when that app has quit. Only a known set of
+// running applications says so; without one nothing is swept.
+void AppState::sweepNativeAppCards() {
+    const RunningApplications running = storeLiveness->runningApplications();
+    if (!running.isKnown()) return;
+    const ProcessLiveness& processes = *storeLiveness->processes;
+    for (const auto& [sessionId, snapshot] : Sessions(sessionStore)) {
+        const auto card = sessionStore.find(sessionId);
+        if (card == sessionStore.end() || card->second.isRemote()) continue;
+        const SessionSnapshot& session = card->second;
+        const auto ownProcessIsAlive = [&] {
+            return session.cliPid && processes.isLive({*session.cliPid, session.cliStartTime});
+        };
+        if (SweepRules::nativeAppSweepMayRemove(session, running, ownProcessIsAlive)) {
+            removeSession(sessionId, StatusRemovalReason::sessionDied);
+        }
+    }
 }
 
 void AppState::terminateOrphan(const std::string& sessionId, std::int32_t pid) {
@@ -287,7 +423,7 @@ void AppState::terminateOrphan(const std::string& sessionId, std::int32_t pid) {
 
 void AppState::sweepIdleSessions() {
     SweptSessionBook& swept = *storeLiveness->swept;
-    const std::int64_t timeout = integerSetting("sessionTimeout", 360);
+    const std::int64_t timeout = integer("sessionTimeout", 360);
     if (timeout <= 0) swept.releaseSweptSessions();
     for (const auto& [sessionId, card] : Sessions(sessionStore)) {
         if (!IdleSweepRule::mayConsider(card)) continue;
@@ -312,22 +448,21 @@ void AppState::sweepIdleSessions() {
 void AppState::writeVisibilityCensus() {
     VisibilityCensus::Input input;
     input.sessions = sessionStore;
-    const std::set<std::string> hidden = hiddenSessionIds();
     const std::set<std::string> pinned = pinnedSessionIds();
-    for (const auto& [sessionId, card] : sessionStore) {
-        VisibilityPlacement placement;
-        if (hidden.contains(sessionId) && card.status != AgentActivity::needsInput) {
-            placement.kind = "hidden";
-            placement.hiddenReason = "unknown";
-        } else if (card.archived && card.status != AgentActivity::needsInput) {
-            placement.kind = "archived";
-        } else if (pinned.contains(sessionId)) {
-            placement.kind = "plate";
-        } else {
-            placement.kind = "group";
-        }
-        input.placements[sessionId] = placement;
-    }
+    const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
+    // Orphaned child tasks are known only to the Claude integration, which does not name them yet.
+    const std::set<std::string> orphanChildIds;
+    VisibilityPlacements::Input placing;
+    placing.sessions = &sessionStore;
+    placing.hidden = hiddenSessionIds();
+    placing.grouping = arrangement().panelGroups(placing.hidden);
+    placing.home = TorvelHome::current().path;
+    placing.hiddenReason = [&](const std::string& id) {
+        const auto card = sessionStore.find(id);
+        return VisibilityPlacements::hiddenReason(id, card == sessionStore.end() ? nullptr : &card->second,
+                                                  pinned.contains(id), settings, orphanChildIds, HeadlessRun::isHeadless);
+    };
+    input.placements = VisibilityPlacements::place(placing);
     const std::optional<std::string> tabs = SettingsStore::defaults()->stringForKey("panelTabSelection");
     const TabSelection selection = TabSelection::fromStorageString(tabs.value_or(""));
     for (PanelTab tab : {PanelTab::working, PanelTab::pending, PanelTab::done, PanelTab::priority}) {

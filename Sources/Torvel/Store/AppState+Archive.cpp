@@ -1,8 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
 #include "TorvelCore/Liveness/ArchivedRows.h"
-#include "TorvelCore/Liveness/AutoArchiveCensusStirs.h"
-#include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Organization/Tabs/TabLens.h"
 #include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
 
@@ -13,10 +11,18 @@ namespace torvel {
 std::optional<ArchiveUndoOffer> AppState::archiveSession(const std::string& sessionId, bool automatic) {
     ObservationBatch batch(*this);
     if (!archiveCard(sessionId, automatic)) return std::nullopt;
+    compactBarDidHideSession(sessionId);
     scheduleSave();
     const auto card = sessionStore.find(sessionId);
     if (card == sessionStore.end() || !card->second.archived || !card->second.archivedAt) return std::nullopt;
     return ArchiveUndoOffer{sessionId, *card->second.archivedAt};
+}
+
+// The closed island shows the card no more: another card becomes the active one, and the
+// rotation moves past it.
+void AppState::compactBarDidHideSession(const std::string& sessionId) {
+    if (activeSessionIdValue == sessionId) setActiveSessionId(mostActiveSessionId());
+    startRotationIfNeeded();
 }
 
 // Each id in order; the stamps of the cards really archived. Offers no undo itself.
@@ -84,9 +90,7 @@ std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<st
 void AppState::restoreArchivedSession(const std::string& sessionId) {
     ObservationBatch batch(*this);
     if (!unarchiveCard(sessionId)) return;
-    if (const auto card = sessionStore.find(sessionId); card != sessionStore.end()) {
-        AutoArchiveCensusStirs::recordIfCensusOnly(card->second, *SettingsStore::defaults());
-    }
+    recordCensusStirIfCensusOnly(sessionId);
     scheduleSave();
 }
 

@@ -3,8 +3,6 @@
 #include "Torvel/Platform/AccessibilityAnnouncer.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "TorvelCore/Liveness/AutoArchiveCensusStirs.h"
-#include "TorvelCore/Settings/SettingsStore.h"
 
 namespace torvel {
 
@@ -108,9 +106,7 @@ void AppState::undoLastArchive() {
 
     const auto restore = [&](const std::string& sessionId) {
         if (!unarchiveCard(sessionId)) return;
-        if (const auto card = sessionStore.find(sessionId); card != sessionStore.end()) {
-            AutoArchiveCensusStirs::recordIfCensusOnly(card->second, *SettingsStore::defaults());
-        }
+        recordCensusStirIfCensusOnly(sessionId);
         scheduleSave();
     };
     if (const auto* card = std::get_if<ArchiveUndoOffer>(&*receipt)) {

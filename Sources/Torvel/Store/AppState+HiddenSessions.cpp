@@ -1,32 +1,14 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Liveness/VisibilityRuleSettings.h"
 #include "TorvelCore/Session/HeadlessRun.h"
 #include "TorvelCore/Session/SessionFilters.h"
-#include "TorvelCore/Settings/SettingsStore.h"
 
 #include <algorithm>
 
 namespace torvel {
 
 namespace {
-
-// The user's settings the visibility rule reads, with their registered defaults.
-struct VisibilitySettings {
-    std::string patterns;
-    bool hideHeadless = true;
-    int returnWindowHours = 168;
-
-    static VisibilitySettings read() {
-        const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
-        VisibilitySettings settings;
-        settings.patterns = defaults->stringForKey("hiddenSessionCwdPatterns").value_or("");
-        settings.hideHeadless = !(defaults->objectForKey("showHeadlessRuns") && defaults->boolForKey("showHeadlessRuns"));
-        if (defaults->objectForKey("returnWindowHours")) {
-            settings.returnWindowHours = static_cast<int>(defaults->integerForKey("returnWindowHours"));
-        }
-        return settings;
-    }
-};
 
 bool archiveHides(const SessionSnapshot& session) {
     return session.archived && session.status != AgentActivity::needsInput;
@@ -42,7 +24,7 @@ const std::set<std::string> orphanChildIds;
 // cards whose answered ask still cools, plus every archived card that does not need the user.
 // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
 std::set<std::string> AppState::hiddenByVisibilityRules(const Sessions& sessions) const {
-    const VisibilitySettings settings = VisibilitySettings::read();
+    const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
     std::set<std::string> hidden =
         SessionFilters::hiddenIds(sessions, settings.patterns, pinnedSessionIds(), settings.hideHeadless,
                                   settings.returnWindowHours, orphanChildIds, HeadlessRun::isHeadless);
@@ -63,7 +45,7 @@ bool AppState::hiddenByVisibilityRules(const Sessions& sessions, const std::stri
     const SessionSnapshot& session = found->second;
     if (archiveHides(session)) return true;
     if (resolutionCenter.isCooling(sessionId)) return false;
-    const VisibilitySettings settings = VisibilitySettings::read();
+    const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
     // A pin only ever shows a card, so the pins, which take every card's pin key, are asked
     // only of a card the other rules would hide.
     return SessionFilters::hides(sessionId, session, settings.patterns, false, settings.hideHeadless,

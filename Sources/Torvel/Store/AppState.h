@@ -1094,12 +1094,23 @@ public:
     std::optional<ProcessIdentity> resolvedSessionProcessIdentity(const std::string& sessionId);
     void setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId);
     void tryMonitorSession(const std::string& sessionId);
+    // The folder scan's find for the card, on the main thread: watched when it may be the card's.
+    void adoptScannedProcess(const std::string& sessionId, std::int32_t pid);
     void runLivenessPasses();
+    void sweepNativeAppCards();
+    // An archived card leaves the closed island's compact bar (Store/AppState+Archive.cpp).
+    void compactBarDidHideSession(const std::string& sessionId);
     void terminateOrphan(const std::string& sessionId, std::int32_t pid);
     void sweepIdleSessions();
     void writeVisibilityCensus();
     void runAutoArchiveStep(TimePoint now);
     bool tidyMarkedSessionIsGone(const std::string& sessionId) const;
+    // A Claude card that reappears carries when, and when a human last really worked in it.
+    void stampReturningEvidence(const std::string& sessionId, const std::optional<std::string>& transcriptPath);
+    // The stirs that restart a card's quiet time (Liveness/TidyStirs.h); a census-only card's
+    // stir is also kept across launches.
+    void recordCensusStirIfCensusOnly(const std::string& sessionId);
+    void stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now);
 
     // ===== Session discovery (Discovery/AppState+Discovery.cpp) =====
 

@@ -202,6 +202,44 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     EXPECT_EQ(store.panelPopoversOpenCount(), 0);
 }
 
+TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsRowsGoAnotherWay) {
+    SessionListTestStore list;
+    list.card("a1", "api", AgentActivity::working);
+    AppState& store = *list.test.store;
+    std::vector<std::string> archived;
+    for (int index = 0; index < 12; ++index) {
+        const std::string id = "old" + std::to_string(index);
+        list.card(id, "web" + std::to_string(index));
+        ASSERT_TRUE(store.archiveSession(id, false));
+        archived.push_back(id);
+    }
+    ViewHost host = show(list, true);
+    host.root()->setProperty("archivedDoorOpen", true);
+    host.settle();
+    auto* popover = host.root()->findChild<QQuickWindow*>("archivedSessionsPopover");
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->width(), 260);
+    QQuickItem* header = findItem(popover->contentItem(), "archivedHeader");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("text").toString(), QStringLiteral("ARCHIVED"));
+    QQuickItem* scroller = findItem(popover->contentItem(), "archivedScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->height(), 250) << "twelve rows pass the cap";
+    EXPECT_TRUE(scroller->property("interactive").toBool());
+    EXPECT_LT(popover->height(), 250 + 100) << "the popover itself grows no taller";
+
+    // The retention sweep, not a row's button, takes the rows away.
+    for (const std::string& id : archived) store.removeArchivedSession(id);
+    host.settle();
+    EXPECT_TRUE(popover->isVisible()) << "only a row's own action closes the list";
+    QQuickItem* empty = findItem(popover->contentItem(), "archivedEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->property("text").toString(), QStringLiteral("Nothing archived"));
+    EXPECT_FALSE(scroller->isVisible());
+}
+
 TEST_F(SessionListViewTest, theFooterScrollsALongUsageDocumentUnderItsCeilingAndReportsItsHeight) {
     SessionListTestStore list;
     list.card("a1", "api");

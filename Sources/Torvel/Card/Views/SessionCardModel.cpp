@@ -320,6 +320,11 @@ void SessionCardModel::togglePinKey(const std::string& key) {
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
     store->endJustDoneHold(sessionId, std::nullopt);
     store->arrangement().togglePinnedSession(key);
+    const std::vector<std::string>& pinned = store->arrangement().pins().pinnedSessions;
+    // An unpin restarts the quiet time of the cards that wore the pin.
+    if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) {
+        store->stampTidyStirOnUnpin(key, store->statusEngine().clock()());
+    }
 }
 
 void SessionCardModel::archive() {

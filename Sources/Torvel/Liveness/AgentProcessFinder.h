@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Torvel/Process/ProcessLookup.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// Finding the running process of an agent by what it runs and where. Reads only the process
+// table in force on the calling thread, so a background task may ask.
+namespace torvel::AgentProcessFinder {
+
+using WorkingDirectory = std::function<std::optional<std::string>(std::int32_t pid)>;
+
+// The agent's processes among the candidates (every pid without them), in table order. Claude
+// Code and Codex by their own finders; "cline" and sources without a signature find nothing.
+ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& candidatePids);
+// The one process of the card's agent, outside `watchedElsewhere`, whose working folder is exactly
+// the card's; none when no process or more than one qualifies, since either could be the card's.
+// Processes whose folder cannot be read are passed over.
+std::optional<std::int32_t> findPidForCwd(const std::string& cwd, const std::optional<std::string>& source,
+                                          const std::set<std::int32_t>& watchedElsewhere,
+                                          const WorkingDirectory& workingDirectory);
+
+} // namespace torvel::AgentProcessFinder

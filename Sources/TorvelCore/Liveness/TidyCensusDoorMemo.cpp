@@ -1,0 +1,79 @@
+#include "TorvelCore/Liveness/TidyCensusDoorMemo.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace torvel {
+
+namespace {
+
+bool isAsciiAlphanumeric(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+std::optional<std::string> TidyCensusDoorMemo::resolvedPath(const std::string& profile, const std::string& uuid,
+                                                            const std::optional<std::string>& cwd,
+                                                            const TidyCensusTranscriptSeams& seams,
+                                                            const FolderEncoding& claudeProjectDirEncoded) {
+    const std::string key = profile + '\0' + uuid;
+    if (const auto known = paths.find(key); known != paths.end()) return known->second;
+
+    const std::string projects = profile + "/projects";
+    const std::string fileName = uuid + ".jsonl";
+    const auto pathIn = [&](const std::string& folder) { return projects + "/" + folder + "/" + fileName; };
+    std::vector<std::string> tried;
+    if (cwd && !cwd->empty()) {
+        tried.push_back(claudeProjectDirEncoded(*cwd));
+        if (std::string strict = TidyNames::claudeCodeProjectDirName(*cwd); strict != tried.front()) {
+            tried.push_back(std::move(strict));
+        }
+    }
+    std::optional<std::string> found;
+    for (const std::string& folder : tried) {
+        if (seams.facts(pathIn(folder))) {
+            found = pathIn(folder);
+            break;
+        }
+    }
+    if (!found) {
+        std::vector<std::string> names = seams.list(projects).value_or(std::vector<std::string>{});
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            if (std::find(tried.begin(), tried.end(), name) != tried.end()) continue;
+            if (seams.facts(pathIn(name))) {
+                found = pathIn(name);
+                break;
+            }
+        }
+    }
+    paths.emplace(key, found);
+    return found;
+}
+
+namespace TidyNames {
+
+bool isTidyTranscriptName(std::string_view name) {
+    if (name.empty() || name.size() > 128) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return isAsciiAlphanumeric(byte) || c == '-' || c == '_';
+    });
+}
+
+std::string claudeCodeProjectDirName(std::string_view path) {
+    std::string name;
+    name.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A continuation byte belongs to the character already replaced.
+        if ((byte & 0xC0) == 0x80) continue;
+        name.push_back(isAsciiAlphanumeric(byte) ? c : '-');
+    }
+    return name;
+}
+
+} // namespace TidyNames
+
+} // namespace torvel

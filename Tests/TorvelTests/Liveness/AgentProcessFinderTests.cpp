@@ -1,0 +1,162 @@
+#include "Torvel/Liveness/AgentProcessFinder.h"
+
+#include "Support/EventLoop.h"
+#include "Support/FakeProcessTable.h"
+#include "Support/TemporaryFolder.h"
+#include "TorvelCore/Process/ProcessSearch.h"
+#include "TorvelCore/Process/ProcessTable.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace torvel;
+using torvel::testing::FakeProcessTable;
+using torvel::testing::runEventLoopUntil;
+
+namespace {
+
+// A real process whose executable sits where an agent's tool is installed (a copy of `sleep`),
+// started in a folder of the test's choosing; killed and reaped when the value goes.
+class AgentLookalike {
+public:
+    AgentLookalike(const std::string& executable, const std::string& cwd) {
+        std::filesystem::create_directories(std::filesystem::path(executable).parent_path());
+        std::filesystem::create_directories(cwd);
+        std::filesystem::copy_file("/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        std::string program = executable;
+        std::string seconds = "600";
+        char* argv[] = {program.data(), seconds.data(), nullptr};
+        if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
+    ~AgentLookalike() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    AgentLookalike(const AgentLookalike&) = delete;
+    AgentLookalike& operator=(const AgentLookalike&) = delete;
+
+    pid_t pid = -1;
+};
+
+} // namespace
+
+TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
+    FakeProcessTable table;
+    table.add(10, {"/usr/bin/node", {"node", "/usr/lib/node_modules/@google/gemini-cli/bundle/gemini.js"}, "/work/a", std::nullopt});
+    table.add(11, {"/home/u/.local/bin/gemini", {"gemini"}, "/work/b", std::nullopt});
+    table.add(12, {"/home/u/.local/bin/gemini", {"gemini"}, std::nullopt, std::nullopt});
+    table.add(13, {"/usr/bin/vim", {"vim"}, "/work/a", std::nullopt});
+    table.add(20, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
+    table.add(21, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
+    table.add(30, {"/usr/bin/cline", {"cline"}, "/work/d", std::nullopt});
+    ProcessTable::Binding binding(table.reader());
+    const std::map<std::int32_t, std::optional<std::string>> folders = {
+        {10, "/work/a"}, {11, "/work/b"}, {12, std::nullopt}, {13, "/work/a"}, {20, "/work/c"}, {21, "/work/c"}, {30, "/work/d"}};
+    const AgentProcessFinder::WorkingDirectory cwdOf = [&](std::int32_t pid) { return folders.at(pid); };
+
+    struct Case {
+        const char* name;
+        std::string cwd;
+        std::optional<std::string> source;
+        std::set<std::int32_t> watchedElsewhere;
+        std::optional<std::int32_t> found;
+    } cases[] = {
+        {"an agent run by node, known by its script", "/work/a", "gemini", {}, 10},
+        {"an agent known by its executable", "/work/b", "gemini", {}, 11},
+        {"a source spelled another way", "/work/b", "Gemini", {}, 11},
+        {"a folder no process of the agent is in", "/work/z", "gemini", {}, std::nullopt},
+        {"another program in the folder is not the agent", "/work/a", "cursor-cli", {}, std::nullopt},
+        {"two processes of the agent in one folder could be either", "/work/c", "cursor-cli", {}, std::nullopt},
+        {"one of the two already another card's", "/work/c", "cursor-cli", {20}, 21},
+        {"the only one already another card's", "/work/b", "gemini", {11}, std::nullopt},
+        {"an agent without a signature", "/work/d", "cline", {}, std::nullopt},
+        {"an unknown source", "/work/a", "nonesuch", {}, std::nullopt},
+        {"no source", "/work/a", std::nullopt, {}, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(AgentProcessFinder::findPidForCwd(test.cwd, test.source, test.watchedElsewhere, cwdOf), test.found)
+            << test.name;
+    }
+}
+
+TEST(AgentProcessFinder, aCardWithoutAProcessIsGivenItsAgentsRunningProcessFromABackgroundScan) {
+    const torvel::testing::TemporaryFolder folder("torvel-finder");
+    const std::string project = folder.path() + "/project";
+    const AgentLookalike agent(folder.path() + "/home/.local/bin/gemini", project);
+    ASSERT_GT(agent.pid, 0);
+    ASSERT_EQ(AgentProcessFinder::findPidForCwd(project, "gemini", {}, ProcessSearch::getCwd), agent.pid)
+        << "the system's process table and working folders";
+
+    torvel::testing::AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    SessionSnapshot& card = fixture.addCard("s1");
+    card.source = "gemini";
+    card.cwd = project;
+    SessionSnapshot& remote = fixture.addCard("remote");
+    remote.source = "gemini";
+    remote.cwd = project;
+    remote.remoteHostId = "host";
+
+    store.tryMonitorSession("remote");
+    store.tryMonitorSession("s1");
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.storeLiveness->monitors.isMonitored("s1"); }, 10));
+    EXPECT_EQ(store.sessionMap().at("s1").cliPid, agent.pid);
+    EXPECT_EQ(store.storeLiveness->monitors.monitors().at("s1").process.startTime,
+              ProcessLiveness::system().reader().startTime(agent.pid));
+    EXPECT_FALSE(store.storeLiveness->monitors.isMonitored("remote")) << "a remote card's process is not on this machine";
+}
+
+// The scan's answer as the main thread takes it.
+TEST(AgentProcessFinder, aScanAnswerIsCheckedAgainWhenItArrives) {
+    const torvel::testing::TemporaryFolder folder("torvel-finder");
+    const AgentLookalike first(folder.path() + "/home/.local/bin/gemini", folder.path() + "/a");
+    const AgentLookalike second(folder.path() + "/other-home/.local/bin/gemini", folder.path() + "/b");
+    ASSERT_GT(first.pid, 0);
+    ASSERT_GT(second.pid, 0);
+
+    struct Case {
+        const char* name;
+        void (*before)(AppState& store, std::int32_t first, std::int32_t second);
+        std::optional<std::int32_t> watched;
+    } cases[] = {
+        {"the card left meanwhile", [](AppState& store, std::int32_t, std::int32_t) { store.sessions().erase("s1"); },
+         std::nullopt},
+        {"its own process became known and live: that one is watched",
+         [](AppState& store, std::int32_t, std::int32_t second) { store.sessions().at("s1").cliPid = second; }, 0},
+        {"another card came to watch the found process",
+         [](AppState& store, std::int32_t first, std::int32_t) {
+             store.storeLiveness->monitors.monitorProcess("other", ProcessLiveness::system().liveIdentity(first).value());
+         },
+         std::nullopt},
+        {"nothing changed", [](AppState&, std::int32_t, std::int32_t) {}, 1},
+    };
+    for (const Case& test : cases) {
+        torvel::testing::AppStateTestStore fixture;
+        AppState& store = *fixture.store;
+        fixture.addCard("other").source = "gemini";
+        SessionSnapshot& card = fixture.addCard("s1");
+        card.source = "gemini";
+        card.cwd = folder.path() + "/a";
+        test.before(store, first.pid, second.pid);
+        store.adoptScannedProcess("s1", first.pid);
+        const auto watch = store.storeLiveness->monitors.monitors().find("s1");
+        if (!test.watched) {
+            EXPECT_EQ(watch, store.storeLiveness->monitors.monitors().end()) << test.name;
+            continue;
+        }
+        ASSERT_NE(watch, store.storeLiveness->monitors.monitors().end()) << test.name;
+        EXPECT_EQ(watch->second.process.pid, *test.watched == 0 ? second.pid : first.pid) << test.name;
+    }
+}

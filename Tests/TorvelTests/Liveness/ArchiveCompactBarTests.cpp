@@ -1,0 +1,30 @@
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+using torvel::testing::AppStateTestStore;
+
+TEST(ArchiveCompactBar, anArchivedCardLeavesTheClosedIslandForTheNextActiveOne) {
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    for (const char* id : {"a", "b", "c"}) {
+        store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"session_id", id}, {"cwd", std::string("/w/") + id}}));
+        fixture.advance(1);
+    }
+    ASSERT_TRUE(store.activeSessionId());
+    const std::string first = *store.activeSessionId();
+
+    ASSERT_TRUE(store.archiveSession(first, false));
+    ASSERT_TRUE(store.activeSessionId());
+    EXPECT_NE(*store.activeSessionId(), first);
+    ASSERT_TRUE(store.rotatingSessionId()) << "two active cards still take turns";
+    EXPECT_NE(*store.rotatingSessionId(), first);
+
+    const std::string second = *store.activeSessionId();
+    ASSERT_TRUE(store.archiveSession(second, false));
+    EXPECT_FALSE(store.rotatingSessionId()) << "one card left: nothing to rotate";
+    ASSERT_TRUE(store.activeSessionId());
+    EXPECT_NE(*store.activeSessionId(), second);
+    EXPECT_NE(*store.activeSessionId(), first);
+}
