@@ -15,6 +15,8 @@ void AppState::cleanupIdleSessions() {
     sweepExpiredArchives(now());
     runAutoArchiveStep(now());
     reminders.runReminderStep(statusEngine().clock()());
+    refreshTerminalTabTitlesIfNeeded(now());
+    if (herdrRosters) herdrRosters->refreshIfStale();
     prunePendingToolUses();
     refreshDerivedState(now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.
