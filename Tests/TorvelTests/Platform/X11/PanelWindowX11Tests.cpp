@@ -625,6 +625,14 @@ protected:
                 found.push_back(client);
         return found;
     }
+    // A framed client's area in root coordinates: the window manager reparents it.
+    QRect onScreen(xcb_window_t window) const {
+        const QRect local = geometry(window);
+        const Freed reply(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
+        if (!reply) return local;
+        return QRect(reply->dst_x, reply->dst_y, local.width(), local.height());
+    }
     std::optional<std::uint32_t> activeWindow() const {
         const std::vector<std::uint32_t> active = property(screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
         if (active.empty()) return std::nullopt;
@@ -689,7 +697,7 @@ protected:
         QRect frame;
         std::vector<std::pair<int, int>> cards;
         const auto cardShown = [&] {
-            frame = geometry(panel);
+            frame = onScreen(panel);
             hover(frame.center().x(), 8);
             const QImage shot = screenshot(frame);
             cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
@@ -707,7 +715,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return activeWindow() == firstWindow; }, 20)) << "the first xterm is active";
 
         ASSERT_TRUE(waitFor(cardShown, 30)) << appLog();
-        click(frame.left() + 60, frame.top() + cards.front().first + 14);
+        click(frame.center().x(), frame.top() + (cards.front().first + cards.front().second) / 2);
         EXPECT_TRUE(waitFor([&] { return activeWindow() == secondWindow; }, 20))
             << "the card's terminal came forward\n" << appLog();
         if (insideTmux) {
