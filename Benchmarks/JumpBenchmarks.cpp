@@ -67,7 +67,7 @@ BENCHMARK(isTerminalFrontmostWith200Windows)->Unit(benchmark::kMicrosecond);
 void jumpSynchronousPartWith200Windows(benchmark::State& state) {
     const TerminalHost host = benchmarkHost();
     const SessionSnapshot card = agentCard();
-    for (auto _ : state) benchmark::DoNotOptimize(TerminalActivator::activate(card, host, nullptr, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(TerminalActivator::activate(card, std::nullopt, host, nullptr, nullptr));
 }
 BENCHMARK(jumpSynchronousPartWith200Windows)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@ import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Card
 import Torvel.Approvals
+import Torvel.Jump
 
 // The plate through which the user answers the permission request on screen. It decides nothing:
 // every key hands its role to the model, which answers the request it shows by its prompt id.
@@ -188,40 +189,9 @@ Item {
                         }
                     }
 
-                    Rectangle {
-                        objectName: "approvalJumpFailure"
-                        visible: card.model.jumpFailure.length > 0
+                    JumpFailureBanner {
                         width: parent.width
-                        height: visible ? failureText.implicitHeight + 8 : 0
-                        radius: 6
-                        color: Qt.rgba(1, 1, 1, 0.04)
-                        border.width: 1
-                        border.color: ChromeBridge.color("alert")
-                        Text {
-                            id: failureText
-                            x: 8
-                            y: 4
-                            width: parent.width - 30
-                            text: card.model.jumpFailure
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            font.pixelSize: 11
-                            color: ChromeBridge.color("textSecondary")
-                        }
-                        Text {
-                            objectName: "approvalJumpFailureDismiss"
-                            anchors.right: parent.right
-                            anchors.rightMargin: 8
-                            y: 4
-                            text: "\u00d7"
-                            textFormat: Text.PlainText
-                            font.pixelSize: 11
-                            color: ChromeBridge.color("textSecondary")
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: card.model.dismissJumpFailure()
-                            }
-                        }
+                        model: card.model.jumpFailureBanner
                     }
 
                     Row {

@@ -90,6 +90,7 @@ bool ApprovalCardModel::nicheSetting() {
 
 ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* parent)
     : AskCardModel(parent), store(&store), text(std::move(text)) {
+    banner = new JumpFailureBannerModel(&store, {}, 11, this);
     for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged,
                         &AppState::jumpFailuresChanged}) {
         connect(&store, signal, this, &ApprovalCardModel::refresh);
@@ -135,6 +136,7 @@ void ApprovalCardModel::refresh() {
         }
     }
     if (!permission) {
+        banner->setSessionId({});
         jumpCheck.cancel();
         lines.clear();
         keyList.clear();
@@ -177,10 +179,7 @@ void ApprovalCardModel::refresh() {
         }
     }
 
-    failure.clear();
-    if (const auto found = store->jumpFailures().find(sessionId); found != store->jumpFailures().end()) {
-        failure = qs(sentence(found->second, L10nPanelStrings()));
-    }
+    banner->setSessionId(sessionId);
     childAsk = StatusDriverRouting::isFoldedChild(event);
     const std::string toolText = event.toolName.value_or("Unknown");
     toolName = qs(toolText);
@@ -224,10 +223,6 @@ void ApprovalCardModel::activate(const QString& role) {
     } else if (role == QLatin1String("dismiss")) {
         store->dismissPermissionPrompt();
     }
-}
-
-void ApprovalCardModel::dismissJumpFailure() {
-    if (store && request) store->dismissJumpFailure(request->sessionId);
 }
 
 void ApprovalCardModel::cardClicked() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Approvals/ApprovalJumpCheck.h"
+#include "Torvel/Jump/JumpFailureBannerModel.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Approvals/ApprovalCardRules.h"
@@ -37,7 +38,7 @@ class ApprovalCardModel : public AskCardModel {
     Q_PROPERTY(QColor captionSwatch READ captionSwatch NOTIFY changed)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY changed)
     Q_PROPERTY(QString elapsedSpoken READ elapsedSpoken NOTIFY changed)
-    Q_PROPERTY(QString jumpFailure READ jumpFailure NOTIFY changed)
+    Q_PROPERTY(torvel::JumpFailureBannerModel* jumpFailureBanner READ jumpFailureBanner CONSTANT)
     // The creature's column beside the content, for an asking session the store has a card of.
     Q_PROPERTY(bool showsGutter READ showsGutter NOTIFY changed)
     Q_PROPERTY(bool stageNiche READ stageNiche NOTIFY changed)
@@ -73,11 +74,10 @@ public:
     QString elapsedText() const { return elapsed; }
     // The time the ask has waited, spoken with its state ("waiting 12m").
     QString elapsedSpoken() const { return elapsedSpokenText; }
-    // The sentence of the session's last failed jump; empty when there is none.
-    QString jumpFailure() const { return failure; }
+    // The notice of the shown session's last failed jump.
+    JumpFailureBannerModel* jumpFailureBanner() const { return banner; }
     bool showsGutter() const { return gutter; }
     bool stageNiche() const { return niche; }
-    Q_INVOKABLE void dismissJumpFailure();
     bool isChildTaskAsk() const { return childAsk; }
     QString childAskLabel() const;
     QString tool() const { return toolName; }
@@ -125,7 +125,7 @@ private:
     std::optional<std::string> shownPromptId;
     QString header, spokenHeader, tag, caption, captionUpper, elapsed, elapsedSpokenText, toolName, server, headlineText;
     QColor swatch;
-    QString failure;
+    JumpFailureBannerModel* banner = nullptr;
     bool childAsk = false;
     bool gutter = false;
     bool niche = true;

@@ -15,6 +15,12 @@ JumpFailureBannerModel::JumpFailureBannerModel(AppState* store, std::string sess
     refresh();
 }
 
+void JumpFailureBannerModel::setSessionId(std::string id) {
+    if (id == sessionId) return;
+    sessionId = std::move(id);
+    refresh();
+}
+
 void JumpFailureBannerModel::refresh() {
     std::optional<JumpFailure> now;
     if (store) {

@@ -30,6 +30,9 @@ public:
     // Follows the store's failure for the session; `fontSize` is the host's base text size.
     JumpFailureBannerModel(AppState* store, std::string sessionId, double fontSize, QObject* parent = nullptr);
 
+    // An approval card's banner follows the session of the request it shows.
+    void setSessionId(std::string id);
+
     bool shown() const { return failure.has_value(); }
     QString sentence() const;
     double fontSize() const { return baseSize; }

@@ -124,7 +124,7 @@ JumpPresenter live() {
         const TerminalActivator::HerdrClaim herdr = [&](const SessionSnapshot& card) {
             return TerminalActivator::activateHerdr(card, sessionId, peers, islandLive, agentIsLive, raiseFacts);
         };
-        return TerminalActivator::activate(session, *host, herdr, onDeferredFailure);
+        return TerminalActivator::activate(session, sessionId, *host, herdr, onDeferredFailure);
     };
     context->frontmostPid = [host] { return host->desktop->activeWindowPid(); };
     context->onMainThreadAfter = [](double seconds, std::function<void()> work) {

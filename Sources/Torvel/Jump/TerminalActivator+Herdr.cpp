@@ -1,6 +1,7 @@
 #include "Torvel/Jump/TerminalActivator.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Process/CodexPaneProcessReader.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Jump/HerdrRosterCache.h"
 #include "TorvelCore/Jump/HerdrSocketDiscovery.h"
@@ -74,11 +75,12 @@ JumpOutcome activateHerdr(const SessionSnapshot& session, const std::optional<st
         // The pane of a daemon-hosted thread is proven by the Codex processes in herdr's panes;
         // without that evidence the strategy cannot prove one and says so.
         const std::string thread = session.providerSessionId.value_or(sessionId.value_or(""));
+        const std::vector<CodexPaneProof::Process> processes = CodexPaneProcessReader::read(socket);
         const HerdrJumpResult result = [&] {
             const std::lock_guard<std::mutex> guard(herdrRosterCacheLock());
             return HerdrStrategy::resolveDaemonHostedCodex(
-                client, &herdrRosterCache(), session.cwd, session.sessionTitle, thread, {}, {}, {},
-                [] { return std::vector<CodexPaneProof::Process>(); },
+                client, &herdrRosterCache(), session.cwd, session.sessionTitle, thread, processes, {}, {},
+                [&socket] { return CodexPaneProcessReader::read(socket); },
                 [](const CodexPaneProof::Counts& counts) { Log("Jump").info(counts.logLine()); });
         }();
         const bool detached = !result.server || result.server->detachedServerDaemon();

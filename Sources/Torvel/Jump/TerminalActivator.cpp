@@ -1,5 +1,6 @@
 #include "Torvel/Jump/TerminalActivator.h"
 
+#include "Torvel/Jump/AppCardClaims.h"
 #include "Torvel/Jump/TerminalIdentity.h"
 #include "TorvelCore/Jump/HerdrStrategy.h"
 
@@ -195,14 +196,18 @@ Environment sessionEnvironment(const SessionSnapshot& session) {
     return session.capturedEnvironment.empty() ? session.inheritedEnvironment : session.capturedEnvironment;
 }
 
-JumpOutcome activate(const SessionSnapshot& session, const TerminalHost& host, const HerdrClaim& herdrClaim,
-                     const DeferredFailure& onDeferredFailure) {
+JumpOutcome activate(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
+                     const TerminalHost& host, const HerdrClaim& herdrClaim, const DeferredFailure& onDeferredFailure) {
     const JumpOutcome nothing = JumpOutcome::failed(JumpFailure::noForegroundClient());
     if (session.isRemote()) return nothing;
     if (session.claudeAgentListOnly &&
         (!session.claudeAgentListIdentity || !nonEmpty(session.claudeAgentListIdentity->sessionID)))
         return nothing;
 
+    const auto witness = [&host](const SessionSnapshot& card) { return claudeDesktopWitness(card, host); };
+    if (auto desktopHost = activateClaudeDesktopHost(session, witness, host)) return *desktopHost;
+    if (auto appCard = activateClaudeAppCard(session, sessionId, host)) return *appCard;
+    if (auto codexApp = activateCodexAppCard(session, host)) return *codexApp;
     if (herdrClaim) {
         JumpOutcome herdr = herdrClaim(session);
         if (herdr.kind() != JumpOutcome::Kind::notApplicable) return herdr;
@@ -211,6 +216,8 @@ JumpOutcome activate(const SessionSnapshot& session, const TerminalHost& host, c
 
     const Environment environment = sessionEnvironment(session);
     const bool trustworthy = HerdrStrategy::envIsTrustworthy(environment);
+    if (auto thread = openCodexThread(session, host)) return *thread;
+    if (auto nativeApp = activateSourceNativeApp(session, host)) return *nativeApp;
 
     Claims claims{session, host, once(onDeferredFailure), {}, {}};
     if (host.desktop) claims.windows = host.desktop->windows();
@@ -241,6 +248,8 @@ JumpOutcome activate(const SessionSnapshot& session, const TerminalHost& host, c
         if (claims.kitty()) return JumpOutcome::succeeded("kitty");
     } else if (claims.activateTrustedWindow()) {
         if (lowerName == "ghostty") return JumpOutcome::succeeded("ghostty");
+        // Warp's tab keys are not sent here: its window is raised.
+        if (lowerName.find("warp") != std::string::npos) return JumpOutcome::succeeded("warp");
         return JumpOutcome::succeeded(nonEmpty(session.cwd) ? "terminal-window" : "app");
     }
     if (tmuxActed) return JumpOutcome::succeeded("tmux");

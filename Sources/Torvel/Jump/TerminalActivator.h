@@ -28,8 +28,9 @@ using DeferredFailure = std::function<void(const JumpFailure& failure)>;
 // A herdr claim, handed in by the presenter: `notApplicable` when herdr does not hold the session.
 using HerdrClaim = std::function<JumpOutcome(const SessionSnapshot& session)>;
 
-JumpOutcome activate(const SessionSnapshot& session, const TerminalHost& host, const HerdrClaim& herdrClaim,
-                     const DeferredFailure& onDeferredFailure);
+// `sessionId` is the card's key in the store ("claudechat:<uuid>" for a Claude app chat).
+JumpOutcome activate(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
+                     const TerminalHost& host, const HerdrClaim& herdrClaim, const DeferredFailure& onDeferredFailure);
 
 // The environment a card's terminal facts come from: none for an agent-list-only card, else the
 // captured one when it has any, else the inherited one.

@@ -3,6 +3,9 @@
 #include "Torvel/Jump/ToolLookup.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Process/ProcessRunner.h"
+#include "Torvel/Process/RunningBundleIdentifierIndex.h"
+#include "TorvelCore/Codex/CodexAppServerChildren.h"
+#include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Process/ProcessReader.h"
 
 #include <QRunnable>
@@ -44,6 +47,27 @@ TerminalHost TerminalHost::system() {
     host.userId = static_cast<std::uint32_t>(::getuid());
     host.runInBackground = [](std::function<void()> work) {
         QThreadPool::globalInstance()->start(std::move(work));
+    };
+    host.runningApplications = [] { return RunningBundleIdentifierIndex::shared().bundleIdentifiers(); };
+    // Neither an app registry by bundle id nor the desktop apps that need one exist here: nothing
+    // is raised by id, and no process is known to be the Claude or Codex app's.
+    host.claudeDesktopPIDs = [] { return std::set<std::int32_t>(); };
+    host.activateByBundleId = [](const std::string&) { return false; };
+    host.codexAppWitnessVerdict = [](std::int32_t) { return CodexAppVerdict::undecided; };
+    host.isCodexAppServerChild = [](std::int32_t pid) { return CodexAppServerChildren::contains(pid); };
+    const auto runner = host.runner;
+    const auto folders = host.toolFolders;
+    const auto background = host.runInBackground;
+    host.openDeepLink = [runner, folders, background](const std::string& url) {
+        const auto colon = url.find(':');
+        const auto mime = ToolLookup::findBinary("xdg-mime", {}, folders);
+        const auto opener = ToolLookup::findBinary("xdg-open", {}, folders);
+        if (colon == std::string::npos || !mime || !opener) return false;
+        const auto handler = ProcessRunner::run(
+            *runner, *mime, {"query", "default", "x-scheme-handler/" + url.substr(0, colon)}, std::nullopt, 2);
+        if (!handler || Text::trimmed(*handler).empty()) return false;
+        background([runner, opener = *opener, url] { ProcessRunner::run(*runner, opener, {url}, std::nullopt, 10); });
+        return true;
     };
     return host;
 }

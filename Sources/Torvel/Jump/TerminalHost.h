@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Platform/Desktop/Desktop.h"
+#include "TorvelCore/Liveness/RunningApplications.h"
 #include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,18 @@ struct TerminalHost {
     std::function<std::optional<std::vector<std::string>>(std::int32_t pid)> arguments;
     std::function<std::optional<std::uint32_t>(const std::string& path)> fileOwner;
     std::uint32_t userId = 0;
+    // Which bundle ids run: unavailable here, where no registry of applications by id exists.
+    std::function<RunningApplications()> runningApplications;
+    // The processes of the running Claude desktop app.
+    std::function<std::set<std::int32_t>()> claudeDesktopPIDs;
+    // Raises a running app by its bundle id; false when nothing was raised.
+    std::function<bool(const std::string& bundleId)> activateByBundleId;
+    // Opens a deep link only when the desktop names a handler for its scheme; false otherwise.
+    std::function<bool(const std::string& url)> openDeepLink;
+    std::function<bool(std::int32_t pid)> isCodexAppServerChild;
+    enum class CodexAppVerdict { confirmed, refuted, undecided };
+    // Whether a process is the Codex desktop app's own.
+    std::function<CodexAppVerdict(std::int32_t pid)> codexAppWitnessVerdict;
     // Starts work that must not block the caller (the app's thread pool).
     std::function<void(std::function<void()> work)> runInBackground;
 

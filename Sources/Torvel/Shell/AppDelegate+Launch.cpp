@@ -117,7 +117,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Session discovery and the store's watchers.
     store->startSessionDiscovery();
-    outside.storeWatchers.armTerminalTabTitleReader();
+    store->armTerminalTabTitleReader();
     outside.storeWatchers.startCodexAppServerWatcher();
     outside.storeWatchers.startHostAppTerminationWatch();
     outside.storeWatchers.startCodexCLIQuestions();

@@ -34,6 +34,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted(outside));
     store->herdrTabs.renameTab = HerdrTabRename::rename;
     store->installSessionDiscovery();
+    store->installHerdrRosters();
     // The list's cards are made by its views, so they take the app's presenter from the list.
     JumpPresenter::useForTheApp(outside.jumpPresenter);
 }

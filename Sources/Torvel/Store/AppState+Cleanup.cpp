@@ -16,6 +16,8 @@ void AppState::cleanupIdleSessions() {
     runAutoArchiveStep(now());
     reminders.runReminderStep(statusEngine().clock()());
     refreshCoworkPresence();
+    refreshTerminalTabTitlesIfNeeded(now());
+    if (herdrRosters) herdrRosters->refreshIfStale();
     prunePendingToolUses();
     refreshDerivedState(now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.

@@ -34,6 +34,8 @@
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Completion/CompletionQueue.h"
 #include "Torvel/Herdr/HerdrTabs.h"
+#include "Torvel/Herdr/HerdrRosters.h"
+#include "Torvel/Terminal/TerminalTabTitleRefresher.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/IslandSurface.h"
 #include "Torvel/Store/Popovers/PopoverHolds.h"
@@ -1143,6 +1145,17 @@ public:
     // Found by the derived refresh, once per store turn, for the closed island's pill.
     const PinnedPillFacts& pinnedPillFacts() const { return settledDerived().pinnedPillFactsValue; }
     PinnedPillFacts pinnedPillFactsValue;
+
+    // ===== Terminal tab titles and herdr rosters (Terminal/AppState+TerminalTabTitles.cpp, Herdr/AppState+HerdrRosters.cpp) =====
+
+    std::unique_ptr<TerminalTabTitleRefresher> terminalTabTitles = makeTerminalTabTitleRefresher();
+    std::unique_ptr<TerminalTabTitleRefresher> makeTerminalTabTitleRefresher();
+    void armTerminalTabTitleReader() { terminalTabTitles->arm(); }
+    void refreshTerminalTabTitlesIfNeeded(TimePoint now) { terminalTabTitles->refreshTerminalTabTitlesIfNeeded(now); }
+    void showTerminalTabTitles(const TerminalTabTitleRoster& roster);
+    // Puts herdr's rosters behind `herdrTabs` and `herdrWorkspaces`; the app does it at launch.
+    void installHerdrRosters();
+    std::unique_ptr<HerdrRosters> herdrRosters;
 
 Q_SIGNALS:
     void sessionsChanged();

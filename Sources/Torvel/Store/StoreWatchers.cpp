@@ -7,7 +7,6 @@ namespace torvel {
 StoreWatchers StoreWatchers::standIn() {
     StoreWatchers watchers;
     watchers.refreshClaudeUsageIfStale = [] { logStandInOnce("Claude usage refresh"); };
-    watchers.armTerminalTabTitleReader = [] { logStandInOnce("Terminal tab-title reader"); };
     watchers.startCodexAppServerWatcher = [] { logStandInOnce("Codex app-server watcher"); };
     watchers.disarmCodexAppServerWatcher = [](StatusRemovalReason) {};
     watchers.removeCodexAppServerEnablementObserver = [] {};

@@ -11,8 +11,6 @@ namespace torvel {
 struct StoreWatchers {
     // Refreshes the Claude usage readings that are stale, while usage is shown.
     std::function<void()> refreshClaudeUsageIfStale;
-    // Lets the Terminal tab-title reader run.
-    std::function<void()> armTerminalTabTitleReader;
     // Follows the Codex desktop app's threads through an app-server child.
     std::function<void()> startCodexAppServerWatcher;
     std::function<void(StatusRemovalReason reason)> disarmCodexAppServerWatcher;

@@ -7,7 +7,8 @@
 #include <cstdio>
 
 namespace torvel {
-TerminalTabTitleSchedule::TerminalTabTitleSchedule(std::function<TimePoint()> now) : roster(30, std::move(now)) {}
+TerminalTabTitleSchedule::TerminalTabTitleSchedule(std::function<TimePoint()> now)
+    : terminalTabTitleRoster(30, std::move(now)) {}
 
 bool TerminalTabTitleSchedule::isTerminalTabTitleCandidate(const SessionSnapshot& session) {
     return session.source != "cowork" && !session.isRemote() && !session.isTombstone &&
@@ -26,48 +27,49 @@ std::set<std::string> TerminalTabTitleSchedule::terminalTabTitleCandidateTTYs(
 
 bool TerminalTabTitleSchedule::beginRefreshIfNeeded(TimePoint now,
                                                     const std::map<std::string, SessionSnapshot>& sessions) {
-    if (!readerArmed || automationDenied) return false;
-    if (roster.loadedAt && secondsBetween(*roster.loadedAt, roster.now()) < roster.ttl && lastAttemptAt) {
-        const double sinceAttempt = secondsBetween(*lastAttemptAt, now);
+    if (!terminalTabTitleReaderArmed || terminalTabTitleAutomationDenied) return false;
+    const TerminalTabTitleRoster& roster = terminalTabTitleRoster;
+    if (roster.loadedAt && secondsBetween(*roster.loadedAt, roster.now()) < roster.ttl && terminalTabTitleLastAttemptAt) {
+        const double sinceAttempt = secondsBetween(*terminalTabTitleLastAttemptAt, now);
         if (sinceAttempt >= 0 && sinceAttempt < roster.ttl) return false;
     }
-    if (fetchInFlight) return false;
-    if (retryAt && *retryAt > now) return false;
+    if (terminalTabTitleFetchInFlight) return false;
+    if (terminalTabTitleRetryAt && *terminalTabTitleRetryAt > now) return false;
     if (terminalTabTitleCandidateTTYs(sessions).empty()) return false;
-    lastAttemptAt = now;
-    fetchInFlight = true;
+    terminalTabTitleLastAttemptAt = now;
+    terminalTabTitleFetchInFlight = true;
     return true;
 }
 
 void TerminalTabTitleSchedule::noteFetchFailure(TimePoint now) {
-    backoff = backoff == 0 ? 5 : std::min(backoff * 2, 30.0);
-    retryAt = addingSeconds(now, backoff);
+    terminalTabTitleBackoff = terminalTabTitleBackoff == 0 ? 5 : std::min(terminalTabTitleBackoff * 2, 30.0);
+    terminalTabTitleRetryAt = addingSeconds(now, terminalTabTitleBackoff);
 }
 
 void TerminalTabTitleSchedule::complete(const TerminalTabTitleReadResult& result, TimePoint now) {
-    fetchInFlight = false;
+    terminalTabTitleFetchInFlight = false;
     const Log log("TerminalTitles");
     switch (result.kind) {
     case TerminalTabTitleReadResult::Kind::titles:
-        roster.ingest(result.titles);
-        retryAt.reset();
-        backoff = 0;
+        terminalTabTitleRoster.ingest(result.titles);
+        terminalTabTitleRetryAt.reset();
+        terminalTabTitleBackoff = 0;
         break;
     case TerminalTabTitleReadResult::Kind::scriptFailed: {
         noteFetchFailure(now);
         char message[160];
         std::snprintf(message, sizeof message, "Terminal.app tab titles: osascript failed (%lld); next attempt in %f s",
-                      static_cast<long long>(result.errorNumber), backoff);
+                      static_cast<long long>(result.errorNumber), terminalTabTitleBackoff);
         log.info(message);
         break;
     }
     case TerminalTabTitleReadResult::Kind::automationRefused:
-        automationDenied = true;
+        terminalTabTitleAutomationDenied = true;
         log.info("Terminal.app tab titles: Automation not granted \u2014 reading stops for this run; cards keep "
                  "their folder names");
         break;
     case TerminalTabTitleReadResult::Kind::terminalNotRunning:
-        roster.ingest({});
+        terminalTabTitleRoster.ingest({});
         break;
     }
 }

@@ -31,13 +31,13 @@ public:
     void complete(const TerminalTabTitleReadResult& result, TimePoint now);
     void noteFetchFailure(TimePoint now);
 
-    TerminalTabTitleRoster roster;
-    bool fetchInFlight = false;
-    std::optional<TimePoint> retryAt;
-    double backoff = 0;
-    std::optional<TimePoint> lastAttemptAt;
-    bool automationDenied = false;
-    bool readerArmed = false;
+    TerminalTabTitleRoster terminalTabTitleRoster;
+    bool terminalTabTitleFetchInFlight = false;
+    std::optional<TimePoint> terminalTabTitleRetryAt;
+    double terminalTabTitleBackoff = 0;
+    std::optional<TimePoint> terminalTabTitleLastAttemptAt;
+    bool terminalTabTitleAutomationDenied = false;
+    bool terminalTabTitleReaderArmed = false;
 };
 
 } // namespace torvel

@@ -204,13 +204,13 @@ TEST_F(ApprovalCardViews, aFailedJumpShowsItsSentenceUntilTheUserDismissesIt) {
     ask(fixture, 1);
     ApprovalCardModel model(store);
     ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
-    EXPECT_FALSE(view.item("approvalJumpFailure")->isVisible());
+    EXPECT_FALSE(view.item("jumpFailureBanner")->isVisible());
     store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::paneNotFound("%3")), "s0", false);
     testing::settleCard(view);
-    ASSERT_TRUE(view.item("approvalJumpFailure")->isVisible());
-    EXPECT_FALSE(model.jumpFailure().isEmpty());
-    testing::clickCard(view, "approvalJumpFailureDismiss");
-    EXPECT_FALSE(view.item("approvalJumpFailure")->isVisible());
+    ASSERT_TRUE(view.item("jumpFailureBanner")->isVisible());
+    EXPECT_FALSE(model.jumpFailureBanner()->sentence().isEmpty());
+    testing::clickCard(view, "jumpFailureDismiss");
+    EXPECT_FALSE(view.item("jumpFailureBanner")->isVisible());
     EXPECT_FALSE(store.jumpFailures().contains("s0"));
 }
 

@@ -72,7 +72,7 @@ struct Machine {
 
     JumpOutcome jump(const SessionSnapshot& session) {
         const TerminalHost made = host();
-        return TerminalActivator::activate(session, made, nullptr,
+        return TerminalActivator::activate(session, std::nullopt, made, nullptr,
                                            [this](const JumpFailure& failure) { deferred.push_back(failure); });
     }
 };

@@ -23,7 +23,7 @@ struct Schedule {
     TerminalTabTitleSchedule schedule{[this] { return clock; }};
     std::map<std::string, SessionSnapshot> sessions{{"s1", terminalCard("/dev/ttys004")}};
 
-    Schedule() { schedule.readerArmed = true; }
+    Schedule() { schedule.terminalTabTitleReaderArmed = true; }
     bool refresh(double seconds) {
         clock = at(seconds);
         return schedule.beginRefreshIfNeeded(clock, sessions);
@@ -52,9 +52,9 @@ TEST(TerminalTabTitleProbe, parsesRowsOfTtyAndTitle) {
 
 TEST(TerminalTabTitleSchedule, readsAtMostEveryThirtySecondsAndOneAtATime) {
     Schedule s;
-    s.schedule.readerArmed = false;
+    s.schedule.terminalTabTitleReaderArmed = false;
     EXPECT_FALSE(s.refresh(0));
-    s.schedule.readerArmed = true;
+    s.schedule.terminalTabTitleReaderArmed = true;
     EXPECT_TRUE(s.refresh(0));
     EXPECT_FALSE(s.refresh(1));   // in flight
     s.schedule.complete(TerminalTabTitleReadResult::read({{"/dev/ttys004", "build"}}), at(0));
@@ -66,7 +66,7 @@ TEST(TerminalTabTitleSchedule, readsAtMostEveryThirtySecondsAndOneAtATime) {
     Schedule stale;
     EXPECT_TRUE(stale.refresh(0));
     stale.schedule.complete(TerminalTabTitleReadResult::read({}), at(0));
-    stale.schedule.lastAttemptAt = at(30);
+    stale.schedule.terminalTabTitleLastAttemptAt = at(30);
     EXPECT_TRUE(stale.refresh(31));
 
     Schedule noCandidate;
@@ -81,16 +81,16 @@ TEST(TerminalTabTitleSchedule, backsOffAfterFailuresAndStopsWhenRefused) {
     for (int failure = 0; failure < 5; ++failure) {
         ASSERT_TRUE(s.refresh(now));
         s.schedule.complete(TerminalTabTitleReadResult::scriptFailed(0), at(now));
-        steps.push_back(s.schedule.backoff);
-        EXPECT_EQ(s.schedule.retryAt, at(now + s.schedule.backoff));
-        EXPECT_FALSE(s.refresh(now + s.schedule.backoff - 1));
-        now += s.schedule.backoff;
+        steps.push_back(s.schedule.terminalTabTitleBackoff);
+        EXPECT_EQ(s.schedule.terminalTabTitleRetryAt, at(now + s.schedule.terminalTabTitleBackoff));
+        EXPECT_FALSE(s.refresh(now + s.schedule.terminalTabTitleBackoff - 1));
+        now += s.schedule.terminalTabTitleBackoff;
     }
     EXPECT_EQ(steps, (std::vector<double>{5, 10, 20, 30, 30}));
     ASSERT_TRUE(s.refresh(now));
     s.schedule.complete(TerminalTabTitleReadResult::read({}), at(now));
-    EXPECT_EQ(s.schedule.backoff, 0);
-    EXPECT_FALSE(s.schedule.retryAt);
+    EXPECT_EQ(s.schedule.terminalTabTitleBackoff, 0);
+    EXPECT_FALSE(s.schedule.terminalTabTitleRetryAt);
 
     ASSERT_TRUE(s.refresh(now + 31));
     s.schedule.complete(TerminalTabTitleReadResult::automationRefused(), at(now + 31));
@@ -103,8 +103,8 @@ TEST(TerminalTabTitleSchedule, aTerminalThatQuitEmptiesTheRoster) {
     s.schedule.complete(TerminalTabTitleReadResult::read({{"/dev/ttys004", "build"}}), at(0));
     ASSERT_TRUE(s.refresh(40));
     s.schedule.complete(TerminalTabTitleReadResult::terminalNotRunning(), at(40));
-    EXPECT_EQ(s.schedule.roster.title("/dev/ttys004"), std::nullopt);
-    EXPECT_EQ(s.schedule.roster.loadedAt, at(40));
+    EXPECT_EQ(s.schedule.terminalTabTitleRoster.title("/dev/ttys004"), std::nullopt);
+    EXPECT_EQ(s.schedule.terminalTabTitleRoster.loadedAt, at(40));
 }
 
 TEST(TerminalTabTitleSchedule, onlyLocalPlainTerminalTabsAreCandidates) {

@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Card
 import Torvel.Chrome
+import Torvel.Jump
 
 // One session in the open panel. Its look has three regimes: in the ask state and on the
 // just-done plate it sits on whatever the list draws behind it; otherwise it is a free-standing
@@ -429,32 +430,10 @@ Item {
                     }
 
                     // Why the last jump failed, until the user dismisses it or a jump lands.
-                    RowLayout {
-                        objectName: "jumpFailureBanner"
+                    JumpFailureBanner {
                         visible: card.shows("jumpFailureBanner")
                         Layout.fillWidth: true
-                        spacing: 6
-
-                        Text {
-                            objectName: "jumpFailureSentence"
-                            Layout.fillWidth: true
-                            text: card.model.jumpFailureSentence
-                            textFormat: Text.PlainText
-                            color: CardParts.token("alert")
-                            font: CardParts.systemFont(card.model.baseSize, "medium")
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                        }
-
-                        InlineActionButton {
-                            objectName: "jumpFailureDismiss"
-                            Layout.alignment: Qt.AlignTop
-                            title: CardParts.text("jump_failed_dismiss")
-                            fill: CardParts.token("surfaceHover")
-                            fontSize: card.model.smallSize
-                            onActivated: card.model.dismissJumpFailure()
-                        }
+                        model: card.model.jumpFailureBanner
                     }
 
                     Text {

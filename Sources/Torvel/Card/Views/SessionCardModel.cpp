@@ -93,6 +93,7 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
       momentLayers{DoneMomentLayer(DoneMomentPartKind::glow, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::edge, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::footLight, this->placement.doneMomentToken)} {
+    jumpFailureBannerModel = new JumpFailureBannerModel(&store, this->sessionId, baseSize, this);
     if (following == Following::store) {
         connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
         connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
@@ -233,10 +234,6 @@ void SessionCardModel::togglePriority() {
 
 void SessionCardModel::dismissJustDone() {
     if (store) store->dismissJustDone(sessionId);
-}
-
-void SessionCardModel::dismissJumpFailure() {
-    if (store) store->dismissJumpFailure(sessionId);
 }
 
 void SessionCardModel::runAccessibilityAction(int index) {
@@ -519,6 +516,7 @@ void SessionCardModel::refresh() {
     const std::int64_t stored = SettingsManager::shared().contentFontSize();
     const std::int64_t fontSize = stored > 0 ? stored : 11;
     baseSize = static_cast<double>(fontSize);
+    jumpFailureBannerModel->setFontSize(baseSize);
     smallSize = static_cast<double>(std::max<std::int64_t>(fontSize - 1, 10));
 
     SessionIdentityLine::Inputs line;
@@ -607,7 +605,6 @@ void SessionCardModel::refresh() {
     activity = qString(p.activity.value_or(std::string()));
     activityIsTool = p.activityIsTool;
     noticeSentence = qString(p.noticeSentence.value_or(std::string()));
-    jumpFailureSentence = qString(p.jumpFailureSentence.value_or(std::string()));
     momentLive = p.facts.momentLive;
     advanceDoneMoment();
     circle = p.doneCircle;

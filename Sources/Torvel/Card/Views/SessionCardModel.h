@@ -7,6 +7,7 @@
 #include "Torvel/Card/Views/SessionCardMenuSource.h"
 #include "Torvel/Card/Views/SessionIdentityLineModel.h"
 #include "Torvel/Card/Views/TerminalBadgeModel.h"
+#include "Torvel/Jump/JumpFailureBannerModel.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Menus/ReminderMenuModel.h"
 
@@ -108,7 +109,7 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QString activity MEMBER activity NOTIFY changed)
     Q_PROPERTY(bool activityIsTool MEMBER activityIsTool NOTIFY changed)
     Q_PROPERTY(QString noticeSentence MEMBER noticeSentence NOTIFY changed)
-    Q_PROPERTY(QString jumpFailureSentence MEMBER jumpFailureSentence NOTIFY changed)
+    Q_PROPERTY(torvel::JumpFailureBannerModel* jumpFailureBanner MEMBER jumpFailureBannerModel CONSTANT)
     Q_PROPERTY(QStringList accessibilityActions MEMBER accessibilityActions NOTIFY changed)
     // The done tick: its circle ("none", "ring", "waiting", "tick", "seal"), its phase ("rest",
     // "cardHover", "pointer", "justDone", "done") and spoken label; a reserved seat shows no tick.
@@ -216,7 +217,6 @@ public:
     // The priority toggle: parks an unparked session, unparks a parked one.
     Q_INVOKABLE void togglePriority();
     // The jump-failure banner's dismiss: this card's failure only.
-    Q_INVOKABLE void dismissJumpFailure();
     // The named accessibility action at its place in `accessibilityActions`.
     Q_INVOKABLE void runAccessibilityAction(int index);
 
@@ -357,7 +357,7 @@ private:
     QString activity;
     bool activityIsTool = false;
     QString noticeSentence;
-    QString jumpFailureSentence;
+    JumpFailureBannerModel* jumpFailureBannerModel = nullptr;
     QStringList accessibilityActions;
     PresentedCircle circle = PresentedCircle::none;
     bool isJustDone = false;

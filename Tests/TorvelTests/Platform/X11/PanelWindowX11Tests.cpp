@@ -333,31 +333,40 @@ TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusO
     EXPECT_EQ(shot.pixelColor(frame.left() + 20, 150), QColor(Qt::white)) << "nothing drawn beside it";
 }
 
-// A window manager of the desktop runs the session; it is ended with the test.
-class WindowManagerRun {
+// A program of the desktop (the window manager, a terminal), started for the test and ended with it.
+class ProgramRun {
 public:
-    explicit WindowManagerRun(const std::string& display) {
-        const testing::ExecVectors command({"/usr/bin/openbox", "--sm-disable"},
-                                           {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}});
+    ProgramRun(std::vector<std::string> command, const std::map<std::string, std::string>& environment) {
+        const testing::ExecVectors vectors(std::move(command), environment);
         process = ::fork();
         if (process == 0) {
+            ::setpgid(0, 0);
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int null = ::open("/dev/null", O_RDWR);
             for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, stream);
-            ::execve(command.argv()[0], command.argv(), command.envp());
+            ::execve(vectors.argv()[0], vectors.argv(), vectors.envp());
             ::_exit(127);
         }
     }
-    WindowManagerRun(const WindowManagerRun&) = delete;
-    WindowManagerRun& operator=(const WindowManagerRun&) = delete;
-    ~WindowManagerRun() {
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+    ~ProgramRun() {
         if (process <= 0) return;
+        // Its process group too: a terminal's shell and what runs in it.
+        ::kill(-process, SIGKILL);
         ::kill(process, SIGKILL);
         ::waitpid(process, nullptr, 0);
     }
+    pid_t pid() const { return process; }
 
 private:
     pid_t process = -1;
+};
+
+class WindowManagerRun : public ProgramRun {
+public:
+    explicit WindowManagerRun(const std::string& display)
+        : ProgramRun({"/usr/bin/openbox", "--sm-disable"}, {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}) {}
 };
 
 TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosingTheListGivesItBack) {
@@ -598,6 +607,129 @@ TEST_F(PanelWindowX11, aHookEventFromTheBridgeGivesTheClosedIslandItsWings) {
     shot = screenshot(area);
     shot.save(QString::fromStdString(artefactFolder() + "/panel-window-island-wings.png"));
 }
+
+// The user's desktop with two xterm windows; the agent's hook runs from a shell in the second.
+// A click on the session's card must bring that second window forward (and, inside tmux, the
+// agent's pane). Windows are mapped, so these run alone (RUN_SERIAL) and wait generously.
+class TerminalJumpX11 : public PanelWindowX11 {
+protected:
+    void TearDown() override {
+        // tmux's server leaves its terminal behind; it goes with the test whatever happened.
+        if (std::filesystem::exists(folder + "/tmux.sock")) tmux("kill-server");
+        PanelWindowX11::TearDown();
+    }
+    std::vector<std::uint32_t> clientsOf(pid_t owner) const {
+        std::vector<std::uint32_t> found;
+        for (std::uint32_t client : property(screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW))
+            if (property(client, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL) == std::vector<std::uint32_t>{std::uint32_t(owner)})
+                found.push_back(client);
+        return found;
+    }
+    // A framed client's area in root coordinates: the window manager reparents it.
+    QRect onScreen(xcb_window_t window) const {
+        const QRect local = geometry(window);
+        const Freed reply(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
+        if (!reply) return local;
+        return QRect(reply->dst_x, reply->dst_y, local.width(), local.height());
+    }
+    std::optional<std::uint32_t> activeWindow() const {
+        const std::vector<std::uint32_t> active = property(screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        if (active.empty()) return std::nullopt;
+        return active.front();
+    }
+    std::unique_ptr<ProgramRun> xterm(const std::string& title, const std::string& script) {
+        return std::make_unique<ProgramRun>(
+            std::vector<std::string>{"/usr/bin/xterm", "-T", title, "-geometry", "60x10+40+420", "-e", "/bin/sh", "-c", script},
+            std::map<std::string, std::string>{{"DISPLAY", display->name()},
+                                               {"HOME", folder + "/home"},
+                                               {"PATH", "/usr/bin:/bin"},
+                                               {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}});
+    }
+    std::string tmux(const std::string& arguments) const {
+        std::string output;
+        const std::string command = "/usr/bin/tmux -S '" + folder + "/tmux.sock' " + arguments + " 2>/dev/null";
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+            ::pclose(pipe);
+        }
+        while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+        return output;
+    }
+
+    void jumpToTheSecondTerminal(bool insideTmux) {
+        ASSERT_EQ(::access("/usr/bin/xterm", X_OK), 0) << "scripts/install-deps installs xterm";
+        ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
+        const WindowManagerRun windowManager(display->name());
+        ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 20))
+            << "the window manager came up";
+        launch();
+        ASSERT_TRUE(waitFor([&] { return !clientsOf(app->pid()).empty(); }, 30)) << appLog();
+        const xcb_window_t panel = clientsOf(app->pid()).front();
+
+        const std::string project = folder + "/home/work/app";
+        std::filesystem::create_directories(project);
+        {
+            std::FILE* payload = std::fopen((folder + "/payload.json").c_str(), "w");
+            ASSERT_TRUE(payload);
+            std::fputs((R"({"hook_event_name":"UserPromptSubmit","session_id":"s-jump","cwd":")" + project +
+                        R"(","prompt":"go"})").c_str(),
+                       payload);
+            std::fclose(payload);
+        }
+        const std::string hook = "cd '" + project + "' && " + std::string(TORVEL_BRIDGE_BINARY) +
+                                 " --source claude < '" + folder + "/payload.json'; exec sleep 600";
+        std::unique_ptr<ProgramRun> second;
+        if (insideTmux) {
+            // The hook runs in the session's second window; the client is left on the first.
+            second = xterm("second", "exec /usr/bin/tmux -S '" + folder + "/tmux.sock' -f /dev/null new-session -s main " +
+                                         "-n first 'exec sleep 600' \\; new-window -n agent \"" + hook +
+                                         "\" \\; select-window -t main:0");
+        } else {
+            second = xterm("second", hook);
+        }
+        ASSERT_TRUE(waitFor([&] { return !clientsOf(second->pid()).empty(); }, 30)) << "the second xterm mapped";
+        const std::uint32_t secondWindow = clientsOf(second->pid()).front();
+
+        // The card is there once the list shows it.
+        const QColor face(0x1F, 0x22, 0x29);
+        QRect frame;
+        std::vector<std::pair<int, int>> cards;
+        const auto cardShown = [&] {
+            frame = onScreen(panel);
+            hover(frame.center().x(), 8);
+            const QImage shot = screenshot(frame);
+            cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
+            return cards.size() == 1;
+        };
+        ASSERT_TRUE(waitFor(cardShown, 40)) << "cards seen: " << cards.size() << "\n" << appLog();
+        if (insideTmux) {
+            ASSERT_TRUE(waitFor([&] { return tmux("display-message -p -t main '#{window_index}'") == "0"; }, 20));
+        }
+
+        // The first terminal opens last and holds the focus.
+        const auto first = xterm("first", "exec sleep 600");
+        ASSERT_TRUE(waitFor([&] { return !clientsOf(first->pid()).empty(); }, 30)) << "the first xterm mapped";
+        const std::uint32_t firstWindow = clientsOf(first->pid()).front();
+        ASSERT_TRUE(waitFor([&] { return activeWindow() == firstWindow; }, 20)) << "the first xterm is active";
+
+        ASSERT_TRUE(waitFor(cardShown, 30)) << appLog();
+        click(frame.center().x(), frame.top() + (cards.front().first + cards.front().second) / 2);
+        EXPECT_TRUE(waitFor([&] { return activeWindow() == secondWindow; }, 20))
+            << "the card's terminal came forward\n" << appLog();
+        if (insideTmux) {
+            EXPECT_TRUE(waitFor([&] { return tmux("display-message -p -t main '#{window_index}'") == "1"; }, 20))
+                << "the agent's window is selected";
+        }
+        screenshot(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels))
+            .save(QString::fromStdString(artefactFolder() + (insideTmux ? "/jump-tmux-pane.png" : "/jump-xterm.png")));
+    }
+};
+
+TEST_F(TerminalJumpX11, aCardClickBringsTheTerminalWindowOfItsSessionForward) { jumpToTheSecondTerminal(false); }
+
+TEST_F(TerminalJumpX11, aCardClickInsideTmuxSelectsTheAgentsPaneAndItsTerminal) { jumpToTheSecondTerminal(true); }
 
 } // namespace
 } // namespace torvel
