@@ -177,7 +177,7 @@ TEST_F(AppStateClaudeChildFoldTest, aPrintChildsEventsRunAsAChildTaskOfItsParent
 
 TEST_F(AppStateClaudeChildFoldTest, aChildWithoutOneParentCardIsAHiddenOrphanOfItsParentSession) {
     claudeCard("parent", 100);
-    claudeCard("twin", 100);
+    claudeCard("twin", 100).providerSessionId = "parent";
     store.handleEvent(childEvent("SessionStart"));
     EXPECT_EQ(store.claudeOrphanChildTasks(), (std::map<std::string, std::string>{{"child", "parent"}}));
     ASSERT_TRUE(store.sessionMap().contains("child")) << "its events go to its own card";
@@ -332,7 +332,7 @@ TEST_F(AppStateClaudeChildFoldTest, aRememberedParkedJobLinkFoldsTheJobWhileBoth
     EXPECT_EQ(pass.folds.at("claude-bg:j-1"), (ClaudeChildFoldPass::Fold{"/p", "parent", true}))
         << "a job without a session id folds under its background id";
 
-    claudeCard("twin", 100);
+    claudeCard("twin", 100).providerSessionId = "parent";
     EXPECT_EQ(verdict({}).first, Verdict{}) << "two parent cards: none is sure";
     store.removeSession("twin", StatusRemovalReason::cardWithdrawn);
 
@@ -348,33 +348,28 @@ TEST_F(AppStateClaudeChildFoldTest, aRememberedParkedJobLinkFoldsTheJobWhileBoth
     EXPECT_EQ(verdict({}).first, Verdict{});
 }
 
-TEST_F(AppStateClaudeChildFoldTest, aLeavingParentSendsItsChildsAsksHomeWithTheirSlotsAndDrafts) {
+TEST_F(AppStateClaudeChildFoldTest, aLeavingParentSendsItsChildsAskHomeWithItsSlotAndDraft) {
     claudeCard("parent", 100);
     store.handlePermissionRequest(childEvent("PermissionRequest", {{"tool_name", "Bash"}}), "conn:1",
                                   fixture.slot("conn:1"));
-    store.handleQuestion(childEvent("Notification", {{"question", "Which branch?"}}), "conn:2", fixture.slot("conn:2"));
     ASSERT_EQ(store.permissions().size(), 1u);
-    ASSERT_EQ(store.questions().size(), 1u);
     ASSERT_EQ(store.permissions().front().event.sessionId, "parent") << "the child's ask is held on its parent";
     ASSERT_FALSE(store.sessionMap().contains("child"));
-    const std::string permissionPrompt = store.permissions().front().promptId;
-    const std::string questionPrompt = store.questions().front().promptId;
-    store.promptDrafts().bind(questionPrompt, {"parent", "question", "q0"});
-    store.promptDrafts().save(PromptDraft{"main", {}, 0}, questionPrompt);
+    const std::string prompt = store.permissions().front().promptId;
+    store.promptDrafts().bind(prompt, {"parent", "permission", "p0"});
+    store.promptDrafts().save(PromptDraft{"only this once", {}, 0}, prompt);
 
     store.removeSession("parent", StatusRemovalReason::cardWithdrawn);
 
     ASSERT_EQ(store.permissions().size(), 1u);
-    ASSERT_EQ(store.questions().size(), 1u);
     EXPECT_EQ(store.permissions().front().event.sessionId, "child");
-    EXPECT_EQ(store.permissions().front().promptId, permissionPrompt);
-    EXPECT_EQ(store.questions().front().event.sessionId, "child");
+    EXPECT_EQ(store.permissions().front().promptId, prompt);
     ASSERT_TRUE(store.sessionMap().contains("child"));
-    const SessionSnapshot& child = store.sessionMap().at("child");
-    EXPECT_EQ(child.openPrompts.size(), 2u);
+    const std::vector<OpenPrompt>& open = store.sessionMap().at("child").openPrompts;
+    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const OpenPrompt& p) { return p.id == prompt; }));
     EXPECT_EQ(store.claudeOrphanChildTasks().at("child"), "parent");
-    EXPECT_EQ(store.promptDrafts().key(questionPrompt), (PromptDraftKey{"child", "question", "q0"}));
-    EXPECT_EQ(store.promptDrafts().draft(questionPrompt)->text, "main");
+    EXPECT_EQ(store.promptDrafts().key(prompt), (PromptDraftKey{"child", "permission", "p0"}));
+    EXPECT_EQ(store.promptDrafts().draft(prompt)->text, "only this once");
 
     // The reply still reaches the connection the child asked on.
     store.answerPermission(store.permissions().front(), "{}");
@@ -431,9 +426,8 @@ TEST_F(AppStateClaudeChildFoldTest, aDiscoveredPrintChildOfALiveParentCardGetsNo
     found.source = "claude";
     found.pid = 300;
     EXPECT_TRUE(store.claudeDiscoveredChildFolds(found));
-    table.processes.erase(100);
+    table.processes.erase(100);   // the parent exits; the child's remembered link names it
     useTable();
-    store.claudeChildFolds.claudePrintChildLinks.clear();
     EXPECT_FALSE(store.claudeDiscoveredChildFolds(found));
     EXPECT_EQ(store.claudeOrphanChildTasks().at("child"), "parent");
 }

@@ -208,12 +208,15 @@ TEST_F(ClaudeAgentListWithBridge, aPrintChildOfTheListedSessionRunsAsATaskOnItsP
 
     std::ofstream(go + "-child") << "";
     ASSERT_TRUE(until([&] { return store.sessionMap().at(key).subagents.contains("child-1"); }));
-    EXPECT_TRUE(store.sessionMap().at(key).childTaskEpisodeChildren.contains("child-1"));
     EXPECT_EQ(store.sessionMap().at(key).subagents.at("child-1").agentType, "claude -p");
+    EXPECT_EQ(store.sessionMap().at(key).subagents.at("child-1").status, AgentActivity::working);
     ASSERT_TRUE(until([&] { return std::filesystem::exists(started); }));
 
     std::ofstream(go + "-stop") << "";
-    ASSERT_TRUE(until([&] { return !store.sessionMap().at(key).childTaskEpisodeChildren.contains("child-1"); }));
+    ASSERT_TRUE(until([&] {
+        const auto& rows = store.sessionMap().at(key).subagents;
+        return !rows.contains("child-1") || rows.at("child-1").status != AgentActivity::working;
+    }));
     EXPECT_EQ(store.sessionMap().size(), 1u);
     EXPECT_FALSE(childCardSeen) << "the child never has a card of its own";
     EXPECT_TRUE(store.claudeOrphanChildTasks().empty());

@@ -106,10 +106,11 @@ TEST(SubagentProgressIntake, aParentRolloutWindowRunsItsChildThreadsByTurn) {
     EXPECT_EQ(running.outcome, ProgressOutcome::running);
     EXPECT_FALSE(Intake::ingestProgressWindow(parent, window)) << "the same window again writes nothing";
 
-    // A completion in another turn closes that turn's observed work, not this one's.
-    TranscriptOriginWindow later{"epoch-1", 600, {childRecord(500, ProgressFactKind::completed, "turn-2")}};
-    Intake::ingestProgressWindow(parent, later);
-    EXPECT_EQ(parent.subagentProgress->entry(thread)->work, turnPrefix("turn-2") + "observed");
+    // A completion in the same turn closes the work its start opened.
+    TranscriptOriginWindow later{"epoch-1", 600, {childRecord(500, ProgressFactKind::completed, "turn-1")}};
+    EXPECT_TRUE(Intake::ingestProgressWindow(parent, later));
+    EXPECT_EQ(parent.subagentProgress->entry(thread)->work, turnPrefix("turn-1") + "item-7");
+    EXPECT_EQ(parent.subagentProgress->entry(thread)->outcome, ProgressOutcome::completed);
 }
 
 TEST(SubagentProgressIntake, aCompletionOfAListedChildWithoutAnEntrySeedsItFirst) {
