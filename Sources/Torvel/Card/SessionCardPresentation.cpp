@@ -86,6 +86,9 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     facts.hasJumpFailure = store.jumpFailures().count(sessionId) > 0;
     // No questions controller answers a usable question yet, so a Codex question keeps its hint.
     facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
+    const std::optional<std::string> childTaskWaitHint = store.childTaskWaitHintKey(sessionId);
+    facts.hasChildTaskWaitHint = childTaskWaitHint.has_value();
+    facts.isOrphanChildTask = store.claudeOrphanChildTasks().contains(sessionId);
     facts.subagentRailMounts = SubagentRail::mounts(subagentCounts(session), session.backgroundTasks.size(),
                                                     out.facts.asking);
     out.rows = CardContentRows::rows(session, facts);
@@ -112,6 +115,9 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
         if (const std::optional<std::string> key = store.claudeAgentListAnswerHintKey(sessionId)) {
             out.agentListAnswerHint = string(*key);
         }
+    }
+    if (has(out.rows, CardContentRow::childTaskLine) && childTaskWaitHint) {
+        out.childTaskWaitHint = string(*childTaskWaitHint);
     }
     if (has(out.rows, CardContentRow::coworkFolderDoor) && !out.facts.asking) {
         out.coworkFolder = FolderDoors::coworkDestination(session.coworkFolderPaths);

@@ -69,6 +69,8 @@ struct Presentation {
     std::optional<std::string> agentListCaption;
     // Where the user answers a session only Claude Code's list knows is waiting.
     std::optional<std::string> agentListAnswerHint;
+    // Where the user answers the child task the card waits on.
+    std::optional<std::string> childTaskWaitHint;
     // The Cowork task's link row: the folder a click opens, and what its tooltip lists.
     std::optional<std::string> coworkFolder;
     std::string coworkFolderTooltip;

@@ -11,6 +11,7 @@
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
 #include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -19,7 +20,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cmath>
+#include <filesystem>
 #include <csignal>
 #include <unistd.h>
 
@@ -29,29 +30,11 @@ namespace ListRules = ClaudeAgentListRules;
 
 namespace {
 
-const Log& nativeListLog() {
-    static const Log log("claude-agent-list");
-    return log;
-}
-
 bool isBackground(const ClaudeAgentList::Record& record) { return record.kind == "background"; }
 
 bool isLocalClaudeCard(const SessionSnapshot& card) { return card.source == "claude" && !card.isRemote(); }
 
-bool answersSignalZero(std::int32_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
-
 std::string statusWord(AgentActivity status) { return std::string(rawValue(status)); }
-
-// The hook's own process: "_ppid" when it is a whole number from 1 up; a written-out 4242.0 still
-// names 4242, a fraction names nothing.
-std::optional<std::int32_t> hookPayloadPid(const JSON& raw) {
-    const auto ppid = raw.find("_ppid");
-    if (ppid == raw.end() || !ppid->is_number()) return std::nullopt;
-    const double value = ppid->get<double>();
-    if (ppid->is_number_float() && std::floor(value) != value) return std::nullopt;
-    if (value < 1 || value > 2147483647) return std::nullopt;
-    return ppid->is_number_float() ? static_cast<std::int32_t>(value) : ppid->get<std::int32_t>();
-}
 
 } // namespace
 
@@ -59,8 +42,16 @@ std::optional<std::int32_t> hookPayloadPid(const JSON& raw) {
 
 void AppState::makeClaudeAgentListCensus() {
     claudeSourceIsEnabled = [] { return ConfigInstaller::isEnabled("claude", InstallerHost::current(std::nullopt, nullptr)); };
-    claudeAgentListHost = std::make_unique<ClaudeAgentListStoreHost>(*this);
-    claudeAgentListCensus = std::make_unique<ClaudeAgentListCensus>(*claudeAgentListHost);
+    auto host = std::make_unique<ClaudeAgentListStoreHost>(*this);
+    claudeAgentListCensus = std::make_unique<ClaudeAgentListCensus>(*host);
+    claudeCensusHeadlessState = std::make_unique<ClaudeCensusHeadless>(*host, claudeChildProcessFacts);
+    claudeAgentListHost = std::move(host);
+    // The progress views show the live ledger again after every refresh.
+    claudeCode.refreshProgressPresentation = [this] {
+        for (const auto& [key, card] : sessionStore) {
+            if (card.subagentProgressPresentation) sessions().at(key).subagentProgressPresentation.reset();
+        }
+    };
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
     census.claudeAgentListProbe = ListRules::sharedClaudeAgentListProbe();
     census.claudeAgentListLiveProfilesReader = &ListRules::liveClaudeProfiles;
@@ -176,9 +167,7 @@ std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& 
     const auto source = raw.find("_source");
     if (source != raw.end() && source->is_string() && source->get<std::string>() != "claude") return std::nullopt;
     if (!event.sessionId) return std::nullopt;
-    if (const std::optional<std::int32_t> pid = hookPayloadPid(raw); pid && answersSignalZero(*pid)) {
-        claudeAgentListCensus->claudeCensusHookProcesses[*pid] = ProcessIdentity{*pid, getProcessStartTime(*pid)};
-    }
+    if (const std::optional<std::int32_t> pid = hookProcessId(raw)) claudeCensusHeadless().recordHookProcess(*pid);
     std::optional<std::string> profile;
     if (const auto folder = raw.find("_claude_config_dir"); folder != raw.end() && folder->is_string()) {
         profile = ListRules::nativeListProfile(folder->get<std::string>());
@@ -192,6 +181,44 @@ std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& 
     }
     if (matches.size() != 1 || matches.front() == *event.sessionId) return std::nullopt;
     return StatusDriverRouting::readdressed(event, matches.front());
+}
+
+// ----- discovered transcripts
+
+std::optional<std::string> AppState::claudeAgentListDiscoveredKey(const DiscoveredSession& session) const {
+    if (session.source != "claude" || !session.transcriptPath) return std::nullopt;
+    const std::filesystem::path transcript = std::filesystem::path(*session.transcriptPath).lexically_normal();
+    if (transcript.filename() != session.sessionId + ".jsonl") return std::nullopt;
+    std::vector<std::pair<std::string, const ClaudeAgentList::Identity*>> bySession;
+    for (const auto& [key, card] : sessionStore) {
+        if (isLocalClaudeCard(card) && card.claudeAgentListIdentity &&
+            card.claudeAgentListIdentity->sessionID == session.sessionId) {
+            bySession.emplace_back(key, &*card.claudeAgentListIdentity);
+        }
+    }
+    const std::string standard = transcript.string();
+    std::vector<std::string> byProfile;
+    for (const auto& [key, identity] : bySession) {
+        if (standard.starts_with(identity->profile + "/projects/")) byProfile.push_back(key);
+    }
+    if (!byProfile.empty()) return byProfile.size() == 1 ? std::optional<std::string>(byProfile.front()) : std::nullopt;
+    if (bySession.empty() || !session.pid || !ListRules::answersSignalZero(*session.pid)) return std::nullopt;
+
+    // Through the process, a transcript reached by a link into the profile's folder counts too.
+    const std::optional<TimePoint> liveStart = getProcessStartTime(*session.pid);
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(transcript, error);
+    if (error) return std::nullopt;
+    std::vector<std::string> byProcess;
+    for (const auto& [key, identity] : bySession) {
+        if (identity->pid != session.pid) continue;
+        if (identity->startedAt && (!liveStart || *identity->startedAt < *liveStart)) continue;
+        const std::filesystem::path projects =
+            std::filesystem::weakly_canonical(std::filesystem::path(identity->profile + "/projects"), error);
+        if (error) continue;
+        if (resolved.string().starts_with(projects.string() + "/")) byProcess.push_back(key);
+    }
+    return byProcess.size() == 1 ? std::optional<std::string>(byProcess.front()) : std::nullopt;
 }
 
 // ----- integration of one list
@@ -253,7 +280,9 @@ bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAge
             card.claudeAgentListTerminal.reset();
             card.claudeAgentListDesktopHost.reset();
         } else {
-            const auto standsFor = [&](std::int32_t pid) { return identity.pid == pid && answersSignalZero(pid); };
+            const auto standsFor = [&](std::int32_t pid) {
+                return identity.pid == pid && ListRules::answersSignalZero(pid);
+            };
             const bool keepsTerminal = card.claudeAgentListTerminal && card.claudeAgentListTerminal->processStart &&
                                        standsFor(card.claudeAgentListTerminal->pid);
             if (!keepsTerminal) card.claudeAgentListTerminal = claudeAgentListCensus->liveTerminal(identity);
@@ -270,7 +299,7 @@ bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAge
         if (cardWorks != listWorks) {
             const std::string pair = statusWord(card.status) + ":" + std::string(rawValue(record.activity));
             if (claudeAgentListCensus->claudeAgentListDisagreements.insert(pair).second) {
-                nativeListLog().info("Native census disagrees with live session evidence (" + pair +
+                ListRules::nativeListLog().info("Native census disagrees with live session evidence (" + pair +
                                      "); keeping live evidence");
             }
         }
@@ -283,7 +312,7 @@ bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAge
 }
 
 void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed, const std::string& rawProfile,
-                                        TimePoint now, bool /*firstRead: the child-fold pass's*/) {
+                                        TimePoint now, bool firstRead) {
     if (!claudeSourceIsEnabled()) return;
     const std::optional<std::string> normalized = ListRules::nativeListProfile(rawProfile);
     if (!normalized) return;
@@ -298,9 +327,18 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
 
     const auto registry = ClaudeSessionRegistry::forSnapshot(snapshot, profile);
     const std::set<std::int32_t> spares = ClaudeSessionRegistry::unclaimedSparePids(snapshot, profile, registry);
+    ClaudeChildFoldPass pass;
+    pass.profile = profile;
+    pass.registry = registry;
+    pass.firstRead = firstRead;
+    for (const ClaudeAgentList::Record& record : snapshot.records) {
+        if (record.sessionID) pass.censusSessionIDs.insert(*record.sessionID);
+    }
 
+    ClaudeCensusHeadless& headless = claudeCensusHeadless();
     std::set<std::string> listedKeys;
     std::set<std::string> confirmed;
+    std::set<std::string> headlessKeys;
     std::map<std::string, std::set<std::int32_t>> localCensus;
     bool changed = false;
 
@@ -308,16 +346,40 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         // A spare agent-view process stays invisible until it is typed into.
         if (isBackground(record) && record.pid && spares.contains(*record.pid)) continue;
         if (record.pid && census.isOwnChild(*record.pid)) continue;
+        if (!isBackground(record) && record.sessionID) foldClaudeTwinCards(*record.sessionID, profile, record.pid);
         const ClaudeAgentList::Identity identity = record.identifiers(profile);
         std::vector<std::string> matches;
         for (const auto& [key, card] : sessionStore) {
             if (claudeAgentListRecordMatches(record, identity, key, card, profile)) matches.push_back(key);
         }
+        if (record.pid) {
+            // A headless run shows as a row of the card above it, never as a card.
+            const std::string censusKey = profile + ":pid:" + std::to_string(*record.pid);
+            if (headless.observeClaudeCensusHeadless(record, censusKey, profile)) {
+                if (const auto run = headless.claudeCensusHeadlessProcesses.find(censusKey);
+                    run != headless.claudeCensusHeadlessProcesses.end()) {
+                    headlessKeys.insert(censusKey);
+                    const ProcessIdentity process = run->second.process;
+                    for (const std::string& key : matches) {
+                        const SessionSnapshot& card = sessionStore.at(key);
+                        if (card.claudeAgentListOnly && ListRules::censusProcess(card.claudeAgentListIdentity, process)) {
+                            removeSession(key, StatusRemovalReason::cardWithdrawn);
+                        } else {
+                            listedKeys.insert(key);
+                        }
+                    }
+                    continue;
+                }
+            }
+        }
         if (!isBackground(record) && record.sessionID && record.pid && *record.pid >= 1 &&
-            answersSignalZero(*record.pid) &&
+            ListRules::answersSignalZero(*record.pid) &&
             ListRules::censusProcess(identity, ProcessIdentity{*record.pid, getProcessStartTime(*record.pid)})) {
             localCensus[*record.sessionID].insert(*record.pid);
         }
+        const ClaudeParkedJobVerdict verdict = claudeParkedJobVerdict(record, profile, matches, pass);
+        if (std::holds_alternative<ClaudeParkedJobVerdict::Folded>(verdict.value)) continue;
+        const auto* orphan = std::get_if<ClaudeParkedJobVerdict::Orphan>(&verdict.value);
         const std::optional<std::string> token = record.identity(profile);
         if (!token) continue;
 
@@ -332,7 +394,7 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
             }
             if (!resumed.empty() &&
                 !ListRules::claudeAgentListUUIDRunsInTwoPlaces(*record.sessionID, {}, claudeAgentListRoster())) {
-                nativeListLog().info(
+                ListRules::nativeListLog().info(
                     "Native census joined a hook card resumed under another profile; its identity follows this profile");
                 matches = std::move(resumed);
             }
@@ -362,6 +424,11 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         changed = updateClaudeAgentListCard(key, record, profile, now) || changed;
         confirmed.insert(key);
         listedKeys.insert(key);
+        if (orphan) {
+            markOrphanChildTask(key, orphan->parentSessionID);
+        } else if (isBackground(record)) {
+            markOrphanChildTask(key, std::nullopt);
+        }
     }
 
     ClaudeAgentListCensus::SessionProcesses& processes = census.claudeAgentListCensusProcesses[profile];
@@ -379,6 +446,7 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         census.claudeCensusIntegratedProfiles.erase(profile);
     }
 
+    if (complete) headless.pruneAfterCompleteRead(profile, headlessKeys);
     withdrawUnconfirmedClaudeAgentListObservations(profile, confirmed);
 
     if (covered) {
@@ -402,6 +470,7 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         }
     }
     if (changed) scheduleSave();
+    finishClaudeChildFoldPass(pass, now);
     if (!activeSessionIdValue && !sessionStore.empty()) setActiveSessionId(sessionStore.begin()->first);
     refreshDerivedState(statusEngine().clock()());
 }

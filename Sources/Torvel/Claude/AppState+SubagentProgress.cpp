@@ -1,13 +1,27 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/SubagentProgressIntake.h"
+
 namespace torvel {
 
-// The children's progress ledger on the parent card is not kept yet: a window changes no ledger,
-// and records reach only the parent's done frontier.
-void AppState::ingestProgressWindow(const TranscriptOriginWindow&, const std::string&) {}
+// The rules change a copy of the card; the card's ledger is written only when it changed.
+void AppState::ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId) {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end()) return;
+    SessionSnapshot parent = card->second;
+    if (SubagentProgressIntake::ingestProgressWindow(parent, window)) {
+        sessions().at(sessionId).subagentProgress = std::move(parent.subagentProgress);
+    }
+}
 
 void AppState::ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) {
     ingestDoneProgressRecords(records, parentID);
+    const auto card = sessionStore.find(parentID);
+    if (card == sessionStore.end()) return;
+    SessionSnapshot parent = card->second;
+    if (SubagentProgressIntake::ingestProgressRecords(parent, records)) {
+        sessions().at(parentID).subagentProgress = std::move(parent.subagentProgress);
+    }
 }
 
 } // namespace torvel

@@ -57,8 +57,6 @@ public:
     std::map<std::string, std::set<std::string>> claudeCensusListedKeys;
     std::set<std::string> claudeCensusIntegratedProfiles;
     std::set<std::string> claudeAgentListDisagreements;
-    // Claude processes that send hooks of their own.
-    std::map<std::int32_t, ProcessIdentity> claudeCensusHookProcesses;
     // The app's own usage asks run Claude Code too; their rows are none of the user's sessions.
     ClaudeUsageAskChildren usageAskChildren = ClaudeUsageAskChildren::standIn();
     // The terminal a listed process runs in, when it still is that process.

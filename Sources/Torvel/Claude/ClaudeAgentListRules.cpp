@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 namespace torvel::ClaudeAgentListRules {
-namespace {
+
+const Log& nativeListLog() {
+    static const Log log("claude-agent-list");
+    return log;
+}
 
 bool answersSignalZero(std::int32_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
-
-} // namespace
 
 std::shared_ptr<const ClaudeAgentListProbe> sharedClaudeAgentListProbe() {
     static const std::shared_ptr<const ClaudeAgentListProbe> probe = [] {

@@ -4,6 +4,7 @@
 #include "Torvel/Claude/ClaudeAgentListProbe.h"
 #include "TorvelCore/Claude/ClaudeAgentList.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
@@ -18,6 +19,10 @@
 // processes behind them.
 namespace torvel::ClaudeAgentListRules {
 
+// The log of the agent-list rules and of the store's side of them.
+const Log& nativeListLog();
+// Signal 0 reaches the process.
+bool answersSignalZero(std::int32_t pid);
 // The one probe and live-profile reader of the whole app, made on first use.
 std::shared_ptr<const ClaudeAgentListProbe> sharedClaudeAgentListProbe();
 // The profiles of running Claude processes other than this app's own children. Any thread.

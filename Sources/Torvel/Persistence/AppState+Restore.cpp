@@ -299,7 +299,7 @@ void AppState::restoreSessions(const std::vector<PersistedSession>& persisted) {
     reconcileRestoredCodexAppCards();
     (void)applyCodexSubsessionModeToKnownSessions();
     (void)applyCursorSubsessionModeToKnownSessions();
-    claudeCode.foldRestoredClaudeChildCards();
+    foldRestoredClaudeChildCards();
     if (!activeSessionIdValue) {
         const auto busy = std::find_if(sessionStore.begin(), sessionStore.end(),
                                        [](const auto& entry) { return entry.second.status != AgentActivity::idle; });

@@ -117,7 +117,7 @@ void AppState::refreshDerivedState(TimePoint now) {
     derivedRefreshDeferredValue = false;
     ObservationBatch batch(*this);
     refreshPanelProjectAffinity();
-    claudeCode.refreshCensusHeadlessSubagents(now);
+    refreshClaudeCensusHeadlessSubagents(now);
 
     // Only cards that lack progress are written, so a refresh with nothing to migrate leaves
     // the card map untouched.

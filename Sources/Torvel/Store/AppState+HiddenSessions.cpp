@@ -14,9 +14,6 @@ bool archiveHides(const SessionSnapshot& session) {
     return session.archived && session.status != AgentActivity::needsInput;
 }
 
-// Orphaned child tasks are known only to the Claude integration, which is not built yet.
-const std::set<std::string> orphanChildIds;
-
 } // namespace
 
 // The visibility rule over a session map: the list's hiding rule with the user's settings
@@ -27,7 +24,7 @@ std::set<std::string> AppState::hiddenByVisibilityRules(const Sessions& sessions
     const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
     std::set<std::string> hidden =
         SessionFilters::hiddenIds(sessions, settings.patterns, pinnedSessionIds(), settings.hideHeadless,
-                                  settings.returnWindowHours, orphanChildIds, HeadlessRun::isHeadless);
+                                  settings.returnWindowHours, orphanChildTaskIds(), HeadlessRun::isHeadless);
     // A card whose ask was just answered stays drawn while its after-glow cools.
     if (!hidden.empty()) {
         std::erase_if(hidden, [&](const std::string& id) { return resolutionCenter.isCooling(id); });
@@ -49,7 +46,7 @@ bool AppState::hiddenByVisibilityRules(const Sessions& sessions, const std::stri
     // A pin only ever shows a card, so the pins, which take every card's pin key, are asked
     // only of a card the other rules would hide.
     return SessionFilters::hides(sessionId, session, settings.patterns, false, settings.hideHeadless,
-                                 settings.returnWindowHours, orphanChildIds, HeadlessRun::isHeadless) &&
+                                 settings.returnWindowHours, orphanChildTaskIds(), HeadlessRun::isHeadless) &&
            !pinnedSessionIds().contains(sessionId);
 }
 

@@ -45,10 +45,8 @@ void AppState::handleEvent(const HookEvent& event) {
     ObservationBatch batch(*this);
     liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
-        // The folded event is already addressed to its parent's card; until the Claude child fold
-        // keeps its own records, the event door folds it there as it stands.
-        eventDoor(event);
-    } else if (!claudeCode.isAgentViewSpareEvent(event)) {
+        foldedChildEventDoor(event);
+    } else if (!claudeAgentViewSpareEvent(event)) {
         eventDoor(event);
     }
     if (codexCLIQuestionsController) codexCLIQuestionsController->projectPendingQuestions();
@@ -83,8 +81,9 @@ std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& 
 }
 
 std::optional<HookEvent> AppState::hostAdoptedEvent(const HookEvent& event) {
-    if (std::optional<HookEvent> adopted = claudeCode.adoptedEvent(event)) return adopted;
+    if (std::optional<HookEvent> folded = claudeParkedJobFoldedEvent(event)) return folded;
     if (std::optional<HookEvent> adopted = claudeAgentListAdoptedEvent(event)) return adopted;
+    if (std::optional<HookEvent> folded = claudeChildFoldedEvent(event)) return folded;
     return codex.execChildFoldedEvent(event);
 }
 
@@ -223,10 +222,6 @@ void AppState::driverEventDone(const HookEvent& event, const std::string& sessio
 
 void AppState::driverRepointActiveSession(const std::string& ifItWas) {
     if (activeSessionIdValue == ifItWas) setActiveSessionId(mostActiveSessionId());
-}
-
-void AppState::driverCarryForeignAsks(const std::string& offLeavingCard) {
-    claudeCode.carryForeignAsks(offLeavingCard);
 }
 
 void AppState::driverSessionRemoved(const std::string& sessionId) {

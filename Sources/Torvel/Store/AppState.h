@@ -2,6 +2,11 @@
 
 #include "Torvel/AppIntents/AppShortcuts.h"
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
+#include "Torvel/Claude/ClaudeCensusHeadless.h"
+#include "Torvel/Claude/ClaudeChildFolds.h"
+#include "Torvel/Claude/ClaudeParkedJobVerdict.h"
+#include "Torvel/Claude/ClaudePrintChildVerdict.h"
+#include "Torvel/Claude/ClaudeChildProcessFacts.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "Torvel/Claude/ClaudeCodeIntegration.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
@@ -1054,11 +1059,76 @@ public:
     void withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
                                                         const std::set<std::string>& confirmed);
     std::optional<HookEvent> claudeAgentListAdoptedEvent(const HookEvent& event);
+    // The card a discovered Claude transcript belongs to, by the agent-list identity it carries.
+    std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& session) const;
     std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const;
     std::optional<std::string> claudeAgentListLiveCarrier(const std::set<std::string>& among,
                                                           const std::string& sessionId) const;
     bool canJumpFromNativeListCard(const std::string& sessionId) const;
     std::optional<std::string> claudeAgentListAnswerHintKey(const std::string& sessionId) const;
+    // What the Claude child rules see of other processes; tests put tables here.
+    ClaudeChildProcessFacts claudeChildProcessFacts = ClaudeChildProcessFacts::system();
+    // Headless runs the lists show, carried as rows of the cards above them (ClaudeCensusHeadless.h).
+    ClaudeCensusHeadless& claudeCensusHeadless() { return *claudeCensusHeadlessState; }
+    void refreshClaudeCensusHeadlessSubagents(TimePoint now) {
+        claudeCensusHeadlessState->refreshClaudeCensusHeadlessSubagents(now);
+    }
+
+    // ===== Claude twin cards (Claude/AppState+ClaudeTwinFold.cpp) =====
+
+    // Two cards of one Claude process become one; the survivor's key when a fold took place.
+    std::optional<std::string> foldClaudeTwinCards(const std::string& sessionID, const std::string& censusProfile,
+                                                   std::optional<std::int32_t> rowPid);
+    static std::optional<ProcessIdentity> claudeTwinGeneration(const SessionSnapshot& card);
+    struct ClaudeTwinRank {
+        int rank = -1;
+        TimePoint lastActivity{};
+        std::string key;
+        auto operator<=>(const ClaudeTwinRank&) const = default;
+    };
+    ClaudeTwinRank claudeTwinRank(const std::string& key, const std::string& censusProfile) const;
+    void absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into);
+    bool claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const;
+
+    // ===== Claude child folds (Claude/AppState+ClaudeChildTasks.cpp) =====
+
+    // Print children and parked jobs fold into their parents' cards (ClaudeChildFolds.h).
+    ClaudeChildFolds claudeChildFolds;
+    const std::map<std::string, std::string>& claudeOrphanChildTasks() const {
+        return claudeChildFolds.claudeOrphanChildTasks();
+    }
+    Q_SIGNAL void claudeOrphanChildTasksChanged();
+    std::set<std::string> orphanChildTaskIds() const;
+    void markOrphanChildTask(const std::string& childKey, const std::optional<std::string>& parentSessionID);
+    void finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePoint now);
+    void withdrawClaudeChildFolds(const std::optional<std::string>& profile);
+    // The hook's own process, from 2 up.
+    static std::optional<std::int32_t> claudeChildHookPid(const HookEvent& event);
+    bool claudeHookProcessIsBackgroundJob(std::int32_t pid);
+    ClaudePrintChildVerdict claudePrintChildLink(std::int32_t pid, const HookEvent* event,
+                                                 const std::optional<std::string>& entrypoint);
+    std::optional<std::string> claudeChildParentCard(const std::string& sessionID,
+                                                     const ClaudeChildLink::ProcessGeneration& process,
+                                                     const std::optional<std::string>& profile,
+                                                     const std::set<std::string>* censusSessionIDs) const;
+    // The child's event re-addressed to its parent's card, with the child's own payload inside.
+    static std::optional<HookEvent> foldedChildEvent(const HookEvent& event, const std::string& onto,
+                                                     const std::string& childId, const std::string& agentType);
+    bool claudeChildCardIsAsking(const std::string& key) const;
+    std::optional<HookEvent> claudeParkedJobFoldedEvent(const HookEvent& event);
+    std::optional<HookEvent> claudeChildFoldedEvent(const HookEvent& event);
+    bool claudeAgentViewSpareEvent(const HookEvent& event);
+    void foldedChildEventDoor(const HookEvent& event);
+    void foldClaudeChildCard(const std::string& childKey, const std::string& parentKey, const std::string& agentType);
+    // The text key of the hint a card shows while it waits on a child task's ask.
+    std::optional<std::string> childTaskWaitHintKey(const std::string& sessionId) const;
+    // Restored print-child cards fold into their parents; true when anything changed.
+    bool foldRestoredClaudeChildCards();
+    // The discovered session is a child whose parent has a card: it gets none.
+    bool claudeDiscoveredChildFolds(const DiscoveredSession& session);
+    // `existing`: the record's cards, ascending; the pass takes the fold of a parked job.
+    ClaudeParkedJobVerdict claudeParkedJobVerdict(const ClaudeAgentList::Record& record, const std::string& profile,
+                                                  const std::vector<std::string>& existing, ClaudeChildFoldPass& pass);
 
 private:
     std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
@@ -1070,6 +1140,7 @@ private:
     void makeClaudeAgentListCensus();
     std::unique_ptr<ClaudeAgentListCensusHost> claudeAgentListHost;
     std::unique_ptr<ClaudeAgentListCensus> claudeAgentListCensus;
+    std::unique_ptr<ClaudeCensusHeadless> claudeCensusHeadlessState;
 
 public:
     // ===== Host probes (their defaults in HostProbes.h) =====

@@ -108,6 +108,25 @@ TEST_F(SessionCardLinkRowViews, aListOnlyWaitShowsItsCaptionUnderTheIdentityRowA
     }
 }
 
+TEST_F(SessionCardLinkRowViews, aCardWaitingOnAChildTasksAskSaysWhereToAnswerIt) {
+    const auto waitingOn = [&](const std::string& id, PromptOrigin origin) {
+        SessionSnapshot& card = fixture.addCard(id);
+        card.source = "claude";
+        card.status = AgentActivity::needsInput;
+        card.openPrompts.push_back(OpenPrompt{"child-task:job", PromptKind::question, origin, fixture.now});
+    };
+    waitingOn("child", PromptOrigin::childTask);
+    waitingOn("own", PromptOrigin::socket);
+    store.setSessions(store.sessionMap());
+    EXPECT_EQ(store.childTaskWaitHintKey("own"), std::nullopt) << "its own ask has no such hint";
+
+    const auto host = show("child");
+    ASSERT_TRUE(shows(*host, "childTaskLine"));
+    ASSERT_TRUE(shows(*host, "childTaskWaitHint"));
+    EXPECT_EQ(textOf(required(*host, "childTaskWaitHint")), QStringLiteral("Press ← in Claude Code"));
+    EXPECT_FALSE(shows(*show("own"), "childTaskWaitHint"));
+}
+
 TEST_F(SessionCardLinkRowViews, aCoworkTaskOpensItsFirstFolderFromTheLinkRowUnlessItAsks) {
     testing::TemporaryFolder folder;
     std::filesystem::create_directories(folder.file("Reports"));

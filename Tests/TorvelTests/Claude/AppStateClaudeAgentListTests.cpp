@@ -171,10 +171,10 @@ TEST_F(AppStateClaudeAgentListTest, aHookEventLandsOnTheOneListOnlyCardOfItsSess
     // The hook's own Claude process is noted as one that sends hooks, whether or not it adopts.
     const std::int32_t self = static_cast<std::int32_t>(::getpid());
     for (const JSON& ppid : {JSON(self), JSON(static_cast<double>(self)), JSON(self + 0.5), JSON("1"), JSON(0)}) {
-        store.claudeAgentList().claudeCensusHookProcesses.clear();
+        store.claudeCensusHeadless().claudeCensusHookProcesses.clear();
         store.claudeAgentListAdoptedEvent(AppStateTestStore::event("Stop", {{"session_id", "none"}, {"_ppid", ppid}}));
         const bool integral = ppid.is_number() && ppid.get<double>() == static_cast<double>(self);
-        EXPECT_EQ(store.claudeAgentList().claudeCensusHookProcesses.contains(self), integral) << ppid.dump();
+        EXPECT_EQ(store.claudeCensusHeadless().claudeCensusHookProcesses.contains(self), integral) << ppid.dump();
     }
 
     // Through the store's event handling the prompt lands on that card: still one card, working.
@@ -236,4 +236,33 @@ TEST(ClaudeAgentListProfiles, normalisesFoldersAndPutsThePrimaryFirst) {
     remote.remoteHostId = "h";
     fixture.store->claudeAgentList().claudeAgentListLiveProfiles = {"/live", "/p"};
     EXPECT_EQ(fixture.store->claudeAgentListProfiles("/p"), (std::vector<std::string>{"/p", "/live", "/z"}));
+}
+
+TEST_F(AppStateClaudeAgentListTest, aDiscoveredTranscriptTakesTheKeyOfTheListedCardWhoseProfileHoldsIt) {
+    integrate(R"([{"sessionId":"s-1","status":"waiting"}])");
+    store.integrateClaudeAgentList(list(R"([{"sessionId":"s-1","status":"waiting"}])"), "/q", fixture.now, false);
+    const struct {
+        const char* name;
+        std::string path;
+        std::optional<std::int32_t> pid;
+        std::optional<std::string> key;
+    } cases[] = {
+        {"in the profile's projects", "/p/projects/-srv-w/s-1.jsonl", std::nullopt, tokenOf("s-1")},
+        {"in the other profile's", "/q/projects/./-srv-w/../w/s-1.jsonl", std::nullopt, tokenOf("s-1", "/q")},
+        {"named after another session", "/p/projects/w/s-2.jsonl", std::nullopt, std::nullopt},
+        {"outside both, its process gone", "/elsewhere/s-1.jsonl", 999'999'999, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        DiscoveredSession found;
+        found.sessionId = "s-1";
+        found.source = "claude";
+        found.transcriptPath = c.path;
+        found.pid = c.pid;
+        EXPECT_EQ(store.claudeAgentListDiscoveredKey(found), c.key) << c.name;
+    }
+    DiscoveredSession codex;
+    codex.sessionId = "s-1";
+    codex.source = "codex";
+    codex.transcriptPath = "/p/projects/w/s-1.jsonl";
+    EXPECT_EQ(store.claudeAgentListDiscoveredKey(codex), std::nullopt);
 }

@@ -2,6 +2,7 @@
 
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
+#include "Support/ExecVectors.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
 #include "Torvel/HookServer/HookServer.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,25 @@ struct SleepingProcess {
     }
     ~SleepingProcess() {
         ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+// A script run in a process group of its own, killed with its children at the end.
+struct ScriptProcess {
+    pid_t pid = -1;
+    ScriptProcess(const std::string& script, const std::map<std::string, std::string>& environment) {
+        const testing::ExecVectors command({"/bin/sh", script}, environment);
+        pid = ::fork();
+        if (pid == 0) {
+            ::setpgid(0, 0);
+            ::execve(command.argv()[0], command.argv(), command.envp());
+            ::_exit(127);
+        }
+        ::setpgid(pid, pid);
+    }
+    ~ScriptProcess() {
+        ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
 };
@@ -135,6 +156,70 @@ TEST_F(ClaudeAgentListWithBridge, aListedSessionShowsAsACardAndItsLaterHookLands
     ASSERT_EQ(store.sessionMap().size(), 1u);
     EXPECT_EQ(store.sessionMap().begin()->first, listedKey);
     EXPECT_EQ(store.sessionMap().at(listedKey).status, AgentActivity::working);
+}
+
+TEST_F(ClaudeAgentListWithBridge, aPrintChildOfTheListedSessionRunsAsATaskOnItsParentsCard) {
+    // The session's process sends its hooks through the bridge and, on the test's word, starts a
+    // `claude -p` child stamped with its session and pid, which sends its own two hooks.
+    const std::string go = environment.file("go"), started = environment.file("child-started");
+    const std::string hook = std::string("\"") + TORVEL_BRIDGE_BINARY + "\" --source claude >/dev/null";
+    const std::string childBin = environment.file("child-bin");
+    std::filesystem::create_directories(childBin);
+    std::ofstream(childBin + "/claude")
+        << "#!/bin/sh\n"
+        << "echo '{\"hook_event_name\":\"SessionStart\",\"session_id\":\"child-1\",\"cwd\":\"/srv/w\"}' | " << hook << "\n"
+        << "touch '" << started << "'\n"
+        << "while [ ! -e '" << go << "-stop' ]; do sleep 0.05; done\n"
+        << "echo '{\"hook_event_name\":\"Stop\",\"session_id\":\"child-1\",\"cwd\":\"/srv/w\"}' | " << hook << "\n"
+        << "sleep 60\n";
+    ::chmod((childBin + "/claude").c_str(), 0755);
+    const std::string parentScript = environment.file("session.sh");
+    std::ofstream(parentScript)
+        << "while [ ! -e '" << go << "-prompt' ]; do sleep 0.05; done\n"
+        << "echo '{\"hook_event_name\":\"UserPromptSubmit\",\"session_id\":\"s-1\",\"cwd\":\"/srv/w\",\"prompt\":\"go\"}' | "
+        << hook << "\n"
+        << "while [ ! -e '" << go << "-child' ]; do sleep 0.05; done\n"
+        << "CLAUDE_CODE_CHILD_SESSION=1 CLAUDE_CODE_SESSION_ID=s-1 CLAUDE_PID=$$ '" << childBin << "/claude' -p hi &\n"
+        << "sleep 60\n";
+    std::map<std::string, std::string> hookEnvironment = environment.bridgeEnvironment();
+    hookEnvironment["CLAUDE_CONFIG_DIR"] = profile;
+    const ScriptProcess parent(parentScript, hookEnvironment);
+    const std::optional<TimePoint> parentStart = getProcessStartTime(parent.pid);
+    ASSERT_TRUE(parentStart);
+    std::ofstream(listPath()) << R"([{"sessionId":"s-1","cwd":"/srv/w","name":"Fix the bug","status":"waiting","pid":)"
+                              << parent.pid << R"(,"startedAt":)"
+                              << static_cast<long long>(secondsSince1970(*parentStart)) * 1000 << "}]";
+
+    bool childCardSeen = false;
+    const auto until = [&](const std::function<bool()>& done) {
+        return runEventLoopUntil([&] {
+            childCardSeen = childCardSeen || store.sessionMap().contains("child-1");
+            return done();
+        }, 20);
+    };
+    store.claudeAgentList().startClaudeAgentListDiscovery();
+    ASSERT_TRUE(until([&] { return store.sessionMap().size() == 1; }));
+    const std::string key = store.sessionMap().begin()->first;
+    EXPECT_EQ(store.sessionMap().at(key).status, AgentActivity::needsInput);
+
+    std::ofstream(go + "-prompt") << "";
+    ASSERT_TRUE(until([&] { return store.sessionMap().at(key).cliPid == parent.pid; }));
+    EXPECT_EQ(store.sessionMap().at(key).status, AgentActivity::working);
+
+    std::ofstream(go + "-child") << "";
+    ASSERT_TRUE(until([&] { return store.sessionMap().at(key).subagents.contains("child-1"); }));
+    EXPECT_EQ(store.sessionMap().at(key).subagents.at("child-1").agentType, "claude -p");
+    EXPECT_EQ(store.sessionMap().at(key).subagents.at("child-1").status, AgentActivity::working);
+    ASSERT_TRUE(until([&] { return std::filesystem::exists(started); }));
+
+    std::ofstream(go + "-stop") << "";
+    ASSERT_TRUE(until([&] {
+        const auto& rows = store.sessionMap().at(key).subagents;
+        return !rows.contains("child-1") || rows.at("child-1").status != AgentActivity::working;
+    }));
+    EXPECT_EQ(store.sessionMap().size(), 1u);
+    EXPECT_FALSE(childCardSeen) << "the child never has a card of its own";
+    EXPECT_TRUE(store.claudeOrphanChildTasks().empty());
 }
 
 TEST_F(ClaudeAgentListWithBridge, aHookPayloadCannotClaimToBeAFoldedChilds) {

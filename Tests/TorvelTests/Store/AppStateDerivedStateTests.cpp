@@ -246,7 +246,13 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
         calls.emplace_back("affinity");
     });
     card("s0");
-    store.claudeCode.refreshCensusHeadlessSubagents = [&](TimePoint) { calls.emplace_back("census"); };
+    // The headless census shows itself by asking after a hook process it holds.
+    store.claudeCensusHeadless().claudeCensusHookProcesses[4242] = ProcessIdentity{4242, std::nullopt};
+    store.claudeChildProcessFacts.links.live = [&](std::int32_t pid) -> std::optional<ClaudeChildLink::ProcessGeneration> {
+        calls.emplace_back("census");
+        return ClaudeChildLink::ProcessGeneration{pid, std::nullopt};
+    };
+    store.claudeChildProcessFacts.running = [](std::int32_t) { return true; };
     store.claudeCode.refreshProgressPresentation = note("progress");
     store.doneObservers.observeDoneEdges = [&](TimePoint, bool holding) {
         calls.emplace_back(holding ? "done edges held" : "done edges");

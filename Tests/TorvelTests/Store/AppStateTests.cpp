@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
+#include "Support/TemporaryFolder.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
@@ -15,6 +17,8 @@ namespace {
 
 using testing::AppStateTestStore;
 using testing::runEventLoopFor;
+using testing::ClaudeChildProcessTable;
+using testing::TemporaryFolder;
 
 // Counts the emissions of one of the store's signals.
 template <typename Signal>
@@ -234,9 +238,16 @@ TEST_F(AppStateTest, spareAgentViewEventMakesNoCardButQuestionsAreStillProjected
     store.codexCLIQuestionsController = &controller;
     fixture.addCard("other");
     const SessionSnapshot before = store.sessionMap().at("other");
-    store.claudeCode.isAgentViewSpareEvent = [](const HookEvent& event) { return event.sessionId == "spare"; };
+    // An agent-view spare nobody typed into: registered as a spare, its process a spare-born job.
+    const TemporaryFolder profile;
+    profile.write("sessions/spare.json", R"({"pid":4242,"sessionId":"spare","spare":true})");
+    ClaudeChildProcessTable table;
+    table.processes[4242] = {1, timePointFromSecondsSince1970(1'700'000'000), std::vector<std::string>{"claude"},
+                             std::map<std::string, std::string>{{"CLAUDE_CODE_SESSION_KIND", "bg"},
+                                                                {"CLAUDE_BG_SOURCE", "spare"}}};
+    store.claudeChildProcessFacts = torvel::testing::claudeChildProcessFacts(table);
 
-    store.handleEvent(event("SessionStart", {{"session_id", "spare"}}));
+    store.handleEvent(event("SessionStart", {{"session_id", "spare"}, {"_ppid", 4242}, {"_claude_config_dir", profile.path()}}));
     EXPECT_FALSE(store.sessionMap().contains("spare"));
     EXPECT_EQ(store.sessionMap().size(), 1u);
     EXPECT_EQ(controller.projections, 1);

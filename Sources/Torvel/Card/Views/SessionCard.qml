@@ -339,6 +339,15 @@ Item {
                         color: CardParts.token("inkAsk")
                         font: CardParts.systemFont(card.model.smallSize, "bold")
                     }
+                    Text {
+                        objectName: "childTaskWaitHint"
+                        visible: card.shows("childTaskLine") && text.length > 0
+                        Layout.fillWidth: true
+                        text: card.model.childTaskWaitHint
+                        textFormat: Text.PlainText
+                        color: card.hintColour
+                        font: CardParts.systemFont(card.model.smallSize, "regular")
+                    }
 
                     Row {
                         objectName: "coworkFolderRow"

@@ -90,6 +90,7 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(bool askTakesTheLaneBack MEMBER askTakesTheLaneBack NOTIFY changed)
     Q_PROPERTY(QString agentListCaption MEMBER agentListCaption NOTIFY changed)
     Q_PROPERTY(QString agentListAnswerHint MEMBER agentListAnswerHint NOTIFY changed)
+    Q_PROPERTY(QString childTaskWaitHint MEMBER childTaskWaitHint NOTIFY changed)
     // The Cowork link row's folder, empty while the row shows nothing.
     Q_PROPERTY(QString coworkFolder MEMBER coworkFolder NOTIFY changed)
     Q_PROPERTY(QString coworkFolderTooltip MEMBER coworkFolderTooltip NOTIFY changed)
@@ -342,6 +343,7 @@ private:
     bool askTakesTheLaneBack = false;
     QString agentListCaption;
     QString agentListAnswerHint;
+    QString childTaskWaitHint;
     QString coworkFolder;
     QString coworkFolderTooltip;
     QString coworkFolderSpoken;

@@ -1,0 +1,204 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "TorvelCore/Session/HookMetadata.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+
+namespace torvel {
+
+namespace {
+
+constexpr const char* printChildType = "claude -p";
+
+std::string sessionOrDefault(const HookEvent& event) { return event.sessionId.value_or("default"); }
+
+bool isFoldedAskOf(const HookEvent& event, const std::string& card) {
+    return sessionOrDefault(event) == card && StatusDriverRouting::isFoldedChild(event);
+}
+
+} // namespace
+
+// ----- a child's card goes into its parent's
+
+void AppState::foldClaudeChildCard(const std::string& childKey, const std::string& parentKey,
+                                   const std::string& agentType) {
+    const auto child = sessionStore.find(childKey);
+    if (child == sessionStore.end()) return;
+    const AgentActivity status = child->second.status;
+    reminders.transferReminder(childKey, parentKey);
+    removeSession(childKey, StatusRemovalReason::cardWithdrawn);
+    if (status != AgentActivity::working && status != AgentActivity::workingBackground) return;
+    const auto parent = sessions().find(parentKey);
+    if (parent == sessions().end()) return;
+    parent->second.closedSubagentIds.erase(childKey);
+    if (!parent->second.subagents.contains(childKey)) {
+        parent->second.subagents.insert_or_assign(childKey, SubagentState(childKey, agentType, statusEngine().clock()));
+    }
+    promptInput(StatusInput::childTaskWorked(childKey), parentKey);
+}
+
+std::optional<std::string> AppState::childTaskWaitHintKey(const std::string& sessionId) const {
+    const auto card = sessionStore.find(sessionId);
+    if (card == sessionStore.end() || card->second.status != AgentActivity::needsInput) return std::nullopt;
+    const auto& prompts = card->second.openPrompts;
+    const bool onChild = std::any_of(prompts.begin(), prompts.end(),
+                                     [](const OpenPrompt& prompt) { return prompt.origin == PromptOrigin::childTask; });
+    return onChild ? std::optional<std::string>("claude_parked_job_hint") : std::nullopt;
+}
+
+// ----- a leaving card's folded asks go back to their children
+
+void AppState::driverCarryForeignAsks(const std::string& offLeavingCard) {
+    const std::string& leaving = offLeavingCard;
+    const auto folded = [&](const auto& request) { return isFoldedAskOf(request.event, leaving); };
+    if (std::none_of(permissionStore.begin(), permissionStore.end(), folded) &&
+        std::none_of(questionStore.begin(), questionStore.end(), folded)) {
+        return;
+    }
+    const auto leavingCard = sessionStore.find(leaving);
+    const std::string parentNativeId = leavingCard != sessionStore.end() && leavingCard->second.providerSessionId
+                                           ? *leavingCard->second.providerSessionId
+                                           : leaving;
+    const std::vector<OpenPrompt> leavingPrompts =
+        leavingCard != sessionStore.end() ? leavingCard->second.openPrompts : std::vector<OpenPrompt>{};
+
+    // Where a folded ask can still be answered: its live child's own session.
+    const auto homeward = [&](const HookEvent& event) -> std::optional<std::pair<std::string, HookEvent>> {
+        const std::optional<std::string> child = StatusDriverRouting::foldedAsker(event);
+        if (!child || child->empty()) return std::nullopt;
+        std::optional<HookEvent> own = StatusDriverRouting::unfoldedChildEvent(event);
+        if (!own) return std::nullopt;
+        if (const std::optional<std::int32_t> pid = claudeChildHookPid(*own);
+            pid && !claudeChildProcessFacts.links.live(*pid)) {
+            return std::nullopt;
+        }
+        if (std::optional<HookEvent> adopted = claudeAgentListAdoptedEvent(*own)) own = std::move(adopted);
+        if (sessionOrDefault(*own) == leaving) return std::nullopt;
+        return std::make_pair(*child, std::move(*own));
+    };
+
+    struct Carried {
+        std::string promptId;
+        PromptKind kind;
+        std::string child;
+        HookEvent event;
+    };
+    std::vector<Carried> carried;
+    for (PermissionRequest& request : permissionQueue()) {
+        if (!folded(request)) continue;
+        auto home = homeward(request.event);
+        if (!home) continue;
+        request.event = home->second;
+        carried.push_back({request.promptId, PromptKind::permission, home->first, home->second});
+    }
+    for (std::size_t index = 0; index < questionStore.size(); ++index) {
+        QuestionRequest& request = questionQueue()[index];
+        if (!folded(request) || !request.resolution.isHook()) continue;
+        auto home = homeward(request.event);
+        if (!home) continue;
+        request.event = home->second;
+        if (request.askUserQuestionState && !request.askUserQuestionState->items.empty()) {
+            request.question = request.askUserQuestionState->items.front().payload;
+        }
+        carried.push_back({request.promptId, PromptKind::question, home->first, home->second});
+        pruneDeferredQuestions();
+    }
+    if (carried.empty()) return;
+
+    const bool permissionsDismissed = dismissedPermissionSessionIdsValue.contains(leaving);
+    for (const Carried& ask : carried) {
+        const std::string target = sessionOrDefault(ask.event);
+        claudeChildFolds.claudeFoldedChildren.erase(ask.child);
+        markOrphanChildTask(target, parentNativeId);
+        const std::optional<PromptDraftKey> draftKey = promptDraftStore.key(ask.promptId);
+        const std::optional<PromptDraft> draft = promptDraftStore.draft(ask.promptId);
+        const bool dismissed = dismissedQuestionPromptIdsValue.contains(ask.promptId);
+        const auto shown = std::find_if(leavingPrompts.begin(), leavingPrompts.end(),
+                                        [&](const OpenPrompt& prompt) { return prompt.id == ask.promptId; });
+        promptInput(StatusInput::promptResolved(ask.promptId), leaving);
+        OpenPrompt prompt;
+        prompt.id = ask.promptId;
+        prompt.kind = shown != leavingPrompts.end() ? shown->kind : ask.kind;
+        prompt.origin = PromptOrigin::socket;
+        prompt.openedAt = shown != leavingPrompts.end() ? shown->openedAt : statusEngine().clock()();
+        carriedAskDoor(ask.event, prompt);
+        if (draftKey) {
+            const bool knownKind = draftKey->kind == "question" || draftKey->kind == "permission";
+            const PromptDraftKey moved{target,
+                                       knownKind ? draftKey->kind
+                                                 : (ask.kind == PromptKind::permission ? "permission" : "question"),
+                                       draftKey->discriminator};
+            promptDraftStore.bind(ask.promptId, moved);
+            if (draft) promptDraftStore.save(*draft, ask.promptId);   // an empty draft removes the new key's
+        }
+        if (dismissed) driverQuestionDismissed(true, ask.promptId);
+        if (permissionsDismissed && !dismissedPermissionSessionIdsValue.contains(target)) {
+            std::set<std::string> ids = dismissedPermissionSessionIdsValue;
+            ids.insert(target);
+            setDismissedPermissionSessionIds(std::move(ids));
+        }
+    }
+    if (surfaceValue.sessionId() == leaving && !holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
+    driverLog("↪︎ held asks carried reason=parent-leaving from=" + leaving + " asks=" + std::to_string(carried.size()),
+              StatusDriverLogCategory::appState);
+}
+
+// ----- restored and discovered children
+
+bool AppState::foldRestoredClaudeChildCards() {
+    const std::set<std::string> pinned = pinnedSessionIds();
+    bool changed = false;
+    std::vector<std::string> keys;
+    for (const auto& [key, card] : sessionStore) keys.push_back(key);
+    for (const std::string& key : keys) {
+        const auto found = sessionStore.find(key);
+        if (found == sessionStore.end()) continue;
+        const SessionSnapshot& card = found->second;
+        if (card.source != "claude" || card.isRemote() || card.isTombstone || card.exitSealed || card.archived ||
+            card.manuallyDone || card.parked || card.manualRestPhase || pinned.contains(key) ||
+            card.claudeAgentListOnly || claudeOrphanChildTasks().contains(key) || promptDraftStore.drafts(key) ||
+            !card.cliPid || *card.cliPid < 2 || !card.cliStartTime) {
+            continue;
+        }
+        const std::int32_t pid = *card.cliPid;
+        if (claudeChildProcessFacts.links.live(pid) != ClaudeChildLink::ProcessGeneration{pid, card.cliStartTime}) {
+            continue;
+        }
+        const std::optional<std::string> profile = ClaudeAgentListRules::nativeListProfile(card.claudeStore);
+        const ClaudePrintChildVerdict verdict = claudePrintChildLink(pid, nullptr, card.entrypoint);
+        if (const auto* orphan = std::get_if<ClaudePrintChildVerdict::Orphan>(&verdict.value)) {
+            markOrphanChildTask(key, orphan->parentSessionID);
+            changed = true;
+        } else if (const auto* linked = std::get_if<ClaudePrintChildVerdict::Linked>(&verdict.value)) {
+            const std::optional<std::string> parentKey =
+                claudeChildParentCard(linked->parent.sessionID, linked->parent.process, profile, nullptr);
+            if (parentKey && *parentKey != key) {
+                if (claudeChildCardIsAsking(key)) continue;   // folded once its ask is answered
+                foldClaudeChildCard(key, *parentKey, printChildType);
+            } else {
+                markOrphanChildTask(key, linked->parent.sessionID);
+            }
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool AppState::claudeDiscoveredChildFolds(const DiscoveredSession& session) {
+    if (session.source != "claude" || sessionStore.contains(session.sessionId)) return false;
+    if (const auto fold = claudeChildFolds.claudeFoldedChildren.find(session.sessionId);
+        fold != claudeChildFolds.claudeFoldedChildren.end() && sessionStore.contains(fold->second.parentKey)) {
+        return true;
+    }
+    if (!session.pid || *session.pid < 2) return false;
+    const ClaudePrintChildVerdict verdict = claudePrintChildLink(*session.pid, nullptr, std::nullopt);
+    if (const auto* linked = std::get_if<ClaudePrintChildVerdict::Linked>(&verdict.value)) {
+        if (claudeChildParentCard(linked->parent.sessionID, linked->parent.process, std::nullopt, nullptr)) return true;
+        markOrphanChildTask(session.sessionId, linked->parent.sessionID);
+    } else if (const auto* orphan = std::get_if<ClaudePrintChildVerdict::Orphan>(&verdict.value)) {
+        markOrphanChildTask(session.sessionId, orphan->parentSessionID);
+    }
+    return false;
+}
+
+} // namespace torvel
