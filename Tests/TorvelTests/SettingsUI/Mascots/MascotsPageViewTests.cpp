@@ -23,10 +23,10 @@ struct MascotsPageViewFixture : ::testing::Test {
     SettingsNavigation& navigation = SettingsNavigation::shared();
     SettingsShellModel shell{l10n, navigation, {}};
 
-    std::unique_ptr<testing::QuickViewHost> load(bool onMascots = true) {
+    std::unique_ptr<testing::QuickViewHost> load(bool onMascots = true, QSize size = QSize(640, 680)) {
         auto view = std::make_unique<testing::QuickViewHost>(
             "Torvel.SettingsUI", "SettingsView.qml",
-            QVariantMap{{"shell", QVariant::fromValue(static_cast<QObject*>(&shell))}}, QColor(Qt::white), QSize(640, 680));
+            QVariantMap{{"shell", QVariant::fromValue(static_cast<QObject*>(&shell))}}, QColor(Qt::white), size);
         if (onMascots) shell.setSelectedPage("mascots");
         view->settle();
         return view;
@@ -78,7 +78,8 @@ TEST_F(MascotsPageViewFixture, showsTheMembersStripUntilOneMascotModeShowsTheCho
 }
 
 TEST_F(MascotsPageViewFixture, theFootMascotOpensMascotsScrolledToTheIslandMascotOnce) {
-    const auto view = load(false);
+    // Short enough that the island-mascot section sits below the fold.
+    const auto view = load(false, QSize(640, 360));
     EXPECT_EQ(view->item("mascotsPage"), nullptr);
     QMetaObject::invokeMethod(view->item("sidebarCreatureFoot"), "chosen");
     view->settle();
