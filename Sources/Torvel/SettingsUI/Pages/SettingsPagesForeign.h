@@ -16,8 +16,33 @@
 
 namespace torvel {
 
+// The pages' models as the views see them through the live models below.
+struct NotificationsPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::NotificationsPageModel)
+    QML_ANONYMOUS
+};
+
+struct IslandPanelPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::IslandPanelPageModel)
+    QML_ANONYMOUS
+};
+
+struct CardsPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::CardsPageModel)
+    QML_ANONYMOUS
+};
+
+struct ClaudeAppMasterSectionModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::ClaudeAppMasterSectionModel)
+    QML_ANONYMOUS
+};
+
 // The Notifications, Panel and Cards pages' models over the running app, as the views make them.
-class LiveNotificationsPageModel : public NotificationsPageModel {
+class LiveNotificationsPageModel : public torvel::NotificationsPageModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(NotificationsPageModel)
 
@@ -26,7 +51,7 @@ public:
         : NotificationsPageModel(&L10n::shared(), &QuietState::shared(), parent) {}
 };
 
-class LiveIslandPanelPageModel : public IslandPanelPageModel {
+class LiveIslandPanelPageModel : public torvel::IslandPanelPageModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(IslandPanelPageModel)
 
@@ -34,7 +59,7 @@ public:
     explicit LiveIslandPanelPageModel(QObject* parent = nullptr) : IslandPanelPageModel(Services::production(), parent) {}
 };
 
-class LiveCardsPageModel : public CardsPageModel {
+class LiveCardsPageModel : public torvel::CardsPageModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(CardsPageModel)
 
@@ -63,7 +88,7 @@ public:
     }
 };
 
-class LiveClaudeAppMasterSectionModel : public ClaudeAppMasterSectionModel {
+class LiveClaudeAppMasterSectionModel : public torvel::ClaudeAppMasterSectionModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(ClaudeAppMasterSectionModel)
 
