@@ -10,16 +10,16 @@ QUrl settingsView(const char* file) { return QUrl(QStringLiteral("qrc:/qt/qml/To
 
 QUrl source(SettingsPage page) {
     switch (page) {
-    case SettingsPage::agents: return settingsView("Pages/AgentsPage.qml");
-    case SettingsPage::advanced: return settingsView("Pages/AdvancedPage.qml");
-    case SettingsPage::about: return settingsView("Pages/AboutPage.qml");
-    case SettingsPage::sound: return settingsView("Pages/SoundSettingsPage.qml");
-    case SettingsPage::general: return settingsView("Pages/GeneralPage.qml");
+    case SettingsPage::agents: return settingsView("AgentsPage.qml");
+    case SettingsPage::advanced: return settingsView("AdvancedPage.qml");
+    case SettingsPage::about: return settingsView("AboutPage.qml");
+    case SettingsPage::sound: return settingsView("SoundSettingsPage.qml");
+    case SettingsPage::general: return settingsView("GeneralPage.qml");
+    case SettingsPage::appearance: return settingsView("IslandPanelPage.qml");
+    case SettingsPage::cards: return settingsView("CardsPage.qml");
+    case SettingsPage::notifications: return settingsView("NotificationsPage.qml");
     case SettingsPage::mascots: return settingsView("Mascots/MascotsPage.qml");
     // Pages whose content is built with their own subsystems: a header over an empty form until then.
-    case SettingsPage::appearance:
-    case SettingsPage::cards:
-    case SettingsPage::notifications:
     case SettingsPage::usage: return settingsView("EmptySettingsPage.qml");
     }
     return settingsView("EmptySettingsPage.qml");

@@ -7,6 +7,7 @@ namespace {
 class UnavailableHapticPerformer final : public HapticPerformer {
 public:
     bool perform(Pattern, bool) override { return false; }
+    bool isAvailable() const override { return false; }
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 import QtQuick
 import Torvel.SettingsUI
 
-// The Agents page: Claude Code's section, then every agent found here, OpenCode, and the agents not
+// The Agents page: the Claude desktop app's switch, Claude Code's section, then every agent found here, OpenCode, and the agents not
 // found, folded away under their count.
 Flickable {
     id: page
@@ -23,6 +23,10 @@ Flickable {
         y: 10
         width: page.width - 40
         spacing: 18
+
+        ClaudeAppMasterSection {
+            width: content.width
+        }
 
         SettingsSection {
             objectName: "claudeCodeSection"

@@ -120,6 +120,7 @@ public:
         calls->emplace_back(pattern, immediate);
         return true;
     }
+    bool isAvailable() const override { return true; }
 
 private:
     std::shared_ptr<std::vector<std::pair<Pattern, bool>>> calls;

@@ -148,7 +148,7 @@ TEST_F(SoundPageTest, aCustomStartupFileShowsTheFootnoteAndIsWhatTheStartupPrevi
 // The page as it draws: offscreen, found by object names.
 class SoundPageView : public SoundPageTest {
 protected:
-    testing::QuickViewHost host{QStringLiteral("Torvel.SettingsUI"), QStringLiteral("Pages/SoundPage.qml"),
+    testing::QuickViewHost host{QStringLiteral("Torvel.SettingsUI"), QStringLiteral("SoundPage.qml"),
                                 {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)}},
                                 QColor(244, 244, 245), QSize(560, 900)};
 

@@ -1,0 +1,197 @@
+#include "Support/EventLoop.h"
+#include "Support/QuickViewHost.h"
+#include "Support/TemporarySettings.h"
+#include "Torvel/Settings/SettingsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include <functional>
+
+namespace torvel {
+namespace {
+
+// One settings page drawn offscreen over a fresh, registered settings store, found by object
+// names; its grabs are kept as artefacts.
+class SettingsPageView : public ::testing::Test {
+protected:
+    explicit SettingsPageView(const char* file, const std::function<void(UserDefaults&)>& stored = {}) {
+        SettingsManager::registerDefaults(*settings.defaults);
+        if (stored) stored(*settings.defaults);
+        host = std::make_unique<testing::QuickViewHost>(QStringLiteral("Torvel.SettingsUI"), QString::fromLatin1(file),
+                                                        QVariantMap(), QColor(244, 244, 245), QSize(600, 1400));
+    }
+
+    bool shown(const char* name) const {
+        QQuickItem* item = host->item(name);
+        return item && item->isVisible();
+    }
+    QString text(const char* name) const {
+        QQuickItem* item = host->item(name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    }
+    // The switch of a toggle row, as a user turns it.
+    void toggle(const char* rowName, bool on) const {
+        QQuickItem* row = host->item(rowName);
+        ASSERT_TRUE(row) << rowName;
+        for (QQuickItem* child : row->childItems()) {
+            if (QString::fromLatin1(child->metaObject()->className()).contains(QLatin1String("Switch"))) {
+                child->setProperty("checked", on);
+                QMetaObject::invokeMethod(child, "toggled");
+                host->settle();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no switch in " << rowName;
+    }
+    void activate(const char* pickerName, int index) const {
+        QQuickItem* picker = host->item(pickerName);
+        ASSERT_TRUE(picker) << pickerName;
+        picker->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, index));
+        host->settle();
+    }
+    QQuickItem* comboIn(const char* rowName) const {
+        QQuickItem* row = host->item(rowName);
+        if (!row) return nullptr;
+        for (QQuickItem* child : row->childItems())
+            if (child->property("currentIndex").isValid()) return child;
+        return nullptr;
+    }
+
+    testing::TemporarySettings settings;
+    std::unique_ptr<testing::QuickViewHost> host;
+};
+
+class NotificationsPageView : public SettingsPageView {
+protected:
+    NotificationsPageView() : SettingsPageView("NotificationsPage.qml") {}
+};
+
+TEST_F(NotificationsPageView, hiddenRowsAppearWithTheSettingsThatNeedThem) {
+    EXPECT_EQ(host->item("completionPicker")->property("currentText").toString(), "Open the panel for 5 seconds");
+    EXPECT_FALSE(shown("settingsToggle_reminderIncludeCompleted"));
+    EXPECT_FALSE(shown("quietHoursWindow"));
+    EXPECT_FALSE(shown("quietNowLine"));
+    host->grab(QStringLiteral("settings-notifications-fresh"));
+
+    activate("completionPicker", 1);
+    EXPECT_EQ(settings.defaults->stringForKey("completionNotificationStyle"), "glance");
+
+    QQuickItem* reminder = comboIn("settingsPicker_reminderDelayMinutes");
+    ASSERT_TRUE(reminder);
+    reminder->setProperty("currentIndex", 2);
+    QMetaObject::invokeMethod(reminder, "activated", Q_ARG(int, 2));
+    host->settle();
+    EXPECT_EQ(settings.defaults->integerForKey("reminderDelayMinutes"), 10);
+    EXPECT_TRUE(shown("settingsToggle_reminderIncludeCompleted"));
+
+    settings.defaults->set(true, "quietHoursEnabled");
+    host->settle();
+    EXPECT_TRUE(shown("quietHoursWindow"));
+    EXPECT_EQ(host->item("quietHoursStart_hour")->property("value").toInt(), 22);
+    EXPECT_EQ(host->item("quietHoursEnd_hour")->property("value").toInt(), 8);
+    host->grab(QStringLiteral("settings-notifications-quiet-hours"));
+}
+
+class IslandPanelPageView : public SettingsPageView {
+protected:
+    IslandPanelPageView() : SettingsPageView("IslandPanelPage.qml") {}
+};
+
+TEST_F(IslandPanelPageView, slidersShowTheirStoredValuesAndDraggingOffCentresTheIsland) {
+    EXPECT_EQ(text("widthScaleRow_value"), "100%");
+    EXPECT_EQ(text("openDelayRow_value"), "0.2 s");
+    EXPECT_TRUE(shown("pillDensityPreview"));
+    EXPECT_EQ(host->item("pillDensityDetailed")->property("current").toBool(), true);
+    EXPECT_FALSE(host->item("hapticPicker")->isEnabled());
+    host->grab(QStringLiteral("settings-island-panel"));
+
+    QQuickItem* slider = host->item("widthScaleRow_slider");
+    ASSERT_TRUE(slider);
+    slider->setProperty("value", 127.6);
+    QMetaObject::invokeMethod(slider, "moved");
+    host->settle();
+    EXPECT_EQ(settings.defaults->integerForKey("collapsedWidthScale"), 128);
+    EXPECT_EQ(text("widthScaleRow_value"), "128%");
+
+    settings.defaults->set(false, "collapseOnMouseLeave");
+    host->settle();
+    EXPECT_FALSE(host->item("collapseDelayRow")->isEnabled());
+
+    settings.defaults->set(55.0, "panelHorizontalOffset");
+    toggle("horizontalDragToggle", true);
+    EXPECT_TRUE(settings.defaults->boolForKey("allowHorizontalDrag"));
+    EXPECT_EQ(settings.defaults->doubleForKey("panelHorizontalOffset"), 55.0);
+    toggle("horizontalDragToggle", false);
+    EXPECT_EQ(settings.defaults->doubleForKey("panelHorizontalOffset"), 0.0);
+
+    settings.defaults->set(false, "showToolStatus");
+    host->settle();
+    EXPECT_EQ(host->item("pillDensityClean")->property("current").toBool(), true);
+    host->grab(QStringLiteral("settings-island-panel-clean"));
+}
+
+class CardsPageView : public SettingsPageView {
+protected:
+    CardsPageView() : SettingsPageView("CardsPage.qml") {}
+};
+
+TEST_F(CardsPageView, theSampleCardFollowsTextSizeAndLineLimit) {
+    QQuickItem* reply = host->item("previewReply");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(text("previewProject"), "my-project");
+    EXPECT_EQ(text("previewStateWord"), "Working");
+    EXPECT_EQ(text("previewModelTag"), "OPUS");
+    EXPECT_EQ(text("previewAge"), "3m");
+    EXPECT_EQ(reply->property("lineCount").toInt(), 1);
+    EXPECT_TRUE(shown("previewStageNiche"));
+    host->grab(QStringLiteral("settings-cards"));
+
+    // Offscreen tests run with motion reduced or not; wait out the easing either way.
+    settings.defaults->set(std::int64_t{13}, "contentFontSize");
+    settings.defaults->set(std::int64_t{0}, "aiMessageLines");
+    settings.defaults->set(false, "stageNiche");
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return reply->property("font").value<QFont>().pixelSize() == 13; }));
+    host->settle();
+    EXPECT_GT(reply->property("lineCount").toInt(), 1);
+    EXPECT_EQ(host->item("previewToolLine")->property("font").value<QFont>().pixelSize(), 13);
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return !shown("previewStageNiche"); }));
+    host->grab(QStringLiteral("settings-cards-13pt-no-limit"));
+
+    settings.defaults->set(std::string("pending"), "panelTabSelection");
+    toggle("tabChip_panelChipPending", false);
+    EXPECT_FALSE(settings.defaults->boolForKey("panelChipPending"));
+    EXPECT_NE(settings.defaults->stringForKey("panelTabSelection"), "pending");
+}
+
+class CardsPageWithUnlistedTimeout : public SettingsPageView {
+protected:
+    CardsPageWithUnlistedTimeout()
+        : SettingsPageView("CardsPage.qml", [](UserDefaults& defaults) { defaults.set(std::int64_t{45}, "sessionTimeout"); }) {}
+};
+
+TEST_F(CardsPageWithUnlistedTimeout, theCleanupPickerAddsAndSelectsTheStoredTimeout) {
+    QQuickItem* cleanup = host->item("sessionCleanupPicker");
+    ASSERT_TRUE(cleanup);
+    EXPECT_EQ(cleanup->property("count").toInt(), 10);
+    EXPECT_EQ(cleanup->property("currentText").toString(), "45 min");
+}
+
+class AgentsPageView : public SettingsPageView {
+protected:
+    AgentsPageView() : SettingsPageView("AgentsPage.qml") {}
+};
+
+TEST_F(AgentsPageView, theClaudeAppSectionSaysNotDetectedAndWritesNothing) {
+    EXPECT_TRUE(shown("claudeAppNotDetected"));
+    EXPECT_EQ(text("claudeAppNotDetected"), "Not detected");
+    EXPECT_FALSE(shown("claudeAppMasterSwitch"));
+    const UserDefaults::Dictionary written = settings.stored();
+    EXPECT_EQ(written.count("cli_enabled_cowork"), 0u);
+    EXPECT_EQ(written.count("cli_enabled_claudechat"), 0u);
+}
+
+} // namespace
+} // namespace torvel
