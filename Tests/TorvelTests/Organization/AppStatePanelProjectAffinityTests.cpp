@@ -211,6 +211,34 @@ TEST_F(PanelProjectAffinityTest, aSecondPassWithoutChangeDoesNothing) {
     EXPECT_TRUE(jobs.empty());
 }
 
+// A pass keeps the facets of cards that did not move; one card's own write, or a new workspace
+// label, still re-homes that card.
+TEST_F(PanelProjectAffinityTest, aPassFollowsOneCardsNewFolderOrLabelAndKeepsTheOthers) {
+    card("h1", "/w/web");
+    herdrLabels["h1"] = "web";
+    SessionSnapshot& api = card("z1", "/w/api");
+    api.zellijPaneId = "1";
+    api.zellijSessionName = "api";
+    card("sub", "/w/web/sub");
+    card("notes", "/w/notes");
+    settle();
+    ASSERT_EQ(home("sub"), "web");
+    ASSERT_EQ(home("z1"), "api");
+
+    store.writableSession("sub")->cwd = "/w/api";
+    settle();
+    EXPECT_EQ(home("sub"), "api") << "its new folder";
+    EXPECT_EQ(runtime.facets.at("sub").paths, std::vector<std::string>{"/w/api"});
+    EXPECT_EQ(home("z1"), "api") << "a kept facet keeps its zellij workspace";
+    EXPECT_EQ(store.panelOrganizationInventory().structuralLabels,
+              (std::map<std::string, std::string>{{"h1", "web"}, {"z1", "api"}}));
+
+    herdrLabels["h1"] = "site";
+    settle();
+    EXPECT_EQ(home("h1"), "site") << "a new label without a write to the card";
+    EXPECT_EQ(home("notes"), std::nullopt);
+}
+
 TEST_F(PanelProjectAffinityTest, onlyLiveCatalogueLabelsAndRealKnownLabelsAreAvailable) {
     card("s1", "/w/notes");
     CatalogProjectEvidence stored;
