@@ -43,6 +43,16 @@ protected:
         return session;
     }
 
+    // Two workspace cards that teach the catalogue its groups: "web" by a herdr label, "api" by
+    // a zellij session.
+    void teachWebAndApi() {
+        card("h1", "/w/web");
+        herdrLabels["h1"] = "web";
+        SessionSnapshot& api = card("z1", "/w/api");
+        api.zellijPaneId = "1";
+        api.zellijSessionName = "api";
+    }
+
     std::string key(const std::string& id) const {
         return cardConversationIdentity(id, store.sessionMap().at(id)).storageKey();
     }
@@ -122,12 +132,7 @@ TEST_F(PanelProjectAffinityTest, workspaceCardsTakeTheirHerdrLabelOrZellijNameAs
 }
 
 TEST_F(PanelProjectAffinityTest, cardsWithoutAWorkspaceJoinTheOneGroupEveryFolderResolvesTo) {
-    card("h1", "/w/web");
-    herdrLabels["h1"] = "web";
-    SessionSnapshot& api = card("z1", "/w/api");
-    api.zellijPaneId = "1";
-    api.zellijSessionName = "api";
-
+    teachWebAndApi();
     card("sub", "/w/web/sub");
     card("cowork", std::nullopt, "cowork").coworkFolderPaths = {"/w/web/sub", "", "/w/web/sub"};
     card("mixed", std::nullopt, "cowork").coworkFolderPaths = {"/w/web-fix", "/w/web/sub"};
@@ -214,11 +219,7 @@ TEST_F(PanelProjectAffinityTest, aSecondPassWithoutChangeDoesNothing) {
 // A pass keeps the facets of cards that did not move; one card's own write, or a new workspace
 // label, still re-homes that card.
 TEST_F(PanelProjectAffinityTest, aPassFollowsOneCardsNewFolderOrLabelAndKeepsTheOthers) {
-    card("h1", "/w/web");
-    herdrLabels["h1"] = "web";
-    SessionSnapshot& api = card("z1", "/w/api");
-    api.zellijPaneId = "1";
-    api.zellijSessionName = "api";
+    teachWebAndApi();
     card("sub", "/w/web/sub");
     card("notes", "/w/notes");
     settle();
