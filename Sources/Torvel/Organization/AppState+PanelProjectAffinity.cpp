@@ -31,19 +31,21 @@ const std::string& familyHeader(const std::string& source) {
     return found->second;
 }
 
+// A live zellij pane's session name stands in for a workspace label the census did not give.
+bool notedZellijLabel(const std::string& id, const SessionSnapshot& session, Labels& labels) {
+    if (labels.contains(id) || !session.zellijPaneId || !session.zellijSessionName) return false;
+    std::string name = Text::trimmed(*session.zellijSessionName);
+    if (name.empty() || session.isTombstone || session.exitSealed) return false;
+    labels.emplace(id, std::move(name));
+    return true;
+}
+
 PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, Labels& labels, const KeyMemo& before,
                           KeyMemo& memo) {
     PanelConversationIdentity identity = cardConversationIdentity(id, session);
     PanelProjectFacet facet;
     facet.host = identity.host;
-    facet.scope = "herdr:" + identity.host;
-    if (!labels.contains(id) && session.zellijPaneId && session.zellijSessionName) {
-        std::string name = Text::trimmed(*session.zellijSessionName);
-        if (!name.empty() && !session.isTombstone && !session.exitSealed) {
-            labels.emplace(id, std::move(name));
-            facet.scope = "zellij:" + identity.host;
-        }
-    }
+    facet.scope = (notedZellijLabel(id, session, labels) ? "zellij:" : "herdr:") + identity.host;
     if (auto label = labels.find(id); label != labels.end()) {
         std::string stripped = strippedWorkspaceLabel(label->second);
         if (!stripped.empty()) facet.workspace = std::move(stripped);
@@ -118,11 +120,30 @@ void AppState::refreshPanelProjectAffinity() {
     Labels labels = herdrWorkspaces.sessionWorkspaceLabels();
 
     std::map<std::string, PanelProjectFacet> facets;
+    std::map<std::string, PanelProjectRuntime::FacetSource> sources;
     KeyMemo memo;
+    bool facetsMoved = sessionStore.size() != runtime.facets.size();
     for (const auto& [id, session] : sessionStore) {
-        facets.emplace_hint(facets.end(), id, facetOf(id, session, labels, runtime.conversationKeyMemo, memo));
+        const auto label = labels.find(id);
+        PanelProjectRuntime::FacetSource source{
+            cardRevisions.of(id), label == labels.end() ? std::nullopt : std::optional(label->second)};
+        const auto kept = runtime.facets.find(id);
+        const auto keptSource = runtime.facetSources.find(id);
+        const auto keptKey = runtime.conversationKeyMemo.find(id);
+        if (kept != runtime.facets.end() && keptSource != runtime.facetSources.end() &&
+            keptKey != runtime.conversationKeyMemo.end() && keptSource->second == source) {
+            notedZellijLabel(id, session, labels);
+            memo.emplace_hint(memo.end(), id, std::move(keptKey->second));
+            facets.emplace_hint(facets.end(), id, std::move(kept->second));
+        } else {
+            PanelProjectFacet facet = facetOf(id, session, labels, runtime.conversationKeyMemo, memo);
+            facetsMoved = facetsMoved || kept == runtime.facets.end() || facet != kept->second;
+            facets.emplace_hint(facets.end(), id, std::move(facet));
+        }
+        sources.emplace_hint(sources.end(), id, std::move(source));
     }
     runtime.conversationKeyMemo = std::move(memo);
+    runtime.facetSources = std::move(sources);
 
     const std::uint64_t revision = herdrWorkspaces.revision();
     const bool censusChanged = revision != runtime.censusRevision;
@@ -135,10 +156,10 @@ void AppState::refreshPanelProjectAffinity() {
         ++runtime.generation;
         runtime.readsChanged = true;
     }
-    if (facets == runtime.facets && !censusChanged && !runtime.readsChanged) return;
+    runtime.facets = std::move(facets);
+    if (!facetsMoved && !censusChanged && !runtime.readsChanged) return;
     if (!catalogBefore) catalogBefore = runtime.catalog;
 
-    runtime.facets = std::move(facets);
     runtime.readsChanged = false;
     std::set<PanelProjectQuery> queries;
     for (const auto& [id, facet] : runtime.facets) {
@@ -210,7 +231,7 @@ void AppState::refreshPanelProjectAffinity() {
 
         if (!home) {
             if (complete && runtime.enabled && prior) {
-                sessions().at(id).projectAssociation.reset();
+                writableSession(id)->projectAssociation.reset();
                 associationsChanged = true;
             }
         } else {
@@ -225,7 +246,7 @@ void AppState::refreshPanelProjectAffinity() {
                                                             : "project:" + facet.host;
                 association.wasStructural = facet.workspace.has_value();
                 if (stored != association) {
-                    sessions().at(id).projectAssociation = std::move(association);
+                    writableSession(id)->projectAssociation = std::move(association);
                     associationsChanged = true;
                 }
             }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,14 @@ public:
     // Per session id, the conversation identity of the last pass with its storage key, which
     // costs more to build than the rest of a card's facet.
     std::map<std::string, std::pair<PanelConversationIdentity, std::string>> conversationKeyMemo;
+    // Per session id, what its facet was built from: a card whose revision and workspace label
+    // did not move keeps its facet, so a pass after an event for one card builds one facet.
+    struct FacetSource {
+        std::uint64_t cardRevision = 0;
+        std::optional<std::string> workspaceLabel;
+        bool operator==(const FacetSource&) const = default;
+    };
+    std::map<std::string, FacetSource> facetSources;
 
     // How folders are read, and where the blocking reads run: the local file system on the
     // global thread pool, unless a test hands in its own.

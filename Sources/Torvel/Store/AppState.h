@@ -1213,6 +1213,8 @@ public:
     // Moves whenever the card may have changed; `sessions()` moves every card's.
     std::uint64_t cardRevision(const std::string& sessionId) const { return cardRevisions.of(sessionId); }
     CardRevisions cardRevisions;
+    const std::vector<PermissionRequest>& readPermissionQueue() const override { return permissionStore; }
+    const std::vector<QuestionRequest>& readQuestionQueue() const override { return questionStore; }
     // Found by the derived refresh, once per store turn, for the closed island's pill.
     const PinnedPillFacts& pinnedPillFacts() const { return settledDerived().pinnedPillFactsValue; }
     PinnedPillFacts pinnedPillFactsValue;

@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/ListCardModels.h"
+#include "Torvel/Organization/PanelArrangement.h"
 #include "TorvelCore/Status/Driver/ReplySlot.h"
 
 #include <QEvent>
@@ -168,18 +169,20 @@ TEST(ListCardModels, theCardModelsRedrawWhenTheirCardsRevisionMoved) {
     // A turn of plain events as the bridge sends them, each only for w2.
     const std::string common = R"("session_id":"w2","cwd":"/home/dev/web","_source":"claude","_ppid":)" +
                                std::to_string(QCoreApplication::applicationPid()) + R"(,"_tty":"/dev/pts/7")";
-    // The first event names the card's process and terminal, which may move its place in the
-    // panel's organisation and so redraw every card; the events after it touch only their own.
+    // The first event also names the card's process, terminal and folder, which gives it its
+    // project in the panel's organisation: that too is the card's own.
     const auto event = [&](const std::string& name, const std::string& rest) {
         list.test.store->handleEvent(*HookEvent::make(R"({"hook_event_name":")" + name + R"(",)" + common + rest + "}"));
         list.settle();
     };
-    event("PreToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_1","tool_input":{"command":"make"})");
-    EXPECT_TRUE(drew().contains("w2")) << "the event's card draws again";
     for (const auto& [name, rest] : std::vector<std::pair<std::string, std::string>>{
+             {"PreToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_1","tool_input":{"command":"make"})"},
              {"Notification", R"(,"message":"Still building")"},
              {"PreToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_2","tool_input":{"command":"make"})"},
+             {"PostToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_2","tool_input":{"command":"make"},)"
+                             R"("tool_response":{"stdout":"ok"})"},
              {"Stop", ""},
+             {"UserPromptSubmit", R"(,"prompt":"Now run the tests")"},
              {"PreToolUse", R"(,"tool_name":"Bash","tool_use_id":"toolu_3","tool_input":{"command":"make"})"}}) {
         event(name, rest);
         EXPECT_EQ(drew(), (std::set<std::string>{"w2"})) << "only the event's card draws again: " << name;
@@ -189,6 +192,12 @@ TEST(ListCardModels, theCardModelsRedrawWhenTheirCardsRevisionMoved) {
 
     list.settle();
     EXPECT_TRUE(drew().empty()) << "a turn that moves no revision draws no card";
+
+    const std::optional<std::string> pin = list.test.store->arrangement().pinKey("w1");
+    ASSERT_TRUE(pin);
+    list.test.store->arrangement().togglePinnedSession(*pin);
+    list.settle();
+    EXPECT_TRUE(drew().contains("w1")) << "a pin draws its own card again, for its menu";
 
     AppState::Sessions cards = list.test.store->sessionMap();
     cards.at("w1").status = AgentActivity::idle;

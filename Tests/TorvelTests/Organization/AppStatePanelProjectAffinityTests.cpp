@@ -43,6 +43,16 @@ protected:
         return session;
     }
 
+    // Two workspace cards that teach the catalogue its groups: "web" by a herdr label, "api" by
+    // a zellij session.
+    void teachWebAndApi() {
+        card("h1", "/w/web");
+        herdrLabels["h1"] = "web";
+        SessionSnapshot& api = card("z1", "/w/api");
+        api.zellijPaneId = "1";
+        api.zellijSessionName = "api";
+    }
+
     std::string key(const std::string& id) const {
         return cardConversationIdentity(id, store.sessionMap().at(id)).storageKey();
     }
@@ -122,12 +132,7 @@ TEST_F(PanelProjectAffinityTest, workspaceCardsTakeTheirHerdrLabelOrZellijNameAs
 }
 
 TEST_F(PanelProjectAffinityTest, cardsWithoutAWorkspaceJoinTheOneGroupEveryFolderResolvesTo) {
-    card("h1", "/w/web");
-    herdrLabels["h1"] = "web";
-    SessionSnapshot& api = card("z1", "/w/api");
-    api.zellijPaneId = "1";
-    api.zellijSessionName = "api";
-
+    teachWebAndApi();
     card("sub", "/w/web/sub");
     card("cowork", std::nullopt, "cowork").coworkFolderPaths = {"/w/web/sub", "", "/w/web/sub"};
     card("mixed", std::nullopt, "cowork").coworkFolderPaths = {"/w/web-fix", "/w/web/sub"};
@@ -209,6 +214,30 @@ TEST_F(PanelProjectAffinityTest, aSecondPassWithoutChangeDoesNothing) {
     EXPECT_EQ(runtime.metadataReadCount, reads);
     EXPECT_EQ(tree.calls, treeCalls);
     EXPECT_TRUE(jobs.empty());
+}
+
+// A pass keeps the facets of cards that did not move; one card's own write, or a new workspace
+// label, still re-homes that card.
+TEST_F(PanelProjectAffinityTest, aPassFollowsOneCardsNewFolderOrLabelAndKeepsTheOthers) {
+    teachWebAndApi();
+    card("sub", "/w/web/sub");
+    card("notes", "/w/notes");
+    settle();
+    ASSERT_EQ(home("sub"), "web");
+    ASSERT_EQ(home("z1"), "api");
+
+    store.writableSession("sub")->cwd = "/w/api";
+    settle();
+    EXPECT_EQ(home("sub"), "api") << "its new folder";
+    EXPECT_EQ(runtime.facets.at("sub").paths, std::vector<std::string>{"/w/api"});
+    EXPECT_EQ(home("z1"), "api") << "a kept facet keeps its zellij workspace";
+    EXPECT_EQ(store.panelOrganizationInventory().structuralLabels,
+              (std::map<std::string, std::string>{{"h1", "web"}, {"z1", "api"}}));
+
+    herdrLabels["h1"] = "site";
+    settle();
+    EXPECT_EQ(home("h1"), "site") << "a new label without a write to the card";
+    EXPECT_EQ(home("notes"), std::nullopt);
 }
 
 TEST_F(PanelProjectAffinityTest, onlyLiveCatalogueLabelsAndRealKnownLabelsAreAvailable) {

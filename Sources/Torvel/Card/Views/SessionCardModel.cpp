@@ -99,8 +99,8 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
         connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
     }
-    // Pins and homes feed the card's menu.
-    connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::refresh);
+    // Pins feed the card's menu; homes are read when the menu opens.
+    connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);
     ConversationPreviewCenter& center = ConversationPreviewCenter::shared();
     connect(&center, &ConversationPreviewCenter::openSessionIdChanged, this, &SessionCardModel::conversationChanged);
@@ -438,12 +438,10 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     host.model.needsYou = session.status == AgentActivity::needsInput;
     host.model.parked = session.parked;
     host.model.canPark = !session.parked;
-    const std::optional<std::string> pin = store ? store->arrangement().pinKey(sessionId) : std::nullopt;
+    shownPinFacts = pinFacts();
+    const std::optional<std::string> pin = shownPinFacts.key;
     host.model.canPin = pin.has_value();
-    if (pin) {
-        const std::vector<std::string>& pinned = store->arrangement().pins().pinnedSessions;
-        host.model.pinned = std::find(pinned.begin(), pinned.end(), *pin) != pinned.end();
-    }
+    host.model.pinned = shownPinFacts.pinned;
     QPointer<AppState> target = store;
     const std::string id = sessionId;
     host.actions.onDismissNeedsYou = [target, id] {
@@ -499,6 +497,21 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (target) target->cardMenu(AppState::CardMenu::context(id), isOpen);
     };
     return host;
+}
+
+SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
+    PinFacts facts;
+    if (!store) return facts;
+    facts.key = store->arrangement().pinKey(sessionId);
+    if (facts.key) {
+        const std::vector<std::string>& pinned = store->arrangement().pins().pinnedSessions;
+        facts.pinned = std::find(pinned.begin(), pinned.end(), *facts.key) != pinned.end();
+    }
+    return facts;
+}
+
+void SessionCardModel::organizationChanged() {
+    if (pinFacts() != shownPinFacts) refresh();
 }
 
 void SessionCardModel::refresh() {

@@ -284,6 +284,16 @@ Q_SIGNALS:
 private:
     void refresh();
     void togglePinKey(const std::string& key);
+    // What the card shows of the panel's arrangement: its pin key and whether it is pinned.
+    struct PinFacts {
+        std::optional<std::string> key;
+        bool pinned = false;
+        bool operator==(const PinFacts&) const = default;
+    };
+    PinFacts pinFacts() const;
+    // Another card's move in the arrangement leaves this one as it stands.
+    void organizationChanged();
+    PinFacts shownPinFacts;
     void jumpLanded();
     void jumpMissed();
     QString sessionIdForViews() const { return QString::fromStdString(sessionId); }

@@ -57,7 +57,7 @@ void settleAnsweredQuestion(StatusDriver& driver, const QuestionRequest& questio
 } // namespace
 
 std::optional<std::size_t> StatusDriver::queuedPermissionIndex(const std::optional<std::string>& promptId) {
-    const std::vector<PermissionRequest>& queue = permissionQueue();
+    const std::vector<PermissionRequest>& queue = readPermissionQueue();
     if (!promptId) return queue.empty() ? std::nullopt : std::optional<std::size_t>(0);
     auto found = std::find_if(queue.begin(), queue.end(),
                               [&](const PermissionRequest& permission) { return permission.promptId == *promptId; });
@@ -66,7 +66,7 @@ std::optional<std::size_t> StatusDriver::queuedPermissionIndex(const std::option
 }
 
 std::optional<std::size_t> StatusDriver::queuedQuestionIndex(const std::optional<std::string>& promptId) {
-    const std::vector<QuestionRequest>& queue = questionQueue();
+    const std::vector<QuestionRequest>& queue = readQuestionQueue();
     if (!promptId) return queue.empty() ? std::nullopt : std::optional<std::size_t>(0);
     auto found = std::find_if(queue.begin(), queue.end(),
                               [&](const QuestionRequest& question) { return question.promptId == *promptId; });
@@ -231,7 +231,7 @@ void StatusDriver::skipQuestion(const std::optional<std::string>& promptId) {
 void StatusDriver::dismissQuestionPrompt(const std::optional<std::string>& promptId) {
     const std::optional<std::size_t> index = queuedQuestionIndex(promptId);
     if (!index) return;
-    const QuestionRequest question = questionQueue()[*index];
+    const QuestionRequest question = readQuestionQueue()[*index];
     const std::string cardId = sessionKey(question.event);
 
     driverQuestionDismissed(true, question.promptId);

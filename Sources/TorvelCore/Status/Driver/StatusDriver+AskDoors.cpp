@@ -255,10 +255,10 @@ void StatusDriver::carriedAskDoor(const HookEvent& event, const OpenPrompt& prom
 bool StatusDriver::sessionHoldsEngagedPrompt(const std::string& sessionId) {
     // Copied out first: the store's engagement query must not see a queue being walked.
     std::vector<std::string> candidates;
-    for (const QuestionRequest& question : questionQueue()) {
+    for (const QuestionRequest& question : readQuestionQueue()) {
         if (sessionKey(question.event) == sessionId) candidates.push_back(question.promptId);
     }
-    for (const PermissionRequest& permission : permissionQueue()) {
+    for (const PermissionRequest& permission : readPermissionQueue()) {
         if (sessionKey(permission.event) == sessionId) candidates.push_back(permission.promptId);
     }
     return std::any_of(candidates.begin(), candidates.end(),

@@ -4,6 +4,7 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Status/Engine/StatusTickFingerprint.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace torvel {
@@ -58,12 +59,13 @@ void StatusDriver::drainPermissions(const std::string& forSession, const std::op
 
     // The queue is settled before any reply goes out, so a reply that re-enters the driver sees
     // the asks already gone.
-    const std::vector<PermissionRequest> drained =
-        extracted(permissionQueue(), [&](const PermissionRequest& permission) {
-            return drainSelects(permission, forSession, promptId, sparing) &&
-                   (answeringProtected || !isProtected(permission));
-        });
-    if (drained.empty()) return;
+    auto selects = [&](const PermissionRequest& permission) {
+        return drainSelects(permission, forSession, promptId, sparing) &&
+               (answeringProtected || !isProtected(permission));
+    };
+    // Only a drain that takes something marks the asks changed.
+    if (std::ranges::none_of(readPermissionQueue(), selects)) return;
+    const std::vector<PermissionRequest> drained = extracted(permissionQueue(), selects);
 
     for (const PermissionRequest& permission : drained) {
         driverLog("⚠️ permission deny reason=drainPermissions(" + reason + ") session=" + forSession +
@@ -80,12 +82,13 @@ void StatusDriver::drainPermissions(const std::string& forSession, const std::op
 void StatusDriver::drainQuestions(const std::string& forSession, const std::optional<std::string>& promptId,
                                   const std::string& reason, QuestionDrainDisposition disposition,
                                   const std::set<std::string>& sparing, bool answeringProtected) {
-    std::vector<QuestionRequest> selected = extracted(questionQueue(), [&](const QuestionRequest& question) {
+    auto selects = [&](const QuestionRequest& question) {
         // A requeue only reorders, so it moves protected questions like any other.
         return drainSelects(question, forSession, promptId, sparing) &&
                (disposition != QuestionDrainDisposition::resolve || answeringProtected || !isProtected(question));
-    });
-    if (selected.empty()) return;
+    };
+    if (std::ranges::none_of(readQuestionQueue(), selects)) return;
+    std::vector<QuestionRequest> selected = extracted(questionQueue(), selects);
 
     switch (disposition) {
     case QuestionDrainDisposition::requeue:
@@ -102,10 +105,10 @@ void StatusDriver::drainQuestions(const std::string& forSession, const std::opti
 
 std::set<std::string> StatusDriver::protectedAskPromptIds(const std::string& sessionId) {
     std::set<std::string> ids;
-    for (const PermissionRequest& permission : permissionQueue()) {
+    for (const PermissionRequest& permission : readPermissionQueue()) {
         if (sessionKey(permission.event) == sessionId && isProtected(permission)) ids.insert(permission.promptId);
     }
-    for (const QuestionRequest& question : questionQueue()) {
+    for (const QuestionRequest& question : readQuestionQueue()) {
         if (sessionKey(question.event) == sessionId && isProtected(question)) ids.insert(question.promptId);
     }
     return ids;
@@ -117,7 +120,7 @@ bool StatusDriver::holdsProtectedAsks(const std::string& sessionId) {
 
 std::set<std::string> StatusDriver::nativeChannelQuestionPromptIds(const std::string& sessionId) {
     std::set<std::string> ids;
-    for (const QuestionRequest& question : questionQueue()) {
+    for (const QuestionRequest& question : readQuestionQueue()) {
         if (sessionKey(question.event) != sessionId) continue;
         if (question.isCodexCLI() || question.isCodexAppServer()) ids.insert(question.promptId);
     }
@@ -148,8 +151,8 @@ void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std:
 
     if (!promptId) {
         bool holdsAny = false;
-        for (const QuestionRequest& question : questionQueue()) holdsAny = holdsAny || question.event.sessionId == sessionId;
-        for (const PermissionRequest& permission : permissionQueue()) {
+        for (const QuestionRequest& question : readQuestionQueue()) holdsAny = holdsAny || question.event.sessionId == sessionId;
+        for (const PermissionRequest& permission : readPermissionQueue()) {
             holdsAny = holdsAny || permission.event.sessionId == sessionId;
         }
         if (!holdsAny) return;
@@ -161,18 +164,18 @@ void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std:
         }
     } else {
         const std::string& id = *promptId;
-        if (!heldUnder(permissionQueue(), sessionId, id) && !heldUnder(questionQueue(), sessionId, id)) {
+        if (!heldUnder(readPermissionQueue(), sessionId, id) && !heldUnder(readQuestionQueue(), sessionId, id)) {
             // The server knows the connection by the card it first named; the ask may since
             // have been filed under another card.
             std::optional<std::string> elsewhere;
-            for (const PermissionRequest& permission : permissionQueue()) {
+            for (const PermissionRequest& permission : readPermissionQueue()) {
                 if (permission.promptId == id) {
                     elsewhere = permission.event.sessionId;
                     break;
                 }
             }
             if (!elsewhere) {
-                for (const QuestionRequest& question : questionQueue()) {
+                for (const QuestionRequest& question : readQuestionQueue()) {
                     if (question.promptId == id) {
                         elsewhere = question.event.sessionId;
                         break;
@@ -181,7 +184,7 @@ void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std:
             }
             if (elsewhere) target = *elsewhere;
         }
-        if (!heldUnder(permissionQueue(), target, id) && !heldUnder(questionQueue(), target, id)) return;
+        if (!heldUnder(readPermissionQueue(), target, id) && !heldUnder(readQuestionQueue(), target, id)) return;
         toMark.push_back(id);
     }
 

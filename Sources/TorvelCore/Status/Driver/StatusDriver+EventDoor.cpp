@@ -253,21 +253,21 @@ void StatusDriver::reopenFoldedChildAsks(const std::vector<OpenPrompt>& prompts,
 std::set<std::string> StatusDriver::foldedAskPromptIds(const std::string& sessionId, const HookEvent& otherThan) {
     const std::optional<std::string> asker = StatusDriverRouting::foldedAsker(otherThan);
     bool anyFolded = false;
-    for (const PermissionRequest& permission : permissionQueue()) {
+    for (const PermissionRequest& permission : readPermissionQueue()) {
         anyFolded = anyFolded || StatusDriverRouting::isFoldedChild(permission.event);
     }
-    for (const QuestionRequest& question : questionQueue()) {
+    for (const QuestionRequest& question : readQuestionQueue()) {
         anyFolded = anyFolded || StatusDriverRouting::isFoldedChild(question.event);
     }
     if (!anyFolded && !asker) return {};
 
     std::set<std::string> ids;
-    for (const PermissionRequest& permission : permissionQueue()) {
+    for (const PermissionRequest& permission : readPermissionQueue()) {
         if (sessionKey(permission.event) == sessionId && StatusDriverRouting::foldedAsker(permission.event) != asker) {
             ids.insert(permission.promptId);
         }
     }
-    for (const QuestionRequest& question : questionQueue()) {
+    for (const QuestionRequest& question : readQuestionQueue()) {
         if (sessionKey(question.event) == sessionId && StatusDriverRouting::foldedAsker(question.event) != asker) {
             ids.insert(question.promptId);
         }
@@ -276,10 +276,10 @@ std::set<std::string> StatusDriver::foldedAskPromptIds(const std::string& sessio
 }
 
 std::optional<std::string> StatusDriver::foldedAsker(const std::string& promptId) {
-    for (const PermissionRequest& permission : permissionQueue()) {
+    for (const PermissionRequest& permission : readPermissionQueue()) {
         if (permission.promptId == promptId) return StatusDriverRouting::foldedAsker(permission.event);
     }
-    for (const QuestionRequest& question : questionQueue()) {
+    for (const QuestionRequest& question : readQuestionQueue()) {
         if (question.promptId == promptId) return StatusDriverRouting::foldedAsker(question.event);
     }
     return std::nullopt;

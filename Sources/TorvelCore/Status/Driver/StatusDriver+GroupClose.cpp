@@ -63,7 +63,7 @@ void StatusDriver::noteHerdrStreamClosed(std::int32_t daemonPid) {
 
 std::vector<std::string> StatusDriver::denyHeldGateCommands(const std::string& reason) {
     std::vector<PermissionRequest> gated;
-    for (const PermissionRequest& permission : permissionQueue()) {
+    for (const PermissionRequest& permission : readPermissionQueue()) {
         if (StatusReplies::gateRunsOnNoDecision(permission.event)) gated.push_back(permission);
     }
     if (gated.empty()) return {};
@@ -73,7 +73,7 @@ std::vector<std::string> StatusDriver::denyHeldGateCommands(const std::string& r
         if (!permission.event.sessionId) continue;
         drainPermissions(*permission.event.sessionId, permission.promptId, reason, {}, true);
         // The quit gate must not wait for a reply that was never sent.
-        const std::vector<PermissionRequest>& queue = permissionQueue();
+        const std::vector<PermissionRequest>& queue = readPermissionQueue();
         const bool stillHeld = std::any_of(queue.begin(), queue.end(), [&](const PermissionRequest& held) {
             return held.promptId == permission.promptId;
         });

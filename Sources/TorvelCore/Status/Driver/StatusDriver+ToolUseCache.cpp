@@ -57,7 +57,7 @@ void StatusDriver::resolveToolUseIfCompleted(const HookEvent& event) {
     pendingToolUses().erase(toolUseId);
 
     const std::string key = sessionKey(event);
-    const std::vector<PermissionRequest>& queue = permissionQueue();
+    const std::vector<PermissionRequest>& queue = readPermissionQueue();
     auto found = std::find_if(queue.begin(), queue.end(), [&](const PermissionRequest& held) {
         return held.toolUseId() == toolUseId && sessionKey(held.event) == key && !isProtected(held);
     });
@@ -80,7 +80,7 @@ void StatusDriver::resolveAnsweredQuestionsOnToolCompletion(const HookEvent& eve
     if (!isCompletionEvent(name) || event.toolName != askUserQuestionTool) return;
 
     const std::string key = sessionKey(event);
-    const std::vector<QuestionRequest>& queue = questionQueue();
+    const std::vector<QuestionRequest>& queue = readQuestionQueue();
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const QuestionRequest& held = queue[i];
@@ -127,7 +127,7 @@ void StatusDriver::resolveAnsweredPermissionsOnToolCompletion(const HookEvent& e
     if (shouldKeepQueuedPermissionForCompletedEvent(event, name)) return;
 
     const std::string key = sessionKey(event);
-    const std::vector<PermissionRequest>& queue = permissionQueue();
+    const std::vector<PermissionRequest>& queue = readPermissionQueue();
     auto found = std::find_if(queue.begin(), queue.end(), [&](const PermissionRequest& held) {
         return sessionKey(held.event) == key && !isProtected(held) &&
                !StatusReplies::gateRunsOnNoDecision(held.event) && isEmpty(held.toolUseId()) &&
@@ -162,8 +162,8 @@ void StatusDriver::resolveOrphanPermissions(const std::string& sessionId, const 
                !StatusDriverRouting::isFoldedChild(held.event) && !isProtected(held) &&
                !StatusReplies::gateRunsOnNoDecision(held.event);
     };
+    if (std::ranges::none_of(readPermissionQueue(), isOrphan)) return;
     std::vector<PermissionRequest>& queue = permissionQueue();
-    if (std::none_of(queue.begin(), queue.end(), isOrphan)) return;
     const bool headWasOrphan = isOrphan(queue.front());
 
     std::vector<PermissionRequest> orphans;
@@ -193,8 +193,8 @@ void StatusDriver::resolveAbandonedQuestionsOnHumanPrompt(const HookEvent& event
         return sessionKey(held.event) == key && !held.isCodexAppServer() && !held.isCodexCLI() &&
                !StatusDriverRouting::isFoldedChild(held.event) && !isProtected(held);
     };
+    if (std::ranges::none_of(readQuestionQueue(), isAbandoned)) return;
     std::vector<QuestionRequest>& queue = questionQueue();
-    if (std::none_of(queue.begin(), queue.end(), isAbandoned)) return;
 
     std::vector<QuestionRequest> abandoned;
     std::vector<QuestionRequest> kept;
@@ -230,7 +230,7 @@ bool StatusDriver::mergeDuplicatePermissionRequest(const PermissionRequest& requ
     if (isEmpty(toolUseId)) return false;
 
     const std::string key = sessionKey(request.event);
-    std::vector<PermissionRequest>& queue = permissionQueue();
+    const std::vector<PermissionRequest>& queue = readPermissionQueue();
     auto found = std::find_if(queue.begin(), queue.end(), [&](const PermissionRequest& held) {
         return held.toolUseId() == toolUseId && sessionKey(held.event) == key;
     });
@@ -244,7 +244,8 @@ bool StatusDriver::mergeDuplicatePermissionRequest(const PermissionRequest& requ
 
     // The newer connection takes the older one's place before the older is released.
     const PermissionRequest held = *found;
-    *found = request;
+    const auto index = static_cast<std::size_t>(found - queue.begin());
+    permissionQueue()[index] = request;
     driverLog("⚠️ permission deny reason=mergeDuplicatePermissionRequest session=" + orNil(held.event.sessionId) +
                   " toolUseId=" + *toolUseId + " tool=" + orNil(held.event.toolName),
               StatusDriverLogCategory::permissionDeny);
@@ -261,7 +262,7 @@ bool StatusDriver::shouldKeepQueuedPermissionForCompletedEvent(const HookEvent& 
     std::optional<std::string> source = sourceOf(event);
     if (!source) {
         const std::string key = sessionKey(event);
-        const std::vector<PermissionRequest>& queue = permissionQueue();
+        const std::vector<PermissionRequest>& queue = readPermissionQueue();
         auto held = std::find_if(queue.begin(), queue.end(), [&](const PermissionRequest& permission) {
             return permission.toolUseId() == event.toolUseId && sessionKey(permission.event) == key;
         });

@@ -62,6 +62,9 @@ public:
     virtual std::vector<PermissionRequest>& permissionQueue() = 0;
     // Held questions in display order.
     virtual std::vector<QuestionRequest>& questionQueue() = 0;
+    // The same queues for reading only: nothing is marked changed.
+    virtual const std::vector<PermissionRequest>& readPermissionQueue() const = 0;
+    virtual const std::vector<QuestionRequest>& readQuestionQueue() const = 0;
     // Cached "PreToolUse" events by tool-use id; in memory only.
     virtual std::map<std::string, PreToolUseRecord>& pendingToolUses() = 0;
     // Its clock is the driver's now.

@@ -107,6 +107,8 @@ public:
     }
     std::vector<PermissionRequest>& permissionQueue() override { return permissions; }
     std::vector<QuestionRequest>& questionQueue() override { return questions; }
+    const std::vector<PermissionRequest>& readPermissionQueue() const override { return permissions; }
+    const std::vector<QuestionRequest>& readQuestionQueue() const override { return questions; }
     std::map<std::string, PreToolUseRecord>& pendingToolUses() override { return toolUses; }
     const StatusEngine& statusEngine() const override { return engine; }
     GroupCloseGuard& groupCloseGuard() override { return guard; }
