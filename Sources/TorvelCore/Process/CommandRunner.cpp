@@ -315,6 +315,11 @@ CommandResult runChecked(const CommandRequest& request) {
     ChildGuard child(spawn.pid);
 
     pipes.keepParentEnds(request.standardInput);
+    // A run under a combined cap keeps its output in one buffer of the cap's size: growing it by
+    // doubling would hold the old and the new buffer at once, near twice the cap.
+    if (request.combinedOutputLimit) {
+        result.standardOutput.reserve(std::min(request.outputLimit, *request.combinedOutputLimit));
+    }
     const std::size_t readBytes = pump(request, spawn.pid, pipes, result);
     readWhatIsLeft(request, pipes, result, readBytes);
     reap(spawn.pid, result);
