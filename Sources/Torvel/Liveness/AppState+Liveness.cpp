@@ -18,6 +18,7 @@
 #include "TorvelCore/Liveness/VisibilityCensus.h"
 #include "TorvelCore/Liveness/VisibilityPlacements.h"
 #include "TorvelCore/Liveness/VisibilityRuleSettings.h"
+#include "TorvelCore/Process/ProcessTableReader.h"
 #include "TorvelCore/Session/HeadlessRun.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Organization/Tabs/TabSelection.h"
@@ -61,6 +62,13 @@ bool sweepBackgroundShellLiveness(AppState::Sessions& sessions, const StatusEngi
         changed = true;
     }
     return changed;
+}
+
+// The threads the running `codex` processes hold, read over the sweeps' process table.
+CodexLiveThreadEvidence liveCodexThreadEvidence(const ProcessLiveness& processes) {
+    const ProcessReader& reader = processes.reader();
+    return CodexLiveThreadEvidence::read(ProcessTableReader::over(reader).readingEachProcessOnce(),
+                                         [&reader](std::int32_t pid) { return reader.openFilePaths(pid); });
 }
 
 } // namespace
@@ -165,6 +173,28 @@ void AppState::installLiveness() {
     liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
     liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
     liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
+
+    CodexRestoreSettlingHost codexHost;
+    codexHost.card = [this](const std::string& id) -> const SessionSnapshot* {
+        const auto found = sessionStore.find(id);
+        return found == sessionStore.end() ? nullptr : &found->second;
+    };
+    codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return codexTentativeRestores; };
+    // No herdr witness subscription runs yet: never usable, no roster rows, so a daemon-hosted
+    // card is never proven live and waits out the unwitnessed grace.
+    codexHost.witnessUsable = [] { return false; };
+    codexHost.rosterRowsBySession = [] { return CodexRestoreSettlingHost::Rows(); };
+    codexHost.archivedCardHasPane = [](const std::string&, const CodexRestoreSettlingHost::Rows&) { return false; };
+    codexHost.readEvidence = [&live] { return liveCodexThreadEvidence(*live.processes); };
+    codexHost.removeEnded = [this](const std::string& id) { removeSession(id, StatusRemovalReason::sessionEnded); };
+    codexHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
+    live.codexSettling = std::make_unique<CodexRestoreSettling>(std::move(codexHost));
+    liveness.restoreKeepsByExemption = &CodexRestoreSettling::restoreKeepsByExemption;
+    liveness.liveCodexThreadEvidence = [&live] { return liveCodexThreadEvidence(*live.processes); };
+}
+
+bool AppState::codexRetentionMayRemove(const std::string& sessionId, TimePoint now) {
+    return storeLiveness->codexSettling->codexRetentionMayRemove(sessionId, nullptr, now);
 }
 
 void AppState::recordCensusStirIfCensusOnly(const std::string& sessionId) {
@@ -380,6 +410,7 @@ void AppState::runLivenessPasses() {
         }
     }
     sweepNativeAppCards();
+    if (!codexTentativeRestores.empty()) live.codexSettling->settleTentativeCodexRestores(now(), nullptr);
     sweepIdleSessions();
 }
 
@@ -433,8 +464,10 @@ void AppState::sweepIdleSessions() {
         const IdleSweepTake take =
             IdleSweepRule::candidate(timeout, minutes, storeLiveness->monitors.isMonitored(sessionId), localCodex);
         if (take == IdleSweepTake::none) continue;
-        // Codex restores on trial and the terminal's own proof of life are not read yet, so a
-        // local Codex card goes by the user timeout alone.
+        if (localCodex && (codexTentativeRestores.contains(sessionId) ||
+                           storeLiveness->codexSettling->codexTerminalCardProvenLive(sessionId, nullptr, at))) {
+            continue;
+        }
         driverLog("🧹 idle sweep removed session=" + sessionId + " idle=" + std::to_string(minutes) +
                       "m timeout=" + std::to_string(timeout) + "m",
                   StatusDriverLogCategory::appState);

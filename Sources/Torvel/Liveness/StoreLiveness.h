@@ -2,6 +2,7 @@
 
 #include "Torvel/Liveness/AgentProcessFinder.h"
 #include "Torvel/Liveness/AutoArchiveStep.h"
+#include "Torvel/Liveness/CodexRestoreSettling.h"
 #include "Torvel/Liveness/ProcessMonitors.h"
 #include "Torvel/Liveness/ProcessMonitorsSeams.h"
 #include "Torvel/Liveness/SweptSessionBook.h"
@@ -28,6 +29,7 @@ struct StoreLiveness {
     std::unique_ptr<SweptSessionBook> swept;
     std::unique_ptr<AutoArchiveStep> autoArchive;
     std::unique_ptr<TidyStirs> tidyStirs;
+    std::unique_ptr<CodexRestoreSettling> codexSettling;
     // The last transcript searches of returning sessions.
     ReturningInteractionMemo returningInteractionMemo;
     // The process table the sweeps read; tests point it at a fake /proc.

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 namespace torvel {
@@ -35,9 +36,8 @@ void AppState::sweepExpiredArchives(TimePoint now) {
     std::vector<std::string> expired;
     for (const auto& [id, session] : sessionStore) {
         if (!session.archived || !session.archivedAt || *session.archivedAt >= cutoff || session.reminderIsSet()) continue;
-        // A local Codex terminal card may still be restored by its terminal; only the Codex restore
-        // rules may let it go, and they are not built yet.
-        if (session.codexTerminalHook) continue;
+        // A local Codex terminal card still held by its terminal stays whatever its age.
+        if (CodexTerminalRule::isLocalCodexTerminalCard(session, id) && !codexRetentionMayRemove(id, now)) continue;
         expired.push_back(id);
     }
     for (const std::string& id : expired) {

@@ -1184,6 +1184,8 @@ public:
     // stir is also kept across launches.
     void recordCensusStirIfCensusOnly(const std::string& sessionId);
     void stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now);
+    // The archive retention may let this card go (Liveness/CodexRestoreSettling.h).
+    bool codexRetentionMayRemove(const std::string& sessionId, TimePoint now);
 
     // ===== Session discovery (Discovery/AppState+Discovery.cpp) =====
 
