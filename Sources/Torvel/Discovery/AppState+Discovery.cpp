@@ -36,6 +36,12 @@ public:
     bool isLiveProcess(const ProcessIdentity& identity) const override { return torvel::isLiveProcess(identity); }
     bool processExists(std::int32_t pid) const override { return pid > 0 && ::kill(pid, 0) == 0; }
     std::optional<TimePoint> processStartTime(std::int32_t pid) const override { return getProcessStartTime(pid); }
+    std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
+        return store.claudeAgentListDiscoveredKey(record);
+    }
+    bool claudeDiscoveredChildFolds(const DiscoveredSession& record) override {
+        return store.claudeDiscoveredChildFolds(record);
+    }
     bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) override {
         return CodexSubsessionRouting::routeDiscoveredSubsessionIfNeeded(folding, record, ancestry);
     }

@@ -224,13 +224,17 @@ void DiscoveryMerge::mint(const DiscoveredSession& record) {
 
 void DiscoveryMerge::integrateDiscovered(const std::vector<DiscoveredSession>& records) {
     bool changed = false;
-    for (const DiscoveredSession& record : records) {
+    for (const DiscoveredSession& arrived : records) {
+        // A session the agent list already shows is merged into that card, not minted beside it.
+        DiscoveredSession record = arrived;
+        if (std::optional<std::string> key = host.claudeAgentListDiscoveredKey(arrived)) record.sessionId = *key;
         const std::string& id = record.sessionId;
         // A quiet parent made only for its running helper is not wanted once a card stands for it.
         if (record.catalogueParentFor &&
             (host.findSessionId(id) || host.codexFoldTarget(*record.catalogueParentFor))) {
             continue;
         }
+        if (host.claudeDiscoveredChildFolds(record)) continue;
         if (host.routeDiscoveredSubsessionIfNeeded(record)) {
             changed = true;
             continue;

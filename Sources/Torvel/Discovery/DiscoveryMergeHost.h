@@ -25,6 +25,10 @@ public:
     virtual bool processExists(std::int32_t pid) const = 0;
     virtual std::optional<TimePoint> processStartTime(std::int32_t pid) const = 0;
 
+    // The Claude agent-list card that stands for the find's session; none when no such card.
+    virtual std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const = 0;
+    // A Claude Code child run folded into its parent's card: no card of its own then.
+    virtual bool claudeDiscoveredChildFolds(const DiscoveredSession& record) = 0;
     // A Codex sub-agent find taken in as a row of its ancestor's card: no card of its own then.
     virtual bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) = 0;
     // The card a child of the thread would fold into; none when no ancestor has one.

@@ -23,6 +23,8 @@ public:
     int refreshes = 0;
     std::vector<std::string> tailed;
     std::set<std::string> routed;
+    std::map<std::string, std::string> agentListKeys;   // a find's id → the agent-list card for it
+    std::set<std::string> foldedChildren;
     std::vector<std::string> turnStarts;
 
     const std::map<std::string, SessionSnapshot>& sessions() const override { return cards; }
@@ -32,6 +34,13 @@ public:
     std::optional<TimePoint> processStartTime(std::int32_t pid) const override {
         if (!live.contains(pid)) return std::nullopt;
         return at(pid);
+    }
+    std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
+        const auto key = agentListKeys.find(record.sessionId);
+        return key == agentListKeys.end() ? std::nullopt : std::optional<std::string>(key->second);
+    }
+    bool claudeDiscoveredChildFolds(const DiscoveredSession& record) override {
+        return foldedChildren.contains(record.sessionId);
     }
     bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) override {
         return routed.contains(record.sessionId);
@@ -280,4 +289,21 @@ TEST(DiscoveryMerge, aQuietParentMadeForItsHelperStaysAwayOnceACardStandsForIt) 
     FakeMergeHost empty;
     DiscoveryMerge(empty).integrateDiscovered({parent});
     EXPECT_TRUE(empty.cards.contains("parent"));
+}
+
+TEST(DiscoveryMerge, aSessionTheAgentListShowsJoinsItsCardAndAFoldedChildGetsNone) {
+    FakeMergeHost host;
+    host.cards.emplace("claude-list:s-1", card("/work/a", std::nullopt, std::nullopt));
+    host.agentListKeys.emplace("s-1", "claude-list:s-1");
+    host.foldedChildren.insert("child-1");
+    DiscoveredSession listed = found("s-1", "/work/a", 101);
+    listed.model = "opus";
+    DiscoveryMerge(host).integrateDiscovered({listed, found("child-1", "/work/a", 102)});
+
+    ASSERT_EQ(host.cards.size(), 1u);
+    const SessionSnapshot& joined = host.cards.at("claude-list:s-1");
+    EXPECT_EQ(joined.cliPid, 101);
+    EXPECT_EQ(joined.model, "opus");
+    EXPECT_FALSE(host.cards.contains("s-1"));
+    EXPECT_FALSE(host.cards.contains("child-1"));
 }
