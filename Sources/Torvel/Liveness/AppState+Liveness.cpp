@@ -201,6 +201,11 @@ void AppState::recordCensusStirIfCensusOnly(const std::string& sessionId) {
     storeLiveness->tidyStirs->recordCensusStirIfCensusOnly(sessionId);
 }
 
+void AppState::noteAppCardRestored(const std::string& sessionId, TimePoint at) {
+    const auto card = sessionStore.find(sessionId);
+    if (card != sessionStore.end()) storeLiveness->appCardRestoreGrace.noteAppCardRestored(sessionId, card->second, at);
+}
+
 void AppState::stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now) {
     storeLiveness->tidyStirs->stampTidyStirOnUnpin(pinKey, now);
 }

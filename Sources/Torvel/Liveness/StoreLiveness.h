@@ -7,6 +7,7 @@
 #include "Torvel/Liveness/ProcessMonitorsSeams.h"
 #include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/TidyStirs.h"
+#include "TorvelCore/Liveness/AppCardRestoreGrace.h"
 #include "TorvelCore/Liveness/ProcessLiveness.h"
 #include "TorvelCore/Liveness/ReturningInteractionMemo.h"
 #include "TorvelCore/Liveness/RunningApplications.h"
@@ -30,6 +31,8 @@ struct StoreLiveness {
     std::unique_ptr<AutoArchiveStep> autoArchive;
     std::unique_ptr<TidyStirs> tidyStirs;
     std::unique_ptr<CodexRestoreSettling> codexSettling;
+    // Desktop chat and Cowork cards the user restored from the archive, and when.
+    AppCardRestoreGrace appCardRestoreGrace;
     // The last transcript searches of returning sessions.
     ReturningInteractionMemo returningInteractionMemo;
     // The process table the sweeps read; tests point it at a fake /proc.

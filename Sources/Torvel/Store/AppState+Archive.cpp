@@ -90,6 +90,7 @@ std::set<std::string> AppState::markedOnPanelIds(const std::optional<std::set<st
 void AppState::restoreArchivedSession(const std::string& sessionId) {
     ObservationBatch batch(*this);
     if (!unarchiveCard(sessionId)) return;
+    noteAppCardRestored(sessionId, now());
     recordCensusStirIfCensusOnly(sessionId);
     scheduleSave();
 }

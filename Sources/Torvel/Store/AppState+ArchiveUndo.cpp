@@ -106,6 +106,7 @@ void AppState::undoLastArchive() {
 
     const auto restore = [&](const std::string& sessionId) {
         if (!unarchiveCard(sessionId)) return;
+        noteAppCardRestored(sessionId, now());
         recordCensusStirIfCensusOnly(sessionId);
         scheduleSave();
     };

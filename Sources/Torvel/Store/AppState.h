@@ -1184,6 +1184,8 @@ public:
     // stir is also kept across launches.
     void recordCensusStirIfCensusOnly(const std::string& sessionId);
     void stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now);
+    // A desktop chat or Cowork card came back from the archive: its restore grace starts.
+    void noteAppCardRestored(const std::string& sessionId, TimePoint at);
     // The archive retention may let this card go (Liveness/CodexRestoreSettling.h).
     bool codexRetentionMayRemove(const std::string& sessionId, TimePoint now);
 

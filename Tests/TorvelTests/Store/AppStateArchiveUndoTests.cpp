@@ -258,5 +258,21 @@ TEST_F(AppStateArchiveUndo, theChromeChargesTheUndoRowWhileAReceiptHolds) {
     EXPECT_FALSE(PanelChromeCharge::storeFacts(store).archiveUndoReceiptPresent);
 }
 
+TEST_F(AppStateArchiveUndo, aDesktopChatBroughtBackByUndoOrTheListStartsItsRestoreGrace) {
+    card("chat").source = "claudechat";
+    card("task").source = "cowork";
+    card("cli");
+    archive("chat");
+    store.undoLastArchive();
+    store.archiveSession("task", false);
+    store.archiveSession("cli", false);
+    store.restoreArchivedSession("task");
+    store.restoreArchivedSession("cli");
+    const AppCardRestoreGrace& grace = store.storeLiveness->appCardRestoreGrace;
+    EXPECT_TRUE(grace.appCardRestoreGraceHolds("chat", fixture.now, 1800));
+    EXPECT_TRUE(grace.appCardRestoreGraceHolds("task", fixture.now, 1800));
+    EXPECT_FALSE(grace.appCardRestoreGraceHolds("cli", fixture.now, 1800));
+}
+
 } // namespace
 } // namespace torvel
