@@ -510,8 +510,15 @@ SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
     return facts;
 }
 
+// The seat's pin follows the key the list gave the card, which may differ from the menu's.
+bool SessionCardModel::seatPinned() const {
+    if (!store || !placement.pinKey) return false;
+    const std::vector<std::string>& pins = store->arrangement().pins().pinnedSessions;
+    return std::find(pins.begin(), pins.end(), *placement.pinKey) != pins.end();
+}
+
 void SessionCardModel::organizationChanged() {
-    if (pinFacts() != shownPinFacts) refresh();
+    if (pinFacts() != shownPinFacts || seatPinned() != pinned) refresh();
 }
 
 void SessionCardModel::refresh() {
@@ -602,11 +609,7 @@ void SessionCardModel::refresh() {
     terminalFolder = qString(p.terminalFolder.value_or(std::string()));
     terminalFolderText = qString(p.terminalFolderText);
     hasPinKey = placement.pinKey.has_value();
-    pinned = false;
-    if (placement.pinKey) {
-        const std::vector<std::string>& pins = store->arrangement().pins().pinnedSessions;
-        pinned = std::find(pins.begin(), pins.end(), *placement.pinKey) != pins.end();
-    }
+    pinned = seatPinned();
     cursorQuestion = qString(p.cursorQuestion.value_or(std::string()));
     lastPrompt = qString(p.lastPrompt.value_or(std::string()));
     messageText = p.message ? qString(p.message->text) : QString();

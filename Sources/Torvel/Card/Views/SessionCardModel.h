@@ -291,6 +291,7 @@ private:
         bool operator==(const PinFacts&) const = default;
     };
     PinFacts pinFacts() const;
+    bool seatPinned() const;
     // Another card's move in the arrangement leaves this one as it stands.
     void organizationChanged();
     PinFacts shownPinFacts;
