@@ -86,7 +86,7 @@ void AppState::rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& gi
     std::map<std::string, std::string> labels;
     if (herdrRosters) {
         for (const auto& [id, row] : rows)
-            if (std::optional<std::string> label = herdrRosters->workspaces.localLabel(row.workspaceID)) labels.emplace(id, *label);
+            if (std::optional<std::string> label = herdrRosters->workspaceRoster.localLabel(row.workspaceID)) labels.emplace(id, *label);
     }
     assignObserved(herdr.sessionWorkspaceLabels, std::move(labels), &AppState::sessionWorkspaceLabelsChanged);
     refreshPanelProjectAffinity();

@@ -12,7 +12,7 @@ void AppState::installHerdrRosters() {
     host.workspaceLabelsLanded = [this] { rebuildSessionWorkspaceLabels(std::nullopt); };
     host.reconcileTabNames = [this](std::optional<TimePoint> notNewerThan) {
         reconcileStoredNames(*SettingsStore::defaults(), notNewerThan,
-                             [this](const std::string& tabID) { return herdrRosters->tabs.label(tabID); });
+                             [this](const std::string& tabID) { return herdrRosters->tabRoster.label(tabID); });
     };
     host.tabsChanged = [this] { rebuildSessionNameInputs(*SettingsStore::defaults()); };
     host.sessionWorkspaceLabels = [this] { return herdr.sessionWorkspaceLabels; };

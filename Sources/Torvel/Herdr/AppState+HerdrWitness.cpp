@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace torvel {
 
 using WitnessEvent = HerdrWitnessSubscriber::Event;
@@ -57,7 +59,7 @@ void AppState::applyWitnessEvent(const WitnessEvent& event, const std::optional<
     case WitnessEvent::Kind::roster: applyWitnessRoster(event.rows, rosterSocketPath); break;
     case WitnessEvent::Kind::tabRenamed:
         // A tab the cache lacks is fetched again rather than made up.
-        if (herdrRosters && !herdrRosters->tabs.tabsByID.contains(event.tabID)) herdrRosters->invalidateTabs();
+        if (herdrRosters && !herdrRosters->tabRoster.tabsByID.contains(event.tabID)) herdrRosters->invalidateTabs();
         handleExternalTabLabel(event.tabID, event.label, *SettingsStore::defaults());
         break;
     case WitnessEvent::Kind::streamClosed: noteHerdrStreamClosed(event.daemonPid); break;

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <set>
+#include <utility>
 
 namespace torvel {
 namespace {
@@ -54,11 +55,11 @@ HerdrRostersHost HerdrRostersHost::system(std::function<std::optional<std::strin
 }
 
 HerdrRosters::HerdrRosters(HerdrRostersHost given)
-    : tabs(HerdrLabelFetch::ttl, given.now), workspaces(HerdrLabelFetch::ttl, given.now), host(std::move(given)),
+    : tabRoster(HerdrLabelFetch::ttl, given.now), workspaceRoster(HerdrLabelFetch::ttl, given.now), host(std::move(given)),
       self(std::make_shared<HerdrRosters*>(this)) {}
 
 void HerdrRosters::refreshWorkspaceLabelsIfNeeded(TimePoint now) {
-    if (!workspaceFetch.due(workspaces.loadedAt, workspaces.now(), now)) return;
+    if (!workspaceFetch.due(workspaceRoster.loadedAt, workspaceRoster.now(), now)) return;
     const std::optional<std::string> socket = host.socketPath();
     if (!socket) {
         noteWorkspaceFetchFailure(now);
@@ -99,7 +100,7 @@ void HerdrRosters::startWorkspaceFetch(const std::string& socket, std::function<
             HerdrRosters& rosters = **alive;
             rosters.workspaceFetch.inFlight = false;
             if (census) {
-                rosters.workspaces.ingest(*census);
+                rosters.workspaceRoster.ingest(*census);
                 rosters.host.workspaceSettled();
                 rosters.workspaceFetch.noteSuccess();
             } else {
@@ -114,7 +115,7 @@ void HerdrRosters::startWorkspaceFetch(const std::string& socket, std::function<
 }
 
 void HerdrRosters::refreshTabLabelsIfNeeded(TimePoint now) {
-    if (!tabFetch.due(tabs.loadedAt, tabs.now(), now)) return;
+    if (!tabFetch.due(tabRoster.loadedAt, tabRoster.now(), now)) return;
     const std::optional<std::string> socket = host.socketPath();
     if (!socket) {
         noteTabFetchFailure(now);
@@ -140,10 +141,10 @@ void HerdrRosters::completeTabFetch(const std::optional<std::vector<HerdrTab>>& 
     tabFetch.inFlight = false;
     const bool dirty = std::exchange(tabFetchDirty, false);
     if (listed) {
-        tabs.ingest(*listed);
+        tabRoster.ingest(*listed);
         tabFetch.noteSuccess();
         // The app renamed a tab while the list was on its way: it may predate the rename.
-        if (dirty) tabs.loadedAt.reset();
+        if (dirty) tabRoster.loadedAt.reset();
         host.reconcileTabNames(tabFetchStartedAt);
     } else {
         noteTabFetchFailure(now);
@@ -152,16 +153,16 @@ void HerdrRosters::completeTabFetch(const std::optional<std::vector<HerdrTab>>& 
     host.tabsChanged();
 }
 
-void HerdrRosters::invalidateWorkspaces() { workspaces.loadedAt.reset(); }
+void HerdrRosters::invalidateWorkspaces() { workspaceRoster.loadedAt.reset(); }
 
 void HerdrRosters::invalidateTabs() {
-    tabs.loadedAt.reset();
+    tabRoster.loadedAt.reset();
     if (tabFetch.inFlight) tabFetchDirty = true;
 }
 
 void HerdrRosters::noteTabRenamed(const std::string& tabID, const std::string& label) {
-    const auto found = tabs.tabsByID.find(tabID);
-    if (found == tabs.tabsByID.end()) {
+    const auto found = tabRoster.tabsByID.find(tabID);
+    if (found == tabRoster.tabsByID.end()) {
         invalidateTabs();
         return;
     }
@@ -170,18 +171,18 @@ void HerdrRosters::noteTabRenamed(const std::string& tabID, const std::string& l
 }
 
 void HerdrRosters::fill(HerdrTabs& feed) {
-    feed.label = [this](const std::string& tabID) { return tabs.label(tabID); };
-    feed.paneCount = [this](const std::string& tabID) { return tabs.paneCount(tabID); };
+    feed.label = [this](const std::string& tabID) { return tabRoster.label(tabID); };
+    feed.paneCount = [this](const std::string& tabID) { return tabRoster.paneCount(tabID); };
     feed.socketPath = host.socketPath;
     feed.noteTabRenamed = [this](const std::string& tabID, const std::string& label) { noteTabRenamed(tabID, label); };
 }
 
 HerdrWorkspaceFeed HerdrRosters::workspaceFeed() {
     HerdrWorkspaceFeed feed;
-    feed.revision = [this] { return workspaces.revision; };
-    feed.lastCensus = [this] { return workspaces.lastCensus; };
+    feed.revision = [this] { return workspaceRoster.revision; };
+    feed.lastCensus = [this] { return workspaceRoster.lastCensus; };
     feed.knownLabels = [this] {
-        const std::vector<std::string> labels = workspaces.knownLabels();
+        const std::vector<std::string> labels = workspaceRoster.knownLabels();
         return std::set<std::string>(labels.begin(), labels.end());
     };
     feed.sessionWorkspaceLabels = host.sessionWorkspaceLabels;

@@ -74,11 +74,18 @@ public:
     void fill(HerdrTabs& tabs);
     HerdrWorkspaceFeed workspaceFeed();
 
-    HerdrTabRoster tabs;
-    HerdrWorkspaceRoster workspaces;
+    HerdrTabRoster tabRoster;
+    HerdrWorkspaceRoster workspaceRoster;
     HerdrLabelFetch workspaceFetch, tabFetch;
     bool tabFetchDirty = false;
     std::optional<TimePoint> tabFetchStartedAt;
+
+    bool workspaceFetchInFlight() const { return workspaceFetch.inFlight; }
+    const std::optional<TimePoint>& workspaceFetchRetryAt() const { return workspaceFetch.retryAt; }
+    double workspaceFetchBackoff() const { return workspaceFetch.backoff; }
+    bool tabFetchInFlight() const { return tabFetch.inFlight; }
+    const std::optional<TimePoint>& tabFetchRetryAt() const { return tabFetch.retryAt; }
+    double tabFetchBackoff() const { return tabFetch.backoff; }
 
 private:
     void startWorkspaceFetch(const std::string& socket, std::function<void(bool fetched)> done);

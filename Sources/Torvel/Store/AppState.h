@@ -1401,6 +1401,9 @@ public:
     const std::optional<bool>& herdrWitnessUsable() const { return herdr.herdrWitnessUsable; }
     const std::map<std::string, std::string>& sessionWorkspaceLabels() const { return herdr.sessionWorkspaceLabels; }
     const std::map<std::string, std::string>& sessionHerdrAccounts() const { return herdr.sessionHerdrAccounts; }
+    // herdr's label caches; none in a store the app never installed herdr into.
+    const HerdrWorkspaceRoster* workspaceRoster() const { return herdrRosters ? &herdrRosters->workspaceRoster : nullptr; }
+    const HerdrTabRoster* tabRoster() const { return herdrRosters ? &herdrRosters->tabRoster : nullptr; }
     WitnessSocketPathBox& witnessSocketPaths() { return *herdr.witnessSocketPaths; }
     const HerdrWitness::Subscriber& witnessSubscriber() const { return herdr.witnessSubscriber; }
     HerdrWitness herdr;

@@ -109,20 +109,20 @@ TEST_F(AppStateHerdrWitness, startsOneSubscriberAtATimeAndNoneWithoutHerdrInstal
 
 TEST_F(AppStateHerdrWitness, keepsTheRosterByPaneAndReassignsNothingForTheSameRoster) {
     QSignalSpy rosterChanges(&store, &AppState::herdrRosterChanged);
-    store.herdrRosters->tabs.ingest({HerdrTab{"t1", "zsh", 1}});
+    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
     const std::vector<HerdrWitnessAgent> rows{row("p1", "a"), row("p2", "b"), row("p1", "c")};
     store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
     EXPECT_EQ(store.herdrRoster(), rows);
     ASSERT_EQ(store.herdrRosterByPane().size(), 2u);
     EXPECT_EQ(store.herdrRosterByPane().at("p1").sessionID, std::optional<std::string>("c"));
     EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>("/run/herdr.sock"));
-    EXPECT_FALSE(store.herdrRosters->tabs.loadedAt) << "the tab cache is invalidated";
+    EXPECT_FALSE(store.herdrRosters->tabRoster.loadedAt) << "the tab cache is invalidated";
 
-    store.herdrRosters->tabs.ingest({HerdrTab{"t1", "zsh", 1}});
+    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
     store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
     EXPECT_EQ(rosterChanges.count(), 1);
-    EXPECT_FALSE(store.herdrRosters->tabs.loadedAt) << "and again for an unchanged roster";
-    EXPECT_FALSE(store.herdrRosters->workspaces.loadedAt);
+    EXPECT_FALSE(store.herdrRosters->tabRoster.loadedAt) << "and again for an unchanged roster";
+    EXPECT_FALSE(store.herdrRosters->workspaceRoster.loadedAt);
 }
 
 TEST_F(AppStateHerdrWitness, feedsSamplesToTheCardsThatCarryThemAndHidesWhatHerdrCannotSee) {
@@ -187,7 +187,7 @@ TEST_F(AppStateHerdrWitness, drawsPaneNamesAccountsAndWorkspaceLabelsFromTheJoin
     HerdrWorkspaceCensus census;
     census.rows = {HerdrWorkspace{"w1", "api", std::nullopt}};
     census.isComplete = true;
-    store.herdrRosters->workspaces.ingest(census);
+    store.herdrRosters->workspaceRoster.ingest(census);
     HerdrWitnessAgent joined = row("p1", "a");
     joined.paneName = "build";
     joined.tokensLimit = "me@example.com";
@@ -261,7 +261,7 @@ TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStor
     ASSERT_TRUE(testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
     ASSERT_TRUE(testing::runEventLoopUntil([&] {
         settle();
-        return witnessStatus("s1") && !store.sessionWorkspaceLabels().empty() && store.herdrRosters->tabs.loadedAt;
+        return witnessStatus("s1") && !store.sessionWorkspaceLabels().empty() && store.herdrRosters->tabRoster.loadedAt;
     }));
     EXPECT_EQ(store.herdrWitnessUsable(), std::optional<bool>(true));
     EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>(socket));
@@ -269,14 +269,14 @@ TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStor
     EXPECT_EQ(witnessStatus("s1"), std::optional<std::string>("working"));
     EXPECT_EQ(store.sessionPaneNames(), (std::map<std::string, std::string>{{"s1", "build"}}));
     EXPECT_EQ(store.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"s1", "api"}}));
-    EXPECT_EQ(store.herdrRosters->tabs.label("t1"), std::optional<std::string>("zsh"));
+    EXPECT_EQ(store.herdrRosters->tabRoster.label("t1"), std::optional<std::string>("zsh"));
 
     daemon.server.broadcast(R"({"event":"pane.agent_status_changed","data":{"pane_id":"p1","agent_status":"blocked"}})" "\n"
                             R"({"event":"tab.renamed","data":{"type":"tab_renamed","tab_id":"t1","label":"Deploy"}})" "\n");
     ASSERT_TRUE(testing::runEventLoopUntil([&] {
         settle();
         return witnessStatus("s1") == std::optional<std::string>("blocked") &&
-               store.herdrRosters->tabs.label("t1") == std::optional<std::string>("Deploy");
+               store.herdrRosters->tabRoster.label("t1") == std::optional<std::string>("Deploy");
     }));
 
     // Stopping keeps what the witness last said.

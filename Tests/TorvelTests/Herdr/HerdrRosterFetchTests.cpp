@@ -65,7 +65,7 @@ TEST(HerdrRosters, fetchesEachListOnceAMinuteOneAtATimeAndBacksOffAfterFailures)
     EXPECT_EQ(machine.tabsChanged, 1);
     EXPECT_EQ(machine.reconciles, (std::vector<std::optional<TimePoint>>{kStart}));
     EXPECT_FALSE(rosters.tabFetchStartedAt);
-    EXPECT_EQ(rosters.tabs.label("t1"), std::optional<std::string>("api"));
+    EXPECT_EQ(rosters.tabRoster.label("t1"), std::optional<std::string>("api"));
 
     machine.after(59);
     rosters.refreshTabLabelsIfNeeded(machine.clock);
@@ -77,7 +77,7 @@ TEST(HerdrRosters, fetchesEachListOnceAMinuteOneAtATimeAndBacksOffAfterFailures)
     machine.settle();
     EXPECT_EQ(machine.tabFetches, 2);
     // A failed fetch keeps the last list, rebuilds the names without reconciling, and waits 5 s.
-    EXPECT_EQ(rosters.tabs.label("t1"), std::optional<std::string>("api"));
+    EXPECT_EQ(rosters.tabRoster.label("t1"), std::optional<std::string>("api"));
     EXPECT_EQ(machine.tabsChanged, 2);
     EXPECT_EQ(machine.reconciles.size(), 1u);
     machine.after(4.9);
@@ -107,19 +107,19 @@ TEST(HerdrRosters, aTabRenamedWhileTheListIsOnItsWayIsFetchedAgainAtTheNextRefre
     machine.after(60);
     rosters.refreshTabLabelsIfNeeded(machine.clock);
     rosters.noteTabRenamed("t1", "Deploy");
-    EXPECT_EQ(rosters.tabs.label("t1"), std::optional<std::string>("Deploy"));
+    EXPECT_EQ(rosters.tabRoster.label("t1"), std::optional<std::string>("Deploy"));
     EXPECT_TRUE(rosters.tabFetchDirty);
     machine.settle();
     EXPECT_FALSE(rosters.tabFetchDirty);
-    EXPECT_FALSE(rosters.tabs.loadedAt) << "the answer is taken in but counts as stale";
+    EXPECT_FALSE(rosters.tabRoster.loadedAt) << "the answer is taken in but counts as stale";
     rosters.refreshTabLabelsIfNeeded(machine.clock);
     machine.settle();
     EXPECT_EQ(machine.tabFetches, 3);
-    EXPECT_TRUE(rosters.tabs.loadedAt);
+    EXPECT_TRUE(rosters.tabRoster.loadedAt);
 
     // A label for a tab the roster lacks is not made up: the list reloads.
     rosters.noteTabRenamed("t7", "new");
-    EXPECT_FALSE(rosters.tabs.label("t7"));
+    EXPECT_FALSE(rosters.tabRoster.label("t7"));
     rosters.refreshTabLabelsIfNeeded(machine.clock);
     machine.settle();
     EXPECT_EQ(machine.tabFetches, 4);
@@ -149,8 +149,8 @@ TEST(HerdrRosters, theWorkspaceFetchSettlesTheOrganisationWhetherItWorksOrNot) {
     EXPECT_EQ(machine.failedSettles, 1);
     EXPECT_EQ(machine.labelsLanded, 1);
     EXPECT_EQ(rosters.workspaceFetch, HerdrLabelFetch{});
-    EXPECT_EQ(rosters.workspaces.localLabel("w1"), std::optional<std::string>("~web"));
-    EXPECT_EQ(rosters.workspaces.localLabel(""), std::nullopt);
+    EXPECT_EQ(rosters.workspaceRoster.localLabel("w1"), std::optional<std::string>("~web"));
+    EXPECT_EQ(rosters.workspaceRoster.localLabel(""), std::nullopt);
 
     // A failed answer keeps the labels in use.
     machine.census.reset();
@@ -159,7 +159,7 @@ TEST(HerdrRosters, theWorkspaceFetchSettlesTheOrganisationWhetherItWorksOrNot) {
     machine.settle();
     EXPECT_EQ(machine.labelsLanded, 2);
     EXPECT_EQ(machine.failedSettles, 2);
-    EXPECT_EQ(rosters.workspaces.localLabel("w1"), std::optional<std::string>("~web"));
+    EXPECT_EQ(rosters.workspaceRoster.localLabel("w1"), std::optional<std::string>("~web"));
 }
 
 TEST(HerdrRosters, feedTheStoresLookupsAndRenames) {
