@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Organization/PanelProjectRuntime.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 namespace torvel {

@@ -1,13 +1,10 @@
 #include "TorvelCore/Herdr/HerdrLabelFetch.h"
 
-#include <algorithm>
+#include "TorvelCore/Liveness/HerdrLabelBackoff.h"
 
 namespace torvel {
 
-double HerdrLabelFetch::nextBackoff(double current) {
-    if (current <= 0) return firstBackoff;
-    return std::min(current * 2, backoffCap);
-}
+double HerdrLabelFetch::nextBackoff(double current) { return HerdrLabelBackoff::afterFailure(current); }
 
 bool HerdrLabelFetch::due(const std::optional<TimePoint>& loadedAt, TimePoint rosterNow, TimePoint now) const {
     if (loadedAt && secondsBetween(*loadedAt, rosterNow) < ttl) return false;
