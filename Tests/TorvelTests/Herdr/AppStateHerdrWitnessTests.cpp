@@ -8,7 +8,6 @@
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
 
-#include <QSignalSpy>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -108,7 +107,9 @@ TEST_F(AppStateHerdrWitness, startsOneSubscriberAtATimeAndNoneWithoutHerdrInstal
 }
 
 TEST_F(AppStateHerdrWitness, keepsTheRosterByPaneAndReassignsNothingForTheSameRoster) {
-    QSignalSpy rosterChanges(&store, &AppState::herdrRosterChanged);
+    int rosterChanges = 0;
+    const QObject counting;
+    QObject::connect(&store, &AppState::herdrRosterChanged, &counting, [&] { ++rosterChanges; });
     store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
     const std::vector<HerdrWitnessAgent> rows{row("p1", "a"), row("p2", "b"), row("p1", "c")};
     store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
@@ -120,7 +121,7 @@ TEST_F(AppStateHerdrWitness, keepsTheRosterByPaneAndReassignsNothingForTheSameRo
 
     store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
     store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
-    EXPECT_EQ(rosterChanges.count(), 1);
+    EXPECT_EQ(rosterChanges, 1);
     EXPECT_FALSE(store.herdrRosters->tabRoster.loadedAt) << "and again for an unchanged roster";
     EXPECT_FALSE(store.herdrRosters->workspaceRoster.loadedAt);
 }
@@ -151,7 +152,9 @@ TEST_F(AppStateHerdrWitness, feedsSamplesToTheCardsThatCarryThemAndHidesWhatHerd
 TEST_F(AppStateHerdrWitness, anUnusableWitnessWithdrawsItsEvidenceEveryTimeButIsAnnouncedOnce) {
     claudeCard("a");
     claudeCard("b");
-    QSignalSpy usableChanges(&store, &AppState::herdrWitnessUsableChanged);
+    int usableChanges = 0;
+    const QObject counting;
+    QObject::connect(&store, &AppState::herdrWitnessUsableChanged, &counting, [&] { ++usableChanges; });
     store.applyWitnessEvent(usableIs(true), std::nullopt);
     store.applyWitnessEvent(sampleFor("a", Status::working), std::nullopt);
     ASSERT_EQ(witnessStatus("a"), std::optional<std::string>("working"));
@@ -163,7 +166,7 @@ TEST_F(AppStateHerdrWitness, anUnusableWitnessWithdrawsItsEvidenceEveryTimeButIs
     store.applyWitnessEvent(sampleFor("b", Status::idle), std::nullopt);
     store.applyWitnessEvent(usableIs(false), std::nullopt);
     EXPECT_FALSE(witnessStatus("b"));
-    EXPECT_EQ(usableChanges.count(), 2);
+    EXPECT_EQ(usableChanges, 2);
 }
 
 TEST_F(AppStateHerdrWitness, retiresReadingsOfCardsHerdrCannotSee) {
