@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/ManualExecutor.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -264,7 +265,8 @@ TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStor
     ASSERT_TRUE(testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
     ASSERT_TRUE(testing::runEventLoopUntil([&] {
         settle();
-        return witnessStatus("s1") && !store.sessionWorkspaceLabels().empty() && store.herdrRosters->tabRoster.loadedAt;
+        // The roster came while the first tab list was on its way, so that list counts as stale.
+        return witnessStatus("s1") && !store.sessionWorkspaceLabels().empty() && store.herdrRosters->tabRoster.label("t1");
     }));
     EXPECT_EQ(store.herdrWitnessUsable(), std::optional<bool>(true));
     EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>(socket));
