@@ -1,45 +1,31 @@
 #include "Torvel/Herdr/HerdrRosters.h"
 
 #include "TorvelCore/Jump/HerdrClient.h"
-#include "TorvelCore/Jump/HerdrSocketDiscovery.h"
 #include "TorvelCore/Jump/HerdrSocketTransport.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
-#include "TorvelCore/Support/TorvelHome.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
 
 #include <set>
-#include <unistd.h>
+#include <utility>
 
 namespace torvel {
 namespace {
 
-constexpr double kRequestLimit = 2;
-
 std::optional<HerdrClient> clientFor(const std::string& socket) {
-    auto transport = HerdrSocketTransport::make(socket, ProcessEnvironment::current(), kRequestLimit);
+    auto transport = HerdrSocketTransport::make(socket, ProcessEnvironment::current(), HerdrRosters::requestTimeout);
     if (!transport) return std::nullopt;
     return HerdrClient(std::make_shared<HerdrSocketTransport>(std::move(*transport)));
 }
 
 } // namespace
 
-HerdrRostersHost HerdrRostersHost::system(std::function<const std::map<std::string, SessionSnapshot>&()> sessions,
-                                          std::function<void()> tabsChanged, std::function<TimePoint()> now) {
+HerdrRostersHost HerdrRostersHost::system(std::function<std::optional<std::string>()> socketPath,
+                                          std::function<TimePoint()> now) {
     HerdrRostersHost host;
-    host.sessions = sessions;
-    host.socketPath = [sessions] {
-        std::vector<std::map<std::string, std::string>> peers;
-        for (const auto& [id, session] : sessions())
-            if (!session.isRemote() && !session.capturedEnvironment.empty()) peers.push_back(session.capturedEnvironment);
-        const uid_t user = ::getuid();
-        return HerdrSocketDiscovery::resolve({}, peers, ProcessEnvironment::current(), TorvelHome::current().path,
-                                             [user](const std::string& path) {
-                                                 return HerdrSocketDiscovery::isUsableSocket(path, user);
-                                             });
-    };
+    host.socketPath = std::move(socketPath);
     host.fetchTabs = [](const std::string& socket) -> std::optional<std::vector<HerdrTab>> {
         const auto client = clientFor(socket);
         if (!client) return std::nullopt;
@@ -58,33 +44,85 @@ HerdrRostersHost HerdrRostersHost::system(std::function<const std::map<std::stri
     host.onMainThread = [](std::function<void()> work) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
     };
-    host.tabsChanged = std::move(tabsChanged);
+    host.workspaceSettled = [] {};
+    host.workspaceFetchFailed = [] {};
+    host.workspaceLabelsLanded = [] {};
+    host.reconcileTabNames = [](std::optional<TimePoint>) {};
+    host.tabsChanged = [] {};
+    host.sessionWorkspaceLabels = [] { return std::map<std::string, std::string>(); };
     host.now = std::move(now);
     return host;
 }
 
 HerdrRosters::HerdrRosters(HerdrRostersHost given)
-    : tabs(ttl, given.now), workspaces(ttl, given.now), host(std::move(given)),
+    : tabRoster(HerdrLabelFetch::ttl, given.now), workspaceRoster(HerdrLabelFetch::ttl, given.now), host(std::move(given)),
       self(std::make_shared<HerdrRosters*>(this)) {}
 
-bool HerdrRosters::Fetch::due(const std::optional<TimePoint>& loadedAt, TimePoint now) const {
-    if (inFlight || (retryAt && *retryAt > now)) return false;
-    return !loadedAt || secondsBetween(*loadedAt, now) >= ttl;
-}
-
-void HerdrRosters::refreshIfStale() {
-    const TimePoint now = host.now();
-    if (tabFetch.due(tabs.loadedAt, now)) fetchTabs();
-    if (workspaceFetch.due(workspaces.loadedAt, now)) fetchWorkspaceLabels([](bool) {});
-}
-
-void HerdrRosters::fetchTabs() {
-    const auto socket = host.socketPath();
+void HerdrRosters::refreshWorkspaceLabelsIfNeeded(TimePoint now) {
+    if (!workspaceFetch.due(workspaceRoster.loadedAt, workspaceRoster.now(), now)) return;
+    const std::optional<std::string> socket = host.socketPath();
     if (!socket) {
-        tabFetch.retryAt = addingSeconds(host.now(), retryAfterFailure);
+        noteWorkspaceFetchFailure(now);
+        return;
+    }
+    startWorkspaceFetch(*socket, nullptr);
+}
+
+void HerdrRosters::noteWorkspaceFetchFailure(TimePoint now) {
+    host.workspaceSettled();
+    workspaceFetch.noteFailure(now);
+    host.workspaceFetchFailed();
+}
+
+void HerdrRosters::fetchWorkspaceLabels(std::function<void(bool fetched)> done) {
+    if (workspaceFetch.inFlight) {
+        workspaceWaiters.push_back(std::move(done));
+        return;
+    }
+    const std::optional<std::string> socket = host.socketPath();
+    if (!socket) {
+        noteWorkspaceFetchFailure(host.now());
+        host.onMainThread([done] { done(false); });
+        return;
+    }
+    startWorkspaceFetch(*socket, std::move(done));
+}
+
+void HerdrRosters::startWorkspaceFetch(const std::string& socket, std::function<void(bool fetched)> done) {
+    workspaceFetch.inFlight = true;
+    if (done) workspaceWaiters.push_back(std::move(done));
+    std::weak_ptr<HerdrRosters*> weak = self;
+    host.runInBackground([weak, socket, fetch = host.fetchWorkspaces, onMain = host.onMainThread] {
+        auto census = fetch(socket);
+        onMain([weak, census = std::move(census)] {
+            const auto alive = weak.lock();
+            if (!alive) return;
+            HerdrRosters& rosters = **alive;
+            rosters.workspaceFetch.inFlight = false;
+            if (census) {
+                rosters.workspaceRoster.ingest(*census);
+                rosters.host.workspaceSettled();
+                rosters.workspaceFetch.noteSuccess();
+            } else {
+                rosters.noteWorkspaceFetchFailure(rosters.host.now());
+            }
+            rosters.host.workspaceLabelsLanded();
+            const auto waiters = std::move(rosters.workspaceWaiters);
+            rosters.workspaceWaiters.clear();
+            for (const auto& waiter : waiters) waiter(census.has_value());
+        });
+    });
+}
+
+void HerdrRosters::refreshTabLabelsIfNeeded(TimePoint now) {
+    if (!tabFetch.due(tabRoster.loadedAt, tabRoster.now(), now)) return;
+    const std::optional<std::string> socket = host.socketPath();
+    if (!socket) {
+        noteTabFetchFailure(now);
         return;
     }
     tabFetch.inFlight = true;
+    tabFetchStartedAt = host.now();
     std::weak_ptr<HerdrRosters*> weak = self;
     host.runInBackground([weak, socket = *socket, fetch = host.fetchTabs, onMain = host.onMainThread] {
         auto listed = fetch(socket);
@@ -92,81 +130,63 @@ void HerdrRosters::fetchTabs() {
             const auto alive = weak.lock();
             if (!alive) return;
             HerdrRosters& rosters = **alive;
-            rosters.tabFetch.inFlight = false;
-            if (!listed) {
-                rosters.tabFetch.retryAt = addingSeconds(rosters.host.now(), retryAfterFailure);
-                return;
-            }
-            rosters.tabFetch.retryAt.reset();
-            rosters.tabs.ingest(*listed);
-            rosters.host.tabsChanged();
+            rosters.completeTabFetch(listed, rosters.host.now());
         });
     });
 }
 
-void HerdrRosters::fetchWorkspaceLabels(std::function<void(bool fetched)> done) {
-    const auto socket = host.socketPath();
-    if (!socket || workspaceFetch.inFlight) {
-        if (!socket) workspaceFetch.retryAt = addingSeconds(host.now(), retryAfterFailure);
-        host.onMainThread([done] { done(false); });
+void HerdrRosters::noteTabFetchFailure(TimePoint now) { tabFetch.noteFailure(now); }
+
+void HerdrRosters::completeTabFetch(const std::optional<std::vector<HerdrTab>>& listed, TimePoint now) {
+    tabFetch.inFlight = false;
+    const bool dirty = std::exchange(tabFetchDirty, false);
+    if (listed) {
+        tabRoster.ingest(*listed);
+        tabFetch.noteSuccess();
+        // The app renamed a tab while the list was on its way: it may predate the rename.
+        if (dirty) tabRoster.loadedAt.reset();
+        host.reconcileTabNames(tabFetchStartedAt);
+    } else {
+        noteTabFetchFailure(now);
+    }
+    tabFetchStartedAt.reset();
+    host.tabsChanged();
+}
+
+void HerdrRosters::invalidateWorkspaces() { workspaceRoster.loadedAt.reset(); }
+
+void HerdrRosters::invalidateTabs() {
+    tabRoster.loadedAt.reset();
+    if (tabFetch.inFlight) tabFetchDirty = true;
+}
+
+void HerdrRosters::noteTabRenamed(const std::string& tabID, const std::string& label) {
+    const auto found = tabRoster.tabsByID.find(tabID);
+    if (found == tabRoster.tabsByID.end()) {
+        invalidateTabs();
         return;
     }
-    workspaceFetch.inFlight = true;
-    std::weak_ptr<HerdrRosters*> weak = self;
-    host.runInBackground([weak, socket = *socket, fetch = host.fetchWorkspaces, onMain = host.onMainThread, done] {
-        auto census = fetch(socket);
-        onMain([weak, census = std::move(census), done] {
-            const auto alive = weak.lock();
-            if (!alive) return;
-            HerdrRosters& rosters = **alive;
-            rosters.workspaceFetch.inFlight = false;
-            if (!census) {
-                rosters.workspaceFetch.retryAt = addingSeconds(rosters.host.now(), retryAfterFailure);
-            } else {
-                rosters.workspaceFetch.retryAt.reset();
-                rosters.workspaces.ingest(*census);
-            }
-            done(census.has_value());
-        });
-    });
+    found->second.label = label;
+    if (tabFetch.inFlight) tabFetchDirty = true;
 }
 
 void HerdrRosters::fill(HerdrTabs& feed) {
-    feed.label = [this](const std::string& tabID) { return tabs.label(tabID); };
-    feed.paneCount = [this](const std::string& tabID) { return tabs.paneCount(tabID); };
+    feed.label = [this](const std::string& tabID) { return tabRoster.label(tabID); };
+    feed.paneCount = [this](const std::string& tabID) { return tabRoster.paneCount(tabID); };
     feed.socketPath = host.socketPath;
-    feed.noteTabRenamed = [rosters = this](const std::string& tabID, const std::string& label) {
-        auto found = rosters->tabs.tabsByID.find(tabID);
-        if (found != rosters->tabs.tabsByID.end()) {
-            found->second.label = label;
-            return;
-        }
-        // Not a tab the roster holds: the next refresh fetches the list again.
-        rosters->tabs.loadedAt.reset();
-    };
+    feed.noteTabRenamed = [this](const std::string& tabID, const std::string& label) { noteTabRenamed(tabID, label); };
 }
 
 HerdrWorkspaceFeed HerdrRosters::workspaceFeed() {
     HerdrWorkspaceFeed feed;
-    feed.revision = [this] { return workspaces.revision; };
-    feed.lastCensus = [this] { return workspaces.lastCensus; };
+    feed.revision = [this] { return workspaceRoster.revision; };
+    feed.lastCensus = [this] { return workspaceRoster.lastCensus; };
     feed.knownLabels = [this] {
-        const std::vector<std::string> labels = workspaces.knownLabels();
+        const std::vector<std::string> labels = workspaceRoster.knownLabels();
         return std::set<std::string>(labels.begin(), labels.end());
     };
-    feed.sessionWorkspaceLabels = [this] {
-        std::map<std::string, std::string> labels;
-        const auto local = workspaces.labelsByScope.find(HerdrWorkspaceRoster::localScope);
-        if (local == workspaces.labelsByScope.end()) return labels;
-        for (const auto& [id, session] : host.sessions()) {
-            const auto workspace = session.capturedEnvironment.find("HERDR_WORKSPACE_ID");
-            if (workspace == session.capturedEnvironment.end()) continue;
-            const auto label = local->second.find(workspace->second);
-            if (label != local->second.end() && !label->second.empty()) labels.emplace(id, label->second);
-        }
-        return labels;
-    };
-    feed.fetchLabels = [rosters = this](std::function<void(bool)> done) { rosters->fetchWorkspaceLabels(std::move(done)); };
+    feed.sessionWorkspaceLabels = host.sessionWorkspaceLabels;
+    feed.fetchLabels = [this](std::function<void(bool)> done) { fetchWorkspaceLabels(std::move(done)); };
     return feed;
 }
 

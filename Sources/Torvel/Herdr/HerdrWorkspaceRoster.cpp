@@ -40,4 +40,13 @@ std::optional<std::string> HerdrWorkspaceRoster::workspaceID(const std::string& 
     return found;
 }
 
+std::optional<std::string> HerdrWorkspaceRoster::localLabel(const std::string& ofWorkspaceID) const {
+    if (ofWorkspaceID.empty()) return std::nullopt;
+    const auto local = labelsByScope.find(localScope);
+    if (local == labelsByScope.end()) return std::nullopt;
+    const auto label = local->second.find(ofWorkspaceID);
+    if (label == local->second.end() || label->second.empty()) return std::nullopt;
+    return label->second;
+}
+
 } // namespace torvel

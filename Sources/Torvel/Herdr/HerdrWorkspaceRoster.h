@@ -27,6 +27,8 @@ public:
     std::vector<std::string> knownLabels() const;
     // The one local workspace whose stripped label is `label`; none when none or several are.
     std::optional<std::string> workspaceID(const std::string& forLabel) const;
+    // The local label of a workspace; none for an empty id or an empty label.
+    std::optional<std::string> localLabel(const std::string& ofWorkspaceID) const;
 
     double ttl;
     std::function<TimePoint()> now;

@@ -1,13 +1,9 @@
 #include "Torvel/Liveness/SessionLiveness.h"
 
-#include "Torvel/Shell/StandInLog.h"
-
 namespace torvel {
 
 SessionLiveness SessionLiveness::standIn() {
     SessionLiveness liveness;
-    liveness.startWitnessSubscriber = [] { logStandInOnce("herdr witness subscriber"); };
-    liveness.stopWitnessSubscriber = [] {};
     liveness.requestWitnessRestatement = [] {};
     // Nothing is exempt, so the restore brings back only what the saved records themselves warrant.
     liveness.restoreKeepsByExemption = [](const PersistedSession&) { return false; };

@@ -39,8 +39,6 @@ struct SessionLiveness {
     // One run of the 3-second cleanup sweep.
     std::function<void(const Sessions& sessions)> cleanupIdleSessions;
     std::function<void(const Sessions& sessions)> writeVisibilityCensus;
-    std::function<void()> startWitnessSubscriber;
-    std::function<void()> stopWitnessSubscriber;
     // Asks the running herdr witness subscriber, if any, to restate the roster.
     std::function<void()> requestWitnessRestatement;
     // The agent list lists a swept session again: the sweep forgets it.

@@ -18,7 +18,7 @@ void AppState::cleanupIdleSessions() {
     reminders.runReminderStep(statusEngine().clock()());
     refreshCoworkPresence();
     refreshTerminalTabTitlesIfNeeded(now());
-    if (herdrRosters) herdrRosters->refreshIfStale();
+    refreshWitnessJoins();
     prunePendingToolUses();
     refreshDerivedState(now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.

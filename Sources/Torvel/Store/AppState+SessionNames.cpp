@@ -72,6 +72,7 @@ SessionNameStore::Records AppState::sessionNamesMigratingAppCards(UserDefaults& 
 // The live cards that may claim stored names, by ascending id.
 std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
     const std::set<std::string> hidden = liveness.hiddenSessionIds(sessionStore);
+    const RosterRows rows = rosterRowsBySession();
     std::vector<SessionNameClaimant> claimants;
     for (const auto& [id, session] : sessionStore) {
         std::optional<std::string> key = sessionNameKey(id);
@@ -80,7 +81,11 @@ std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
         claimant.sessionID = id;
         claimant.key = std::move(*key);
         claimant.isActive = !session.isTombstone && !session.exitSealed && !session.archived;
-        claimant.tabID = capturedValue(session, "HERDR_TAB_ID");
+        // The pane herdr reports for the card outranks what the card captured at its start.
+        const auto joined = rows.find(id);
+        if (joined != rows.end() && joined->second.tabID) claimant.tabID = joined->second.tabID;
+        else if (!TerminalActivator::isClaudeDesktopHostedCard(session)) claimant.tabID = capturedValue(session, "HERDR_TAB_ID");
+        if (joined != rows.end()) claimant.paneID = joined->second.paneID;
         claimant.startTime = session.startTime;
         claimant.isQuiet = hidden.contains(id);
         claimant.keyIsTheCard = AppCardKeys::appCardKey(id, session).has_value();

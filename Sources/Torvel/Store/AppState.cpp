@@ -214,7 +214,7 @@ void AppState::startSessionDiscovery() {
         connect(cleanupTimer.get(), &QTimer::timeout, this, [this] { cleanupIdleSessions(); });
         cleanupTimer->start();
     }
-    liveness.startWitnessSubscriber();
+    startWitnessSubscriber();
     PanelProjectRuntime& projects = panelProjectRuntime();
     projects.enabled = true;
     projects.savesSessions = true;
@@ -247,7 +247,7 @@ void AppState::stopSessionDiscovery() {
     if (discoveryScanner) discoveryScanner->cancel();
     if (coworkPresence) coworkPresence->cancel();
     discovery.tearDownProjectsWatcher();
-    liveness.stopWitnessSubscriber();
+    stopWitnessSubscriber();
     cleanupTimer.reset();
     saveTimer.reset();
     saveDebounce.reset();

@@ -40,6 +40,10 @@
 #include "Torvel/Store/Completion/CompletionQueue.h"
 #include "Torvel/Herdr/HerdrTabs.h"
 #include "Torvel/Herdr/HerdrRosters.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "TorvelCore/Herdr/WitnessJoinRefresh.h"
+#include "TorvelCore/Codex/CodexPaneSeat.h"
+#include "TorvelCore/Session/SessionNameStore.h"
 #include "Torvel/Terminal/TerminalTabTitleRefresher.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/IslandSurface.h"
@@ -1351,6 +1355,74 @@ private:
     int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
+
+public:
+    // ===== Herdr witness, roster views and labels (Herdr/AppState+HerdrWitness.cpp,
+    // Herdr/AppState+HerdrLabels.cpp) =====
+
+    using WitnessJoinRefresh = torvel::WitnessJoinRefresh;
+    using RosterRows = std::map<std::string, HerdrWitnessAgent>;
+    struct DaemonCodexJumpContext {
+        std::vector<CodexPaneSeat::Card> cards;
+        std::set<std::string> unavailable;
+    };
+
+    // With session discovery; a store the app never installed herdr into runs none.
+    void startWitnessSubscriber();
+    void stopWitnessSubscriber();
+    void requestWitnessRestatement();
+    void applyWitnessEvent(const HerdrWitnessSubscriber::Event& event, const std::optional<std::string>& rosterSocketPath);
+    // The heartbeat's step: captured panes and socket environments, labels and names.
+    void refreshWitnessJoins();
+    static WitnessJoinRefresh witnessJoinRefresh(const Sessions& sessions);
+    void retireDaemonHostedPaneReadings();
+
+    RosterRows rosterRowsBySession() const;
+    std::vector<HerdrWitnessAgent> orderedRosterRows() const;
+    bool isDeadPerIsland(const std::string& sessionId) const;
+    DaemonCodexJumpContext daemonCodexJumpContext() const;
+    void rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& rows);
+    void rebuildSessionPaneNames(const std::optional<RosterRows>& rows);
+    void rebuildSessionHerdrAccounts(const std::optional<RosterRows>& rows);
+
+    void refreshWorkspaceLabelsIfNeeded(TimePoint now);
+    void noteWorkspaceFetchFailure(TimePoint now);
+    void refreshTabLabelsIfNeeded(TimePoint now);
+    void noteTabFetchFailure(TimePoint now);
+    // Names are reconciled and rebuilt in the settings store's defaults.
+    void completeTabFetch(const std::optional<std::vector<HerdrTab>>& tabs, TimePoint now);
+    // Stored names the tabs no longer show give way; names written after `notNewerThan` stay.
+    void reconcileStoredNames(UserDefaults& defaults, std::optional<TimePoint> notNewerThan,
+                              const SessionNameStore::ObservedLabel& observedLabel);
+
+    const std::vector<HerdrWitnessAgent>& herdrRoster() const { return herdr.herdrRoster; }
+    const std::map<std::string, HerdrWitnessAgent>& herdrRosterByPane() const { return herdr.herdrRosterByPane; }
+    const std::optional<std::string>& herdrRosterSocketPath() const { return herdr.herdrRosterSocketPath; }
+    const std::optional<bool>& herdrWitnessUsable() const { return herdr.herdrWitnessUsable; }
+    const std::map<std::string, std::string>& sessionWorkspaceLabels() const { return herdr.sessionWorkspaceLabels; }
+    const std::map<std::string, std::string>& sessionHerdrAccounts() const { return herdr.sessionHerdrAccounts; }
+    // herdr's label caches; none in a store the app never installed herdr into.
+    const HerdrWorkspaceRoster* workspaceRoster() const { return herdrRosters ? &herdrRosters->workspaceRoster : nullptr; }
+    const HerdrTabRoster* tabRoster() const { return herdrRosters ? &herdrRosters->tabRoster : nullptr; }
+    WitnessSocketPathBox& witnessSocketPaths() { return *herdr.witnessSocketPaths; }
+    const HerdrWitness::Subscriber& witnessSubscriber() const { return herdr.witnessSubscriber; }
+    HerdrWitness herdr;
+
+Q_SIGNALS:
+    void herdrRosterChanged();
+    void herdrRosterSocketPathChanged();
+    void pendingWitnessRosterSocketPathChanged();
+    void herdrWitnessUsableChanged();
+    void sessionWorkspaceLabelsChanged();
+    void sessionHerdrAccountsChanged();
+
+private:
+    void setPendingWitnessRosterSocketPath(std::optional<std::string> path);
+    std::optional<std::string> takePendingWitnessRosterSocketPath();
+    void applyWitnessSample(const std::string& sessionId, const WitnessSample& sample);
+    void applyWitnessUsable(bool usable);
+    void applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, const std::optional<std::string>& socketPath);
+    void reloadHerdrLabels();
 };
 
 } // namespace torvel

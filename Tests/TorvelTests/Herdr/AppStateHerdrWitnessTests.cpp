@@ -1,0 +1,294 @@
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/ManualExecutor.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
+
+#include "Support/EventLoop.h"
+#include "Support/HerdrLineServer.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/WaitFor.h"
+
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace torvel {
+namespace {
+
+using testing::AppStateTestStore;
+using testing::HerdrLineServer;
+using Event = HerdrWitnessSubscriber::Event;
+using Status = WitnessSample::PaneStatus;
+
+HerdrWitnessAgent row(std::string pane, std::optional<std::string> session = std::nullopt) {
+    HerdrWitnessAgent made;
+    made.paneID = std::move(pane);
+    made.sessionID = std::move(session);
+    return made;
+}
+
+Event rosterOf(std::vector<HerdrWitnessAgent> rows) {
+    Event event;
+    event.kind = Event::Kind::roster;
+    event.rows = std::move(rows);
+    return event;
+}
+
+Event sampleFor(const std::string& session, Status status, bool standIn = false) {
+    Event event;
+    event.kind = Event::Kind::sample;
+    event.sessionId = session;
+    event.sample = WitnessSample{status, standIn, false};
+    return event;
+}
+
+Event usableIs(bool usable) {
+    Event event;
+    event.kind = Event::Kind::usable;
+    event.usable = usable;
+    return event;
+}
+
+void daemonCodex(SessionSnapshot& card) {
+    card.source = "codex";
+    card.codexTerminalHook = true;
+    card.codexDaemonHosted = true;
+}
+
+// A store with herdr installed but no herdr to reach, and witnesses made on the test's own queue.
+class AppStateHerdrWitness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.installHerdrRosters();
+        store.herdr.makeSubscriber = [this](HerdrWitnessSubscriber::SocketPathProvider socketPath,
+                                            HerdrWitness::EventSink onEvent, HerdrWitness::RosterSourceSink onSource) {
+            ++made;
+            return HerdrWitnessSubscriber::make(std::move(socketPath), [] { return WallClock::now(); },
+                                                StatusConstants::standard(), executor, std::move(onEvent), std::nullopt,
+                                                HerdrWitness::resyncInterval, std::move(onSource));
+        };
+    }
+    void TearDown() override {
+        store.stopWitnessSubscriber();
+        // Start and stop run on the pool and post to the executor, which must outlive them.
+        QThreadPool::globalInstance()->waitForDone();
+        executor.drain();
+    }
+
+    SessionSnapshot& claudeCard(const std::string& id) {
+        SessionSnapshot& card = fixture.addCard(id);
+        card.source = "claude";
+        return card;
+    }
+    std::optional<std::string> witnessStatus(const std::string& id) { return store.sessionMap().at(id).witnessStatus; }
+
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    ManualExecutor executor;
+    int made = 0;
+};
+
+TEST_F(AppStateHerdrWitness, startsOneSubscriberAtATimeAndNoneWithoutHerdrInstalled) {
+    store.stopWitnessSubscriber();   // none yet: nothing happens
+    store.startWitnessSubscriber();
+    store.startWitnessSubscriber();
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(store.witnessSubscriber());
+    store.stopWitnessSubscriber();
+    EXPECT_FALSE(store.witnessSubscriber());
+    store.startWitnessSubscriber();
+    EXPECT_EQ(made, 2);
+
+    AppStateTestStore bare;
+    bare.store->startWitnessSubscriber();
+    EXPECT_FALSE(bare.store->witnessSubscriber());
+}
+
+TEST_F(AppStateHerdrWitness, keepsTheRosterByPaneAndReassignsNothingForTheSameRoster) {
+    int rosterChanges = 0;
+    const QObject counting;
+    QObject::connect(&store, &AppState::herdrRosterChanged, &counting, [&] { ++rosterChanges; });
+    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
+    const std::vector<HerdrWitnessAgent> rows{row("p1", "a"), row("p2", "b"), row("p1", "c")};
+    store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
+    EXPECT_EQ(store.herdrRoster(), rows);
+    ASSERT_EQ(store.herdrRosterByPane().size(), 2u);
+    EXPECT_EQ(store.herdrRosterByPane().at("p1").sessionID, std::optional<std::string>("c"));
+    EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>("/run/herdr.sock"));
+    EXPECT_FALSE(store.herdrRosters->tabRoster.loadedAt) << "the tab cache is invalidated";
+
+    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
+    store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
+    EXPECT_EQ(rosterChanges, 1);
+    EXPECT_FALSE(store.herdrRosters->tabRoster.loadedAt) << "and again for an unchanged roster";
+    EXPECT_FALSE(store.herdrRosters->workspaceRoster.loadedAt);
+}
+
+TEST_F(AppStateHerdrWitness, feedsSamplesToTheCardsThatCarryThemAndHidesWhatHerdrCannotSee) {
+    claudeCard("term");
+    daemonCodex(fixture.addCard("daemon"));
+    struct Case {
+        std::string session;
+        Status status;
+        std::optional<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"term", Status::working, "working"},
+        {"term", Status::blocked, "blocked"},
+        {"daemon", Status::working, "unknown"},
+        {"daemon", Status::blocked, "unknown"},
+    };
+    for (const Case& c : cases) {
+        store.applyWitnessEvent(sampleFor(c.session, c.status), std::nullopt);
+        EXPECT_EQ(witnessStatus(c.session), c.shown) << c.session << " " << rawValue(c.status);
+    }
+    // A sample nobody carries is dropped.
+    store.applyWitnessEvent(sampleFor("nobody", Status::idle), std::nullopt);
+    EXPECT_FALSE(store.sessionMap().contains("nobody"));
+}
+
+TEST_F(AppStateHerdrWitness, anUnusableWitnessWithdrawsItsEvidenceEveryTimeButIsAnnouncedOnce) {
+    claudeCard("a");
+    claudeCard("b");
+    int usableChanges = 0;
+    const QObject counting;
+    QObject::connect(&store, &AppState::herdrWitnessUsableChanged, &counting, [&] { ++usableChanges; });
+    store.applyWitnessEvent(usableIs(true), std::nullopt);
+    store.applyWitnessEvent(sampleFor("a", Status::working), std::nullopt);
+    ASSERT_EQ(witnessStatus("a"), std::optional<std::string>("working"));
+    store.applyWitnessEvent(usableIs(false), std::nullopt);
+    EXPECT_EQ(store.herdrWitnessUsable(), std::optional<bool>(false));
+    EXPECT_FALSE(witnessStatus("a"));
+    EXPECT_FALSE(witnessStatus("b"));
+
+    store.applyWitnessEvent(sampleFor("b", Status::idle), std::nullopt);
+    store.applyWitnessEvent(usableIs(false), std::nullopt);
+    EXPECT_FALSE(witnessStatus("b"));
+    EXPECT_EQ(usableChanges, 2);
+}
+
+TEST_F(AppStateHerdrWitness, retiresReadingsOfCardsHerdrCannotSee) {
+    SessionSnapshot& daemon = fixture.addCard("daemon");
+    daemonCodex(daemon);
+    daemon.witnessStatus = "working";
+    SessionSnapshot& standIn = fixture.addCard("standin");
+    daemonCodex(standIn);
+    standIn.witnessStatus = "idle";
+    standIn.witnessIsStandIn = true;
+    claudeCard("term").witnessStatus = "working";
+    store.retireDaemonHostedPaneReadings();
+    EXPECT_EQ(witnessStatus("daemon"), std::optional<std::string>("unknown"));
+    EXPECT_EQ(witnessStatus("standin"), std::optional<std::string>("idle"));
+    EXPECT_EQ(witnessStatus("term"), std::optional<std::string>("working"));
+}
+
+TEST_F(AppStateHerdrWitness, drawsPaneNamesAccountsAndWorkspaceLabelsFromTheJoinedRows) {
+    claudeCard("a");
+    daemonCodex(fixture.addCard("d"));
+    HerdrWorkspaceCensus census;
+    census.rows = {HerdrWorkspace{"w1", "api", std::nullopt}};
+    census.isComplete = true;
+    store.herdrRosters->workspaceRoster.ingest(census);
+    HerdrWitnessAgent joined = row("p1", "a");
+    joined.paneName = "build";
+    joined.tokensLimit = "me@example.com";
+    joined.workspaceID = "w1";
+    HerdrWitnessAgent stray = row("p7", "elsewhere");
+    stray.paneName = "other";
+    store.applyWitnessEvent(rosterOf({joined, stray}), std::nullopt);
+    EXPECT_EQ(store.sessionPaneNames(), (std::map<std::string, std::string>{{"a", "build"}}));
+    EXPECT_EQ(store.sessionHerdrAccounts(), (std::map<std::string, std::string>{{"a", "me@example.com"}}));
+    EXPECT_EQ(store.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"a", "api"}}));
+    EXPECT_FALSE(store.isDeadPerIsland("a"));
+    EXPECT_TRUE(store.isDeadPerIsland("elsewhere"));
+
+    const AppState::DaemonCodexJumpContext context = store.daemonCodexJumpContext();
+    ASSERT_EQ(context.cards.size(), 1u);
+    EXPECT_EQ(context.cards[0].key, "d");
+    EXPECT_EQ(context.unavailable, (std::set<std::string>{"p1"}));
+}
+
+TEST_F(AppStateHerdrWitness, theHeartbeatHandsTheCapturedSocketsToTheBox) {
+    claudeCard("a").capturedEnvironment = {{"HERDR_SOCKET_PATH", "/run/a.sock"}, {"HERDR_PANE_ID", "p1"}};
+    claudeCard("b").capturedEnvironment = {{"HERDR_PANE_ID", "p2"}};
+    store.refreshWitnessJoins();
+    const std::vector<WitnessSocketPathBox::Environment> environments = store.witnessSocketPaths().environments();
+    ASSERT_EQ(environments.size(), 1u);
+    EXPECT_EQ(environments[0].at("HERDR_SOCKET_PATH"), "/run/a.sock");
+    // No such socket: the label fetches count a failure each and wait.
+    EXPECT_EQ(store.herdrRosters->workspaceFetch.backoff, 5);
+    EXPECT_EQ(store.herdrRosters->tabFetch.backoff, 5);
+    EXPECT_TRUE(store.panelProjectRuntime().workspaceSettled);
+}
+
+// A herdr daemon on a socket in the test's folder: its agent list, tabs and workspaces, and a
+// subscription held open for the events the test sends.
+class FakeHerdrDaemon {
+public:
+    explicit FakeHerdrDaemon(const std::string& path)
+        : server(path, [](const std::string& line) {
+              const std::string method = JSON::parse(line).value("method", "");
+              if (method == "agent.list")
+                  return HerdrLineServer::Script{HerdrLineServer::line(
+                      R"({"result":{"type":"agent_list","agents":[{"pane_id":"p1","agent_session":{"kind":"id","value":"s1"},)"
+                      R"("agent_status":"working","name":"build","workspace_id":"w1","tab_id":"t1"}]}})")};
+              if (method == "tab.list")
+                  return HerdrLineServer::Script{HerdrLineServer::line(
+                      R"({"result":{"type":"tab_list","tabs":[{"tab_id":"t1","label":"zsh","pane_count":1}]}})")};
+              if (method == "workspace.list")
+                  return HerdrLineServer::Script{HerdrLineServer::line(
+                      R"({"result":{"type":"workspace_list","workspaces":[{"workspace_id":"w1","label":"api"}]}})")};
+              if (method == "events.subscribe")
+                  return HerdrLineServer::Script{HerdrLineServer::line(R"({"result":{"type":"subscription_started"}})"),
+                                                 HerdrLineServer::hold()};
+              return HerdrLineServer::Script{HerdrLineServer::line(R"({"error":{"code":"unknown_method"}})")};
+          }) {}
+
+    HerdrLineServer server;
+};
+
+TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStore) {
+    const testing::TemporaryFolder folder("torvel-herdr-store");
+    const std::string socket = folder.file("herdr.sock");
+    FakeHerdrDaemon daemon(socket);
+    ASSERT_TRUE(daemon.server.isListening());
+    claudeCard("s1").capturedEnvironment = {{"HERDR_SOCKET_PATH", socket}};
+
+    store.startWitnessSubscriber();
+    const auto settle = [&] {
+        if (const auto& subscriber = store.witnessSubscriber()) subscriber->waitForQueueForTesting();
+        executor.drain();
+    };
+    ASSERT_TRUE(testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
+    ASSERT_TRUE(testing::runEventLoopUntil([&] {
+        settle();
+        // The roster came while the first tab list was on its way, so that list counts as stale.
+        return witnessStatus("s1") && !store.sessionWorkspaceLabels().empty() && store.herdrRosters->tabRoster.label("t1");
+    }));
+    EXPECT_EQ(store.herdrWitnessUsable(), std::optional<bool>(true));
+    EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>(socket));
+    ASSERT_EQ(store.herdrRoster().size(), 1u);
+    EXPECT_EQ(witnessStatus("s1"), std::optional<std::string>("working"));
+    EXPECT_EQ(store.sessionPaneNames(), (std::map<std::string, std::string>{{"s1", "build"}}));
+    EXPECT_EQ(store.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"s1", "api"}}));
+    EXPECT_EQ(store.herdrRosters->tabRoster.label("t1"), std::optional<std::string>("zsh"));
+
+    daemon.server.broadcast(R"({"event":"pane.agent_status_changed","data":{"pane_id":"p1","agent_status":"blocked"}})" "\n"
+                            R"({"event":"tab.renamed","data":{"type":"tab_renamed","tab_id":"t1","label":"Deploy"}})" "\n");
+    ASSERT_TRUE(testing::runEventLoopUntil([&] {
+        settle();
+        return witnessStatus("s1") == std::optional<std::string>("blocked") &&
+               store.herdrRosters->tabRoster.label("t1") == std::optional<std::string>("Deploy");
+    }));
+
+    // Stopping keeps what the witness last said.
+    store.stopWitnessSubscriber();
+    EXPECT_FALSE(store.witnessSubscriber());
+    EXPECT_EQ(store.herdrRoster().size(), 1u);
+}
+
+} // namespace
+} // namespace torvel
