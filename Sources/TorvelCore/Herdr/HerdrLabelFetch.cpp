@@ -4,8 +4,6 @@
 
 namespace torvel {
 
-double HerdrLabelFetch::nextBackoff(double current) { return HerdrLabelBackoff::afterFailure(current); }
-
 bool HerdrLabelFetch::due(const std::optional<TimePoint>& loadedAt, TimePoint rosterNow, TimePoint now) const {
     if (loadedAt && secondsBetween(*loadedAt, rosterNow) < ttl) return false;
     if (inFlight) return false;
@@ -13,7 +11,7 @@ bool HerdrLabelFetch::due(const std::optional<TimePoint>& loadedAt, TimePoint ro
 }
 
 void HerdrLabelFetch::noteFailure(TimePoint now) {
-    backoff = nextBackoff(backoff);
+    backoff = HerdrLabelBackoff::afterFailure(backoff);
     retryAt = addingSeconds(now, backoff);
 }
 

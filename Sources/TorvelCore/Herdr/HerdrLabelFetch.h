@@ -11,15 +11,10 @@ namespace torvel {
 // to a minute, until a success resets the wait.
 struct HerdrLabelFetch {
     static constexpr double ttl = 60;
-    static constexpr double firstBackoff = 5;
-    static constexpr double backoffCap = 60;
 
     bool inFlight = false;
     std::optional<TimePoint> retryAt;
     double backoff = 0;
-
-    // The wait after one more failure.
-    static double nextBackoff(double current);
 
     // Whether a request may start: the list is stale by the roster's clock (`rosterNow`), none is
     // running and no retry time lies after `now`. Whether herdr's socket resolves is the caller's.
