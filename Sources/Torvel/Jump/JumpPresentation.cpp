@@ -46,8 +46,16 @@ JumpOutcome attempt(const std::shared_ptr<const Context>& context, const Session
             showFailure(*store, *context, sessionId);
         });
     };
+    // The rest of a jump that waited on herdr runs only while this jump is still the current one.
+    const TerminalActivator::ResumeOnMain resume = [context, weakStore, generation](std::function<void()> rest) {
+        context->onMainThreadAfter(0, [weakStore, generation, rest = std::move(rest)] {
+            AppState* store = weakStore.data();
+            if (store && store->jumpGeneration() == generation) rest();
+        });
+    };
     return context->activate(session, sessionId, JumpPresentation::peerEnvironments(appState, sessionId),
-                             JumpPresentation::islandLiveSessionIDs(appState, context->isLive), onDeferredFailure);
+                             JumpPresentation::islandLiveSessionIDs(appState, context->isLive), onDeferredFailure,
+                             resume);
 }
 
 void scheduleSilentRetry(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
@@ -117,14 +125,15 @@ JumpPresenter live() {
     auto context = std::make_shared<Context>();
     context->activate = [host](const SessionSnapshot& session, const std::string& sessionId,
                                const std::vector<Environment>& peers, const std::set<std::string>& islandLive,
-                               const TerminalActivator::DeferredFailure& onDeferredFailure) {
+                               const TerminalActivator::DeferredFailure& onDeferredFailure,
+                               const TerminalActivator::ResumeOnMain& resume) {
         const HostResolution::RaiseFacts raiseFacts = HostResolution::RaiseFacts::system(host->desktop);
         const bool agentIsLive =
             session.cliPid && host->isLive(ProcessIdentity{*session.cliPid, session.cliStartTime});
         const TerminalActivator::HerdrClaim herdr = [&](const SessionSnapshot& card) {
             return TerminalActivator::activateHerdr(card, sessionId, peers, islandLive, agentIsLive, raiseFacts);
         };
-        return TerminalActivator::activate(session, sessionId, *host, herdr, onDeferredFailure);
+        return TerminalActivator::activate(session, sessionId, *host, herdr, onDeferredFailure, resume);
     };
     context->frontmostPid = [host] { return host->desktop->activeWindowPid(); };
     context->onMainThreadAfter = [](double seconds, std::function<void()> work) {

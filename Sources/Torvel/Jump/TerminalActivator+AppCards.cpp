@@ -1,6 +1,7 @@
 #include "Torvel/Jump/AppCardClaims.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Jump/ClaudeLaunchWait.h"
 #include "Torvel/Jump/TerminalActivator.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/UUID.h"
@@ -153,6 +154,7 @@ std::optional<JumpOutcome> activateClaudeDesktopHost(const SessionSnapshot& sess
 std::optional<JumpOutcome> activateClaudeAppCard(const SessionSnapshot& session,
                                                  const std::optional<std::string>& sessionId,
                                                  const TerminalHost& host) {
+    disarmClaudeLaunchRaise();
     if (!desktopHostedSources().contains(session.source)) return std::nullopt;
     const auto link = session.source == "claudechat" ? claudeChatURL(sessionId) : std::nullopt;
     std::string via = "claude-app";
@@ -160,6 +162,13 @@ std::optional<JumpOutcome> activateClaudeAppCard(const SessionSnapshot& session,
     if (link && openLink(host, *link)) {
         via = "claude-chat-link";
         acted = true;
+        // A link opened in an app that was not running shows the chat once the app is up, but may
+        // leave it behind other windows: it is raised when its launch is seen.
+        const bool claudeRuns =
+            host.runningApplications && host.runningApplications().knownRunning(claudeDesktopBundleId);
+        if (!claudeRuns)
+            awaitClaudeLaunch(host.launchCenter, std::string(claudeDesktopBundleId),
+                              armClaudeLaunchRaise(host.activateByBundleId));
     } else {
         acted = raiseByBundleId(host, claudeDesktopBundleId);
     }

@@ -52,22 +52,13 @@ bool isClaudeDesktopHostedCard(const SessionSnapshot& session) {
            isBlank(session.ttyPath);
 }
 
-JumpOutcome activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
-                          const std::vector<Environment>& peerEnvironments,
-                          const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
-                          const HostResolution::RaiseFacts& raiseFacts) {
-    const Environment environment = sessionEnvironment(session);
-    const Environment ambient = ProcessEnvironment::current();
-    const uid_t user = ::getuid();
-    const auto socket = HerdrSocketDiscovery::resolve(
-        environment, peerEnvironments, ambient, TorvelHome::current().path,
-        [user](const std::string& path) { return HerdrSocketDiscovery::isUsableSocket(path, user); });
-    std::optional<HerdrClient> client;
-    if (socket) {
-        if (auto transport = HerdrSocketTransport::make(*socket, ambient, kHerdrRequestLimit))
-            client.emplace(std::make_shared<const HerdrSocketTransport>(std::move(*transport)));
-    }
+namespace {
 
+JumpOutcome resolveHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
+                         const Environment& environment, const std::optional<std::string>& socket,
+                         const std::optional<HerdrClient>& client,
+                         const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
+                         const HostResolution::RaiseFacts& raiseFacts) {
     const auto raise = [&](bool detached, std::optional<std::int32_t> agent) {
         return HostResolution::raiseHerdrHost(detached, agent, raiseFacts);
     };
@@ -105,6 +96,37 @@ JumpOutcome activateHerdr(const SessionSnapshot& session, const std::optional<st
     std::optional<std::int32_t> agent;
     if (agentIsLive) agent = session.cliPid;
     return raise(detached, agent);
+}
+
+} // namespace
+
+HerdrStep activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
+                        const std::vector<Environment>& peerEnvironments,
+                        const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
+                        const HostResolution::RaiseFacts& raiseFacts) {
+    const Environment environment = sessionEnvironment(session);
+    const Environment ambient = ProcessEnvironment::current();
+    const uid_t user = ::getuid();
+    const auto socket = HerdrSocketDiscovery::resolve(
+        environment, peerEnvironments, ambient, TorvelHome::current().path,
+        [user](const std::string& path) { return HerdrSocketDiscovery::isUsableSocket(path, user); });
+    std::optional<HerdrClient> client;
+    if (socket) {
+        if (auto transport = HerdrSocketTransport::make(*socket, ambient, kHerdrRequestLimit))
+            client.emplace(std::make_shared<const HerdrSocketTransport>(std::move(*transport)));
+    }
+    HerdrStep step;
+    if (!client) {
+        // Without a server to ask the strategy decides from the card alone, at once.
+        step.decided = resolveHerdr(session, sessionId, environment, socket, client, islandLiveSessionIDs,
+                                    agentIsLive, raiseFacts);
+        return step;
+    }
+    step.ask = [=] {
+        return resolveHerdr(session, sessionId, environment, socket, client, islandLiveSessionIDs, agentIsLive,
+                            raiseFacts);
+    };
+    return step;
 }
 
 } // namespace torvel::TerminalActivator
