@@ -29,7 +29,7 @@ namespace {
 class DesktopProgram {
 public:
     DesktopProgram(std::vector<std::string> command, const std::map<std::string, std::string>& environment) {
-        const testing::ExecVectors vectors(std::move(command), environment);
+        const torvel::testing::ExecVectors vectors(std::move(command), environment);
         process = ::fork();
         if (process == 0) {
             ::setpgid(0, 0);
@@ -79,7 +79,7 @@ class TerminalJumpX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string skipReason, failure;
-        display = testing::XvfbDisplay::start(skipReason, failure);
+        display = torvel::testing::XvfbDisplay::start(skipReason, failure);
         ASSERT_TRUE(display) << skipReason << failure;
         ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
         windowManager = std::make_unique<DesktopProgram>(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
@@ -148,7 +148,7 @@ protected:
     }
 
     TemporaryFolder folder{"torvel-jump-x11"};
-    std::unique_ptr<testing::XvfbDisplay> display;
+    std::unique_ptr<torvel::testing::XvfbDisplay> display;
     std::unique_ptr<DesktopProgram> windowManager;
     std::shared_ptr<X11Desktop> desktop;
 };
