@@ -93,7 +93,8 @@ ClaudeDesktopWitness claudeDesktopWitness(const SessionSnapshot& session, const 
         return ClaudeDesktopWitness::unreadable;
     const auto startTime = session.cliStartTime;
     const auto isLive = [&host, startTime](std::int32_t pid) { return host.isLive(ProcessIdentity{pid, startTime}); };
-    const std::set<std::int32_t> desktop = host.claudeDesktopPIDs ? host.claudeDesktopPIDs() : std::set<std::int32_t>();
+    const std::set<std::int32_t> desktop =
+        host.runningClaudeDesktopPIDs ? host.runningClaudeDesktopPIDs() : std::set<std::int32_t>();
     return claudeDesktopWitness(session.cliPid, isLive, desktop, host.parentOf, 32);
 }
 

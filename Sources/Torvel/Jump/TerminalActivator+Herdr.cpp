@@ -36,11 +36,15 @@ bool isBlank(const std::optional<std::string>& text) { return !text || Text::tri
 
 } // namespace
 
-bool claudeDesktopEntrypointClaims(const SessionSnapshot& session) {
+const std::set<std::string>& claudeDesktopEntrypoints() {
     static const std::set<std::string> entrypoints{"claude-desktop", "claude-desktop-3p", "local-agent",
                                                    "local_agent"};
+    return entrypoints;
+}
+
+bool claudeDesktopEntrypointClaims(const SessionSnapshot& session) {
     return session.source == "claude" && !session.isRemote() && session.entrypoint &&
-           entrypoints.contains(Text::trimmed(*session.entrypoint));
+           claudeDesktopEntrypoints().contains(Text::trimmed(*session.entrypoint));
 }
 
 bool isClaudeDesktopHostedCard(const SessionSnapshot& session) {

@@ -155,11 +155,9 @@ bool activateTerminalWindow(const JumpContext& context, const std::string& fallb
     return bringToFront(context, fallbackName);
 }
 
-bool activateITerm(const JumpContext& context, const std::optional<std::string>& tty) {
-    const SessionSnapshot& session = context.session;
-    const std::string script = nonEmpty(session.itermSessionId)
-                                   ? TerminalScripts::iTermSessionScript(*session.itermSessionId)
-                                   : TerminalScripts::iTermTtyOrCwdScript(tty, session.cwd);
+namespace {
+
+bool runITermScript(const JumpContext& context, const std::string& script) {
     if (script.empty() || !context.host.runner || !context.host.runInBackground) return false;
     const auto runner = context.host.runner;
     const DeferredFailure failed = context.onFailure;
@@ -168,6 +166,16 @@ bool activateITerm(const JumpContext& context, const std::optional<std::string>&
             failed(*failure);
     });
     return true;
+}
+
+} // namespace
+
+bool activateITerm(const JumpContext& context, const std::string& sessionId) {
+    return runITermScript(context, TerminalScripts::iTermSessionScript(sessionId));
+}
+
+bool activateITermByTtyOrCwd(const JumpContext& context, const std::optional<std::string>& tty) {
+    return runITermScript(context, TerminalScripts::iTermTtyOrCwdScript(tty, context.session.cwd));
 }
 
 JumpOutcome activateTerminalApp(const JumpContext& context, const std::optional<std::string>& tty) {

@@ -90,7 +90,10 @@ JumpOutcome activateTerminal(const SessionSnapshot& session, const TerminalHost&
     };
     const auto terminalStep = [&]() -> std::optional<JumpOutcome> {
         if (lowerName.find("cmux") != std::string::npos) return claimed(activateCmux(context), "cmux");
-        if (lowerName.find("iterm") != std::string::npos) return claimed(activateITerm(context, tty), "iterm2");
+        if (lowerName.find("iterm") != std::string::npos)
+            return claimed(nonEmpty(session.itermSessionId) ? activateITerm(context, *session.itermSessionId)
+                                                            : activateITermByTtyOrCwd(context, tty),
+                           "iterm2");
         if (lowerName == "ghostty") return claimed(bringToFront(context, name), "ghostty");
         // A window found up the ancestry is the terminal, whatever its class is called.
         if (!context.trustedWindow && terminalAppBranchClaims(trustedBundleId, name))

@@ -82,6 +82,8 @@ struct WeztermTarget {
 WeztermTarget weztermTargetFor(const std::string& listing, const std::vector<std::string>& ttys,
                                const std::optional<std::string>& cwd);
 
+// The entrypoints that mean the Claude desktop app started a Claude Code run.
+const std::set<std::string>& claudeDesktopEntrypoints();
 // The Claude desktop app started this Claude Code run (its entrypoint says so).
 bool claudeDesktopEntrypointClaims(const SessionSnapshot& session);
 // A Claude Code run inside the Claude desktop app, which has no terminal of its own.

@@ -67,7 +67,9 @@ bool activateKitty(const JumpContext& context);
 bool activateWezTermFamily(const JumpContext& context, const std::string& toolName);
 // Warp's tab keys cannot be sent here: its window is raised.
 bool activateWarp(const JumpContext& context);
-bool activateITerm(const JumpContext& context, const std::optional<std::string>& tty);
+// iTerm2's session by its id, else by tty or folder; script failures arrive later.
+bool activateITerm(const JumpContext& context, const std::string& sessionId);
+bool activateITermByTtyOrCwd(const JumpContext& context, const std::optional<std::string>& tty);
 // Terminal.app's tab by tty or folder; a Terminal that is not running raises nothing.
 JumpOutcome activateTerminalApp(const JumpContext& context, const std::optional<std::string>& tty);
 

@@ -37,7 +37,7 @@ struct TerminalHost {
     // The regular (windowed, docked) applications by pid, with their bundle ids.
     std::function<std::map<std::int32_t, std::string>()> regularApplicationBundleIds;
     // The processes of the running Claude desktop app.
-    std::function<std::set<std::int32_t>()> claudeDesktopPIDs;
+    std::function<std::set<std::int32_t>()> runningClaudeDesktopPIDs;
     // Raises a running app by its bundle id; false when nothing was raised.
     std::function<bool(const std::string& bundleId)> activateByBundleId;
     // Announces application launches by bundle id; none where no such announcement exists.

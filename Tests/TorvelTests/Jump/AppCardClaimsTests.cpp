@@ -35,7 +35,7 @@ struct Apps {
             if (pid == 300) return 1;
             return std::nullopt;
         };
-        made.claudeDesktopPIDs = [] { return std::set<std::int32_t>{}; };
+        made.runningClaudeDesktopPIDs = [] { return std::set<std::int32_t>{}; };
         made.activateByBundleId = [this](const std::string& id) {
             if (!raisable.contains(id)) return false;
             raised.push_back(id);
