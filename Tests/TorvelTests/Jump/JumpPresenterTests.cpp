@@ -146,6 +146,24 @@ TEST(JumpPresenter, retriesABlockedSwitchOnceWhileTheSameWindowOwnerIsInFront) {
     }
 }
 
+TEST(JumpPresenter, aLateBlockedSwitchIsRetriedOnceToo) {
+    PresenterRig rig;
+    rig.fixture.addCard("s1");
+    rig.frontmost = 40;
+    rig.answers = {JumpOutcome::succeeded("herdr"), JumpOutcome::succeeded("herdr")};
+    rig.jump("s1");
+    rig.lastDeferred(JumpFailure::spaceSwitchBlocked(true));
+    rig.runPending();   // the failure shows and arms the retry
+    EXPECT_TRUE(rig.store.jumpFailures().contains("s1"));
+    EXPECT_EQ(rig.runPending(), (std::vector<double>{0.9}));
+    ASSERT_EQ(rig.attempts.size(), 2u);
+    rig.lastDeferred(JumpFailure::spaceSwitchBlocked(true));   // the retry fails late as well
+    rig.runPending();
+    rig.runPending();
+    EXPECT_EQ(rig.attempts.size(), 2u);
+    EXPECT_EQ(rig.sounds.size(), 1u);
+}
+
 TEST(JumpPresenter, aLateFailureShowsOnlyForTheJumpThatIsStillCurrent) {
     struct Case {
         const char* name;
