@@ -62,7 +62,5 @@ void disarmClaudeLaunchRaise() {
     cancelPending();
 }
 
-bool claudeLaunchIsAwaited() { return pendingWait() != nullptr; }
-
 } // namespace TerminalActivator
 } // namespace torvel

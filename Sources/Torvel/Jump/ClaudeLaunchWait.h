@@ -37,7 +37,6 @@ void awaitClaudeLaunch(const std::shared_ptr<LaunchCenter>& center, const std::s
 std::function<void()> armClaudeLaunchRaise(std::function<bool(const std::string& bundleId)> raise);
 // Makes every armed raise inert and drops the pending wait.
 void disarmClaudeLaunchRaise();
-bool claudeLaunchIsAwaited();
 
 } // namespace TerminalActivator
 } // namespace torvel

@@ -235,7 +235,7 @@ TEST(AppCardClaims, aChatOpenedWhileClaudeIsNotRunningRaisesItOnceAfterItsLaunch
         EXPECT_EQ(activateClaudeAppCard(card("claudechat"), "claudechat:" + kThread, host),
                   JumpOutcome::succeeded("claude-chat-link"))
             << c.name;
-        EXPECT_EQ(claudeLaunchIsAwaited(), !c.running) << c.name;
+        EXPECT_EQ(center->observers.size(), c.running ? 0u : 1u) << c.name;
         c.meanwhile(*center, host);
         EXPECT_EQ(apps.raised, c.raisedAfter) << c.name;
         disarmClaudeLaunchRaise();
