@@ -35,8 +35,8 @@ RunningApplications running(const TerminalHost& host) {
     return host.runningApplications ? host.runningApplications() : RunningApplications::unavailable();
 }
 
-// Steps 8 on: whatever is not an agent's desktop app or herdr. A step that acted decides; one
-// that found nothing to act on lets the next one try.
+// Everything after the agent apps' own claims and herdr. A step that acted decides; one that
+// found nothing to act on lets the next one try.
 JumpOutcome activateTerminal(const SessionSnapshot& session, const TerminalHost& host, const DeferredFailure& onFailure) {
     if (session.claudeAgentListOnly) return nothing();
     const bool trustworthy = HerdrStrategy::envIsTrustworthy(sessionEnvironment(session));
@@ -83,7 +83,6 @@ JumpOutcome activateTerminal(const SessionSnapshot& session, const TerminalHost&
         tmuxActed = activateTmux(context);
         tty = session.tmuxClientTty;
     }
-    // A multiplexer that did its work is a success even when no terminal window comes forward.
     const auto claimed = [&](bool acted, const char* via) -> std::optional<JumpOutcome> {
         if (acted) return JumpOutcome::succeeded(via);
         return std::nullopt;
@@ -110,6 +109,7 @@ JumpOutcome activateTerminal(const SessionSnapshot& session, const TerminalHost&
     };
     const std::optional<JumpOutcome> terminal = terminalStep();
     if (terminal && !terminal->isFailure()) return *terminal;
+    // tmux did its work even when no terminal window came forward.
     if (tmuxActed) return JumpOutcome::succeeded("tmux");
     return terminal.value_or(nothing());
 }
