@@ -6,7 +6,6 @@
 #include "Support/WaitFor.h"
 #include "Support/XvfbDisplay.h"
 #include "TorvelCore/Process/ProcessReader.h"
-#include "TorvelCore/Text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +74,7 @@ private:
     mutable std::vector<std::pair<std::string, bool>> runs;
 };
 
-class TerminalJumpX11 : public ::testing::Test {
+class KittyJumpX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string skipReason, failure;
@@ -155,61 +154,7 @@ protected:
 
 } // namespace
 
-TEST_F(TerminalJumpX11, aCardBringsItsOwnXtermForward) {
-    ASSERT_EQ(::access("/usr/bin/xterm", X_OK), 0) << "scripts/install-deps installs xterm";
-    DesktopProgram first({"/usr/bin/xterm", "-T", "first", "-e", "/bin/sh", "-c", agentCommand("first")}, environment());
-    DesktopProgram second({"/usr/bin/xterm", "-T", "second", "-e", "/bin/sh", "-c", agentCommand("second")},
-                          environment());
-    const auto firstWindow = windowOf(first.pid());
-    const auto secondWindow = windowOf(second.pid());
-    ASSERT_TRUE(firstWindow && secondWindow);
-    const auto agent = agentPid("second");
-    ASSERT_TRUE(agent);
-    activateAndWait(*firstWindow);
-
-    const TerminalHost jumpHost = host(std::make_shared<ExitRecordingRunner>());
-    EXPECT_EQ(TerminalActivator::activate(card(*agent), std::nullopt, jumpHost, nullptr, nullptr),
-              JumpOutcome::succeeded("terminal-window"));
-    EXPECT_TRUE(waitFor([&] { return desktop->activeWindow() == secondWindow->id; }, 10));
-}
-
-TEST_F(TerminalJumpX11, insideTmuxThePaneIsSelectedAndItsClientsXtermComesForward) {
-    ASSERT_EQ(::access("/usr/bin/tmux", X_OK), 0) << "scripts/install-deps installs tmux";
-    const std::string socket = folder.path() + "/tmux.sock";
-    DesktopProgram other({"/usr/bin/xterm", "-T", "other", "-e", "/bin/sh", "-c", agentCommand("other")}, environment());
-    DesktopProgram shown({"/usr/bin/xterm", "-T", "tmux", "-e", "/usr/bin/tmux", "-S", socket, "-f", "/dev/null",
-                          "new-session", "-s", "main", agentCommand("agent"), ";", "new-window", "sleep 600"},
-                         environment());
-    const auto otherWindow = windowOf(other.pid());
-    const auto tmuxWindow = windowOf(shown.pid());
-    ASSERT_TRUE(otherWindow && tmuxWindow);
-    const auto agent = agentPid("agent");
-    ASSERT_TRUE(agent);
-    const auto tmux = [&](std::vector<std::string> arguments) {
-        CommandRequest request;
-        request.executable = "/usr/bin/tmux";
-        request.arguments = {"-S", socket};
-        request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
-        request.timeLimit = 5;
-        return Text::trimmed(CommandRunner().run(request).standardOutput);
-    };
-    ASSERT_TRUE(waitFor([&] { return tmux({"display-message", "-p", "#{window_index}"}) == "1"; }, 10));
-    const std::string pane = tmux({"list-panes", "-t", "main:0", "-F", "#{pane_id}"});
-    const std::string server = tmux({"display-message", "-p", "#{pid}"});
-    activateAndWait(*otherWindow);
-
-    SessionSnapshot session = card(*agent);
-    session.tmuxPane = pane;
-    session.tmuxEnv = socket + "," + server + ",0";
-    session.capturedEnvironment = {{"TERM", "screen"}, {"TMUX", *session.tmuxEnv}, {"TMUX_PANE", pane}};
-    const TerminalHost jumpHost = host(std::make_shared<ExitRecordingRunner>());
-    EXPECT_EQ(TerminalActivator::activate(session, std::nullopt, jumpHost, nullptr, nullptr),
-              JumpOutcome::succeeded("tmux"));
-    EXPECT_EQ(tmux({"display-message", "-p", "#{pane_id}"}), pane);
-    EXPECT_TRUE(waitFor([&] { return desktop->activeWindow() == tmuxWindow->id; }, 10));
-}
-
-TEST_F(TerminalJumpX11, kittyComesForwardAndFocusesItsWindowOverRemoteControl) {
+TEST_F(KittyJumpX11, kittyComesForwardAndFocusesItsWindowOverRemoteControl) {
     ASSERT_EQ(::access("/usr/bin/kitty", X_OK), 0) << "scripts/install-deps installs kitty";
     const std::string listen = "unix:" + folder.path() + "/kitty.sock";
     DesktopProgram other({"/usr/bin/xterm", "-T", "other", "-e", "/bin/sh", "-c", agentCommand("other")}, environment());
