@@ -114,6 +114,16 @@ std::optional<std::int32_t> guiApplication(const std::vector<std::int32_t>& clie
     return found.front();
 }
 
+WindowVisibility windowVisibility(std::int32_t pid, const std::vector<DesktopWindow>& windows) {
+    bool owns = false;
+    for (const DesktopWindow& window : windows) {
+        if (window.pid != pid) continue;
+        if (!window.hidden) return WindowVisibility::onScreen;
+        owns = true;
+    }
+    return owns ? WindowVisibility::offScreen : WindowVisibility::noWindows;
+}
+
 bool spacesSwitchOnActivateEnabled() {
     const auto value = SettingsStore::defaults()->objectForKey("AppleSpacesSwitchOnActivate");
     if (!value) return true;
@@ -174,8 +184,7 @@ JumpOutcome raiseHerdrHost(bool daemonIsDetached, std::optional<std::int32_t> ag
     if (frontmost) {
         result = RaiseResult::frontmostButInvisible;
         while (true) {
-            const auto shown = facts.desktop->topmostWindow(*host);
-            if (!shown || !shown->hidden) {
+            if (windowVisibility(*host, facts.desktop->windows()) != WindowVisibility::offScreen) {
                 result = RaiseResult::raised;
                 break;
             }

@@ -28,6 +28,10 @@ struct ProcessEntry {
 
 enum class RaiseResult { raised, neverBecameFrontmost, frontmostButInvisible };
 
+// Whether a process shows a window: at least one not minimised, only minimised ones, or none.
+enum class WindowVisibility { onScreen, offScreen, noWindows };
+WindowVisibility windowVisibility(std::int32_t pid, const std::vector<DesktopWindow>& windows);
+
 // Every process; a process whose executable cannot be read is listed by its short name.
 std::vector<ProcessEntry> processSnapshot();
 // The processes whose short command name (at most 15 bytes here) begins with `commPrefix`.

@@ -29,12 +29,20 @@ void showFailure(AppState& appState, const Context& context, const std::string& 
     reveal(appState);
 }
 
+void scheduleSilentRetry(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
+                         const std::string& sessionId, AppState& appState, std::uint64_t armedGeneration,
+                         std::optional<std::int32_t> frontmostAtFailure);
+
+bool retriesSilently(const JumpFailure& failure) {
+    return failure.kind() == JumpFailure::Kind::spaceSwitchBlocked && failure.flag();
+}
+
 JumpOutcome attempt(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
-                    const std::string& sessionId, AppState& appState, std::uint64_t generation) {
+                    const std::string& sessionId, AppState& appState, std::uint64_t generation, bool retrying) {
     QPointer<AppState> weakStore(&appState);
-    const TerminalActivator::DeferredFailure onDeferredFailure = [context, weakStore, sessionId,
-                                                                  generation](const JumpFailure& failure) {
-        context->onMainThreadAfter(0, [context, weakStore, sessionId, generation, failure] {
+    const TerminalActivator::DeferredFailure onDeferredFailure = [context, weakStore, session, sessionId, generation,
+                                                                  retrying](const JumpFailure& failure) {
+        context->onMainThreadAfter(0, [context, weakStore, session, sessionId, generation, retrying, failure] {
             AppState* store = weakStore.data();
             if (!store) return;
             const JumpOutcome outcome = JumpOutcome::failed(failure);
@@ -42,12 +50,24 @@ JumpOutcome attempt(const std::shared_ptr<const Context>& context, const Session
             if (!store->sessionMap().contains(sessionId) || store->jumpGeneration() != generation ||
                 store->dismissedJumpFailureSessionIDs().contains(sessionId))
                 return;
-            store->recordJumpOutcome(outcome, sessionId, false);
+            store->recordJumpOutcome(outcome, sessionId, retrying);
+            if (retrying) return;
             showFailure(*store, *context, sessionId);
+            // A herdr host raise fails late, off the main thread: its blocked switch is retried too.
+            if (retriesSilently(failure))
+                scheduleSilentRetry(context, session, sessionId, *store, generation, context->frontmostPid());
+        });
+    };
+    // The rest of a jump that waited on herdr runs only while this jump is still the current one.
+    const TerminalActivator::ResumeOnMain resume = [context, weakStore, generation](std::function<void()> rest) {
+        context->onMainThreadAfter(0, [weakStore, generation, rest = std::move(rest)] {
+            AppState* store = weakStore.data();
+            if (store && store->jumpGeneration() == generation) rest();
         });
     };
     return context->activate(session, sessionId, JumpPresentation::peerEnvironments(appState, sessionId),
-                             JumpPresentation::islandLiveSessionIDs(appState, context->isLive), onDeferredFailure);
+                             JumpPresentation::islandLiveSessionIDs(appState, context->isLive), onDeferredFailure,
+                             resume);
 }
 
 void scheduleSilentRetry(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
@@ -59,7 +79,7 @@ void scheduleSilentRetry(const std::shared_ptr<const Context>& context, const Se
         if (!store) return;
         if (store->jumpGeneration() != armedGeneration || !store->jumpFailures().contains(sessionId)) return;
         if (context->frontmostPid() != frontmostAtFailure) return;
-        const JumpOutcome outcome = attempt(context, session, sessionId, *store, armedGeneration);
+        const JumpOutcome outcome = attempt(context, session, sessionId, *store, armedGeneration, true);
         store->recordJumpOutcome(outcome, sessionId, true);
         store->reminders.noteJumpOutcomeForReminder(outcome, sessionId, armedGeneration, context->now());
     });
@@ -98,14 +118,14 @@ JumpPresenter make(std::shared_ptr<const Context> context) {
             card->second.lastStirAt = context->now();
         appState.justDoneCardOpened(sessionId);
         const std::uint64_t generation = appState.beginJump();
-        const JumpOutcome outcome = attempt(context, session, sessionId, appState, generation);
+        const JumpOutcome outcome = attempt(context, session, sessionId, appState, generation, false);
         appState.recordJumpOutcome(outcome, sessionId, false);
         appState.reminders.noteJumpOutcomeForReminder(outcome, sessionId, generation, context->now());
         if (!outcome.isFailure()) return outcome;
         showFailure(appState, *context, sessionId);
         const std::optional<std::int32_t> frontmost = context->frontmostPid();
         const auto& failure = outcome.failure();
-        if (failure && failure->kind() == JumpFailure::Kind::spaceSwitchBlocked && failure->flag())
+        if (failure && retriesSilently(*failure))
             scheduleSilentRetry(context, session, sessionId, appState, generation, frontmost);
         return outcome;
     };
@@ -117,14 +137,15 @@ JumpPresenter live() {
     auto context = std::make_shared<Context>();
     context->activate = [host](const SessionSnapshot& session, const std::string& sessionId,
                                const std::vector<Environment>& peers, const std::set<std::string>& islandLive,
-                               const TerminalActivator::DeferredFailure& onDeferredFailure) {
+                               const TerminalActivator::DeferredFailure& onDeferredFailure,
+                               const TerminalActivator::ResumeOnMain& resume) {
         const HostResolution::RaiseFacts raiseFacts = HostResolution::RaiseFacts::system(host->desktop);
         const bool agentIsLive =
             session.cliPid && host->isLive(ProcessIdentity{*session.cliPid, session.cliStartTime});
         const TerminalActivator::HerdrClaim herdr = [&](const SessionSnapshot& card) {
             return TerminalActivator::activateHerdr(card, sessionId, peers, islandLive, agentIsLive, raiseFacts);
         };
-        return TerminalActivator::activate(session, sessionId, *host, herdr, onDeferredFailure);
+        return TerminalActivator::activate(session, sessionId, *host, herdr, onDeferredFailure, resume);
     };
     context->frontmostPid = [host] { return host->desktop->activeWindowPid(); };
     context->onMainThreadAfter = [](double seconds, std::function<void()> work) {

@@ -33,7 +33,8 @@ struct Context {
     std::function<JumpOutcome(const SessionSnapshot& session, const std::string& sessionId,
                               const std::vector<Environment>& peerEnvironments,
                               const std::set<std::string>& islandLiveSessionIDs,
-                              const TerminalActivator::DeferredFailure& onDeferredFailure)>
+                              const TerminalActivator::DeferredFailure& onDeferredFailure,
+                              const TerminalActivator::ResumeOnMain& resume)>
         activate;
     // The process that owns the frontmost window, none when none is known.
     std::function<std::optional<std::int32_t>()> frontmostPid;

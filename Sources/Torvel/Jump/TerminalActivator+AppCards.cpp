@@ -1,6 +1,7 @@
 #include "Torvel/Jump/AppCardClaims.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Jump/ClaudeLaunchWait.h"
 #include "Torvel/Jump/TerminalActivator.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/UUID.h"
@@ -92,7 +93,8 @@ ClaudeDesktopWitness claudeDesktopWitness(const SessionSnapshot& session, const 
         return ClaudeDesktopWitness::unreadable;
     const auto startTime = session.cliStartTime;
     const auto isLive = [&host, startTime](std::int32_t pid) { return host.isLive(ProcessIdentity{pid, startTime}); };
-    const std::set<std::int32_t> desktop = host.claudeDesktopPIDs ? host.claudeDesktopPIDs() : std::set<std::int32_t>();
+    const std::set<std::int32_t> desktop =
+        host.runningClaudeDesktopPIDs ? host.runningClaudeDesktopPIDs() : std::set<std::int32_t>();
     return claudeDesktopWitness(session.cliPid, isLive, desktop, host.parentOf, 32);
 }
 
@@ -153,6 +155,7 @@ std::optional<JumpOutcome> activateClaudeDesktopHost(const SessionSnapshot& sess
 std::optional<JumpOutcome> activateClaudeAppCard(const SessionSnapshot& session,
                                                  const std::optional<std::string>& sessionId,
                                                  const TerminalHost& host) {
+    disarmClaudeLaunchRaise();
     if (!desktopHostedSources().contains(session.source)) return std::nullopt;
     const auto link = session.source == "claudechat" ? claudeChatURL(sessionId) : std::nullopt;
     std::string via = "claude-app";
@@ -160,6 +163,13 @@ std::optional<JumpOutcome> activateClaudeAppCard(const SessionSnapshot& session,
     if (link && openLink(host, *link)) {
         via = "claude-chat-link";
         acted = true;
+        // A link opened in an app that was not running shows the chat once the app is up, but may
+        // leave it behind other windows: it is raised when its launch is seen.
+        const bool claudeRuns =
+            host.runningApplications && host.runningApplications().knownRunning(claudeDesktopBundleId);
+        if (!claudeRuns)
+            awaitClaudeLaunch(host.launchCenter, std::string(claudeDesktopBundleId),
+                              armClaudeLaunchRaise(host.activateByBundleId));
     } else {
         acted = raiseByBundleId(host, claudeDesktopBundleId);
     }

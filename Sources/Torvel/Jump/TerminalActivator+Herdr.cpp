@@ -36,11 +36,15 @@ bool isBlank(const std::optional<std::string>& text) { return !text || Text::tri
 
 } // namespace
 
-bool claudeDesktopEntrypointClaims(const SessionSnapshot& session) {
+const std::set<std::string>& claudeDesktopEntrypoints() {
     static const std::set<std::string> entrypoints{"claude-desktop", "claude-desktop-3p", "local-agent",
                                                    "local_agent"};
+    return entrypoints;
+}
+
+bool claudeDesktopEntrypointClaims(const SessionSnapshot& session) {
     return session.source == "claude" && !session.isRemote() && session.entrypoint &&
-           entrypoints.contains(Text::trimmed(*session.entrypoint));
+           claudeDesktopEntrypoints().contains(Text::trimmed(*session.entrypoint));
 }
 
 bool isClaudeDesktopHostedCard(const SessionSnapshot& session) {
@@ -52,22 +56,13 @@ bool isClaudeDesktopHostedCard(const SessionSnapshot& session) {
            isBlank(session.ttyPath);
 }
 
-JumpOutcome activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
-                          const std::vector<Environment>& peerEnvironments,
-                          const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
-                          const HostResolution::RaiseFacts& raiseFacts) {
-    const Environment environment = sessionEnvironment(session);
-    const Environment ambient = ProcessEnvironment::current();
-    const uid_t user = ::getuid();
-    const auto socket = HerdrSocketDiscovery::resolve(
-        environment, peerEnvironments, ambient, TorvelHome::current().path,
-        [user](const std::string& path) { return HerdrSocketDiscovery::isUsableSocket(path, user); });
-    std::optional<HerdrClient> client;
-    if (socket) {
-        if (auto transport = HerdrSocketTransport::make(*socket, ambient, kHerdrRequestLimit))
-            client.emplace(std::make_shared<const HerdrSocketTransport>(std::move(*transport)));
-    }
+namespace {
 
+JumpOutcome resolveHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
+                         const Environment& environment, const std::optional<std::string>& socket,
+                         const std::optional<HerdrClient>& client,
+                         const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
+                         const HostResolution::RaiseFacts& raiseFacts) {
     const auto raise = [&](bool detached, std::optional<std::int32_t> agent) {
         return HostResolution::raiseHerdrHost(detached, agent, raiseFacts);
     };
@@ -105,6 +100,37 @@ JumpOutcome activateHerdr(const SessionSnapshot& session, const std::optional<st
     std::optional<std::int32_t> agent;
     if (agentIsLive) agent = session.cliPid;
     return raise(detached, agent);
+}
+
+} // namespace
+
+HerdrStep activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
+                        const std::vector<Environment>& peerEnvironments,
+                        const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
+                        const HostResolution::RaiseFacts& raiseFacts) {
+    const Environment environment = sessionEnvironment(session);
+    const Environment ambient = ProcessEnvironment::current();
+    const uid_t user = ::getuid();
+    const auto socket = HerdrSocketDiscovery::resolve(
+        environment, peerEnvironments, ambient, TorvelHome::current().path,
+        [user](const std::string& path) { return HerdrSocketDiscovery::isUsableSocket(path, user); });
+    std::optional<HerdrClient> client;
+    if (socket) {
+        if (auto transport = HerdrSocketTransport::make(*socket, ambient, kHerdrRequestLimit))
+            client.emplace(std::make_shared<const HerdrSocketTransport>(std::move(*transport)));
+    }
+    HerdrStep step;
+    if (!client) {
+        // Without a server to ask the strategy decides from the card alone, at once.
+        step.decided = resolveHerdr(session, sessionId, environment, socket, client, islandLiveSessionIDs,
+                                    agentIsLive, raiseFacts);
+        return step;
+    }
+    step.ask = [=] {
+        return resolveHerdr(session, sessionId, environment, socket, client, islandLiveSessionIDs, agentIsLive,
+                            raiseFacts);
+    };
+    return step;
 }
 
 } // namespace torvel::TerminalActivator

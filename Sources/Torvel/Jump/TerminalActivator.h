@@ -25,12 +25,29 @@ namespace TerminalActivator {
 using Environment = std::map<std::string, std::string>;
 using DeferredFailure = std::function<void(const JumpFailure& failure)>;
 
-// A herdr claim, handed in by the presenter: `notApplicable` when herdr does not hold the session.
-using HerdrClaim = std::function<JumpOutcome(const SessionSnapshot& session)>;
+// The herdr claim, handed in by the presenter. `decided` is its outcome when no herdr server
+// needs asking (`notApplicable` when herdr does not hold the session); else `ask` asks the
+// server and raises its host, which may take a second, so it runs off the main thread.
+struct HerdrStep {
+    JumpOutcome decided = JumpOutcome::notApplicable();
+    std::function<JumpOutcome()> ask;
+};
+using HerdrClaim = std::function<HerdrStep(const SessionSnapshot& session)>;
+// Queues the rest of a jump to the main thread; the presenter drops it once another jump began.
+using ResumeOnMain = std::function<void(std::function<void()> rest)>;
 
-// `sessionId` is the card's key in the store ("claudechat:<uuid>" for a Claude app chat).
+// `sessionId` is the card's key in the store ("claudechat:<uuid>" for a Claude app chat). While
+// herdr is being asked the jump answers `succeeded(via: "herdr")`; if herdr then does not hold
+// the session the later steps run from `resume`, and what fails there arrives as a late failure.
+// Without `resume` herdr is asked on the calling thread.
 JumpOutcome activate(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
-                     const TerminalHost& host, const HerdrClaim& herdrClaim, const DeferredFailure& onDeferredFailure);
+                     const TerminalHost& host, const HerdrClaim& herdrClaim, const DeferredFailure& onDeferredFailure,
+                     const ResumeOnMain& resume = nullptr);
+
+// An agent-list-only card routed to what the agent list saw of it: its live terminal process, or
+// the live Claude desktop app hosting it. None when neither is live, or for a background agent.
+std::optional<SessionSnapshot> censusRoutedSession(const SessionSnapshot& session,
+                                                   const std::function<bool(const ProcessIdentity&)>& isLive);
 
 // The environment a card's terminal facts come from: none for an agent-list-only card, else the
 // captured one when it has any, else the inherited one.
@@ -65,6 +82,8 @@ struct WeztermTarget {
 WeztermTarget weztermTargetFor(const std::string& listing, const std::vector<std::string>& ttys,
                                const std::optional<std::string>& cwd);
 
+// The entrypoints that mean the Claude desktop app started a Claude Code run.
+const std::set<std::string>& claudeDesktopEntrypoints();
 // The Claude desktop app started this Claude Code run (its entrypoint says so).
 bool claudeDesktopEntrypointClaims(const SessionSnapshot& session);
 // A Claude Code run inside the Claude desktop app, which has no terminal of its own.
@@ -72,8 +91,9 @@ bool isClaudeDesktopHostedCard(const SessionSnapshot& session);
 
 // herdr focuses the agent's pane over its socket (0.6 s a request), then the terminal around the
 // herdr client is raised (up to a second). `notApplicable` when herdr does not hold the session.
-// `agentIsLive` tells whether the card's pid is still its own process.
-JumpOutcome activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
+// `agentIsLive` tells whether the card's pid is still its own process. Finding the socket only
+// looks at files; with one, the step's `ask` does the requests.
+HerdrStep activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
                           const std::vector<Environment>& peerEnvironments,
                           const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
                           const HostResolution::RaiseFacts& raiseFacts);

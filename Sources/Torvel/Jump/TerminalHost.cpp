@@ -51,7 +51,8 @@ TerminalHost TerminalHost::system() {
     host.runningApplications = [] { return RunningBundleIdentifierIndex::shared().bundleIdentifiers(); };
     // Neither an app registry by bundle id nor the desktop apps that need one exist here: nothing
     // is raised by id, and no process is known to be the Claude or Codex app's.
-    host.claudeDesktopPIDs = [] { return std::set<std::int32_t>(); };
+    host.runningClaudeDesktopPIDs = [] { return std::set<std::int32_t>(); };
+    host.regularApplicationBundleIds = [] { return std::map<std::int32_t, std::string>(); };
     host.activateByBundleId = [](const std::string&) { return false; };
     host.codexAppWitnessVerdict = [](std::int32_t) { return CodexAppVerdict::undecided; };
     host.isCodexAppServerChild = [](std::int32_t pid) { return CodexAppServerChildren::contains(pid); };

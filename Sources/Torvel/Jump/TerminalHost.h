@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Jump/ClaudeLaunchWait.h"
 #include "Torvel/Platform/Desktop/Desktop.h"
 #include "TorvelCore/Liveness/RunningApplications.h"
 #include "TorvelCore/Process/CommandRunner.h"
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,10 +34,14 @@ struct TerminalHost {
     std::uint32_t userId = 0;
     // Which bundle ids run: unavailable here, where no registry of applications by id exists.
     std::function<RunningApplications()> runningApplications;
+    // The regular (windowed, docked) applications by pid, with their bundle ids.
+    std::function<std::map<std::int32_t, std::string>()> regularApplicationBundleIds;
     // The processes of the running Claude desktop app.
-    std::function<std::set<std::int32_t>()> claudeDesktopPIDs;
+    std::function<std::set<std::int32_t>()> runningClaudeDesktopPIDs;
     // Raises a running app by its bundle id; false when nothing was raised.
     std::function<bool(const std::string& bundleId)> activateByBundleId;
+    // Announces application launches by bundle id; none where no such announcement exists.
+    std::shared_ptr<LaunchCenter> launchCenter;
     // Opens a deep link only when the desktop names a handler for its scheme; false otherwise.
     std::function<bool(const std::string& url)> openDeepLink;
     std::function<bool(std::int32_t pid)> isCodexAppServerChild;

@@ -1,5 +1,6 @@
 #include "Torvel/Jump/AppCardClaims.h"
 
+#include "Torvel/Jump/ClaudeLaunchWait.h"
 #include "Torvel/Jump/TerminalActivator.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ struct Apps {
             if (pid == 300) return 1;
             return std::nullopt;
         };
-        made.claudeDesktopPIDs = [] { return std::set<std::int32_t>{}; };
+        made.runningClaudeDesktopPIDs = [] { return std::set<std::int32_t>{}; };
         made.activateByBundleId = [this](const std::string& id) {
             if (!raisable.contains(id)) return false;
             raised.push_back(id);
@@ -174,6 +175,71 @@ TEST(AppCardClaims, claudeAppCardsOpenTheChatOrRaiseTheApp) {
         if (c.raisable) apps.raisable = {"com.anthropic.claudefordesktop"};
         EXPECT_EQ(activateClaudeAppCard(card(c.source), c.key, apps.host()), c.expected) << c.name;
         EXPECT_EQ(apps.opened, c.opened) << c.name;
+    }
+}
+
+namespace {
+
+// Launch announcements sent by hand.
+class HandLaunchCenter final : public LaunchCenter {
+public:
+    std::optional<std::uint64_t> addObserver(Observer observer) override {
+        observers[++last] = std::move(observer);
+        return last;
+    }
+    void removeObserver(std::uint64_t token) override { observers.erase(token); }
+    void announce(const std::string& bundleId) {
+        const auto now = observers;   // an observer may remove itself
+        for (const auto& [token, observer] : now) observer(bundleId);
+    }
+    std::map<std::uint64_t, Observer> observers;
+    std::uint64_t last = 0;
+};
+
+} // namespace
+
+TEST(AppCardClaims, aChatOpenedWhileClaudeIsNotRunningRaisesItOnceAfterItsLaunch) {
+    const std::string claude = "com.anthropic.claudefordesktop";
+    struct Case {
+        const char* name;
+        std::optional<std::set<std::string>> running;
+        std::function<void(HandLaunchCenter&, TerminalHost&)> meanwhile;
+        std::vector<std::string> raisedAfter;
+    };
+    const std::vector<Case> cases{
+        {"launched: raised once", std::nullopt,
+         [&](HandLaunchCenter& center, TerminalHost&) {
+             center.announce(claude);
+             center.announce(claude);
+         },
+         {claude}},
+        {"another app's launch leaves the wait", std::nullopt,
+         [](HandLaunchCenter& center, TerminalHost&) { center.announce("org.other.app"); }, {}},
+        {"a second app-card jump cancels it", std::nullopt,
+         [&](HandLaunchCenter& center, TerminalHost& host) {
+             activateClaudeAppCard(card("cowork"), std::nullopt, host);
+             center.announce(claude);
+         },
+         {claude}},   // the cowork jump's own raise, none after the launch
+        {"already running: nothing awaited", std::set<std::string>{claude},
+         [&](HandLaunchCenter& center, TerminalHost&) { center.announce(claude); }, {}},
+    };
+    for (const Case& c : cases) {
+        Apps apps;
+        apps.linkSchemes = {"claude"};
+        apps.raisable = {claude};
+        apps.running = c.running;
+        auto center = std::make_shared<HandLaunchCenter>();
+        TerminalHost host = apps.host();
+        host.launchCenter = center;
+        EXPECT_EQ(activateClaudeAppCard(card("claudechat"), "claudechat:" + kThread, host),
+                  JumpOutcome::succeeded("claude-chat-link"))
+            << c.name;
+        EXPECT_EQ(center->observers.size(), c.running ? 0u : 1u) << c.name;
+        c.meanwhile(*center, host);
+        EXPECT_EQ(apps.raised, c.raisedAfter) << c.name;
+        disarmClaudeLaunchRaise();
+        EXPECT_TRUE(center->observers.empty()) << c.name;
     }
 }
 

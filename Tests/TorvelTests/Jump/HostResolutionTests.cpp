@@ -90,6 +90,19 @@ TEST(HostResolution, guiApplicationIsTheOneNearestWindowOwner) {
     EXPECT_EQ(HostResolution::guiApplication({51}, {}, parentOf), std::nullopt);
 }
 
+TEST(HostResolution, windowVisibilityOfAProcess) {
+    using HostResolution::WindowVisibility;
+    const std::vector<std::pair<std::vector<DesktopWindow>, WindowVisibility>> cases{
+        {{}, WindowVisibility::noWindows},
+        {{window(1, 9)}, WindowVisibility::noWindows},   // another process's window
+        {{window(1, 7, true)}, WindowVisibility::offScreen},
+        {{window(1, 7, true), window(2, 7)}, WindowVisibility::onScreen},
+        {{window(2, 7), window(1, 7, true)}, WindowVisibility::onScreen},   // a minimised one on top
+    };
+    for (const auto& [windows, expected] : cases)
+        EXPECT_EQ(HostResolution::windowVisibility(7, windows), expected) << windows.size();
+}
+
 TEST(HostResolution, raiseWaitsForTheHostAndNamesEveryWayOfFailing) {
     torvel::testing::TemporarySettings settings;
     const std::vector<ProcessEntry> snapshot{entry(51, 30, "/usr/bin/herdr", 1), entry(30, 20, "/bin/bash"),

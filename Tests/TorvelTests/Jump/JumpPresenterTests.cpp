@@ -23,6 +23,7 @@ struct PresenterRig {
     std::optional<std::int32_t> frontmost = 40;
     std::vector<std::pair<double, std::function<void()>>> pending;
     TerminalActivator::DeferredFailure lastDeferred;
+    TerminalActivator::ResumeOnMain lastResume;
     std::set<std::int32_t> livePids;
     std::vector<std::set<std::string>> islandLiveSeen;
     std::vector<std::vector<JumpPresentation::Environment>> peersSeen;
@@ -33,8 +34,10 @@ struct PresenterRig {
         context->activate = [this](const SessionSnapshot&, const std::string& sessionId,
                                    const std::vector<JumpPresentation::Environment>& peers,
                                    const std::set<std::string>& islandLive,
-                                   const TerminalActivator::DeferredFailure& onDeferredFailure) {
+                                   const TerminalActivator::DeferredFailure& onDeferredFailure,
+                                   const TerminalActivator::ResumeOnMain& resume) {
             attempts.push_back(sessionId);
+            lastResume = resume;
             peersSeen.push_back(peers);
             islandLiveSeen.push_back(islandLive);
             lastDeferred = onDeferredFailure;
@@ -143,6 +146,24 @@ TEST(JumpPresenter, retriesABlockedSwitchOnceWhileTheSameWindowOwnerIsInFront) {
     }
 }
 
+TEST(JumpPresenter, aLateBlockedSwitchIsRetriedOnceToo) {
+    PresenterRig rig;
+    rig.fixture.addCard("s1");
+    rig.frontmost = 40;
+    rig.answers = {JumpOutcome::succeeded("herdr"), JumpOutcome::succeeded("herdr")};
+    rig.jump("s1");
+    rig.lastDeferred(JumpFailure::spaceSwitchBlocked(true));
+    rig.runPending();   // the failure shows and arms the retry
+    EXPECT_TRUE(rig.store.jumpFailures().contains("s1"));
+    EXPECT_EQ(rig.runPending(), (std::vector<double>{0.9}));
+    ASSERT_EQ(rig.attempts.size(), 2u);
+    rig.lastDeferred(JumpFailure::spaceSwitchBlocked(true));   // the retry fails late as well
+    rig.runPending();
+    rig.runPending();
+    EXPECT_EQ(rig.attempts.size(), 2u);
+    EXPECT_EQ(rig.sounds.size(), 1u);
+}
+
 TEST(JumpPresenter, aLateFailureShowsOnlyForTheJumpThatIsStillCurrent) {
     struct Case {
         const char* name;
@@ -167,6 +188,23 @@ TEST(JumpPresenter, aLateFailureShowsOnlyForTheJumpThatIsStillCurrent) {
         rig.runPending();
         EXPECT_EQ(rig.store.jumpFailures().contains("s1"), c.shown) << c.name;
         EXPECT_EQ(rig.sounds.size(), c.shown ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(JumpPresenter, theRestOfAJumpAfterHerdrRunsOnlyWhileItIsStillCurrent) {
+    for (const bool anotherJump : {false, true}) {
+        PresenterRig rig;
+        rig.fixture.addCard("s1");
+        rig.fixture.addCard("s2");
+        rig.jump("s1");
+        const TerminalActivator::ResumeOnMain resume = rig.lastResume;
+        ASSERT_TRUE(resume);
+        if (anotherJump) rig.jump("s2");
+        bool ran = false;
+        resume([&ran] { ran = true; });
+        EXPECT_FALSE(ran);   // queued for the main thread, not run on the pool thread
+        rig.runPending();
+        EXPECT_EQ(ran, !anotherJump);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "Torvel/Jump/TerminalActivator.h"
+#include "Torvel/Jump/TerminalClaims.h"
+#include "Torvel/Jump/TerminalIdentity.h"
 
 #include "Support/RecordingCommandRunner.h"
 #include "Support/RecordingDesktop.h"
@@ -38,6 +40,11 @@ struct Machine {
     std::set<std::int32_t> live{100, 200, 300, 301, 500, 501};
     std::map<std::int32_t, std::string> ttys{{301, "/dev/pts/7"}};
     std::vector<JumpFailure> deferred;
+    std::optional<std::set<std::string>> running;           // none: unavailable, as on Linux
+    std::set<std::string> raisable;                         // apps that can be raised by bundle id
+    std::vector<std::string> raisedBundles;
+    std::map<std::int32_t, std::string> regularApps;
+    std::vector<std::function<void()>> mainThread;
 
     void installTool(const std::string& name) { tools.write(name, "#!/bin/sh\n", 0755); }
 
@@ -67,13 +74,23 @@ struct Machine {
         };
         made.userId = 1000;
         made.runInBackground = [](std::function<void()> work) { work(); };
+        made.runningApplications = [this] {
+            return running ? RunningApplications::known(*running) : RunningApplications::unavailable();
+        };
+        made.activateByBundleId = [this](const std::string& id) {
+            if (!raisable.contains(id)) return false;
+            raisedBundles.push_back(id);
+            return true;
+        };
+        made.regularApplicationBundleIds = [this] { return regularApps; };
         return made;
     }
 
-    JumpOutcome jump(const SessionSnapshot& session) {
+    JumpOutcome jump(const SessionSnapshot& session, const TerminalActivator::HerdrClaim& herdr = nullptr) {
         const TerminalHost made = host();
-        return TerminalActivator::activate(session, std::nullopt, made, nullptr,
-                                           [this](const JumpFailure& failure) { deferred.push_back(failure); });
+        return TerminalActivator::activate(
+            session, std::nullopt, made, herdr, [this](const JumpFailure& failure) { deferred.push_back(failure); },
+            [this](std::function<void()> rest) { mainThread.push_back(std::move(rest)); });
     }
 };
 
@@ -150,6 +167,97 @@ TEST(TerminalActivator, claimsInOrderOverTheDesktop) {
         {"Ghostty says its own name",
          [](SessionSnapshot&, Machine& m) { m.desktop->setWindows({window(3, 200, "com.mitchellh.ghostty")}); },
          JumpOutcome::succeeded("ghostty"), {3}},
+        {"Hyper with a trusted id and a folder: its window titled with the folder",
+         [](SessionSnapshot& s, Machine& m) {
+             s.cliPid.reset();
+             s.termApp = "Hyper";
+             s.termBundleId = "co.zeit.hyper";
+             m.desktop->setWindows({window(7, 900, "Hyper", "~/work/app"), window(8, 900, "Hyper", "~/other")});
+         },
+         JumpOutcome::succeeded("terminal-window"), {7}},
+        {"Hyper without a folder is raised by name",
+         [](SessionSnapshot& s, Machine& m) {
+             s.cliPid.reset();
+             s.cwd.reset();
+             s.termApp = "Hyper";
+             s.termBundleId = "co.zeit.hyper";
+             m.desktop->setWindows({window(7, 900, "Hyper"), window(8, 901, "Hyper")});
+         },
+         JumpOutcome::succeeded("app"), {8}},
+        {"a named terminal with no window raises nothing",
+         [](SessionSnapshot& s, Machine&) {
+             s.cliPid.reset();
+             s.termApp = "Hyper";
+         },
+         nothing, {}},
+        {"an editor up the ancestry is the host client",
+         [](SessionSnapshot&, Machine& m) {
+             m.regularApps = {{200, "com.example.editor"}};
+             m.raisable = {"com.example.editor"};
+             m.desktop->setWindows({window(2, 200, "Code")});
+         },
+         JumpOutcome::succeeded("host-client"), {}},
+        {"a terminal up the ancestry is never the host client",
+         [](SessionSnapshot&, Machine& m) {
+             m.regularApps = {{200, "com.mitchellh.ghostty"}};
+             m.raisable = {"com.mitchellh.ghostty"};
+             m.desktop->setWindows({window(2, 200, "XTerm")});
+         },
+         JumpOutcome::succeeded("terminal-window"), {2}},
+        {"the host-client walk stops below pid 1",
+         [](SessionSnapshot&, Machine& m) {
+             m.regularApps = {{1, "com.example.init"}};
+             m.raisable = {"com.example.init"};
+         },
+         nothing, {}},
+        {"an agent IDE's window by the trusted bundle id",
+         [](SessionSnapshot& s, Machine& m) {
+             s.termBundleId = "com.todesktop.230313mzl4w4u92";
+             m.raisable = {"com.todesktop.230313mzl4w4u92"};
+             m.desktop->setWindows({window(2, 200, "XTerm")});
+         },
+         JumpOutcome::succeeded("native-app"), {}},
+        {"an agent IDE that cannot be raised lets the terminal's window come forward",
+         [](SessionSnapshot& s, Machine& m) {
+             s.termBundleId = "com.todesktop.230313mzl4w4u92";
+             m.desktop->setWindows({window(2, 200, "XTerm")});
+         },
+         JumpOutcome::succeeded("terminal-window"), {2}},
+        {"a Superset pane id alone is a Superset session",
+         [](SessionSnapshot& s, Machine& m) {
+             s.supersetPaneId = "p1";
+             m.raisable = {"com.superset.desktop"};
+             m.desktop->setWindows({window(2, 200, "XTerm")});
+         },
+         JumpOutcome::succeeded("superset"), {}},
+        {"the running Superset build is raised",
+         [](SessionSnapshot& s, Machine& m) {
+             s.supersetWorkspaceId = "w1";
+             m.running = std::set<std::string>{"com.superset.desktop.canary"};
+             m.raisable = {"com.superset.desktop", "com.superset.desktop.canary"};
+         },
+         JumpOutcome::succeeded("superset"), {}},
+        {"an agent-list card routed to its live terminal witness",
+         [](SessionSnapshot& s, Machine& m) {
+             s.claudeAgentListOnly = true;
+             s.claudeAgentListIdentity = ClaudeAgentList::Identity{};
+             s.claudeAgentListIdentity->sessionID = "list-1";
+             s.capturedEnvironment.clear();
+             s.cliPid.reset();
+             s.claudeAgentListTerminal = ClaudeAgentList::TerminalWitness{301, kStarted, "/dev/pts/7", {{"TERM", "xterm"}}};
+             m.desktop->setWindows({window(2, 200, "XTerm")});
+         },
+         JumpOutcome::succeeded("terminal-window"), {2}},
+        {"an agent-list card whose witness has exited",
+         [](SessionSnapshot& s, Machine& m) {
+             s.claudeAgentListOnly = true;
+             s.claudeAgentListIdentity = ClaudeAgentList::Identity{};
+             s.claudeAgentListIdentity->sessionID = "list-1";
+             s.cliPid.reset();
+             s.claudeAgentListTerminal = ClaudeAgentList::TerminalWitness{301, kStarted + std::chrono::seconds(9), "", {}};
+             m.desktop->setWindows({window(2, 200, "XTerm")});
+         },
+         nothing, {}},
     };
     for (const Case& c : cases) {
         Machine machine;
@@ -159,6 +267,121 @@ TEST(TerminalActivator, claimsInOrderOverTheDesktop) {
         EXPECT_EQ(machine.desktop->activations(), c.activations) << c.name;
         EXPECT_TRUE(machine.runner->commandLines().empty()) << c.name;
     }
+}
+
+TEST(TerminalActivator, namesTheTerminalAndPicksTheTerminalAppBranch) {
+    struct Case {
+        const char* name;
+        std::function<void(SessionSnapshot&, Machine&)> arrange;
+        std::string expected;
+        bool terminalAppBranch;
+    };
+    const std::vector<Case> cases{
+        {"nothing known: Terminal", [](SessionSnapshot&, Machine&) {}, "Terminal", true},
+        {"a trusted Terminal.app id wins over termApp tmux",
+         [](SessionSnapshot& s, Machine&) {
+             s.termBundleId = "com.apple.Terminal";
+             s.termApp = "tmux";
+         },
+         "Terminal", true},
+        {"no trusted id, termApp tmux: the running terminal of termBundleId",
+         [](SessionSnapshot& s, Machine& m) {
+             s.capturedEnvironment = {{"TMUX", "/tmp/tmux-1000/default,1,0"}};
+             s.termApp = "tmux";
+             s.termBundleId = "net.kovidgoyal.kitty";
+             m.running = std::set<std::string>{"net.kovidgoyal.kitty", "com.mitchellh.ghostty"};
+         },
+         "kitty", false},
+        {"termBundleId's terminal not running: the first running one in table order",
+         [](SessionSnapshot& s, Machine& m) {
+             s.capturedEnvironment = {{"TMUX", "/tmp/tmux-1000/default,1,0"}};
+             s.termBundleId = "net.kovidgoyal.kitty";
+             m.running = std::set<std::string>{"org.alacritty", "com.mitchellh.ghostty"};
+         },
+         "Ghostty", false},
+        {"termApp as given", [](SessionSnapshot& s, Machine&) { s.termApp = "WezTerm"; }, "WezTerm", false},
+        {"the trusted window's class",
+         [](SessionSnapshot& s, Machine& m) {
+             s.termApp = "WezTerm";
+             m.desktop->setWindows({window(2, 200, "Alacritty")});
+         },
+         "Alacritty", false},
+    };
+    for (const Case& c : cases) {
+        Machine machine;
+        SessionSnapshot session = plainSession();
+        c.arrange(session, machine);
+        const TerminalHost host = machine.host();
+        TerminalActivator::JumpContext context{session, host, nullptr, machine.desktop->windows(), {}};
+        context.trustedWindow = TerminalIdentity::trustedTerminalWindow(
+            ProcessIdentity{301, kStarted}, host.isLive, context.windows, host.parentOf, session.cwd);
+        const auto trustedId = TerminalActivator::trustedTerminalBundleId(session);
+        const std::string name = TerminalActivator::identifyTerminal(context, trustedId);
+        EXPECT_EQ(name, c.expected) << c.name;
+        EXPECT_EQ(TerminalActivator::terminalAppBranchClaims(trustedId, name), c.terminalAppBranch) << c.name;
+    }
+}
+
+TEST(TerminalActivator, terminalAppSelectsItsTabOnlyWhileItRuns) {
+    Machine machine;
+    SessionSnapshot session = plainSession();
+    session.cliPid.reset();
+    session.termBundleId = "com.apple.Terminal";
+    session.ttyPath = "/dev/ttys003";
+    EXPECT_EQ(machine.jump(session), JumpOutcome::failed(JumpFailure::noForegroundClient()));
+    EXPECT_TRUE(machine.runner->commandLines().empty());
+
+    machine.running = std::set<std::string>{"com.apple.Terminal"};
+    EXPECT_EQ(machine.jump(session), JumpOutcome::succeeded("terminal.app"));
+    ASSERT_EQ(machine.runner->recorded().size(), 1u);
+    const CommandRequest script = machine.runner->recorded().front();
+    EXPECT_NE(script.arguments.back().find(R"(set targetTTY to "/dev/ttys003")"), std::string::npos);
+}
+
+TEST(TerminalActivator, herdrIsAskedOffTheMainThreadAndTheChainResumesThere) {
+    struct Case {
+        const char* name;
+        JumpOutcome herdrAnswer;
+        std::vector<DesktopWindow> windows;
+        std::vector<std::uint32_t> activations;
+        std::vector<JumpFailure> deferred;
+    };
+    const std::vector<Case> cases{
+        {"herdr holds the session", JumpOutcome::succeeded("herdr"), {window(2, 200, "XTerm")}, {}, {}},
+        {"herdr does not: the terminal's window", JumpOutcome::notApplicable(), {window(2, 200, "XTerm")}, {2}, {}},
+        {"herdr does not and nothing else acts", JumpOutcome::notApplicable(), {}, {},
+         {JumpFailure::noForegroundClient()}},
+        {"herdr's own failure", JumpOutcome::failed(JumpFailure::paneNotFound("%4")), {window(2, 200, "XTerm")}, {},
+         {JumpFailure::paneNotFound("%4")}},
+    };
+    for (const Case& c : cases) {
+        Machine machine;
+        machine.desktop->setWindows(c.windows);
+        bool asked = false;
+        const JumpOutcome answer = c.herdrAnswer;
+        const TerminalActivator::HerdrClaim herdr = [&asked, answer](const SessionSnapshot&) {
+            TerminalActivator::HerdrStep step;
+            step.ask = [&asked, answer] {
+                asked = true;
+                return answer;
+            };
+            return step;
+        };
+        EXPECT_EQ(machine.jump(plainSession(), herdr), JumpOutcome::succeeded("herdr")) << c.name;
+        EXPECT_TRUE(asked) << c.name;
+        EXPECT_TRUE(machine.desktop->activations().empty()) << c.name;   // nothing before the main thread resumes
+        ASSERT_EQ(machine.mainThread.size(), 1u) << c.name;
+        machine.mainThread.front()();
+        EXPECT_EQ(machine.desktop->activations(), c.activations) << c.name;
+        EXPECT_EQ(machine.deferred, c.deferred) << c.name;
+    }
+
+    Machine decided;
+    const TerminalActivator::HerdrClaim failsAtOnce = [](const SessionSnapshot&) {
+        return TerminalActivator::HerdrStep{JumpOutcome::failed(JumpFailure::noForegroundClient()), nullptr};
+    };
+    EXPECT_EQ(decided.jump(plainSession(), failsAtOnce), JumpOutcome::failed(JumpFailure::noForegroundClient()));
+    EXPECT_TRUE(decided.mainThread.empty());
 }
 
 TEST(TerminalActivator, tmuxSelectsThePaneOnTheClientTtyAndRaisesThatClientsTerminal) {
