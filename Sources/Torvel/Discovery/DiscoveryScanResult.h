@@ -22,7 +22,7 @@ struct DiscoveryScanResult {
     // The spawn ancestry of the Codex helper finds, so routing them reads no database on the main thread.
     CodexAncestry codexAncestry;
     // Of the Codex cards' threads, those Codex's catalogue marks archived, with their dates.
-    std::map<std::string, TimePoint> codexArchivedThreads;
+    std::map<std::string, TimePoint> codexArchivedThreads{};
 };
 
 } // namespace torvel
