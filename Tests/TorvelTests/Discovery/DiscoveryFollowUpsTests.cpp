@@ -20,10 +20,10 @@ void addCards(AppStateTestStore& fixture) {
 }
 
 TEST(DiscoveryFollowUps, codexCardsWhoseThreadsTheCatalogueArchivedAreWithdrawnAndHeldAway) {
-    const auto sink = std::make_shared<RecordingLogSink>();
-    const auto previous = Log::installSink(sink);
     AppStateTestStore fixture;
     addCards(fixture);
+    const auto sink = std::make_shared<RecordingLogSink>();
+    const auto previous = Log::installSink(sink);
     AppState& store = *fixture.store;
     EXPECT_EQ(store.codexCatalogueThreadIds(), (std::set<std::string>{"t1", "t2"}));
 
@@ -32,7 +32,7 @@ TEST(DiscoveryFollowUps, codexCardsWhoseThreadsTheCatalogueArchivedAreWithdrawnA
     EXPECT_EQ(store.sessionMap().size(), 1u);
     EXPECT_TRUE(store.sessionMap().contains("c3")) << "only Codex cards are the catalogue's";
     int withdrawn = 0;
-    for (const LogLine& line : sink->lines()) withdrawn += line.message.starts_with("🗄️ codex archive withdrew session=");
+    for (const LogLine& line : sink->lines()) withdrawn += line.message.find("codex archive withdrew session=") != std::string::npos;
     EXPECT_EQ(withdrawn, 2);
 
     DiscoveredSession again;

@@ -124,7 +124,7 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
         90);
 
     // A session started while the app runs comes through the folder watch, not the launch scan.
-    const AgentProcess later(home + "/.qoder/bin/qodercli/qodercli", work("later"));
+    const AgentProcess later(home + "/.qoder/bin/qodercli/later/qodercli", work("later"));
     write(home + "/.qoder/projects/" + claudeProjectDirEncoded(work("later")) + "/qoder-session-later.jsonl", "{}\n");
     const bool laterFound =
         allFound && waitFor([&] { return savedText().find("qoder-session-later") != std::string::npos; }, 60);
