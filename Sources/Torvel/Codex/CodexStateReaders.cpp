@@ -1,5 +1,6 @@
 #include "Torvel/Codex/CodexStateReaders.h"
 
+#include "Torvel/Codex/CodexCatalogue.h"
 #include "Torvel/Codex/CodexRolloutMeta.h"
 #include "TorvelCore/Support/SQLiteReadOnly.h"
 #include "TorvelCore/Text/Text.h"
@@ -13,6 +14,14 @@ namespace torvel::CodexStateReaders {
 std::string codexStatePath(const std::string& home) { return home + "/.codex/state_5.sqlite"; }
 
 std::string codexHistoryPath(const std::string& home) { return home + "/.codex/thread_history_1.sqlite"; }
+
+std::map<std::string, TimePoint> codexCatalogueArchivedThreads(const std::set<std::string>& among,
+                                                               const std::string& statePath, TimePoint now) {
+    if (among.empty()) return {};
+    const std::unique_ptr<CodexCatalogue> catalogue = CodexCatalogue::open(statePath);
+    if (!catalogue) return {};
+    return catalogue->archivedAmong(among, now);
+}
 
 std::optional<std::string> codexThreadSpawnStatus(const std::string& childThreadId, const std::string& statePath) {
     const SQLiteReadOnly db(statePath);

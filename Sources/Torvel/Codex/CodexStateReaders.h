@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ inline constexpr double helperLivenessSeconds = 300;
 // "<home>/.codex/state_5.sqlite" and "<home>/.codex/thread_history_1.sqlite".
 std::string codexStatePath(const std::string& home);
 std::string codexHistoryPath(const std::string& home);
+
+// Of these thread ids, those the state database marks archived, with their archive date; empty
+// when the set is empty or the database cannot be read. Off the main thread.
+std::map<std::string, TimePoint> codexCatalogueArchivedThreads(const std::set<std::string>& among,
+                                                               const std::string& statePath, TimePoint now);
 
 // The status of the thread's spawn edge exactly as stored; none without an edge or for NULL.
 std::optional<std::string> codexThreadSpawnStatus(const std::string& childThreadId, const std::string& statePath);

@@ -36,6 +36,25 @@ public:
     bool isLiveProcess(const ProcessIdentity& identity) const override { return torvel::isLiveProcess(identity); }
     bool processExists(std::int32_t pid) const override { return pid > 0 && ::kill(pid, 0) == 0; }
     std::optional<TimePoint> processStartTime(std::int32_t pid) const override { return getProcessStartTime(pid); }
+    bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const override {
+        return store.discoveredIsCodexApp(pid, sessionId);
+    }
+    bool stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
+                                              const std::optional<ProcessIdentity>& owningProcess) override {
+        return store.stampCodexAppBundleFromOwningProcess(sessionId, owningProcess);
+    }
+    void stampCodexAppBundleOnNewCard(SessionSnapshot& on) const override {
+        store.stampCodexAppBundleFromOwningProcess(on);
+    }
+    bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) override {
+        return store.codexArchiveHoldsBack(record, rootsAtWork);
+    }
+    bool codexExecDiscoveredChildFolds(const DiscoveredSession& record) override {
+        return store.codex.codexExecDiscoveredChildFolds(record);
+    }
+    bool sweptSessionStaysAway(const DiscoveredSession& record) override {
+        return store.liveness.sweptSessionRecordStands(record.sessionId);
+    }
     std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
         return store.claudeAgentListDiscoveredKey(record);
     }
@@ -61,6 +80,13 @@ public:
         store.attachTranscriptTailerIfNeeded(sessionId);
     }
     void tryMonitorSession(const std::string& sessionId) override { store.driverMonitorSession(sessionId); }
+    void refreshProviderTitle(const std::string& sessionId, const std::string& providerSessionId,
+                              bool readNow) override {
+        store.providerTitles.refresh(sessionId, providerSessionId, readNow);
+    }
+    void stampReturningEvidence(const std::string& sessionId) override {
+        store.stampReturningEvidence(sessionId, std::nullopt);
+    }
     const std::optional<std::string>& activeSessionId() const override { return store.activeSessionId(); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {
         store.setActiveSessionId(std::move(sessionId));
@@ -118,6 +144,7 @@ void AppState::installSessionDiscovery() {
         DiscoveryFinders::ScanRequest request;
         request.enabledSources = DiscoveryFinders::enabledSources();
         request.coworkEnabled = DiscoveryFinders::coworkEnabled();
+        request.catalogueThreadIds = codexCatalogueThreadIds();
         for (const auto& [key, card] : sessionMap()) {
             if (card.source != "codex") {
                 request.skipping.insert(key);
@@ -131,7 +158,9 @@ void AppState::installSessionDiscovery() {
     };
     auto land = [this](DiscoveryScanResult found) {
         integrateDiscovered(found.sessions, found.codexAncestry);
+        withdrawCodexCardsArchivedInCatalogue(found.codexArchivedThreads);
         integrateCoworkPresence(found.coworkPresence);
+        integrateClaudechatPresence();
         discoveryScanLanded();
     };
     discoveryScanner = std::make_unique<DiscoveryScanner>(prepare, land);
@@ -140,6 +169,15 @@ void AppState::installSessionDiscovery() {
         *coworkPresenceHost, std::make_shared<SystemCoworkVMProbe>(DiscoveryFinders::systemHost().configHome));
     discovery.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };
     discovery.landsAtOnce = false;
+    discovery.codexAppBundleGuessStillHolds = [](const SessionSnapshot& card,
+                                                 const std::optional<ProcessIdentity>& owningProcess) {
+        return CodexAppWitnessRules::codexAppBundleGuessStillHolds(card, owningProcess, DiscoveryFinders::codexAppFacts());
+    };
+    discovery.codexAppBundleToStamp = [](const SessionSnapshot& card) {
+        std::optional<ProcessIdentity> owner;
+        if (card.cliPid) owner = ProcessIdentity{*card.cliPid, card.cliStartTime};
+        return CodexAppWitnessRules::codexAppBundleToStamp(card, owner, DiscoveryFinders::codexAppFacts());
+    };
     discovery.walkedInheritedEnvironment = [](std::int32_t pid, std::optional<TimePoint> startTime, bool memoiseMiss) {
         return InheritedEnvironments::walkedInheritedEnvironment(pid, startTime, memoiseMiss,
                                                                  InheritedEnvironments::inheritedEnvironmentWalkMisses(),
@@ -154,8 +192,7 @@ void AppState::installSessionDiscovery() {
 
     ProjectsWatcher::Host watcherHost;
     watcherHost.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };
-    // Usage limits are not refreshed from here until the usage work lands; the batch is dropped.
-    watcherHost.refreshUsage = nullptr;
+    watcherHost.refreshUsage = [this] { refreshLimitsIfDue(true); };
     watcherHost.now = [] { return WallClock::now(); };
     projectsWatcher = std::make_unique<ProjectsWatcher>(InotifyFolderTreeWatcher::make(), watcherHost);
     discovery.startProjectsWatcher = [this] { projectsWatcher->startProjectsWatcher(discoveryWatchRoots()); };

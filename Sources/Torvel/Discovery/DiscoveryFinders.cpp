@@ -3,10 +3,12 @@
 #include "Torvel/Codex/CodexDiscovery.h"
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Discovery/InheritedEnvironments.h"
+#include "Torvel/Jump/HostResolution.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Shell/LaunchAtLogin.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"
 #include "TorvelCore/Discovery/CopilotDiscovery.h"
@@ -65,6 +67,15 @@ DiscoveryHost systemHost() {
     return host;
 }
 
+CodexAppWitnessRules::ProcessFacts codexAppFacts() {
+    CodexAppWitnessRules::ProcessFacts facts;
+    facts.executablePath = [](std::int32_t pid) { return ProcessTable::reader().executablePath(pid); };
+    facts.liveParentPid = HostResolution::liveParentPID;
+    facts.isOwnAppServerChild = CodexAppServerChildren::contains;
+    facts.isLive = [](const ProcessIdentity& identity) { return isLiveProcess(identity); };
+    return facts;
+}
+
 const std::vector<std::string>& sources() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
@@ -77,7 +88,7 @@ const std::vector<std::string>& sources() {
 namespace {
 
 // The finders against the process table in force.
-std::vector<DiscoveredSession> findInOneTable(const std::set<std::string>& enabledSources, const DiscoveryHost& host) {
+std::vector<DiscoveredSession> findDiscoveredSessionsInOneTable(const std::set<std::string>& enabledSources, const DiscoveryHost& host) {
     const Pids candidatePids = ProcessTable::reader().allPids();
     std::vector<DiscoveredSession> found;
     for (const auto& [source, finder] : finders()) {
@@ -93,7 +104,7 @@ std::vector<DiscoveredSession> findInOneTable(const std::set<std::string>& enabl
 std::vector<DiscoveredSession> findDiscoveredSessions(const std::set<std::string>& enabledSources,
                                                       const DiscoveryHost& host) {
     const ProcessTable::Binding oneTable(ProcessTable::reader().readingEachProcessOnce());
-    return findInOneTable(enabledSources, host);
+    return findDiscoveredSessionsInOneTable(enabledSources, host);
 }
 
 DiscoveryScanResult runScan(const ScanRequest& request) {
@@ -101,10 +112,12 @@ DiscoveryScanResult runScan(const ScanRequest& request) {
     const ProcessTable::Binding oneTable(ProcessTable::reader().readingEachProcessOnce());
     DiscoveryScanResult result;
     result.sessions = InheritedEnvironments::withInheritedEnvironments(
-        findInOneTable(request.enabledSources, host), request.skipping, request.reAsking,
+        findDiscoveredSessionsInOneTable(request.enabledSources, host), request.skipping, request.reAsking,
         InheritedEnvironments::inheritedEnvironmentWalkMisses(), InheritedEnvironments::systemWalkHost(), host.startTime);
     result.codexAncestry =
         CodexStateReaders::codexAncestry(result.sessions, CodexStateReaders::codexStatePath(host.home.path));
+    result.codexArchivedThreads = CodexStateReaders::codexCatalogueArchivedThreads(
+        request.catalogueThreadIds, CodexStateReaders::codexStatePath(host.home.path), WallClock::now());
     if (request.coworkEnabled) {
         std::vector<DiscoveredSession> presence =
             CoworkPresence::findActiveCoworkSessions(SystemCoworkVMProbe(host.configHome));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Discovery/DiscoveryScanResult.h"
+#include "TorvelCore/Discovery/CodexAppWitness.h"
 #include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Discovery/DiscoveryHost.h"
 
@@ -13,6 +14,9 @@ namespace torvel::DiscoveryFinders {
 
 // This machine's processes and home folder.
 DiscoveryHost systemHost();
+
+// This machine's processes as the Codex desktop-app verdict reads them; any thread.
+CodexAppWitnessRules::ProcessFacts codexAppFacts();
 
 // The sources that have a finder, in order.
 const std::vector<std::string>& sources();
@@ -32,11 +36,14 @@ struct ScanRequest {
     // Cards the inherited-environment walk leaves alone, and those whose guess it walks again.
     std::set<std::string> skipping;
     std::set<std::string> reAsking;
+    // The Codex cards' thread ids, checked against the catalogue's archive.
+    std::set<std::string> catalogueThreadIds;
     bool coworkEnabled = false;
 };
 
 // One whole scan over one snapshot of the process table: the finders, the inherited-environment
-// walk over their Codex finds, and the Cowork presence. Off the main thread.
+// walk over their Codex finds, the catalogue's archive check and the Cowork presence. Off the main
+// thread.
 DiscoveryScanResult runScan(const ScanRequest& request);
 
 } // namespace torvel::DiscoveryFinders

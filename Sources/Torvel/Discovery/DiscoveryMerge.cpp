@@ -2,12 +2,14 @@
 
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
+#include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Support/TorvelClock.h"
 
 #include <algorithm>
+#include <set>
 
 namespace torvel {
 
@@ -98,8 +100,7 @@ bool DiscoveryMerge::adoptProcess(const std::string& key, const DiscoveredSessio
     const std::optional<TimePoint> started = host.processStartTime(*record.pid);
     if (!started) return false;
     SessionSnapshot card = host.sessions().at(key);
-    // No Codex desktop app runs on Linux, so a found process is never the app's.
-    if (!mayAdoptDiscoveredProcess(card, key, false)) return false;
+    if (!mayAdoptDiscoveredProcess(card, key, host.discoveredIsCodexApp(*record.pid, key))) return false;
     if (card.cliPid == record.pid && card.cliStartTime == started) return false;
     card.cliPid = record.pid;
     card.cliStartTime = started;
@@ -114,9 +115,11 @@ bool DiscoveryMerge::applyWalkedEnvironment(SessionSnapshot& card, const std::op
         record.inheritedEnvironment);
 }
 
-bool DiscoveryMerge::updateCard(const std::string& key, const DiscoveredSession& record, bool fillsEntryFacts) {
+bool DiscoveryMerge::updateCard(const std::string& key, const DiscoveredSession& record, const std::string& arrivedId,
+                                bool fillsEntryFacts) {
     const std::optional<ProcessIdentity> recorded = recordedProcessIdentity(key);
     bool changed = adoptProcess(key, record);
+    changed = host.stampCodexAppBundleFromOwningProcess(key, recorded) || changed;
     if (const auto found = host.sessions().find(key); found != host.sessions().end()) {
         SessionSnapshot card = found->second;
         if (applyWalkedEnvironment(card, recorded, record)) {
@@ -138,7 +141,8 @@ bool DiscoveryMerge::updateCard(const std::string& key, const DiscoveredSession&
         card.cwd = record.cwd;
         filled = true;
     }
-    if (record.transcriptPath && record.transcriptPath != card.transcriptPath) {
+    if (record.transcriptPath && record.transcriptPath != card.transcriptPath &&
+        !DiscoveryRules::transcriptPathsNameOneFile(card.transcriptPath, *record.transcriptPath)) {
         card.transcriptPath = record.transcriptPath;
         filled = true;
     }
@@ -154,6 +158,7 @@ bool DiscoveryMerge::updateCard(const std::string& key, const DiscoveredSession&
     if (filled) host.storeSession(key, std::move(card));
     host.attachTranscriptTailerIfNeeded(key);
     host.tryMonitorSession(key);
+    host.refreshProviderTitle(key, arrivedId, false);
     return changed || filled;
 }
 
@@ -207,6 +212,7 @@ void DiscoveryMerge::mint(const DiscoveredSession& record) {
     card.lastAssistantMessage = lastText(record.recentMessages, false);
     std::optional<ProcessIdentity> owner;
     if (card.cliPid) owner = ProcessIdentity{*card.cliPid, card.cliStartTime};
+    host.stampCodexAppBundleOnNewCard(card);
     applyWalkedEnvironment(card, owner, record);
     card.transcriptPath = record.transcriptPath;
     card.entrypoint = record.entrypoint;
@@ -217,6 +223,8 @@ void DiscoveryMerge::mint(const DiscoveredSession& record) {
     }
     CodexSubsessionRouting::fillCodexCatalogueTitle(record.catalogueName, card);
     host.storeSession(record.sessionId, std::move(card));
+    host.stampReturningEvidence(record.sessionId);
+    host.refreshProviderTitle(record.sessionId, record.sessionId, true);
     host.tryMonitorSession(record.sessionId);
     if (record.seedsTurnInProgress) host.applyTurnStart(record.sessionId);
     host.attachTranscriptTailerIfNeeded(record.sessionId);
@@ -224,23 +232,28 @@ void DiscoveryMerge::mint(const DiscoveredSession& record) {
 
 void DiscoveryMerge::integrateDiscovered(const std::vector<DiscoveredSession>& records) {
     bool changed = false;
+    std::set<std::string> rootsAtWork;
+    for (const DiscoveredSession& record : records) {
+        if (record.codexRootThreadId) rootsAtWork.insert(*record.codexRootThreadId);
+    }
     for (const DiscoveredSession& arrived : records) {
         // A session the agent list already shows is merged into that card, not minted beside it.
         DiscoveredSession record = arrived;
         if (std::optional<std::string> key = host.claudeAgentListDiscoveredKey(arrived)) record.sessionId = *key;
         const std::string& id = record.sessionId;
+        if (host.codexArchiveHoldsBack(record, rootsAtWork)) continue;
         // A quiet parent made only for its running helper is not wanted once a card stands for it.
         if (record.catalogueParentFor &&
             (host.findSessionId(id) || host.codexFoldTarget(*record.catalogueParentFor))) {
             continue;
         }
-        if (host.claudeDiscoveredChildFolds(record)) continue;
+        if (host.claudeDiscoveredChildFolds(record) || host.codexExecDiscoveredChildFolds(record)) continue;
         if (host.routeDiscoveredSubsessionIfNeeded(record)) {
             changed = true;
             continue;
         }
         if (host.sessions().contains(id)) {
-            changed = updateCard(id, record, true) || changed;
+            changed = updateCard(id, record, arrived.sessionId, true) || changed;
             continue;
         }
         if (const std::optional<std::string> key = cardForSameSession(record)) {
@@ -252,9 +265,10 @@ void DiscoveryMerge::integrateDiscovered(const std::vector<DiscoveredSession>& r
                 mergeLog().info("⚠️ discovery identity refused existing=" + *key + " discovered=" + id);
                 continue;
             }
-            changed = updateCard(*key, record, false) || changed;
+            changed = updateCard(*key, record, id, false) || changed;
             continue;
         }
+        if (host.sweptSessionStaysAway(record)) continue;
         mint(record);
         changed = true;
     }

@@ -35,7 +35,9 @@ public:
                                                                           const std::vector<ChatMessage>& read);
 
 private:
-    bool updateCard(const std::string& key, const DiscoveredSession& record, bool fillsEntryFacts);
+    // `arrivedId`: the id the agent itself gave, which its title is looked up by.
+    bool updateCard(const std::string& key, const DiscoveredSession& record, const std::string& arrivedId,
+                    bool fillsEntryFacts);
     std::optional<std::string> cardForSameSession(const DiscoveredSession& record) const;
     bool folderMatches(const SessionSnapshot& card, const DiscoveredSession& record) const;
     bool adoptProcess(const std::string& key, const DiscoveredSession& record);

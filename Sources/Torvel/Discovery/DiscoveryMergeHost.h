@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace torvel {
@@ -24,11 +25,24 @@ public:
     // The pid answers a null signal.
     virtual bool processExists(std::int32_t pid) const = 0;
     virtual std::optional<TimePoint> processStartTime(std::int32_t pid) const = 0;
+    // The process is the Codex desktop app's.
+    virtual bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const = 0;
+    // The desktop-app bundle guess from the card's owning process, stamped or withdrawn; true when
+    // the card changed. The second form works on a card not yet stored, from its own process.
+    virtual bool stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
+                                                      const std::optional<ProcessIdentity>& owningProcess) = 0;
+    virtual void stampCodexAppBundleOnNewCard(SessionSnapshot& on) const = 0;
 
     // The Claude agent-list card that stands for the find's session; none when no such card.
     virtual std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const = 0;
     // A Claude Code child run folded into its parent's card: no card of its own then.
     virtual bool claudeDiscoveredChildFolds(const DiscoveredSession& record) = 0;
+    // A Codex thread whose card was withdrawn as archived, and whose find shows no life since.
+    virtual bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) = 0;
+    // A `codex exec` child folded into its launcher's card: no card of its own then.
+    virtual bool codexExecDiscoveredChildFolds(const DiscoveredSession& record) = 0;
+    // The user swept the session away and it may not come back as a card yet.
+    virtual bool sweptSessionStaysAway(const DiscoveredSession& record) = 0;
     // A Codex sub-agent find taken in as a row of its ancestor's card: no card of its own then.
     virtual bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) = 0;
     // The card a child of the thread would fold into; none when no ancestor has one.
@@ -41,6 +55,11 @@ public:
 
     virtual void attachTranscriptTailerIfNeeded(const std::string& sessionId) = 0;
     virtual void tryMonitorSession(const std::string& sessionId) = 0;
+    // The agent's own title for the session, at once or on the titles queue.
+    virtual void refreshProviderTitle(const std::string& sessionId, const std::string& providerSessionId,
+                                      bool readNow) = 0;
+    // A new card is evidence for the returning-session rules.
+    virtual void stampReturningEvidence(const std::string& sessionId) = 0;
 
     virtual const std::optional<std::string>& activeSessionId() const = 0;
     virtual void setActiveSessionId(std::optional<std::string> sessionId) = 0;

@@ -2,11 +2,11 @@
 
 #include "Torvel/Codex/CodexSubagentMetadata.h"
 #include "TorvelCore/Discovery/DiscoveredSession.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <map>
-#include <string>
-
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace torvel {
@@ -21,6 +21,8 @@ struct DiscoveryScanResult {
     std::optional<DiscoveredSession> coworkPresence;
     // The spawn ancestry of the Codex helper finds, so routing them reads no database on the main thread.
     CodexAncestry codexAncestry;
+    // Of the Codex cards' threads, those Codex's catalogue marks archived, with their dates.
+    std::map<std::string, TimePoint> codexArchivedThreads{};
 };
 
 } // namespace torvel

@@ -13,13 +13,13 @@ DiscoveryScanner::DiscoveryScanner(Prepare prepare, Land land, QObject* parent)
 DiscoveryScanner::~DiscoveryScanner() { cancel(); }
 
 void DiscoveryScanner::requestDiscoveryScan() {
-    if (running) {
+    if (discoveryScanTask) {
         pending = true;
         return;
     }
     pending = false;
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    running = cancelled;
+    discoveryScanTask = cancelled;
     QPointer<DiscoveryScanner> self(this);
     Scan work = prepare();
     QThreadPool::globalInstance()->start([self, work, cancelled] {
@@ -36,9 +36,9 @@ void DiscoveryScanner::requestDiscoveryScan() {
 }
 
 void DiscoveryScanner::landed(const std::shared_ptr<std::atomic<bool>>& scanCancelled, DiscoveryScanResult found) {
-    if (scanCancelled->load() || running != scanCancelled) return;
+    if (scanCancelled->load() || discoveryScanTask != scanCancelled) return;
     land(std::move(found));
-    running.reset();
+    discoveryScanTask.reset();
     if (pending) {
         pending = false;
         requestDiscoveryScan();
@@ -46,8 +46,8 @@ void DiscoveryScanner::landed(const std::shared_ptr<std::atomic<bool>>& scanCanc
 }
 
 void DiscoveryScanner::cancel() {
-    if (running) running->store(true);
-    running.reset();
+    if (discoveryScanTask) discoveryScanTask->store(true);
+    discoveryScanTask.reset();
     pending = false;
 }
 

@@ -28,7 +28,7 @@ public:
     // The running scan's finds are dropped; a pending rescan is forgotten.
     void cancel();
 
-    bool isScanning() const { return running != nullptr; }
+    bool isScanning() const { return discoveryScanTask != nullptr; }
     bool pendingDiscoveryRescan() const { return pending; }
 
 private:
@@ -36,7 +36,7 @@ private:
 
     Prepare prepare;
     Land land;
-    std::shared_ptr<std::atomic<bool>> running;
+    std::shared_ptr<std::atomic<bool>> discoveryScanTask;
     bool pending = false;
 };
 

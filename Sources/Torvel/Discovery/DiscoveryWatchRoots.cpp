@@ -1,5 +1,7 @@
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
 
+#include "TorvelCore/AccountUsage/UsageRefreshPolicy.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -29,9 +31,9 @@ std::vector<std::string> discoveryWatchRoots(const std::string& home, const std:
         if (enabledSources.contains(source) && exists(folder)) roots.push_back(folder);
     }
     std::vector<std::string> usage;
-    if (const std::string bridge = home + "/.torvel/usage"; exists(bridge)) usage.push_back(bridge);
+    if (const std::string bridge = home + "/" + std::string(UsageRefreshPolicy::bridgeCacheDirectory); exists(bridge)) usage.push_back(bridge);
     for (const std::string& dir : liveClaudeConfigDirs) {
-        const std::string herdr = dir + "/herdr-usagebar";
+        const std::string herdr = dir + "/" + std::string(UsageRefreshPolicy::herdrCacheDirectory);
         if (exists(herdr) && std::find(usage.begin(), usage.end(), herdr) == usage.end()) usage.push_back(herdr);
     }
     roots.insert(roots.end(), usage.begin(), usage.end());

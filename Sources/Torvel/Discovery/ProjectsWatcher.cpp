@@ -31,7 +31,7 @@ ProjectsWatcher::ProjectsWatcher(std::unique_ptr<FolderTreeWatcher> watcher, Hos
     : QObject(parent), watcher(std::move(watcher)), host(std::move(host)) {
     trailingScan.setSingleShot(true);
     connect(&trailingScan, &QTimer::timeout, this, [this] {
-        debounce->stampTrailingScan(this->host.now());
+        discoveryDebounce->stampTrailingScan(this->host.now());
         this->host.requestScan();
     });
 }
@@ -48,7 +48,7 @@ bool ProjectsWatcher::startProjectsWatcher(const std::vector<std::string>& watch
     if (watchRoots.empty()) return false;
     auto batchCancelled = std::make_shared<std::atomic<bool>>(false);
     QPointer<ProjectsWatcher> self(this);
-    const std::shared_ptr<DiscoveryEventDebounce> decider = debounce;
+    const std::shared_ptr<DiscoveryEventDebounce> decider = discoveryDebounce;
     const std::function<TimePoint()> now = host.now;
     const bool started = watcher->start(
         watchRoots, discoveryEventQueue(), [self, batchCancelled, decider, now](std::vector<std::string> folders) {
@@ -58,7 +58,7 @@ bool ProjectsWatcher::startProjectsWatcher(const std::vector<std::string>& watch
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, batchCancelled, decision] {
-                    if (self && !batchCancelled->load()) self->carryOut(decision);
+                    if (self && !batchCancelled->load()) self->handleProjectsDirChange(decision);
                 },
                 Qt::QueuedConnection);
         });
@@ -75,7 +75,7 @@ bool ProjectsWatcher::startProjectsWatcher(const std::vector<std::string>& watch
     return true;
 }
 
-void ProjectsWatcher::carryOut(const DiscoveryEventPolicy::Decision& decision) {
+void ProjectsWatcher::handleProjectsDirChange(const DiscoveryEventPolicy::Decision& decision) {
     if (decision.refreshUsage && host.refreshUsage) host.refreshUsage();
     if (decision.requestScan) {
         trailingScan.stop();

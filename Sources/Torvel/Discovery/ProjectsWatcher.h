@@ -42,12 +42,12 @@ public:
 
 private:
     void tearDownOnMainThread();
-    void carryOut(const DiscoveryEventPolicy::Decision& decision);
+    void handleProjectsDirChange(const DiscoveryEventPolicy::Decision& decision);
 
     std::unique_ptr<FolderTreeWatcher> watcher;
     Host host;
     // It outlives restarts, so a restart does not grant a scan the last watcher just had.
-    std::shared_ptr<DiscoveryEventDebounce> debounce = std::make_shared<DiscoveryEventDebounce>();
+    std::shared_ptr<DiscoveryEventDebounce> discoveryDebounce = std::make_shared<DiscoveryEventDebounce>();
     std::shared_ptr<std::atomic<bool>> cancelled;
     QTimer trailingScan;
     bool running = false;

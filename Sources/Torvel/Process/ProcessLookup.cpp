@@ -1,6 +1,9 @@
 #include "Torvel/Process/ProcessLookup.h"
 
+#include "Torvel/Usage/ClaudeUsageAskChildren.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
+#include "TorvelCore/Discovery/CodexAppWitness.h"
+#include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Process/ProcessTable.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Process/ProcessReader.h"
@@ -28,20 +31,6 @@ ProcessIds candidatesOrAll(const std::optional<ProcessIds>& candidatePids) {
     return candidatePids ? *candidatePids : ProcessTable::reader().allPids();
 }
 
-// The app does not run Claude usage asks of its own yet, so no pid is one of them.
-ProcessIds excludingOwnUsageAsks(ProcessIds pids, TimePoint now,
-                                           const std::function<std::optional<TimePoint>(std::int32_t)>& startTimeOf) {
-    (void)now;
-    (void)startTimeOf;
-    return pids;
-}
-
-// The Codex desktop app ships no Linux build, so no executable here is the app's own.
-bool isCodexAppBundleExecutablePath(const std::string& path) {
-    (void)path;
-    return false;
-}
-
 bool isCodexProcess(std::int32_t pid, const ProcessTableReader& table) {
     if (CodexAppServerChildren::contains(pid)) return false;
     const std::optional<std::string> path = table.executablePath(pid);
@@ -52,7 +41,7 @@ bool isCodexProcess(std::int32_t pid, const ProcessTableReader& table) {
         standardized.find(codexStandaloneReleases) != std::string::npos) {
         return true;
     }
-    if (isCodexAppBundleExecutablePath(*path)) return true;
+    if (CodexAppWitnessRules::isCodexAppBundleExecutablePath(*path)) return true;
     if (!Text::lowercased(*path).ends_with("/node")) return false;
     const std::optional<std::vector<std::string>> arguments = table.arguments(pid);
     if (!arguments) return false;
@@ -74,7 +63,8 @@ ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids) {
         const std::optional<std::string> path = table.executablePath(pid);
         if (path && path->starts_with(versions)) found.push_back(pid);
     }
-    return excludingOwnUsageAsks(std::move(found), WallClock::now(), getProcessStartTime);
+    return DiscoveryRules::excludingOwnUsageAsks(found, WallClock::now(), getProcessStartTime,
+                                                ClaudeUsageAskChildren::contains);
 }
 
 ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids) {

@@ -100,7 +100,10 @@ void AppState::connectTopicSignals() {
     connect(&rotation, &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
 }
 
-AppState::~AppState() = default;
+AppState::~AppState() {
+    // Scans and folder batches still on their way find no store to land in.
+    tearDownSessionDiscovery();
+}
 
 // ----- observation
 

@@ -77,6 +77,7 @@
 #include "Torvel/Discovery/CoworkPresenceCard.h"
 #include "Torvel/Codex/CodexSubagentSync.h"
 #include "Torvel/Discovery/ProjectsWatcher.h"
+#include "Torvel/Codex/CodexArchiveWithdrawals.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
 #include "Torvel/Liveness/StoreLiveness.h"
@@ -1423,6 +1424,28 @@ private:
     void applyWitnessUsable(bool usable);
     void applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, const std::optional<std::string>& socketPath);
     void reloadHerdrLabels();
+    // ===== Discovery follow-ups (Discovery/AppState+DiscoveryFollowUps.cpp) =====
+
+    // The Codex thread ids of the current Codex cards, for the scan's archive check.
+    std::set<std::string> codexCatalogueThreadIds() const;
+    // Removes the Codex cards of threads the catalogue marks archived, remembering each.
+    void withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived);
+    bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork);
+    CodexArchiveWithdrawals codexArchiveWithdrawals;
+    // The desktop-chat cards follow the last read of the Claude desktop app's store.
+    void integrateClaudechatPresence();
+    // The usage limits are read again when due; the folder watcher forces it.
+    void refreshLimitsIfDue(bool force);
+    // The card under the id is a local Codex terminal card; false without a card.
+    bool isCodexTerminalRuleCard(const std::string& sessionId) const;
+    // The discovered process is the Codex desktop app's.
+    bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const;
+    // Stamps or withdraws the desktop-app bundle guess from the card's owning process; true when
+    // the card changed.
+    bool stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
+                                              const std::optional<ProcessIdentity>& owningProcess);
+    // Ends discovery's scans and folder watch; the store's teardown runs it on the main thread.
+    void tearDownSessionDiscovery();
 };
 
 } // namespace torvel

@@ -8,4 +8,9 @@ ClaudeUsageAskChildren ClaudeUsageAskChildren::standIn() {
     return children;
 }
 
+bool ClaudeUsageAskChildren::contains(std::int32_t, TimePoint,
+                                      const std::function<std::optional<TimePoint>(std::int32_t pid)>&) {
+    return false;
+}
+
 } // namespace torvel

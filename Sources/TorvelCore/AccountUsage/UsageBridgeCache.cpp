@@ -1,4 +1,5 @@
 #include "TorvelCore/AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/AccountUsage/UsageRefreshPolicy.h"
 
 #include "TorvelCore/Support/SHA256.h"
 #include "TorvelCore/Text/Text.h"
@@ -31,7 +32,9 @@ std::optional<JSON> decodedObject(const std::optional<Bytes>& bytes) {
 
 } // namespace
 
-std::string directory(std::string_view homeDir) { return Text::nfc(homeDir) + "/.torvel/usage"; }
+std::string directory(std::string_view homeDir) {
+    return Text::nfc(homeDir) + "/" + std::string(UsageRefreshPolicy::bridgeCacheDirectory);
+}
 
 std::string key(std::string_view configDir) {
     const auto digest = SHA256::digest(Text::nfc(configDir));

@@ -1,5 +1,7 @@
 #include "TorvelCore/Discovery/DiscoveryEventPolicy.h"
 
+#include "TorvelCore/AccountUsage/UsageRefreshPolicy.h"
+
 #include <algorithm>
 
 namespace torvel::DiscoveryEventPolicy {
@@ -13,7 +15,8 @@ bool longerAgoThan(std::optional<TimePoint> last, TimePoint now, double seconds)
 } // namespace
 
 bool isUsagePath(const std::string& path) {
-    return path.find("/.torvel/usage") != std::string::npos || path.find("/herdr-usagebar") != std::string::npos;
+    const auto holds = [&](std::string_view folder) { return path.find("/" + std::string(folder)) != std::string::npos; };
+    return holds(UsageRefreshPolicy::bridgeCacheDirectory) || holds(UsageRefreshPolicy::herdrCacheDirectory);
 }
 
 Decision decide(const std::vector<std::string>& paths, TimePoint now, std::optional<TimePoint> lastScan,

@@ -2,9 +2,12 @@
 
 #include "TorvelCore/Support/Time.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Rules every finder shares.
 namespace torvel::DiscoveryRules {
@@ -22,5 +25,14 @@ double horizonFor(std::optional<TimePoint> processStart);
 bool isSubagentWorktree(std::string_view cwd);
 // The working folder a finder may match a session to: none when unread, empty or a sub-agent's copy.
 std::optional<std::string> usableWorkingDirectory(std::optional<std::string> cwd);
+
+// Both paths name one file: the same text, or the same file reached another way (a link).
+bool transcriptPathsNameOneFile(const std::optional<std::string>& first, const std::string& second);
+
+// The pids that are not the app's own usage-ask children, in their order.
+using StartTimeOf = std::function<std::optional<TimePoint>(std::int32_t pid)>;
+using IsOwnUsageAsk = std::function<bool(std::int32_t pid, TimePoint now, const StartTimeOf& startTimeOf)>;
+std::vector<std::int32_t> excludingOwnUsageAsks(const std::vector<std::int32_t>& pids, TimePoint now,
+                                                const StartTimeOf& startTimeOf, const IsOwnUsageAsk& isOwnUsageAsk);
 
 } // namespace torvel::DiscoveryRules

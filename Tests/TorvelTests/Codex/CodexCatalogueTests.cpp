@@ -1,5 +1,6 @@
 #include "Torvel/Codex/CodexCatalogue.h"
 #include "Torvel/Codex/CodexCatalogueTask.h"
+#include "Torvel/Codex/CodexStateReaders.h"
 
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"
@@ -199,6 +200,28 @@ TEST(CodexCatalogue, readsOnAPoolThreadAndAnswersOnTheCallersThread) {
             missingAnswered = true;
         });
     EXPECT_TRUE(testing::runEventLoopUntil([&] { return missingAnswered; }));
+}
+
+TEST(CodexCatalogue, tellsWhichOfTheCardsThreadsAreArchivedAndWhen) {
+    testing::TemporaryFolder folder("codex-catalogue");
+    const std::string path = stateCatalogue(folder);
+    const TimePoint now = timePointFromSecondsSince1970(1'800'000'000);
+    const std::map<std::string, TimePoint> archived = CodexStateReaders::codexCatalogueArchivedThreads(
+        {"t-live", "t-archived", "t-null", "t-gone", "t-archived' OR '1'='1"}, path, now);
+    // The date is the last update when the catalogue keeps no archive date.
+    EXPECT_EQ(archived, (std::map<std::string, TimePoint>{{"t-archived", timePointFromSecondsSince1970(6)}}));
+
+    testing::TemporaryFolder dated("codex-catalogue");
+    const std::string datedPath = stateCatalogue(dated);
+    execute(datedPath, "ALTER TABLE threads ADD COLUMN archived_at INTEGER;"
+                       "UPDATE threads SET archived_at = 1700000000 WHERE id = 't-archived';"
+                       "UPDATE threads SET archived = 1 WHERE id = 't-live';");
+    EXPECT_EQ(CodexStateReaders::codexCatalogueArchivedThreads({"t-archived", "t-live"}, datedPath, now),
+              (std::map<std::string, TimePoint>{{"t-archived", timePointFromSecondsSince1970(1'700'000'000)},
+                                                {"t-live", now}}))
+        << "an archived thread without its date takes the scan's";
+    EXPECT_TRUE(CodexStateReaders::codexCatalogueArchivedThreads({}, path, now).empty());
+    EXPECT_TRUE(CodexStateReaders::codexCatalogueArchivedThreads({"t-archived"}, folder.file("missing.sqlite"), now).empty());
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
     const std::string root = temporary.path();
     const std::string home = root + "/home";
     for (const char* sub : {"home", "config/torvel", "runtime", "work/claude", "work/codex", "work/qoder", "work/kimi",
-                            "work/droid"}) {
+                            "work/droid", "work/later"}) {
         std::filesystem::create_directories(root + "/" + sub);
     }
     std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
@@ -122,10 +122,18 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
                                [&](const std::string& id) { return text.find(id) != std::string::npos; });
         },
         90);
+
+    // A session started while the app runs comes through the folder watch, not the launch scan.
+    const AgentProcess later(home + "/.qoder/bin/qodercli/later/qodercli", work("later"));
+    write(home + "/.qoder/projects/" + claudeProjectDirEncoded(work("later")) + "/qoder-session-later.jsonl", "{}\n");
+    const bool laterFound =
+        allFound && waitFor([&] { return savedText().find("qoder-session-later") != std::string::npos; }, 60);
     app.signal(SIGTERM);
     ASSERT_TRUE(app.ends(20)) << log();
     const std::string text = savedText();
     EXPECT_TRUE(allFound) << text << "\n" << log();
+    EXPECT_TRUE(laterFound) << text << "\n" << log();
+    EXPECT_NE(log().find("Discovery watcher started on "), std::string::npos);
     EXPECT_EQ(text.find("droid-session-1"), std::string::npos) << "a switched-off agent has no finder";
     EXPECT_NE(text.find(work("codex")), std::string::npos) << "the Codex card carries its folder";
 }

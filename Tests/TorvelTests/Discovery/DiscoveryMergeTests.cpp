@@ -3,9 +3,13 @@
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <tuple>
 
 using namespace torvel;
 
@@ -26,6 +30,13 @@ public:
     std::map<std::string, std::string> agentListKeys;   // a find's id → the agent-list card for it
     std::set<std::string> foldedChildren;
     std::vector<std::string> turnStarts;
+    std::set<std::string> heldBack;      // archived Codex threads withdrawn earlier
+    std::set<std::string> execFolded;
+    std::set<std::string> swept;
+    std::set<std::int32_t> codexAppPids;
+    std::vector<std::set<std::string>> rootsSeen;
+    std::vector<std::tuple<std::string, std::string, bool>> titleReads;
+    std::vector<std::string> returning;
 
     const std::map<std::string, SessionSnapshot>& sessions() const override { return cards; }
     void storeSession(const std::string& id, SessionSnapshot session) override { cards.insert_or_assign(id, std::move(session)); }
@@ -39,6 +50,23 @@ public:
         const auto key = agentListKeys.find(record.sessionId);
         return key == agentListKeys.end() ? std::nullopt : std::optional<std::string>(key->second);
     }
+    bool discoveredIsCodexApp(std::int32_t pid, const std::string&) const override { return codexAppPids.contains(pid); }
+    bool stampCodexAppBundleFromOwningProcess(const std::string&, const std::optional<ProcessIdentity>&) override {
+        return false;
+    }
+    void stampCodexAppBundleOnNewCard(SessionSnapshot&) const override {}
+    bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) override {
+        rootsSeen.push_back(rootsAtWork);
+        return heldBack.contains(record.sessionId);
+    }
+    bool codexExecDiscoveredChildFolds(const DiscoveredSession& record) override {
+        return execFolded.contains(record.sessionId);
+    }
+    bool sweptSessionStaysAway(const DiscoveredSession& record) override { return swept.contains(record.sessionId); }
+    void refreshProviderTitle(const std::string& id, const std::string& providerSessionId, bool readNow) override {
+        titleReads.emplace_back(id, providerSessionId, readNow);
+    }
+    void stampReturningEvidence(const std::string& id) override { returning.push_back(id); }
     bool claudeDiscoveredChildFolds(const DiscoveredSession& record) override {
         return foldedChildren.contains(record.sessionId);
     }
@@ -306,4 +334,83 @@ TEST(DiscoveryMerge, aSessionTheAgentListShowsJoinsItsCardAndAFoldedChildGetsNon
     EXPECT_EQ(joined.model, "opus");
     EXPECT_FALSE(host.cards.contains("s-1"));
     EXPECT_FALSE(host.cards.contains("child-1"));
+}
+
+TEST(DiscoveryMerge, findsHeldBackFoldedOrSweptLeaveNoCardAndChangeNothing) {
+    struct Case {
+        const char* name;
+        void (*arrange)(FakeMergeHost&);
+    };
+    const Case cases[] = {
+        {"archived thread withdrawn earlier", [](FakeMergeHost& host) { host.heldBack.insert("s"); }},
+        {"codex exec child of a launcher card", [](FakeMergeHost& host) { host.execFolded.insert("s"); }},
+        {"Claude Code child run", [](FakeMergeHost& host) { host.foldedChildren.insert("s"); }},
+        {"swept by the user", [](FakeMergeHost& host) { host.swept.insert("s"); }},
+    };
+    for (const Case& c : cases) {
+        FakeMergeHost host;
+        c.arrange(host);
+        DiscoveryMerge(host).integrateDiscovered({found("s", "/w", 101, "codex")});
+        EXPECT_TRUE(host.cards.empty()) << c.name;
+        EXPECT_EQ(host.saves, 0) << c.name;
+        EXPECT_EQ(host.refreshes, 1) << c.name;
+    }
+    // The swept memory holds back only a new card: the card already there still takes the find.
+    FakeMergeHost host;
+    host.swept.insert("s");
+    host.cards.emplace("s", card("/old", std::nullopt, "s", "codex"));
+    DiscoveryMerge(host).integrateDiscovered({found("s", "/w", 101, "codex")});
+    EXPECT_EQ(host.cards.at("s").cwd, "/w");
+}
+
+TEST(DiscoveryMerge, theArchiveHoldSeesTheRootsEveryFindOfTheScanWorksUnder) {
+    FakeMergeHost host;
+    DiscoveredSession helper = found("helper", "/w", 101, "codex");
+    helper.codexRootThreadId = "root";
+    DiscoveryMerge(host).integrateDiscovered({found("root", "/w", std::nullopt, "codex"), helper});
+    ASSERT_FALSE(host.rootsSeen.empty());
+    // The root's own find, first in the list, already knows its helper is at work.
+    EXPECT_EQ(host.rootsSeen.front(), std::set<std::string>{"root"});
+}
+
+TEST(DiscoveryMerge, titlesAreAskedByTheAgentsOwnIdAndANewCardIsReturningEvidence) {
+    FakeMergeHost host;
+    host.cards.emplace("claude-list:s-1", card("/work/a", std::nullopt, std::nullopt));
+    host.agentListKeys.emplace("s-1", "claude-list:s-1");
+    DiscoveryMerge(host).integrateDiscovered({found("s-1", "/work/a", 101), found("fresh", "/work/b", 102)});
+    using Read = std::tuple<std::string, std::string, bool>;
+    EXPECT_EQ(host.titleReads, (std::vector<Read>{{"claude-list:s-1", "s-1", false}, {"fresh", "fresh", true}}));
+    EXPECT_EQ(host.returning, std::vector<std::string>{"fresh"});
+}
+
+TEST(DiscoveryMerge, aCardWhoseAppBundleIsOnlyGuessedTakesNoProcessOfTheCodexDesktopApp) {
+    SessionSnapshot guessed = card("/w", 150, "t1", "codex");   // its process ended
+    guessed.termBundleId = "com.openai.codex";
+    guessed.codexAppBundleIsProcessGuess = true;
+    for (const bool isApp : {true, false}) {
+        FakeMergeHost host;
+        if (isApp) host.codexAppPids.insert(101);
+        host.cards.emplace("t1", guessed);
+        DiscoveryMerge(host).integrateDiscovered({found("t1", "/w", 101, "codex")});
+        EXPECT_EQ(host.cards.at("t1").cliPid, isApp ? 150 : 101) << isApp;
+    }
+}
+
+TEST(DiscoveryMerge, aTranscriptPathThatNamesTheCardsFileAnotherWayIsNotTaken) {
+    torvel::testing::TemporaryFolder folder("discovery-merge-transcripts");
+    const std::string real = folder.write("real.jsonl", "{}\n");
+    const std::string link = folder.file("link.jsonl");
+    std::filesystem::create_symlink(real, link);
+    FakeMergeHost host;
+    SessionSnapshot existing = card("/w", std::nullopt, "s");
+    existing.transcriptPath = real;
+    host.cards.emplace("s", existing);
+    DiscoveredSession record = found("s", "/w", std::nullopt);
+    record.transcriptPath = link;
+    DiscoveryMerge(host).integrateDiscovered({record});
+    EXPECT_EQ(host.cards.at("s").transcriptPath, real);
+    // Another file is taken.
+    record.transcriptPath = folder.write("other.jsonl", "{}\n");
+    DiscoveryMerge(host).integrateDiscovered({record});
+    EXPECT_EQ(host.cards.at("s").transcriptPath, record.transcriptPath);
 }

@@ -1,0 +1,109 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Discovery/DiscoveryFinders.h"
+#include "Torvel/Shell/StandInLog.h"
+#include "TorvelCore/Codex/CodexTerminalRule+Card.h"
+#include "TorvelCore/Discovery/CodexAppWitness.h"
+#include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+#include <vector>
+
+namespace torvel {
+
+namespace {
+
+const Log& followUpLog() {
+    static const Log log("AppState");
+    return log;
+}
+
+// The Codex thread a card stands for: its provider session, else its key without the app prefix.
+std::string codexThreadOf(const std::string& key, const SessionSnapshot& card) {
+    if (card.providerSessionId && !card.providerSessionId->empty()) return *card.providerSessionId;
+    const std::string_view prefix = StatusDriverRouting::codexAppSessionPrefix;
+    return key.starts_with(prefix) ? key.substr(prefix.size()) : key;
+}
+
+} // namespace
+
+std::set<std::string> AppState::codexCatalogueThreadIds() const {
+    std::set<std::string> ids;
+    for (const auto& [key, card] : sessionMap()) {
+        if (SessionSnapshot::normalizedSupportedSource(card.source) == "codex") ids.insert(codexThreadOf(key, card));
+    }
+    return ids;
+}
+
+void AppState::withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived) {
+    if (archived.empty()) return;
+    std::vector<std::pair<std::string, TimePoint>> withdrawing;
+    for (const auto& [key, card] : sessionMap()) {
+        if (SessionSnapshot::normalizedSupportedSource(card.source) != "codex") continue;
+        const auto found = archived.find(codexThreadOf(key, card));
+        if (found != archived.end()) withdrawing.emplace_back(key, found->second);
+    }
+    const TimePoint withdrawnAt = now();
+    for (const auto& [key, archivedAt] : withdrawing) {
+        const std::string thread = codexThreadOf(key, sessionMap().at(key));
+        removeSession(key, StatusRemovalReason::cardWithdrawn);
+        codexArchiveWithdrawals.rememberWithdrawal(thread, archivedAt, withdrawnAt);
+        followUpLog().info("🗄️ codex archive withdrew session=" + key);
+    }
+}
+
+bool AppState::codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) {
+    return codexArchiveWithdrawals.codexArchiveHoldsBack(record, rootsAtWork);
+}
+
+void AppState::integrateClaudechatPresence() {
+    // The Claude desktop app has no Linux build: its store is never read, so no desktop-chat card
+    // has anything to follow.
+}
+
+void AppState::refreshLimitsIfDue(bool force) {
+    (void)force;
+    logStandInOnce("usage limits refresh");
+}
+
+bool AppState::isCodexTerminalRuleCard(const std::string& sessionId) const {
+    const auto found = sessionMap().find(sessionId);
+    return found != sessionMap().end() && CodexTerminalRule::isLocalCodexTerminalCard(found->second, sessionId);
+}
+
+bool AppState::discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const {
+    (void)sessionId;
+    return CodexAppWitnessRules::codexAppWitnessVerdict(pid, DiscoveryFinders::codexAppFacts()) == CodexAppWitness::app;
+}
+
+bool AppState::stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
+                                                    const std::optional<ProcessIdentity>& owningProcess) {
+    const auto found = sessionMap().find(sessionId);
+    if (found == sessionMap().end()) return false;
+    SessionSnapshot card = found->second;
+    if (!CodexAppWitnessRules::stampCodexAppBundleFromOwningProcess(card, owningProcess,
+                                                                   DiscoveryFinders::codexAppFacts())) {
+        return false;
+    }
+    if (SessionSnapshot* stored = writableSession(sessionId)) *stored = std::move(card);
+    return true;
+}
+
+void AppState::tearDownSessionDiscovery() {
+    if (QThread::currentThread() != thread()) {
+        // Discovery's pieces live on the main thread: another thread only posts their end.
+        QPointer<AppState> self(this);
+        QMetaObject::invokeMethod(
+            this, [self] { if (self) self->tearDownSessionDiscovery(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (projectsWatcher) projectsWatcher->tearDownProjectsWatcher();
+    if (discoveryScanner) discoveryScanner->cancel();
+    if (coworkPresence) coworkPresence->cancel();
+}
+
+} // namespace torvel
