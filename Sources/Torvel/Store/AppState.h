@@ -1424,6 +1424,8 @@ private:
     void applyWitnessUsable(bool usable);
     void applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, const std::optional<std::string>& socketPath);
     void reloadHerdrLabels();
+
+public:
     // ===== Discovery follow-ups (Discovery/AppState+DiscoveryFollowUps.cpp) =====
 
     // The Codex thread ids of the current Codex cards, for the scan's archive check.
