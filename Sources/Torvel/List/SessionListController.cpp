@@ -255,9 +255,10 @@ void SessionListController::queueRebuild() {
 void SessionListController::rebuildIfOwed() {
     rebuildQueued = false;
     if (!activeValue) return;
-    // Most hook events change only what the card itself draws: the list stays as it stands.
+    // Most hook events change only what the card itself draws: the list stays as it stands. Groups
+    // drawn by another reader may follow anything of the cards, so they always rebuild.
     if (std::exchange(cardsOwed, false) && !rebuildOwed && storeValue) {
-        rebuildOwed = listKeys.take(*storeValue, reads);
+        rebuildOwed = listKeys.take(*storeValue, reads) || reads.panelGroups;
     }
     if (!rebuildOwed) return;
     rebuildOwed = false;
