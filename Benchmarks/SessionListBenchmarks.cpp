@@ -156,7 +156,9 @@ void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state)
 
 // Hook events one per event-loop turn, as the hook server hands them over, with the open list and
 // the card models of its drawn cards: every card of 200 (argument 200, as when every card was an
-// item) or the dozen near the visible part (12). Each turn refreshes the drawn cards once.
+// item) or the dozen near the visible part (12). Every session has started its turn before the
+// timing; the timed events are the tool calls that make up most of a turn, one card after another,
+// so each moves its own card's tool line and nothing the list groups by.
 void storeHandlesEventsOneATurnWithTheCardModels(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
@@ -168,19 +170,34 @@ void storeHandlesEventsOneATurnWithTheCardModels(benchmark::State& state) {
     settleTurns();
     for (int index = 0; index < drawn; ++index) models.model(QString::fromStdString("bench-" + std::to_string(index)));
     if (models.count() != static_cast<std::size_t>(drawn)) state.SkipWithError("the list did not make the models");
+    const auto event = [](int index, const std::string& name, const std::string& rest) {
+        return HookEvent::make(R"({"hook_event_name":")" + name + R"(","session_id":"bench-)" + std::to_string(index) +
+                               R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % groupCount) +
+                               R"(","_source":"claude")" + rest + "}");
+    };
+    for (int index = 0; index < sessionCount; ++index) {
+        if (std::optional<HookEvent> start = event(index, "UserPromptSubmit", R"(,"prompt":"Build it")")) {
+            store.handleEvent(*start);
+        }
+    }
+    settleTurns();
     std::vector<HookEvent> events;
     for (int index = 0; index < sessionCount; ++index) {
-        const std::string payload = R"({"hook_event_name":"PreToolUse","session_id":"bench-)" + std::to_string(index) +
-                                    R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % groupCount) +
-                                    R"(","_source":"claude","tool_name":"Bash","tool_input":{"command":"make"}})";
-        if (std::optional<HookEvent> event = HookEvent::make(payload)) events.push_back(*event);
+        const std::string tool = R"(,"tool_name":"Bash","tool_use_id":"toolu_)" + std::to_string(index) +
+                                 R"(","tool_input":{"command":"make"})";
+        if (std::optional<HookEvent> pre = event(index, "PreToolUse", tool)) events.push_back(*pre);
+        if (std::optional<HookEvent> post = event(index, "PostToolUse", tool + R"(,"tool_response":{"stdout":"ok"})")) {
+            events.push_back(*post);
+        }
     }
+    const std::int64_t rebuildsBefore = listed.list.rebuildCount();
     std::size_t next = 0;
     for (auto _ : state) {
         store.handleEvent(events[next++ % events.size()]);
         QCoreApplication::processEvents();
     }
     state.counters["cardModels"] = static_cast<double>(models.count());
+    state.counters["listRebuilds"] = static_cast<double>(listed.list.rebuildCount() - rebuildsBefore);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -36,6 +36,8 @@
 #include <QMetaObject>
 #include <QQuickItem>
 
+#include <utility>
+
 namespace torvel {
 namespace {
 
@@ -167,11 +169,13 @@ void SessionListController::setReads(SessionListReads next) {
 void SessionListController::follow() {
     for (const QMetaObject::Connection& connection : connections) disconnect(connection);
     connections.clear();
+    // Another store's revisions, or other reads, say nothing about the facts taken so far.
+    listKeys.forget();
     auto watch = [this](auto* sender, auto signal) {
         connections.push_back(connect(sender, signal, this, &SessionListController::scheduleRebuild));
     };
     if (AppState* store = storeValue.data()) {
-        watch(store, &AppState::sessionsChanged);
+        connections.push_back(connect(store, &AppState::sessionsChanged, this, &SessionListController::cardsChanged));
         watch(store, &AppState::pinnedSessionIdsChanged);
         watch(store, &AppState::sealedSessionIdsChanged);
         watch(store, &AppState::pendingSessionIdsChanged);
@@ -228,12 +232,21 @@ void SessionListController::setActive(bool active) {
     activeValue = active;
     // Cards already on the plate when the list shows again do not travel.
     if (!activeValue) travel.reset();
-    if (activeValue && rebuildOwed) scheduleRebuild();
+    if (activeValue && (rebuildOwed || cardsOwed)) queueRebuild();
     Q_EMIT activeChanged();
 }
 
 void SessionListController::scheduleRebuild() {
     rebuildOwed = true;
+    queueRebuild();
+}
+
+void SessionListController::cardsChanged() {
+    cardsOwed = true;
+    queueRebuild();
+}
+
+void SessionListController::queueRebuild() {
     if (rebuildQueued || !activeValue) return;
     rebuildQueued = true;
     QMetaObject::invokeMethod(this, &SessionListController::rebuildIfOwed, Qt::QueuedConnection);
@@ -241,7 +254,13 @@ void SessionListController::scheduleRebuild() {
 
 void SessionListController::rebuildIfOwed() {
     rebuildQueued = false;
-    if (!rebuildOwed || !activeValue) return;
+    if (!activeValue) return;
+    // Most hook events change only what the card itself draws: the list stays as it stands. Groups
+    // drawn by another reader may follow anything of the cards, so they always rebuild.
+    if (std::exchange(cardsOwed, false) && !rebuildOwed && storeValue) {
+        rebuildOwed = listKeys.take(*storeValue, reads) || reads.panelGroups;
+    }
+    if (!rebuildOwed) return;
     rebuildOwed = false;
     rebuild();
 }
@@ -270,8 +289,12 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
 
 void SessionListController::rebuild() {
     ++rebuildCountValue;
+    cardsOwed = false;
     AppState* store = storeValue.data();
-    if (!store) {
+    if (store) {
+        listKeys.take(*store, reads);
+    } else {
+        listKeys.forget();
         grouping = {};
         undoNoticeValue.clear();
         plate.reset();

@@ -5,6 +5,7 @@
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/List/DocumentRemark.h"
 #include "Torvel/List/Drag/SessionListDragController.h"
+#include "Torvel/List/SessionListKeys.h"
 #include "Torvel/List/SessionListReads.h"
 #include "Torvel/List/SessionListRowsModel.h"
 #include "Torvel/Menus/MenuItem.h"
@@ -250,6 +251,9 @@ Q_SIGNALS:
 private:
     static void storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce);
     void scheduleRebuild();
+    // The store's cards changed: a rebuild is owed only if a list-facing fact moved with them.
+    void cardsChanged();
+    void queueRebuild();
     // A new layout asked for by what the last one measured (frames, heights): such requests can
     // feed back into each other, so they go through the document fuse.
     void remarkLayout() { layoutRemark.request(); }
@@ -312,6 +316,8 @@ private:
     std::set<std::string> arrivingIds;
     bool rebuildQueued = false;
     bool rebuildOwed = false;
+    bool cardsOwed = false;
+    SessionListKeys listKeys;
     std::int64_t rebuildCountValue = 0;
     DocumentRemark layoutRemark{{this, [this] { return documentWindow(); }, [this] { return rebuildOwed; },
                                  [this] { scheduleRebuild(); }}};

@@ -31,6 +31,16 @@ const std::string& familyHeader(const std::string& source) {
     return found->second;
 }
 
+// Erases the entries before `id` from `at` on, saying so in `erased`; the entry at `id` or after it.
+template <typename Map>
+typename Map::iterator dropBefore(Map& map, typename Map::iterator at, const std::string& id, bool& erased) {
+    while (at != map.end() && at->first < id) {
+        at = map.erase(at);
+        erased = true;
+    }
+    return at;
+}
+
 // A live zellij pane's session name stands in for a workspace label the census did not give.
 bool notedZellijLabel(const std::string& id, const SessionSnapshot& session, Labels& labels) {
     if (labels.contains(id) || !session.zellijPaneId || !session.zellijSessionName) return false;
@@ -119,31 +129,54 @@ void AppState::refreshPanelProjectAffinity() {
     std::optional<PanelProjectCatalog> catalogBefore;
     Labels labels = herdrWorkspaces.sessionWorkspaceLabels();
 
-    std::map<std::string, PanelProjectFacet> facets;
-    std::map<std::string, PanelProjectRuntime::FacetSource> sources;
-    KeyMemo memo;
-    bool facetsMoved = sessionStore.size() != runtime.facets.size();
+    // The facets follow the cards in place, all three maps in id order as the cards are: only a
+    // card whose revision or workspace label moved builds its facet again, and the rest cost no copy.
+    bool facetsMoved = false;
+    auto facet = runtime.facets.begin();
+    auto source = runtime.facetSources.begin();
+    auto keyMemo = runtime.conversationKeyMemo.begin();
     for (const auto& [id, session] : sessionStore) {
+        facet = dropBefore(runtime.facets, facet, id, facetsMoved);
+        bool sourceDropped = false;
+        source = dropBefore(runtime.facetSources, source, id, sourceDropped);
+        keyMemo = dropBefore(runtime.conversationKeyMemo, keyMemo, id, sourceDropped);
         const auto label = labels.find(id);
-        PanelProjectRuntime::FacetSource source{
+        PanelProjectRuntime::FacetSource next{
             cardRevisions.of(id), label == labels.end() ? std::nullopt : std::optional(label->second)};
-        const auto kept = runtime.facets.find(id);
-        const auto keptSource = runtime.facetSources.find(id);
-        const auto keptKey = runtime.conversationKeyMemo.find(id);
-        if (kept != runtime.facets.end() && keptSource != runtime.facetSources.end() &&
-            keptKey != runtime.conversationKeyMemo.end() && keptSource->second == source) {
+        const bool hasFacet = facet != runtime.facets.end() && facet->first == id;
+        const bool hasSource = source != runtime.facetSources.end() && source->first == id;
+        const bool hasKey = keyMemo != runtime.conversationKeyMemo.end() && keyMemo->first == id;
+        if (hasFacet && hasSource && hasKey && source->second == next) {
             notedZellijLabel(id, session, labels);
-            memo.emplace_hint(memo.end(), id, std::move(keptKey->second));
-            facets.emplace_hint(facets.end(), id, std::move(kept->second));
         } else {
-            PanelProjectFacet facet = facetOf(id, session, labels, runtime.conversationKeyMemo, memo);
-            facetsMoved = facetsMoved || kept == runtime.facets.end() || facet != kept->second;
-            facets.emplace_hint(facets.end(), id, std::move(facet));
+            KeyMemo built;
+            PanelProjectFacet nextFacet = facetOf(id, session, labels, runtime.conversationKeyMemo, built);
+            if (hasKey) {
+                keyMemo->second = std::move(built.begin()->second);
+            } else {
+                keyMemo = runtime.conversationKeyMemo.emplace_hint(keyMemo, id, std::move(built.begin()->second));
+            }
+            if (!hasFacet) {
+                facet = runtime.facets.emplace_hint(facet, id, std::move(nextFacet));
+                facetsMoved = true;
+            } else if (nextFacet != facet->second) {
+                facet->second = std::move(nextFacet);
+                facetsMoved = true;
+            }
+            if (hasSource) {
+                source->second = std::move(next);
+            } else {
+                source = runtime.facetSources.emplace_hint(source, id, std::move(next));
+            }
         }
-        sources.emplace_hint(sources.end(), id, std::move(source));
+        ++facet;
+        ++source;
+        ++keyMemo;
     }
-    runtime.conversationKeyMemo = std::move(memo);
-    runtime.facetSources = std::move(sources);
+    if (facet != runtime.facets.end()) facetsMoved = true;
+    runtime.facets.erase(facet, runtime.facets.end());
+    runtime.facetSources.erase(source, runtime.facetSources.end());
+    runtime.conversationKeyMemo.erase(keyMemo, runtime.conversationKeyMemo.end());
 
     const std::uint64_t revision = herdrWorkspaces.revision();
     const bool censusChanged = revision != runtime.censusRevision;
@@ -156,7 +189,6 @@ void AppState::refreshPanelProjectAffinity() {
         ++runtime.generation;
         runtime.readsChanged = true;
     }
-    runtime.facets = std::move(facets);
     if (!facetsMoved && !censusChanged && !runtime.readsChanged) return;
     if (!catalogBefore) catalogBefore = runtime.catalog;
 

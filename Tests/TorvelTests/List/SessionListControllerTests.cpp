@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace torvel;
 using namespace torvel::testing;
 
@@ -79,6 +82,69 @@ TEST_F(SessionListControllerTest, aBurstOfStoreChangesInOneTurnCostsOneRebuild) 
     EXPECT_EQ(list.controller.rebuildCount(), before + 1);
     EXPECT_EQ(list.controller.rows()->count(), 21);
     EXPECT_EQ(list.controller.rows()->contents().front().title, "APP");
+}
+
+// A write to one card rebuilds the list only when it moved what the list groups, orders, counts
+// or shows; the card's own lines (its tool, messages, last activity) leave the rows as they are.
+TEST_F(SessionListControllerTest, aCardsChangeRebuildsTheListOnlyWhenAFactTheListReadsMoved) {
+    struct Case {
+        const char* change;
+        std::function<void(SessionSnapshot&)> write;
+        bool rebuilds;
+    };
+    const std::vector<Case> cases{
+        {"a tool line", [](SessionSnapshot& s) { s.currentTool = "Bash"; s.toolDescription = "make"; }, false},
+        {"a message", [](SessionSnapshot& s) { s.lastAssistantMessage = "Building"; s.totalToolCallCount += 3; }, false},
+        {"the last activity", [](SessionSnapshot& s) { s.lastActivity = addingSeconds(s.lastActivity, 5); }, false},
+        {"the status", [](SessionSnapshot& s) { s.status = AgentActivity::idle; }, true},
+        {"the time in state", [](SessionSnapshot& s) { s.enteredBucketAt = addingSeconds(s.enteredBucketAt, -60); }, true},
+        {"the folder", [](SessionSnapshot& s) { s.cwd = "/home/dev/api"; }, true},
+        {"the title", [](SessionSnapshot& s) { s.userDisplayName = "Release"; }, true},
+        {"a park", [](SessionSnapshot& s) { s.parked = true; }, true},
+        {"a failure", [](SessionSnapshot& s) { s.failure = FailureInfo{"Crashed", std::nullopt, s.lastActivity}; }, true},
+        {"the archive", [](SessionSnapshot& s) { s.archived = true; }, true},
+    };
+    for (const Case& each : cases) {
+        SessionListTestStore list;
+        list.card("w1", "web", AgentActivity::working);
+        list.card("w2", "web", AgentActivity::working);
+        list.settle();
+        const std::int64_t before = list.controller.rebuildCount();
+        const std::vector<ListRowContent> rows = list.controller.rows()->contents();
+        each.write(*list.test.store->writableSession("w1"));
+        list.settle();
+        EXPECT_EQ(list.controller.rebuildCount() - before, each.rebuilds ? 1 : 0) << each.change;
+        if (!each.rebuilds) {
+            EXPECT_EQ(list.controller.rows()->contents(), rows) << each.change;
+        }
+    }
+
+    SessionListTestStore list;
+    list.card("w1", "web", AgentActivity::working);
+    list.settle();
+    const auto toolCall = [&](const std::string& toolUseId) {
+        JSON fields{{"session_id", "w1"},
+                    {"cwd", "/home/dev/web"},
+                    {"tool_name", "Bash"},
+                    {"tool_use_id", toolUseId},
+                    {"tool_input", JSON{{"command", "make"}}}};
+        list.test.store->handleEvent(AppStateTestStore::event("PreToolUse", fields));
+        list.settle();
+    };
+    // The card's first event may settle the panel's organisation, which redraws the list anyway.
+    toolCall("toolu_1");
+    const std::int64_t before = list.controller.rebuildCount();
+    const std::vector<std::string> rows = list.rowKeys();
+    toolCall("toolu_2");
+    EXPECT_EQ(list.controller.rebuildCount(), before) << "a working card's tool call leaves the list as it stands";
+    EXPECT_EQ(list.test.store->sessionMap().at("w1").currentTool, "Bash");
+    EXPECT_EQ(list.rowKeys(), rows);
+
+    list.card("w2", "web", AgentActivity::working);
+    list.settle();
+    EXPECT_GT(list.controller.rebuildCount(), before) << "a new card is a new row";
+    const std::vector<std::string> after = list.rowKeys();
+    EXPECT_NE(std::find(after.begin(), after.end(), "c:w2"), after.end());
 }
 
 TEST_F(SessionListControllerTest, aHiddenListDefersItsRebuildUntilItShows) {
