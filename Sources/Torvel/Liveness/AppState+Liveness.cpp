@@ -58,6 +58,12 @@ bool sweepBackgroundShellLiveness(AppState::Sessions& sessions, const StatusEngi
     return changed;
 }
 
+// The pid is the agent's own desktop app, which the orphan sweep never ends.
+bool isNativeAppProcess(const ProcessReader& reader, std::int32_t pid, const std::string& source) {
+    const std::optional<std::string> path = reader.executablePath(pid);
+    return path && SweepRules::isNativeAppExecutablePath(*path, source);
+}
+
 // The threads the running `codex` processes hold, read over the sweeps' process table.
 CodexLiveThreadEvidence liveCodexThreadEvidence(const ProcessLiveness& processes) {
     const ProcessReader& reader = processes.reader();
@@ -409,10 +415,9 @@ void AppState::runLivenessPasses() {
         if (!answer.isReparentedOrphan) continue;
         const auto card = sessionStore.find(entry.sessionId);
         const SessionSnapshot* session = card == sessionStore.end() ? nullptr : &card->second;
-        const std::optional<std::string> path = processes.reader().executablePath(entry.process.pid);
-        const bool nativeApp = session && path &&
-                               SweepRules::isNativeAppExecutablePath(
-                                   *path, SessionSnapshot::normalizedSupportedSource(session->source).value_or(""));
+        const std::optional<std::string> source =
+            session ? SessionSnapshot::normalizedSupportedSource(session->source) : std::nullopt;
+        const bool nativeApp = source && isNativeAppProcess(processes.reader(), entry.process.pid, *source);
         if (OrphanPolicy::isOrphan(session, nativeApp)) orphans.emplace_back(entry.sessionId, entry.process.pid);
     }
     for (const auto& [sessionId, process] : exits) monitors.handleProcessExit(sessionId, process);
