@@ -1,12 +1,19 @@
 #include "BenchmarkHome.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Liveness/VisibilityCensus.h"
+#include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelCore/Process/ProcessTableReader.h"
 #include "TorvelCore/Session/HookEvent.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -19,8 +26,8 @@ namespace {
 constexpr int cardCount = 200;
 
 // Two hundred resting cards, each watched under this process's own (live) pid: nothing is due.
-std::unique_ptr<AppState> storeWithRestingCards() {
-    auto store = std::make_unique<AppState>();
+std::unique_ptr<AppState> storeWithRestingCards(std::function<TimePoint()> clock = [] { return WallClock::now(); }) {
+    auto store = std::make_unique<AppState>(std::move(clock));
     for (int index = 0; index < cardCount; ++index) {
         const std::string payload = R"({"hook_event_name":"SessionStart","session_id":"rest-)" + std::to_string(index) +
                                     R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % 20) +
@@ -56,8 +63,81 @@ void visibilityCensusOfCards(benchmark::State& state) {
     for (auto _ : state) store->writeVisibilityCensus();
 }
 
+// A /proc of a thousand processes: shells, and every hundredth a Codex run resuming a thread and
+// holding its writer lock open.
+void writeFakeProc(const std::string& root, int count) {
+    namespace fs = std::filesystem;
+    for (int index = 0; index < count; ++index) {
+        const fs::path folder = fs::path(root) / std::to_string(1000 + index);
+        fs::create_directories(folder / "fd");
+        const bool codex = index % 100 == 0;
+        fs::create_symlink(codex ? "/usr/local/bin/codex" : "/usr/bin/bash", folder / "exe");
+        const std::string thread = "0199a000-0000-7000-8000-" + std::to_string(100000000000LL + index);
+        std::string arguments = codex ? std::string("codex") + '\0' + "resume" + '\0' + thread + '\0'
+                                      : std::string("bash") + '\0';
+        std::ofstream(folder / "cmdline", std::ios::binary) << arguments;
+        fs::create_symlink("/dev/null", folder / "fd" / "0");
+        if (codex) {
+            fs::create_symlink(root + "/codex/thread-writer-locks/" + thread + ".lock", folder / "fd" / "3");
+        }
+    }
+}
+
+// The heartbeat while Codex cards restored on trial wait for proof: the running Codex processes
+// are read over a thousand-process table at most once per 30 seconds (target: < 30 ms for a tick
+// that reads them).
+void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
+    ensureApplication();
+    const BenchmarkHome home;
+    const std::string proc = home.path() + "/proc";
+    writeFakeProc(proc, 1000);
+    auto scans = std::make_shared<int>(0);
+    AppState::codexLiveThreadEvidenceSource = [proc, scans] {
+        ++*scans;
+        const ProcessReader reader(proc);
+        return CodexLiveThreadEvidence::read(ProcessTableReader::over(reader).readingEachProcessOnce(),
+                                             [&reader](std::int32_t pid) { return reader.openFilePaths(pid); });
+    };
+    TimePoint now = WallClock::now();
+    auto store = storeWithRestingCards([&now] { return now; });
+    AppState::codexLiveThreadEvidenceSource = nullptr;
+    AppState::Sessions cards = store->sessionMap();
+    std::vector<std::string> trials;
+    for (int index = 0; index < 5; ++index) {
+        const std::string id = "0199b000-0000-7000-8000-00000000000" + std::to_string(index);
+        SessionSnapshot card(addingSeconds(now, -60), store->statusEngine().clock());
+        card.source = "codex";
+        card.lastActivity = addingSeconds(now, -60);
+        cards.insert_or_assign(id, std::move(card));
+        trials.push_back(id);
+    }
+    store->setSessions(std::move(cards));
+    const auto restoreOnTrial = [&] {
+        for (const std::string& id : trials) store->codexTentativeRestores[id] = now;
+    };
+
+    // Ten ticks three seconds apart read the processes once.
+    restoreOnTrial();
+    *scans = 0;
+    for (int tick = 0; tick < 10; ++tick) {
+        store->cleanupIdleSessions();
+        now = addingSeconds(now, 3);
+    }
+    state.counters["scansPer30s"] = *scans;
+    if (*scans != 1) state.SkipWithError("the processes were read more than once in 30 seconds");
+
+    // Each timed tick is 30 seconds on, so each reads them again.
+    for (auto _ : state) {
+        now = addingSeconds(now, 30);
+        restoreOnTrial();
+        store->cleanupIdleSessions();
+    }
+    if (store->codexTentativeRestores.size() != trials.size()) state.SkipWithError("a trial settled");
+}
+
 } // namespace
 
+BENCHMARK(heartbeatTickReadingCodexEvidence)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(heartbeatTickOverRestingCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(hiddenSessionIdsOverCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(visibilityCensusOfCards)->Unit(benchmark::kMillisecond);

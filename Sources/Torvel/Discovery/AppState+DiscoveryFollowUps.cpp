@@ -70,11 +70,6 @@ void AppState::refreshLimitsIfDue(bool force) {
     logStandInOnce("usage limits refresh");
 }
 
-bool AppState::isCodexTerminalRuleCard(const std::string& sessionId) const {
-    const auto found = sessionMap().find(sessionId);
-    return found != sessionMap().end() && CodexTerminalRule::isLocalCodexTerminalCard(found->second, sessionId);
-}
-
 bool AppState::discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const {
     (void)sessionId;
     return CodexAppWitnessRules::codexAppWitnessVerdict(pid, DiscoveryFinders::codexAppFacts()) == CodexAppWitness::app;

@@ -4,9 +4,10 @@ import Torvel.Card
 import Torvel.List
 
 // One archived card of the archived-sessions list: its title, how long ago it was archived, and
-// its restore and remove seats. One accessibility element holding its children.
+// its restore and remove seats. One accessibility element holding its children. It fades in, and
+// a removed row fades out before it goes; a restored one goes at once.
 //   row: a map of "id", "title" and "agoLine" (empty without an archive date);
-//   restore(), remove(): the seats were pressed.
+//   restore(): the restore seat was pressed; remove(): the remove seat was, and the row has faded.
 Item {
     id: archivedRow
     objectName: "archivedRow"
@@ -18,6 +19,37 @@ Item {
 
     implicitWidth: line.implicitWidth + 8
     implicitHeight: line.implicitHeight + 10
+
+    Component.onCompleted: if (!archivedRow.reduceMotion) entering.start()
+
+    NumberAnimation {
+        id: entering
+        target: archivedRow
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 120
+        easing.type: Easing.OutQuad
+    }
+
+    SequentialAnimation {
+        id: leaving
+        NumberAnimation {
+            target: archivedRow
+            property: "opacity"
+            to: 0
+            duration: 120
+            easing.type: Easing.OutQuad
+        }
+        ScriptAction { script: archivedRow.remove() }
+    }
+
+    function removeAfterFade() {
+        if (leaving.running) return
+        entering.stop()
+        if (archivedRow.reduceMotion) archivedRow.remove()
+        else leaving.start()
+    }
 
     Accessible.role: Accessible.Grouping
     Accessible.name: archivedRow.row.title || ""
@@ -77,7 +109,7 @@ Item {
             label: CardParts.text("archived_remove")
             value: archivedRow.row.title || ""
             reduceMotion: archivedRow.reduceMotion
-            onPressed: archivedRow.remove()
+            onPressed: archivedRow.removeAfterFade()
         }
     }
 }

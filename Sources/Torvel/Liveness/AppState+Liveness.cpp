@@ -2,9 +2,9 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Discovery/DiscoveryMerge.h"
+#include "Torvel/Liveness/AutoArchiveLog.h"
 #include "Torvel/Liveness/LivenessSettings.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
-#include "Torvel/Liveness/VisibilityCensusWriter.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
@@ -14,20 +14,12 @@
 #include "TorvelCore/Liveness/OrphanPolicy.h"
 #include "TorvelCore/Liveness/SweepRules.h"
 #include "TorvelCore/Settings/SettingsStore.h"
-#include "Torvel/Persistence/SessionPersistence.h"
-#include "TorvelCore/Liveness/VisibilityCensus.h"
-#include "TorvelCore/Liveness/VisibilityPlacements.h"
-#include "TorvelCore/Liveness/VisibilityRuleSettings.h"
 #include "TorvelCore/Process/ProcessTableReader.h"
-#include "TorvelCore/Session/HeadlessRun.h"
-#include "TorvelCore/Support/TorvelHome.h"
-#include "TorvelCore/Organization/Tabs/TabSelection.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace torvel {
@@ -35,6 +27,8 @@ namespace torvel {
 using LivenessSettings::integer;
 
 namespace {
+
+constexpr std::string_view codexAppBundleId = "com.openai.codex";
 
 // How long a background task may run before its shell is looked for, and how deep under the
 // agent's process.
@@ -62,6 +56,12 @@ bool sweepBackgroundShellLiveness(AppState::Sessions& sessions, const StatusEngi
         changed = true;
     }
     return changed;
+}
+
+// The pid is the agent's own desktop app, which the orphan sweep never ends.
+bool isNativeAppProcess(const ProcessReader& reader, std::int32_t pid, const std::string& source) {
+    const std::optional<std::string> path = reader.executablePath(pid);
+    return path && SweepRules::isNativeAppExecutablePath(*path, source);
 }
 
 // The threads the running `codex` processes hold, read over the sweeps' process table.
@@ -97,6 +97,8 @@ void AppState::installLiveness() {
         return std::unique_ptr<ProcessExitSource>(new ProcessExitWatch(process, std::move(onExit)));
     };
     seams.clock = [this] { return now(); };
+    live.nativeAppFinishedTurn = &AppState::nativeAppFinishedTurnTimestamp;
+    live.codexLatestTurnEnd = &AppState::codexLatestTurnEnd;
 
     SweptSessionBookHost sweptHost;
     sweptHost.liveIdentity = [&live](std::int32_t pid) { return live.processes->liveIdentity(pid); };
@@ -109,7 +111,7 @@ void AppState::installLiveness() {
                                                     SweptSessionMemory::load(*SettingsStore::defaults()));
 
     liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { tryMonitorSession(id); };
-    liveness.stopMonitor = [&live](const std::string& id) { live.monitors.stopMonitor(id); };
+    liveness.stopMonitor = [&live](const std::string& id) { live.processMonitors.stopMonitor(id); };
     liveness.cleanupIdleSessions = [this](const Sessions&) { runLivenessPasses(); };
     liveness.spendSweptSession = [&live](const HookEvent& event) { live.swept->spendSweptSession(event.sessionId); };
     liveness.pruneSweptSessions = [&live] {
@@ -150,7 +152,7 @@ void AppState::installLiveness() {
         return stamps;
     };
     archiveHost.offerOwedUndo = [this](const ArchiveUndoBatch& batch) { offerArchiveUndo(batch, false); };
-    archiveHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
+    archiveHost.log = [](const std::string& line) { AutoArchiveLog::write(line); };
     live.autoArchive = std::make_unique<AutoArchiveStep>(std::move(archiveHost));
 
     TidyStirsHost tidyHost;
@@ -164,11 +166,8 @@ void AppState::installLiveness() {
     tidyHost.autoArchiveAfterHours = [] { return integer("autoArchiveAfterHours", 48); };
     tidyHost.defaults = []() -> UserDefaults& { return *SettingsStore::defaults(); };
     tidyHost.claudeProjectDirEncoded = [](std::string_view cwd) { return claudeProjectDirEncoded(cwd); };
-    tidyHost.transcripts = TidyCensusTranscriptSeams::live();
-    tidyHost.rolloutModifiedAt = [](const std::string& path) -> std::optional<TimePoint> {
-        const std::optional<TranscriptFacts> facts = TranscriptEvidence::transcriptFacts(path);
-        return facts ? facts->mtime : std::nullopt;
-    };
+    tidyHost.transcripts = tidyCensusTranscriptSeams;
+    tidyHost.rolloutModifiedAt = &AppState::tidyRolloutModifiedAt;
     live.tidyStirs = std::make_unique<TidyStirs>(std::move(tidyHost));
     liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
     liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
@@ -183,14 +182,25 @@ void AppState::installLiveness() {
     // No herdr witness subscription runs yet: never usable, no roster rows, so a daemon-hosted
     // card is never proven live and waits out the unwitnessed grace.
     codexHost.witnessUsable = [] { return false; };
-    codexHost.rosterRowsBySession = [] { return CodexRestoreSettlingHost::Rows(); };
-    codexHost.archivedCardHasPane = [](const std::string&, const CodexRestoreSettlingHost::Rows&) { return false; };
-    codexHost.readEvidence = [&live] { return liveCodexThreadEvidence(*live.processes); };
+    codexHost.rosterRowsBySession = [&live] { return live.rosterRowsBySession(); };
+    codexHost.archivedCardHasPane = [this](const std::string& id, const CodexRestoreSettlingHost::Rows& rows) {
+        return archivedCodexCardPane(id, rows).has_value();
+    };
+    codexLiveThreadEvidenceReader = codexLiveThreadEvidenceSource
+                                        ? codexLiveThreadEvidenceSource
+                                        : std::function<CodexLiveThreadEvidence()>(
+                                              [&live] { return liveCodexThreadEvidence(*live.processes); });
+    codexHost.readEvidence = [this] { return codexLiveThreadEvidenceReader(); };
     codexHost.removeEnded = [this](const std::string& id) { removeSession(id, StatusRemovalReason::sessionEnded); };
     codexHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
     live.codexSettling = std::make_unique<CodexRestoreSettling>(std::move(codexHost));
     liveness.restoreKeepsByExemption = &CodexRestoreSettling::restoreKeepsByExemption;
-    liveness.liveCodexThreadEvidence = [&live] { return liveCodexThreadEvidence(*live.processes); };
+    liveness.liveCodexThreadEvidence = [this] { return codexLiveThreadEvidenceReader(); };
+}
+
+std::optional<TimePoint> AppState::tidyRolloutModifiedAt(const std::string& path) {
+    const std::optional<TranscriptFacts> facts = TranscriptEvidence::transcriptFacts(path);
+    return facts ? facts->mtime : std::nullopt;
 }
 
 bool AppState::codexRetentionMayRemove(const std::string& sessionId, TimePoint now) {
@@ -233,10 +243,25 @@ bool AppState::tidyMarkedSessionIsGone(const std::string& sessionId) const {
     return !card.claudeAgentListOnly;
 }
 
+bool AppState::isCodexTerminalRuleCard(const std::string& sessionId) const {
+    const auto card = sessionStore.find(sessionId);
+    return card != sessionStore.end() && CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId);
+}
+
+bool AppState::isCodexDaemonHostedCard(const std::string& sessionId) const {
+    const auto card = sessionStore.find(sessionId);
+    return card != sessionStore.end() && CodexTerminalRule::isDaemonHostedCard(card->second, sessionId);
+}
+
+std::optional<std::string> AppState::archivedCodexCardPane(const std::string&,
+                                                           const std::map<std::string, HerdrWitnessAgent>&) const {
+    return std::nullopt;
+}
+
 bool AppState::enforceCodexTerminalRule(const std::string& sessionId) {
     const auto card = sessionStore.find(sessionId);
     if (card == sessionStore.end() || !CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) return false;
-    storeLiveness->monitors.stopMonitor(sessionId);
+    storeLiveness->processMonitors.stopMonitor(sessionId);
     if (card->second.cliPid || card->second.cliStartTime) {
         SessionSnapshot* changing = writableSession(sessionId);
         changing->cliPid.reset();
@@ -246,12 +271,10 @@ bool AppState::enforceCodexTerminalRule(const std::string& sessionId) {
 }
 
 std::optional<ProcessIdentity> AppState::resolvedSessionProcessIdentity(const std::string& sessionId) {
+    const std::optional<ProcessIdentity> stored = currentSessionProcessIdentity(sessionId);
+    if (!stored) return std::nullopt;
+    const ProcessIdentity current = *stored;
     const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) {
-        return std::nullopt;
-    }
-    if (!card->second.cliPid || *card->second.cliPid <= 0) return std::nullopt;
-    const ProcessIdentity current{*card->second.cliPid, card->second.cliStartTime};
     const ProcessLiveness& processes = *storeLiveness->processes;
     const std::int32_t ownPid = static_cast<std::int32_t>(::getpid());
     const std::optional<ProcessIdentity> tracked = processes.trackedProcessIdentity(
@@ -284,7 +307,7 @@ void AppState::tryMonitorSession(const std::string& sessionId) {
     const auto card = sessionStore.find(sessionId);
     if (card != sessionStore.end() && card->second.isRemote()) return;
     if (enforceCodexTerminalRule(sessionId)) return;
-    ProcessMonitors& monitors = storeLiveness->monitors;
+    ProcessMonitors& monitors = storeLiveness->processMonitors;
     std::optional<ProcessIdentity> watched;
     if (const auto found = monitors.monitors().find(sessionId); found != monitors.monitors().end()) {
         watched = found->second.process;
@@ -329,7 +352,7 @@ void AppState::adoptScannedProcess(const std::string& sessionId, std::int32_t pi
     const ProcessLiveness& processes = *storeLiveness->processes;
     const std::optional<ProcessIdentity> candidate = pid >= 1 ? processes.liveIdentity(pid) : std::nullopt;
     if (!candidate) return;
-    ProcessMonitors& monitors = storeLiveness->monitors;
+    ProcessMonitors& monitors = storeLiveness->processMonitors;
     ProcessIdentity target = *candidate;
     if (const std::optional<ProcessIdentity> resolved = resolvedSessionProcessIdentity(sessionId);
         resolved && processes.isLive(*resolved)) {
@@ -355,7 +378,7 @@ void AppState::adoptScannedProcess(const std::string& sessionId, std::int32_t pi
 
 void AppState::runLivenessPasses() {
     StoreLiveness& live = *storeLiveness;
-    ProcessMonitors& monitors = live.monitors;
+    ProcessMonitors& monitors = live.processMonitors;
     const ProcessLiveness& processes = *live.processes;
 
     if (sweepBackgroundShellLiveness(sessionStore, statusEngine(), processes, now())) {
@@ -380,7 +403,11 @@ void AppState::runLivenessPasses() {
     std::vector<std::pair<std::string, std::int32_t>> orphans;
     for (const Watched& entry : snapshot) {
         if (enforceCodexTerminalRule(entry.sessionId)) continue;
-        const ProcessProbeAnswer answer = processes.probe(entry.process, entry.attachParent);
+        const ProcessProbeAnswer answer =
+            live.orphanProbeOverride
+                ? live.orphanProbeOverride(entry.process, entry.attachParent ? std::optional(entry.attachParent->pid)
+                                                                             : std::nullopt)
+                : processes.probe(entry.process, entry.attachParent);
         if (!answer.isLive) {
             exits.emplace_back(entry.sessionId, entry.process);
             continue;
@@ -388,20 +415,26 @@ void AppState::runLivenessPasses() {
         if (!answer.isReparentedOrphan) continue;
         const auto card = sessionStore.find(entry.sessionId);
         const SessionSnapshot* session = card == sessionStore.end() ? nullptr : &card->second;
-        const std::optional<std::string> path = processes.reader().executablePath(entry.process.pid);
-        const bool nativeApp = session && path &&
-                               SweepRules::isNativeAppExecutablePath(
-                                   *path, SessionSnapshot::normalizedSupportedSource(session->source).value_or(""));
+        const std::optional<std::string> source =
+            session ? SessionSnapshot::normalizedSupportedSource(session->source) : std::nullopt;
+        const bool nativeApp = source && isNativeAppProcess(processes.reader(), entry.process.pid, *source);
         if (OrphanPolicy::isOrphan(session, nativeApp)) orphans.emplace_back(entry.sessionId, entry.process.pid);
     }
     for (const auto& [sessionId, process] : exits) monitors.handleProcessExit(sessionId, process);
     for (const auto& [sessionId, pid] : orphans) terminateOrphan(sessionId, pid);
+    sweepNativeAppTurnEnds();
 
     for (const auto& [sessionId, card] : Sessions(sessionStore)) {
         if (monitors.isMonitored(sessionId) || card.archived) continue;
         if (enforceCodexTerminalRule(sessionId)) continue;
         const std::optional<ProcessIdentity> identity = resolvedSessionProcessIdentity(sessionId);
         if (!identity || processes.isLive(*identity)) continue;
+        // Only a running set that is known and lacks the Codex app says the app has quit.
+        if (live.runningBundleIds().knownNotRunning(codexAppBundleId) && live.chatGPTAppQuitKeepsCard(sessionId)) {
+            live.restChatGPTAppCardPastItsQuit(sessionId);
+            retireProcessTracking(sessionId);
+            continue;
+        }
         if (const auto found = monitors.exitingSessions().find(sessionId);
             found != monitors.exitingSessions().end() && found->second == *identity) {
             continue;
@@ -414,6 +447,7 @@ void AppState::runLivenessPasses() {
             monitors.handleProcessExit(sessionId, *identity);
         }
     }
+    refreshClaudeDesktopPresence();
     sweepNativeAppCards();
     if (!codexTentativeRestores.empty()) live.codexSettling->settleTentativeCodexRestores(now(), nullptr);
     sweepIdleSessions();
@@ -422,19 +456,29 @@ void AppState::runLivenessPasses() {
 // Cards running inside their agent's desktop app go when that app has quit. Only a known set of
 // running applications says so; without one nothing is swept.
 void AppState::sweepNativeAppCards() {
-    const RunningApplications running = storeLiveness->runningApplications();
+    StoreLiveness& live = *storeLiveness;
+    const RunningApplications running = live.runningBundleIds();
     if (!running.isKnown()) return;
-    const ProcessLiveness& processes = *storeLiveness->processes;
+    const ProcessLiveness& processes = *live.processes;
     for (const auto& [sessionId, snapshot] : Sessions(sessionStore)) {
         const auto card = sessionStore.find(sessionId);
-        if (card == sessionStore.end() || card->second.isRemote()) continue;
+        if (card == sessionStore.end() || card->second.isRemote() || card->second.archived) continue;
         const SessionSnapshot& session = card->second;
         const auto ownProcessIsAlive = [&] {
-            return session.cliPid && processes.isLive({*session.cliPid, session.cliStartTime});
+            return session.cliPid && *session.cliPid >= 1 && processes.isLive({*session.cliPid, session.cliStartTime});
         };
-        if (SweepRules::nativeAppSweepMayRemove(session, running, ownProcessIsAlive)) {
-            removeSession(sessionId, StatusRemovalReason::sessionDied);
+        if (!SweepRules::nativeAppSweepMayRemove(session, running, ownProcessIsAlive)) continue;
+        if (CodexTerminalRule::isLocalCodexTerminalCard(session, sessionId)) continue;
+        if (!protectedAskPromptIds(sessionId).empty()) continue;
+        if (live.chatGPTAppQuitKeepsCard(sessionId)) {
+            live.restChatGPTAppCardPastItsQuit(sessionId);
+            retireProcessTracking(sessionId);
+            continue;
         }
+        if (const auto found = sessionStore.find(sessionId); found != sessionStore.end() && found->second.termBundleId) {
+            noteGroupCloseHostGone(GroupCloseGuard::Host::app(*found->second.termBundleId));
+        }
+        removeSession(sessionId, StatusRemovalReason::sessionDied);
     }
 }
 
@@ -444,7 +488,7 @@ void AppState::terminateOrphan(const std::string& sessionId, std::int32_t pid) {
     const SessionSnapshot* session = card == sessionStore.end() ? nullptr : &card->second;
     const OrphanSignalDecision decision = OrphanPolicy::signalDecision(
         session, processes.reader().executablePath(pid), processes.reader().arguments(pid));
-    ProcessExitSource* source = storeLiveness->monitors.source(sessionId);
+    ProcessExitSource* source = storeLiveness->processMonitors.source(sessionId);
     const std::string tail = " pid=" + std::to_string(pid) + " session=" + sessionId;
     if (decision == OrphanSignalDecision::withhold || !source) {
         driverLog("🛡️ orphan signal withheld from a Codex host or an unreadable process" + tail,
@@ -452,9 +496,8 @@ void AppState::terminateOrphan(const std::string& sessionId, std::int32_t pid) {
         return;
     }
     driverLog("⚠️ terminating reparented orphan" + tail, StatusDriverLogCategory::appState);
-    // Through the watch's pidfd: a pid handed on since can never receive it.
-    source->sendSignal(SIGTERM);
-    if (OrphanPolicy::sweepMayRemoveCard(session)) removeSession(sessionId, StatusRemovalReason::sessionEnded);
+    storeLiveness->orphanSignal(pid, *source);
+    if (orphanSweepMayRemoveCard(sessionId)) removeSession(sessionId, StatusRemovalReason::sessionEnded);
 }
 
 void AppState::sweepIdleSessions() {
@@ -467,7 +510,7 @@ void AppState::sweepIdleSessions() {
         const std::int64_t minutes = IdleSweepRule::idleMinutes(card.lastActivity, at);
         const bool localCodex = CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId);
         const IdleSweepTake take =
-            IdleSweepRule::candidate(timeout, minutes, storeLiveness->monitors.isMonitored(sessionId), localCodex);
+            IdleSweepRule::candidate(timeout, minutes, storeLiveness->processMonitors.isMonitored(sessionId), localCodex);
         if (take == IdleSweepTake::none) continue;
         if (localCodex && (codexTentativeRestores.contains(sessionId) ||
                            storeLiveness->codexSettling->codexTerminalCardProvenLive(sessionId, nullptr, at))) {
@@ -481,36 +524,6 @@ void AppState::sweepIdleSessions() {
         if (doneRecordLog()) doneRecordLog()->record(DoneRecordLog::Kind::idleSweep, sessionId, card, statusEngine().clock()());
         if (take == IdleSweepTake::userTimeout) swept.rememberSweptSession(sessionId, card, now());
     }
-}
-
-void AppState::writeVisibilityCensus() {
-    VisibilityCensus::Input input;
-    input.sessions = sessionStore;
-    const std::set<std::string> pinned = pinnedSessionIds();
-    const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
-    // Orphaned child tasks are known only to the Claude integration, which does not name them yet.
-    const std::set<std::string> orphanChildIds;
-    VisibilityPlacements::Input placing;
-    placing.sessions = &sessionStore;
-    placing.hidden = hiddenSessionIds();
-    placing.grouping = arrangement().panelGroups(placing.hidden);
-    placing.home = TorvelHome::current().path;
-    placing.hiddenReason = [&](const std::string& id) {
-        const auto card = sessionStore.find(id);
-        return VisibilityPlacements::hiddenReason(id, card == sessionStore.end() ? nullptr : &card->second,
-                                                  pinned.contains(id), settings, orphanChildIds, HeadlessRun::isHeadless);
-    };
-    input.placements = VisibilityPlacements::place(placing);
-    const std::optional<std::string> tabs = SettingsStore::defaults()->stringForKey("panelTabSelection");
-    const TabSelection selection = TabSelection::fromStorageString(tabs.value_or(""));
-    for (PanelTab tab : {PanelTab::working, PanelTab::pending, PanelTab::done, PanelTab::priority}) {
-        if (selection.contains(tab)) input.selectedTabs.emplace_back(PanelTabs::rawValue(tab));
-    }
-    for (const auto& [key, record] : storeLiveness->swept->standingSweptSessions()) {
-        input.swept.push_back({key, record.sessionId, record.source, record.pid});
-    }
-    input.writtenAt = WallClock::now();
-    VisibilityCensusWriter::write(VisibilityCensus::encode(input), SessionPersistence::directory());
 }
 
 } // namespace torvel

@@ -23,6 +23,10 @@ public:
         std::unique_ptr<ProcessExitSource> source;
         ProcessIdentity process;
         std::optional<ProcessIdentity> attachParent;  // the parent when the watch began
+
+        std::optional<std::int32_t> attachParentPid() const {
+            return attachParent ? std::optional<std::int32_t>(attachParent->pid) : std::nullopt;
+        }
     };
 
     explicit ProcessMonitors(ProcessMonitorsHost& host);

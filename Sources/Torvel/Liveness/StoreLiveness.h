@@ -7,14 +7,20 @@
 #include "Torvel/Liveness/ProcessMonitorsSeams.h"
 #include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/TidyStirs.h"
+#include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Liveness/AppCardRestoreGrace.h"
+#include "TorvelCore/Liveness/CodexTurnEnd.h"
+#include "TorvelCore/Liveness/NativeAppTurnEndMemo.h"
+#include "TorvelCore/Liveness/ProcessProbeAnswer.h"
 #include "TorvelCore/Liveness/ProcessLiveness.h"
 #include "TorvelCore/Liveness/ReturningInteractionMemo.h"
 #include "TorvelCore/Liveness/RunningApplications.h"
 #include "TorvelCore/Process/ProcessSearch.h"
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,7 +32,7 @@ namespace torvel {
 // auto-archive step, the tidy stirs and the process tests they use. The store fills the seams with its own members.
 struct StoreLiveness {
     ProcessMonitorsSeams seams;
-    ProcessMonitors monitors{seams};
+    ProcessMonitors processMonitors{seams};
     std::unique_ptr<SweptSessionBook> swept;
     std::unique_ptr<AutoArchiveStep> autoArchive;
     std::unique_ptr<TidyStirs> tidyStirs;
@@ -39,6 +45,30 @@ struct StoreLiveness {
     const ProcessLiveness* processes = &ProcessLiveness::system();
     // The desktop applications running now; Linux keeps no index of them, so unavailable.
     std::function<RunningApplications()> runningApplications = [] { return RunningApplications::unavailable(); };
+    // Stands in for the running applications when set (tests).
+    std::optional<std::set<std::string>> runningBundleIdsOverride;
+    RunningApplications runningBundleIds() const {
+        return runningBundleIdsOverride ? RunningApplications::known(*runningBundleIdsOverride) : runningApplications();
+    }
+    // Replaces the heartbeat's probe of a watched process (its identity and the parent pid it had
+    // when the watch began) when set.
+    std::function<ProcessProbeAnswer(const ProcessIdentity& process, std::optional<std::int32_t> attachParentPid)>
+        orphanProbeOverride;
+    // Ends a reparented orphan; through its watch's pidfd, so a pid handed on since never receives it.
+    std::function<void(std::int32_t pid, ProcessExitSource& watch)> orphanSignal =
+        [](std::int32_t, ProcessExitSource& watch) { watch.sendSignal(SIGTERM); };
+    // Whether the Codex desktop app's quit keeps the card, and the rest it then takes. The Codex
+    // integration answers these; until it does, no card outlives the app's quit.
+    std::function<bool(const std::string& sessionId)> chatGPTAppQuitKeepsCard = [](const std::string&) { return false; };
+    std::function<void(const std::string& sessionId)> restChatGPTAppCardPastItsQuit = [](const std::string&) {};
+    // herdr's roster row of each card. The store keeps no herdr witness yet, so no card has one.
+    std::function<std::map<std::string, HerdrWitnessAgent>()> rosterRowsBySession = [] {
+        return std::map<std::string, HerdrWitnessAgent>();
+    };
+    // The desktop-app cards' last finished turns, read once per card and last activity.
+    NativeAppTurnEndMemo nativeAppTurnEndMemo;
+    NativeAppTurnEndMemo::FinishedTurn nativeAppFinishedTurn;
+    std::function<std::optional<CodexTurnEnd>(const std::string& sessionId, const SessionSnapshot& card)> codexLatestTurnEnd;
     // The search by folder for a card's process; it runs on a background thread.
     std::function<std::optional<std::int32_t>(const std::string& cwd, const std::optional<std::string>& source,
                                               const std::set<std::int32_t>& watchedElsewhere)>

@@ -97,8 +97,7 @@ void AppState::restoreArchivedSession(const std::string& sessionId) {
 
 void AppState::removeArchivedSession(const std::string& sessionId) {
     ObservationBatch batch(*this);
-    // The Claude desktop chats' removal memory is not built yet, so nothing runs before the removal.
-    removeArchivedCard(sessionId, nullptr);
+    removeArchivedCard(sessionId, [this](const std::string& id) { noteClaudechatConversationRemoved(id); });
 }
 
 std::vector<ArchivedRow> AppState::archivedRows() const {

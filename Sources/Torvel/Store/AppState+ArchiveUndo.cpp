@@ -1,7 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Platform/AccessibilityAnnouncer.h"
 #include "Torvel/L10n/TextLookup.h"
+#include "Torvel/Liveness/ArchiveUndoVoice.h"
 #include "Torvel/Organization/PanelArrangement.h"
 
 namespace torvel {
@@ -32,7 +32,7 @@ std::optional<ArchiveUndoWords> AppState::archiveUndoWords(bool onListSurface) c
 
 void AppState::announceArchiveUndo(const ArchiveUndoWords& words) {
     const QString text = QString::fromStdString(words.announcement(sharedTextLookup()));
-    AccessibilityAnnouncer::shared().announce(text, AccessibilityAnnouncer::Priority::assertive);
+    ArchiveUndoVoice::post(text);
     Q_EMIT archiveUndoAnnounced(text);
 }
 

@@ -1,9 +1,24 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Claude/CoworkCloudTask.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
+#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
+#include <algorithm>
+
 namespace torvel {
+
+namespace {
+
+InstallerHost installerHost() {
+    InstallerHost host;
+    host.defaults = SettingsStore::defaults();
+    return host;
+}
+
+} // namespace
 
 void AppState::cleanupIdleSessions() {
     ObservationBatch batch(*this);
@@ -13,12 +28,24 @@ void AppState::cleanupIdleSessions() {
     // Process exits, orphans, the desktop apps and the idle timeout: the idle timeout removes a
     // card without a process watch after ten minutes, so it waits for process watching.
     liveness.cleanupIdleSessions(sessionStore);
+    refreshWitnessJoins();
+    refreshTerminalTabTitlesIfNeeded(now());
+    refreshCoworkPresence();
+    const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());
+    const bool anyCloudTask = std::ranges::any_of(sessionStore, [](const auto& entry) {
+        return CoworkCloudTask::isCardId(entry.first);
+    });
+    if (coworkOn || anyCloudTask) integrateCoworkCloudTasks(now());
+    const bool anyChat = std::ranges::any_of(sessionStore, [](const auto& entry) {
+        return entry.second.source == "claudechat";
+    });
+    if (ConfigInstaller::isEnabled("claudechat", installerHost()) || anyChat || (coworkOn && claudeDesktopRunning())) {
+        integrateClaudechatPresence();
+    }
+    reconcileClaudeWindowObserver(now());
     sweepExpiredArchives(now());
     runAutoArchiveStep(now());
     reminders.runReminderStep(statusEngine().clock()());
-    refreshCoworkPresence();
-    refreshTerminalTabTitlesIfNeeded(now());
-    refreshWitnessJoins();
     prunePendingToolUses();
     refreshDerivedState(now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.

@@ -209,14 +209,7 @@ void AppState::startSessionDiscovery() {
     SessionNameStore::prune(now(), *SettingsStore::defaults());
     ObservationBatch batch(*this);
     persistsDoneDecisions = true;
-    if (!cleanupTimer) {
-        cleanupTimer = std::make_unique<QTimer>();
-        cleanupTimer->setInterval(cleanupIntervalMilliseconds);
-        // About a tenth of slack, which a coarse timer gives.
-        cleanupTimer->setTimerType(Qt::CoarseTimer);
-        connect(cleanupTimer.get(), &QTimer::timeout, this, [this] { cleanupIdleSessions(); });
-        cleanupTimer->start();
-    }
+    startCleanupTimer();
     startWitnessSubscriber();
     PanelProjectRuntime& projects = panelProjectRuntime();
     projects.enabled = true;

@@ -81,6 +81,8 @@
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
 #include "Torvel/Liveness/StoreLiveness.h"
+#include "TorvelCore/Liveness/CodexTurnEnd.h"
+#include "TorvelCore/Liveness/VisibilityPlacement.h"
 #include "Torvel/Done/EngagedCards.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Done/SoundPlayer.h"
@@ -1434,12 +1436,8 @@ public:
     void withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived);
     bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork);
     CodexArchiveWithdrawals codexArchiveWithdrawals;
-    // The desktop-chat cards follow the last read of the Claude desktop app's store.
-    void integrateClaudechatPresence();
     // The usage limits are read again when due; the folder watcher forces it.
     void refreshLimitsIfDue(bool force);
-    // The card under the id is a local Codex terminal card; false without a card.
-    bool isCodexTerminalRuleCard(const std::string& sessionId) const;
     // The discovered process is the Codex desktop app's.
     bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const;
     // Stamps or withdraws the desktop-app bundle guess from the card's owning process; true when
@@ -1448,6 +1446,61 @@ public:
                                               const std::optional<ProcessIdentity>& owningProcess);
     // Ends discovery's scans and folder watch; the store's teardown runs it on the main thread.
     void tearDownSessionDiscovery();
+
+public:
+    // ===== Cleanup heartbeat and desktop-app steps (Liveness/AppState+Heartbeat.cpp,
+    // Liveness/AppState+NativeAppTurnEnds.cpp) =====
+
+    // Arms the 3-second heartbeat once; a second call while it is armed does nothing.
+    void startCleanupTimer();
+    // The card outlives its process: no watch, no exit in hand, no stored pid or start time.
+    void retireProcessTracking(const std::string& sessionId);
+    // The card's stored process; none under the Codex terminal rule or without a pid.
+    std::optional<ProcessIdentity> currentSessionProcessIdentity(const std::string& sessionId) const;
+    // A parked card, or one with a reminder, keeps its place after its orphan was signalled.
+    bool orphanSweepMayRemoveCard(const std::string& sessionId) const;
+    // Quiet working desktop-app cards get a stand-in witness sample that their turn has ended.
+    void sweepNativeAppTurnEnds();
+    static std::optional<TimePoint> nativeAppFinishedTurnTimestamp(const std::string& sessionId,
+                                                                   const SessionSnapshot& session);
+    static std::optional<CodexTurnEnd> codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session);
+    // Whether the Claude desktop app runs, and why the panel shows nothing.
+    void refreshClaudeDesktopPresence();
+    // The Claude desktop app's integrations. Linux has no Claude desktop app, so there is no
+    // chat store to read, no cloud task to merge and no window to observe: these change nothing.
+    void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn);
+    void integrateCoworkCloudTasks(TimePoint now);
+    void integrateClaudechatPresence();
+    void reconcileClaudeWindowObserver(TimePoint now);
+    // Desktop chats whose pending ask is known but shown on no card; none without the desktop app.
+    std::map<std::string, PromptKind> claudechatKnownNotShown;
+    // Where the panel puts each card right now, for the visibility census.
+    std::map<std::string, VisibilityPlacement> visibilityPlacements();
+    // The card exists and is a local Codex terminal card, or a Codex card hosted by herdr's daemon.
+    bool isCodexTerminalRuleCard(const std::string& sessionId) const;
+    bool isCodexDaemonHostedCard(const std::string& sessionId) const;
+    // The pane a proven Codex pane seat gives an archived daemon-hosted Codex card. No pane seat is
+    // proven without the herdr witness, so none yet.
+    std::optional<std::string> archivedCodexCardPane(const std::string& sessionId,
+                                                     const std::map<std::string, HerdrWitnessAgent>& rows) const;
+    // What the running Codex processes prove of their threads; set from the source at creation.
+    static inline std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceSource;
+    std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceReader;
+    // The archive undo's entries, newest last, and the receipt whose announcement is owed.
+    const ArchiveUndoStack::Entries& archiveUndoStack() const { return archiveUndoValue.entries(); }
+    const std::optional<ArchiveUndoReceipt>& archiveUndoOwedAnnouncement() const {
+        return archiveUndoValue.owedAnnouncement();
+    }
+    // The tidy census door's file reads, and a rollout's modification time (none when unreadable).
+    static inline TidyCensusTranscriptSeams tidyCensusTranscriptSeams = TidyCensusTranscriptSeams::live();
+    static std::optional<TimePoint> tidyRolloutModifiedAt(const std::string& path);
+    // A desktop chat removed from the archive stays away until it shows new activity; the desktop
+    // chats' removal memory does not exist on Linux, so nothing is remembered.
+    void noteClaudechatConversationRemoved(const std::string& sessionId);
+
+private:
+    std::string visibilityHiddenReason(const std::string& sessionId);
 };
+
 
 } // namespace torvel

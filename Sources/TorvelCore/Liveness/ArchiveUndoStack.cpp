@@ -65,12 +65,12 @@ void ArchiveUndoStack::push(ArchiveUndoReceipt receipt, std::optional<Entries> o
     for (ArchiveUndoEntry& entry : list) entry.covered = true;
     list.push_back({std::move(receipt), false});
     if (list.size() > capacity) list.erase(list.begin(), list.end() - capacity);
-    forgetOwedUnlessIn(list);
+    forgetOwedAnnouncementUnlessIn(list);
     stack = std::move(list);
 }
 
 bool ArchiveUndoStack::write(Entries list) {
-    forgetOwedUnlessIn(list);
+    forgetOwedAnnouncementUnlessIn(list);
     if (list == stack) return false;
     stack = std::move(list);
     return true;
@@ -88,7 +88,7 @@ std::optional<ArchiveUndoReceipt> ArchiveUndoStack::spendOwed(bool listOnScreen)
     return std::exchange(owed, std::nullopt);
 }
 
-void ArchiveUndoStack::forgetOwedUnlessIn(const Entries& list) {
+void ArchiveUndoStack::forgetOwedAnnouncementUnlessIn(const Entries& list) {
     if (!owed) return;
     const bool kept =
         std::any_of(list.begin(), list.end(), [&](const ArchiveUndoEntry& entry) { return entry.receipt == *owed; });

@@ -84,7 +84,7 @@ public:
                                             const std::function<bool(const ArrangeReceipt&)>& appliesBefore);
 
 private:
-    void forgetOwedUnlessIn(const Entries& list);
+    void forgetOwedAnnouncementUnlessIn(const Entries& list);
 
     Entries stack;
     std::optional<ArchiveUndoReceipt> owed;

@@ -26,7 +26,7 @@ void putWhenPresent(JSON& object, const char* key, const std::optional<std::stri
 JSON cardObject(const std::string& key, const SessionSnapshot& card, const VisibilityPlacement& placement) {
     JSON object = {{"key", key},
                    {"source", card.source},
-                   {"placement", placement.kind},
+                   {"placement", std::string(rawValue(placement.kind))},
                    {"bucket", bucketWord(card.status)},
                    {"tombstone", card.isTombstone || card.exitSealed}};
     putWhenPresent(object, "entrypoint", card.entrypoint);
@@ -39,10 +39,10 @@ JSON cardObject(const std::string& key, const SessionSnapshot& card, const Visib
         object["capturedPane"] = pane->second;
     }
     putWhenPresent(object, "hiddenReason", placement.hiddenReason);
-    putWhenPresent(object, "groupKind", placement.groupKind);
+    if (placement.groupKind) object["groupKind"] = std::string(rawValue(*placement.groupKind));
     putWhenPresent(object, "groupId", placement.groupId);
     putWhenPresent(object, "pane", placement.pane);
-    putWhenPresent(object, "seat", placement.seat);
+    if (placement.seat) object["seat"] = std::string(rawValue(*placement.seat));
     if (placement.homed) object["homed"] = true;
     if (card.source == "codex" && card.codexDaemonHosted) object["daemonHosted"] = *card.codexDaemonHosted;
     if (card.providerSessionId && *card.providerSessionId != key) object["providerSessionId"] = *card.providerSessionId;

@@ -1,5 +1,6 @@
 #include "TorvelCore/Liveness/VisibilityPlacements.h"
 
+#include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 #include "TorvelCore/Session/SessionFilters.h"
 #include "TorvelCore/Support/PathString.h"
@@ -9,25 +10,56 @@ namespace torvel::VisibilityPlacements {
 
 namespace {
 
-// The group's kind and identity from its header. Without the herdr rosters the workspace of a
-// group is not known, so a workspace group reads as a folder group without an id.
-void placeInGroup(VisibilityPlacement& placement, const SessionSnapshot& card, const std::string& header,
-                  const std::string& home) {
-    placement.kind = "group";
+using Placement = VisibilityPlacement;
+
+// The group's kind and identity: the card's herdr workspace when its label heads the group, the
+// no-workspace bucket, the card's folder, or a workspace herdr knows by that label.
+void placeInGroup(Placement& placement, const std::string& id, const SessionSnapshot& card, const std::string& header,
+                  const Input& input) {
+    placement.kind = Placement::Kind::group;
+    const auto label = input.workspaceLabels.find(id);
+    const auto row = input.rows.find(id);
+    if (label != input.workspaceLabels.end() && row != input.rows.end() &&
+        strippedWorkspaceLabel(label->second) == header) {
+        placement.groupKind = Placement::GroupKind::workspace;
+        placement.groupId = row->second.workspaceID;
+        return;
+    }
     std::string_view rest(header);
     if (rest.starts_with(PanelGrouping::noWorkspaceHeader)) {
         rest.remove_prefix(PanelGrouping::noWorkspaceHeader.size());
         if (rest.starts_with(PanelGrouping::headerSeparator)) {
             rest.remove_prefix(PanelGrouping::headerSeparator.size());
-            placement.groupKind = "bucket";
+            placement.groupKind = Placement::GroupKind::bucket;
             placement.groupId = Text::lowercased(rest);
             return;
         }
     }
-    placement.groupKind = "folder";
-    if (!card.cwd) return;
-    const std::string folder = PathString::standardized(*card.cwd, home);
-    if (PathString::lastPathComponent(folder) == header || folder.ends_with("/" + header)) placement.groupId = header;
+    if (card.cwd) {
+        const std::string folder = PathString::standardized(*card.cwd, input.home);
+        if (PathString::lastPathComponent(folder) == header || folder.ends_with("/" + header)) {
+            placement.groupKind = Placement::GroupKind::folder;
+            placement.groupId = header;
+            return;
+        }
+    }
+    if (input.workspaceIdForLabel) {
+        if (std::optional<std::string> workspace = input.workspaceIdForLabel(header)) {
+            placement.groupKind = Placement::GroupKind::workspace;
+            placement.groupId = std::move(workspace);
+            return;
+        }
+    }
+    placement.groupKind = Placement::GroupKind::folder;
+}
+
+Placement::Seat seatOf(const std::string& id, const SessionSnapshot& card, const HerdrWitnessAgent& row) {
+    if (CodexTerminalRule::isDaemonHostedCard(card, id)) return Placement::Seat::codexTitle;
+    if (row.sessionID && (*row.sessionID == id ||
+                          (card.claudeAgentListIdentity && *row.sessionID == card.claudeAgentListIdentity->sessionID))) {
+        return Placement::Seat::herdrRef;
+    }
+    return Placement::Seat::captured;
 }
 
 } // namespace
@@ -38,22 +70,31 @@ std::map<std::string, VisibilityPlacement> place(const Input& input) {
         for (const std::string& id : group.ids) headers.insert_or_assign(id, group.header);
     }
     const std::set<std::string> pinned(input.grouping.pinned.begin(), input.grouping.pinned.end());
+    const bool homesKnown = input.homes && !input.homes->byKey.empty();
     std::map<std::string, VisibilityPlacement> placements;
     for (const auto& [id, card] : *input.sessions) {
         VisibilityPlacement placement;
         const auto header = headers.find(id);
         if (card.archived && card.status != AgentActivity::needsInput) {
-            placement.kind = "archived";
+            placement.kind = Placement::Kind::archived;
         } else if (input.hidden.contains(id)) {
-            placement.kind = "hidden";
+            placement.kind = Placement::Kind::hidden;
             placement.hiddenReason = input.hiddenReason(id);
         } else if (pinned.contains(id)) {
-            placement.kind = "plate";
+            placement.kind = Placement::Kind::plate;
         } else if (header == headers.end()) {
-            placement.kind = "hidden";
+            placement.kind = Placement::Kind::hidden;
             placement.hiddenReason = "undrawn";
         } else {
-            placeInGroup(placement, card, header->second, input.home);
+            placeInGroup(placement, id, card, header->second, input);
+            if (homesKnown) {
+                const auto key = input.conversationKeys.find(id);
+                placement.homed = key != input.conversationKeys.end() && input.homes->home(key->second) == header->second;
+            }
+        }
+        if (const auto row = input.rows.find(id); row != input.rows.end()) {
+            placement.pane = row->second.paneID;
+            placement.seat = seatOf(id, card, row->second);
         }
         placements.emplace(id, std::move(placement));
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Liveness/VisibilityPlacement.h"
+#include "TorvelCore/Organization/Order/PanelCardHomes.h"
 #include "TorvelCore/Liveness/VisibilityRuleSettings.h"
 #include "TorvelCore/Organization/Grouping/PanelGroups.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
@@ -21,6 +23,13 @@ struct Input {
     std::function<std::string(const std::string& sessionId)> hiddenReason;
     // The home folder a leading tilde of a card's folder stands for.
     std::string home;
+    // herdr's roster row of each card, its workspace label, and the local workspace of a label.
+    std::map<std::string, HerdrWitnessAgent> rows;
+    std::map<std::string, std::string> workspaceLabels;
+    std::function<std::optional<std::string>(const std::string& label)> workspaceIdForLabel;
+    // The group the user homed each conversation to, and each card's conversation key.
+    const PanelCardHomes* homes = nullptr;
+    std::map<std::string, std::string> conversationKeys;
 };
 
 std::map<std::string, VisibilityPlacement> place(const Input& input);

@@ -77,8 +77,11 @@ TEST(VisibilityCensus, writesSortedCompactJSONWithEscapedSlashesAndTheCardsFacts
     codex.exitSealed = true;
     codex.entrypoint = std::string("cli\xff");  // not UTF-8
     input.sessions = {{"b", claude}, {"a-codex", codex}, {"unplaced", claude}};
-    input.placements = {{"b", {"group", std::nullopt, "folder", "src/app", "w1", "captured", false}},
-                        {"a-codex", {"hidden", "pattern", std::nullopt, std::nullopt, std::nullopt, std::nullopt, false}}};
+    using Placement = VisibilityPlacement;
+    input.placements = {{"b", {Placement::Kind::group, std::nullopt, Placement::GroupKind::folder, "src/app", "w1",
+                               Placement::Seat::captured, false}},
+                        {"a-codex", {Placement::Kind::hidden, "pattern", std::nullopt, std::nullopt, std::nullopt,
+                                     std::nullopt, false}}};
     input.selectedTabs = {"done"};
     input.knownNotShown = {{"c1", "question"}};
     input.swept = {{"k", "s", "claude", 77}};

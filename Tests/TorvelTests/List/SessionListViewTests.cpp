@@ -195,8 +195,9 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     QQuickItem* remove = findItem(rows().front(), "archivedRemove");
     ASSERT_NE(remove, nullptr);
     clickAt(*popover, remove->mapToScene(QPointF(10, 10)));
+    // The removed row fades out before it goes.
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return !store.sessionMap().contains("older"); }, 2));
     host.settle();
-    EXPECT_FALSE(store.sessionMap().contains("older"));
     EXPECT_FALSE(popover->isVisible()) << "the list closes when its last row goes";
     EXPECT_FALSE(host.root()->property("archivedDoorOpen").toBool());
     EXPECT_EQ(store.panelPopoversOpenCount(), 0);

@@ -79,7 +79,7 @@ protected:
     bool watched(pid_t pid) const {
         const auto card = store.sessionMap().find("agent-1");
         return card != store.sessionMap().end() && card->second.cliPid == pid &&
-               store.storeLiveness->monitors.isMonitored("agent-1");
+               store.storeLiveness->processMonitors.isMonitored("agent-1");
     }
 
     std::string censusFile() const { return environment.file("home") + "/.torvel/visibility.json"; }
