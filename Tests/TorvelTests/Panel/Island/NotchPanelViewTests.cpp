@@ -471,7 +471,9 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
             EXPECT_GT(drawn, 0) << "the working decorations move";
             EXPECT_LE(drawn, 1000 / BarDecorationTimeline::tickIntervalMs + 1) << "a frame per clock tick at most";
             // Closed, only the caret moves, and it takes a new look on every other tick.
-            if (!row.open) EXPECT_LE(drawn, 1000 / TypingCaretPulse::gridMilliseconds + 1) << "the caret's own grid";
+            if (!row.open) {
+                EXPECT_LE(drawn, 1000 / TypingCaretPulse::gridMilliseconds + 1) << "the caret's own grid";
+            }
             EXPECT_EQ(caretLooks.size() == 1, row.open) << "the hidden caret stands still while the sweeps tick";
         }
     }
