@@ -73,9 +73,11 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             color: ChromeBridge.color("caretInk")
             // Sampled from the shared decoration clock, so only the caret redraws on its grid and
-            // a hidden caret or reduced motion lets the clock rest.
+            // a hidden caret or reduced motion lets the clock rest. Hidden, as in the open panel, it
+            // stops following the clock, which the cards' sweeps may keep ticking: every change of
+            // a hidden item's opacity would still draw a frame.
             readonly property BarDecorationClock clock: CardControls.decorationClock
-            opacity: wing.model.caretOpacity(clock.time, clock.isStill)
+            opacity: caret.visible ? wing.model.caretOpacity(clock.time, clock.isStill) : 1
             Accessible.ignored: true
             onVisibleChanged: clock.hold(caret, visible)
             Component.onCompleted: clock.hold(caret, visible)

@@ -158,10 +158,12 @@ Item {
                                 textFormat: Text.PlainText
                                 color: Qt.rgba(1, 1, 1, 0.8)
                                 font: ChromeBridge.appFont(11, "medium")
-                                // Another session's name fades in rather than replacing the text in place.
+                                // Another session's name fades in rather than replacing the text in place;
+                                // a hidden one, as under the open panel, changes without a fade, which
+                                // would draw frames nobody sees.
                                 property string key: root.model.toolStatusSessionKey
                                 onKeyChanged: {
-                                    if (!root.moving || root.model.reduceMotion) return
+                                    if (!root.moving || root.model.reduceMotion || !sessionName.visible) return
                                     opacity = 0
                                     nameFade.restart()
                                 }

@@ -2,6 +2,7 @@
 #include "Torvel/Shell/TorvelMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 
@@ -20,5 +21,10 @@ int main(int argc, char** argv) {
     // own; the app's heap is small and mostly the main thread's, and two arenas leave less of it
     // standing idle.
     mallopt(M_ARENA_MAX, 2);
+    // Without a GPU, Mesa's software rasteriser hands every frame to a thread per core. The panel at
+    // rest redraws only small decorations, for which those hand-offs cost more than the drawing:
+    // on the render thread alone the island costs about half as much. Only that rasteriser reads
+    // the variable, before the first GL context; a value the user set stands.
+    setenv("LP_NUM_THREADS", "0", 0);
     return torvel::TorvelMain::main(argc, argv);
 }

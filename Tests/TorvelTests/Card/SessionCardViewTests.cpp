@@ -394,8 +394,15 @@ TEST_F(SessionCardViews, aWorkingCardSweepsItsThinkingLineByTheSharedClock) {
 
     host->root()->setVisible(false);
     EXPECT_EQ(clock.holderCount(), holdersBefore) << "a hidden card lets the clock rest";
+    // Other decorations may keep the clock going; a hidden band no longer follows it, as every move
+    // would draw a frame nobody sees.
+    const double hiddenShift = bandShift();
+    midway.frozenTime = 1'000'000.5;
+    clock.setInputs(midway);
+    EXPECT_DOUBLE_EQ(bandShift(), hiddenShift);
     host->root()->setVisible(true);
     EXPECT_EQ(clock.holderCount(), holdersBefore + 1);
+    EXPECT_GT(bandShift(), -59) << "shown again, it follows the clock: a fifth into a sweep";
     host.reset();
     EXPECT_EQ(clock.holderCount(), holdersBefore);
     clock.setInputs(shared);

@@ -5,7 +5,8 @@ import Torvel.Card
 //   label: the text, empty draws nothing; fontSize; bright: the wider, brighter band;
 //   ink: the label's colour (default the secondary text colour);
 //   clock: the app's shared decoration clock; time, isStill: its sample, so every indicator sweeps
-//   in step. An indicator on screen holds the clock; one hidden or gone lets it rest.
+//   in step. An indicator on screen holds the clock; one hidden or gone lets it rest and stops
+//   following it, as other decorations may keep it ticking.
 Item {
     id: indicator
     objectName: "typingIndicator"
@@ -15,7 +16,7 @@ Item {
     property bool bright: false
     property color ink: CardParts.token("textSecondary")
     property BarDecorationClock clock: CardControls.decorationClock
-    property real time: clock ? clock.time : 0
+    property real time: clock && sweeps ? clock.time : 0
     property bool isStill: clock ? clock.isStill : false
 
     readonly property real bandOffset: CardControls.typingBandOffset(bright, time, isStill)

@@ -6,6 +6,7 @@
 #include "Torvel/Chrome/BarDecorationClock.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
+#include "Torvel/Panel/Island/TypingCaretPulse.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace torvel {
@@ -417,9 +419,9 @@ TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {
     EXPECT_LT(island->width(), 580) << "with motion the width morphs";
 }
 
-// Nothing changes but the decorations: the caret (closed) or the cards' sweeps (open) draw a frame
-// per tick of the shared 50 ms clock at most, and under reduced motion nothing draws at all, the
-// store's heartbeat notwithstanding.
+// Nothing changes but the decorations: the caret (closed) draws a frame per step of its own grid and
+// the cards' sweeps (open) one per tick of the shared 50 ms clock at most, and under reduced motion
+// nothing draws at all, the store's heartbeat notwithstanding.
 TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
     for (const char* id : {"w1", "w2", "w3"}) card(id, AgentActivity::working);
     BarDecorationClock& clock = BarDecorationClock::shared();
@@ -430,12 +432,18 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
     int frames = 0;
     QObject::connect(host().view.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
     // The store's heartbeat beats on while nothing changes; a beat that changes no card redraws none.
+    // The caret's looks on the way: hidden under the open panel it keeps one, whatever the clock.
+    std::set<double> caretLooks;
     const auto framesInASecond = [&] {
         runEventLoopFor(1.0);
         frames = 0;
+        caretLooks.clear();
         for (int beat = 0; beat < 2; ++beat) {
             store.cleanupIdleSessions();
-            runEventLoopFor(0.5);
+            for (int step = 0; step < 5; ++step) {
+                runEventLoopFor(0.1);
+                caretLooks.insert(host().item("typingCaret")->opacity());
+            }
         }
         return frames;
     };
@@ -462,6 +470,11 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
             EXPECT_TRUE(clock.ticking());
             EXPECT_GT(drawn, 0) << "the working decorations move";
             EXPECT_LE(drawn, 1000 / BarDecorationTimeline::tickIntervalMs + 1) << "a frame per clock tick at most";
+            // Closed, only the caret moves, and it takes a new look on every other tick.
+            if (!row.open) {
+                EXPECT_LE(drawn, 1000 / TypingCaretPulse::gridMilliseconds + 1) << "the caret's own grid";
+            }
+            EXPECT_EQ(caretLooks.size() == 1, row.open) << "the hidden caret stands still while the sweeps tick";
         }
     }
     clock.setInputs(shared);
