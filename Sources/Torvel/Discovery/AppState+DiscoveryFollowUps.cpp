@@ -2,7 +2,6 @@
 
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Shell/StandInLog.h"
-#include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/CodexAppWitness.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
