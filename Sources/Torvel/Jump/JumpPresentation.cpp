@@ -66,8 +66,8 @@ JumpOutcome attempt(const std::shared_ptr<const Context>& context, const Session
         });
     };
     return context->activate(session, sessionId, JumpPresentation::peerEnvironments(appState, sessionId),
-                             JumpPresentation::islandLiveSessionIDs(appState, context->isLive), onDeferredFailure,
-                             resume);
+                             JumpPresentation::islandLiveSessionIDs(appState, context->isLive),
+                             appState.daemonCodexJumpContext(), onDeferredFailure, resume);
 }
 
 void scheduleSilentRetry(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
@@ -137,13 +137,15 @@ JumpPresenter live() {
     auto context = std::make_shared<Context>();
     context->activate = [host](const SessionSnapshot& session, const std::string& sessionId,
                                const std::vector<Environment>& peers, const std::set<std::string>& islandLive,
+                               const DaemonCodexJumpContext& daemonCodex,
                                const TerminalActivator::DeferredFailure& onDeferredFailure,
                                const TerminalActivator::ResumeOnMain& resume) {
         const HostResolution::RaiseFacts raiseFacts = HostResolution::RaiseFacts::system(host->desktop);
         const bool agentIsLive =
             session.cliPid && host->isLive(ProcessIdentity{*session.cliPid, session.cliStartTime});
         const TerminalActivator::HerdrClaim herdr = [&](const SessionSnapshot& card) {
-            return TerminalActivator::activateHerdr(card, sessionId, peers, islandLive, agentIsLive, raiseFacts);
+            return TerminalActivator::activateHerdr(card, sessionId, peers, islandLive, agentIsLive, raiseFacts,
+                                                    daemonCodex);
         };
         return TerminalActivator::activate(session, sessionId, *host, herdr, onDeferredFailure, resume);
     };

@@ -33,6 +33,7 @@ struct Context {
     std::function<JumpOutcome(const SessionSnapshot& session, const std::string& sessionId,
                               const std::vector<Environment>& peerEnvironments,
                               const std::set<std::string>& islandLiveSessionIDs,
+                              const DaemonCodexJumpContext& daemonCodex,
                               const TerminalActivator::DeferredFailure& onDeferredFailure,
                               const TerminalActivator::ResumeOnMain& resume)>
         activate;

@@ -62,7 +62,7 @@ JumpOutcome resolveHerdr(const SessionSnapshot& session, const std::optional<std
                          const Environment& environment, const std::optional<std::string>& socket,
                          const std::optional<HerdrClient>& client,
                          const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
-                         const HostResolution::RaiseFacts& raiseFacts) {
+                         const HostResolution::RaiseFacts& raiseFacts, const DaemonCodexJumpContext& daemonCodex) {
     const auto raise = [&](bool detached, std::optional<std::int32_t> agent) {
         return HostResolution::raiseHerdrHost(detached, agent, raiseFacts);
     };
@@ -74,7 +74,8 @@ JumpOutcome resolveHerdr(const SessionSnapshot& session, const std::optional<std
         const HerdrJumpResult result = [&] {
             const std::lock_guard<std::mutex> guard(herdrRosterCacheLock());
             return HerdrStrategy::resolveDaemonHostedCodex(
-                client, &herdrRosterCache(), session.cwd, session.sessionTitle, thread, processes, {}, {},
+                client, &herdrRosterCache(), session.cwd, session.sessionTitle, thread, processes, daemonCodex.cards,
+                daemonCodex.unavailable,
                 [&socket] { return CodexPaneProcessReader::read(socket); },
                 [](const CodexPaneProof::Counts& counts) { Log("Jump").info(counts.logLine()); });
         }();
@@ -107,7 +108,7 @@ JumpOutcome resolveHerdr(const SessionSnapshot& session, const std::optional<std
 HerdrStep activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
                         const std::vector<Environment>& peerEnvironments,
                         const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
-                        const HostResolution::RaiseFacts& raiseFacts) {
+                        const HostResolution::RaiseFacts& raiseFacts, const DaemonCodexJumpContext& daemonCodex) {
     const Environment environment = sessionEnvironment(session);
     const Environment ambient = ProcessEnvironment::current();
     const uid_t user = ::getuid();
@@ -123,12 +124,12 @@ HerdrStep activateHerdr(const SessionSnapshot& session, const std::optional<std:
     if (!client) {
         // Without a server to ask the strategy decides from the card alone, at once.
         step.decided = resolveHerdr(session, sessionId, environment, socket, client, islandLiveSessionIDs,
-                                    agentIsLive, raiseFacts);
+                                    agentIsLive, raiseFacts, daemonCodex);
         return step;
     }
     step.ask = [=] {
         return resolveHerdr(session, sessionId, environment, socket, client, islandLiveSessionIDs, agentIsLive,
-                            raiseFacts);
+                            raiseFacts, daemonCodex);
     };
     return step;
 }

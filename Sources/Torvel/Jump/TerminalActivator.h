@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/HostResolution.h"
 #include "Torvel/Jump/TerminalHost.h"
+#include "TorvelCore/Jump/DaemonCodexJumpContext.h"
 #include "TorvelCore/Jump/JumpFailure.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
@@ -92,11 +93,13 @@ bool isClaudeDesktopHostedCard(const SessionSnapshot& session);
 // herdr focuses the agent's pane over its socket (0.6 s a request), then the terminal around the
 // herdr client is raised (up to a second). `notApplicable` when herdr does not hold the session.
 // `agentIsLive` tells whether the card's pid is still its own process. Finding the socket only
-// looks at files; with one, the step's `ask` does the requests.
+// looks at files; with one, the step's `ask` does the requests. A daemon-hosted Codex card's pane
+// is proven against the other cards in `daemonCodex`.
 HerdrStep activateHerdr(const SessionSnapshot& session, const std::optional<std::string>& sessionId,
                           const std::vector<Environment>& peerEnvironments,
                           const std::optional<std::set<std::string>>& islandLiveSessionIDs, bool agentIsLive,
-                          const HostResolution::RaiseFacts& raiseFacts);
+                          const HostResolution::RaiseFacts& raiseFacts,
+                          const DaemonCodexJumpContext& daemonCodex);
 
 } // namespace TerminalActivator
 } // namespace torvel

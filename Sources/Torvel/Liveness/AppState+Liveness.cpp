@@ -179,9 +179,10 @@ void AppState::installLiveness() {
         return found == sessionStore.end() ? nullptr : &found->second;
     };
     codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return codexTentativeRestores; };
-    // No herdr witness subscription runs yet: never usable, no roster rows, so a daemon-hosted
-    // card is never proven live and waits out the unwitnessed grace.
-    codexHost.witnessUsable = [] { return false; };
+    // Until herdr's witness says it can see the panes, a daemon-hosted card is never proven live
+    // and waits out the unwitnessed grace.
+    live.rosterRowsBySession = [this] { return rosterRowsBySession(); };
+    codexHost.witnessUsable = [this] { return herdrWitnessUsable().value_or(false); };
     codexHost.rosterRowsBySession = [&live] { return live.rosterRowsBySession(); };
     codexHost.archivedCardHasPane = [this](const std::string& id, const CodexRestoreSettlingHost::Rows& rows) {
         return archivedCodexCardPane(id, rows).has_value();

@@ -61,7 +61,7 @@ struct StoreLiveness {
     // integration answers these; until it does, no card outlives the app's quit.
     std::function<bool(const std::string& sessionId)> chatGPTAppQuitKeepsCard = [](const std::string&) { return false; };
     std::function<void(const std::string& sessionId)> restChatGPTAppCardPastItsQuit = [](const std::string&) {};
-    // herdr's roster row of each card. The store keeps no herdr witness yet, so no card has one.
+    // herdr's roster row of each card; the store puts its join of the witness's roster here.
     std::function<std::map<std::string, HerdrWitnessAgent>()> rosterRowsBySession = [] {
         return std::map<std::string, HerdrWitnessAgent>();
     };

@@ -43,6 +43,7 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "TorvelCore/Herdr/WitnessJoinRefresh.h"
 #include "TorvelCore/Codex/CodexPaneSeat.h"
+#include "TorvelCore/Jump/DaemonCodexJumpContext.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "Torvel/Terminal/TerminalTabTitleRefresher.h"
 #include "Torvel/Jump/HostProbes.h"
@@ -1365,10 +1366,7 @@ public:
 
     using WitnessJoinRefresh = torvel::WitnessJoinRefresh;
     using RosterRows = std::map<std::string, HerdrWitnessAgent>;
-    struct DaemonCodexJumpContext {
-        std::vector<CodexPaneSeat::Card> cards;
-        std::set<std::string> unavailable;
-    };
+    using DaemonCodexJumpContext = torvel::DaemonCodexJumpContext;
 
     // With session discovery; a store the app never installed herdr into runs none.
     void startWitnessSubscriber();

@@ -33,7 +33,7 @@ struct PresenterRig {
         auto context = std::make_shared<JumpPresentation::Context>();
         context->activate = [this](const SessionSnapshot&, const std::string& sessionId,
                                    const std::vector<JumpPresentation::Environment>& peers,
-                                   const std::set<std::string>& islandLive,
+                                   const std::set<std::string>& islandLive, const DaemonCodexJumpContext&,
                                    const TerminalActivator::DeferredFailure& onDeferredFailure,
                                    const TerminalActivator::ResumeOnMain& resume) {
             attempts.push_back(sessionId);
