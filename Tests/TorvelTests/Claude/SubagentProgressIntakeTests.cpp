@@ -164,3 +164,16 @@ TEST(SubagentProgressIntake, theFoldingPassesSeeChildSessionsIntoTheParentCardsL
     store.refreshProgressPresentation();
     EXPECT_FALSE(store.sessionMap().at("parent").subagentProgressPresentation);
 }
+
+TEST(SubagentProgressIntake, aRemovedCardTakesItsRolloutReadMemoWithIt) {
+    testing::AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    fixture.addCard("gone").source = "codex";
+    fixture.addCard("kept").source = "codex";
+    auto& memo = store.codexSubagentSync().codexSubagentRecordsRead;
+    memo["gone"].originEnd = 10;
+    memo["kept"].originEnd = 20;
+    store.removeSession("gone", StatusRemovalReason::cardWithdrawn);
+    EXPECT_FALSE(memo.contains("gone"));
+    EXPECT_EQ(memo.at("kept").originEnd, 20u);
+}
