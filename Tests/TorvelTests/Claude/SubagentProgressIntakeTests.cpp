@@ -140,7 +140,7 @@ TEST(SubagentProgressIntake, aCodexChildThreadsOwnPromptBeginsNoBatch) {
 }
 
 TEST(SubagentProgressIntake, theFoldingPassesSeeChildSessionsIntoTheParentCardsLedger) {
-    testing::AppStateTestStore fixture;
+    torvel::testing::AppStateTestStore fixture;
     AppState& store = *fixture.store;
     fixture.addCard("parent").source = "codex";
     StoreSubagentFoldingHost host(store);
@@ -166,7 +166,7 @@ TEST(SubagentProgressIntake, theFoldingPassesSeeChildSessionsIntoTheParentCardsL
 }
 
 TEST(SubagentProgressIntake, aRemovedCardTakesItsRolloutReadMemoWithIt) {
-    testing::AppStateTestStore fixture;
+    torvel::testing::AppStateTestStore fixture;
     AppState& store = *fixture.store;
     fixture.addCard("gone").source = "codex";
     fixture.addCard("kept").source = "codex";
