@@ -46,12 +46,6 @@ void AppState::makeClaudeAgentListCensus() {
     claudeAgentListCensus = std::make_unique<ClaudeAgentListCensus>(*host);
     claudeCensusHeadlessState = std::make_unique<ClaudeCensusHeadless>(*host, claudeChildProcessFacts);
     claudeAgentListHost = std::move(host);
-    // The progress views show the live ledger again after every refresh.
-    claudeCode.refreshProgressPresentation = [this] {
-        for (const auto& [key, card] : sessionStore) {
-            if (card.subagentProgressPresentation) sessions().at(key).subagentProgressPresentation.reset();
-        }
-    };
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
     census.claudeAgentListProbe = ListRules::sharedClaudeAgentListProbe();
     census.claudeAgentListLiveProfilesReader = &ListRules::liveClaudeProfiles;
@@ -83,8 +77,10 @@ std::vector<std::string> AppState::claudeAgentListProfiles(const std::string& co
 // ----- carriers and jumps
 
 std::vector<HerdrWitnessAgent> AppState::claudeAgentListRoster() const {
-    // No herdr roster is kept by the store yet: no pane witnesses a session.
-    return {};
+    std::vector<HerdrWitnessAgent> roster = claudeAgentListCensus->herdrRoster();
+    if (!roster.empty()) return roster;
+    for (auto& [pane, agent] : claudeAgentListCensus->herdrRosterByPane()) roster.push_back(std::move(agent));
+    return roster;
 }
 
 std::set<std::string> AppState::claudeAgentListCarrierKeys(const std::string& sessionId) const {
@@ -145,7 +141,8 @@ bool AppState::canJumpFromNativeListCard(const std::string& sessionId) const {
     if (!card.claudeAgentListOnly) return true;
     if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID) {
         const std::string& listed = *card.claudeAgentListIdentity->sessionID;
-        const std::vector<HerdrWitnessAgent> roster = claudeAgentListRoster();
+        // The list alone: a pane only the by-pane view still holds may be gone.
+        const std::vector<HerdrWitnessAgent> roster = claudeAgentListCensus->herdrRoster();
         const bool inHerdr = std::any_of(roster.begin(), roster.end(),
                                          [&](const HerdrWitnessAgent& agent) { return agent.sessionID == listed; });
         return inHerdr || card.claudeAgentListTerminal || card.claudeAgentListDesktopHost;
@@ -285,12 +282,13 @@ bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAge
             };
             const bool keepsTerminal = card.claudeAgentListTerminal && card.claudeAgentListTerminal->processStart &&
                                        standsFor(card.claudeAgentListTerminal->pid);
-            if (!keepsTerminal) card.claudeAgentListTerminal = claudeAgentListCensus->liveTerminal(identity);
+            if (!keepsTerminal) {
+                card.claudeAgentListTerminal = claudeAgentListCensus->claudeAgentListTerminalReader(identity);
+            }
             if (card.claudeAgentListTerminal) {
                 card.claudeAgentListDesktopHost.reset();
             } else if (!(card.claudeAgentListDesktopHost && standsFor(card.claudeAgentListDesktopHost->pid))) {
-                // No desktop app hosts Claude Code sessions on Linux.
-                card.claudeAgentListDesktopHost.reset();
+                card.claudeAgentListDesktopHost = claudeAgentListCensus->claudeAgentListDesktopHostReader(identity);
             }
         }
     } else if (record.activity != ClaudeAgentList::Activity::unknown) {
@@ -321,12 +319,12 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
 
     const ClaudeAgentList::Snapshot snapshot = listed.restingDormantJobs(
-        [&profile](const std::string& jobID) { return ClaudeBackgroundJobFile::read(profile, jobID); });
+        [&profile](const std::string& jobID) { return ClaudeBackgroundJobFile::readClaudeBackgroundJob(profile, jobID); });
     const bool complete = snapshot.isComplete;
     bool covered = complete;
 
-    const auto registry = ClaudeSessionRegistry::forSnapshot(snapshot, profile);
-    const std::set<std::int32_t> spares = ClaudeSessionRegistry::unclaimedSparePids(snapshot, profile, registry);
+    const auto registry = ClaudeSessionRegistry::claudeChildRegistry(snapshot, profile);
+    const std::set<std::int32_t> spares = ClaudeSessionRegistry::claudeUnclaimedSparePids(snapshot, profile, registry);
     ClaudeChildFoldPass pass;
     pass.profile = profile;
     pass.registry = registry;

@@ -215,7 +215,7 @@ std::optional<HookEvent> AppState::claudeParkedJobFoldedEvent(const HookEvent& e
     if (std::any_of(ownCards.begin(), ownCards.end(), [&](const std::string& key) { return claudeChildCardIsAsking(key); })) {
         return std::nullopt;
     }
-    const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> registry = ClaudeSessionRegistry::read(*profile);
+    const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> registry = ClaudeSessionRegistry::readClaudeSessionRegistry(*profile);
     if (!registry) return std::nullopt;
     const ClaudeChildLink::ParkedJobReading reading =
         ClaudeChildLink::parkedJobReading(*pid, child, *registry, claudeChildProcessFacts.links);
@@ -277,7 +277,7 @@ bool AppState::claudeAgentViewSpareEvent(const HookEvent& event) {
     if (memo == claudeChildFolds.claudeBackgroundJobProcesses.end() || !memo->second.spareBorn) return false;
     const std::optional<std::string> profile = eventProfile(event);
     if (!profile) return false;
-    const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> registry = ClaudeSessionRegistry::read(*profile);
+    const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> registry = ClaudeSessionRegistry::readClaudeSessionRegistry(*profile);
     return registry && ClaudeChildLink::isUnclaimedSpare(*pid, event.sessionId, *registry);
 }
 

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "TorvelCore/Log/Log.h"
 
 #include <algorithm>
 
@@ -8,6 +9,14 @@ namespace torvel {
 
 namespace ListRules = ClaudeAgentListRules;
 
+namespace {
+
+const Log& twinFoldLog() {
+    static const Log log("claude-agent-list");
+    return log;
+}
+
+} // namespace
 
 std::optional<ProcessIdentity> AppState::claudeTwinGeneration(const SessionSnapshot& card) {
     if (!card.claudeAgentListOnly) {
@@ -149,7 +158,7 @@ std::optional<std::string> AppState::foldClaudeTwinCards(const std::string& sess
         removeSession(key, StatusRemovalReason::cardWithdrawn);
     }
     attachTranscriptTailerIfNeeded(survivor);
-    ListRules::nativeListLog().info("Folded " + std::to_string(absorbed.size()) + " twin card(s) of one Claude process into one");
+    twinFoldLog().info("Folded " + std::to_string(absorbed.size()) + " twin card(s) of one Claude process into one");
     return survivor;
 }
 

@@ -24,4 +24,29 @@ void AppState::ingestProgressRecords(const std::vector<ProgressOriginRecord>& re
     }
 }
 
+void AppState::refreshProgressPresentation() {
+    for (const auto& [key, card] : sessionStore) {
+        if (card.subagentProgressPresentation) sessions().at(key).subagentProgressPresentation.reset();
+    }
+}
+
+void AppState::ingestProgress(const std::vector<ProgressFact>& facts, const std::string& parentID) {
+    const auto card = sessionStore.find(parentID);
+    if (card == sessionStore.end() || facts.empty()) return;
+    SessionSnapshot parent = card->second;
+    if (SubagentProgressIntake::ingestProgress(parent, facts)) {
+        sessions().at(parentID).subagentProgress = std::move(parent.subagentProgress);
+    }
+}
+
+void AppState::observeProgressPresence(const std::string& childID, const std::optional<std::string>& typeLabel,
+                                       const std::string& parentID, bool running) {
+    const auto card = sessionStore.find(parentID);
+    if (card == sessionStore.end()) return;
+    SessionSnapshot parent = card->second;
+    if (SubagentProgressIntake::observeProgressPresence(parent, childID, typeLabel, running)) {
+        sessions().at(parentID).subagentProgress = std::move(parent.subagentProgress);
+    }
+}
+
 } // namespace torvel

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <deque>
 
 namespace torvel {
@@ -33,7 +34,16 @@ struct ClaudeAgentListCensus::Flight {
 ClaudeAgentListCensus::ClaudeAgentListCensus(ClaudeAgentListCensusHost& host)
     : claudeAgentListGeneration(UUID::random().uuidString()), host(host),
       alive(std::make_shared<ClaudeAgentListCensus*>(this)) {
-    liveTerminal = &ClaudeAgentListCensus::liveClaudeAgentListTerminal;
+    claudeAgentListTerminalReader = [](const ClaudeAgentList::Identity& identity) {
+        return liveClaudeAgentListTerminal(identity);
+    };
+    // No desktop app hosts Claude Code sessions on Linux.
+    claudeAgentListDesktopHostReader = [](const ClaudeAgentList::Identity&) {
+        return std::optional<ClaudeAgentList::DesktopHost>();
+    };
+    // The store keeps no herdr witness roster yet: no pane carries a session.
+    herdrRoster = [] { return std::vector<HerdrWitnessAgent>(); };
+    herdrRosterByPane = [] { return std::map<std::string, HerdrWitnessAgent>(); };
 }
 
 bool ClaudeAgentListCensus::isOwnChild(std::int32_t pid) const {
@@ -42,13 +52,28 @@ bool ClaudeAgentListCensus::isOwnChild(std::int32_t pid) const {
 }
 
 std::optional<ClaudeAgentList::TerminalWitness> ClaudeAgentListCensus::liveClaudeAgentListTerminal(
-    const ClaudeAgentList::Identity& identity) {
+    const ClaudeAgentList::Identity& identity, const LiveProcessReader& liveProcess,
+    const ControllingTerminalReader& controllingTerminal, const EnvironmentReader& environment) {
     if (!identity.pid || !identity.startedAt) return std::nullopt;
-    const std::optional<TimePoint> start = getProcessStartTime(*identity.pid);
-    if (!start || *identity.startedAt < *start) return std::nullopt;
-    const ProcessReader reader;
-    const std::optional<std::string> tty = reader.ttyPath(*identity.pid);
-    return ClaudeAgentList::terminalWitness(*identity.pid, start, tty, reader.environment(*identity.pid));
+    const std::optional<ProcessIdentity> live = liveProcess(*identity.pid);
+    if (!live || !live->startTime) return std::nullopt;
+    // A reused pid belongs to a process started after the listed one.
+    if (live->pid != *identity.pid || *identity.startedAt < *live->startTime) return std::nullopt;
+    return ClaudeAgentList::terminalWitness(live->pid, live->startTime, controllingTerminal(live->pid),
+                                            environment(live->pid));
+}
+
+std::optional<ProcessIdentity> ClaudeAgentListCensus::liveProcess(std::int32_t pid) {
+    if (pid <= 0 || ::kill(pid, 0) != 0) return std::nullopt;
+    return ProcessIdentity{pid, getProcessStartTime(pid)};
+}
+
+std::optional<std::string> ClaudeAgentListCensus::controllingTerminal(std::int32_t pid) {
+    return ProcessReader().ttyPath(pid);
+}
+
+std::optional<std::map<std::string, std::string>> ClaudeAgentListCensus::environment(std::int32_t pid) {
+    return ProcessReader().environment(pid);
 }
 
 ClaudeAgentListCensus::~ClaudeAgentListCensus() { cancelFlight(); }

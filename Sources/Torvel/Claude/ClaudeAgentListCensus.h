@@ -4,6 +4,7 @@
 #include "Torvel/Claude/ClaudeAgentListProbe.h"
 #include "Torvel/Usage/ClaudeUsageAskChildren.h"
 #include "TorvelCore/Claude/ClaudeAgentList.h"
+#include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/Time.h"
@@ -59,9 +60,14 @@ public:
     std::set<std::string> claudeAgentListDisagreements;
     // The app's own usage asks run Claude Code too; their rows are none of the user's sessions.
     ClaudeUsageAskChildren usageAskChildren = ClaudeUsageAskChildren::standIn();
-    // The terminal a listed process runs in, when it still is that process.
+    // The terminal, or the desktop app, a listed process runs in, when it still is that process.
     std::function<std::optional<ClaudeAgentList::TerminalWitness>(const ClaudeAgentList::Identity& identity)>
-        liveTerminal;
+        claudeAgentListTerminalReader;
+    std::function<std::optional<ClaudeAgentList::DesktopHost>(const ClaudeAgentList::Identity& identity)>
+        claudeAgentListDesktopHostReader;
+    // herdr's witness roster, as a list and by pane; a pane that names a session carries it.
+    std::function<std::vector<HerdrWitnessAgent>()> herdrRoster;
+    std::function<std::map<std::string, HerdrWitnessAgent>()> herdrRosterByPane;
 
     std::function<TimePoint()> claudeAgentListNow = [] { return WallClock::now(); };
     std::shared_ptr<const ClaudeAgentListProbe> claudeAgentListProbe;
@@ -89,9 +95,19 @@ public:
     bool isOwnChild(std::int32_t pid) const;
 
     static std::string failureWord(Failure failure);
-    // The terminal witness of a listed process read from /proc.
+    using LiveProcessReader = std::function<std::optional<ProcessIdentity>(std::int32_t pid)>;
+    using ControllingTerminalReader = std::function<std::optional<std::string>(std::int32_t pid)>;
+    using EnvironmentReader = std::function<std::optional<std::map<std::string, std::string>>(std::int32_t pid)>;
+    // The terminal witness of a listed process, when the pid still is the listed process.
     static std::optional<ClaudeAgentList::TerminalWitness> liveClaudeAgentListTerminal(
-        const ClaudeAgentList::Identity& identity);
+        const ClaudeAgentList::Identity& identity, const LiveProcessReader& liveProcess = &ClaudeAgentListCensus::liveProcess,
+        const ControllingTerminalReader& controllingTerminal = &ClaudeAgentListCensus::controllingTerminal,
+        const EnvironmentReader& environment = &ClaudeAgentListCensus::environment);
+    // The pid with its start time while it answers signal 0.
+    static std::optional<ProcessIdentity> liveProcess(std::int32_t pid);
+    // The device name of the process's controlling terminal, none without one.
+    static std::optional<std::string> controllingTerminal(std::int32_t pid);
+    static std::optional<std::map<std::string, std::string>> environment(std::int32_t pid);
     // The wait after `count` consecutive failures of this kind (busy and cancelled aside).
     static double backOff(Failure failure, int count);
 

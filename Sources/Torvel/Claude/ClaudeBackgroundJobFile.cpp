@@ -12,7 +12,7 @@ bool isJobID(const std::string& jobID) {
            });
 }
 
-std::optional<ClaudeAgentList::BackgroundJobState> read(const std::string& profile, const std::string& jobID) {
+std::optional<ClaudeAgentList::BackgroundJobState> readClaudeBackgroundJob(const std::string& profile, const std::string& jobID) {
     if (!isJobID(jobID)) return std::nullopt;
     const std::optional<Bytes> bytes = FileContents::read(profile + "/jobs/" + jobID + "/state.json", sizeLimit - 1);
     if (!bytes) return std::nullopt;

@@ -15,6 +15,6 @@ inline constexpr std::size_t sizeLimit = 1048576;
 bool isJobID(const std::string& jobID);
 
 // The job's "jobs/<id>/state.json" in the profile, when it is a regular file under the limit.
-std::optional<ClaudeAgentList::BackgroundJobState> read(const std::string& profile, const std::string& jobID);
+std::optional<ClaudeAgentList::BackgroundJobState> readClaudeBackgroundJob(const std::string& profile, const std::string& jobID);
 
 } // namespace torvel::ClaudeBackgroundJobFile

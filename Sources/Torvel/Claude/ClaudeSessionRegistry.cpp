@@ -14,7 +14,7 @@ bool isBackground(const ClaudeAgentList::Record& record) { return record.kind ==
 
 } // namespace
 
-std::optional<std::vector<ClaudeChildLink::RegistryEntry>> read(const std::string& profile) {
+std::optional<std::vector<ClaudeChildLink::RegistryEntry>> readClaudeSessionRegistry(const std::string& profile) {
     const std::string folder = profile + "/sessions";
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
     if (!listing) return std::nullopt;
@@ -32,20 +32,20 @@ std::optional<std::vector<ClaudeChildLink::RegistryEntry>> read(const std::strin
     return entries;
 }
 
-std::optional<std::vector<ClaudeChildLink::RegistryEntry>> forSnapshot(const ClaudeAgentList::Snapshot& snapshot,
+std::optional<std::vector<ClaudeChildLink::RegistryEntry>> claudeChildRegistry(const ClaudeAgentList::Snapshot& snapshot,
                                                                        const std::string& profile) {
     if (std::none_of(snapshot.records.begin(), snapshot.records.end(), isBackground)) return std::nullopt;
-    return read(profile);
+    return readClaudeSessionRegistry(profile);
 }
 
-std::set<std::int32_t> unclaimedSparePids(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile,
+std::set<std::int32_t> claudeUnclaimedSparePids(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile,
                                           const std::optional<std::vector<ClaudeChildLink::RegistryEntry>>& registry) {
     std::vector<const ClaudeAgentList::Record*> candidates;
     for (const ClaudeAgentList::Record& record : snapshot.records) {
         if (isBackground(record) && record.pid) candidates.push_back(&record);
     }
     if (candidates.empty()) return {};
-    const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> entries = registry ? registry : read(profile);
+    const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> entries = registry ? registry : readClaudeSessionRegistry(profile);
     if (!entries) return {};
     std::set<std::int32_t> spares;
     for (const ClaudeAgentList::Record* record : candidates) {

@@ -17,14 +17,14 @@ inline constexpr std::size_t fileSizeLimit = 65536;
 
 // The entries of the profile's "sessions" folder, one per running Claude Code process; none when
 // the folder cannot be listed. Files that are no regular ".json" file under the limit are skipped.
-std::optional<std::vector<ClaudeChildLink::RegistryEntry>> read(const std::string& profile);
+std::optional<std::vector<ClaudeChildLink::RegistryEntry>> readClaudeSessionRegistry(const std::string& profile);
 
 // The registry, read only when the list holds a background job (which is all it is needed for).
-std::optional<std::vector<ClaudeChildLink::RegistryEntry>> forSnapshot(const ClaudeAgentList::Snapshot& snapshot,
+std::optional<std::vector<ClaudeChildLink::RegistryEntry>> claudeChildRegistry(const ClaudeAgentList::Snapshot& snapshot,
                                                                        const std::string& profile);
 
 // The pids of the list's background rows that are spare agent-view processes nobody typed into.
-std::set<std::int32_t> unclaimedSparePids(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile,
+std::set<std::int32_t> claudeUnclaimedSparePids(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile,
                                           const std::optional<std::vector<ClaudeChildLink::RegistryEntry>>& registry);
 
 } // namespace torvel::ClaudeSessionRegistry

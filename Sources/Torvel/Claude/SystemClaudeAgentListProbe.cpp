@@ -81,8 +81,9 @@ ClaudeAgentListProbeResult SystemClaudeAgentListProbe::read(const std::string& p
     request.timeLimit = std::max(timeout, 0.01);
     request.terminationGrace = terminationGrace;
     const std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(maxOutputBytes, 0));
-    // Both streams together stay within the cap, so what is kept is bounded by it as well.
+    // Both streams together stay within the cap; the error text is counted and never kept.
     request.outputLimit = cap;
+    request.errorLimit = 0;
     request.combinedOutputLimit = cap;
     request.cancellation = cancellation;
 

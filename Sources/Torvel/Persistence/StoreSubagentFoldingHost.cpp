@@ -110,9 +110,10 @@ bool StoreSubagentFoldingHost::syncCodexSubagentsFromParentRollouts() {
     return store.codexSubagentSync().syncCodexSubagentsFromParentRollouts();
 }
 
-void StoreSubagentFoldingHost::observeProgressPresence(const std::string&, const std::optional<std::string>&,
-                                                       const std::string&, bool) {
-    logStandInOnce("subagent progress presence");
+void StoreSubagentFoldingHost::observeProgressPresence(const std::string& childID,
+                                                       const std::optional<std::string>& typeLabel,
+                                                       const std::string& parentID, bool running) {
+    store.observeProgressPresence(childID, typeLabel, parentID, running);
 }
 
 void StoreSubagentFoldingHost::ingestProgressRecords(const std::vector<ProgressOriginRecord>& records,

@@ -127,7 +127,7 @@ void AppState::refreshDerivedState(TimePoint now) {
             if (migratesSubagentProgress(session)) session.migrateObservedSubagentProgress();
         }
     }
-    claudeCode.refreshProgressPresentation();
+    refreshProgressPresentation();
 
     ++derivedStateRefreshCountValue;
     const auto finishing = [now](const SessionSnapshot& session) { return isFocusFinishing(session, now); };

@@ -232,6 +232,8 @@ void AppState::driverSessionRemoved(const std::string& sessionId) {
     modelReadRetryAt.erase(sessionId);
     gitProbes.forget(sessionId);
     codexAppAsks.erase(sessionId);
+    // A card minted again under the same id reads its Codex rollout afresh.
+    if (codexSubagentSyncer) codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
     forgetJumpFailure(sessionId);
     reminders.forget(sessionId);
 

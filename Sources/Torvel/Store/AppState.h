@@ -8,7 +8,6 @@
 #include "Torvel/Claude/ClaudePrintChildVerdict.h"
 #include "Torvel/Claude/ClaudeChildProcessFacts.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
-#include "Torvel/Claude/ClaudeCodeIntegration.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
 #include "Torvel/Codex/CodexAppAsk.h"
@@ -326,7 +325,6 @@ public:
     SoundPlayer soundPlayer = SoundPlayer::shared();
     SessionLiveness liveness = SessionLiveness::standIn();
     SessionDiscovery discovery = SessionDiscovery::standIn();
-    ClaudeCodeIntegration claudeCode = ClaudeCodeIntegration::standIn();
     CodexIntegration codex = CodexIntegration::standIn();
     UsageState usage = UsageState::standIn();
 
@@ -1498,7 +1496,16 @@ public:
 
 private:
     std::string visibilityHiddenReason(const std::string& sessionId);
-};
 
+public:
+    // ===== Subagent progress intake (Claude/AppState+SubagentProgress.cpp) =====
+
+    // The progress views show the live ledger again after every refresh.
+    void refreshProgressPresentation();
+    void ingestProgress(const std::vector<ProgressFact>& facts, const std::string& parentID);
+    // A child session of the parent exists; a child the ledger already holds keeps its outcome.
+    void observeProgressPresence(const std::string& childID, const std::optional<std::string>& typeLabel,
+                                 const std::string& parentID, bool running);
+};
 
 } // namespace torvel

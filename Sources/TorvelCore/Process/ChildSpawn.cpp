@@ -171,12 +171,20 @@ int ChildSpawn::millisecondsUntil(std::chrono::steady_clock::time_point deadline
 
 ChildSpawn::ReadOutcome ChildSpawn::readChunk(int descriptor, std::string& chunk) {
     char buffer[chunkSize];
-    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-    if (count > 0) {
-        chunk.assign(buffer, static_cast<std::size_t>(count));
+    std::size_t count = 0;
+    const ReadOutcome outcome = readChunk(descriptor, buffer, sizeof buffer, count);
+    if (outcome == ReadOutcome::bytes) chunk.assign(buffer, count);
+    return outcome;
+}
+
+ChildSpawn::ReadOutcome ChildSpawn::readChunk(int descriptor, char* buffer, std::size_t size, std::size_t& count) {
+    count = 0;
+    const ssize_t read = ::read(descriptor, buffer, size);
+    if (read > 0) {
+        count = static_cast<std::size_t>(read);
         return ReadOutcome::bytes;
     }
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadOutcome::nothingYet;
+    if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadOutcome::nothingYet;
     return ReadOutcome::closed;
 }
 

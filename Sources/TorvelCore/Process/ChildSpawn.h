@@ -43,6 +43,8 @@ struct ChildSpawn {
     // One non-blocking read of at most a chunk into `chunk`; `closed` at end of file or on an error
     // other than "try again", and the caller closes the descriptor.
     static ReadOutcome readChunk(int descriptor, std::string& chunk);
+    // The same into the caller's buffer of `size` bytes; `count` is what was read.
+    static ReadOutcome readChunk(int descriptor, char* buffer, std::size_t size, std::size_t& count);
     static constexpr std::size_t chunkSize = 64 * 1024;
 };
 

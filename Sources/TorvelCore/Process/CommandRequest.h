@@ -27,6 +27,8 @@ struct CommandRequest {
     double terminationGrace = 2;
     // What is kept of each of standard output and standard error; the rest is read and dropped.
     std::size_t outputLimit = 8 * 1024 * 1024;
+    // What is kept of standard error when it is not `outputLimit`; 0 counts it without keeping it.
+    std::optional<std::size_t> errorLimit;
     // When set, the bytes of both streams together may reach this but not pass it: one byte more
     // stops the child as the time limit does, and the run reports `outputLimitExceeded`.
     std::optional<std::size_t> combinedOutputLimit;

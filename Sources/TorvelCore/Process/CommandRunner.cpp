@@ -118,15 +118,19 @@ void keep(std::string& into, bool& truncated, const char* bytes, std::size_t cou
 // descriptor at end of file or on an error other than "try again".
 ReadOutcome readOnce(FileDescriptor& descriptor, std::string& into, bool& truncated, std::size_t limit,
                      std::size_t& counted) {
-    std::string chunk;
-    const ReadOutcome outcome = ChildSpawn::readChunk(descriptor.get(), chunk);
+    // On the stack: a run under a tight cap holds no heap beyond what it keeps.
+    char chunk[ChildSpawn::chunkSize];
+    std::size_t count = 0;
+    const ReadOutcome outcome = ChildSpawn::readChunk(descriptor.get(), chunk, sizeof chunk, count);
     if (outcome == ReadOutcome::bytes) {
-        keep(into, truncated, chunk.data(), chunk.size(), limit);
-        counted += chunk.size();
+        keep(into, truncated, chunk, count, limit);
+        counted += count;
     }
     if (outcome == ReadOutcome::closed) descriptor.reset();
     return outcome;
 }
+
+std::size_t errorLimit(const CommandRequest& request) { return request.errorLimit.value_or(request.outputLimit); }
 
 CommandResult failed(CommandResult result, CommandFailure failure, int error) {
     result.failure = failure;
@@ -253,7 +257,7 @@ std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, Comm
                      readBytes);
         }
         if (errorSlot >= 0 && (watched[errorSlot].revents & readable)) {
-            readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit,
+            readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, errorLimit(request),
                      readBytes);
         }
         if (inputSlot >= 0 && watched[inputSlot].revents != 0) {
@@ -280,7 +284,7 @@ void readWhatIsLeft(const CommandRequest& request, RunPipes& pipes, CommandResul
                      readBytes) != ReadOutcome::bytes) break;
     }
     for (int pass = 0; pass < 64 && pipes.errorRead.isOpen(); ++pass) {
-        if (readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, request.outputLimit,
+        if (readOnce(pipes.errorRead, result.standardError, result.standardErrorTruncated, errorLimit(request),
                      readBytes) != ReadOutcome::bytes) break;
     }
     if (request.combinedOutputLimit && readBytes > *request.combinedOutputLimit) result.outputLimitExceeded = true;

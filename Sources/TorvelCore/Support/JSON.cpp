@@ -2,12 +2,61 @@
 #include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "TorvelCore/Support/ISO8601.h"
 
 namespace torvel::JSONReading {
 
 namespace {
+
+// The bytes with every run of white space outside strings read as one space. The parser keeps
+// each character it reads between two tokens, so a long run of white space would otherwise cost
+// as much memory as the run is long; one space separates tokens just as well.
+class CollapsedWhitespace {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CollapsedWhitespace() = default;
+    CollapsedWhitespace(const char* at, const char* end) : at(at), end(end) {}
+
+    const char& operator*() const {
+        static constexpr char space = ' ';
+        return !inString && isSpace(*at) ? space : *at;
+    }
+    CollapsedWhitespace& operator++() {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (*at == '\\') escaped = true;
+            else if (*at == '"') inString = false;
+            ++at;
+        } else if (isSpace(*at)) {
+            while (at != end && isSpace(*at)) ++at;
+        } else {
+            inString = *at == '"';
+            ++at;
+        }
+        return *this;
+    }
+    CollapsedWhitespace operator++(int) {
+        CollapsedWhitespace before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CollapsedWhitespace& other) const { return at == other.at; }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    const char* at = nullptr;
+    const char* end = nullptr;
+    bool inString = false;
+    bool escaped = false;
+};
 
 bool nestingWithinLimit(std::string_view bytes) {
     std::size_t depth = 0;
@@ -95,7 +144,9 @@ std::optional<std::string> mendedLoneSurrogates(std::string_view bytes) {
 
 std::optional<JSON> parse(std::string_view bytes) {
     if (!nestingWithinLimit(bytes)) return std::nullopt;
-    JSON value = JSON::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    const char* end = bytes.data() + bytes.size();
+    JSON value = JSON::parse(CollapsedWhitespace(bytes.data(), end), CollapsedWhitespace(end, end), nullptr,
+                             /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
 }

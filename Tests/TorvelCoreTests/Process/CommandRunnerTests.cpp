@@ -189,17 +189,22 @@ TEST(CommandRunner, keepsReadingPastTheOutputLimit) {
         std::size_t limit;
         std::size_t outputSize, errorSize;
         bool outputTruncated, errorTruncated;
+        std::optional<std::size_t> errorLimit = std::nullopt;
     };
     const std::size_t mebibyte = 1024 * 1024;
     const std::vector<Case> cases = {
         {"head -c 1048576 /dev/zero", CommandRequest().outputLimit, mebibyte, 0, false, false},
         {"head -c 1048576 /dev/zero", 1000, 1000, 0, true, false},
         {"head -c 1048576 /dev/zero >&2; echo done", 1000, 5, 1000, false, true},
+        // Standard error read to its end and dropped, standard output kept in full.
+        {"head -c 1048576 /dev/zero >&2; echo done", 1000, 5, 0, false, true, 0},
+        {"echo oops >&2; head -c 2000 /dev/zero", 1000, 1000, 5, true, false, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script + " limit " + std::to_string(c.limit));
         CommandRequest request = shell(c.script);
         request.outputLimit = c.limit;
+        request.errorLimit = c.errorLimit;
         const CommandResult result = CommandRunner().run(request);
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_FALSE(result.timedOut) << "a full pipe must never stall the child";

@@ -195,6 +195,24 @@ TEST(JSONReading, refusesBadInputWithoutThrowing) {
     EXPECT_TRUE(JSONReading::date(*object, "d"));
 }
 
+TEST(JSONReading, whiteSpaceBetweenTokensSeparatesThemWhateverItsLength) {
+    struct Case {
+        std::string text;
+        std::optional<JSON> value;
+    };
+    const std::vector<Case> cases = {
+        {"[" + std::string(1 << 20, ' ') + "]", JSON::array()},
+        {" \t\r\n{ \"a b\" :\n [ \"  x\\\"  y \" , 1 ] }  ", JSON{{"a b", {"  x\"  y ", 1}}}},
+        {"[1  2]", std::nullopt},
+        {"[tr ue]", std::nullopt},
+        {"\"a\\\\\"  ", JSON("a\\")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(JSONReading::parse(c.text), c.value);
+    }
+}
+
 TEST(JSONReading, leniencyReadsLoneSurrogatesAsTheReplacementCharacter) {
     struct Case {
         const char* name;

@@ -266,3 +266,83 @@ TEST_F(AppStateClaudeAgentListTest, aDiscoveredTranscriptTakesTheKeyOfTheListedC
     codex.transcriptPath = "/p/projects/w/s-1.jsonl";
     EXPECT_EQ(store.claudeAgentListDiscoveredKey(codex), std::nullopt);
 }
+
+TEST_F(AppStateClaudeAgentListTest, aListOnlyCardTakesItsTerminalOrDesktopAppFromTheReadersAndIsJumpableThrough) {
+    // This very test process stands for the listed session, so signal 0 reaches it.
+    const std::string pid = std::to_string(::getpid());
+    const ClaudeAgentList::TerminalWitness terminal{::getpid(), fixture.now, "/dev/pts/3", {{"TMUX_PANE", "%1"}}};
+    const ClaudeAgentList::DesktopHost host{::getpid(), fixture.now};
+    std::optional<ClaudeAgentList::TerminalWitness> readTerminal;
+    std::optional<ClaudeAgentList::DesktopHost> readHost;
+    int terminalReads = 0;
+    store.claudeAgentList().claudeAgentListTerminalReader = [&](const ClaudeAgentList::Identity&) {
+        ++terminalReads;
+        return readTerminal;
+    };
+    store.claudeAgentList().claudeAgentListDesktopHostReader = [&](const ClaudeAgentList::Identity&) { return readHost; };
+    const std::string row = R"([{"sessionId":"s-1","status":"waiting","pid":)" + pid + "}]";
+    const std::string key = tokenOf("s-1");
+
+    integrate(row);
+    EXPECT_FALSE(store.canJumpFromNativeListCard(key)) << "nothing places the session";
+
+    readHost = host;
+    integrate(row);
+    EXPECT_EQ(store.sessionMap().at(key).claudeAgentListDesktopHost, host);
+    EXPECT_TRUE(store.canJumpFromNativeListCard(key));
+    EXPECT_EQ(store.claudeAgentListAnswerHintKey(key), std::nullopt);
+
+    readTerminal = terminal;
+    integrate(row);
+    EXPECT_EQ(store.sessionMap().at(key).claudeAgentListTerminal, terminal);
+    EXPECT_EQ(store.sessionMap().at(key).claudeAgentListDesktopHost, std::nullopt) << "a terminal outranks the app";
+    // A witness of the live listed process is kept without asking again.
+    readTerminal.reset();
+    const int reads = terminalReads;
+    integrate(row);
+    EXPECT_EQ(terminalReads, reads);
+    EXPECT_EQ(store.sessionMap().at(key).claudeAgentListTerminal, terminal);
+
+    // A background job runs in no terminal and no app, whatever the readers say.
+    readTerminal = terminal;
+    readHost = host;
+    integrate(R"([{"sessionId":"s-1","status":"waiting","kind":"background","pid":)" + pid + "}]");
+    EXPECT_EQ(store.sessionMap().at(key).claudeAgentListTerminal, std::nullopt);
+    EXPECT_EQ(store.sessionMap().at(key).claudeAgentListDesktopHost, std::nullopt);
+}
+
+TEST_F(AppStateClaudeAgentListTest, aHerdrPaneThatNamesTheSessionMakesItsCardJumpableAndTwoPanesNoneLive) {
+    const auto agent = [](const std::string& pane, const std::string& session) {
+        HerdrWitnessAgent row;
+        row.paneID = pane;
+        row.sessionID = session;
+        return row;
+    };
+    std::vector<HerdrWitnessAgent> roster;
+    std::map<std::string, HerdrWitnessAgent> byPane;
+    store.claudeAgentList().herdrRoster = [&] { return roster; };
+    store.claudeAgentList().herdrRosterByPane = [&] { return byPane; };
+    integrate(R"([{"sessionId":"s-1","status":"waiting"}])");
+    const std::string key = tokenOf("s-1");
+
+    byPane = {{"p1", agent("p1", "s-1")}};
+    EXPECT_FALSE(store.canJumpFromNativeListCard(key)) << "only the list itself says a pane still runs it";
+    roster = {agent("p1", "s-1")};
+    EXPECT_TRUE(store.canJumpFromNativeListCard(key));
+    EXPECT_EQ(store.claudeAgentListAnswerHintKey(key), std::nullopt);
+
+    // One process under the session's id and its card's key, run in two panes: no card is the live one.
+    SessionSnapshot& hook = fixture.addCard("s-1");
+    hook.cliPid = 7;
+    hook.cliStartTime = timePointFromSecondsSince1970(100);
+    SessionSnapshot& twin = fixture.addCard("x");
+    twin.cliPid = 7;
+    twin.cliStartTime = timePointFromSecondsSince1970(100);
+    twin.claudeAgentListIdentity = ClaudeAgentList::Identity{"/p", "s-1", std::nullopt, std::nullopt, std::nullopt};
+    roster.clear();
+    EXPECT_TRUE(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"));
+    byPane = {{"p1", agent("p1", "s-1")}, {"p2", agent("p2", "s-1")}};
+    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), std::nullopt) << "the by-pane view stands in";
+    roster = {agent("p1", "s-1")};
+    EXPECT_TRUE(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1")) << "the list, when it has rows, decides";
+}

@@ -260,3 +260,44 @@ TEST(ClaudeAgentListCensus, oneFlightAtATimeAndAFlightOfOnlyFailuresStillLands) 
     EXPECT_FALSE(census.claudeAgentListTask);
     EXPECT_EQ(census.claudeCensusFinishedFlights, 2);
 }
+
+TEST(ClaudeAgentListCensus, aListedProcessHasATerminalWitnessOnlyWhileItsPidIsStillThatProcess) {
+    const TimePoint start = timePointFromSecondsSince1970(1'700'000'000);
+    const std::map<std::string, std::string> placed{{"TMUX_PANE", "%4"}, {"HOME", "/home/u"}};
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> pid;
+        std::optional<double> startedAt;   // seconds after `start`
+        std::optional<ProcessIdentity> live;
+        std::optional<std::string> tty;
+        bool witnessed;
+    };
+    const std::vector<Case> cases = {
+        {"no pid", std::nullopt, 0, ProcessIdentity{40, start}, "/dev/pts/4", false},
+        {"no start", 40, std::nullopt, ProcessIdentity{40, start}, "/dev/pts/4", false},
+        {"gone", 40, 0, std::nullopt, "/dev/pts/4", false},
+        {"live start unknown", 40, 0, ProcessIdentity{40, std::nullopt}, "/dev/pts/4", false},
+        {"another pid", 40, 0, ProcessIdentity{41, start}, "/dev/pts/4", false},
+        {"pid reused by a later process", 40, -1, ProcessIdentity{40, start}, "/dev/pts/4", false},
+        {"no terminal", 40, 0, ProcessIdentity{40, start}, std::nullopt, false},
+        {"the listed process", 40, 0, ProcessIdentity{40, start}, "/dev/pts/4", true},
+        {"listed after the process began", 40, 5, ProcessIdentity{40, start}, "/dev/pts/4", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClaudeAgentList::Identity identity{"/p", "s-1", std::nullopt, c.pid, std::nullopt};
+        if (c.startedAt) identity.startedAt = addingSeconds(start, *c.startedAt);
+        std::vector<std::int32_t> asked;
+        const auto witness = ClaudeAgentListCensus::liveClaudeAgentListTerminal(
+            identity, [&](std::int32_t pid) { asked.push_back(pid); return c.live; },
+            [&](std::int32_t) { return c.tty; },
+            [&](std::int32_t) { return std::optional<std::map<std::string, std::string>>(placed); });
+        ASSERT_EQ(witness.has_value(), c.witnessed);
+        if (!c.pid || !c.startedAt) EXPECT_TRUE(asked.empty()) << "nothing to ask after";
+        if (!witness) continue;
+        EXPECT_EQ(witness->pid, 40);
+        EXPECT_EQ(witness->processStart, start) << "the live start, not the listed one";
+        EXPECT_EQ(witness->tty, "/dev/pts/4");
+        EXPECT_EQ(witness->environment, (std::map<std::string, std::string>{{"TMUX_PANE", "%4"}}));
+    }
+}

@@ -1,6 +1,9 @@
 #include "Torvel/Claude/SubagentProgressIntake.h"
 
+#include "Torvel/Persistence/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/Base64.h"
+#include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +137,43 @@ TEST(SubagentProgressIntake, aCodexChildThreadsOwnPromptBeginsNoBatch) {
     Intake::ingestProgressWindow(child, TranscriptOriginWindow{"e", 20, {prompt}});
     ASSERT_TRUE(child.subagentProgress);
     EXPECT_EQ(child.subagentProgress->batch(), "conversation");
+}
+
+TEST(SubagentProgressIntake, theFoldingPassesSeeChildSessionsIntoTheParentCardsLedger) {
+    torvel::testing::AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    fixture.addCard("parent").source = "codex";
+    StoreSubagentFoldingHost host(store);
+    const ProgressChildKey child{"codex", "c-1", "c-1"};
+
+    host.observeProgressPresence("c-1", "explorer", "parent", false);
+    const auto entry = [&] { return store.sessionMap().at("parent").subagentProgress->entry(child); };
+    ASSERT_TRUE(store.sessionMap().at("parent").subagentProgress);
+    ASSERT_TRUE(entry());
+    EXPECT_EQ(entry()->outcome, ProgressOutcome::unknown);
+    EXPECT_EQ(entry()->typeLabel, "explorer");
+    host.observeProgressPresence("c-1", std::nullopt, "parent", true);
+    EXPECT_EQ(entry()->outcome, ProgressOutcome::unknown) << "presence never changes a held child";
+    host.observeProgressPresence("c-2", std::nullopt, "gone", true);
+    EXPECT_FALSE(store.sessionMap().contains("gone"));
+
+    store.ingestProgress({started("a", 1)}, "parent");
+    EXPECT_TRUE(store.sessionMap().at("parent").subagentProgress->entry({"claude", "a", "a"}));
+
+    store.sessions().at("parent").subagentProgressPresentation = SubagentProgress(ProgressScope::conversation, "x");
+    store.refreshProgressPresentation();
+    EXPECT_FALSE(store.sessionMap().at("parent").subagentProgressPresentation);
+}
+
+TEST(SubagentProgressIntake, aRemovedCardTakesItsRolloutReadMemoWithIt) {
+    torvel::testing::AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    fixture.addCard("gone").source = "codex";
+    fixture.addCard("kept").source = "codex";
+    auto& memo = store.codexSubagentSync().codexSubagentRecordsRead;
+    memo["gone"].originEnd = 10;
+    memo["kept"].originEnd = 20;
+    store.removeSession("gone", StatusRemovalReason::cardWithdrawn);
+    EXPECT_FALSE(memo.contains("gone"));
+    EXPECT_EQ(memo.at("kept").originEnd, 20u);
 }

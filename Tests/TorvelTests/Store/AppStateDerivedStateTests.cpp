@@ -253,8 +253,13 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
         return ClaudeChildLink::ProcessGeneration{pid, std::nullopt};
     };
     store.claudeChildProcessFacts.running = [](std::int32_t) { return true; };
-    store.claudeCode.refreshProgressPresentation = note("progress");
+    // The progress presentation shows itself by being gone when the done edges are observed.
+    const auto presentProgress = [&] {
+        card("s0").subagentProgressPresentation = SubagentProgress(ProgressScope::conversation, "conversation");
+    };
+    presentProgress();
     store.doneObservers.observeDoneEdges = [&](TimePoint, bool holding) {
+        if (!store.sessionMap().at("s0").subagentProgressPresentation) calls.emplace_back("progress");
         calls.emplace_back(holding ? "done edges held" : "done edges");
     };
     store.doneObservers.observePlateEdges = note("plate");
@@ -281,6 +286,7 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     calls.clear();
     store.setSharesProcessState(false);
     card("s1");
+    presentProgress();
     refresh();
     EXPECT_EQ(calls, (std::vector<std::string>{"affinity", "census", "progress", "done edges held", "plate", "tidy",
                                                "witness"}));

@@ -39,7 +39,7 @@ bool frontierBehind(const std::map<std::string, ProgressStamp>& behind,
 void SubagentProgress::merge(const SubagentProgress& other) {
     if (other.batch_ == batch_) {
         for (const ProgressEntry& incoming : other.entries_) {
-            if (indexByKey_.count(incoming.key) == 0) seedRetained({incoming});
+            if (indexByKey.count(incoming.key) == 0) seedRetained({incoming});
         }
         mergeKnownEntries(other.entries_);
         return;
@@ -59,8 +59,8 @@ void SubagentProgress::merge(const SubagentProgress& other) {
 
 void SubagentProgress::mergeKnownEntries(const std::vector<ProgressEntry>& incoming) {
     for (const ProgressEntry& entry : incoming) {
-        const auto found = indexByKey_.find(entry.key);
-        if (found == indexByKey_.end()) continue;
+        const auto found = indexByKey.find(entry.key);
+        if (found == indexByKey.end()) continue;
         const std::size_t position = found->second;
         ProgressEntry& held = entries_[position];
         if (held.lastByDomain.empty()) {

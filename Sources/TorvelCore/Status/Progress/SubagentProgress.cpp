@@ -35,8 +35,8 @@ bool isOpen(const ProgressEntry& entry) {
 SubagentProgress::SubagentProgress(ProgressScope scope, std::string batch) : scope_(scope), batch_(std::move(batch)) {}
 
 std::optional<ProgressEntry> SubagentProgress::entry(const ProgressChildKey& key) const {
-    const auto found = indexByKey_.find(key);
-    if (found == indexByKey_.end()) return std::nullopt;
+    const auto found = indexByKey.find(key);
+    if (found == indexByKey.end()) return std::nullopt;
     return entries_[found->second];
 }
 
@@ -61,7 +61,7 @@ void SubagentProgress::apply(const ProgressFact& fact) {
         fact.stamp.id.empty()) {
         return;
     }
-    if (const auto found = indexByKey_.find(fact.key); found != indexByKey_.end()) {
+    if (const auto found = indexByKey.find(fact.key); found != indexByKey.end()) {
         updateEntry(found->second, fact);
         return;
     }
@@ -73,7 +73,7 @@ void SubagentProgress::apply(const ProgressFact& fact) {
     admitted.outcome = ProgressOutcome::running;
     admitted.lastByDomain.emplace(fact.stamp.domain, fact.stamp);
     admitted.typeLabel = fact.typeLabel;
-    indexByKey_.emplace(fact.key, entries_.size());
+    indexByKey.emplace(fact.key, entries_.size());
     entries_.push_back(std::move(admitted));
     count(ProgressOutcome::running, 1);
 }
@@ -179,23 +179,23 @@ void SubagentProgress::reconcileBatchStream(const ProgressStamp& stamp) {
 
 void SubagentProgress::replaceEntries(const std::vector<ProgressEntry>& kept) {
     entries_.clear();
-    indexByKey_.clear();
+    indexByKey.clear();
     counts_ = ProgressCounts{};
     seedRetained(kept);
 }
 
 void SubagentProgress::seedRetained(const std::vector<ProgressEntry>& seeds) {
     for (const ProgressEntry& seed : seeds) {
-        if (indexByKey_.count(seed.key) != 0) continue;
-        indexByKey_.emplace(seed.key, entries_.size());
+        if (indexByKey.count(seed.key) != 0) continue;
+        indexByKey.emplace(seed.key, entries_.size());
         entries_.push_back(seed);
         count(seed.outcome, 1);
     }
 }
 
 void SubagentProgress::noteUnconfirmed(const ProgressChildKey& key) {
-    const auto found = indexByKey_.find(key);
-    if (found == indexByKey_.end()) return;
+    const auto found = indexByKey.find(key);
+    if (found == indexByKey.end()) return;
     ProgressEntry& held = entries_[found->second];
     if (hasTerminalOutcome(held) || held.reaperProvisional || held.outcome == ProgressOutcome::unknown) return;
     count(held.outcome, -1);

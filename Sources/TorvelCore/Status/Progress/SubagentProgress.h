@@ -63,7 +63,7 @@ private:
     std::string batch_;
     std::vector<ProgressEntry> entries_;
     std::map<std::string, ProgressStamp> batchFrontier_;
-    std::map<ProgressChildKey, std::size_t> indexByKey_;
+    std::map<ProgressChildKey, std::size_t> indexByKey;
     ProgressCounts counts_;
 };
 
