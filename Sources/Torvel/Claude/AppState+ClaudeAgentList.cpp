@@ -49,6 +49,8 @@ void AppState::makeClaudeAgentListCensus() {
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
     census.claudeAgentListProbe = ListRules::sharedClaudeAgentListProbe();
     census.claudeAgentListLiveProfilesReader = &ListRules::liveClaudeProfiles;
+    census.herdrRoster = [this] { return herdrRoster(); };
+    census.herdrRosterByPane = [this] { return herdrRosterByPane(); };
     census.runOffMainThread = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
     census.runOnMainThread = [store = QPointer<AppState>(this)](std::function<void()> work) {
         if (!store) return;

@@ -41,7 +41,7 @@ ClaudeAgentListCensus::ClaudeAgentListCensus(ClaudeAgentListCensusHost& host)
     claudeAgentListDesktopHostReader = [](const ClaudeAgentList::Identity&) {
         return std::optional<ClaudeAgentList::DesktopHost>();
     };
-    // The store keeps no herdr witness roster yet: no pane carries a session.
+    // Without the store's herdr witness no pane carries a session.
     herdrRoster = [] { return std::vector<HerdrWitnessAgent>(); };
     herdrRosterByPane = [] { return std::map<std::string, HerdrWitnessAgent>(); };
 }
