@@ -179,6 +179,31 @@ TEST_F(CardsPageWithUnlistedTimeout, theCleanupPickerAddsAndSelectsTheStoredTime
     EXPECT_EQ(cleanup->property("currentText").toString(), "45 min");
 }
 
+// A timeout written elsewhere while the page is open: the picker shows the stored value's label,
+// whether the list of choices grows, shrinks, changes its last entry or stays as it was.
+TEST_F(CardsPageWithUnlistedTimeout, theCleanupPickerFollowsATimeoutChangedElsewhere) {
+    QQuickItem* cleanup = host->item("sessionCleanupPicker");
+    ASSERT_TRUE(cleanup);
+    struct Step {
+        std::int64_t minutes;
+        int count;
+        const char* label;
+    };
+    const Step steps[] = {{720, 9, "12 hours"}, {45, 10, "45 min"}, {50, 10, "50 min"},
+                          {180, 10, "3 h"},     {1440, 9, "24 hours"}, {0, 9, "Never"}, {360, 9, "6 hours"}};
+    for (const Step& step : steps) {
+        settings.defaults->set(step.minutes, "sessionTimeout");
+        host->settle();
+        EXPECT_EQ(cleanup->property("count").toInt(), step.count) << step.minutes;
+        EXPECT_EQ(cleanup->property("currentText").toString(), QString::fromLatin1(step.label)) << step.minutes;
+    }
+
+    settings.defaults->set(std::int64_t{-1}, "sessionTimeout");
+    host->settle();
+    EXPECT_EQ(cleanup->property("count").toInt(), 9);
+    EXPECT_EQ(cleanup->property("currentIndex").toInt(), -1);
+}
+
 class AgentsPageView : public SettingsPageView {
 protected:
     AgentsPageView() : SettingsPageView("AgentsPage.qml") {}
