@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace torvel {
@@ -75,6 +76,25 @@ TEST_F(MascotsPageViewFixture, showsTheMembersStripUntilOneMascotModeShowsTheCho
     EXPECT_EQ(settings.defaults->stringForKey("creatureSingleSpecies"), "zovuv-starlight");
     EXPECT_EQ(pickedTiles(view->root()), std::vector<QString>{"zovuv-starlight"});
     view->grab("mascots-page-one-mascot");
+}
+
+// A pick the page does not keep leaves the previous segment selected without waiting for a redraw.
+TEST_F(MascotsPageViewFixture, aRefusedSegmentPickSnapsBack) {
+    const auto view = load();
+    QQuickItem* control = view->item("mascotSharingControl");
+    ASSERT_NE(control, nullptr);
+    int asked = -1;
+    QJSEngine* engine = qmlEngine(control);
+    engine->globalObject().setProperty("refusals", engine->newObject());
+    control->setProperty("pick", QVariant::fromValue(engine->evaluate("(function(index) { refusals.last = index; return false })")));
+    click(view->item("mascotSharingSegment_3"));
+    view->settle();
+    asked = engine->globalObject().property("refusals").property("last").toInt();
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(view->item("mascotSharingSegment_3")->property("checked").toBool());
+    EXPECT_TRUE(view->item("mascotSharingSegment_1")->property("checked").toBool());
+    EXPECT_FALSE(settings.defaults->stringForKey("creatureAssignmentMode").has_value());
+    EXPECT_FALSE(view->item("mascotChooserGrid")->isVisible());
 }
 
 TEST_F(MascotsPageViewFixture, theFootMascotOpensMascotsScrolledToTheIslandMascotOnce) {
