@@ -133,6 +133,25 @@ TEST_F(IslandPanelPageView, slidersShowTheirStoredValuesAndDraggingOffCentresThe
     host->grab(QStringLiteral("settings-island-panel-clean"));
 }
 
+// The preview is the app's own island over the sample sessions; it follows the density card.
+TEST_F(IslandPanelPageView, theDensityPreviewDrawsTheRealIslandInTheChosenDensity) {
+    QQuickItem* sample = host->item("pillDensitySampleIsland");
+    ASSERT_TRUE(sample);
+    EXPECT_FALSE(sample->isEnabled()) << "the preview takes no pointer input";
+    QQuickItem* island = host->item("island");
+    ASSERT_TRUE(island);
+    ASSERT_TRUE(island->isVisible());
+    EXPECT_NE(host->item("closedIsland"), nullptr);
+    const double detailed = island->width();
+    EXPECT_GT(detailed, 0);
+
+    settings.defaults->set(false, "showToolStatus");
+    host->settle();
+    EXPECT_TRUE(host->item("pillDensityClean")->property("current").toBool());
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return island->width() < detailed; })) << island->width();
+    host->grab(QStringLiteral("settings-island-panel-live-clean"));
+}
+
 class CardsPageView : public SettingsPageView {
 protected:
     CardsPageView() : SettingsPageView("CardsPage.qml") {}
