@@ -7,6 +7,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Switches.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 namespace torvel {
 
