@@ -406,6 +406,8 @@ TEST_F(SettingsWindowX11, switchingDraggingOffCentresTheIslandAndStoresNoOffset)
     launch([](UserDefaults& defaults) {
         defaults.set(true, "allowHorizontalDrag");
         defaults.set(150.0, "panelHorizontalOffset");
+        // The panel closes as the pointer leaves it, so it does not cover the settings window.
+        defaults.set(true, "collapseOnMouseLeave");
         for (const char* key : {"autoCollapseAfterSessionJump", "hideInFullscreen", "hideWhenNoSession", "hapticOnHover"})
             defaults.set(false, key);
     });
