@@ -1,6 +1,7 @@
 #include "Support/EventLoop.h"
 #include "Support/QuickViewHost.h"
 #include "Support/TemporarySettings.h"
+#include "Torvel/L10n/L10n.h"
 #include "Torvel/Settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,24 @@ TEST_F(CardsPageView, theSampleCardFollowsTextSizeAndLineLimit) {
     toggle("tabChip_panelChipPending", false);
     EXPECT_FALSE(settings.defaults->boolForKey("panelChipPending"));
     EXPECT_NE(settings.defaults->stringForKey("panelTabSelection"), "pending");
+}
+
+// Another language relabels every choice; the pickers keep showing what is stored.
+TEST_F(CardsPageView, pickersKeepTheStoredChoiceWhenTheLanguageChanges) {
+    settings.defaults->set(std::int64_t{12}, "contentFontSize");
+    settings.defaults->set(std::int64_t{45}, "sessionTimeout");
+    host->settle();
+    QQuickItem* textSize = comboIn("settingsPicker_contentFontSize");
+    QQuickItem* cleanup = host->item("sessionCleanupPicker");
+    ASSERT_TRUE(textSize && cleanup);
+    EXPECT_EQ(textSize->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(cleanup->property("currentIndex").toInt(), 9);
+
+    L10n::shared().setLanguage("de");
+    host->settle();
+    EXPECT_EQ(textSize->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(cleanup->property("currentIndex").toInt(), 9);
+    L10n::shared().setLanguage("system");
 }
 
 class CardsPageWithUnlistedTimeout : public SettingsPageView {
