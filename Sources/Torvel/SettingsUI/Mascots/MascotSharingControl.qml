@@ -12,7 +12,7 @@ Column {
     property int selectedIndex: 1
     property string explanation
     // Takes a segment's index and returns whether the page kept the pick.
-    property var pick: function(index) { return false }
+    property var pick: () => false
 
     objectName: "mascotSharingControl"
     spacing: 8

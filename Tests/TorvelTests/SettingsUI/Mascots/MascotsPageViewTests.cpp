@@ -13,6 +13,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <string>
+#include <vector>
+
 namespace torvel {
 namespace {
 
@@ -83,18 +86,27 @@ TEST_F(MascotsPageViewFixture, aRefusedSegmentPickSnapsBack) {
     const auto view = load();
     QQuickItem* control = view->item("mascotSharingControl");
     ASSERT_NE(control, nullptr);
-    int asked = -1;
+    const auto checked = [&] {
+        std::vector<int> on;
+        for (int index = 0; index < 4; ++index)
+            if (view->item(("mascotSharingSegment_" + std::to_string(index)).c_str())->property("checked").toBool())
+                on.push_back(index);
+        return on;
+    };
+    const std::vector<int> before = checked();
+    ASSERT_EQ(before.size(), 1u);
+    const int other = (before.front() + 2) % 4;
+    const bool gridBefore = view->item("mascotChooserGrid")->isVisible();
+
     QJSEngine* engine = qmlEngine(control);
     engine->globalObject().setProperty("refusals", engine->newObject());
     control->setProperty("pick", QVariant::fromValue(engine->evaluate("(function(index) { refusals.last = index; return false })")));
-    click(view->item("mascotSharingSegment_3"));
+    click(view->item(("mascotSharingSegment_" + std::to_string(other)).c_str()));
     view->settle();
-    asked = engine->globalObject().property("refusals").property("last").toInt();
-    EXPECT_EQ(asked, 3);
-    EXPECT_FALSE(view->item("mascotSharingSegment_3")->property("checked").toBool());
-    EXPECT_TRUE(view->item("mascotSharingSegment_1")->property("checked").toBool());
+    EXPECT_EQ(engine->globalObject().property("refusals").property("last").toInt(), other);
+    EXPECT_EQ(checked(), before);
     EXPECT_FALSE(settings.defaults->stringForKey("creatureAssignmentMode").has_value());
-    EXPECT_FALSE(view->item("mascotChooserGrid")->isVisible());
+    EXPECT_EQ(view->item("mascotChooserGrid")->isVisible(), gridBefore);
 }
 
 TEST_F(MascotsPageViewFixture, theFootMascotOpensMascotsScrolledToTheIslandMascotOnce) {
