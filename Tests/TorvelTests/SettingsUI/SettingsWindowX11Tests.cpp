@@ -419,28 +419,40 @@ TEST_F(SettingsWindowX11, switchingDraggingOffCentresTheIslandAndStoresNoOffset)
     const std::optional<QRect> frame = openSettingsFromTheGear(*dragged);
     ASSERT_TRUE(frame) << fileText(folder + "/app.log");
     ASSERT_TRUE(searchAndOpen(*frame, "dragging", "Panel")) << "the Panel page is shown";
-    const QRect pane(frame->x() + 200, frame->y(), frame->width() - 200, frame->height());
-    wheelDown(pane.center().x(), pane.center().y(), 30);
-    ::usleep(500'000);
-    screenshot(*frame).save(QString::fromStdString(artefact("settings-window-x11-panel.png")));
+    // Below the page's title, which stays put while the page scrolls under it.
+    const QRect pane(frame->x() + 200, frame->y() + 70, frame->width() - 200, frame->height() - 70);
 
-    // A switch that is on: a blob in the highlight's blue about twice as wide as high.
-    const auto firstLitSwitch = [&]() -> std::optional<QRect> {
+    // The lit switches in view, top to bottom: the lit half of each, a blob in the highlight's
+    // blue a little wider than high.
+    const auto litSwitches = [&] {
+        std::vector<QRect> lit;
         for (const QRect& blob : wordsWhere(screenshot(pane),
                                             [](const QColor& c) {
                                                 return c.hsvSaturation() > 90 && c.value() > 110 && c.hsvHue() >= 190 &&
                                                        c.hsvHue() <= 225;
                                             },
                                             1))
-            if (blob.height() >= 10 && blob.height() <= 32 && blob.width() >= blob.height() * 3 / 2 &&
-                blob.width() <= blob.height() * 3)
-                return blob;
-        return std::nullopt;
+            if (blob.top() > 0 && blob.bottom() < pane.height() - 1 && blob.height() >= 8 && blob.height() <= 32 &&
+                blob.width() * 20 >= blob.height() * 23 && blob.width() <= blob.height() * 3)
+                lit.push_back(blob);
+        return lit;
     };
-    std::optional<QRect> lit;
-    ASSERT_TRUE(waitFor([&] { return (lit = firstLitSwitch()).has_value(); }, 20)) << "a lit switch on the Panel page";
+    // The page scrolls a notch at a time until dragging's switch and collapsing's, the one lit
+    // below it, are both in view.
+    std::optional<QRect> drag;
+    for (int notch = 0; notch < 40 && !drag; ++notch) {
+        ::usleep(300'000);
+        const std::vector<QRect> lit = litSwitches();
+        if (lit.size() >= 2) {
+            drag = lit.front();
+            break;
+        }
+        wheelDown(pane.center().x(), pane.center().y(), 1);
+    }
+    screenshot(*frame).save(QString::fromStdString(artefact("settings-window-x11-panel.png")));
+    ASSERT_TRUE(drag) << "the two lit switches of the Panel page in view";
+    pointer(pane.x() + drag->center().x(), pane.y() + drag->center().y(), true);
     const auto switchedOff = [&] { return !UserDefaults::atFilePath(settingsFile())->boolForKey("allowHorizontalDrag"); };
-    pointer(pane.x() + lit->center().x(), pane.y() + lit->center().y(), true);
     ASSERT_TRUE(waitFor(switchedOff, 20)) << fileText(settingsFile());
     EXPECT_NE(fileText(settingsFile()).find("\"panelHorizontalOffset\": 0.0"), std::string::npos) << fileText(settingsFile());
     EXPECT_TRUE(UserDefaults::atFilePath(settingsFile())->boolForKey("collapseOnMouseLeave")) << "the right switch was turned";
