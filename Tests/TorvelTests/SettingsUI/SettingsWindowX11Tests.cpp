@@ -454,7 +454,9 @@ TEST_F(SettingsWindowX11, switchingDraggingOffCentresTheIslandAndStoresNoOffset)
     pointer(pane.x() + drag->center().x(), pane.y() + drag->center().y(), true);
     const auto switchedOff = [&] { return !UserDefaults::atFilePath(settingsFile())->boolForKey("allowHorizontalDrag"); };
     ASSERT_TRUE(waitFor(switchedOff, 20)) << fileText(settingsFile());
-    EXPECT_NE(fileText(settingsFile()).find("\"panelHorizontalOffset\": 0.0"), std::string::npos) << fileText(settingsFile());
+    // The offset is the switch's second write.
+    EXPECT_TRUE(waitFor([&] { return fileText(settingsFile()).find("\"panelHorizontalOffset\": 0.0") != std::string::npos; }, 10))
+        << fileText(settingsFile());
     EXPECT_TRUE(UserDefaults::atFilePath(settingsFile())->boolForKey("collapseOnMouseLeave")) << "the right switch was turned";
 
     // The island above the window's top comes back to the middle of the screen.
