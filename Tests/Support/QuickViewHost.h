@@ -36,6 +36,8 @@ public:
                   QSize size = {}) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         view = std::make_unique<QQuickView>();
+        // As in the app: a view may load another module's file by its address.
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         // A file loaded by its address does not import its own module, whose C++ types it uses.
         QQmlComponent importer(view->engine());
         importer.setData(QStringLiteral("import QtQuick\nimport %1\nItem {}").arg(module).toUtf8(), QUrl());

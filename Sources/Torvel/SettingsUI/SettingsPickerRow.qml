@@ -58,6 +58,8 @@ Item {
         textRole: "label"
         valueRole: "value"
         currentIndex: indexOfValue(Number(bound.value))
+        // New choices (another language relabels them) reset the selection to the first one.
+        onModelChanged: currentIndex = Qt.binding(() => indexOfValue(Number(bound.value)))
         Accessible.name: row.title
         onActivated: bound.setInteger(currentValue)
     }

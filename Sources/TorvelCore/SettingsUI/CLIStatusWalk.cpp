@@ -9,7 +9,8 @@
 namespace torvel {
 
 struct CLIStatusWalk::State : std::enable_shared_from_this<State> {
-    struct Walk {
+    // The most recently started walk, while it runs.
+    struct InFlight {
         std::int64_t id = 0;
         // Run in order when the walk's body has ended: its starter first, then those who joined it.
         std::vector<std::function<void(const StatusMap&)>> ended;
@@ -17,7 +18,7 @@ struct CLIStatusWalk::State : std::enable_shared_from_this<State> {
 
     MainExecutor& main;
     Background background;
-    std::shared_ptr<Walk> inFlight;
+    std::shared_ptr<InFlight> inFlight;
     std::int64_t nextID = 1;
     std::int64_t publishFloor = 1;
     std::int64_t promised = 0;
@@ -64,7 +65,7 @@ struct CLIStatusWalk::State : std::enable_shared_from_this<State> {
     }
 
     void start(bool force, const std::shared_ptr<UserDefaults>& defaults, Sources sources, Read read, Done done) {
-        auto walk = std::make_shared<Walk>();
+        auto walk = std::make_shared<InFlight>();
         walk->id = nextID++;
         inFlight = walk;
         walk->ended.push_back([this, id = walk->id, defaults, done = std::move(done)](const StatusMap& result) mutable {
@@ -92,7 +93,7 @@ struct CLIStatusWalk::State : std::enable_shared_from_this<State> {
         wakeWaiters();
     }
 
-    void ended(const std::shared_ptr<Walk>& walk, const StatusMap& result) {
+    void ended(const std::shared_ptr<InFlight>& walk, const StatusMap& result) {
         if (inFlight == walk) inFlight.reset();
         std::vector<std::function<void(const StatusMap&)>> continuations;
         continuations.swap(walk->ended);

@@ -47,6 +47,8 @@ struct FreedReply {
     ~FreedReply() { std::free(reply); }
 };
 
+QRect pixelsWhere(const QImage& shot, const std::function<bool(const QColor&)>& test);
+
 class SettingsWindowX11 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,11 +83,15 @@ protected:
         xcb_flush(connection);
     }
 
-    void launch() {
+    std::string settingsFile() const { return folder + "/config/torvel/es.mirelund.skerrow.json"; }
+
+    // `stored` writes what the app finds at its start.
+    void launch(const std::function<void(UserDefaults&)>& stored = {}) {
         // A fresh home would open the first-run window over the island and take the clicks.
-        const auto defaults = UserDefaults::atFilePath(folder + "/config/torvel/es.mirelund.skerrow.json");
+        const auto defaults = UserDefaults::atFilePath(settingsFile());
         defaults->set(true, OnboardingPresentationStore::key);
         defaults->set(UserDefaults::Value(AppVersion::current()), WhatsNewMarkerStore::key);
+        if (stored) stored(*defaults);
         const testing::ExecVectors command({TORVEL_APP_BINARY},
                                            {{"DISPLAY", display->name()},
                                             {"QT_QPA_PLATFORM", "xcb"},
@@ -210,6 +216,72 @@ protected:
         return std::nullopt;
     }
 
+    // The island, found by its black pixels at the top of the screen, above `below`.
+    std::optional<QRect> island(int below = 80) const {
+        const QRect box = pixelsWhere(screenshot(QRect(0, 0, screen->width_in_pixels, below)),
+                                      [](const QColor& c) { return c.lightness() < 8; });
+        if (box.width() > 40 && box.height() > 10) return box;
+        return std::nullopt;
+    }
+
+    // Under the pointer the idle bar shows its buttons; the gear sits left of the quit button. Its
+    // click opens the settings window on General, and the panel it leaves open over the window's
+    // top closes once the pointer leaves it.
+    std::optional<QRect> openSettingsFromTheGear(const QRect& idle) {
+        const QRect top(0, 0, screen->width_in_pixels, 80);
+        std::optional<xcb_window_t> settings;
+        const bool opened = waitFor(
+            [&] {
+                pointer(idle.center().x(), idle.top() + 4, false);
+                ::usleep(400'000);
+                // The island may widen under the pointer: its buttons sit by its right edge as drawn now.
+                const QRect bar = pixelsWhere(screenshot(top), [](const QColor& c) { return c.lightness() < 8; });
+                if (bar.isEmpty()) return false;
+                pointer(bar.right() - 43, bar.top() + bar.height() / 2, true);
+                ::usleep(600'000);
+                return (settings = windowTitled("General")).has_value();
+            },
+            60);
+        if (!opened) return std::nullopt;
+        const QRect frame = geometry(*settings);
+        pointer(screen->width_in_pixels - 4, screen->height_in_pixels - 4, false);
+        if (!waitFor([&] { return clear(frame.x() + 100, frame.y() + 28) && clear(frame.x() + 100, frame.y() + 71); }, 30))
+            return std::nullopt;
+        return frame;
+    }
+
+    // No island drawn over the spot.
+    bool clear(int x, int y) const {
+        const QImage patch = screenshot(QRect(x - 10, y - 2, 20, 4));
+        int dark = 0;
+        for (int py = 0; py < patch.height(); ++py)
+            for (int px = 0; px < patch.width(); ++px) dark += patch.pixelColor(px, py).lightness() < 8 ? 1 : 0;
+        return !patch.isNull() && dark < 8;
+    }
+
+    // The sidebar's search field heads it; `words` leaves one page under it, which a click shows.
+    bool searchAndOpen(const QRect& frame, const std::string& words, const std::string& title) {
+        pointer(frame.x() + 100, frame.y() + 28, true);
+        type(words);
+        return waitFor(
+            [&] {
+                pointer(frame.x() + 100, frame.y() + 71, true);
+                ::usleep(300'000);
+                return windowTitled(title).has_value();
+            },
+            30);
+    }
+
+    void wheelDown(int x, int y, int notches) {
+        pointer(x, y, false);
+        for (int notch = 0; notch < notches; ++notch) {
+            xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 5, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 5, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_flush(connection);
+            ::usleep(50'000);
+        }
+    }
+
     static std::string artefact(const std::string& name) {
         const std::filesystem::path build = std::filesystem::path(TORVEL_APP_BINARY).parent_path().parent_path().parent_path();
         std::filesystem::create_directories(build / "Testing" / "artefacts");
@@ -274,62 +346,18 @@ std::vector<QRect> wordsWhere(const QImage& shot, const std::function<bool(const
 TEST_F(SettingsWindowX11, theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn) {
     paintDesktop();
     launch();
-    // The idle island, found by its black pixels at the top of the screen.
-    const QRect top(0, 0, screen->width_in_pixels, 80);
-    QRect island;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            island = pixelsWhere(screenshot(top), [](const QColor& c) { return c.lightness() < 8; });
-            return island.width() > 40 && island.height() > 10;
-        },
-        60))
-        << fileText(folder + "/app.log");
-
-    // Under the pointer the idle bar shows its buttons; the gear sits left of the quit button.
-    std::optional<xcb_window_t> settings;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            pointer(island.center().x(), island.top() + 4, false);
-            ::usleep(400'000);
-            // The island may widen under the pointer: its buttons sit by its right edge as drawn now.
-            const QRect bar = pixelsWhere(screenshot(top), [](const QColor& c) { return c.lightness() < 8; });
-            if (bar.isEmpty()) return false;
-            pointer(bar.right() - 43, bar.top() + bar.height() / 2, true);
-            ::usleep(600'000);
-            return (settings = windowTitled("General")).has_value();
-        },
-        60))
-        << "the settings window opened on General\n" << fileText(folder + "/app.log");
-    const QRect frame = geometry(*settings);
+    std::optional<QRect> idle;
+    ASSERT_TRUE(waitFor([&] { return (idle = island()).has_value(); }, 60)) << fileText(folder + "/app.log");
+    const std::optional<QRect> opened = openSettingsFromTheGear(*idle);
+    ASSERT_TRUE(opened) << "the settings window opened on General, clear of the panel\n" << fileText(folder + "/app.log");
+    const QRect frame = *opened;
     const SettingsWindowSize expected = SettingsWindowSize::forScreen(
         SettingsWindowSize::Screen{double(screen->width_in_pixels), double(screen->height_in_pixels)});
     EXPECT_EQ(frame.size(), QSize(int(expected.width), int(expected.height)));
-
-    // The gear's click leaves the panel open over the window's top, where it would take the
-    // clicks meant for the search field and the sidebar: the pointer leaves it, and it closes.
-    pointer(screen->width_in_pixels - 4, screen->height_in_pixels - 4, false);
-    const auto clear = [&](int x, int y) {
-        const QImage patch = screenshot(QRect(x - 10, y - 2, 20, 4));
-        int dark = 0;
-        for (int py = 0; py < patch.height(); ++py)
-            for (int px = 0; px < patch.width(); ++px) dark += patch.pixelColor(px, py).lightness() < 8 ? 1 : 0;
-        return !patch.isNull() && dark < 8;
-    };
-    ASSERT_TRUE(waitFor([&] { return clear(frame.x() + 100, frame.y() + 28) && clear(frame.x() + 100, frame.y() + 71); }, 30))
-        << "the panel closed off the settings window";
     screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-general.png")));
 
-    // The search field heads the sidebar; "opencode" leaves the Agents row alone under it.
-    pointer(frame.x() + 100, frame.y() + 28, true);
-    type("opencode");
-    ASSERT_TRUE(waitFor(
-        [&] {
-            pointer(frame.x() + 100, frame.y() + 71, true);
-            ::usleep(300'000);
-            return windowTitled("Agents").has_value();
-        },
-        30))
-        << "the Agents page is shown";
+    // "opencode" leaves the Agents row alone under the search field.
+    ASSERT_TRUE(searchAndOpen(frame, "opencode", "Agents")) << "the Agents page is shown";
 
     // Codex is present and off: its line offers the link, a short word in the link colour (icons
     // in a similar colour come out square). The page fills in as the agents are looked up, which
@@ -354,8 +382,7 @@ TEST_F(SettingsWindowX11, theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn)
     screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-agents.png")));
 
     // A click that lands while the page still moves is taken again on the link where it is now.
-    const std::string settingsFile = folder + "/config/torvel/es.mirelund.skerrow.json";
-    const auto switchedOn = [&] { return UserDefaults::atFilePath(settingsFile)->boolForKey("cli_enabled_codex"); };
+    const auto switchedOn = [&] { return UserDefaults::atFilePath(settingsFile())->boolForKey("cli_enabled_codex"); };
     EXPECT_TRUE(waitFor(
         [&] {
             if (switchedOn()) return true;
@@ -366,9 +393,82 @@ TEST_F(SettingsWindowX11, theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn)
             return false;
         },
         60))
-        << fileText(settingsFile) << fileText(folder + "/app.log");
+        << fileText(settingsFile()) << fileText(folder + "/app.log");
     EXPECT_TRUE(waitFor([&] { return fileText(folder + "/home/.codex/hooks.json").find("torvel-bridge") != std::string::npos; }, 30))
         << fileText(folder + "/home/.codex/hooks.json");
+}
+
+// The Panel page's dragging switch, turned off, brings a dragged island back to the centre and
+// stores no offset. The switch is found as the first lit switch of the page scrolled to its end:
+// the other switches it shows start off, but for collapsing, which sits below it.
+TEST_F(SettingsWindowX11, switchingDraggingOffCentresTheIslandAndStoresNoOffset) {
+    paintDesktop();
+    launch([](UserDefaults& defaults) {
+        defaults.set(true, "allowHorizontalDrag");
+        defaults.set(150.0, "panelHorizontalOffset");
+        // The panel closes as the pointer leaves it, so it does not cover the settings window.
+        defaults.set(true, "collapseOnMouseLeave");
+        for (const char* key : {"autoCollapseAfterSessionJump", "hideInFullscreen", "hideWhenNoSession", "hapticOnHover"})
+            defaults.set(false, key);
+    });
+    const int middle = screen->width_in_pixels / 2;
+    std::optional<QRect> dragged;
+    ASSERT_TRUE(waitFor([&] { return (dragged = island()).has_value(); }, 60)) << fileText(folder + "/app.log");
+    EXPECT_GT(std::abs(dragged->center().x() - middle), 40) << "the stored offset moves the island";
+
+    const std::optional<QRect> frame = openSettingsFromTheGear(*dragged);
+    ASSERT_TRUE(frame) << fileText(folder + "/app.log");
+    ASSERT_TRUE(searchAndOpen(*frame, "dragging", "Panel")) << "the Panel page is shown";
+    // Below the page's title, which stays put while the page scrolls under it.
+    const QRect pane(frame->x() + 200, frame->y() + 70, frame->width() - 200, frame->height() - 70);
+
+    // The lit switches in view, top to bottom: the lit half of each, a blob in the highlight's
+    // blue a little wider than high.
+    const auto litSwitches = [&] {
+        std::vector<QRect> lit;
+        for (const QRect& blob : wordsWhere(screenshot(pane),
+                                            [](const QColor& c) {
+                                                return c.hsvSaturation() > 90 && c.value() > 110 && c.hsvHue() >= 190 &&
+                                                       c.hsvHue() <= 225;
+                                            },
+                                            1))
+            if (blob.top() > 0 && blob.bottom() < pane.height() - 1 && blob.height() >= 8 && blob.height() <= 32 &&
+                blob.width() * 20 >= blob.height() * 23 && blob.width() <= blob.height() * 3)
+                lit.push_back(blob);
+        return lit;
+    };
+    // The page scrolls a notch at a time until dragging's switch and collapsing's, the one lit
+    // below it, are both in view.
+    std::optional<QRect> drag;
+    for (int notch = 0; notch < 40 && !drag; ++notch) {
+        ::usleep(300'000);
+        const std::vector<QRect> lit = litSwitches();
+        if (lit.size() >= 2) {
+            drag = lit.front();
+            break;
+        }
+        wheelDown(pane.center().x(), pane.center().y(), 1);
+    }
+    screenshot(*frame).save(QString::fromStdString(artefact("settings-window-x11-panel.png")));
+    ASSERT_TRUE(drag) << "the two lit switches of the Panel page in view";
+    pointer(pane.x() + drag->center().x(), pane.y() + drag->center().y(), true);
+    const auto switchedOff = [&] { return !UserDefaults::atFilePath(settingsFile())->boolForKey("allowHorizontalDrag"); };
+    ASSERT_TRUE(waitFor(switchedOff, 20)) << fileText(settingsFile());
+    // The offset is the switch's second write.
+    EXPECT_TRUE(waitFor([&] { return fileText(settingsFile()).find("\"panelHorizontalOffset\": 0.0") != std::string::npos; }, 10))
+        << fileText(settingsFile());
+    EXPECT_TRUE(UserDefaults::atFilePath(settingsFile())->boolForKey("collapseOnMouseLeave")) << "the right switch was turned";
+
+    // The island above the window's top comes back to the middle of the screen.
+    const int above = std::max(16, std::min(80, frame->y()));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::optional<QRect> centred = island(above);
+            return centred && std::abs(centred->center().x() - middle) <= 2;
+        },
+        20))
+        << "the island sits at " << (island(above) ? island(above)->center().x() : -1) << ", the middle is " << middle;
+    screenshot(QRect(0, 0, screen->width_in_pixels, above)).save(QString::fromStdString(artefact("settings-window-x11-centred.png")));
 }
 
 } // namespace

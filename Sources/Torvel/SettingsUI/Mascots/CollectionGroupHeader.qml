@@ -5,10 +5,12 @@ import Torvel.SettingsUI
 Item {
     id: header
 
+    // The collection whose name `title` is.
+    property string collectionID
     property string title
     readonly property bool dark: palette.window.hslLightness < 0.5
 
-    objectName: "collectionGroupHeader"
+    objectName: "collectionGroupHeader_" + header.collectionID
     implicitHeight: label.implicitHeight + 21
 
     Text {

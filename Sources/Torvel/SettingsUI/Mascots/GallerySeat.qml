@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Torvel.SettingsUI
 
 // The lit well a mascot preview stands on; a previewed mascot's seat glows brighter.
@@ -20,16 +21,37 @@ Item {
         border.color: GalleryInk.wellInsetRing()
     }
 
-    Rectangle {
+    // The light at the seat's foot: an ellipse lit from its centre, clear at 17 points out.
+    Shape {
+        id: glow
         objectName: "gallerySeatGlow"
+        readonly property real glowOpacity: seat.previewing ? 0.26 : 0.14
         width: 34
         height: 10
-        radius: 5
         x: (seat.width - width) / 2
         y: (seat.height - height) / 2 + 11
-        gradient: Gradient {
-            GradientStop { position: 0; color: GalleryInk.footLight(seat.previewing ? 0.26 : 0.14) }
-            GradientStop { position: 1; color: "transparent" }
+
+        ShapePath {
+            strokeWidth: -1
+            strokeColor: "transparent"
+            fillGradient: RadialGradient {
+                centerX: 17
+                centerY: 5
+                centerRadius: 17
+                focalX: 17
+                focalY: 5
+                focalRadius: 0
+                GradientStop { position: 0; color: GalleryInk.footLight(glow.glowOpacity) }
+                GradientStop { position: 1; color: "transparent" }
+            }
+            PathAngleArc {
+                centerX: 17
+                centerY: 5
+                radiusX: 17
+                radiusY: 5
+                startAngle: 0
+                sweepAngle: 360
+            }
         }
     }
 

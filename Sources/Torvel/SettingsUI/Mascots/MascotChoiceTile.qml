@@ -46,6 +46,9 @@ AbstractButton {
                 forceOriginal: tile.rivad
                 zovuvSkinOverride: tile.starlight ? "starlight" : ""
                 name: tile.name
+                source: "claude"
+                status: "processing"
+                overlay: "none"
             }
 
             Text {

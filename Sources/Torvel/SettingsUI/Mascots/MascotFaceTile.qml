@@ -31,6 +31,9 @@ Column {
             forceOriginal: tile.rivad
             zovuvSkinOverride: tile.starlight ? "starlight" : ""
             name: tile.name
+            source: "claude"
+            status: "processing"
+            overlay: "none"
         }
     }
 

@@ -26,6 +26,7 @@ Column {
 
             CollectionGroupHeader {
                 width: group.width
+                collectionID: group.modelData.collectionID
                 title: group.modelData.title
             }
 

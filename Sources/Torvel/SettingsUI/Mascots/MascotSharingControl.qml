@@ -3,27 +3,35 @@ import QtQuick
 import QtQuick.Controls
 import Torvel.SettingsUI
 
-// How mascots are shared: four equal segments and the line that explains the mode in force. A pick
-// the page does not keep leaves the previous segment selected.
+// How mascots are shared: four equal segments and the line that explains the mode in force. A
+// click selects its segment at once; a pick the page does not keep snaps back to the one before.
 Column {
     id: control
 
     property var titles: []
     property int selectedIndex: 1
     property string explanation
-    signal picked(int index)
+    // Takes a segment's index and returns whether the page kept the pick.
+    property var pick: () => false
 
     objectName: "mascotSharingControl"
     spacing: 8
     topPadding: 2
     bottomPadding: 2
 
+    MascotModeSegments {
+        id: segments
+        titles: control.titles
+        selectedIndex: control.selectedIndex
+        pick: control.pick
+    }
+
     Row {
         id: row
         width: control.width
 
         Repeater {
-            model: control.titles
+            model: segments.titles
 
             Button {
                 id: segment
@@ -32,14 +40,13 @@ Column {
                 required property string modelData
 
                 objectName: "mascotSharingSegment_" + segment.index
-                width: row.width / Math.max(1, control.titles.length)
+                width: row.width / Math.max(1, segments.titles.length)
                 text: segment.modelData
-                // A click never checks a segment itself: the selection is the stored mode's, so a
-                // refused pick leaves the previous segment selected.
+                // The row, not the button, decides what shows selected.
                 checkable: false
-                checked: segment.index === control.selectedIndex
+                checked: segment.index === segments.shownIndex
                 Accessible.name: segment.modelData
-                onClicked: control.picked(segment.index)
+                onClicked: segments.picked(segment.index)
             }
         }
     }

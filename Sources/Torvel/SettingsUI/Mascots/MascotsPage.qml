@@ -129,7 +129,7 @@ Flickable {
                 titles: mascots.segmentTitles
                 selectedIndex: mascots.selectedSegment
                 explanation: mascots.explanation
-                onPicked: index => mascots.pickSegment(index)
+                pick: index => mascots.pickSegment(index)
             }
         }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/SettingsUI/Mascots/MascotModeSegments.h"
 #include "Torvel/SettingsUI/Mascots/MascotsPageModel.h"
 
 #include <QColor>
@@ -13,6 +14,12 @@ struct MascotsPageModelForeign {
     Q_GADGET
     QML_FOREIGN(torvel::MascotsPageModel)
     QML_ANONYMOUS
+};
+
+struct MascotModeSegmentsForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::MascotModeSegments)
+    QML_NAMED_ELEMENT(MascotModeSegments)
 };
 
 // The Mascots page over the app's creature cast, localiser, deep links and store.

@@ -77,23 +77,28 @@ Flickable {
                 width: parent.width
                 model: cards
                 chipKey: "panelChipPending"
+                isOn: cards.chipPending
                 title: cards.text("show_chip_pending", Qt.uiLanguage)
             }
             TabChipRow {
                 width: parent.width
                 model: cards
                 chipKey: "panelChipDone"
+                isOn: cards.chipDone
                 title: cards.text("show_chip_done", Qt.uiLanguage)
             }
             TabChipRow {
                 width: parent.width
                 model: cards
                 chipKey: "panelChipParked"
+                isOn: cards.chipParked
                 title: cards.text("show_chip_parked", Qt.uiLanguage)
             }
             SettingsToggleRow {
+                objectName: "tabResidueToggle"
                 width: parent.width
-                key: "tabResidueVisible"
+                isOn: cards.showTabResidue
+                onToggled: isOn => cards.showTabResidue = isOn
                 title: cards.text("show_tab_residue", Qt.uiLanguage)
                 description: cards.text("show_tab_residue_desc", Qt.uiLanguage)
             }
@@ -125,8 +130,9 @@ Flickable {
                     textRole: "label"
                     valueRole: "value"
                     currentIndex: cards.cleanupIndex
-                    // A new list of choices resets the selection; take the stored one again.
-                    onCountChanged: currentIndex = Qt.binding(() => cards.cleanupIndex)
+                    // A new list of choices resets the selection to its first entry after the
+                    // count has changed; take the stored one again once the list is in place.
+                    onModelChanged: currentIndex = Qt.binding(() => cards.cleanupIndex)
                     Accessible.name: cards.text("session_cleanup", Qt.uiLanguage)
                     onActivated: cards.chooseCleanup(currentValue)
                 }

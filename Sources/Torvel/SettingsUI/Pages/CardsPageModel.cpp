@@ -16,7 +16,8 @@ namespace torvel {
 
 namespace {
 
-const QStringList boundKeys{"sessionTimeout", "conversationWellEnabled", "conversationWellHover"};
+const QStringList boundKeys{"sessionTimeout",   "conversationWellEnabled", "conversationWellHover", "panelChipPending",
+                            "panelChipDone",    "panelChipParked",         "tabResidueVisible"};
 
 QVariantMap choice(const QVariant& value, const QString& label) {
     return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
@@ -102,6 +103,15 @@ void CardsPageModel::setTabChip(const QString& key, bool shown) {
     if (!defaults || std::find(chipKeys.begin(), chipKeys.end(), key) == chipKeys.end()) return;
     defaults->set(shown, key.toStdString());
     PanelTabVisibility::keepSelectionVisible(*defaults);
+}
+
+bool CardsPageModel::storedBool(const char* key, bool fallback) const {
+    const UserDefaults* defaults = binding.defaults();
+    return defaults && defaults->objectForKey(key) ? defaults->boolForKey(key) : fallback;
+}
+
+void CardsPageModel::setShowTabResidue(bool visible) {
+    if (UserDefaults* defaults = binding.defaults()) defaults->set(visible, "tabResidueVisible");
 }
 
 QString CardsPageModel::sampleAge() {

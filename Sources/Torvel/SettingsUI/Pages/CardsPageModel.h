@@ -26,6 +26,11 @@ class CardsPageModel : public QObject {
     Q_PROPERTY(QVariantList cleanupChoices READ cleanupChoices NOTIFY changed)
     Q_PROPERTY(int cleanupIndex READ cleanupIndex NOTIFY changed)
     Q_PROPERTY(QVariantList archiveChoices READ archiveChoices NOTIFY changed)
+    // The visible-tab switches as stored; a tab switch is written through `setTabChip`.
+    Q_PROPERTY(bool chipPending READ chipPending NOTIFY changed)
+    Q_PROPERTY(bool chipDone READ chipDone NOTIFY changed)
+    Q_PROPERTY(bool chipParked READ chipParked NOTIFY changed)
+    Q_PROPERTY(bool showTabResidue READ showTabResidue WRITE setShowTabResidue NOTIFY changed)
     Q_PROPERTY(QString sampleAge READ sampleAge CONSTANT)
     Q_PROPERTY(QString sampleModelTag READ sampleModelTag CONSTANT)
     Q_PROPERTY(QColor sampleModelColor READ sampleModelColor CONSTANT)
@@ -52,6 +57,12 @@ public:
     Q_INVOKABLE void chooseCleanup(int minutes);
     QVariantList archiveChoices() const;
 
+    bool chipPending() const { return storedBool("panelChipPending", true); }
+    bool chipDone() const { return storedBool("panelChipDone", true); }
+    bool chipParked() const { return storedBool("panelChipParked", true); }
+    bool showTabResidue() const { return storedBool("tabResidueVisible", false); }
+    void setShowTabResidue(bool visible);
+
     // A tab switch stores its value and then takes the tab out of the stored selection if it
     // named it.
     Q_INVOKABLE void setTabChip(const QString& key, bool shown);
@@ -77,6 +88,9 @@ protected:
     void setSampleProgress(QObject* sample) { progress = sample; }
 
 private:
+    // A missing key reads as the registered default.
+    bool storedBool(const char* key, bool fallback) const;
+
     PageSettingsBinding binding;
     QPointer<MotionPreference> motion;
     QObject* progress = nullptr;

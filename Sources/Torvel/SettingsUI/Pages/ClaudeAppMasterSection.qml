@@ -71,4 +71,21 @@ SettingsSection {
         width: parent.width
         text: claudeApp.text("claude_app_master_note", Qt.uiLanguage)
     }
+
+    Column {
+        objectName: "claudeAppAccessibilityHint"
+        width: parent.width
+        spacing: 6
+        visible: claudeApp.hintShown
+
+        SettingsFootnote {
+            width: parent.width
+            text: claudeApp.text("claudechat_accessibility_hint", Qt.uiLanguage)
+        }
+        Button {
+            text: claudeApp.text("claudechat_accessibility_open", Qt.uiLanguage)
+            font.pixelSize: 11
+            onClicked: claudeApp.requestAccess()
+        }
+    }
 }

@@ -42,8 +42,7 @@ QVariantList HiddenFoldersSheetModel::rows() const {
     const auto* sessions = store.sessions ? store.sessions() : nullptr;
     const std::set<std::string> pinned = sessions && store.pinnedIds ? store.pinnedIds() : std::set<std::string>();
     const std::string countFormat = l10n ? (*l10n)["hidden_folders_count"] : std::string("%@ hidden");
-    for (const HiddenFoldersSheet::Row& row :
-         HiddenFoldersSheet::rows(bound->stringValue(hiddenKey).toStdString(), bound->stringValue(exemptKey).toStdString())) {
+    for (const HiddenFoldersSheet::Row& row : HiddenFoldersSheet::rows(storedHidden().toStdString(), storedExempt().toStdString())) {
         const std::size_t count = sessions ? HiddenSessionCounts::folderCount(*sessions, pinned, row.pattern) : 0;
         shown.append(QVariantMap{
             {QStringLiteral("pattern"), QString::fromStdString(row.pattern)},
@@ -53,6 +52,10 @@ QVariantList HiddenFoldersSheetModel::rows() const {
     }
     return shown;
 }
+
+QString HiddenFoldersSheetModel::storedHidden() const { return bound ? bound->stringValue(hiddenKey) : QString(); }
+
+QString HiddenFoldersSheetModel::storedExempt() const { return bound ? bound->stringValue(exemptKey) : QString(); }
 
 bool HiddenFoldersSheetModel::canAdd(const QString& draft) const {
     return !Text::trimmedSpacesAndTabs(draft.toStdString()).empty();

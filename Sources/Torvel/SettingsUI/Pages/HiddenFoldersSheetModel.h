@@ -19,6 +19,9 @@ class HiddenFoldersSheetModel : public QObject {
     Q_PROPERTY(torvel::UserSettings* settings READ settings WRITE setSettings NOTIFY rowsChanged)
     // {pattern, noAutoApprove, count} per stored pattern, in stored order.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The two stored lists as written, empty while absent; the rows are made from them.
+    Q_PROPERTY(QString storedHidden READ storedHidden NOTIFY rowsChanged)
+    Q_PROPERTY(QString storedExempt READ storedExempt NOTIFY rowsChanged)
 
 public:
     HiddenFoldersSheetModel(StoreSessions store, L10n* l10n, QObject* parent = nullptr);
@@ -26,6 +29,8 @@ public:
     UserSettings* settings() const { return bound.data(); }
     void setSettings(UserSettings* settings);
     QVariantList rows() const;
+    QString storedHidden() const;
+    QString storedExempt() const;
 
     // Whether "Add" may run for the typed text: something but blanks was typed.
     Q_INVOKABLE bool canAdd(const QString& draft) const;

@@ -3,12 +3,16 @@
 #include "Torvel/Card/NotchHoverInteraction.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/HapticPerformer.h"
+#include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Panel/Screens/ScreenDetector.h"
+#include "Torvel/SettingsUI/Pickers/PillDensityFixture.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/SettingsUI/FusedPickers.h"
 #include "TorvelCore/SettingsUI/IslandPanelRules.h"
 
 #include <QLocale>
+#include <QQmlEngine>
 #include <QVariantMap>
 
 namespace torvel {
@@ -42,6 +46,8 @@ IslandPanelPageModel::IslandPanelPageModel(Services services, QObject* parent)
     : QObject(parent), services(std::move(services)), binding(this, boundKeys, [this] { Q_EMIT changed(); }) {
     binding.setL10n(this->services.l10n);
 }
+
+IslandPanelPageModel::~IslandPanelPageModel() = default;
 
 int IslandPanelPageModel::widthScale() const {
     const UserDefaults* defaults = binding.defaults();
@@ -179,6 +185,28 @@ double IslandPanelPageModel::previewIslandWidth(bool detailed, int scale) const 
     const PillDensityPreview::Geometry geometry = previewGeometry();
     const double widest = PillDensityPreview::islandWidth(geometry, scale);
     return std::max(0.0, detailed ? widest : widest - PillDensityPreview::toolPart(geometry));
+}
+
+QObject* IslandPanelPageModel::previewStore() const {
+    QObject* store = &PillDensityFixture::appState();
+    QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
+    return store;
+}
+
+QObject* IslandPanelPageModel::previewIsland() const {
+    if (!sampleIsland) {
+        sampleIsland = PillDensityFixture::island(previewGeometry());
+        QQmlEngine::setObjectOwnership(sampleIsland.get(), QQmlEngine::CppOwnership);
+    }
+    return sampleIsland.get();
+}
+
+QVariantMap IslandPanelPageModel::previewScreen() const {
+    const PillDensityPreview::Geometry geometry = previewGeometry();
+    return {{QStringLiteral("hasNotch"), geometry.hasNotch},
+            {QStringLiteral("notchW"), geometry.notchW},
+            {QStringLiteral("screenWidth"), geometry.screenWidth},
+            {QStringLiteral("notchHeight"), PillDensityFixture::notchHeight}};
 }
 
 QString IslandPanelPageModel::text(const QString& key, const QString&) const { return binding.qText(key.toStdString()); }

@@ -7,12 +7,16 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace torvel {
+
+class NotchPanelModel;
 
 // The Island and panel page: the island's width and hover timing, its screen and dragging, the
 // panel's height and the hover feedback, and the live density preview. Switches without rules of
@@ -35,6 +39,12 @@ class IslandPanelPageModel : public QObject {
     Q_PROPERTY(int hapticLevel READ hapticLevel NOTIFY changed)
     Q_PROPERTY(bool hapticAvailable READ hapticAvailable CONSTANT)
     Q_PROPERTY(bool detailedDensity READ detailedDensity NOTIFY changed)
+    // The density preview's live island: the sample store and the real island's model over it,
+    // both made the first time the preview asks.
+    Q_PROPERTY(QObject* previewStore READ previewStore CONSTANT)
+    Q_PROPERTY(QObject* previewIsland READ previewIsland CONSTANT)
+    // {hasNotch, notchW, screenWidth, notchHeight}: the screen the preview island is drawn for.
+    Q_PROPERTY(QVariantMap previewScreen READ previewScreen CONSTANT)
 
 public:
     struct Services {
@@ -49,6 +59,7 @@ public:
     };
 
     explicit IslandPanelPageModel(Services services, QObject* parent = nullptr);
+    ~IslandPanelPageModel() override;
 
     UserSettings* settings() const { return binding.settings(); }
     void setSettings(UserSettings* settings) { binding.setSettings(settings); }
@@ -90,6 +101,9 @@ public:
     Q_INVOKABLE double previewScale(double stripWidth, int widthScale) const;
     // The sample island's own width before scaling: the Clean density leaves the tool part out.
     Q_INVOKABLE double previewIslandWidth(bool detailed, int widthScale) const;
+    QObject* previewStore() const;
+    QObject* previewIsland() const;
+    QVariantMap previewScreen() const;
 
     Q_INVOKABLE QString text(const QString& key, const QString& language = QString()) const;
 
@@ -102,6 +116,7 @@ private:
 
     Services services;
     PageSettingsBinding binding;
+    mutable std::unique_ptr<NotchPanelModel> sampleIsland;
 };
 
 } // namespace torvel

@@ -85,17 +85,9 @@ Flickable {
             }
         }
 
-        // Shortcuts are run by an app this desktop does not have.
-        SettingsSection {
-            objectName: "runShortcutSection"
+        ShortcutRunSection {
             width: content.width
-            title: notifications.text("run_shortcut_section", Qt.uiLanguage)
-
-            SettingsToggleRow {
-                width: parent.width
-                enabled: false
-                title: notifications.text("run_shortcut_toggle", Qt.uiLanguage)
-            }
+            model: notifications
         }
 
         SettingsSection {

@@ -7,12 +7,5 @@ SettingsToggleRow {
     required property CardsPageModel model
     property string chipKey
     objectName: "tabChip_" + chip.chipKey
-    isOn: chipValue.value === true
     onToggled: isOn => chip.model.setTabChip(chip.chipKey, isOn)
-
-    SettingsValue {
-        id: chipValue
-        settings: UserSettings
-        key: chip.chipKey
-    }
 }

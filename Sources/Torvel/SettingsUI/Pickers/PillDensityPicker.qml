@@ -20,6 +20,7 @@ Column {
         objectName: "pillDensityPreview"
         width: picker.width
         height: 88
+        clip: true
         Accessible.role: Accessible.Graphic
         Accessible.name: picker.model.text("pill_density_preview_label", Qt.uiLanguage)
 
@@ -28,50 +29,36 @@ Column {
             cornerRadius: 14
         }
 
-        // The closed island as it hangs from the top of the screen, scaled to fit the strip; it
-        // takes no pointer input.
-        Rectangle {
+        // The app's own closed island over the sample sessions, as it hangs from the top of the
+        // screen, scaled about its top centre to fit the strip. It takes no pointer input, so it
+        // never opens and shows no tooltips.
+        Item {
             id: island
             objectName: "pillDensitySampleIsland"
             readonly property real scaleFactor: picker.model.previewScale(strip.width, picker.model.widthScale)
-            width: picker.model.previewIslandWidth(picker.model.detailedDensity, picker.model.widthScale)
-            height: 32
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 0
+            width: strip.width
+            height: strip.height / island.scaleFactor
             transformOrigin: Item.Top
             scale: island.scaleFactor
-            radius: 10
-            color: "black"
+            enabled: false
 
-            Row {
-                anchors.left: parent.left
-                anchors.leftMargin: 14
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: ChromeBridge.color("working")
+            Loader {
+                id: sample
+                anchors.fill: parent
+                Component.onCompleted: {
+                    const screen = picker.model.previewScreen
+                    sample.setSource("qrc:/qt/qml/Torvel/Panel/NotchPanelView.qml", {
+                        appState: picker.model.previewStore,
+                        model: picker.model.previewIsland,
+                        hasNotch: screen.hasNotch,
+                        notchHeight: screen.notchHeight,
+                        notchW: screen.notchW,
+                        screenWidth: screen.screenWidth,
+                        menusActive: true,
+                        panelHost: null,
+                        heightBudget: null
+                    })
                 }
-                Text {
-                    visible: picker.model.detailedDensity
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "my-project · Edit"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    color: "#d0d0d0"
-                }
-            }
-            Text {
-                anchors.right: parent.right
-                anchors.rightMargin: 14
-                anchors.verticalCenter: parent.verticalCenter
-                text: "3"
-                font.pixelSize: 11
-                font.bold: true
-                color: "white"
             }
         }
     }

@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
+#include <QQmlEngine>
 #include <QQuickItem>
+
+#include <string>
+#include <vector>
 
 namespace torvel {
 namespace {
@@ -75,6 +79,34 @@ TEST_F(MascotsPageViewFixture, showsTheMembersStripUntilOneMascotModeShowsTheCho
     EXPECT_EQ(settings.defaults->stringForKey("creatureSingleSpecies"), "zovuv-starlight");
     EXPECT_EQ(pickedTiles(view->root()), std::vector<QString>{"zovuv-starlight"});
     view->grab("mascots-page-one-mascot");
+}
+
+// A pick the page does not keep leaves the previous segment selected without waiting for a redraw.
+TEST_F(MascotsPageViewFixture, aRefusedSegmentPickSnapsBack) {
+    const auto view = load();
+    QQuickItem* control = view->item("mascotSharingControl");
+    ASSERT_NE(control, nullptr);
+    const auto checked = [&] {
+        std::vector<int> on;
+        for (int index = 0; index < 4; ++index)
+            if (view->item(("mascotSharingSegment_" + std::to_string(index)).c_str())->property("checked").toBool())
+                on.push_back(index);
+        return on;
+    };
+    const std::vector<int> before = checked();
+    ASSERT_EQ(before.size(), 1u);
+    const int other = (before.front() + 2) % 4;
+    const bool gridBefore = view->item("mascotChooserGrid")->isVisible();
+
+    QJSEngine* engine = qmlEngine(control);
+    engine->globalObject().setProperty("refusals", engine->newObject());
+    control->setProperty("pick", QVariant::fromValue(engine->evaluate("(function(index) { refusals.last = index; return false })")));
+    click(view->item(("mascotSharingSegment_" + std::to_string(other)).c_str()));
+    view->settle();
+    EXPECT_EQ(engine->globalObject().property("refusals").property("last").toInt(), other);
+    EXPECT_EQ(checked(), before);
+    EXPECT_FALSE(settings.defaults->stringForKey("creatureAssignmentMode").has_value());
+    EXPECT_EQ(view->item("mascotChooserGrid")->isVisible(), gridBefore);
 }
 
 TEST_F(MascotsPageViewFixture, theFootMascotOpensMascotsScrolledToTheIslandMascotOnce) {

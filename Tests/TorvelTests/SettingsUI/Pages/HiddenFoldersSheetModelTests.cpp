@@ -80,5 +80,27 @@ TEST_F(HiddenFoldersModelFixture, addStaysOffForBlankDrafts) {
     EXPECT_FALSE(defaults->stringForKey("hiddenSessionCwdPatterns").has_value()) << "nothing is written";
 }
 
+// The stored lists show as written, untidy pieces included, while the rows tidy them.
+TEST_F(HiddenFoldersModelFixture, storedListsShowAsWrittenAndFollowWritesFromElsewhere) {
+    HiddenFoldersSheetModel sheet(store(false), &l10n);
+    EXPECT_EQ(sheet.storedHidden(), "");
+    sheet.setSettings(&settings);
+    EXPECT_EQ(sheet.storedHidden(), "");
+    EXPECT_EQ(sheet.storedExempt(), "");
+
+    int redraws = 0;
+    QObject::connect(&sheet, &HiddenFoldersSheetModel::rowsChanged, [&] { ++redraws; });
+    defaults->set(std::string(",a,, b ,"), "hiddenSessionCwdPatterns");
+    defaults->set(std::string("b"), "hiddenFoldersNoAutoApprove");
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return redraws > 0; }));
+    EXPECT_EQ(sheet.storedHidden(), ",a,, b ,");
+    EXPECT_EQ(sheet.storedExempt(), "b");
+    EXPECT_EQ(column(sheet.rows(), "pattern"), (std::vector<std::string>{"a", "b"}));
+
+    sheet.remove("a");
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return sheet.storedHidden() == "b"; }));
+    EXPECT_EQ(sheet.storedExempt(), "b") << "removing a leaves b's flag alone";
+}
+
 } // namespace
 } // namespace torvel

@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/Pages/CardsPageModel.h"
 #include "Torvel/SettingsUI/Pages/ClaudeAppMasterSectionModel.h"
+#include "Torvel/SettingsUI/Pages/ClaudechatAccessibilityHintModel.h"
 #include "Torvel/SettingsUI/Pages/IslandPanelPageModel.h"
 #include "Torvel/SettingsUI/Pages/NotificationsPageModel.h"
 
@@ -268,6 +269,24 @@ TEST_F(PageModelTest, cardsPickersAddTheStoredTimeoutAndTabSwitchesKeepTheSelect
     EXPECT_FALSE(stored("tabResidueVisible"));
 }
 
+TEST_F(PageModelTest, cardsTabSwitchesShowTheStoredValuesAndFollowWritesFromElsewhere) {
+    CardsPageModel page(&l10n, nullptr);
+    page.setSettings(&userSettings);
+    EXPECT_TRUE(page.chipPending());
+    EXPECT_TRUE(page.chipDone());
+    EXPECT_TRUE(page.chipParked());
+    EXPECT_FALSE(page.showTabResidue());
+
+    int changes = 0;
+    QObject::connect(&page, &CardsPageModel::changed, [&] { ++changes; });
+    settings.defaults->set(false, "panelChipDone");
+    EXPECT_FALSE(page.chipDone());
+    EXPECT_GT(changes, 0);
+    page.setShowTabResidue(true);
+    EXPECT_TRUE(settings.defaults->boolForKey("tabResidueVisible"));
+    EXPECT_TRUE(page.showTabResidue());
+}
+
 TEST_F(PageModelTest, sampleCardReadsThreeMinutesOnOpusAndStopsEasingWithReducedMotion) {
     EXPECT_EQ(CardsPageModel::sampleAge(), "3m");
     EXPECT_EQ(CardsPageModel::sampleModelTag(), "OPUS");
@@ -311,6 +330,45 @@ TEST_F(PageModelTest, claudeAppSectionWritesOnlyOnTheUsersToggleAndNeverWithoutT
     EXPECT_TRUE(section.enabled());
     EXPECT_TRUE(settings.defaults->boolForKey("cli_enabled_cowork"));
     EXPECT_TRUE(settings.defaults->boolForKey("cli_enabled_claudechat"));
+}
+
+// The hint shows only while the app is there, followed and not trusted; a trust granted meanwhile
+// hides it on the next reading.
+TEST_F(PageModelTest, claudeAppTrustHintShowsOnlyWhileFollowingAnUntrustedApp) {
+    bool trusted = false;
+    ClaudechatAccessibilityHintModel hint([&] { return trusted; });
+    bool installed = false;
+    ClaudeAppMasterSectionModel::Services services{.l10n = &l10n,
+                                                   .host =
+                                                       [&] {
+                                                           InstallerHost host;
+                                                           host.defaults = settings.defaults;
+                                                           host.claudeDesktopInstalled = installed;
+                                                           return host;
+                                                       },
+                                                   .hint = &hint};
+    ClaudeAppMasterSectionModel absent(services);
+    EXPECT_FALSE(absent.hintShown());
+
+    installed = true;
+    ClaudeAppMasterSectionModel section(services);
+    EXPECT_TRUE(section.enabled());
+    EXPECT_TRUE(section.hintShown());
+    section.toggle(false);
+    EXPECT_FALSE(section.hintShown());
+    section.toggle(true);
+    EXPECT_TRUE(section.hintShown());
+
+    int changes = 0;
+    QObject::connect(&section, &ClaudeAppMasterSectionModel::stateChanged, [&] { ++changes; });
+    trusted = true;
+    section.requestAccess();
+    EXPECT_TRUE(hint.trusted());
+    EXPECT_FALSE(section.hintShown());
+    EXPECT_EQ(changes, 1);
+    hint.refresh();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(ClaudechatAccessibilityHintModel::shared().trusted());
 }
 
 } // namespace

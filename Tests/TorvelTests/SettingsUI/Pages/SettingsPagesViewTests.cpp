@@ -1,6 +1,7 @@
 #include "Support/EventLoop.h"
 #include "Support/QuickViewHost.h"
 #include "Support/TemporarySettings.h"
+#include "Torvel/L10n/L10n.h"
 #include "Torvel/Settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,25 @@ TEST_F(IslandPanelPageView, slidersShowTheirStoredValuesAndDraggingOffCentresThe
     host->grab(QStringLiteral("settings-island-panel-clean"));
 }
 
+// The preview is the app's own island over the sample sessions; it follows the density card.
+TEST_F(IslandPanelPageView, theDensityPreviewDrawsTheRealIslandInTheChosenDensity) {
+    QQuickItem* sample = host->item("pillDensitySampleIsland");
+    ASSERT_TRUE(sample);
+    EXPECT_FALSE(sample->isEnabled()) << "the preview takes no pointer input";
+    QQuickItem* island = host->item("island");
+    ASSERT_TRUE(island);
+    ASSERT_TRUE(island->isVisible());
+    EXPECT_NE(host->item("closedIsland"), nullptr);
+    const double detailed = island->width();
+    EXPECT_GT(detailed, 0);
+
+    settings.defaults->set(false, "showToolStatus");
+    host->settle();
+    EXPECT_TRUE(host->item("pillDensityClean")->property("current").toBool());
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return island->width() < detailed; })) << island->width();
+    host->grab(QStringLiteral("settings-island-panel-live-clean"));
+}
+
 class CardsPageView : public SettingsPageView {
 protected:
     CardsPageView() : SettingsPageView("CardsPage.qml") {}
@@ -166,6 +186,24 @@ TEST_F(CardsPageView, theSampleCardFollowsTextSizeAndLineLimit) {
     EXPECT_NE(settings.defaults->stringForKey("panelTabSelection"), "pending");
 }
 
+// Another language relabels every choice; the pickers keep showing what is stored.
+TEST_F(CardsPageView, pickersKeepTheStoredChoiceWhenTheLanguageChanges) {
+    settings.defaults->set(std::int64_t{12}, "contentFontSize");
+    settings.defaults->set(std::int64_t{45}, "sessionTimeout");
+    host->settle();
+    QQuickItem* textSize = comboIn("settingsPicker_contentFontSize");
+    QQuickItem* cleanup = host->item("sessionCleanupPicker");
+    ASSERT_TRUE(textSize && cleanup);
+    EXPECT_EQ(textSize->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(cleanup->property("currentIndex").toInt(), 9);
+
+    L10n::shared().setLanguage("de");
+    host->settle();
+    EXPECT_EQ(textSize->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(cleanup->property("currentIndex").toInt(), 9);
+    L10n::shared().setLanguage("system");
+}
+
 class CardsPageWithUnlistedTimeout : public SettingsPageView {
 protected:
     CardsPageWithUnlistedTimeout()
@@ -177,6 +215,31 @@ TEST_F(CardsPageWithUnlistedTimeout, theCleanupPickerAddsAndSelectsTheStoredTime
     ASSERT_TRUE(cleanup);
     EXPECT_EQ(cleanup->property("count").toInt(), 10);
     EXPECT_EQ(cleanup->property("currentText").toString(), "45 min");
+}
+
+// A timeout written elsewhere while the page is open: the picker shows the stored value's label,
+// whether the list of choices grows, shrinks, changes its last entry or stays as it was.
+TEST_F(CardsPageWithUnlistedTimeout, theCleanupPickerFollowsATimeoutChangedElsewhere) {
+    QQuickItem* cleanup = host->item("sessionCleanupPicker");
+    ASSERT_TRUE(cleanup);
+    struct Step {
+        std::int64_t minutes;
+        int count;
+        const char* label;
+    };
+    const Step steps[] = {{720, 9, "12 hours"}, {45, 10, "45 min"}, {50, 10, "50 min"},
+                          {180, 10, "3 h"},     {1440, 9, "24 hours"}, {0, 9, "Never"}, {360, 9, "6 hours"}};
+    for (const Step& step : steps) {
+        settings.defaults->set(step.minutes, "sessionTimeout");
+        host->settle();
+        EXPECT_EQ(cleanup->property("count").toInt(), step.count) << step.minutes;
+        EXPECT_EQ(cleanup->property("currentText").toString(), QString::fromLatin1(step.label)) << step.minutes;
+    }
+
+    settings.defaults->set(std::int64_t{-1}, "sessionTimeout");
+    host->settle();
+    EXPECT_EQ(cleanup->property("count").toInt(), 9);
+    EXPECT_EQ(cleanup->property("currentIndex").toInt(), -1);
 }
 
 class AgentsPageView : public SettingsPageView {
