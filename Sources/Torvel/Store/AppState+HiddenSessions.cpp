@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Liveness/VisibilityRuleMemo.h"
+
 #include "TorvelCore/Liveness/VisibilityRuleSettings.h"
 #include "TorvelCore/Session/HeadlessRun.h"
 #include "TorvelCore/Session/SessionFilters.h"
@@ -42,11 +44,15 @@ bool AppState::hiddenByVisibilityRules(const Sessions& sessions, const std::stri
     const SessionSnapshot& session = found->second;
     if (archiveHides(session)) return true;
     if (resolutionCenter.isCooling(sessionId)) return false;
-    const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
+    const auto read = [this] { return VisibilityRuleMemo::Inputs{VisibilityRuleSettings::read(), orphanChildTaskIds()}; };
+    std::optional<VisibilityRuleMemo::Inputs> fresh;
+    VisibilityRuleMemo* pass = VisibilityRuleMemo::passOf(this);
+    const VisibilityRuleMemo::Inputs& inputs = pass ? pass->inputs(read) : fresh.emplace(read());
+    const VisibilityRuleSettings& settings = inputs.settings;
     // A pin only ever shows a card, so the pins, which take every card's pin key, are asked
     // only of a card the other rules would hide.
     return SessionFilters::hides(sessionId, session, settings.patterns, false, settings.hideHeadless,
-                                 settings.returnWindowHours, orphanChildTaskIds(), HeadlessRun::isHeadless) &&
+                                 settings.returnWindowHours, inputs.orphanChildTaskIds, HeadlessRun::isHeadless) &&
            !pinnedSessionIds().contains(sessionId);
 }
 

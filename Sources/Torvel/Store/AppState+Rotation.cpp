@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/Liveness/VisibilityRuleMemo.h"
 #include "Torvel/Store/Rotation/MostActiveSession.h"
 #include "TorvelCore/Panel/CollapsedPill.h"
 
@@ -12,10 +13,13 @@ std::optional<std::string> AppState::mostActiveSessionId() const {
 
 void AppState::startRotationIfNeeded() {
     // The turn asks only about the active cards, mostly a few: they are checked one by one
-    // instead of deriving the whole hidden set on every event.
+    // instead of deriving the whole hidden set on every event, with the rule's settings read once.
     std::set<std::string> hiddenActive;
-    for (const auto& [id, session] : sessionStore) {
-        if (countsAsActive(session) && isHiddenCard(id)) hiddenActive.insert(hiddenActive.end(), id);
+    {
+        const VisibilityRuleMemo pass(this);
+        for (const auto& [id, session] : sessionStore) {
+            if (countsAsActive(session) && isHiddenCard(id)) hiddenActive.insert(hiddenActive.end(), id);
+        }
     }
     const std::optional<std::string> onlyActive = rotation.startIfNeeded(sessionStore, hiddenActive);
     if (onlyActive && activeSessionIdValue != onlyActive) setActiveSessionId(onlyActive);
