@@ -293,7 +293,9 @@ TEST(ClaudeAgentListCensus, aListedProcessHasATerminalWitnessOnlyWhileItsPidIsSt
             [&](std::int32_t) { return c.tty; },
             [&](std::int32_t) { return std::optional<std::map<std::string, std::string>>(placed); });
         ASSERT_EQ(witness.has_value(), c.witnessed);
-        if (!c.pid || !c.startedAt) EXPECT_TRUE(asked.empty()) << "nothing to ask after";
+        if (!c.pid || !c.startedAt) {
+            EXPECT_TRUE(asked.empty()) << "nothing to ask after";
+        }
         if (!witness) continue;
         EXPECT_EQ(witness->pid, 40);
         EXPECT_EQ(witness->processStart, start) << "the live start, not the listed one";
