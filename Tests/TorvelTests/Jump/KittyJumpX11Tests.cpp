@@ -1,7 +1,7 @@
 #include "Torvel/Jump/TerminalActivator.h"
 #include "Torvel/Platform/X11/X11Desktop.h"
 
-#include "Support/ExecVectors.h"
+#include "Support/DesktopProgram.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
 #include "Support/XvfbDisplay.h"
@@ -19,39 +19,11 @@
 #include <mutex>
 
 using namespace torvel;
+using torvel::testing::DesktopProgram;
 using torvel::testing::TemporaryFolder;
 using torvel::testing::waitFor;
 
 namespace {
-
-// A desktop program (the window manager, a terminal), ended with its process group.
-class DesktopProgram {
-public:
-    DesktopProgram(std::vector<std::string> command, const std::map<std::string, std::string>& environment) {
-        const torvel::testing::ExecVectors vectors(std::move(command), environment);
-        process = ::fork();
-        if (process == 0) {
-            ::setpgid(0, 0);
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = ::open("/dev/null", O_RDWR);
-            for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, stream);
-            ::execve(vectors.argv()[0], vectors.argv(), vectors.envp());
-            ::_exit(127);
-        }
-    }
-    DesktopProgram(const DesktopProgram&) = delete;
-    DesktopProgram& operator=(const DesktopProgram&) = delete;
-    ~DesktopProgram() {
-        if (process <= 0) return;
-        ::kill(-process, SIGKILL);
-        ::kill(process, SIGKILL);
-        ::waitpid(process, nullptr, 0);
-    }
-    pid_t pid() const { return process; }
-
-private:
-    pid_t process = -1;
-};
 
 // Runs commands for real and keeps each one's exit status.
 class ExitRecordingRunner final : public CommandRunner {

@@ -7,7 +7,7 @@
 #include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
 #include "Support/TemporaryFolder.h"
-#include "Support/ExecVectors.h"
+#include "Support/DesktopProgram.h"
 #include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,7 @@
 namespace torvel {
 namespace {
 
+using testing::DesktopProgram;
 using testing::waitFor;
 
 template <typename Reply>
@@ -333,40 +334,10 @@ TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusO
     EXPECT_EQ(shot.pixelColor(frame.left() + 20, 150), QColor(Qt::white)) << "nothing drawn beside it";
 }
 
-// A program of the desktop (the window manager, a terminal), started for the test and ended with it.
-class ProgramRun {
-public:
-    ProgramRun(std::vector<std::string> command, const std::map<std::string, std::string>& environment) {
-        const testing::ExecVectors vectors(std::move(command), environment);
-        process = ::fork();
-        if (process == 0) {
-            ::setpgid(0, 0);
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = ::open("/dev/null", O_RDWR);
-            for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, stream);
-            ::execve(vectors.argv()[0], vectors.argv(), vectors.envp());
-            ::_exit(127);
-        }
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-    ~ProgramRun() {
-        if (process <= 0) return;
-        // Its process group too: a terminal's shell and what runs in it.
-        ::kill(-process, SIGKILL);
-        ::kill(process, SIGKILL);
-        ::waitpid(process, nullptr, 0);
-    }
-    pid_t pid() const { return process; }
-
-private:
-    pid_t process = -1;
-};
-
-class WindowManagerRun : public ProgramRun {
+class WindowManagerRun : public DesktopProgram {
 public:
     explicit WindowManagerRun(const std::string& display)
-        : ProgramRun({"/usr/bin/openbox", "--sm-disable"}, {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}) {}
+        : DesktopProgram({"/usr/bin/openbox", "--sm-disable"}, {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}) {}
 };
 
 TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosingTheListGivesItBack) {
@@ -638,8 +609,8 @@ protected:
         if (active.empty()) return std::nullopt;
         return active.front();
     }
-    std::unique_ptr<ProgramRun> xterm(const std::string& title, const std::string& script) {
-        return std::make_unique<ProgramRun>(
+    std::unique_ptr<DesktopProgram> xterm(const std::string& title, const std::string& script) {
+        return std::make_unique<DesktopProgram>(
             std::vector<std::string>{"/usr/bin/xterm", "-T", title, "-geometry", "60x10+40+420", "-e", "/bin/sh", "-c", script},
             std::map<std::string, std::string>{{"DISPLAY", display->name()},
                                                {"HOME", folder + "/home"},
@@ -680,7 +651,7 @@ protected:
         }
         const std::string hook = "cd '" + project + "' && " + std::string(TORVEL_BRIDGE_BINARY) +
                                  " --source claude < '" + folder + "/payload.json'; exec sleep 600";
-        std::unique_ptr<ProgramRun> second;
+        std::unique_ptr<DesktopProgram> second;
         if (insideTmux) {
             // The hook runs in the session's second window; the client is left on the first.
             second = xterm("second", "exec /usr/bin/tmux -S '" + folder + "/tmux.sock' -f /dev/null new-session -s main " +
