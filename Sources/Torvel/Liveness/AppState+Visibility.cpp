@@ -33,7 +33,7 @@ std::map<std::string, VisibilityPlacement> AppState::visibilityPlacements() {
     placing.rows = storeLiveness->rosterRowsBySession();
     placing.workspaceLabels = herdrWorkspaces.sessionWorkspaceLabels();
     if (herdrRosters) {
-        placing.workspaceIdForLabel = [this](const std::string& label) { return herdrRosters->workspaces.workspaceID(label); };
+        placing.workspaceIdForLabel = [this](const std::string& label) { return herdrRosters->workspaceRoster.workspaceID(label); };
     }
     const PanelCardHomes& homes = arrangement().cardHomes();
     placing.homes = &homes;
