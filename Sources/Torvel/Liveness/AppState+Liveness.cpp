@@ -71,6 +71,24 @@ CodexLiveThreadEvidence liveCodexThreadEvidence(const ProcessLiveness& processes
                                          [&reader](std::int32_t pid) { return reader.openFilePaths(pid); });
 }
 
+// For one tick every liveness question reads through a memo, so each pid's stat line is read at
+// most once however many cards and passes ask about it.
+class TickProcessMemo {
+public:
+    explicit TickProcessMemo(const ProcessLiveness*& processes)
+        : slot(processes), original(processes), tick(processes->readingEachProcessOnce()) {
+        slot = &tick;
+    }
+    ~TickProcessMemo() { slot = original; }
+    TickProcessMemo(const TickProcessMemo&) = delete;
+    TickProcessMemo& operator=(const TickProcessMemo&) = delete;
+
+private:
+    const ProcessLiveness*& slot;
+    const ProcessLiveness* const original;
+    const ProcessLiveness tick;
+};
+
 } // namespace
 
 void AppState::installLiveness() {
@@ -91,7 +109,7 @@ void AppState::installLiveness() {
     seams.parentOf = [this, &live](std::int32_t pid) -> std::optional<ProcessIdentity> {
         const std::optional<std::int32_t> parent = processParentOf(pid);
         if (!parent) return std::nullopt;
-        return ProcessIdentity{*parent, live.processes->reader().startTime(*parent)};
+        return ProcessIdentity{*parent, live.processes->startTime(*parent)};
     };
     seams.exitWatchFactory = [](const ProcessIdentity& process, std::function<void()> onExit) {
         return std::unique_ptr<ProcessExitSource>(new ProcessExitWatch(process, std::move(onExit)));
@@ -285,7 +303,7 @@ std::optional<ProcessIdentity> AppState::resolvedSessionProcessIdentity(const st
         return tracked;
     }
     if (current.startTime || !processes.isLive(current)) return current;
-    ProcessIdentity filled{current.pid, processes.reader().startTime(current.pid)};
+    ProcessIdentity filled{current.pid, processes.startTime(current.pid)};
     // A process younger than the card cannot be the one that started it: the pid was reused.
     if (filled.startTime && *filled.startTime > card->second.startTime) return current;
     setSessionProcessIdentity(filled, sessionId);
@@ -380,6 +398,7 @@ void AppState::adoptScannedProcess(const std::string& sessionId, std::int32_t pi
 void AppState::runLivenessPasses() {
     StoreLiveness& live = *storeLiveness;
     ProcessMonitors& monitors = live.processMonitors;
+    const TickProcessMemo memo(live.processes);
     const ProcessLiveness& processes = *live.processes;
 
     if (sweepBackgroundShellLiveness(sessionStore, statusEngine(), processes, now())) {

@@ -23,23 +23,42 @@ const ProcessLiveness& ProcessLiveness::system() {
     return *liveness;
 }
 
+ProcessLiveness ProcessLiveness::readingEachProcessOnce() const {
+    ProcessLiveness memoising = *this;
+    memoising.statusMemo = std::make_shared<std::map<std::int32_t, std::optional<ProcessStatus>>>();
+    return memoising;
+}
+
+std::optional<ProcessStatus> ProcessLiveness::status(std::int32_t pid) const {
+    if (!statusMemo) return processes.status(pid);
+    if (const auto found = statusMemo->find(pid); found != statusMemo->end()) return found->second;
+    return statusMemo->emplace(pid, processes.status(pid)).first->second;
+}
+
+std::optional<TimePoint> ProcessLiveness::startTime(std::int32_t pid) const {
+    const std::optional<ProcessStatus> current = status(pid);
+    return current ? current->startTime : std::nullopt;
+}
+
+std::optional<std::int32_t> ProcessLiveness::parentPID(std::int32_t pid) const {
+    const std::optional<ProcessStatus> current = status(pid);
+    return current ? std::optional<std::int32_t>(current->parentPID) : std::nullopt;
+}
+
 bool ProcessLiveness::answersSignal(std::int32_t pid) const { return pid >= 1 && signalZero(pid) == 0; }
 
 bool ProcessLiveness::isLive(const ProcessIdentity& identity) const {
     if (!answersSignal(identity.pid)) return false;
-    if (const std::optional<char> state = processes.state(identity.pid);
-        state && ProcessReader::isEndedState(*state)) {
-        return false;
-    }
+    const std::optional<ProcessStatus> current = status(identity.pid);
+    if (current && ProcessReader::isEndedState(current->state)) return false;
     if (!identity.startTime) return true;
-    const std::optional<TimePoint> started = processes.startTime(identity.pid);
-    return started && *started == *identity.startTime;
+    return current && current->startTime && *current->startTime == *identity.startTime;
 }
 
 std::optional<ProcessIdentity> ProcessLiveness::liveIdentity(std::int32_t pid) const {
     ProcessIdentity identity{pid, std::nullopt};
     if (!isLive(identity)) return std::nullopt;
-    identity.startTime = processes.startTime(pid);
+    identity.startTime = startTime(pid);
     return identity;
 }
 
@@ -48,7 +67,7 @@ ProcessProbeAnswer ProcessLiveness::probe(const ProcessIdentity& identity,
     ProcessProbeAnswer answer;
     answer.isLive = isLive(identity);
     if (!answer.isLive || !attachParent || attachParent->pid <= 1) return answer;
-    const std::optional<std::int32_t> parent = processes.parentPID(identity.pid);
+    const std::optional<std::int32_t> parent = parentPID(identity.pid);
     answer.isReparentedOrphan = parent && *parent != attachParent->pid && !isLive(*attachParent);
     return answer;
 }
@@ -57,8 +76,8 @@ bool ProcessLiveness::hasLiveBackgroundDescendant(std::int32_t pid, int maxDepth
     if (pid < 1 || maxDepth < 1) return false;
     for (std::int32_t child : processes.childPids(pid)) {
         if (child < 1) continue;
-        if (const std::optional<char> state = processes.state(child)) {
-            if (!ProcessReader::isEndedState(*state)) return true;
+        if (const std::optional<ProcessStatus> current = status(child)) {
+            if (!ProcessReader::isEndedState(current->state)) return true;
         } else if (signalZero(child) == EPERM) {
             return true;
         }
@@ -81,7 +100,7 @@ std::optional<ProcessIdentity> ProcessLiveness::trackedProcessIdentity(
         if (!identity) break;
         // By the agent's signature, whose Linux places name Claude Code's versioned executable too.
         if (source && AgentSignatures::accepts(*source, processes.executablePath(*pid), std::nullopt)) return identity;
-        pid = processes.parentPID(*pid);
+        pid = parentPID(*pid);
         if (pid && *pid == 0) break;
     }
     return start;

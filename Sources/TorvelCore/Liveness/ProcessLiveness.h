@@ -6,13 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace torvel {
 
 // The process tests of the sweeps, over one process reader (a fake /proc root in tests) and the
-// null signal. Safe to share between threads.
+// null signal. Safe to share between threads, except a copy made by `readingEachProcessOnce`.
 class ProcessLiveness {
 public:
     // 0 when signal 0 reaches the pid, else the errno it failed with.
@@ -23,6 +25,15 @@ public:
     static const ProcessLiveness& system();
 
     const ProcessReader& reader() const { return processes; }
+
+    // A copy that reads each pid's stat line at most once for as long as it is held (none-answers
+    // remembered too): for one heartbeat tick on one thread, since a pid reused later would show
+    // the old process's facts.
+    ProcessLiveness readingEachProcessOnce() const;
+
+    // From the stat line, through the memo when there is one.
+    std::optional<TimePoint> startTime(std::int32_t pid) const;
+    std::optional<std::int32_t> parentPID(std::int32_t pid) const;
 
     // The pid answers signal 0 (ours to signal), has not ended (a zombie is not live), and when
     // the identity has a start time the process still has it, so a reused pid is not it.
@@ -48,9 +59,12 @@ public:
 
 private:
     bool answersSignal(std::int32_t pid) const;
+    std::optional<ProcessStatus> status(std::int32_t pid) const;
 
     ProcessReader processes;
     SignalZero signalZero;
+    // Shared by the copies of one memoising liveness; null when every question reads afresh.
+    std::shared_ptr<std::map<std::int32_t, std::optional<ProcessStatus>>> statusMemo;
 };
 
 } // namespace torvel

@@ -348,6 +348,12 @@ std::vector<std::int32_t> ProcessReader::childPids(std::int32_t pid) const {
     return children;
 }
 
+std::optional<ProcessStatus> ProcessReader::status(std::int32_t pid) const {
+    const std::optional<StatLine> stat = readStat(procRoot, pid);
+    if (!stat) return std::nullopt;
+    return ProcessStatus{stat->state, stat->parentPID, startTimeFromTicks(stat->startTicks)};
+}
+
 std::optional<char> ProcessReader::state(std::int32_t pid) const {
     const std::optional<StatLine> stat = readStat(procRoot, pid);
     if (!stat) return std::nullopt;

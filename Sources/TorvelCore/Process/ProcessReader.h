@@ -2,6 +2,7 @@
 
 #include "TorvelCore/Process/AncestryEntry.h"
 #include "TorvelCore/Process/ProcessFacts.h"
+#include "TorvelCore/Process/ProcessStatus.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <cstddef>
@@ -44,6 +45,8 @@ public:
     // itself nor 0; empty for a pid below 1 or one that cannot be read.
     std::vector<std::int32_t> childPids(std::int32_t pid) const;
 
+    // State, parent and start time from one read of the stat line; none when it cannot be read.
+    std::optional<ProcessStatus> status(std::int32_t pid) const;
     // The one-letter scheduler state ("R", "S", "Z", ...); none when the process cannot be read.
     std::optional<char> state(std::int32_t pid) const;
     // A zombie (Z) or a dead task (X) still answers signal 0 but has ended: it runs no code and

@@ -26,13 +26,17 @@ protected:
         temporary.write("stat", "cpu 1 2 3\nbtime " + std::to_string(bootTime) + "\n");
     }
 
-    void process(int pid, char state, int parent, std::int64_t startSecond, const std::string& exe = "/usr/bin/true",
-                 std::vector<int> children = {}) {
+    void writeStat(int pid, char state, int parent, std::int64_t startSecond) {
         const long long ticks = startSecond * ::sysconf(_SC_CLK_TCK);
         temporary.write(std::to_string(pid) + "/stat",
                         std::to_string(pid) + " (p) " + state + " " + std::to_string(parent) + " " +
                             std::to_string(pid) + " " + std::to_string(pid) + " 0 -1 0 0 0 0 0 1 2 0 0 20 0 1 0 " +
                             std::to_string(ticks) + " 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 17 1 0 0 0 0 0\n");
+    }
+
+    void process(int pid, char state, int parent, std::int64_t startSecond, const std::string& exe = "/usr/bin/true",
+                 std::vector<int> children = {}) {
+        writeStat(pid, state, parent, startSecond);
         std::string childList;
         for (int child : children) childList += std::to_string(child) + " ";
         temporary.write(std::to_string(pid) + "/task/" + std::to_string(pid) + "/children", childList);
@@ -60,6 +64,7 @@ TEST_F(ProcessLivenessOnFakeProc, judgesAnIdentityBySignalStateAndStartTime) {
     process(101, 'Z', 1, 50);
     process(102, 'S', 1, 50);
     signals[102] = EPERM;  // another user's: not ours to track
+    signals[103] = 0;      // answers the signal, but its stat line cannot be read
     const ProcessLiveness probe = liveness();
     struct Case {
         const char* name;
@@ -74,6 +79,9 @@ TEST_F(ProcessLivenessOnFakeProc, judgesAnIdentityBySignalStateAndStartTime) {
         {"start time differs: a reused pid", {100, second(51)}, false},
         {"zombie", {101, std::nullopt}, false},
         {"another user's process", {102, std::nullopt}, false},
+        {"another user's process with its start time", {102, second(50)}, false},
+        {"stat unreadable, no start time to check", {103, std::nullopt}, true},
+        {"stat unreadable, start time recorded", {103, second(50)}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(probe.isLive(c.identity), c.live) << c.name;
     EXPECT_EQ(probe.liveIdentity(100), (ProcessIdentity{100, second(50)}));
@@ -135,4 +143,30 @@ TEST_F(ProcessLivenessOnFakeProc, walksUpToTheAgentButNeverFromAReusedPid) {
               (ProcessIdentity{503, second(4)}))
         << "never past the app's own process";
     EXPECT_FALSE(probe.trackedProcessIdentity({503, second(9)}, "claude", never)) << "a reused pid is not followed";
+}
+
+TEST_F(ProcessLivenessOnFakeProc, aMemoisingCopyReadsEachStatLineOnceAndRemembersWhatItFound) {
+    process(100, 'S', 10, 50);
+    signals[200] = 0;  // no stat line yet
+    const ProcessLiveness fresh = liveness();
+    const ProcessLiveness tick = fresh.readingEachProcessOnce();
+    ASSERT_TRUE(tick.isLive({100, second(50)}));
+    ASSERT_TRUE(tick.isLive({200, std::nullopt}));
+    ASSERT_FALSE(tick.startTime(200));
+
+    // Both processes end and their pids come back under other processes within the tick.
+    writeStat(100, 'Z', 1, 60);
+    writeStat(200, 'Z', 1, 70);
+
+    EXPECT_TRUE(tick.isLive({100, second(50)}));
+    EXPECT_EQ(tick.liveIdentity(100), (ProcessIdentity{100, second(50)}));
+    EXPECT_EQ(tick.parentPID(100), 10);
+    EXPECT_EQ(tick.probe({100, second(50)}, ProcessIdentity{10, second(5)}), (ProcessProbeAnswer{true, false}));
+    EXPECT_TRUE(tick.isLive({200, std::nullopt})) << "a stat line that could not be read stays unread";
+    EXPECT_FALSE(tick.startTime(200));
+
+    EXPECT_FALSE(fresh.isLive({100, std::nullopt})) << "without the memo every question reads afresh";
+    EXPECT_EQ(fresh.startTime(100), second(60));
+    EXPECT_FALSE(fresh.isLive({200, std::nullopt}));
+    EXPECT_FALSE(fresh.readingEachProcessOnce().isLive({100, second(50)})) << "a new memo starts empty";
 }
