@@ -20,26 +20,26 @@ bool isFoldedAskOf(const HookEvent& event, const std::string& card) {
 
 // ----- a child's card goes into its parent's
 
-void AppState::foldClaudeChildCard(const std::string& childKey, const std::string& parentKey,
+void AppStateClaudeChildFolds::foldClaudeChildCard(const std::string& childKey, const std::string& parentKey,
                                    const std::string& agentType) {
-    const auto child = sessionStore.find(childKey);
-    if (child == sessionStore.end()) return;
+    const auto child = store().sessionStore.find(childKey);
+    if (child == store().sessionStore.end()) return;
     const AgentActivity status = child->second.status;
-    reminders.transferReminder(childKey, parentKey);
-    removeSession(childKey, StatusRemovalReason::cardWithdrawn);
+    store().reminders.transferReminder(childKey, parentKey);
+    store().removeSession(childKey, StatusRemovalReason::cardWithdrawn);
     if (status != AgentActivity::working && status != AgentActivity::workingBackground) return;
-    const auto parent = sessions().find(parentKey);
-    if (parent == sessions().end()) return;
+    const auto parent = store().sessions().find(parentKey);
+    if (parent == store().sessions().end()) return;
     parent->second.closedSubagentIds.erase(childKey);
     if (!parent->second.subagents.contains(childKey)) {
-        parent->second.subagents.insert_or_assign(childKey, SubagentState(childKey, agentType, statusEngine().clock()));
+        parent->second.subagents.insert_or_assign(childKey, SubagentState(childKey, agentType, store().statusEngine().clock()));
     }
-    promptInput(StatusInput::childTaskWorked(childKey), parentKey);
+    store().promptInput(StatusInput::childTaskWorked(childKey), parentKey);
 }
 
-std::optional<std::string> AppState::childTaskWaitHintKey(const std::string& sessionId) const {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || card->second.status != AgentActivity::needsInput) return std::nullopt;
+std::optional<std::string> AppStateClaudeChildFolds::childTaskWaitHintKey(const std::string& sessionId) const {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || card->second.status != AgentActivity::needsInput) return std::nullopt;
     const auto& prompts = card->second.openPrompts;
     const bool onChild = std::any_of(prompts.begin(), prompts.end(),
                                      [](const OpenPrompt& prompt) { return prompt.origin == PromptOrigin::childTask; });
@@ -145,23 +145,23 @@ void AppState::driverCarryForeignAsks(const std::string& offLeavingCard) {
 
 // ----- restored and discovered children
 
-bool AppState::foldRestoredClaudeChildCards() {
-    const std::set<std::string> pinned = pinnedSessionIds();
+bool AppStateClaudeChildFolds::foldRestoredClaudeChildCards() {
+    const std::set<std::string> pinned = store().pinnedSessionIds();
     bool changed = false;
     std::vector<std::string> keys;
-    for (const auto& [key, card] : sessionStore) keys.push_back(key);
+    for (const auto& [key, card] : store().sessionStore) keys.push_back(key);
     for (const std::string& key : keys) {
-        const auto found = sessionStore.find(key);
-        if (found == sessionStore.end()) continue;
+        const auto found = store().sessionStore.find(key);
+        if (found == store().sessionStore.end()) continue;
         const SessionSnapshot& card = found->second;
         if (card.source != "claude" || card.isRemote() || card.isTombstone || card.exitSealed || card.archived ||
             card.manuallyDone || card.parked || card.manualRestPhase || pinned.contains(key) ||
-            card.claudeAgentListOnly || claudeOrphanChildTasks().contains(key) || promptDraftStore.drafts(key) ||
+            card.claudeAgentListOnly || claudeOrphanChildTasks().contains(key) || store().promptDraftStore.drafts(key) ||
             !card.cliPid || *card.cliPid < 2 || !card.cliStartTime) {
             continue;
         }
         const std::int32_t pid = *card.cliPid;
-        if (claudeChildProcessFacts.links.live(pid) != ClaudeChildLink::ProcessGeneration{pid, card.cliStartTime}) {
+        if (store().claudeChildProcessFacts.links.live(pid) != ClaudeChildLink::ProcessGeneration{pid, card.cliStartTime}) {
             continue;
         }
         const std::optional<std::string> profile = ClaudeAgentListRules::nativeListProfile(card.claudeStore);
@@ -184,10 +184,10 @@ bool AppState::foldRestoredClaudeChildCards() {
     return changed;
 }
 
-bool AppState::claudeDiscoveredChildFolds(const DiscoveredSession& session) {
-    if (session.source != "claude" || sessionStore.contains(session.sessionId)) return false;
+bool AppStateClaudeChildFolds::claudeDiscoveredChildFolds(const DiscoveredSession& session) {
+    if (session.source != "claude" || store().sessionStore.contains(session.sessionId)) return false;
     if (const auto fold = claudeChildFolds.claudeFoldedChildren.find(session.sessionId);
-        fold != claudeChildFolds.claudeFoldedChildren.end() && sessionStore.contains(fold->second.parentKey)) {
+        fold != claudeChildFolds.claudeFoldedChildren.end() && store().sessionStore.contains(fold->second.parentKey)) {
         return true;
     }
     if (!session.pid || *session.pid < 2) return false;

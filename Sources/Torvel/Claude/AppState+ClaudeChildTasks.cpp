@@ -67,16 +67,16 @@ bool nonEmptyText(const JSON& payload, const char* key) {
 
 // ----- processes
 
-std::optional<std::int32_t> AppState::claudeChildHookPid(const HookEvent& event) {
+std::optional<std::int32_t> AppStateClaudeChildFolds::claudeChildHookPid(const HookEvent& event) {
     // 0 and 1 never name a child.
     const std::optional<std::int32_t> pid = hookProcessId(event.rawJSON);
     if (!pid || *pid < 2) return std::nullopt;
     return pid;
 }
 
-bool AppState::claudeHookProcessIsBackgroundJob(std::int32_t pid) {
+bool AppStateClaudeChildFolds::claudeHookProcessIsBackgroundJob(std::int32_t pid) {
     auto& memos = claudeChildFolds.claudeBackgroundJobProcesses;
-    const std::optional<ClaudeChildLink::ProcessGeneration> live = claudeChildProcessFacts.links.live(pid);
+    const std::optional<ClaudeChildLink::ProcessGeneration> live = store().claudeChildProcessFacts.links.live(pid);
     if (!live) {
         memos.erase(pid);
         return false;
@@ -84,7 +84,7 @@ bool AppState::claudeHookProcessIsBackgroundJob(std::int32_t pid) {
     if (const auto memo = memos.find(pid); memo != memos.end() && memo->second.process == *live) {
         return memo->second.background;
     }
-    const auto environment = claudeChildProcessFacts.links.environment(pid);
+    const auto environment = store().claudeChildProcessFacts.links.environment(pid);
     const auto value = [&](std::string_view key) -> std::optional<std::string> {
         if (!environment) return std::nullopt;
         const auto found = environment->find(std::string(key));
@@ -96,10 +96,10 @@ bool AppState::claudeHookProcessIsBackgroundJob(std::int32_t pid) {
     return background;
 }
 
-ClaudePrintChildVerdict AppState::claudePrintChildLink(std::int32_t pid, const HookEvent* event,
+ClaudePrintChildVerdict AppStateClaudeChildFolds::claudePrintChildLink(std::int32_t pid, const HookEvent* event,
                                                        const std::optional<std::string>& entrypoint) {
     auto& memos = claudeChildFolds.claudePrintChildLinks;
-    const ClaudeChildLink::ProcessFacts& facts = claudeChildProcessFacts.links;
+    const ClaudeChildLink::ProcessFacts& facts = store().claudeChildProcessFacts.links;
     const std::optional<ClaudeChildLink::ProcessGeneration> live = facts.live(pid);
     if (!live) {
         memos.erase(pid);
@@ -121,12 +121,12 @@ ClaudePrintChildVerdict AppState::claudePrintChildLink(std::int32_t pid, const H
 
 // ----- the parent's card
 
-std::optional<std::string> AppState::claudeChildParentCard(const std::string& sessionID,
+std::optional<std::string> AppStateClaudeChildFolds::claudeChildParentCard(const std::string& sessionID,
                                                            const ClaudeChildLink::ProcessGeneration& process,
                                                            const std::optional<std::string>& profile,
                                                            const std::set<std::string>* censusSessionIDs) const {
     std::optional<std::string> found;
-    for (const auto& [key, card] : sessionStore) {
+    for (const auto& [key, card] : store().sessionStore) {
         if (card.source != "claude" || card.isRemote() || card.isTombstone || card.exitSealed) continue;
         const std::optional<ClaudeAgentList::Identity>& identity = card.claudeAgentListIdentity;
         if (key != sessionID && card.providerSessionId != sessionID && !(identity && identity->sessionID == sessionID)) {
@@ -156,7 +156,7 @@ std::optional<std::string> AppState::claudeChildParentCard(const std::string& se
 
 // ----- the folded event
 
-std::optional<HookEvent> AppState::foldedChildEvent(const HookEvent& event, const std::string& onto,
+std::optional<HookEvent> AppStateClaudeChildFolds::foldedChildEvent(const HookEvent& event, const std::string& onto,
                                                     const std::string& childId, const std::string& agentType) {
     if (!event.rawJSON.is_object()) return std::nullopt;
     const JSON& original = event.rawJSON;
@@ -178,21 +178,21 @@ std::optional<HookEvent> AppState::foldedChildEvent(const HookEvent& event, cons
 
 // ----- folding events at intake
 
-bool AppState::claudeChildCardIsAsking(const std::string& key) const {
-    const auto found = sessionStore.find(key);
-    if (found == sessionStore.end()) return false;
+bool AppStateClaudeChildFolds::claudeChildCardIsAsking(const std::string& key) const {
+    const auto found = store().sessionStore.find(key);
+    if (found == store().sessionStore.end()) return false;
     return found->second.status == AgentActivity::needsInput || !found->second.openPrompts.empty() ||
-           holdsHeldAsks(key);
+           store().holdsHeldAsks(key);
 }
 
-std::optional<HookEvent> AppState::claudeParkedJobFoldedEvent(const HookEvent& event) {
+std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(const HookEvent& event) {
     if (!isClaudeEvent(event) || StatusDriverRouting::isFoldedChild(event)) return std::nullopt;
     const std::string& child = *event.sessionId;
     if (claudeChildFolds.claudeFoldedChildren.contains(child)) return std::nullopt;
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);
     if (!pid) return std::nullopt;
     auto& memos = claudeChildFolds.claudeBackgroundJobProcesses;
-    if (const auto own = sessionStore.find(child); own != sessionStore.end() && own->second.cliPid == pid) {
+    if (const auto own = store().sessionStore.find(child); own != store().sessionStore.end() && own->second.cliPid == pid) {
         const auto memo = memos.find(*pid);
         if (memo == memos.end() || !memo->second.background) return std::nullopt;
     }
@@ -206,7 +206,7 @@ std::optional<HookEvent> AppState::claudeParkedJobFoldedEvent(const HookEvent& e
     if (!profile) return std::nullopt;
 
     std::vector<std::string> ownCards;
-    for (const auto& [key, card] : sessionStore) {
+    for (const auto& [key, card] : store().sessionStore) {
         if (card.source != "claude" || card.isRemote()) continue;
         const bool listed = card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID == child &&
                             card.claudeAgentListIdentity->profile == *profile;
@@ -218,7 +218,7 @@ std::optional<HookEvent> AppState::claudeParkedJobFoldedEvent(const HookEvent& e
     const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> registry = ClaudeSessionRegistry::readClaudeSessionRegistry(*profile);
     if (!registry) return std::nullopt;
     const ClaudeChildLink::ParkedJobReading reading =
-        ClaudeChildLink::parkedJobReading(*pid, child, *registry, claudeChildProcessFacts.links);
+        ClaudeChildLink::parkedJobReading(*pid, child, *registry, store().claudeChildProcessFacts.links);
     if (std::holds_alternative<ClaudeChildLink::ParkedJobReading::NotParked>(reading.value)) {
         if (const auto memo = memos.find(*pid); memo != memos.end()) memo->second.notParked = true;
         return std::nullopt;
@@ -235,20 +235,20 @@ std::optional<HookEvent> AppState::claudeParkedJobFoldedEvent(const HookEvent& e
                                                            parked->parent);
     claudeChildFolds.claudeFoldedChildren.insert_or_assign(child, ClaudeChildFoldPass::Fold{*profile, *parentKey, true});
     for (const std::string& key : ownCards) {
-        reminders.transferReminder(key, *parentKey);
-        removeSession(key, StatusRemovalReason::cardWithdrawn);
+        store().reminders.transferReminder(key, *parentKey);
+        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
         markOrphanChildTask(key, std::nullopt);
     }
     return foldedChildEvent(event, *parentKey, child, backgroundJobType);
 }
 
-std::optional<HookEvent> AppState::claudeChildFoldedEvent(const HookEvent& event) {
+std::optional<HookEvent> AppStateClaudeChildFolds::claudeChildFoldedEvent(const HookEvent& event) {
     if (!isClaudeEvent(event) || StatusDriverRouting::isFoldedChild(event)) return std::nullopt;
     const std::string& child = *event.sessionId;
     // A child with a card of its own keeps its events unless its parent was lost.
-    if (sessionStore.contains(child) && !claudeChildFolds.claudeOrphanChildTasks().contains(child)) return std::nullopt;
+    if (store().sessionStore.contains(child) && !claudeChildFolds.claudeOrphanChildTasks().contains(child)) return std::nullopt;
     if (const auto fold = claudeChildFolds.claudeFoldedChildren.find(child);
-        fold != claudeChildFolds.claudeFoldedChildren.end() && sessionStore.contains(fold->second.parentKey)) {
+        fold != claudeChildFolds.claudeFoldedChildren.end() && store().sessionStore.contains(fold->second.parentKey)) {
         return foldedChildEvent(event, fold->second.parentKey, child, backgroundJobType);
     }
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);
@@ -265,9 +265,9 @@ std::optional<HookEvent> AppState::claudeChildFoldedEvent(const HookEvent& event
     return std::nullopt;
 }
 
-bool AppState::claudeAgentViewSpareEvent(const HookEvent& event) {
+bool AppStateClaudeChildFolds::claudeAgentViewSpareEvent(const HookEvent& event) {
     // A prompt typed into a spare makes it a real session.
-    if (!isClaudeEvent(event) || sessionStore.contains(*event.sessionId) ||
+    if (!isClaudeEvent(event) || store().sessionStore.contains(*event.sessionId) ||
         EventNormalizer::normalize(event.eventName) == "UserPromptSubmit") {
         return false;
     }
@@ -281,32 +281,32 @@ bool AppState::claudeAgentViewSpareEvent(const HookEvent& event) {
     return registry && ClaudeChildLink::isUnclaimedSpare(*pid, event.sessionId, *registry);
 }
 
-void AppState::foldedChildEventDoor(const HookEvent& event) {
+void AppStateClaudeChildFolds::foldedChildEventDoor(const HookEvent& event) {
     const std::string asker = StatusDriverRouting::foldedAsker(event).value_or(std::string());
-    eventDoor(event);
+    store().eventDoor(event);
     const std::string name = EventNormalizer::normalize(event.eventName);
     if (name != "Stop" && name != "SessionEnd") return;
-    if (!event.sessionId || !sessionStore.contains(*event.sessionId)) return;
+    if (!event.sessionId || !store().sessionStore.contains(*event.sessionId)) return;
     // A Stop of a subagent inside the child does not end the child's task.
     if (event.agentId && !event.agentId->empty() && *event.agentId != asker) return;
-    promptInput(StatusInput::childTaskEnded(asker), *event.sessionId);
+    store().promptInput(StatusInput::childTaskEnded(asker), *event.sessionId);
 }
 
 // ----- orphan marks and the fold pass
 
-void AppState::markOrphanChildTask(const std::string& childKey, const std::optional<std::string>& parentSessionID) {
-    if (claudeChildFolds.markOrphanChildTask(childKey, parentSessionID)) Q_EMIT claudeOrphanChildTasksChanged();
+void AppStateClaudeChildFolds::markOrphanChildTask(const std::string& childKey, const std::optional<std::string>& parentSessionID) {
+    if (claudeChildFolds.markOrphanChildTask(childKey, parentSessionID)) Q_EMIT store().claudeOrphanChildTasksChanged();
 }
 
-std::set<std::string> AppState::orphanChildTaskIds() const {
+std::set<std::string> AppStateClaudeChildFolds::orphanChildTaskIds() const {
     std::set<std::string> ids;
     for (const auto& [child, parent] : claudeChildFolds.claudeOrphanChildTasks()) {
-        if (sessionStore.contains(child)) ids.insert(child);
+        if (store().sessionStore.contains(child)) ids.insert(child);
     }
     return ids;
 }
 
-void AppState::finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePoint now) {
+void AppStateClaudeChildFolds::finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePoint now) {
     auto& folded = claudeChildFolds.claudeFoldedChildren;
     std::map<std::string, ClaudeChildFoldPass::Fold> old;
     for (const auto& [child, fold] : folded) {
@@ -317,19 +317,19 @@ void AppState::finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePo
         if (!fold.rail) continue;
         const auto kept = pass.folds.find(child);
         if (kept != pass.folds.end() && kept->second == fold) continue;
-        if (const auto parent = sessions().find(fold.parentKey); parent != sessions().end()) {
+        if (const auto parent = store().sessions().find(fold.parentKey); parent != store().sessions().end()) {
             parent->second.subagents.erase(child);
         }
     }
     for (const auto& [child, fold] : pass.folds) {
         if (!fold.rail) continue;
-        const auto parent = sessions().find(fold.parentKey);
-        if (parent == sessions().end()) continue;
+        const auto parent = store().sessions().find(fold.parentKey);
+        if (parent == store().sessions().end()) continue;
         auto& rows = parent->second.subagents;
         if (const auto row = rows.find(child); row != rows.end()) {
             row->second.recordEvent(now);
         } else {
-            rows.insert_or_assign(child, SubagentState(child, backgroundJobType, statusEngine().clock()));
+            rows.insert_or_assign(child, SubagentState(child, backgroundJobType, store().statusEngine().clock()));
         }
     }
     std::erase_if(folded, [&](const auto& entry) { return entry.second.profile == pass.profile; });
@@ -340,7 +340,7 @@ void AppState::finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePo
     for (const auto& [child, fold] : old) told.insert(fold.parentKey);
     std::set<std::string> foldedPrompts;
     for (const auto& [child, fold] : folded) foldedPrompts.insert(SessionSnapshot::childTaskPromptId(child));
-    for (const auto& [key, card] : sessionStore) {
+    for (const auto& [key, card] : store().sessionStore) {
         if (card.source != "claude") continue;
         const bool stale = std::any_of(card.openPrompts.begin(), card.openPrompts.end(), [&](const OpenPrompt& prompt) {
             return prompt.origin == PromptOrigin::childTask && !foldedPrompts.contains(prompt.id);
@@ -348,20 +348,20 @@ void AppState::finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePo
         if (stale) told.insert(key);
     }
     for (const std::string& key : told) {   // ascending
-        if (!sessionStore.contains(key)) continue;
-        if (pass.firstRead) shortcutLedger.markStanding(key);
+        if (!store().sessionStore.contains(key)) continue;
+        if (pass.firstRead) store().shortcutLedger.markStanding(key);
         const auto observation = pass.observations.find(key);
-        promptInput(StatusInput::childTasksObserved(observation != pass.observations.end() ? observation->second
+        store().promptInput(StatusInput::childTasksObserved(observation != pass.observations.end() ? observation->second
                                                                                            : ChildTaskObservation{}),
                     key);
     }
-    if (claudeChildFolds.keepOrphansOf([&](const std::string& child) { return sessionStore.contains(child); })) {
-        Q_EMIT claudeOrphanChildTasksChanged();
+    if (claudeChildFolds.keepOrphansOf([&](const std::string& child) { return store().sessionStore.contains(child); })) {
+        Q_EMIT store().claudeOrphanChildTasksChanged();
     }
-    claudeChildFolds.pruneMemos(claudeChildProcessFacts);
+    claudeChildFolds.pruneMemos(store().claudeChildProcessFacts);
 }
 
-void AppState::withdrawClaudeChildFolds(const std::optional<std::string>& profile) {
+void AppStateClaudeChildFolds::withdrawClaudeChildFolds(const std::optional<std::string>& profile) {
     std::set<std::string> profiles;
     if (profile) {
         profiles.insert(*profile);
@@ -371,12 +371,12 @@ void AppState::withdrawClaudeChildFolds(const std::optional<std::string>& profil
     for (const std::string& each : profiles) {
         ClaudeChildFoldPass empty;
         empty.profile = each;
-        finishClaudeChildFoldPass(empty, claudeAgentListCensus->claudeAgentListNow());
+        finishClaudeChildFoldPass(empty, store().claudeAgentListCensus->claudeAgentListNow());
     }
     if (profile) return;
     claudeChildFolds.claudeParkedJobLinks.clear();
     claudeChildFolds.claudeBackgroundJobProcesses.clear();
-    if (claudeChildFolds.clearOrphans()) Q_EMIT claudeOrphanChildTasksChanged();
+    if (claudeChildFolds.clearOrphans()) Q_EMIT store().claudeOrphanChildTasksChanged();
 }
 
 } // namespace torvel
@@ -385,14 +385,14 @@ namespace torvel {
 
 // ----- parked background jobs in the list
 
-ClaudeParkedJobVerdict AppState::claudeParkedJobVerdict(const ClaudeAgentList::Record& record,
+ClaudeParkedJobVerdict AppStateClaudeChildFolds::claudeParkedJobVerdict(const ClaudeAgentList::Record& record,
                                                         const std::string& profile,
                                                         const std::vector<std::string>& existing,
                                                         ClaudeChildFoldPass& pass) {
     if (record.kind != "background" || !record.backgroundID) return {};
     const std::string child = record.sessionID ? *record.sessionID : "claude-bg:" + *record.backgroundID;
     const std::string linkKey = ClaudeChildFolds::parkedJobLinkKey(profile, *record.backgroundID);
-    const ClaudeChildLink::ProcessFacts& facts = claudeChildProcessFacts.links;
+    const ClaudeChildLink::ProcessFacts& facts = store().claudeChildProcessFacts.links;
     auto& links = claudeChildFolds.claudeParkedJobLinks;
 
     std::optional<ClaudeChildLink::Parent> parent;
@@ -426,14 +426,14 @@ ClaudeParkedJobVerdict AppState::claudeParkedJobVerdict(const ClaudeAgentList::R
     for (const std::string& key : existing) {
         if (claudeChildCardIsAsking(key)) return {};
     }
-    for (const std::string& key : existing) reminders.transferReminder(key, *parentKey);
-    for (const std::string& key : existing) removeSession(key, StatusRemovalReason::cardWithdrawn);
+    for (const std::string& key : existing) store().reminders.transferReminder(key, *parentKey);
+    for (const std::string& key : existing) store().removeSession(key, StatusRemovalReason::cardWithdrawn);
     const auto asksAs = [&](const auto& requests) {
         return std::any_of(requests.begin(), requests.end(), [&](const auto& request) {
             return StatusDriverRouting::foldedAsker(request.event) == child;
         });
     };
-    const bool askQueued = asksAs(permissions()) || asksAs(questions());
+    const bool askQueued = asksAs(store().permissions()) || asksAs(store().questions());
     pass.fold(child, *parentKey, record.activity, askQueued);
     return {ClaudeParkedJobVerdict::Folded{}};
 }

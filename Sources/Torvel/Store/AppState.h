@@ -1,11 +1,25 @@
 #pragma once
 
+// The store's topics.
+// -- asks
+//
+// -- transcripts and Claude Code
+#include "Torvel/Claude/AppStateClaudeChildFolds.h"
+//
+// -- cards
+//
+// -- completion, popovers, records and done
+//
+// -- organisation, git facts and persistence
+//
+// -- liveness and discovery
+//
+// -- terminal titles and herdr
+//
+
 #include "Torvel/AppIntents/AppShortcuts.h"
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/Claude/ClaudeCensusHeadless.h"
-#include "Torvel/Claude/ClaudeChildFolds.h"
-#include "Torvel/Claude/ClaudeParkedJobVerdict.h"
-#include "Torvel/Claude/ClaudePrintChildVerdict.h"
 #include "Torvel/Claude/ClaudeChildProcessFacts.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
@@ -137,7 +151,25 @@ struct ConversationTailDelta;
 // called directly) is announced on the next turn of the event loop.
 //
 // Topics live in files named `AppState+Topic.cpp`; the sections below follow them.
-class AppState : public QObject, public StatusDriver, public HookIntake {
+class AppState : public QObject,
+                 public StatusDriver,
+                 // The topics, each declared in its own header (StoreTopic.h says how they reach the store).
+                 // -- asks
+                 //
+                 // -- transcripts and Claude Code
+                 public AppStateClaudeChildFolds,
+                 //
+                 // -- cards
+                 //
+                 // -- completion, popovers, records and done
+                 //
+                 // -- organisation, git facts and persistence
+                 //
+                 // -- liveness and discovery
+                 //
+                 // -- terminal titles and herdr
+                 //
+                 public HookIntake {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
     Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
@@ -1096,46 +1128,6 @@ public:
     void absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into);
     bool claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const;
 
-    // ===== Claude child folds (Claude/AppState+ClaudeChildTasks.cpp) =====
-
-    // Print children and parked jobs fold into their parents' cards (ClaudeChildFolds.h).
-    ClaudeChildFolds claudeChildFolds;
-    const std::map<std::string, std::string>& claudeOrphanChildTasks() const {
-        return claudeChildFolds.claudeOrphanChildTasks();
-    }
-    Q_SIGNAL void claudeOrphanChildTasksChanged();
-    std::set<std::string> orphanChildTaskIds() const;
-    void markOrphanChildTask(const std::string& childKey, const std::optional<std::string>& parentSessionID);
-    void finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePoint now);
-    void withdrawClaudeChildFolds(const std::optional<std::string>& profile);
-    // The hook's own process, from 2 up.
-    static std::optional<std::int32_t> claudeChildHookPid(const HookEvent& event);
-    bool claudeHookProcessIsBackgroundJob(std::int32_t pid);
-    ClaudePrintChildVerdict claudePrintChildLink(std::int32_t pid, const HookEvent* event,
-                                                 const std::optional<std::string>& entrypoint);
-    std::optional<std::string> claudeChildParentCard(const std::string& sessionID,
-                                                     const ClaudeChildLink::ProcessGeneration& process,
-                                                     const std::optional<std::string>& profile,
-                                                     const std::set<std::string>* censusSessionIDs) const;
-    // The child's event re-addressed to its parent's card, with the child's own payload inside.
-    static std::optional<HookEvent> foldedChildEvent(const HookEvent& event, const std::string& onto,
-                                                     const std::string& childId, const std::string& agentType);
-    bool claudeChildCardIsAsking(const std::string& key) const;
-    std::optional<HookEvent> claudeParkedJobFoldedEvent(const HookEvent& event);
-    std::optional<HookEvent> claudeChildFoldedEvent(const HookEvent& event);
-    bool claudeAgentViewSpareEvent(const HookEvent& event);
-    void foldedChildEventDoor(const HookEvent& event);
-    void foldClaudeChildCard(const std::string& childKey, const std::string& parentKey, const std::string& agentType);
-    // The text key of the hint a card shows while it waits on a child task's ask.
-    std::optional<std::string> childTaskWaitHintKey(const std::string& sessionId) const;
-    // Restored print-child cards fold into their parents; true when anything changed.
-    bool foldRestoredClaudeChildCards();
-    // The discovered session is a child whose parent has a card: it gets none.
-    bool claudeDiscoveredChildFolds(const DiscoveredSession& session);
-    // `existing`: the record's cards, ascending; the pass takes the fold of a parked job.
-    ClaudeParkedJobVerdict claudeParkedJobVerdict(const ClaudeAgentList::Record& record, const std::string& profile,
-                                                  const std::vector<std::string>& existing, ClaudeChildFoldPass& pass);
-
 private:
     std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
     bool claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
@@ -1240,8 +1232,29 @@ public:
     void installHerdrRosters();
     std::unique_ptr<HerdrRosters> herdrRosters;
 
+    // ===== Asks (Store/Asks/) =====
+
+
+    // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
+
+
+    // ===== Cards (Store/Cards/) =====
+
+
+    // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
+
+
+    // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
+
+
+    // ===== Liveness and discovery (Liveness/, Discovery/) =====
+
+
+    // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
+
 Q_SIGNALS:
     void sessionsChanged();
+    void claudeOrphanChildTasksChanged();
     void permissionQueueChanged();
     void questionQueueChanged();
     void activeSessionIdChanged();
@@ -1262,6 +1275,23 @@ Q_SIGNALS:
     void pillClockTickChanged();
 
 private:
+    // The topics reach the store's own state.
+    // -- asks
+    //
+    // -- transcripts and Claude Code
+    friend class AppStateClaudeChildFolds;
+    //
+    // -- cards
+    //
+    // -- completion, popovers, records and done
+    //
+    // -- organisation, git facts and persistence
+    //
+    // -- liveness and discovery
+    //
+    // -- terminal titles and herdr
+    //
+
     // ----- observation (AppState.cpp)
     enum Touched : unsigned { touchedSessions = 1, touchedPermissions = 2, touchedQuestions = 4 };
     // Announces what store operations inside it touched when the outermost one ends.
