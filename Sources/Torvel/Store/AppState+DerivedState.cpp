@@ -112,99 +112,99 @@ PinnedPillFacts pinnedPillFactsOf(const PanelOrganization& organization, const A
 
 } // namespace
 
-void AppState::refreshDerivedState(TimePoint now) {
+void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     // Whatever asked for it, this refresh pays what a hook event deferred.
     derivedRefreshDeferredValue = false;
-    ObservationBatch batch(*this);
-    refreshPanelProjectAffinity();
-    refreshClaudeCensusHeadlessSubagents(now);
+    AppState::ObservationBatch batch(store());
+    store().refreshPanelProjectAffinity();
+    store().refreshClaudeCensusHeadlessSubagents(now);
 
     // Only cards that lack progress are written, so a refresh with nothing to migrate leaves
     // the card map untouched.
-    if (std::any_of(sessionStore.begin(), sessionStore.end(),
+    if (std::any_of(store().sessionStore.begin(), store().sessionStore.end(),
                     [](const auto& entry) { return migratesSubagentProgress(entry.second); })) {
-        for (auto& [id, session] : sessions()) {
+        for (auto& [id, session] : store().sessions()) {
             if (migratesSubagentProgress(session)) session.migrateObservedSubagentProgress();
         }
     }
-    refreshProgressPresentation();
+    store().refreshProgressPresentation();
 
     ++derivedStateRefreshCountValue;
     const auto finishing = [now](const SessionSnapshot& session) { return isFocusFinishing(session, now); };
-    if (followPassing(focusFinishingSessionIdsValue, sessionStore, finishing)) Q_EMIT focusFinishingSessionIdsChanged();
+    if (followPassing(focusFinishingSessionIdsValue, store().sessionStore, finishing)) Q_EMIT store().focusFinishingSessionIdsChanged();
 
     doneObservers.observeDoneEdges(now, true);
     doneObservers.observePlateEdges();
-    if (DoneRecordLog* log = doneRecordLog()) log->observe(sessionStore, now);
+    if (DoneRecordLog* log = store().doneRecordLog()) log->observe(store().sessionStore, now);
 
-    if (holdsProbesOfGoneCards(gitProbeCompletedCwd, sessionStore)) {
-        std::erase_if(gitProbeCompletedCwd, [this](const auto& entry) { return !sessionStore.contains(entry.first); });
+    if (holdsProbesOfGoneCards(store().gitProbeCompletedCwd, store().sessionStore)) {
+        std::erase_if(store().gitProbeCompletedCwd, [this](const auto& entry) { return !store().sessionStore.contains(entry.first); });
     }
 
-    const std::set<std::string> hidden = hiddenSessionIds();
-    liveness.noteTidyVisibility(hidden);
+    const std::set<std::string> hidden = store().hiddenSessionIds();
+    store().liveness.noteTidyVisibility(hidden);
     SessionSummary summary;
     {
-        const CardsSetAside hiddenCards(sessionStore, hidden);
-        summary = deriveSessionSummary(sessionStore);
-        pinnedPillFactsValue = pinnedPillFactsOf(panelOrganization, sessionStore);
+        const CardsSetAside hiddenCards(store().sessionStore, hidden);
+        summary = deriveSessionSummary(store().sessionStore);
+        pinnedPillFactsValue = pinnedPillFactsOf(panelOrganization, store().sessionStore);
     }
-    assignObserved(summaryStatus, summary.status, &AppState::statusChanged);
-    assignObserved(summaryPrimarySource, std::move(summary.primarySource), &AppState::primarySourceChanged);
-    assignObserved(summaryActiveSessionCount, summary.activeSessionCount, &AppState::activeSessionCountChanged);
+    store().assignObserved(summaryStatus, summary.status, &AppState::statusChanged);
+    store().assignObserved(summaryPrimarySource, std::move(summary.primarySource), &AppState::primarySourceChanged);
+    store().assignObserved(summaryActiveSessionCount, summary.activeSessionCount, &AppState::activeSessionCountChanged);
 
     // Hidden cards count: a rung reminder stands until the card is archived.
-    const bool reminderStands = std::any_of(sessionStore.begin(), sessionStore.end(), [](const auto& entry) {
+    const bool reminderStands = std::any_of(store().sessionStore.begin(), store().sessionStore.end(), [](const auto& entry) {
         return entry.second.reminderHasRung() && !entry.second.archived;
     });
-    assignObserved(firedReminderStandsValue, reminderStands, &AppState::firedReminderStandsChanged);
-    assignObserved(summaryTotalSessionCount, summary.totalSessionCount, &AppState::totalSessionCountChanged);
+    store().assignObserved(firedReminderStandsValue, reminderStands, &AppState::firedReminderStandsChanged);
+    store().assignObserved(summaryTotalSessionCount, summary.totalSessionCount, &AppState::totalSessionCountChanged);
 
     markUsageSessionSeen();
-    updatePillClock();
+    store().updatePillClock();
 
     if (limitFilterActiveValue &&
-        std::none_of(sessionStore.begin(), sessionStore.end(),
+        std::none_of(store().sessionStore.begin(), store().sessionStore.end(),
                      [](const auto& entry) { return isLimitStalled(entry.second); })) {
-        setLimitFilterActive(false);
+        store().setLimitFilterActive(false);
     }
 
-    const auto cardCount = static_cast<std::int64_t>(sessionStore.size());
+    const auto cardCount = static_cast<std::int64_t>(store().sessionStore.size());
     if (cardCount != witnessSessionCountSeen) {
         witnessSessionCountSeen = cardCount;
-        liveness.requestWitnessRestatement();
+        store().liveness.requestWitnessRestatement();
     }
 
     if (sharesProcessStateValue) {
-        followPassing(liveSessionIds, sessionStore, [](const SessionSnapshot&) { return true; });
+        followPassing(liveSessionIds, store().sessionStore, [](const SessionSnapshot&) { return true; });
         creatureCast.prune(liveSessionIds);
         doneObservers.observeSettleTransitions();
         doneObservers.observeFailurePins();
         appShortcuts.observeNeedsYouShortcut();
-        resolutionCenter.observe(sessionStore);
+        resolutionCenter.observe(store().sessionStore);
         // The reminder tasks are armed against the clock as it reads now, after every other
         // observer ran, not against the moment the refresh was asked for.
-        reminders.observeReminders(this->now());
+        store().reminders.observeReminders(store().now());
     }
 
-    announceCardIdSets();
+    store().announceCardIdSets();
 }
 
-void AppState::releaseDerivedRefresh() {
+void AppStateDerivedState::releaseDerivedRefresh() {
     if (derivedRefreshHoldDepth > 0) --derivedRefreshHoldDepth;
     if (derivedRefreshHoldDepth == 0 && derivedRefreshOwed) {
         derivedRefreshOwed = false;
-        refreshDerivedState(now());
+        refreshDerivedState(store().now());
     }
 }
 
-void AppState::deferDerivedRefresh() {
+void AppStateDerivedState::deferDerivedRefresh() {
     derivedRefreshDeferredValue = true;
     if (derivedRefreshQueued) return;
     derivedRefreshQueued = true;
-    QPointer<AppState> guarded(this);
+    QPointer<AppState> guarded(&store());
     QMetaObject::invokeMethod(
-        this,
+        &store(),
         [guarded] {
             if (!guarded) return;
             guarded->derivedRefreshQueued = false;
@@ -213,17 +213,17 @@ void AppState::deferDerivedRefresh() {
         Qt::QueuedConnection);
 }
 
-void AppState::settleDeferredDerivedRefresh() {
-    if (derivedRefreshDeferredValue) refreshDerivedState(now());
+void AppStateDerivedState::settleDeferredDerivedRefresh() {
+    if (derivedRefreshDeferredValue) refreshDerivedState(store().now());
 }
 
-const AppState& AppState::settledDerived() const {
-    if (derivedRefreshDeferredValue) const_cast<AppState*>(this)->settleDeferredDerivedRefresh();
+const AppStateDerivedState& AppStateDerivedState::settledDerived() const {
+    if (derivedRefreshDeferredValue) const_cast<AppStateDerivedState*>(this)->settleDeferredDerivedRefresh();
     return *this;
 }
 
 // The mark says this install has seen a session at all; once set it stays set.
-void AppState::markUsageSessionSeen() {
+void AppStateDerivedState::markUsageSessionSeen() {
     if (summaryTotalSessionCount <= 0) return;
     if (!usageStatistics.buildAllowsSending() || !usageStatistics.isEnabled() ||
         !usageStatistics.countsInitialized()) {
@@ -238,16 +238,16 @@ void AppState::setLimitFilterActive(bool active) {
     assignObserved(limitFilterActiveValue, active, &AppState::limitFilterActiveChanged);
 }
 
-void AppState::setIdlePanelReason(IdlePanelReason reason) {
-    assignObserved(idlePanelReasonValue, reason, &AppState::idlePanelReasonChanged);
+void AppStateDerivedState::setIdlePanelReason(IdlePanelReason reason) {
+    store().assignObserved(idlePanelReasonValue, reason, &AppState::idlePanelReasonChanged);
 }
 
-void AppState::setClaudeDesktopRunning(bool running) {
+void AppStateDerivedState::setClaudeDesktopRunning(bool running) {
     claudeDesktopRunningKnownValue = true;
-    assignObserved(claudeDesktopRunningValue, running, &AppState::claudeDesktopRunningChanged);
+    store().assignObserved(claudeDesktopRunningValue, running, &AppState::claudeDesktopRunningChanged);
 }
 
-QString AppState::idlePanelReasonForViews() const {
+QString AppStateDerivedState::idlePanelReasonForViews() const {
     const std::string_view raw = rawValue(idlePanelReasonValue);
     return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
 }

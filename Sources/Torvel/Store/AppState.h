@@ -1,6 +1,7 @@
 #pragma once
 
 // The store's topics.
+#include "Torvel/Store/AppStateDerivedState.h"
 // -- asks
 //
 // -- transcripts and Claude Code
@@ -153,6 +154,7 @@ struct ConversationTailDelta;
 // Topics live in files named `AppState+Topic.cpp`; the sections below follow them.
 class AppState : public QObject,
                  public StatusDriver,
+                 public AppStateDerivedState,
                  // The topics, each declared in its own header (StoreTopic.h says how they reach the store).
                  // -- asks
                  //
@@ -550,76 +552,6 @@ private:
     SettleSounds::Host settleSoundsHost();
 
 public:
-    // ===== Derived state (AppState+DerivedState.cpp) =====
-
-    Q_PROPERTY(bool limitFilterActive READ limitFilterActive NOTIFY limitFilterActiveChanged)
-    Q_PROPERTY(QString idlePanelReason READ idlePanelReasonForViews NOTIFY idlePanelReasonChanged)
-    Q_PROPERTY(bool claudeDesktopRunning READ claudeDesktopRunning NOTIFY claudeDesktopRunningChanged)
-
-    // Every change of a card ends here: folds the status and counts of the shown cards, keeps
-    // the focus set and the reminder flag, and feeds the other subsystems' observers in a fixed
-    // order. Runs whether or not a batch holds the driver's refreshes.
-    void refreshDerivedState(TimePoint now);
-    // Batches that change many cards hold the refresh and replay it once at the outermost release.
-    void holdDerivedRefresh() { ++derivedRefreshHoldDepth; }
-    void releaseDerivedRefresh();
-    // A hook event owes a refresh rather than running one: a burst of events in one event-loop
-    // turn pays for one, at the turn's end. Reads of the derived values below run an owed
-    // refresh first, so nothing in the same turn sees them stale.
-    void deferDerivedRefresh();
-    bool derivedRefreshDeferred() const { return derivedRefreshDeferredValue; }
-    void settleDeferredDerivedRefresh();
-    std::int64_t derivedStateRefreshCount() const { return settledDerived().derivedStateRefreshCountValue; }
-    AgentActivity status() const { return settledDerived().summaryStatus; }
-    const std::string& primarySource() const { return settledDerived().summaryPrimarySource; }
-    std::int64_t activeSessionCount() const { return settledDerived().summaryActiveSessionCount; }
-    std::int64_t totalSessionCount() const { return settledDerived().summaryTotalSessionCount; }
-    bool firedReminderStands() const { return settledDerived().firedReminderStandsValue; }
-    const std::set<std::string>& focusFinishingSessionIds() const {
-        return settledDerived().focusFinishingSessionIdsValue;
-    }
-
-    // The session list switches its usage-limit filter; the refresh switches it off once no
-    // card is stalled.
-    bool limitFilterActive() const { return settledDerived().limitFilterActiveValue; }
-    Q_INVOKABLE void setLimitFilterActive(bool active);
-    // Written by the panel's root view.
-    IdlePanelReason idlePanelReason() const { return idlePanelReasonValue; }
-    void setIdlePanelReason(IdlePanelReason reason);
-    // Written by the Claude desktop integration; known from its first write on.
-    bool claudeDesktopRunning() const { return claudeDesktopRunningValue; }
-    bool claudeDesktopRunningKnown() const { return claudeDesktopRunningKnownValue; }
-    void setClaudeDesktopRunning(bool running);
-    // Only the app's one store drives process-wide services; a preview store for a settings
-    // page clears this before its first refresh.
-    bool sharesProcessState() const { return sharesProcessStateValue; }
-    void setSharesProcessState(bool shares) { sharesProcessStateValue = shares; }
-
-    // The other subsystems' observers the refresh feeds, in its order.
-    PanelOrganization panelOrganization = PanelOrganization::make();
-    DoneObservers doneObservers;
-    UsageStatistics usageStatistics = UsageStatistics::standIn();
-    CreatureCast creatureCast = CreatureCast::standIn();
-    AppShortcuts appShortcuts = AppShortcuts::standIn();
-    ResolutionCenterFeed resolutionCenter = ResolutionCenterFeed::shared();
-
-Q_SIGNALS:
-    void limitFilterActiveChanged();
-    void idlePanelReasonChanged();
-    void claudeDesktopRunningChanged();
-
-private:
-    void markUsageSessionSeen();
-    QString idlePanelReasonForViews() const;
-
-    bool limitFilterActiveValue = false;
-    IdlePanelReason idlePanelReasonValue = IdlePanelReason::nothingRunning;
-    bool claudeDesktopRunningValue = false;
-    bool claudeDesktopRunningKnownValue = false;
-    bool sharesProcessStateValue = true;
-    // The ids of all cards as the creature cast was last told them.
-    std::set<std::string> liveSessionIds;
-
 public:
     // ===== Card id sets (AppState+CardSets.cpp) =====
 
@@ -1217,9 +1149,6 @@ public:
     CardRevisions cardRevisions;
     const std::vector<PermissionRequest>& readPermissionQueue() const override { return permissionStore; }
     const std::vector<QuestionRequest>& readQuestionQueue() const override { return questionStore; }
-    // Found by the derived refresh, once per store turn, for the closed island's pill.
-    const PinnedPillFacts& pinnedPillFacts() const { return settledDerived().pinnedPillFactsValue; }
-    PinnedPillFacts pinnedPillFactsValue;
 
     // ===== Terminal tab titles and herdr rosters (Terminal/AppState+TerminalTabTitles.cpp, Herdr/AppState+HerdrRosters.cpp) =====
 
@@ -1231,6 +1160,16 @@ public:
     // Puts herdr's rosters behind `herdrTabs` and `herdrWorkspaces`; the app does it at launch.
     void installHerdrRosters();
     std::unique_ptr<HerdrRosters> herdrRosters;
+
+    // ===== Derived state (AppStateDerivedState.h) =====
+
+    Q_PROPERTY(bool limitFilterActive READ limitFilterActive NOTIFY limitFilterActiveChanged)
+    Q_PROPERTY(QString idlePanelReason READ idlePanelReasonForViews NOTIFY idlePanelReasonChanged)
+    Q_PROPERTY(bool claudeDesktopRunning READ claudeDesktopRunning NOTIFY claudeDesktopRunningChanged)
+    Q_INVOKABLE void setLimitFilterActive(bool active);
+    Q_SIGNAL void limitFilterActiveChanged();
+    Q_SIGNAL void idlePanelReasonChanged();
+    Q_SIGNAL void claudeDesktopRunningChanged();
 
     // ===== Asks (Store/Asks/) =====
 
@@ -1276,6 +1215,7 @@ Q_SIGNALS:
 
 private:
     // The topics reach the store's own state.
+    friend class AppStateDerivedState;
     // -- asks
     //
     // -- transcripts and Claude Code
@@ -1354,21 +1294,6 @@ private:
     std::shared_ptr<DoneRecordLog> doneRecordLogValue;
     std::vector<DiagnosticHookEvent> recentHookEventRing;
 
-    int derivedRefreshHoldDepth = 0;
-    bool derivedRefreshOwed = false;
-    bool derivedRefreshDeferredValue = false;
-    bool derivedRefreshQueued = false;
-    // This store with an owed refresh run; the store is never const itself, only read through a
-    // const path.
-    const AppState& settledDerived() const;
-    std::int64_t derivedStateRefreshCountValue = 0;
-    std::int64_t witnessSessionCountSeen = -1;
-    AgentActivity summaryStatus = AgentActivity::idle;
-    std::string summaryPrimarySource = "claude";
-    std::int64_t summaryActiveSessionCount = 0;
-    std::int64_t summaryTotalSessionCount = 0;
-    bool firedReminderStandsValue = false;
-    std::set<std::string> focusFinishingSessionIdsValue;
 
     std::unique_ptr<QTimer> saveTimer;
     SaveDebounce saveDebounce{saveDebounceMilliseconds / 1000.0, saveCeilingMilliseconds / 1000.0};

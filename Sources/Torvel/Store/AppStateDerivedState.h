@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Torvel/AppIntents/AppShortcuts.h"
+#include "Torvel/Analytics/UsageStatistics.h"
+#include "Torvel/Approvals/ResolutionCenterFeed.h"
+#include "Torvel/Creatures/CreatureCast.h"
+#include "Torvel/Done/DoneObservers.h"
+#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Store/Rotation/PinnedPillFacts.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Organization/Presentation/IdlePanelReason.h"
+#include "TorvelCore/Status/AgentActivity.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace torvel {
+
+// The store's derived state (Store/AppState+DerivedState.cpp): what every change of a card ends
+// in, the values the views read from it, and the observers it feeds.
+class AppStateDerivedState : public StoreTopic<AppStateDerivedState> {
+public:
+    // Every change of a card ends here: folds the status and counts of the shown cards, keeps
+    // the focus set and the reminder flag, and feeds the other subsystems' observers in a fixed
+    // order. Runs whether or not a batch holds the driver's refreshes.
+    void refreshDerivedState(TimePoint now);
+    // Batches that change many cards hold the refresh and replay it once at the outermost release.
+    void holdDerivedRefresh() { ++derivedRefreshHoldDepth; }
+    void releaseDerivedRefresh();
+    // A hook event owes a refresh rather than running one: a burst of events in one event-loop
+    // turn pays for one, at the turn's end. Reads of the derived values below run an owed
+    // refresh first, so nothing in the same turn sees them stale.
+    void deferDerivedRefresh();
+    bool derivedRefreshDeferred() const { return derivedRefreshDeferredValue; }
+    void settleDeferredDerivedRefresh();
+    std::int64_t derivedStateRefreshCount() const { return settledDerived().derivedStateRefreshCountValue; }
+    AgentActivity status() const { return settledDerived().summaryStatus; }
+    const std::string& primarySource() const { return settledDerived().summaryPrimarySource; }
+    std::int64_t activeSessionCount() const { return settledDerived().summaryActiveSessionCount; }
+    std::int64_t totalSessionCount() const { return settledDerived().summaryTotalSessionCount; }
+    bool firedReminderStands() const { return settledDerived().firedReminderStandsValue; }
+    const std::set<std::string>& focusFinishingSessionIds() const {
+        return settledDerived().focusFinishingSessionIdsValue;
+    }
+    // Found by the derived refresh, once per store turn, for the closed island's pill.
+    const PinnedPillFacts& pinnedPillFacts() const { return settledDerived().pinnedPillFactsValue; }
+
+    // The session list switches its usage-limit filter; the refresh switches it off once no
+    // card is stalled.
+    bool limitFilterActive() const { return settledDerived().limitFilterActiveValue; }
+    // Written by the panel's root view.
+    IdlePanelReason idlePanelReason() const { return idlePanelReasonValue; }
+    void setIdlePanelReason(IdlePanelReason reason);
+    QString idlePanelReasonForViews() const;
+    // Written by the Claude desktop integration; known from its first write on.
+    bool claudeDesktopRunning() const { return claudeDesktopRunningValue; }
+    bool claudeDesktopRunningKnown() const { return claudeDesktopRunningKnownValue; }
+    void setClaudeDesktopRunning(bool running);
+    // Only the app's one store drives process-wide services; a preview store for a settings
+    // page clears this before its first refresh.
+    bool sharesProcessState() const { return sharesProcessStateValue; }
+    void setSharesProcessState(bool shares) { sharesProcessStateValue = shares; }
+
+    // The other subsystems' observers the refresh feeds, in its order.
+    PanelOrganization panelOrganization = PanelOrganization::make();
+    DoneObservers doneObservers;
+    UsageStatistics usageStatistics = UsageStatistics::standIn();
+    CreatureCast creatureCast = CreatureCast::standIn();
+    AppShortcuts appShortcuts = AppShortcuts::standIn();
+    ResolutionCenterFeed resolutionCenter = ResolutionCenterFeed::shared();
+
+protected:
+    bool limitFilterActiveValue = false;
+    bool derivedRefreshOwed = false;
+    int derivedRefreshHoldDepth = 0;
+
+private:
+    void markUsageSessionSeen();
+    // The store with an owed refresh run; the store is never const itself, only read through a
+    // const path.
+    const AppStateDerivedState& settledDerived() const;
+
+    IdlePanelReason idlePanelReasonValue = IdlePanelReason::nothingRunning;
+    bool claudeDesktopRunningValue = false;
+    bool claudeDesktopRunningKnownValue = false;
+    bool sharesProcessStateValue = true;
+    // The ids of all cards as the creature cast was last told them.
+    std::set<std::string> liveSessionIds;
+
+    bool derivedRefreshDeferredValue = false;
+    bool derivedRefreshQueued = false;
+    std::int64_t derivedStateRefreshCountValue = 0;
+    std::int64_t witnessSessionCountSeen = -1;
+    AgentActivity summaryStatus = AgentActivity::idle;
+    std::string summaryPrimarySource = "claude";
+    std::int64_t summaryActiveSessionCount = 0;
+    std::int64_t summaryTotalSessionCount = 0;
+    bool firedReminderStandsValue = false;
+    std::set<std::string> focusFinishingSessionIdsValue;
+    PinnedPillFacts pinnedPillFactsValue;
+};
+
+} // namespace torvel
