@@ -1244,7 +1244,6 @@ Q_SIGNALS:
 private:
     // The topics reach the store's own state.
     // -- asks
-    friend class AppStateAskIntake;
     friend class AppStatePendingAsks;
     friend class AppStateSurfaceRules;
     friend class AppStateQuestionJumpDestination;
