@@ -3,6 +3,12 @@
 // The store's topics.
 #include "Torvel/Store/AppStateDerivedState.h"
 // -- asks
+#include "Torvel/Store/Asks/AppStateAskIntake.h"
+#include "Torvel/Store/Asks/AppStateCarriedAsks.h"
+#include "Torvel/Store/Asks/AppStatePendingAsks.h"
+#include "Torvel/Store/Asks/AppStateQuestionBarName.h"
+#include "Torvel/Store/Asks/AppStateQuestionJumpDestination.h"
+#include "Torvel/Store/Asks/AppStateSurfaceRules.h"
 //
 // -- transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
@@ -157,6 +163,12 @@ class AppState : public QObject,
                  public AppStateDerivedState,
                  // The topics, each declared in its own header (StoreTopic.h says how they reach the store).
                  // -- asks
+                 public AppStateAskIntake,
+                 public AppStatePendingAsks,
+                 public AppStateSurfaceRules,
+                 public AppStateQuestionJumpDestination,
+                 public AppStateQuestionBarName,
+                 public AppStateCarriedAsks,
                  //
                  // -- transcripts and Claude Code
                  public AppStateClaudeChildFolds,
@@ -344,15 +356,6 @@ public:
     void executeEffect(const SideEffect& effect, const std::string& sessionId) override;
     bool isHiddenCard(const std::string& sessionId) const;
 
-    // ===== Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp) =====
-
-    void abandonQuestion(const QuestionRequest& question, const std::string& sessionId,
-                         const std::string& reason) override;
-    void driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) override;
-    void driverPermissionHeadLeft() override;
-    void driverPermissionsDrained(const std::string& forSession) override;
-    void driverLog(const std::string& text, StatusDriverLogCategory category) override;
-
     // ===== Store services (the path rules they share in PathComponents.h) =====
 
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.
@@ -377,66 +380,9 @@ public:
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;
 
-    // ===== Ask intake (AppState+AskIntake.cpp) =====
-
-    void handlePermissionRequest(const HookEvent& event, const std::string& promptId,
-                                 ReplySlot continuation) override;
-    void handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
-    void handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
-    Q_INVOKABLE void dismissPermissionPrompt();
-    std::string peerDisconnectSessionId(const HookEvent& event) override;
-    void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) override;
-    void handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) override;
-    std::vector<DiagnosticHookEvent>& recentHookEvents() override { return recentHookEventRing; }
-    std::set<std::string> sessionKeys() const override;
-    std::optional<std::string> findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,
-                                             const std::optional<std::string>& excluding,
-                                             bool requireActive) override;
-    std::optional<std::string> findSessionIdForProvider(const std::string& providerSessionId) override;
-    std::optional<CodexRolloutMeta> codexRolloutMeta(const std::string& path) override;
-    bool isManagedCodexDaemon(std::int32_t pid) override;
-    void noteCodexHookTraffic(const std::string& eventName) override;
-    // Cards this recent count for the lookup by source and parent process.
-    static constexpr double processLookupRecency = 300;
-
-    // ===== Pending-ask presentation (AppState+PendingAsks.cpp) =====
-
+    // The store's own name for the probe type, ahead of its first use in this class, so
+    // `AppState::TerminalProbe` stays one name whatever the topics declare.
     using TerminalProbe = torvel::TerminalProbe;
-
-    bool showNextPending(const TerminalProbe& isTerminalFrontmost);
-    bool showNextPending() { return showNextPending(terminalFrontmostProbe); }
-    std::optional<std::string> visiblePromptId(const IslandSurface& on) const;
-    std::optional<std::size_t> nextVisiblePermissionIndex() const;
-    std::optional<std::size_t> nextVisibleQuestionIndex() const;
-    std::optional<QuestionRequest> visibleQuestion(const std::string& forSession) const;
-    std::optional<PermissionRequest> shownPermissionRequest(const IslandSurface& on) const;
-    bool mayOpenSurface(const IslandSurface& replacing) const;
-    void markPromptEngaged(const std::string& promptId);
-    void bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
-                      const HookEvent& event, const std::vector<std::string>& questionTexts, bool isSecret,
-                      const std::optional<std::string>& nativeDiscriminator) override;
-    void driverQuestionDismissed(bool dismissed, const std::string& promptId) override;
-    void driverSessionLeavingSurface(const std::string& sessionId) override;
-
-    // ===== Surface rules and deferred questions (AppState+SurfaceRules.cpp) =====
-
-    bool shouldAutoOpenPendingSurface(const std::string& forSession, const TerminalProbe& isTerminalFrontmost) const;
-    bool shouldAutoOpenQuestionSurface(const std::string& forSession) const;
-    bool questionMayOpen(const std::optional<std::string>& promptId, bool gate);
-    void pruneDeferredQuestions();
-    void openPromptSurface(IslandSurface surface);
-
-    // ===== Question jump destination (AppState+QuestionJumpDestination.cpp) =====
-
-    std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& forSession) const;
-    void collapseAskSurfaceAfterJump(const std::string& promptId);
-
-    // ===== Ask card name (AppState+QuestionBarName.cpp) =====
-
-    std::optional<std::string> questionBarName(const std::string& forSession) const;
-    // The herdr pane name remembered per card; the herdr roster writes it.
-    const std::map<std::string, std::string>& sessionPaneNames() const { return paneNames; }
-    void setSessionPaneNames(std::map<std::string, std::string> names);
 
     // ===== Transcripts (Transcripts/AppState+TranscriptTailer.cpp, +TranscriptDelta.cpp,
     // +TranscriptQuestions.cpp) =====
@@ -506,18 +452,6 @@ private:
     std::shared_ptr<JSONLTailer> transcriptTailerInstance;
 
 public:
-    // ===== Carried asks (AppState+CarriedAsks.cpp) =====
-
-    // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.
-    std::map<std::string, std::vector<CodexAppAsk>> codexAppAsks;
-
-    bool holdsHeldAsks(const std::string& sessionId) const;
-    bool showsCodexAppAsk(const std::string& sessionId) const;
-    bool carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
-                                       const std::optional<std::string>& agentId);
-    void transferUnseenFailure(const std::string& from, const std::string& to);
-    void acknowledgeFailureBeforeHiding(const std::string& sessionId);
-
     // ===== Process lookup =====
 
     // The lookups themselves are free functions (ProcessLookup.h).
@@ -1172,7 +1106,40 @@ public:
     Q_SIGNAL void claudeDesktopRunningChanged();
 
     // ===== Asks (Store/Asks/) =====
+public:
+    // Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp).
+    void abandonQuestion(const QuestionRequest& question, const std::string& sessionId,
+                         const std::string& reason) override;
+    void driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) override;
+    void driverPermissionHeadLeft() override;
+    void driverPermissionsDrained(const std::string& forSession) override;
+    void driverLog(const std::string& text, StatusDriverLogCategory category) override;
 
+    // Ask intake (AppState+AskIntake.cpp).
+    void handlePermissionRequest(const HookEvent& event, const std::string& promptId,
+                                 ReplySlot continuation) override;
+    void handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
+    void handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
+    Q_INVOKABLE void dismissPermissionPrompt();
+    std::string peerDisconnectSessionId(const HookEvent& event) override;
+    void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) override;
+    void handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) override;
+    std::vector<DiagnosticHookEvent>& recentHookEvents() override { return recentHookEventRing; }
+    std::set<std::string> sessionKeys() const override;
+    std::optional<std::string> findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,
+                                             const std::optional<std::string>& excluding,
+                                             bool requireActive) override;
+    std::optional<std::string> findSessionIdForProvider(const std::string& providerSessionId) override;
+    std::optional<CodexRolloutMeta> codexRolloutMeta(const std::string& path) override;
+    bool isManagedCodexDaemon(std::int32_t pid) override;
+    void noteCodexHookTraffic(const std::string& eventName) override;
+
+    // Pending-ask presentation (AppState+PendingAsks.cpp).
+    void bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
+                      const HookEvent& event, const std::vector<std::string>& questionTexts, bool isSecret,
+                      const std::optional<std::string>& nativeDiscriminator) override;
+    void driverQuestionDismissed(bool dismissed, const std::string& promptId) override;
+    void driverSessionLeavingSurface(const std::string& sessionId) override;
 
     // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
 
@@ -1217,6 +1184,11 @@ private:
     // The topics reach the store's own state.
     friend class AppStateDerivedState;
     // -- asks
+    friend class AppStatePendingAsks;
+    friend class AppStateSurfaceRules;
+    friend class AppStateQuestionJumpDestination;
+    friend class AppStateQuestionBarName;
+    friend class AppStateCarriedAsks;
     //
     // -- transcripts and Claude Code
     friend class AppStateClaudeChildFolds;
@@ -1253,11 +1225,6 @@ private:
         return torvel::assignObserved(*this, field, std::move(value), changed);
     }
 
-    void surfaceDidChange(const IslandSurface& old);
-    void listLeftTheScreen(const IslandSurface& to);
-    void replayDeferredQuestion(const std::set<std::string>& among, const TerminalProbe& isTerminalFrontmost);
-    void moveQuestionToFront(std::size_t index);
-
     void showCompletion(const std::string& sessionId);
     void doShowCompletion(const std::string& sessionId);
     void flashGlanceCompletionIndicator();
@@ -1270,7 +1237,6 @@ private:
 
     // ----- state
     Sessions sessionStore;
-    std::map<std::string, std::string> paneNames;
     std::vector<PermissionRequest> permissionStore;
     std::vector<QuestionRequest> questionStore;
     std::unique_ptr<SessionListModel> sessionListModel;

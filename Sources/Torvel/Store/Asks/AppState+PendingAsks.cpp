@@ -6,30 +6,30 @@ namespace torvel {
 
 using StatusDriverAsks::sessionKey;
 
-std::optional<std::size_t> AppState::nextVisiblePermissionIndex() const {
-    for (std::size_t index = 0; index < permissionStore.size(); ++index) {
-        if (!dismissedPermissionSessionIdsValue.contains(sessionKey(permissionStore[index].event))) return index;
+std::optional<std::size_t> AppStatePendingAsks::nextVisiblePermissionIndex() const {
+    for (std::size_t index = 0; index < store().permissionStore.size(); ++index) {
+        if (!store().dismissedPermissionSessionIdsValue.contains(sessionKey(store().permissionStore[index].event))) return index;
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> AppState::nextVisibleQuestionIndex() const {
-    for (std::size_t index = 0; index < questionStore.size(); ++index) {
-        if (!dismissedQuestionPromptIdsValue.contains(questionStore[index].promptId)) return index;
+std::optional<std::size_t> AppStatePendingAsks::nextVisibleQuestionIndex() const {
+    for (std::size_t index = 0; index < store().questionStore.size(); ++index) {
+        if (!store().dismissedQuestionPromptIdsValue.contains(store().questionStore[index].promptId)) return index;
     }
     return std::nullopt;
 }
 
-std::optional<QuestionRequest> AppState::visibleQuestion(const std::string& forSession) const {
-    for (const QuestionRequest& question : questionStore) {
-        if (sessionKey(question.event) == forSession && !dismissedQuestionPromptIdsValue.contains(question.promptId)) {
+std::optional<QuestionRequest> AppStatePendingAsks::visibleQuestion(const std::string& forSession) const {
+    for (const QuestionRequest& question : store().questionStore) {
+        if (sessionKey(question.event) == forSession && !store().dismissedQuestionPromptIdsValue.contains(question.promptId)) {
             return question;
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> AppState::visiblePromptId(const IslandSurface& on) const {
+std::optional<std::string> AppStatePendingAsks::visiblePromptId(const IslandSurface& on) const {
     const std::optional<std::string> session = on.sessionId();
     if (on.kind() == IslandSurface::Kind::questionCard) {
         const std::optional<QuestionRequest> question = visibleQuestion(*session);
@@ -37,8 +37,8 @@ std::optional<std::string> AppState::visiblePromptId(const IslandSurface& on) co
         return question->promptId;
     }
     if (on.kind() == IslandSurface::Kind::approvalCard) {
-        if (dismissedPermissionSessionIdsValue.contains(*session)) return std::nullopt;
-        for (const PermissionRequest& permission : permissionStore) {
+        if (store().dismissedPermissionSessionIdsValue.contains(*session)) return std::nullopt;
+        for (const PermissionRequest& permission : store().permissionStore) {
             if (sessionKey(permission.event) == *session) return permission.promptId;
         }
     }
@@ -47,58 +47,58 @@ std::optional<std::string> AppState::visiblePromptId(const IslandSurface& on) co
 
 // What an approval card on `on` shows: the held request `visiblePromptId(on)` names, never the
 // head of the queue when that belongs to another session; none when nothing is visible.
-std::optional<PermissionRequest> AppState::shownPermissionRequest(const IslandSurface& on) const {
+std::optional<PermissionRequest> AppStatePendingAsks::shownPermissionRequest(const IslandSurface& on) const {
     if (on.kind() != IslandSurface::Kind::approvalCard) return std::nullopt;
     const std::optional<std::string> promptId = visiblePromptId(on);
     if (!promptId) return std::nullopt;
-    for (const PermissionRequest& permission : permissionStore) {
+    for (const PermissionRequest& permission : store().permissionStore) {
         if (permission.promptId == *promptId) return permission;
     }
     return std::nullopt;
 }
 
-bool AppState::mayOpenSurface(const IslandSurface& replacing) const {
+bool AppStatePendingAsks::mayOpenSurface(const IslandSurface& replacing) const {
     const std::optional<std::string> visible = visiblePromptId(replacing);
     if (!visible) return true;
-    if (engagedPromptIdValue == visible) return false;
-    if (const std::optional<PromptDraft> draft = promptDraftStore.draft(*visible)) return draft->isEmpty();
+    if (store().engagedPromptIdValue == visible) return false;
+    if (const std::optional<PromptDraft> draft = store().promptDraftStore.draft(*visible)) return draft->isEmpty();
     return true;
 }
 
-void AppState::markPromptEngaged(const std::string& promptId) { setEngagedPromptId(promptId); }
+void AppStatePendingAsks::markPromptEngaged(const std::string& promptId) { store().setEngagedPromptId(promptId); }
 
-bool AppState::showNextPending(const TerminalProbe& isTerminalFrontmost) {
-    ObservationBatch batch(*this);
+bool AppStatePendingAsks::showNextPending(const TerminalProbe& isTerminalFrontmost) {
+    AppState::ObservationBatch batch(store());
     // Whether the surface changed: a caller that gets false knows nothing took the place of what
     // was shown (a completion card left standing would otherwise never close).
-    if (!mayOpenSurface(surfaceValue)) return false;
-    const IslandSurface before = surfaceValue;
+    if (!mayOpenSurface(store().surfaceValue)) return false;
+    const IslandSurface before = store().surfaceValue;
     const auto collapseEmptyPromptCard = [this] {
-        const IslandSurface::Kind kind = surfaceValue.kind();
+        const IslandSurface::Kind kind = store().surfaceValue.kind();
         const bool promptCard = kind == IslandSurface::Kind::approvalCard || kind == IslandSurface::Kind::questionCard;
-        if (promptCard && !visiblePromptId(surfaceValue)) setSurface(IslandSurface::collapsed());
+        if (promptCard && !visiblePromptId(store().surfaceValue)) store().setSurface(IslandSurface::collapsed());
     };
 
     if (const std::optional<std::size_t> index = nextVisiblePermissionIndex()) {
-        std::vector<PermissionRequest>& queue = permissionQueue();
+        std::vector<PermissionRequest>& queue = store().permissionQueue();
         PermissionRequest request = queue[*index];
         queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(*index));
         queue.insert(queue.begin(), request);
         const std::string session = sessionKey(request.event);
-        const bool autoOpen = surfaceValue.kind() != IslandSurface::Kind::sessionList &&
-                              shouldAutoOpenPendingSurface(session, isTerminalFrontmost);
+        const bool autoOpen = store().surfaceValue.kind() != IslandSurface::Kind::sessionList &&
+                              store().shouldAutoOpenPendingSurface(session, isTerminalFrontmost);
         bool opened = false;
-        if (mayOpenSurface(surfaceValue)) {
-            setActiveSessionId(session);
+        if (mayOpenSurface(store().surfaceValue)) {
+            store().setActiveSessionId(session);
             if (autoOpen) {
-                setSurface(IslandSurface::approvalCard(session));
+                store().setSurface(IslandSurface::approvalCard(session));
                 opened = true;
             }
         }
-        if (!opened && surfaceValue.kind() == IslandSurface::Kind::approvalCard) {
+        if (!opened && store().surfaceValue.kind() == IslandSurface::Kind::approvalCard) {
             // The approval card keeps showing the ask it showed.
-            const std::optional<std::string> shown = visiblePromptId(surfaceValue);
-            std::vector<PermissionRequest>& held = permissionQueue();
+            const std::optional<std::string> shown = visiblePromptId(store().surfaceValue);
+            std::vector<PermissionRequest>& held = store().permissionQueue();
             if (shown && *shown != held.front().promptId) {
                 auto found = std::find_if(held.begin(), held.end(),
                                           [&](const PermissionRequest& each) { return each.promptId == *shown; });
@@ -110,46 +110,48 @@ bool AppState::showNextPending(const TerminalProbe& isTerminalFrontmost) {
             }
         }
         collapseEmptyPromptCard();
-        return surfaceValue != before;
+        return store().surfaceValue != before;
     }
 
     if (const std::optional<std::size_t> index = nextVisibleQuestionIndex()) {
-        const std::string promptId = questionStore[*index].promptId;
-        const std::string session = sessionKey(questionStore[*index].event);
+        const std::string promptId = store().questionStore[*index].promptId;
+        const std::string session = sessionKey(store().questionStore[*index].event);
         moveQuestionToFront(*index);
-        const bool gate = shouldAutoOpenQuestionSurface(session);
-        const bool show = questionMayOpen(promptId, gate);
-        if (mayOpenSurface(surfaceValue)) {
-            setActiveSessionId(session);
-            if (show) setSurface(IslandSurface::questionCard(session));
+        const bool gate = store().shouldAutoOpenQuestionSurface(session);
+        const bool show = store().questionMayOpen(promptId, gate);
+        if (mayOpenSurface(store().surfaceValue)) {
+            store().setActiveSessionId(session);
+            if (show) store().setSurface(IslandSurface::questionCard(session));
         }
         collapseEmptyPromptCard();
-        return surfaceValue != before;
+        return store().surfaceValue != before;
     }
 
-    while (const std::optional<std::string> session = completions.takeFront()) {
-        if (sessionStore.contains(*session)) {
-            doShowCompletion(*session);
+    while (const std::optional<std::string> session = store().completions.takeFront()) {
+        if (store().sessionStore.contains(*session)) {
+            store().doShowCompletion(*session);
             return true;
         }
     }
 
-    const IslandSurface::Kind kind = surfaceValue.kind();
+    const IslandSurface::Kind kind = store().surfaceValue.kind();
     if (kind == IslandSurface::Kind::approvalCard || kind == IslandSurface::Kind::questionCard) {
-        setSurface(IslandSurface::collapsed());
+        store().setSurface(IslandSurface::collapsed());
     }
     return false;
 }
 
-void AppState::moveQuestionToFront(std::size_t index) {
-    std::vector<QuestionRequest>& queue = questionQueue();
+bool AppStatePendingAsks::showNextPending() { return showNextPending(store().terminalFrontmostProbe); }
+
+void AppStatePendingAsks::moveQuestionToFront(std::size_t index) {
+    std::vector<QuestionRequest>& queue = store().questionQueue();
     QuestionRequest question = queue[index];
-    const bool wasDeferred = deferredQuestionPromptIdsValue.contains(question.promptId);
+    const bool wasDeferred = store().deferredQuestionPromptIdsValue.contains(question.promptId);
     queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
-    pruneDeferredQuestions();
-    questionQueue().insert(questionQueue().begin(), question);
-    pruneDeferredQuestions();
-    if (wasDeferred) deferredQuestionPromptIdsValue.insert(question.promptId);
+    store().pruneDeferredQuestions();
+    store().questionQueue().insert(store().questionQueue().begin(), question);
+    store().pruneDeferredQuestions();
+    if (wasDeferred) store().deferredQuestionPromptIdsValue.insert(question.promptId);
 }
 
 void AppState::bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,

@@ -50,15 +50,15 @@ bool questionJumpHasTerminalEvidence(const SessionSnapshot& session) {
 } // namespace
 
 // Where the session's question card offers to jump; none when it offers no jump.
-std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const std::string& forSession) const {
-    auto card = sessionStore.find(forSession);
-    if (card == sessionStore.end()) return std::nullopt;
+std::optional<QuestionJumpDestination> AppStateQuestionJumpDestination::questionJumpDestination(const std::string& forSession) const {
+    auto card = store().sessionStore.find(forSession);
+    if (card == store().sessionStore.end()) return std::nullopt;
     const SessionSnapshot& session = card->second;
-    if (session.isRemote() || !canJumpFromNativeListCard(forSession)) return std::nullopt;
+    if (session.isRemote() || !store().canJumpFromNativeListCard(forSession)) return std::nullopt;
 
     if (CodexTerminalRule::isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
-    if (codex.waitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
-    const TorvelClock& clock = statusEngine().clock();
+    if (store().codex.waitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
+    const TorvelClock& clock = store().statusEngine().clock();
     if (TerminalActivator::isClaudeDesktopHostedCard(session) || isDesktopHostedSource(session.source)) {
         return QuestionJumpDestination::app(appDisplayName(claudeDesktopBundleId, claudeDisplayNameFallback, clock));
     }
@@ -78,12 +78,12 @@ std::optional<QuestionJumpDestination> AppState::questionJumpDestination(const s
 
 // After a successful jump from the question card on screen the island folds away, so it does
 // not cover the place the user jumped to; the question stays held.
-void AppState::collapseAskSurfaceAfterJump(const std::string& promptId) {
-    ObservationBatch batch(*this);
-    if (surfaceValue.kind() != IslandSurface::Kind::questionCard) return;
-    if (visiblePromptId(surfaceValue) != promptId) return;
-    recordHoverGate("ask-jump-collapsed", false, "");
-    setSurface(IslandSurface::collapsed());
+void AppStateQuestionJumpDestination::collapseAskSurfaceAfterJump(const std::string& promptId) {
+    AppState::ObservationBatch batch(store());
+    if (store().surfaceValue.kind() != IslandSurface::Kind::questionCard) return;
+    if (store().visiblePromptId(store().surfaceValue) != promptId) return;
+    store().recordHoverGate("ask-jump-collapsed", false, "");
+    store().setSurface(IslandSurface::collapsed());
 }
 
 } // namespace torvel

@@ -65,14 +65,14 @@ OpenPrompt carriedPrompt(const std::optional<SessionSnapshot>& child, const std:
 } // namespace
 
 // A queued permission or question belongs to the card.
-bool AppState::holdsHeldAsks(const std::string& sessionId) const {
-    return std::any_of(permissionStore.begin(), permissionStore.end(),
+bool AppStateCarriedAsks::holdsHeldAsks(const std::string& sessionId) const {
+    return std::any_of(store().permissionStore.begin(), store().permissionStore.end(),
                        [&](const PermissionRequest& each) { return sessionKey(each.event) == sessionId; }) ||
-           std::any_of(questionStore.begin(), questionStore.end(),
+           std::any_of(store().questionStore.begin(), store().questionStore.end(),
                        [&](const QuestionRequest& each) { return sessionKey(each.event) == sessionId; });
 }
 
-bool AppState::showsCodexAppAsk(const std::string& sessionId) const {
+bool AppStateCarriedAsks::showsCodexAppAsk(const std::string& sessionId) const {
     auto asks = codexAppAsks.find(sessionId);
     return asks != codexAppAsks.end() && !asks->second.empty();
 }
@@ -80,14 +80,14 @@ bool AppState::showsCodexAppAsk(const std::string& sessionId) const {
 // Before a child card is withdrawn into its parent, re-addresses the child's held asks to the
 // parent with their reply slots, so the waiting agents get the answer given there. All or
 // nothing: false, with nothing changed, means the child card must stay.
-bool AppState::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
+bool AppStateCarriedAsks::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
                                              const std::optional<std::string>& agentId) {
     if (!holdsHeldAsks(from)) return true;
     if (!to || *to == from) return false;
-    auto parent = sessionStore.find(*to);
-    if (parent == sessionStore.end()) return false;
+    auto parent = store().sessionStore.find(*to);
+    if (parent == store().sessionStore.end()) return false;
     std::optional<SessionSnapshot> child;
-    if (auto card = sessionStore.find(from); card != sessionStore.end()) child = card->second;
+    if (auto card = store().sessionStore.find(from); card != store().sessionStore.end()) child = card->second;
     const std::string childKey =
         nonBlank(agentId).value_or(nonBlank(child ? child->providerSessionId : std::nullopt).value_or(from));
     // The parent is the child's own provider session: folding it there would make it its own sub-agent.
@@ -95,15 +95,15 @@ bool AppState::carryHeldAsksBeforeWithdrawal(const std::string& from, const std:
 
     // Every check and every re-addressing comes before the first change.
     std::vector<std::pair<std::size_t, HookEvent>> permissions;
-    for (std::size_t index = 0; index < permissionStore.size(); ++index) {
-        if (sessionKey(permissionStore[index].event) != from) continue;
-        std::optional<HookEvent> event = reAddressed(permissionStore[index].event, *to, childKey);
+    for (std::size_t index = 0; index < store().permissionStore.size(); ++index) {
+        if (sessionKey(store().permissionStore[index].event) != from) continue;
+        std::optional<HookEvent> event = reAddressed(store().permissionStore[index].event, *to, childKey);
         if (!event) return false;
         permissions.emplace_back(index, std::move(*event));
     }
     std::vector<std::pair<std::size_t, HookEvent>> questions;
-    for (std::size_t index = 0; index < questionStore.size(); ++index) {
-        const QuestionRequest& question = questionStore[index];
+    for (std::size_t index = 0; index < store().questionStore.size(); ++index) {
+        const QuestionRequest& question = store().questionStore[index];
         if (sessionKey(question.event) != from) continue;
         // Codex app-server and command-line questions are answered through their own channel,
         // which stays with the child's thread.
@@ -113,41 +113,41 @@ bool AppState::carryHeldAsksBeforeWithdrawal(const std::string& from, const std:
         questions.emplace_back(index, std::move(*event));
     }
 
-    ObservationBatch batch(*this);
+    AppState::ObservationBatch batch(store());
     std::vector<OpenPrompt> prompts;
-    const TimePoint at = now();
+    const TimePoint at = store().now();
     for (auto& [index, event] : permissions) {
-        const PermissionRequest held = permissionStore[index];
-        permissionQueue()[index] = PermissionRequest{std::move(event), held.continuation, held.promptId,
+        const PermissionRequest held = store().permissionStore[index];
+        store().permissionQueue()[index] = PermissionRequest{std::move(event), held.continuation, held.promptId,
                                                      held.allowsPersistentApproval, held.persistenceFailed};
         prompts.push_back(carriedPrompt(child, held.promptId, PromptKind::permission, at));
     }
     for (auto& [index, event] : questions) {
-        const QuestionRequest held = questionStore[index];
-        questionQueue()[index] = QuestionRequest{std::move(event), held.question,  held.resolution,
+        const QuestionRequest held = store().questionStore[index];
+        store().questionQueue()[index] = QuestionRequest{std::move(event), held.question,  held.resolution,
                                                  held.promptId,    held.isFromPermission, held.askUserQuestionState};
-        pruneDeferredQuestions();
+        store().pruneDeferredQuestions();
         prompts.push_back(carriedPrompt(child, held.promptId, PromptKind::question, at));
     }
     for (const OpenPrompt& prompt : prompts) {
         // The child card's removal discards the drafts filed under it; an unsent answer follows its ask.
-        if (const std::optional<PromptDraftKey> key = promptDraftStore.key(prompt.id); key && key->sessionId == from) {
-            const std::optional<PromptDraft> draft = promptDraftStore.draft(prompt.id);
-            promptDraftStore.discard(prompt.id);
-            promptDraftStore.bind(prompt.id, PromptDraftKey{*to, key->kind, key->discriminator});
-            if (draft && !draft->isEmpty()) promptDraftStore.save(*draft, prompt.id);
+        if (const std::optional<PromptDraftKey> key = store().promptDraftStore.key(prompt.id); key && key->sessionId == from) {
+            const std::optional<PromptDraft> draft = store().promptDraftStore.draft(prompt.id);
+            store().promptDraftStore.discard(prompt.id);
+            store().promptDraftStore.bind(prompt.id, PromptDraftKey{*to, key->kind, key->discriminator});
+            if (draft && !draft->isEmpty()) store().promptDraftStore.save(*draft, prompt.id);
         }
-        promptInput(StatusInput::promptOpened(prompt), *to);
+        store().promptInput(StatusInput::promptOpened(prompt), *to);
     }
 
-    if (auto card = sessionStore.find(*to); card != sessionStore.end() && card->second.subagents.contains(childKey)) {
-        markMergedSubagentWaiting(*to, childKey, AgentActivity::needsInput);
+    if (auto card = store().sessionStore.find(*to); card != store().sessionStore.end() && card->second.subagents.contains(childKey)) {
+        store().markMergedSubagentWaiting(*to, childKey, AgentActivity::needsInput);
     }
-    if (dismissedPermissionSessionIdsValue.contains(from)) {
-        std::set<std::string> dismissed = dismissedPermissionSessionIdsValue;
+    if (store().dismissedPermissionSessionIdsValue.contains(from)) {
+        std::set<std::string> dismissed = store().dismissedPermissionSessionIdsValue;
         dismissed.erase(from);
         dismissed.insert(*to);
-        setDismissedPermissionSessionIds(std::move(dismissed));
+        store().setDismissedPermissionSessionIds(std::move(dismissed));
     }
     carriedAsksLog().info("↪︎ held asks carried reason=fold from=" + from + " to=" + *to +
                           " permissions=" + std::to_string(permissions.size()) +
@@ -156,25 +156,25 @@ bool AppState::carryHeldAsksBeforeWithdrawal(const std::string& from, const std:
 }
 
 // Repeats a failure the user has not seen yet on the card that absorbs the child.
-void AppState::transferUnseenFailure(const std::string& from, const std::string& to) {
+void AppStateCarriedAsks::transferUnseenFailure(const std::string& from, const std::string& to) {
     if (from == to) return;
-    auto child = sessionStore.find(from);
-    if (child == sessionStore.end() || !child->second.holdsUnseenFailure() || !child->second.failure) return;
-    auto parent = sessionStore.find(to);
-    if (parent == sessionStore.end()) return;
-    ObservationBatch batch(*this);
+    auto child = store().sessionStore.find(from);
+    if (child == store().sessionStore.end() || !child->second.holdsUnseenFailure() || !child->second.failure) return;
+    auto parent = store().sessionStore.find(to);
+    if (parent == store().sessionStore.end()) return;
+    AppState::ObservationBatch batch(store());
     SessionSnapshot copy = parent->second;
-    (void)engine.apply(StatusInput::failureDetected(*child->second.failure, false), copy);
-    sessions().insert_or_assign(to, std::move(copy));
+    (void)store().engine.apply(StatusInput::failureDetected(*child->second.failure, false), copy);
+    store().sessions().insert_or_assign(to, std::move(copy));
 }
 
-void AppState::acknowledgeFailureBeforeHiding(const std::string& sessionId) {
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || !card->second.failure) return;
-    ObservationBatch batch(*this);
+void AppStateCarriedAsks::acknowledgeFailureBeforeHiding(const std::string& sessionId) {
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || !card->second.failure) return;
+    AppState::ObservationBatch batch(store());
     SessionSnapshot copy = card->second;
-    (void)engine.apply(StatusInput::failureAcknowledged(), copy);
-    sessions().insert_or_assign(sessionId, std::move(copy));
+    (void)store().engine.apply(StatusInput::failureAcknowledged(), copy);
+    store().sessions().insert_or_assign(sessionId, std::move(copy));
 }
 
 } // namespace torvel

@@ -4,9 +4,9 @@ namespace torvel {
 
 // The name the approval and question cards show for the session: its card title with its
 // remembered herdr pane name; none without a card, or when the title is only the folder's name.
-std::optional<std::string> AppState::questionBarName(const std::string& forSession) const {
-    const auto session = sessionStore.find(forSession);
-    if (session == sessionStore.end()) return std::nullopt;
+std::optional<std::string> AppStateQuestionBarName::questionBarName(const std::string& forSession) const {
+    const auto session = store().sessionStore.find(forSession);
+    if (session == store().sessionStore.end()) return std::nullopt;
     const auto paneName = paneNames.find(forSession);
     const SessionSnapshot::ResolvedCardTitle title = session->second.resolvedCardTitle(
         paneName == paneNames.end() ? std::nullopt : std::optional<std::string_view>(paneName->second));
@@ -15,11 +15,11 @@ std::optional<std::string> AppState::questionBarName(const std::string& forSessi
     return title.title;
 }
 
-void AppState::setSessionPaneNames(std::map<std::string, std::string> names) {
+void AppStateQuestionBarName::setSessionPaneNames(std::map<std::string, std::string> names) {
     if (names == paneNames) return;
-    ObservationBatch batch(*this);
+    AppState::ObservationBatch batch(store());
     paneNames = std::move(names);
-    touch(touchedSessions);
+    store().touch(AppState::touchedSessions);
 }
 
 } // namespace torvel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/IslandSurface.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Status/PermissionRequest.h"
+#include "TorvelCore/Status/QuestionRequest.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+// The store's pending-ask presentation (Store/Asks/AppState+PendingAsks.cpp): which held ask the
+// island shows, and bringing up the next one.
+class AppStatePendingAsks : public StoreTopic<AppStatePendingAsks> {
+public:
+    bool showNextPending(const TerminalProbe& isTerminalFrontmost);
+    bool showNextPending();
+    std::optional<std::string> visiblePromptId(const IslandSurface& on) const;
+    std::optional<std::size_t> nextVisiblePermissionIndex() const;
+    std::optional<std::size_t> nextVisibleQuestionIndex() const;
+    std::optional<QuestionRequest> visibleQuestion(const std::string& forSession) const;
+    std::optional<PermissionRequest> shownPermissionRequest(const IslandSurface& on) const;
+    bool mayOpenSurface(const IslandSurface& replacing) const;
+    void markPromptEngaged(const std::string& promptId);
+    // Moves the held question to the head of the queue; a deferred question stays deferred.
+    void moveQuestionToFront(std::size_t index);
+};
+
+} // namespace torvel
