@@ -4,7 +4,15 @@
 // -- asks
 //
 // -- transcripts and Claude Code
+#include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
+#include "Torvel/Claude/AppStateClaudeTwinFold.h"
+#include "Torvel/Claude/AppStateSubagentProgress.h"
+#include "Torvel/ClaudeApp/AppStateAppAskAutoOpen.h"
+#include "Torvel/Codex/AppStateCodexSubagents.h"
+#include "Torvel/Transcripts/AppStateTranscriptDelta.h"
+#include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
+#include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 //
 // -- cards
 //
@@ -157,7 +165,15 @@ class AppState : public QObject,
                  // -- asks
                  //
                  // -- transcripts and Claude Code
+                 public AppStateTranscriptTailer,
+                 public AppStateTranscriptDelta,
+                 public AppStateTranscriptQuestions,
+                 public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
+                 public AppStateClaudeTwinFold,
+                 public AppStateSubagentProgress,
+                 public AppStateAppAskAutoOpen,
+                 public AppStateCodexSubagents,
                  //
                  // -- cards
                  //
@@ -436,74 +452,6 @@ public:
     const std::map<std::string, std::string>& sessionPaneNames() const { return paneNames; }
     void setSessionPaneNames(std::map<std::string, std::string> names);
 
-    // ===== Transcripts (Transcripts/AppState+TranscriptTailer.cpp, +TranscriptDelta.cpp,
-    // +TranscriptQuestions.cpp) =====
-
-    static constexpr std::size_t transcriptErrorTailBytes = 65536;
-    static constexpr std::size_t transcriptQuestionTailBytes = 131072;
-    // Questions found in a transcript modified longer ago than this are not raised at attach.
-    static constexpr double transcriptSeedMaxAge = 1800;
-
-    struct CodexTailQuestionFacts {
-        std::optional<CodexQuestionLifecycleEvent> blockingQuestion;  // a pending event
-        std::vector<CodexAsyncQuestionSignal> openAsyncQuestions;     // asked, oldest first
-    };
-
-    // The one tailer, made on first use; its deltas reach `applyTranscriptDelta` on the main thread.
-    JSONLTailer& transcriptTailer();
-    // Follows the card's transcript once its path is known and readable, catching the card up
-    // with what the transcript already shows; returns at once while it follows that path.
-    void attachTranscriptTailerIfNeeded(const std::string& sessionId);
-    void applyTranscriptDelta(const ConversationTailDelta& delta);
-    static std::optional<TailErrorRecord> transcriptTailError(const std::string& path, std::size_t maxBytes);
-    static std::optional<Bytes> readTranscriptTailData(const std::string& path, std::size_t maxBytes);
-
-    static CodexQuestionApplication applyCodexQuestionSignal(const CodexQuestionSignal& signal, SessionSnapshot& card,
-                                                             const std::string& sessionId,
-                                                             const std::optional<std::string>& transcriptPath,
-                                                             const StatusEngine& engine);
-    CodexQuestionApplication applyCodexAsyncQuestionSignal(const CodexAsyncQuestionSignal& signal, SessionSnapshot& card,
-                                                           const std::string& sessionId,
-                                                           const std::optional<std::string>& transcriptPath);
-    CodexQuestionApplication applyCodexPermissionAskSignal(const CodexPermissionAskSignal& signal,
-                                                           const std::optional<CodexPermissionAskState>& state,
-                                                           SessionSnapshot& card, const std::string& sessionId,
-                                                           const std::optional<std::string>& transcriptPath);
-    void syncCodexAppAskHeader(SessionSnapshot& card, const std::string& sessionId);
-    static std::string codexPermissionAskLine(const std::vector<CodexPermissionKind>& kinds);
-    static std::optional<CodexTailQuestionFacts> latestCodexTailQuestionFacts(const std::string& path);
-    static std::optional<std::pair<ConversationTurnStatus, bool>> latestCodexTurnEnd(const std::string& path);
-    static CodexQuestionApplication applyCursorQuestionSignal(const CursorQuestionSignal& signal, SessionSnapshot& card,
-                                                              const std::string& sessionId,
-                                                              const std::optional<std::string>& transcriptPath,
-                                                              const StatusEngine& engine);
-    static std::optional<CursorQuestionSignal> latestCursorTailQuestion(const std::string& path);
-    // Plays the question sound for a fresh Codex question or permission ask; tests replace it.
-    static std::function<void()> playCodexQuestionSound;
-
-    // The needs-you shortcut's ledger: an ask that already stood when the store learnt of it
-    // never starts the shortcut.
-    NeedsYouShortcutLedger shortcutLedger;
-    // A desktop app's ask just opened on the card: opens the panel on the session list when the
-    // pending-ask rules allow it (ClaudeApp/AppState+AppAskAutoOpen.cpp).
-    void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind, const TerminalProbe& isTerminalFrontmost);
-    // The subagent progress intake (Claude/AppState+SubagentProgress.cpp): a transcript read's
-    // origin window for its own card, and child progress records for their parent card.
-    void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId);
-    void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
-
-private:
-    static bool passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath);
-    CodexQuestionApplication raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card, const std::string& sessionId,
-                                              const std::optional<std::string>& transcriptPath);
-    CodexQuestionApplication lowerCodexAppAsks(CodexAppAsk::Channel channel,
-                                               const std::optional<std::set<std::string>>& named, bool humanAnswered,
-                                               SessionSnapshot& card, const std::string& sessionId);
-    void applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt);
-    std::shared_ptr<SerialQueue> transcriptTailerQueue;
-    std::shared_ptr<JSONLTailer> transcriptTailerInstance;
-
-public:
     // ===== Carried asks (AppState+CarriedAsks.cpp) =====
 
     // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.
@@ -1076,71 +1024,6 @@ private:
     void startGitProbe(const std::string& sessionId, const std::string& cwd);
 
 public:
-    // ===== Claude Code agent list (Claude/AppState+ClaudeAgentList.cpp) =====
-
-    // The census and its schedule (ClaudeAgentListCensus.h); the rules that need no store are in
-    // ClaudeAgentListRules.h.
-    ClaudeAgentListCensus& claudeAgentList() { return *claudeAgentListCensus; }
-    bool claudeAgentListActive() const { return claudeAgentListCensus->claudeAgentListActive; }
-    bool claudeCensusFirstFlightLanded() const { return claudeAgentListCensus->claudeCensusFirstFlightLanded; }
-    const std::set<std::string>& claudeCensusUnansweredProfiles() const {
-        return claudeAgentListCensus->claudeCensusUnansweredProfiles;
-    }
-    int claudeCensusFinishedFlights() const { return claudeAgentListCensus->claudeCensusFinishedFlights; }
-    void refreshClaudeAgentListIfDue() { claudeAgentListCensus->refreshClaudeAgentListIfDue(); }
-    void stopClaudeAgentListDiscovery() { claudeAgentListCensus->stopClaudeAgentListDiscovery(); }
-    // Whether Claude Code is switched on; tests replace it.
-    std::function<bool()> claudeSourceIsEnabled;
-    std::vector<std::string> claudeAgentListProfiles(const std::string& configured) const;
-    void integrateClaudeAgentList(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile, TimePoint now,
-                                  bool firstRead);
-    void withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
-                                                        const std::set<std::string>& confirmed);
-    std::optional<HookEvent> claudeAgentListAdoptedEvent(const HookEvent& event);
-    // The card a discovered Claude transcript belongs to, by the agent-list identity it carries.
-    std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& session) const;
-    std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const;
-    std::optional<std::string> claudeAgentListLiveCarrier(const std::set<std::string>& among,
-                                                          const std::string& sessionId) const;
-    bool canJumpFromNativeListCard(const std::string& sessionId) const;
-    std::optional<std::string> claudeAgentListAnswerHintKey(const std::string& sessionId) const;
-    // What the Claude child rules see of other processes; tests put tables here.
-    ClaudeChildProcessFacts claudeChildProcessFacts = ClaudeChildProcessFacts::system();
-    // Headless runs the lists show, carried as rows of the cards above them (ClaudeCensusHeadless.h).
-    ClaudeCensusHeadless& claudeCensusHeadless() { return *claudeCensusHeadlessState; }
-    void refreshClaudeCensusHeadlessSubagents(TimePoint now) {
-        claudeCensusHeadlessState->refreshClaudeCensusHeadlessSubagents(now);
-    }
-
-    // ===== Claude twin cards (Claude/AppState+ClaudeTwinFold.cpp) =====
-
-    // Two cards of one Claude process become one; the survivor's key when a fold took place.
-    std::optional<std::string> foldClaudeTwinCards(const std::string& sessionID, const std::string& censusProfile,
-                                                   std::optional<std::int32_t> rowPid);
-    static std::optional<ProcessIdentity> claudeTwinGeneration(const SessionSnapshot& card);
-    struct ClaudeTwinRank {
-        int rank = -1;
-        TimePoint lastActivity{};
-        std::string key;
-        auto operator<=>(const ClaudeTwinRank&) const = default;
-    };
-    ClaudeTwinRank claudeTwinRank(const std::string& key, const std::string& censusProfile) const;
-    void absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into);
-    bool claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const;
-
-private:
-    std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
-    bool claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
-                                      const ClaudeAgentList::Identity& identity, const std::string& key,
-                                      const SessionSnapshot& card, const std::string& profile) const;
-    bool updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
-                                   const std::string& profile, TimePoint now);
-    void makeClaudeAgentListCensus();
-    std::unique_ptr<ClaudeAgentListCensusHost> claudeAgentListHost;
-    std::unique_ptr<ClaudeAgentListCensus> claudeAgentListCensus;
-    std::unique_ptr<ClaudeCensusHeadless> claudeCensusHeadlessState;
-
-public:
     // ===== Host probes (their defaults in HostProbes.h) =====
 
     // Whether the session's own terminal tab or pane is the frontmost one.
@@ -1201,10 +1084,6 @@ public:
     void refreshCoworkPresence();
     std::unique_ptr<CoworkPresenceHost> coworkPresenceHost;
     std::unique_ptr<CoworkPresenceCard> coworkPresence;
-    // Codex parents' subagent rows kept in step with their rollouts (Codex/AppState+CodexSubagents.cpp).
-    CodexSubagentSync& codexSubagentSync();
-    std::unique_ptr<CodexSubagentSyncHost> codexSubagentSyncHost;
-    std::unique_ptr<CodexSubagentSync> codexSubagentSyncer;
 
     // ===== Card revisions and the pill's pinned facts (Store/Revisions/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 
@@ -1236,6 +1115,8 @@ public:
 
 
     // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
+    // The driver's one-argument override would hide the tailer's two-argument tail read.
+    using AppStateTranscriptTailer::transcriptTailError;
 
 
     // ===== Cards (Store/Cards/) =====
@@ -1279,7 +1160,15 @@ private:
     // -- asks
     //
     // -- transcripts and Claude Code
+    friend class AppStateTranscriptTailer;
+    friend class AppStateTranscriptDelta;
+    friend class AppStateTranscriptQuestions;
+    friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
+    friend class AppStateClaudeTwinFold;
+    friend class AppStateSubagentProgress;
+    friend class AppStateAppAskAutoOpen;
+    friend class AppStateCodexSubagents;
     //
     // -- cards
     //
@@ -1526,16 +1415,6 @@ public:
 
 private:
     std::string visibilityHiddenReason(const std::string& sessionId);
-
-public:
-    // ===== Subagent progress intake (Claude/AppState+SubagentProgress.cpp) =====
-
-    // The progress views show the live ledger again after every refresh.
-    void refreshProgressPresentation();
-    void ingestProgress(const std::vector<ProgressFact>& facts, const std::string& parentID);
-    // A child session of the parent exists; a child the ledger already holds keeps its outcome.
-    void observeProgressPresence(const std::string& childID, const std::optional<std::string>& typeLabel,
-                                 const std::string& parentID, bool running);
 };
 
 } // namespace torvel
