@@ -40,30 +40,30 @@ std::string statusWord(AgentActivity status) { return std::string(rawValue(statu
 
 // ----- the census
 
-void AppState::makeClaudeAgentListCensus() {
+void AppStateClaudeAgentList::makeClaudeAgentListCensus() {
     claudeSourceIsEnabled = [] { return ConfigInstaller::isEnabled("claude", InstallerHost::current(std::nullopt, nullptr)); };
-    auto host = std::make_unique<ClaudeAgentListStoreHost>(*this);
+    auto host = std::make_unique<ClaudeAgentListStoreHost>(store());
     claudeAgentListCensus = std::make_unique<ClaudeAgentListCensus>(*host);
     claudeCensusHeadlessState = std::make_unique<ClaudeCensusHeadless>(*host, claudeChildProcessFacts);
     claudeAgentListHost = std::move(host);
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
     census.claudeAgentListProbe = ListRules::sharedClaudeAgentListProbe();
     census.claudeAgentListLiveProfilesReader = &ListRules::liveClaudeProfiles;
-    census.herdrRoster = [this] { return herdrRoster(); };
-    census.herdrRosterByPane = [this] { return herdrRosterByPane(); };
+    census.herdrRoster = [this] { return store().herdrRoster(); };
+    census.herdrRosterByPane = [this] { return store().herdrRosterByPane(); };
     census.runOffMainThread = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
-    census.runOnMainThread = [store = QPointer<AppState>(this)](std::function<void()> work) {
-        if (!store) return;
-        QMetaObject::invokeMethod(store.data(), std::move(work), Qt::QueuedConnection);
+    census.runOnMainThread = [guarded = QPointer<AppState>(&store())](std::function<void()> work) {
+        if (!guarded) return;
+        QMetaObject::invokeMethod(guarded.data(), std::move(work), Qt::QueuedConnection);
     };
 }
 
 // ----- profiles
 
-std::vector<std::string> AppState::claudeAgentListProfiles(const std::string& configured) const {
+std::vector<std::string> AppStateClaudeAgentList::claudeAgentListProfiles(const std::string& configured) const {
     const std::string primary = ListRules::nativeListProfile(configured).value_or(configured);
     std::set<std::string> others(claudeAgentListCensus->claudeAgentListLiveProfiles);
-    for (const auto& [key, card] : sessionStore) {
+    for (const auto& [key, card] : store().sessionStore) {
         if (!isLocalClaudeCard(card)) continue;
         if (std::optional<std::string> store = ListRules::nativeListProfile(card.claudeStore)) others.insert(*store);
         if (card.claudeAgentListIdentity) others.insert(card.claudeAgentListIdentity->profile);
@@ -78,17 +78,17 @@ std::vector<std::string> AppState::claudeAgentListProfiles(const std::string& co
 
 // ----- carriers and jumps
 
-std::vector<HerdrWitnessAgent> AppState::claudeAgentListRoster() const {
+std::vector<HerdrWitnessAgent> AppStateClaudeAgentList::claudeAgentListRoster() const {
     std::vector<HerdrWitnessAgent> roster = claudeAgentListCensus->herdrRoster();
     if (!roster.empty()) return roster;
     for (auto& [pane, agent] : claudeAgentListCensus->herdrRosterByPane()) roster.push_back(std::move(agent));
     return roster;
 }
 
-std::set<std::string> AppState::claudeAgentListCarrierKeys(const std::string& sessionId) const {
+std::set<std::string> AppStateClaudeAgentList::claudeAgentListCarrierKeys(const std::string& sessionId) const {
     std::set<std::string> keys;
-    if (sessionStore.contains(sessionId)) keys.insert(sessionId);
-    for (const auto& [key, card] : sessionStore) {
+    if (store().sessionStore.contains(sessionId)) keys.insert(sessionId);
+    for (const auto& [key, card] : store().sessionStore) {
         if (isLocalClaudeCard(card) && card.claudeAgentListIdentity &&
             card.claudeAgentListIdentity->sessionID == sessionId) {
             keys.insert(key);
@@ -97,13 +97,13 @@ std::set<std::string> AppState::claudeAgentListCarrierKeys(const std::string& se
     return keys;
 }
 
-std::optional<std::string> AppState::claudeAgentListLiveCarrier(const std::set<std::string>& among,
+std::optional<std::string> AppStateClaudeAgentList::claudeAgentListLiveCarrier(const std::set<std::string>& among,
                                                                 const std::string& sessionId) const {
     if (among.size() < 2) return among.empty() ? std::nullopt : std::optional<std::string>(*among.begin());
     std::optional<ProcessIdentity> shared;
     for (const std::string& key : among) {
-        const auto found = sessionStore.find(key);
-        if (found == sessionStore.end()) return std::nullopt;
+        const auto found = store().sessionStore.find(key);
+        if (found == store().sessionStore.end()) return std::nullopt;
         const SessionSnapshot& card = found->second;
         if (card.claudeAgentListOnly || !card.cliPid || !card.cliStartTime) return std::nullopt;
         const ProcessIdentity process{*card.cliPid, card.cliStartTime};
@@ -116,8 +116,8 @@ std::optional<std::string> AppState::claudeAgentListLiveCarrier(const std::set<s
     }
     std::string pick = *among.begin();
     for (auto next = std::next(among.begin()); next != among.end(); ++next) {
-        const SessionSnapshot& picked = sessionStore.at(pick);
-        const SessionSnapshot& candidate = sessionStore.at(*next);
+        const SessionSnapshot& picked = store().sessionStore.at(pick);
+        const SessionSnapshot& candidate = store().sessionStore.at(*next);
         const bool pickStale = ListRules::claudeAgentListIdentityIsStale(picked);
         const bool candidateStale = ListRules::claudeAgentListIdentityIsStale(candidate);
         if (pickStale != candidateStale) {
@@ -129,9 +129,9 @@ std::optional<std::string> AppState::claudeAgentListLiveCarrier(const std::set<s
     return pick;
 }
 
-bool AppState::canJumpFromNativeListCard(const std::string& sessionId) const {
-    const auto found = sessionStore.find(sessionId);
-    if (found == sessionStore.end()) return true;
+bool AppStateClaudeAgentList::canJumpFromNativeListCard(const std::string& sessionId) const {
+    const auto found = store().sessionStore.find(sessionId);
+    if (found == store().sessionStore.end()) return true;
     const SessionSnapshot& card = found->second;
     if (isLocalClaudeCard(card)) {
         const std::string session =
@@ -152,15 +152,15 @@ bool AppState::canJumpFromNativeListCard(const std::string& sessionId) const {
     return false;
 }
 
-std::optional<std::string> AppState::claudeAgentListAnswerHintKey(const std::string& sessionId) const {
-    const auto found = sessionStore.find(sessionId);
-    if (found == sessionStore.end()) return std::nullopt;
+std::optional<std::string> AppStateClaudeAgentList::claudeAgentListAnswerHintKey(const std::string& sessionId) const {
+    const auto found = store().sessionStore.find(sessionId);
+    if (found == store().sessionStore.end()) return std::nullopt;
     return ListRules::claudeAgentListAnswerHintKey(found->second, canJumpFromNativeListCard(sessionId));
 }
 
 // ----- adoption of hook events
 
-std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& event) {
+std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(const HookEvent& event) {
     const JSON& raw = event.rawJSON;
     if (!raw.is_object() || raw.contains("_remote_host_id")) return std::nullopt;
     const auto source = raw.find("_source");
@@ -172,7 +172,7 @@ std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& 
         profile = ListRules::nativeListProfile(folder->get<std::string>());
     }
     std::vector<std::string> matches;
-    for (const auto& [key, card] : sessionStore) {
+    for (const auto& [key, card] : store().sessionStore) {
         if (!isLocalClaudeCard(card) || !card.claudeAgentListIdentity) continue;
         if (card.claudeAgentListIdentity->sessionID != event.sessionId) continue;
         if (profile && card.claudeAgentListIdentity->profile != *profile) continue;
@@ -184,12 +184,12 @@ std::optional<HookEvent> AppState::claudeAgentListAdoptedEvent(const HookEvent& 
 
 // ----- discovered transcripts
 
-std::optional<std::string> AppState::claudeAgentListDiscoveredKey(const DiscoveredSession& session) const {
+std::optional<std::string> AppStateClaudeAgentList::claudeAgentListDiscoveredKey(const DiscoveredSession& session) const {
     if (session.source != "claude" || !session.transcriptPath) return std::nullopt;
     const std::filesystem::path transcript = std::filesystem::path(*session.transcriptPath).lexically_normal();
     if (transcript.filename() != session.sessionId + ".jsonl") return std::nullopt;
     std::vector<std::pair<std::string, const ClaudeAgentList::Identity*>> bySession;
-    for (const auto& [key, card] : sessionStore) {
+    for (const auto& [key, card] : store().sessionStore) {
         if (isLocalClaudeCard(card) && card.claudeAgentListIdentity &&
             card.claudeAgentListIdentity->sessionID == session.sessionId) {
             bySession.emplace_back(key, &*card.claudeAgentListIdentity);
@@ -222,7 +222,7 @@ std::optional<std::string> AppState::claudeAgentListDiscoveredKey(const Discover
 
 // ----- integration of one list
 
-bool AppState::claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
+bool AppStateClaudeAgentList::claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
                                             const ClaudeAgentList::Identity& identity, const std::string& key,
                                             const SessionSnapshot& card, const std::string& profile) const {
     if (!isLocalClaudeCard(card)) return false;
@@ -232,11 +232,11 @@ bool AppState::claudeAgentListRecordMatches(const ClaudeAgentList::Record& recor
     return !current || *current == profile;
 }
 
-bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
+bool AppStateClaudeAgentList::updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
                                          const std::string& profile, TimePoint now) {
     bool changed = false;
     SessionSnapshot card = [&] {
-        if (const auto found = sessionStore.find(key); found != sessionStore.end()) return found->second;
+        if (const auto found = store().sessionStore.find(key); found != store().sessionStore.end()) return found->second;
         SessionSnapshot fresh(record.startedAt.value_or(now), TorvelClock::system());
         fresh.claudeAgentListOnly = true;
         fresh.source = "claude";
@@ -304,20 +304,20 @@ bool AppState::updateClaudeAgentListCard(const std::string& key, const ClaudeAge
             }
         }
     }
-    engine.apply(StatusInput::claudeAgentListObserved(input), card);
+    store().engine.apply(StatusInput::claudeAgentListObserved(input), card);
     card.liftManualDoneOnTurnStart(before);
-    liveness.applyTidyCensusDoor(card, now);
-    sessions().insert_or_assign(key, std::move(card));
+    store().liveness.applyTidyCensusDoor(card, now);
+    store().sessions().insert_or_assign(key, std::move(card));
     return changed;
 }
 
-void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed, const std::string& rawProfile,
+void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed, const std::string& rawProfile,
                                         TimePoint now, bool firstRead) {
     if (!claudeSourceIsEnabled()) return;
     const std::optional<std::string> normalized = ListRules::nativeListProfile(rawProfile);
     if (!normalized) return;
     const std::string& profile = *normalized;
-    ObservationBatch batch(*this);
+    AppState::ObservationBatch batch(store());
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
 
     const ClaudeAgentList::Snapshot snapshot = listed.restingDormantJobs(
@@ -346,10 +346,10 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         // A spare agent-view process stays invisible until it is typed into.
         if (isBackground(record) && record.pid && spares.contains(*record.pid)) continue;
         if (record.pid && census.isOwnChild(*record.pid)) continue;
-        if (!isBackground(record) && record.sessionID) foldClaudeTwinCards(*record.sessionID, profile, record.pid);
+        if (!isBackground(record) && record.sessionID) store().foldClaudeTwinCards(*record.sessionID, profile, record.pid);
         const ClaudeAgentList::Identity identity = record.identifiers(profile);
         std::vector<std::string> matches;
-        for (const auto& [key, card] : sessionStore) {
+        for (const auto& [key, card] : store().sessionStore) {
             if (claudeAgentListRecordMatches(record, identity, key, card, profile)) matches.push_back(key);
         }
         if (record.pid) {
@@ -361,9 +361,9 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
                     headlessKeys.insert(censusKey);
                     const ProcessIdentity process = run->second.process;
                     for (const std::string& key : matches) {
-                        const SessionSnapshot& card = sessionStore.at(key);
+                        const SessionSnapshot& card = store().sessionStore.at(key);
                         if (card.claudeAgentListOnly && ListRules::censusProcess(card.claudeAgentListIdentity, process)) {
-                            removeSession(key, StatusRemovalReason::cardWithdrawn);
+                            store().removeSession(key, StatusRemovalReason::cardWithdrawn);
                         } else {
                             listedKeys.insert(key);
                         }
@@ -377,7 +377,7 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
             ListRules::censusProcess(identity, ProcessIdentity{*record.pid, getProcessStartTime(*record.pid)})) {
             localCensus[*record.sessionID].insert(*record.pid);
         }
-        const ClaudeParkedJobVerdict verdict = claudeParkedJobVerdict(record, profile, matches, pass);
+        const ClaudeParkedJobVerdict verdict = store().claudeParkedJobVerdict(record, profile, matches, pass);
         if (std::holds_alternative<ClaudeParkedJobVerdict::Folded>(verdict.value)) continue;
         const auto* orphan = std::get_if<ClaudeParkedJobVerdict::Orphan>(&verdict.value);
         const std::optional<std::string> token = record.identity(profile);
@@ -385,7 +385,7 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
 
         if (matches.empty() && !isBackground(record) && record.sessionID) {
             std::vector<std::string> resumed;
-            for (const auto& [key, card] : sessionStore) {
+            for (const auto& [key, card] : store().sessionStore) {
                 if (!isLocalClaudeCard(card) || !ListRules::claudeAgentListIdentityIsStale(card)) continue;
                 if (key != *record.sessionID && card.providerSessionId != record.sessionID) continue;
                 if (ListRules::nativeListProfile(card.claudeStore) != profile) continue;
@@ -402,8 +402,8 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         if (matches.size() >= 2) {
             for (const std::string& key : matches) {
                 listedKeys.insert(key);
-                if (sessionStore.at(key).claudeAgentListGone) {
-                    sessions().at(key).claudeAgentListGone = false;
+                if (store().sessionStore.at(key).claudeAgentListGone) {
+                    store().sessions().at(key).claudeAgentListGone = false;
                     changed = true;
                 }
             }
@@ -411,23 +411,23 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
         }
         std::string key;
         if (matches.size() == 1) {
-            if (record.sessionID) liveness.forgetSweptSession(*record.sessionID);
+            if (record.sessionID) store().liveness.forgetSweptSession(*record.sessionID);
             key = matches.front();
         } else {
             if (!record.sessionID) {
                 covered = false;
                 continue;
             }
-            if (liveness.sweptSessionStaysAway(record, *record.sessionID)) continue;
+            if (store().liveness.sweptSessionStaysAway(record, *record.sessionID)) continue;
             key = *token;
         }
         changed = updateClaudeAgentListCard(key, record, profile, now) || changed;
         confirmed.insert(key);
         listedKeys.insert(key);
         if (orphan) {
-            markOrphanChildTask(key, orphan->parentSessionID);
+            store().markOrphanChildTask(key, orphan->parentSessionID);
         } else if (isBackground(record)) {
-            markOrphanChildTask(key, std::nullopt);
+            store().markOrphanChildTask(key, std::nullopt);
         }
     }
 
@@ -454,40 +454,40 @@ void AppState::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed,
             return card.claudeAgentListOnly && card.claudeAgentListIdentity &&
                    card.claudeAgentListIdentity->profile == profile && !listedKeys.contains(key);
         };
-        for (const auto& [key, card] : Sessions(sessionStore)) {
+        for (const auto& [key, card] : AppState::Sessions(store().sessionStore)) {
             if (!unlisted(key, card) || !ListRules::claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity))
                 continue;
             if (!card.claudeAgentListGone) {
-                sessions().at(key).claudeAgentListGone = true;
+                store().sessions().at(key).claudeAgentListGone = true;
                 changed = true;
             }
-            if (card.reminderIsSet()) reminders.clearReminder(key);
+            if (card.reminderIsSet()) store().reminders.clearReminder(key);
         }
-        for (const auto& [key, card] : Sessions(sessionStore)) {
+        for (const auto& [key, card] : AppState::Sessions(store().sessionStore)) {
             if (unlisted(key, card) && !card.retainsMissingClaudeAgentListSession()) {
-                removeSession(key, StatusRemovalReason::cardWithdrawn);
+                store().removeSession(key, StatusRemovalReason::cardWithdrawn);
             }
         }
     }
-    if (changed) scheduleSave();
-    finishClaudeChildFoldPass(pass, now);
-    if (!activeSessionIdValue && !sessionStore.empty()) setActiveSessionId(sessionStore.begin()->first);
-    refreshDerivedState(statusEngine().clock()());
+    if (changed) store().scheduleSave();
+    store().finishClaudeChildFoldPass(pass, now);
+    if (!store().activeSessionIdValue && !store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);
+    store().refreshDerivedState(store().statusEngine().clock()());
 }
 
-void AppState::withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
+void AppStateClaudeAgentList::withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
                                                               const std::set<std::string>& confirmed) {
     std::vector<std::string> withdrawn;
-    for (const auto& [key, card] : sessionStore) {
+    for (const auto& [key, card] : store().sessionStore) {
         if (card.claudeAgentListOnly && card.claudeAgentListIdentity &&
             card.claudeAgentListIdentity->profile == profile && !confirmed.contains(key)) {
             withdrawn.push_back(key);
         }
     }
     for (const std::string& key : withdrawn) {
-        if (!sessionStore.contains(key)) continue;
-        sessions().at(key).claudeAgentListActivity = ClaudeAgentList::Activity::unknown;
-        promptInput(StatusInput::claudeAgentListObserved(ClaudeAgentList::Activity::unknown), key);
+        if (!store().sessionStore.contains(key)) continue;
+        store().sessions().at(key).claudeAgentListActivity = ClaudeAgentList::Activity::unknown;
+        store().promptInput(StatusInput::claudeAgentListObserved(ClaudeAgentList::Activity::unknown), key);
     }
 }
 

@@ -18,7 +18,7 @@ const Log& twinFoldLog() {
 
 } // namespace
 
-std::optional<ProcessIdentity> AppState::claudeTwinGeneration(const SessionSnapshot& card) {
+std::optional<ProcessIdentity> AppStateClaudeTwinFold::claudeTwinGeneration(const SessionSnapshot& card) {
     if (!card.claudeAgentListOnly) {
         if (!card.cliPid || !card.cliStartTime) return std::nullopt;
         return ProcessIdentity{*card.cliPid, card.cliStartTime};
@@ -32,9 +32,9 @@ std::optional<ProcessIdentity> AppState::claudeTwinGeneration(const SessionSnaps
     return ProcessIdentity{*identity->pid, start};
 }
 
-AppState::ClaudeTwinRank AppState::claudeTwinRank(const std::string& key, const std::string& censusProfile) const {
-    const auto found = sessionStore.find(key);
-    if (found == sessionStore.end()) return {-1, TimePoint::min(), key};
+AppStateClaudeTwinFold::ClaudeTwinRank AppStateClaudeTwinFold::claudeTwinRank(const std::string& key, const std::string& censusProfile) const {
+    const auto found = store().sessionStore.find(key);
+    if (found == store().sessionStore.end()) return {-1, TimePoint::min(), key};
     const SessionSnapshot& card = found->second;
     const bool ownProfile = !card.claudeAgentListOnly && card.claudeStore &&
                             ListRules::nativeListProfile(card.claudeStore) == censusProfile &&
@@ -43,15 +43,15 @@ AppState::ClaudeTwinRank AppState::claudeTwinRank(const std::string& key, const 
     return {(ownProfile ? 2 : 0) + (listed ? 1 : 0), card.lastActivity, key};
 }
 
-bool AppState::claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const {
+bool AppStateClaudeTwinFold::claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const {
     if (card.claudeAgentListIdentity) return card.claudeAgentListIdentity->profile == censusProfile;
     const std::optional<std::string> store = ListRules::nativeListProfile(card.claudeStore);
     return !store || *store == censusProfile;
 }
 
-void AppState::absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into) {
-    const auto found = sessions().find(into);
-    if (found == sessions().end()) return;
+void AppStateClaudeTwinFold::absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into) {
+    const auto found = store().sessions().find(into);
+    if (found == store().sessions().end()) return;
     SessionSnapshot& survivor = found->second;
     if (!survivor.model && from.model && !from.model->empty()) survivor.model = from.model;
     if (!survivor.sessionTitle && from.sessionTitle) {
@@ -68,19 +68,19 @@ void AppState::absorbClaudeTwinContent(const SessionSnapshot& from, const std::s
     }
 }
 
-std::optional<std::string> AppState::foldClaudeTwinCards(const std::string& sessionID,
+std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std::string& sessionID,
                                                          const std::string& censusProfile,
                                                          std::optional<std::int32_t> rowPid) {
-    const std::set<std::string> carriers = claudeAgentListCarrierKeys(sessionID);   // ascending
+    const std::set<std::string> carriers = store().claudeAgentListCarrierKeys(sessionID);   // ascending
     if (carriers.size() < 2) return std::nullopt;
 
     std::optional<ProcessIdentity> shared;
     for (const std::string& key : carriers) {
-        const auto found = sessionStore.find(key);
-        if (found == sessionStore.end()) return std::nullopt;
+        const auto found = store().sessionStore.find(key);
+        if (found == store().sessionStore.end()) return std::nullopt;
         const SessionSnapshot& card = found->second;
         if (card.source != "claude" || card.isRemote() || card.isTombstone || card.exitSealed ||
-            card.claudeAgentListBackground || claudeOrphanChildTasks().contains(key)) {
+            card.claudeAgentListBackground || store().claudeOrphanChildTasks().contains(key)) {
             return std::nullopt;
         }
         const std::optional<ProcessIdentity> generation = claudeTwinGeneration(card);
@@ -94,9 +94,9 @@ std::optional<std::string> AppState::foldClaudeTwinCards(const std::string& sess
     // The list's row belongs to another process that still runs.
     if (rowPid && *rowPid != shared->pid && ListRules::answersSignalZero(*rowPid)) return std::nullopt;
 
-    ClaudeAgentListCensus& census = *claudeAgentListCensus;
+    ClaudeAgentListCensus& census = *store().claudeAgentListCensus;
     for (const std::string& key : carriers) {
-        const std::optional<ClaudeAgentList::Identity>& identity = sessionStore.at(key).claudeAgentListIdentity;
+        const std::optional<ClaudeAgentList::Identity>& identity = store().sessionStore.at(key).claudeAgentListIdentity;
         if (!identity) continue;
         const bool namesShared = identity->pid == shared->pid &&
                                  (!identity->startedAt || *identity->startedAt >= *shared->startTime);
@@ -117,7 +117,7 @@ std::optional<std::string> AppState::foldClaudeTwinCards(const std::string& sess
         }
     }
     if (ListRules::claudeAgentListUUIDRunsInTwoPlaces(sessionID, census.claudeAgentListCensusProcesses,
-                                                      claudeAgentListRoster())) {
+                                                      store().claudeAgentListRoster())) {
         return std::nullopt;
     }
 
@@ -125,22 +125,22 @@ std::optional<std::string> AppState::foldClaudeTwinCards(const std::string& sess
     for (const std::string& key : carriers) {
         if (claudeTwinRank(survivor, censusProfile) < claudeTwinRank(key, censusProfile)) survivor = key;
     }
-    const SessionSnapshot& kept = sessionStore.at(survivor);
+    const SessionSnapshot& kept = store().sessionStore.at(survivor);
     if (!claudeTwinRowReconciles(kept, censusProfile)) return std::nullopt;
 
     std::vector<std::string> absorbed;
     for (const std::string& key : carriers) {
         if (key != survivor) absorbed.push_back(key);
     }
-    const auto& folded = claudeChildFolds.claudeFoldedChildren;
-    const auto& headlessParents = claudeCensusHeadless().claudeCensusHeadlessParents;
+    const auto& folded = store().claudeChildFolds.claudeFoldedChildren;
+    const auto& headlessParents = store().claudeCensusHeadless().claudeCensusHeadlessParents;
     for (const std::string& key : absorbed) {
-        const auto found = sessionStore.find(key);
-        if (found == sessionStore.end()) return std::nullopt;
+        const auto found = store().sessionStore.find(key);
+        if (found == store().sessionStore.end()) return std::nullopt;
         const SessionSnapshot& card = found->second;
         // A twin that needs the user or holds what would be lost keeps every card.
         if (!card.openPrompts.empty() || card.status == AgentActivity::needsInput || card.holdsUnseenFailure() ||
-            card.limitStall || promptDraftStore.drafts(key) ||
+            card.limitStall || store().promptDraftStore.drafts(key) ||
             std::any_of(folded.begin(), folded.end(), [&](const auto& entry) { return entry.second.parentKey == key; }) ||
             std::any_of(headlessParents.begin(), headlessParents.end(),
                         [&](const auto& entry) { return entry.second == key; }) ||
@@ -150,14 +150,14 @@ std::optional<std::string> AppState::foldClaudeTwinCards(const std::string& sess
     }
 
     for (const std::string& key : absorbed) {
-        const auto found = sessionStore.find(key);
-        if (found == sessionStore.end()) continue;
+        const auto found = store().sessionStore.find(key);
+        if (found == store().sessionStore.end()) continue;
         const SessionSnapshot twin = found->second;
         absorbClaudeTwinContent(twin, survivor);
-        carryUserMarks(twin, survivor, false);
-        removeSession(key, StatusRemovalReason::cardWithdrawn);
+        store().carryUserMarks(twin, survivor, false);
+        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
     }
-    attachTranscriptTailerIfNeeded(survivor);
+    store().attachTranscriptTailerIfNeeded(survivor);
     twinFoldLog().info("Folded " + std::to_string(absorbed.size()) + " twin card(s) of one Claude process into one");
     return survivor;
 }

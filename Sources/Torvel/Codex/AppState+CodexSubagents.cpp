@@ -37,9 +37,9 @@ private:
 
 } // namespace
 
-CodexSubagentSync& AppState::codexSubagentSync() {
+CodexSubagentSync& AppStateCodexSubagents::codexSubagentSync() {
     if (!codexSubagentSyncer) {
-        codexSubagentSyncHost = std::make_unique<StoreCodexSubagentSyncHost>(*this);
+        codexSubagentSyncHost = std::make_unique<StoreCodexSubagentSyncHost>(store());
         codexSubagentSyncer = std::make_unique<CodexSubagentSync>(*codexSubagentSyncHost);
     }
     return *codexSubagentSyncer;

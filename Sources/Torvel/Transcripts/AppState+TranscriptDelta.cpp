@@ -62,11 +62,11 @@ private:
 
 } // namespace
 
-std::function<void()> AppState::playCodexQuestionSound;
+std::function<void()> AppStateTranscriptDelta::playCodexQuestionSound;
 
-void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
-    ObservationBatch batch(*this);
-    StoreRecordHost recordHost(*this);
+void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& delta) {
+    AppState::ObservationBatch batch(store());
+    StoreRecordHost recordHost(store());
     const TranscriptRecordIntake::Ledgers ledgersBefore =
         recordHost.ledgers(delta.sessionId).value_or(TranscriptRecordIntake::Ledgers{});
     const TranscriptRecordIntake::Marks parentMarks =
@@ -74,17 +74,17 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
     bool save = parentMarks.save;
     bool refresh = parentMarks.refresh;
 
-    const auto found = sessionStore.find(delta.sessionId);
-    if (found == sessionStore.end()) {
+    const auto found = store().sessionStore.find(delta.sessionId);
+    if (found == store().sessionStore.end()) {
         // A delta for a card that went changes nothing else; a parent it changed is still saved.
         if (save) {
-            if (refresh) refreshDerivedState(engine.clock()());
-            scheduleSave();
+            if (refresh) store().refreshDerivedState(store().engine.clock()());
+            store().scheduleSave();
         }
         return;
     }
 
-    const TimePoint now = engine.clock()();
+    const TimePoint now = store().engine.clock()();
     SessionSnapshot copy = found->second;
     const TranscriptRecordIntake::Marks ownMarks = TranscriptRecordIntake::marksForChange(
         ledgersBefore, {copy.subagentProgress, copy.doneActivityFrontier});
@@ -100,11 +100,11 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
     }
     if (delta.turnStatus) {
         if (*delta.turnStatus == ConversationTurnStatus::processing) {
-            engine.applyTurnStart(copy, true);
+            store().engine.applyTurnStart(copy, true);
             copy.interrupted = false;
             copy.taskRoundEnded = false;
         } else {
-            engine.applyTurnEnd(copy, delta.turnEndInterrupted);
+            store().engine.applyTurnEnd(copy, delta.turnEndInterrupted);
             copy.currentTool.reset();
             copy.toolDescription.reset();
         }
@@ -125,7 +125,7 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
     if (!delta.completedBackgroundTaskIds.empty()) {
         const std::size_t before = copy.backgroundTasks.size();
         for (const std::string& id : delta.completedBackgroundTaskIds) {
-            StatusEngine engineCopy = engine;
+            StatusEngine engineCopy = store().engine;
             (void)engineCopy.apply(StatusInput::ledgerTaskCompleted(id), copy);
         }
         backgroundChanged = copy.backgroundTasks.size() != before;
@@ -141,9 +141,9 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
         copy.lastTailError = delta.tailErrorRecord;
         cardChanged = true;
         if (bucket(copy.status) == StatusBucket::running &&
-            errorBelongsToCurrentEpisode(*delta.tailErrorRecord, copy)) {
-            detectedStall = limitStall(*delta.tailErrorRecord, engine.clock());
-            detectedWait = serverWait(*delta.tailErrorRecord, engine.clock());
+            AppState::errorBelongsToCurrentEpisode(*delta.tailErrorRecord, copy)) {
+            detectedStall = AppState::limitStall(*delta.tailErrorRecord, store().engine.clock());
+            detectedWait = AppState::serverWait(*delta.tailErrorRecord, store().engine.clock());
         }
     }
     if (replyChanged && !delta.tailErrorRecord) {
@@ -154,8 +154,8 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
 
     // Ask signals.
     const std::optional<std::string> transcriptPath =
-        attachedTranscriptPaths.contains(delta.sessionId)
-            ? std::optional<std::string>(attachedTranscriptPaths.at(delta.sessionId))
+        store().attachedTranscriptPaths.contains(delta.sessionId)
+            ? std::optional<std::string>(store().attachedTranscriptPaths.at(delta.sessionId))
             : std::nullopt;
     bool askTouched = false;
     // The kind of the last fresh Codex ask this read raised; a desktop-app wait may open the panel.
@@ -167,14 +167,14 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
         return true;
     };
     if (delta.cursorQuestion) {
-        const auto result = applyCursorQuestionSignal(*delta.cursorQuestion, copy, delta.sessionId, transcriptPath, engine);
-        if (touch(result) && result.isFreshWait()) soundPlayer.handleEvent("PermissionRequest");
+        const auto result = AppState::applyCursorQuestionSignal(*delta.cursorQuestion, copy, delta.sessionId, transcriptPath, store().engine);
+        if (touch(result) && result.isFreshWait()) store().soundPlayer.handleEvent("PermissionRequest");
     }
     // The command-line questions controller answers the questions of the sessions it owns.
     const bool controllerOwnsSession =
-        codexCLIQuestionsController && codexCLIQuestionsController->ownsSession(delta.sessionId);
+        store().codexCLIQuestionsController && store().codexCLIQuestionsController->ownsSession(delta.sessionId);
     if (delta.codexQuestion && !controllerOwnsSession) {
-        const auto result = applyCodexQuestionSignal(*delta.codexQuestion, copy, delta.sessionId, transcriptPath, engine);
+        const auto result = AppState::applyCodexQuestionSignal(*delta.codexQuestion, copy, delta.sessionId, transcriptPath, store().engine);
         if (touch(result) && result.isFreshWait()) {
             if (playCodexQuestionSound) playCodexQuestionSound();
             freshCodexAsk = PromptKind::question;
@@ -185,24 +185,24 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
         for (std::size_t index = 0; index < delta.codexAsyncQuestionEvents.size(); ++index) {
             const CodexAsyncQuestionSignal& signal = delta.codexAsyncQuestionEvents[index];
             if (signal.asAsked() && isSupersededLater(delta.codexAsyncQuestionEvents, index)) continue;
-            asyncResults.push_back(applyCodexAsyncQuestionSignal(signal, copy, delta.sessionId, transcriptPath));
+            asyncResults.push_back(store().applyCodexAsyncQuestionSignal(signal, copy, delta.sessionId, transcriptPath));
         }
     } else {
         const auto& single = delta.codexAsyncQuestion;
         if (single && single->asReplied()) {
-            asyncResults.push_back(applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
+            asyncResults.push_back(store().applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
         }
         if (delta.turnStatus == ConversationTurnStatus::idle || delta.codexAsyncAsksCleared) {
             asyncResults.push_back(
-                lowerCodexAppAsks(CodexAppAsk::Channel::question, std::nullopt, false, copy, delta.sessionId));
+                store().lowerCodexAppAsks(CodexAppAsk::Channel::question, std::nullopt, false, copy, delta.sessionId));
         }
         if (single && !single->asReplied()) {
-            asyncResults.push_back(applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
+            asyncResults.push_back(store().applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
         }
     }
     for (const CodexQuestionApplication& result : asyncResults) {
         if (touch(result) && result.isFreshWait()) {
-            soundPlayer.handleEvent("PermissionRequest");
+            store().soundPlayer.handleEvent("PermissionRequest");
             freshCodexAsk = PromptKind::question;
         }
     }
@@ -212,10 +212,10 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
         permission = CodexPermissionAskSignal::cleared();  // a turn end lowers the open permission asks
     }
     if (permission) {
-        const auto result = applyCodexPermissionAskSignal(*permission, delta.codexPermissionAskState, copy,
+        const auto result = store().applyCodexPermissionAskSignal(*permission, delta.codexPermissionAskState, copy,
                                                           delta.sessionId, transcriptPath);
         if (!result.isIgnored() && std::holds_alternative<CodexPermissionAskSignal::Standing>(permission->value)) {
-            shortcutLedger.markStanding(delta.sessionId);  // it stood before the store saw it
+            store().shortcutLedger.markStanding(delta.sessionId);  // it stood before the store saw it
         }
         if (touch(result) && result.isFreshWait() &&
             std::holds_alternative<CodexPermissionAskSignal::Asked>(permission->value)) {
@@ -224,58 +224,58 @@ void AppState::applyTranscriptDelta(const ConversationTailDelta& delta) {
         }
     }
     if (askTouched) {
-        if (copy.source == "codex") syncCodexAppAskHeader(copy, delta.sessionId);
+        if (copy.source == "codex") store().syncCodexAppAskHeader(copy, delta.sessionId);
         refresh = true;
     }
 
     if (cardChanged) {
         copy.lastActivity = now;
-        sessions().insert_or_assign(delta.sessionId, std::move(copy));
+        store().sessions().insert_or_assign(delta.sessionId, std::move(copy));
     }
 
-    if (codexCLIQuestionsController) {
+    if (store().codexCLIQuestionsController) {
         const CodexQuestionSignal::Pending* pending = delta.codexQuestion ? delta.codexQuestion->asPending() : nullptr;
-        codexCLIQuestionsController->receiveRolloutEvents(
+        store().codexCLIQuestionsController->receiveRolloutEvents(
             delta.codexQuestionEvents, delta.sessionId, false,
             pending ? std::optional<std::string>(pending->callId) : std::nullopt);
     }
 
     if (detectedStall) {
-        promptInput(StatusInput::limitStallDetected(*detectedStall, false), delta.sessionId);
+        store().promptInput(StatusInput::limitStallDetected(*detectedStall, false), delta.sessionId);
     } else if (detectedWait) {
-        promptInput(StatusInput::serverWaitDetected(*detectedWait, false), delta.sessionId);
+        store().promptInput(StatusInput::serverWaitDetected(*detectedWait, false), delta.sessionId);
     } else {
-        if (stallCleared) promptInput(StatusInput::limitStallCleared(LimitStall::Source::transcript), delta.sessionId);
-        if (waitCleared) promptInput(StatusInput::serverWaitCleared(ServerWait::Source::transcript), delta.sessionId);
-        if (failureWithdrawn) promptInput(StatusInput::failureWithdrawnByContinuation(), delta.sessionId);
+        if (stallCleared) store().promptInput(StatusInput::limitStallCleared(LimitStall::Source::transcript), delta.sessionId);
+        if (waitCleared) store().promptInput(StatusInput::serverWaitCleared(ServerWait::Source::transcript), delta.sessionId);
+        if (failureWithdrawn) store().promptInput(StatusInput::failureWithdrawnByContinuation(), delta.sessionId);
     }
 
     if (delta.claudeInterrupt) applyClaudeTranscriptInterrupt(delta.sessionId, *delta.claudeInterrupt);
 
-    if (delta.turnStatus || backgroundChanged || refresh) refreshDerivedState(engine.clock()());
-    if (save) scheduleSave();
+    if (delta.turnStatus || backgroundChanged || refresh) store().refreshDerivedState(store().engine.clock()());
+    if (save) store().scheduleSave();
 
-    if (freshCodexAsk && codex.waitIsAnsweredInChatGPT(delta.sessionId)) {
-        autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, terminalFrontmostProbe);
+    if (freshCodexAsk && store().codex.waitIsAnsweredInChatGPT(delta.sessionId)) {
+        store().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, store().terminalFrontmostProbe);
     }
 }
 
-void AppState::applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt) {
-    const auto before = sessionStore.find(sessionId);
-    if (before == sessionStore.end() || before->second.source != "claude") return;
+void AppStateTranscriptDelta::applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt) {
+    const auto before = store().sessionStore.find(sessionId);
+    if (before == store().sessionStore.end() || before->second.source != "claude") return;
     const SessionSnapshot cardBefore = before->second;
-    promptInput(StatusInput::transcriptTurnInterrupted(interrupt), sessionId);
+    store().promptInput(StatusInput::transcriptTurnInterrupted(interrupt), sessionId);
 
-    const auto after = sessionStore.find(sessionId);
-    if (after != sessionStore.end() && after->second.isAtRest() &&
+    const auto after = store().sessionStore.find(sessionId);
+    if (after != store().sessionStore.end() && after->second.isAtRest() &&
         (after->second.currentTool || after->second.toolDescription)) {
-        sessions().at(sessionId).currentTool.reset();
-        if (sessionStore.contains(sessionId)) sessions().at(sessionId).toolDescription.reset();
-        refreshDerivedState(engine.clock()());
+        store().sessions().at(sessionId).currentTool.reset();
+        if (store().sessionStore.contains(sessionId)) store().sessions().at(sessionId).toolDescription.reset();
+        store().refreshDerivedState(store().engine.clock()());
     }
-    const auto cardAfter = sessionStore.find(sessionId);
+    const auto cardAfter = store().sessionStore.find(sessionId);
     std::string outcome;
-    if (cardAfter == sessionStore.end()) {
+    if (cardAfter == store().sessionStore.end()) {
         outcome = "refused";
     } else if (!cardAfter->second.pendingInterruptAskIds.empty()) {
         outcome = "held";
@@ -294,9 +294,9 @@ void AppState::applyClaudeTranscriptInterrupt(const std::string& sessionId, cons
     }
     std::string lag = "-";
     if (interrupt.occurredAt) {
-        lag = std::to_string(static_cast<long long>(std::round(secondsBetween(*interrupt.occurredAt, engine.clock()()) * 1000)));
+        lag = std::to_string(static_cast<long long>(std::round(secondsBetween(*interrupt.occurredAt, store().engine.clock()()) * 1000)));
     }
-    driverLog("transcript-interrupt session=" + sessionId + " toolUse=" + (interrupt.forToolUse ? "true" : "false") +
+    store().driverLog("transcript-interrupt session=" + sessionId + " toolUse=" + (interrupt.forToolUse ? "true" : "false") +
                   " identity=" + identity + " outcome=" + outcome + " lagMs=" + lag,
               StatusDriverLogCategory::appState);
 }

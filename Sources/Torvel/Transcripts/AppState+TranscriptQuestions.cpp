@@ -37,13 +37,13 @@ std::vector<std::string> openQuestionIds(const SessionSnapshot& card) {
 
 // ----- Codex
 
-bool AppState::passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath) {
+bool AppStateTranscriptQuestions::passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath) {
     return card.source == "codex" && transcriptPath &&
            (!card.transcriptPath || *card.transcriptPath == *transcriptPath) && !card.isWaitingOnPermission() &&
            !card.needsYouDismissLatch;
 }
 
-CodexQuestionApplication AppState::applyCodexQuestionSignal(const CodexQuestionSignal& signal, SessionSnapshot& card,
+CodexQuestionApplication AppStateTranscriptQuestions::applyCodexQuestionSignal(const CodexQuestionSignal& signal, SessionSnapshot& card,
                                                             const std::string& sessionId,
                                                             const std::optional<std::string>& transcriptPath,
                                                             const StatusEngine& engine) {
@@ -75,17 +75,17 @@ CodexQuestionApplication AppState::applyCodexQuestionSignal(const CodexQuestionS
     return CodexQuestionApplication::clearedWaiting();
 }
 
-CodexQuestionApplication AppState::raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card,
+CodexQuestionApplication AppStateTranscriptQuestions::raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card,
                                                     const std::string& sessionId,
                                                     const std::optional<std::string>& transcriptPath) {
     if (!passesCodexRolloutGuard(card, transcriptPath)) return CodexQuestionApplication::ignored();
     const bool fresh = !card.isWaitingOnQuestion() || !card.codexQuestionHeader;
-    const TimePoint now = engine.clock()();
-    applyInput(engine, StatusInput::promptOpened(questionPrompt(appAskPromptId(ask.callId), now)), card);
-    std::vector<CodexAppAsk> asks = codexAppAsks[sessionId];
+    const TimePoint now = store().engine.clock()();
+    applyInput(store().engine, StatusInput::promptOpened(questionPrompt(appAskPromptId(ask.callId), now)), card);
+    std::vector<CodexAppAsk> asks = store().codexAppAsks[sessionId];
     std::erase_if(asks, [&ask](const CodexAppAsk& open) { return open.callId == ask.callId; });
     asks.push_back(ask);
-    codexAppAsks[sessionId] = std::move(asks);
+    store().codexAppAsks[sessionId] = std::move(asks);
     card.codexQuestionHeader = ask.header;
     card.codexWaitRaisedFromAppRollout = true;
     card.currentTool.reset();
@@ -94,40 +94,40 @@ CodexQuestionApplication AppState::raiseCodexAppAsk(const CodexAppAsk& ask, Sess
     return CodexQuestionApplication::markedWaiting(fresh);
 }
 
-CodexQuestionApplication AppState::lowerCodexAppAsks(CodexAppAsk::Channel channel,
+CodexQuestionApplication AppStateTranscriptQuestions::lowerCodexAppAsks(CodexAppAsk::Channel channel,
                                                      const std::optional<std::set<std::string>>& named,
                                                      bool humanAnswered, SessionSnapshot& card,
                                                      const std::string& sessionId) {
-    const auto found = codexAppAsks.find(sessionId);
-    const std::vector<CodexAppAsk> asks = found == codexAppAsks.end() ? std::vector<CodexAppAsk>{} : found->second;
+    const auto found = store().codexAppAsks.find(sessionId);
+    const std::vector<CodexAppAsk> asks = found == store().codexAppAsks.end() ? std::vector<CodexAppAsk>{} : found->second;
     std::vector<std::string> selected;
     for (const CodexAppAsk& ask : asks) {
         if (ask.channel == channel && (!named || named->contains(ask.callId))) selected.push_back(ask.callId);
     }
     if (selected.empty()) return CodexQuestionApplication::ignored();
-    if (humanAnswered) applyInput(engine, StatusInput::humanAnswered(), card);
-    for (const std::string& callId : selected) applyInput(engine, StatusInput::promptResolved(appAskPromptId(callId)), card);
+    if (humanAnswered) applyInput(store().engine, StatusInput::humanAnswered(), card);
+    for (const std::string& callId : selected) applyInput(store().engine, StatusInput::promptResolved(appAskPromptId(callId)), card);
     std::vector<CodexAppAsk> rest = asks;
     std::erase_if(rest, [&selected](const CodexAppAsk& ask) {
         return std::find(selected.begin(), selected.end(), ask.callId) != selected.end();
     });
     if (rest.empty()) {
-        codexAppAsks.erase(sessionId);
+        store().codexAppAsks.erase(sessionId);
     } else {
-        codexAppAsks[sessionId] = std::move(rest);
+        store().codexAppAsks[sessionId] = std::move(rest);
     }
     syncCodexAppAskHeader(card, sessionId);
-    card.lastActivity = engine.clock()();
+    card.lastActivity = store().engine.clock()();
     return CodexQuestionApplication::clearedWaiting();
 }
 
-void AppState::syncCodexAppAskHeader(SessionSnapshot& card, const std::string& sessionId) {
+void AppStateTranscriptQuestions::syncCodexAppAskHeader(SessionSnapshot& card, const std::string& sessionId) {
     if (card.source != "codex") return;
     const std::vector<std::string> open = openQuestionIds(card);
     if (std::any_of(open.begin(), open.end(), [](const std::string& id) { return !id.starts_with(appAskPrefix); })) {
         return;  // another kind of question owns the header
     }
-    if (const auto found = codexAppAsks.find(sessionId); found != codexAppAsks.end()) {
+    if (const auto found = store().codexAppAsks.find(sessionId); found != store().codexAppAsks.end()) {
         for (auto ask = found->second.rbegin(); ask != found->second.rend(); ++ask) {
             if (std::find(open.begin(), open.end(), appAskPromptId(ask->callId)) != open.end()) {
                 card.codexQuestionHeader = ask->header;
@@ -138,12 +138,12 @@ void AppState::syncCodexAppAskHeader(SessionSnapshot& card, const std::string& s
     if (open.empty()) card.codexQuestionHeader.reset();
 }
 
-CodexQuestionApplication AppState::applyCodexAsyncQuestionSignal(const CodexAsyncQuestionSignal& signal,
+CodexQuestionApplication AppStateTranscriptQuestions::applyCodexAsyncQuestionSignal(const CodexAsyncQuestionSignal& signal,
                                                                  SessionSnapshot& card, const std::string& sessionId,
                                                                  const std::optional<std::string>& transcriptPath) {
     if (const auto* asked = signal.asAsked()) {
         if (card.source != "codex" || !transcriptPath) return CodexQuestionApplication::ignored();
-        if (!JSONLTailer::isCodexAppOriginator(codexRolloutOriginator(*transcriptPath))) {
+        if (!JSONLTailer::isCodexAppOriginator(store().codexRolloutOriginator(*transcriptPath))) {
             return CodexQuestionApplication::ignored();
         }
         const std::optional<std::string> header =
@@ -158,7 +158,7 @@ CodexQuestionApplication AppState::applyCodexAsyncQuestionSignal(const CodexAsyn
     return lowerCodexAppAsks(CodexAppAsk::Channel::question, std::nullopt, false, card, sessionId);
 }
 
-std::string AppState::codexPermissionAskLine(const std::vector<CodexPermissionKind>& kinds) {
+std::string AppStateTranscriptQuestions::codexPermissionAskLine(const std::vector<CodexPermissionKind>& kinds) {
     const bool network = std::find(kinds.begin(), kinds.end(), CodexPermissionKind::network) != kinds.end();
     const bool files = std::find(kinds.begin(), kinds.end(), CodexPermissionKind::fileSystem) != kinds.end();
     const char* key = network && files ? "codex_permission_ask_network_files"
@@ -168,12 +168,12 @@ std::string AppState::codexPermissionAskLine(const std::vector<CodexPermissionKi
     return L10n::shared()[key];
 }
 
-CodexQuestionApplication AppState::applyCodexPermissionAskSignal(const CodexPermissionAskSignal& signal,
+CodexQuestionApplication AppStateTranscriptQuestions::applyCodexPermissionAskSignal(const CodexPermissionAskSignal& signal,
                                                                  const std::optional<CodexPermissionAskState>& state,
                                                                  SessionSnapshot& card, const std::string& sessionId,
                                                                  const std::optional<std::string>& transcriptPath) {
     std::vector<std::string> known;
-    if (const auto found = codexAppAsks.find(sessionId); found != codexAppAsks.end()) {
+    if (const auto found = store().codexAppAsks.find(sessionId); found != store().codexAppAsks.end()) {
         for (const CodexAppAsk& ask : found->second) {
             if (ask.channel == CodexAppAsk::Channel::permission) known.push_back(ask.callId);
         }
@@ -224,8 +224,8 @@ CodexQuestionApplication AppState::applyCodexPermissionAskSignal(const CodexPerm
     return raised.value_or(lowered);
 }
 
-std::optional<AppState::CodexTailQuestionFacts> AppState::latestCodexTailQuestionFacts(const std::string& path) {
-    const std::optional<Bytes> tail = readTranscriptTailData(path, transcriptQuestionTailBytes);
+std::optional<AppStateTranscriptQuestions::CodexTailQuestionFacts> AppStateTranscriptQuestions::latestCodexTailQuestionFacts(const std::string& path) {
+    const std::optional<Bytes> tail = AppState::readTranscriptTailData(path, AppState::transcriptQuestionTailBytes);
     if (!tail) return std::nullopt;
     const auto scan = JSONLTailer::scanLines(asStringView(*tail), std::nullopt, {});
     CodexTailQuestionFacts facts;
@@ -260,8 +260,8 @@ std::optional<AppState::CodexTailQuestionFacts> AppState::latestCodexTailQuestio
     return facts;
 }
 
-std::optional<std::pair<ConversationTurnStatus, bool>> AppState::latestCodexTurnEnd(const std::string& path) {
-    const std::optional<Bytes> tail = readTranscriptTailData(path, transcriptQuestionTailBytes);
+std::optional<std::pair<ConversationTurnStatus, bool>> AppStateTranscriptQuestions::latestCodexTurnEnd(const std::string& path) {
+    const std::optional<Bytes> tail = AppState::readTranscriptTailData(path, AppState::transcriptQuestionTailBytes);
     if (!tail) return std::nullopt;
     const auto scan = JSONLTailer::scanLines(asStringView(*tail), std::nullopt, {});
     if (!scan.delta.turnStatus) return std::nullopt;
@@ -270,7 +270,7 @@ std::optional<std::pair<ConversationTurnStatus, bool>> AppState::latestCodexTurn
 
 // ----- Cursor
 
-CodexQuestionApplication AppState::applyCursorQuestionSignal(const CursorQuestionSignal& signal, SessionSnapshot& card,
+CodexQuestionApplication AppStateTranscriptQuestions::applyCursorQuestionSignal(const CursorQuestionSignal& signal, SessionSnapshot& card,
                                                              const std::string& sessionId,
                                                              const std::optional<std::string>& transcriptPath,
                                                              const StatusEngine& engine) {
@@ -301,8 +301,8 @@ CodexQuestionApplication AppState::applyCursorQuestionSignal(const CursorQuestio
     return CodexQuestionApplication::clearedWaiting();
 }
 
-std::optional<CursorQuestionSignal> AppState::latestCursorTailQuestion(const std::string& path) {
-    const std::optional<Bytes> tail = readTranscriptTailData(path, transcriptQuestionTailBytes);
+std::optional<CursorQuestionSignal> AppStateTranscriptQuestions::latestCursorTailQuestion(const std::string& path) {
+    const std::optional<Bytes> tail = AppState::readTranscriptTailData(path, AppState::transcriptQuestionTailBytes);
     if (!tail) return std::nullopt;
     return JSONLTailer::scanLines(asStringView(*tail), std::nullopt, {}).delta.cursorQuestion;
 }

@@ -33,17 +33,17 @@ bool isRecent(const std::optional<TimePoint>& modified, TimePoint now) {
 
 } // namespace
 
-JSONLTailer& AppState::transcriptTailer() {
+JSONLTailer& AppStateTranscriptTailer::transcriptTailer() {
     if (!transcriptTailerInstance) {
         transcriptTailerQueue = std::make_shared<SerialQueue>("jsonl-tailer");
-        QPointer<AppState> store(this);
+        QPointer<AppState> guarded(&store());
         transcriptTailerInstance = JSONLTailer::make(
-            transcriptTailerQueue, InotifyFileWatcher::shared(), [store](const ConversationTailDelta& delta) {
+            transcriptTailerQueue, InotifyFileWatcher::shared(), [guarded](const ConversationTailDelta& delta) {
                 // Runs on the tailer's queue: only the copy crosses to the main thread.
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
-                    [store, delta] {
-                        if (store) store->applyTranscriptDelta(delta);
+                    [guarded, delta] {
+                        if (guarded) guarded->applyTranscriptDelta(delta);
                     },
                     Qt::QueuedConnection);
             });
@@ -51,45 +51,45 @@ JSONLTailer& AppState::transcriptTailer() {
     return *transcriptTailerInstance;
 }
 
-void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
-    ObservationBatch batch(*this);
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || !card->second.transcriptPath || card->second.transcriptPath->empty()) return;
+void AppStateTranscriptTailer::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
+    AppState::ObservationBatch batch(store());
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || !card->second.transcriptPath || card->second.transcriptPath->empty()) return;
     const std::string path = *card->second.transcriptPath;
-    if (const auto attached = attachedTranscriptPaths.find(sessionId);
-        attached != attachedTranscriptPaths.end() && attached->second == path) {
+    if (const auto attached = store().attachedTranscriptPaths.find(sessionId);
+        attached != store().attachedTranscriptPaths.end() && attached->second == path) {
         return;
     }
     if (::access(path.c_str(), R_OK) != 0) {
-        if (attachedTranscriptPaths.erase(sessionId) > 0) transcriptTailer().detach(sessionId);
+        if (store().attachedTranscriptPaths.erase(sessionId) > 0) transcriptTailer().detach(sessionId);
         return;
     }
-    attachedTranscriptPaths[sessionId] = path;
+    store().attachedTranscriptPaths[sessionId] = path;
 
     if (card->second.source != "codex") {
         std::vector<ChatMessage> recent = ClaudeTranscriptRows::readRecentFromTranscript(path).second;
-        card = sessionStore.find(sessionId);
-        if (!recent.empty() && card != sessionStore.end()) {
+        card = store().sessionStore.find(sessionId);
+        if (!recent.empty() && card != store().sessionStore.end()) {
             SessionSnapshot copy = card->second;
             if (const ChatMessage* prompt = newestChatMessage(recent, true)) copy.lastUserPrompt = prompt->text;
             if (const ChatMessage* reply = newestChatMessage(recent, false)) copy.lastAssistantMessage = reply->text;
             copy.recentMessages = std::move(recent);
-            sessions().insert_or_assign(sessionId, std::move(copy));
+            store().sessions().insert_or_assign(sessionId, std::move(copy));
         }
     }
 
     bool foundTurnStatus = false;
-    card = sessionStore.find(sessionId);
-    if (card != sessionStore.end() && card->second.source == "codex") {
+    card = store().sessionStore.find(sessionId);
+    if (card != store().sessionStore.end() && card->second.source == "codex") {
         SessionSnapshot copy = card->second;
-        if (const auto turnEnd = latestCodexTurnEnd(path)) {
+        if (const auto turnEnd = AppState::latestCodexTurnEnd(path)) {
             foundTurnStatus = true;
             if (turnEnd->first == ConversationTurnStatus::idle) {
-                engine.applyTurnEnd(copy, turnEnd->second);
+                store().engine.applyTurnEnd(copy, turnEnd->second);
                 copy.currentTool.reset();
                 copy.toolDescription.reset();
             } else {
-                engine.applyTurnStart(copy, true);
+                store().engine.applyTurnStart(copy, true);
                 copy.interrupted = false;
                 copy.taskRoundEnded = false;
             }
@@ -98,73 +98,73 @@ void AppState::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
             copy.lastActivity = *modified;
             copy.lastStirAt = TidyClock::advanced(copy.lastStirAt, TranscriptInteraction::Found{*modified});
         }
-        sessions().insert_or_assign(sessionId, std::move(copy));
+        store().sessions().insert_or_assign(sessionId, std::move(copy));
     }
 
-    card = sessionStore.find(sessionId);
-    if (card != sessionStore.end()) {
-        const TimePoint now = engine.clock()();
+    card = store().sessionStore.find(sessionId);
+    if (card != store().sessionStore.end()) {
+        const TimePoint now = store().engine.clock()();
         const std::optional<TimePoint> modified = modificationDate(path);
         SessionSnapshot copy = card->second;
-        bool store = false;
+        bool changed = false;
         if ((copy.source == "cursor" || copy.source == "cursor-cli") &&
             CursorSessionFolding::parentConversationId(path) == sessionId) {
-            if (const auto signal = latestCursorTailQuestion(path); signal && (signal->isCleared() || isRecent(modified, now))) {
-                store = !applyCursorQuestionSignal(*signal, copy, sessionId, path, engine).isIgnored();
+            if (const auto signal = AppState::latestCursorTailQuestion(path); signal && (signal->isCleared() || isRecent(modified, now))) {
+                changed = !AppState::applyCursorQuestionSignal(*signal, copy, sessionId, path, store().engine).isIgnored();
             }
         } else if (copy.source == "codex" && isRecent(modified, now)) {
-            if (const auto facts = latestCodexTailQuestionFacts(path)) {
+            if (const auto facts = AppState::latestCodexTailQuestionFacts(path)) {
                 if (facts->blockingQuestion) {
                     const auto* pending = facts->blockingQuestion->asPending();
-                    if (codexCLIQuestionsController) {
-                        codexCLIQuestionsController->receiveRolloutEvents({*facts->blockingQuestion}, sessionId, true,
+                    if (store().codexCLIQuestionsController) {
+                        store().codexCLIQuestionsController->receiveRolloutEvents({*facts->blockingQuestion}, sessionId, true,
                                                                           pending->callId);
                     }
-                    if (!codexCLIQuestionsController || !codexCLIQuestionsController->ownsSession(sessionId)) {
-                        store = !applyCodexQuestionSignal(
+                    if (!store().codexCLIQuestionsController || !store().codexCLIQuestionsController->ownsSession(sessionId)) {
+                        changed = !AppState::applyCodexQuestionSignal(
                                      CodexQuestionSignal::pending(pending->callId, pending->questions), copy, sessionId,
-                                     path, engine)
+                                     path, store().engine)
                                      .isIgnored();
                     }
                 } else {
                     for (const CodexAsyncQuestionSignal& signal : facts->openAsyncQuestions) {
-                        store = !applyCodexAsyncQuestionSignal(signal, copy, sessionId, path).isIgnored() || store;
+                        changed = !store().applyCodexAsyncQuestionSignal(signal, copy, sessionId, path).isIgnored() || changed;
                     }
                 }
             }
         }
-        if (store) {
+        if (changed) {
             // An ask found already open when the card starts following its file stood before.
             if (copy.status == AgentActivity::needsInput) shortcutLedger.markStanding(sessionId);
-            sessions().insert_or_assign(sessionId, std::move(copy));
+            store().sessions().insert_or_assign(sessionId, std::move(copy));
         }
     }
-    if (foundTurnStatus) refreshDerivedState(engine.clock()());
+    if (foundTurnStatus) store().refreshDerivedState(store().engine.clock()());
 
     // A Codex child's transcript carries progress for the parent card that lists it.
-    card = sessionStore.find(sessionId);
-    const std::string childKey = card != sessionStore.end() && card->second.providerSessionId
+    card = store().sessionStore.find(sessionId);
+    const std::string childKey = card != store().sessionStore.end() && card->second.providerSessionId
                                      ? *card->second.providerSessionId
                                      : sessionId;
     std::optional<ProgressScanContext> progressContext;
-    for (const auto& [parentId, parent] : sessionStore) {
+    for (const auto& [parentId, parent] : store().sessionStore) {
         if (parentId == sessionId || !parent.subagents.contains(childKey)) continue;
         progressContext = ProgressScanContext{parentId, {"codex", childKey, childKey},
                                               parent.subagentProgress ? parent.subagentProgress->batch() : "conversation",
                                               "", 0};
         break;
     }
-    const bool isCodex = card != sessionStore.end() && card->second.source == "codex";
+    const bool isCodex = card != store().sessionStore.end() && card->second.source == "codex";
     transcriptTailer().attach(sessionId, path, isCodex, isCodex ? progressContext : std::nullopt, true);
 }
 
-std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& path, std::size_t maxBytes) {
+std::optional<TailErrorRecord> AppStateTranscriptTailer::transcriptTailError(const std::string& path, std::size_t maxBytes) {
     const std::optional<Bytes> tail = FileWindow::tail(path, maxBytes);
     if (!tail) return std::nullopt;
     return JSONLTailer::scanForStatusSignals(asStringView(*tail)).error;
 }
 
-std::optional<Bytes> AppState::readTranscriptTailData(const std::string& path, std::size_t maxBytes) {
+std::optional<Bytes> AppStateTranscriptTailer::readTranscriptTailData(const std::string& path, std::size_t maxBytes) {
     std::optional<Bytes> tail = FileWindow::tail(path, maxBytes);
     if (!tail || tail->empty()) return std::nullopt;
     return tail;
