@@ -14,6 +14,17 @@
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
 //
 // -- cards
+#include "Torvel/Store/Cards/AppStateCardSets.h"
+#include "Torvel/Store/Cards/AppStateHiddenSessions.h"
+#include "Torvel/Store/Cards/AppStateArchive.h"
+#include "Torvel/Store/Cards/AppStateArchiveUndo.h"
+#include "Torvel/Store/Cards/AppStatePlacement.h"
+#include "Torvel/Store/Cards/AppStateCardActions.h"
+#include "Torvel/Store/Cards/AppStateManualDone.h"
+#include "Torvel/Store/Cards/AppStateCarriedMarks.h"
+#include "Torvel/Store/Cards/AppStateSessionNames.h"
+#include "Torvel/Store/Cards/AppStateAccountTags.h"
+#include "Torvel/Store/Cards/AppStateRemoteRemoval.h"
 //
 // -- completion, popovers, records and done
 //
@@ -174,6 +185,17 @@ class AppState : public QObject,
                  public AppStateClaudeChildFolds,
                  //
                  // -- cards
+                 public AppStateCardSets,
+                 public AppStateHiddenSessions,
+                 public AppStateArchive,
+                 public AppStateArchiveUndo,
+                 public AppStatePlacement,
+                 public AppStateCardActions,
+                 public AppStateManualDone,
+                 public AppStateCarriedMarks,
+                 public AppStateSessionNames,
+                 public AppStateAccountTags,
+                 public AppStateRemoteRemoval,
                  //
                  // -- completion, popovers, records and done
                  //
@@ -232,12 +254,6 @@ public:
     // Quit: stops the store's own timers and watchers; a pending save is dropped (the app saves
     // at quit itself).
     void stopSessionDiscovery();
-    // One tick of the 3-second cleanup heartbeat: the status clock's time-driven changes, the
-    // liveness work's sweeps, archive retention, the pending tool uses, then one derived refresh.
-    void cleanupIdleSessions();
-    // Removes archived cards older than "archiveRetentionHours" (168 unless set; 0 or less keeps
-    // them for ever); a card with a reminder stays.
-    void sweepExpiredArchives(TimePoint now);
     // Saves the cards and drafts 2 s after the last call, and within 5 s of the first call that
     // found no save waiting.
     void scheduleSave();
@@ -473,11 +489,6 @@ private:
     std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
 
 public:
-    // ===== Remote removal (AppState+RemoteRemoval.cpp) =====
-
-    void removeRemoteSessions(const std::string& hostId);
-    std::function<void(const std::string& hostId)> remoteDisconnectHandler();
-
     // ===== Settle, turn and failure sounds (Done/SettleSounds.h) =====
 
     SettleSounds settleSounds{settleSoundsHost()};
@@ -486,129 +497,6 @@ private:
     SettleSounds::Host settleSoundsHost();
 
 public:
-public:
-    // ===== Card id sets (AppState+CardSets.cpp) =====
-
-    // Computed on demand from the cards and the pins; the change signals follow the refresh.
-    Q_PROPERTY(QStringList pinnedSessionIds READ pinnedSessionIdsForViews NOTIFY pinnedSessionIdsChanged)
-    Q_PROPERTY(QStringList sealedSessionIds READ sealedSessionIdsForViews NOTIFY sealedSessionIdsChanged)
-    Q_PROPERTY(QStringList pendingSessionIds READ pendingSessionIdsForViews NOTIFY pendingSessionIdsChanged)
-
-    std::set<std::string> hiddenSessionIds() const;
-    // Cards whose pin key the user pinned; all cards of one key are pinned together.
-    std::set<std::string> pinnedSessionIds() const;
-    // Cards the panel presents as done, hidden and archived ones included.
-    std::set<std::string> sealedSessionIds() const;
-    // Cards resting in the pending phase; `sealed` is normally `sealedSessionIds()`.
-    std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const;
-    // The first pinned card, in the panel's order, that needs the user or whose reminder rang.
-    std::optional<std::string> nextNeedsYouSessionId() const;
-
-Q_SIGNALS:
-    void pinnedSessionIdsChanged();
-    void sealedSessionIdsChanged();
-    void pendingSessionIdsChanged();
-
-private:
-    // Announces the three id sets that differ from what was last announced.
-    void announceCardIdSets();
-    bool isPresentedDone(const SessionSnapshot& session) const;
-    QStringList pinnedSessionIdsForViews() const;
-    QStringList sealedSessionIdsForViews() const;
-    QStringList pendingSessionIdsForViews() const;
-
-    // What the change signals last announced, kept in id order; never read as an answer.
-    std::vector<std::string> announcedPinnedSessionIds;
-    std::vector<std::string> announcedSealedSessionIds;
-    std::vector<std::string> announcedPendingSessionIds;
-
-public:
-    // ===== Hidden sessions (AppState+HiddenSessions.cpp) =====
-
-    std::set<std::string> hiddenByVisibilityRules(const Sessions& sessions) const;
-    // The same rule for one card: true exactly when the set above holds `sessionId`.
-    bool hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const;
-    bool hasDrawableSessions(const std::set<std::string>& hidden) const;
-
-    // ===== Archive (AppState+Archive.cpp) =====
-
-    Q_PROPERTY(int archivedRowCount READ archivedRowCount NOTIFY archivedRowCountChanged)
-
-    std::optional<ArchiveUndoOffer> archiveSession(const std::string& sessionId, bool automatic);
-    ArchiveStamps archiveCards(const std::vector<std::string>& sessionIds, bool automatic);
-    void archiveGroup(const std::vector<std::string>& sessionIds);
-    void archiveTab(PanelTab tab);
-    TabMembership currentTabMembership() const;
-    TabMembership tabMembership(const std::set<std::string>& sealed, const std::set<std::string>& hidden,
-                                const std::set<std::string>& pending) const;
-    std::set<std::string> markedOnPanelIds(const std::optional<std::set<std::string>>& hidden) const;
-    void restoreArchivedSession(const std::string& sessionId);
-    void removeArchivedSession(const std::string& sessionId);
-    std::vector<ArchivedRow> archivedRows() const;
-    int archivedRowCount() const;
-
-    void archiveSessionByHand(const std::string& sessionId);
-    Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
-    Q_INVOKABLE void archiveTabNamed(const QString& tab);
-
-Q_SIGNALS:
-    void archivedRowCountChanged();
-
-private:
-    int announcedArchivedRowCount = 0;
-
-public:
-    // ===== Undo of archives and arrangements (AppState+ArchiveUndo.cpp) =====
-
-    const ArchiveUndoStack& archiveUndo() const { return archiveUndoValue; }
-    // The newest entry's receipt, whether it still holds or not.
-    std::optional<ArchiveUndoReceipt> archiveUndoCandidate() const { return archiveUndoValue.candidate(); }
-    bool archiveUndoHolds(const ArchiveUndoReceipt& receipt) const;
-    std::optional<ArchiveUndoReceipt> archiveUndoReceipt() const;
-    std::optional<ArchiveUndoOffer> archiveUndoOffer() const;
-    std::optional<ArchiveUndoWords> archiveUndoWords(bool onListSurface) const;
-
-    void offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer);
-    // Pushes a batch while one of its cards stands; announced now, or owed until the list shows.
-    void offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow);
-    void pushArchiveUndo(ArchiveUndoReceipt receipt, std::optional<ArchiveUndoStack::Entries> onto = std::nullopt);
-    bool settleArchiveUndoStack(ArchiveUndoStack::Entries list);
-    void writeArchiveUndoStackStill(ArchiveUndoStack::Entries list);
-    bool spendOwedArchiveUndoAnnouncement();
-    void archiveUndoListClosed();
-    Q_INVOKABLE void undoLastArchive();
-
-    void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
-    void arrangeSessionEnded();
-
-Q_SIGNALS:
-    void archiveUndoStackChanged();
-    // What assistive technologies are to be told about the undo; the platform offers no
-    // announcement to post it through yet, so whoever can speak it listens here.
-    void archiveUndoAnnounced(const QString& text);
-
-private:
-    ArchiveUndoStack::World archiveUndoWorld() const;
-    void announceArchiveUndo(const ArchiveUndoWords& words);
-    void recheckArchiveUndo();
-    void writeArchiveUndo(ArchiveUndoStack::Entries list);
-
-    ArchiveUndoStack archiveUndoValue;
-
-public:
-    // ===== Placement (AppState+Placement.cpp) =====
-
-    // The panel's arrangement: the organisation copies, card moves, pins, homes and arrange undo.
-    PanelArrangement& arrangement() { return *arrangementValue; }
-    const PanelArrangement& arrangement() const { return *arrangementValue; }
-    Q_INVOKABLE void parkSession(const QString& sessionId);
-    Q_INVOKABLE void unparkSession(const QString& sessionId);
-
-private:
-    std::unique_ptr<PanelArrangement> makeArrangement();
-
-    std::unique_ptr<PanelArrangement> arrangementValue;
-
 public:
     // ===== Panel organisation (Organization/AppState+PanelOrganization.cpp,
     // Organization/AppState+PanelProjectAffinity.cpp) =====
@@ -807,22 +695,6 @@ private:
     IslandRotation rotation;
 
 public:
-    // ===== Card actions (AppState+CardActions.cpp) =====
-
-    enum class CardApprovalDecision { allowOnce, always, deny };
-
-    bool answerCardApproval(CardApprovalDecision decision, const std::string& promptId, std::size_t drawnQueueIndex);
-    // The views' form; `decision` is "allowOnce", "always" or "deny".
-    Q_INVOKABLE bool answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex);
-    void handleCardClick(const std::string& sessionId, const JumpPresenter& presenter);
-    // Some card's menu is open. On X11 an open menu takes the pointer, so the panel sees it leave
-    // while the user is still choosing; the hover gate holds the island open meanwhile.
-    bool cardMenuOpen() const { return !engagedCards.openCardMenus().empty(); }
-
-Q_SIGNALS:
-    void cardMenuOpenChanged();
-
-public:
     // ===== Engaged cards (Done/AppState+EngagedCards.cpp) =====
 
     using CardMenu = torvel::CardMenu;
@@ -842,50 +714,9 @@ private:
     EngagedCards engagedCards;
 
 public:
-    // ===== Manual done and done decisions (AppState+ManualDone.cpp) =====
-
-    void toggleManualDone(const std::string& sessionId);
-    void vetoEvidenceSeal(const std::string& sessionId);
-    std::optional<std::uint64_t> nextDoneDecision() const;
-    void recordDoneDecision(std::uint64_t serial, const std::string& sessionId);
     void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
                            const std::string& epoch, std::uint64_t revision, const std::string& source);
     void ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
-
-private:
-    bool mayDecideDone(const std::string& sessionId) const;
-    // Serials are stored only by the app's own running store, never by a preview or test store
-    // that never started discovery.
-    bool persistsDoneDecisions = false;
-
-public:
-    // ===== Carried marks (AppState+CarriedMarks.cpp) =====
-
-    void carryUserMarks(const SessionSnapshot& from, const std::string& to, bool carriesArchive);
-
-    // ===== Session names (AppState+SessionNames.cpp) =====
-
-    void commitRename(const std::string& sessionId, const std::string& name, const std::shared_ptr<UserDefaults>& defaults);
-    std::optional<std::string> sessionNameKey(const std::string& forSession) const;
-    // "pane:" and the captured herdr pane, else the source, "|" and the folder.
-    static std::string sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
-                                      const std::optional<std::string>& capturedPaneID);
-    std::vector<SessionNameClaimant> sessionNameClaimants() const;
-    std::map<std::string, SessionNameRecord> sessionNamesMigratingAppCards(UserDefaults& defaults);
-    void rebuildSessionNameInputs(UserDefaults& defaults);
-    void handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults);
-    // herdr's tabs as far as the store knows them; a stand-in that knows none until the herdr
-    // subsystem exists.
-    HerdrTabs herdrTabs = HerdrTabs::standIn();
-
-private:
-    void performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
-                          std::shared_ptr<UserDefaults> defaults);
-
-public:
-    // ===== Account tags (AppState+AccountTags.cpp) =====
-
-    std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const;
 
     // ===== Hover-gate and jump records (AppState+Records.cpp) =====
 
@@ -1145,6 +976,39 @@ public:
 
 
     // ===== Cards (Store/Cards/) =====
+public:
+    // Card id sets: computed on demand from the cards and the pins; the change signals follow the
+    // refresh.
+    Q_PROPERTY(QStringList pinnedSessionIds READ pinnedSessionIdsForViews NOTIFY pinnedSessionIdsChanged)
+    Q_PROPERTY(QStringList sealedSessionIds READ sealedSessionIdsForViews NOTIFY sealedSessionIdsChanged)
+    Q_PROPERTY(QStringList pendingSessionIds READ pendingSessionIdsForViews NOTIFY pendingSessionIdsChanged)
+    Q_SIGNAL void pinnedSessionIdsChanged();
+    Q_SIGNAL void sealedSessionIdsChanged();
+    Q_SIGNAL void pendingSessionIdsChanged();
+
+    // Archive: the views' forms of a card's archive control and a tab's tidy.
+    Q_PROPERTY(int archivedRowCount READ archivedRowCount NOTIFY archivedRowCountChanged)
+    using AppStateArchive::archiveSessionByHand;
+    Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
+    Q_INVOKABLE void archiveTabNamed(const QString& tab);
+    Q_SIGNAL void archivedRowCountChanged();
+
+    // Undo of archives and arrangements.
+    Q_INVOKABLE void undoLastArchive();
+    Q_SIGNAL void archiveUndoStackChanged();
+    // What assistive technologies are to be told about the undo; the platform offers no
+    // announcement to post it through yet, so whoever can speak it listens here.
+    Q_SIGNAL void archiveUndoAnnounced(const QString& text);
+
+    // Placement: a parked card keeps its place out of the needs-you plate until it is unparked.
+    Q_INVOKABLE void parkSession(const QString& sessionId);
+    Q_INVOKABLE void unparkSession(const QString& sessionId);
+
+    // Card actions.
+    using AppStateCardActions::answerCardApproval;
+    // The views' form; `decision` is "allowOnce", "always" or "deny".
+    Q_INVOKABLE bool answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex);
+    Q_SIGNAL void cardMenuOpenChanged();
 
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
@@ -1194,6 +1058,17 @@ private:
     friend class AppStateClaudeChildFolds;
     //
     // -- cards
+    friend class AppStateCardSets;
+    friend class AppStateHiddenSessions;
+    friend class AppStateArchive;
+    friend class AppStateArchiveUndo;
+    friend class AppStatePlacement;
+    friend class AppStateCardActions;
+    friend class AppStateManualDone;
+    friend class AppStateCarriedMarks;
+    friend class AppStateSessionNames;
+    friend class AppStateAccountTags;
+    friend class AppStateRemoteRemoval;
     //
     // -- completion, popovers, records and done
     //

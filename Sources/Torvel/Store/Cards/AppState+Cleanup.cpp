@@ -20,39 +20,39 @@ InstallerHost installerHost() {
 
 } // namespace
 
-void AppState::cleanupIdleSessions() {
-    ObservationBatch batch(*this);
-    refreshClaudeAgentListIfDue();
+void AppStateArchive::cleanupIdleSessions() {
+    AppState::ObservationBatch batch(store());
+    store().refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
-    advanceStatusClock();
+    store().advanceStatusClock();
     // Process exits, orphans, the desktop apps and the idle timeout: the idle timeout removes a
     // card without a process watch after ten minutes, so it waits for process watching.
-    liveness.cleanupIdleSessions(sessionStore);
-    refreshWitnessJoins();
-    refreshTerminalTabTitlesIfNeeded(now());
-    refreshCoworkPresence();
+    store().liveness.cleanupIdleSessions(store().sessionStore);
+    store().refreshWitnessJoins();
+    store().refreshTerminalTabTitlesIfNeeded(store().now());
+    store().refreshCoworkPresence();
     const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());
-    const bool anyCloudTask = std::ranges::any_of(sessionStore, [](const auto& entry) {
+    const bool anyCloudTask = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return CoworkCloudTask::isCardId(entry.first);
     });
-    if (coworkOn || anyCloudTask) integrateCoworkCloudTasks(now());
-    const bool anyChat = std::ranges::any_of(sessionStore, [](const auto& entry) {
+    if (coworkOn || anyCloudTask) store().integrateCoworkCloudTasks(store().now());
+    const bool anyChat = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return entry.second.source == "claudechat";
     });
-    if (ConfigInstaller::isEnabled("claudechat", installerHost()) || anyChat || (coworkOn && claudeDesktopRunning())) {
-        integrateClaudechatPresence();
+    if (ConfigInstaller::isEnabled("claudechat", installerHost()) || anyChat || (coworkOn && store().claudeDesktopRunning())) {
+        store().integrateClaudechatPresence();
     }
-    reconcileClaudeWindowObserver(now());
-    sweepExpiredArchives(now());
-    runAutoArchiveStep(now());
-    reminders.runReminderStep(statusEngine().clock()());
-    prunePendingToolUses();
-    refreshDerivedState(now());
+    store().reconcileClaudeWindowObserver(store().now());
+    sweepExpiredArchives(store().now());
+    store().runAutoArchiveStep(store().now());
+    store().reminders.runReminderStep(store().statusEngine().clock()());
+    store().prunePendingToolUses();
+    store().refreshDerivedState(store().now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.
-    settlePanelOrganizationMigrationIfReady();
+    store().settlePanelOrganizationMigrationIfReady();
 }
 
-void AppState::sweepExpiredArchives(TimePoint now) {
+void AppStateArchive::sweepExpiredArchives(TimePoint now) {
     const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
     const std::int64_t hours =
         defaults->objectForKey("archiveRetentionHours") ? defaults->integerForKey("archiveRetentionHours") : 168;
@@ -61,15 +61,15 @@ void AppState::sweepExpiredArchives(TimePoint now) {
     // The ids first, so that a removal cannot pull a card from under the walk, and no card is
     // copied on each heartbeat.
     std::vector<std::string> expired;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (!session.archived || !session.archivedAt || *session.archivedAt >= cutoff || session.reminderIsSet()) continue;
         // A local Codex terminal card still held by its terminal stays whatever its age.
-        if (CodexTerminalRule::isLocalCodexTerminalCard(session, id) && !codexRetentionMayRemove(id, now)) continue;
+        if (CodexTerminalRule::isLocalCodexTerminalCard(session, id) && !store().codexRetentionMayRemove(id, now)) continue;
         expired.push_back(id);
     }
     for (const std::string& id : expired) {
-        driverLog("🗄️ retention swept archived session=" + id, StatusDriverLogCategory::appState);
-        removeSession(id, StatusRemovalReason::archiveExpired);
+        store().driverLog("🗄️ retention swept archived session=" + id, StatusDriverLogCategory::appState);
+        store().removeSession(id, StatusRemovalReason::archiveExpired);
     }
 }
 

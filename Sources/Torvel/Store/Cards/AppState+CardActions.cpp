@@ -6,17 +6,17 @@ namespace torvel {
 // Only the queue's head is answered from a card, so the store looks both up again: a press
 // whose request was answered elsewhere, moved, or was drawn inert does nothing. "Always" needs
 // a request that allows it. True when the press was handed to the driver.
-bool AppState::answerCardApproval(CardApprovalDecision decision, const std::string& promptId,
+bool AppStateCardActions::answerCardApproval(CardApprovalDecision decision, const std::string& promptId,
                                   std::size_t drawnQueueIndex) {
-    if (drawnQueueIndex != 0 || permissionStore.empty()) return false;
-    const PermissionRequest& head = permissionStore.front();
+    if (drawnQueueIndex != 0 || store().permissionStore.empty()) return false;
+    const PermissionRequest& head = store().permissionStore.front();
     if (head.promptId != promptId) return false;
     if (decision == CardApprovalDecision::always && !head.allowsPersistentApproval) return false;
-    ObservationBatch batch(*this);
+    AppState::ObservationBatch batch(store());
     switch (decision) {
-    case CardApprovalDecision::allowOnce: approvePermission(false, promptId); break;
-    case CardApprovalDecision::always: approvePermission(true, promptId); break;
-    case CardApprovalDecision::deny: denyPermission(promptId); break;
+    case CardApprovalDecision::allowOnce: store().approvePermission(false, promptId); break;
+    case CardApprovalDecision::always: store().approvePermission(true, promptId); break;
+    case CardApprovalDecision::deny: store().denyPermission(promptId); break;
     }
     return true;
 }
@@ -33,21 +33,23 @@ bool AppState::answerCardApproval(const QString& decision, const QString& prompt
 
 // A tap on a card: withdraws an exit-sealed card, acknowledges the click, and jumps unless the
 // card is a tombstone showing an unseen failure, which the click only acknowledges.
-void AppState::handleCardClick(const std::string& sessionId, const JumpPresenter& presenter) {
-    const auto found = sessionStore.find(sessionId);
-    if (found == sessionStore.end()) return;
+void AppStateCardActions::handleCardClick(const std::string& sessionId, const JumpPresenter& presenter) {
+    const auto found = store().sessionStore.find(sessionId);
+    if (found == store().sessionStore.end()) return;
     // The jump needs the card as it was tapped, whatever the acknowledgement changes.
     const SessionSnapshot session = found->second;
-    ObservationBatch batch(*this);
+    AppState::ObservationBatch batch(store());
     if (session.exitSealed) {
-        removeSession(sessionId, StatusRemovalReason::cardWithdrawn);
+        store().removeSession(sessionId, StatusRemovalReason::cardWithdrawn);
         return;
     }
     const bool unseen = session.isTombstone && session.holdsUnseenFailure();
-    acknowledgeCardClick(sessionId);
-    justDoneCardOpened(sessionId);
-    if (unseen || !presenter.jump || !canJumpFromNativeListCard(sessionId)) return;
-    presenter.jump(session, sessionId, *this);
+    store().acknowledgeCardClick(sessionId);
+    store().justDoneCardOpened(sessionId);
+    if (unseen || !presenter.jump || !store().canJumpFromNativeListCard(sessionId)) return;
+    presenter.jump(session, sessionId, store());
 }
+
+bool AppStateCardActions::cardMenuOpen() const { return !store().openCardMenus().empty(); }
 
 } // namespace torvel

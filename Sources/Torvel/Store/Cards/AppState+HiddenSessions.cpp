@@ -22,14 +22,14 @@ bool archiveHides(const SessionSnapshot& session) {
 // ("hiddenSessionCwdPatterns", "showHeadlessRuns", "returnWindowHours") and pins, minus the
 // cards whose answered ask still cools, plus every archived card that does not need the user.
 // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
-std::set<std::string> AppState::hiddenByVisibilityRules(const Sessions& sessions) const {
+std::set<std::string> AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions) const {
     const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
     std::set<std::string> hidden =
-        SessionFilters::hiddenIds(sessions, settings.patterns, pinnedSessionIds(), settings.hideHeadless,
-                                  settings.returnWindowHours, orphanChildTaskIds(), HeadlessRun::isHeadless);
+        SessionFilters::hiddenIds(sessions, settings.patterns, store().pinnedSessionIds(), settings.hideHeadless,
+                                  settings.returnWindowHours, store().orphanChildTaskIds(), HeadlessRun::isHeadless);
     // A card whose ask was just answered stays drawn while its after-glow cools.
     if (!hidden.empty()) {
-        std::erase_if(hidden, [&](const std::string& id) { return resolutionCenter.isCooling(id); });
+        std::erase_if(hidden, [&](const std::string& id) { return store().resolutionCenter.isCooling(id); });
     }
     // The archive hides a card whatever the after-glow, until it needs the user again.
     for (const auto& [id, session] : sessions) {
@@ -38,26 +38,26 @@ std::set<std::string> AppState::hiddenByVisibilityRules(const Sessions& sessions
     return hidden;
 }
 
-bool AppState::hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const {
+bool AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const {
     const auto found = sessions.find(sessionId);
     if (found == sessions.end()) return false;
     const SessionSnapshot& session = found->second;
     if (archiveHides(session)) return true;
-    if (resolutionCenter.isCooling(sessionId)) return false;
-    const auto read = [this] { return VisibilityRuleMemo::Inputs{VisibilityRuleSettings::read(), orphanChildTaskIds()}; };
+    if (store().resolutionCenter.isCooling(sessionId)) return false;
+    const auto read = [this] { return VisibilityRuleMemo::Inputs{VisibilityRuleSettings::read(), store().orphanChildTaskIds()}; };
     std::optional<VisibilityRuleMemo::Inputs> fresh;
-    VisibilityRuleMemo* pass = VisibilityRuleMemo::passOf(this);
+    VisibilityRuleMemo* pass = VisibilityRuleMemo::passOf(&store());
     const VisibilityRuleMemo::Inputs& inputs = pass ? pass->inputs(read) : fresh.emplace(read());
     const VisibilityRuleSettings& settings = inputs.settings;
     // A pin only ever shows a card, so the pins, which take every card's pin key, are asked
     // only of a card the other rules would hide.
     return SessionFilters::hides(sessionId, session, settings.patterns, false, settings.hideHeadless,
                                  settings.returnWindowHours, inputs.orphanChildTaskIds, HeadlessRun::isHeadless) &&
-           !pinnedSessionIds().contains(sessionId);
+           !store().pinnedSessionIds().contains(sessionId);
 }
 
-bool AppState::hasDrawableSessions(const std::set<std::string>& hidden) const {
-    return std::any_of(sessionStore.begin(), sessionStore.end(),
+bool AppStateHiddenSessions::hasDrawableSessions(const std::set<std::string>& hidden) const {
+    return std::any_of(store().sessionStore.begin(), store().sessionStore.end(),
                        [&](const auto& entry) { return !hidden.contains(entry.first); });
 }
 

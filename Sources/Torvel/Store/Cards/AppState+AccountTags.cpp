@@ -5,9 +5,9 @@
 namespace torvel {
 
 // The words of the account the card shows; none when it shows none.
-std::optional<AccountTagWords> AppState::accountTagWords(const std::string& forSession) const {
-    const auto found = sessionStore.find(forSession);
-    if (found == sessionStore.end()) return std::nullopt;
+std::optional<AccountTagWords> AppStateAccountTags::accountTagWords(const std::string& forSession) const {
+    const auto found = store().sessionStore.find(forSession);
+    if (found == store().sessionStore.end()) return std::nullopt;
     const SessionSnapshot& session = found->second;
     // No herdr hint and no weekly confirmation yet: a card shows an account only when it ran under
     // it from its start.
@@ -16,7 +16,7 @@ std::optional<AccountTagWords> AppState::accountTagWords(const std::string& forS
         std::nullopt);
     if (!shown) return std::nullopt;
     std::vector<std::string> among;
-    for (const auto& [id, other] : sessionStore) {
+    for (const auto& [id, other] : store().sessionStore) {
         for (const auto* seen : {&other.accountFirst, &other.accountLatest}) {
             if (*seen && (*seen)->email) among.push_back(*(*seen)->email);
         }

@@ -27,16 +27,16 @@ std::string terminalSeatKey(const SessionSnapshot& session) {
 
 } // namespace
 
-std::string AppState::sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
+std::string AppStateSessionNames::sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
                                      const std::optional<std::string>& capturedPaneID) {
     if (capturedPaneID && !capturedPaneID->empty()) return "pane:" + *capturedPaneID;
     return source + "|" + cwd.value_or("");
 }
 
 // A card's preferred name key: its app-card key, else its seat key; none when there is no card.
-std::optional<std::string> AppState::sessionNameKey(const std::string& forSession) const {
-    const auto found = sessionStore.find(forSession);
-    if (found == sessionStore.end()) return std::nullopt;
+std::optional<std::string> AppStateSessionNames::sessionNameKey(const std::string& forSession) const {
+    const auto found = store().sessionStore.find(forSession);
+    if (found == store().sessionStore.end()) return std::nullopt;
     const SessionSnapshot& session = found->second;
     if (std::optional<std::string> key = AppCardKeys::appCardKey(forSession, session)) return key;
     return terminalSeatKey(session);
@@ -44,12 +44,12 @@ std::optional<std::string> AppState::sessionNameKey(const std::string& forSessio
 
 // All stored names, after moving those of desktop-app cards from their would-be terminal seats
 // onto their card keys; writes the defaults only when that changed something.
-SessionNameStore::Records AppState::sessionNamesMigratingAppCards(UserDefaults& defaults) {
+SessionNameStore::Records AppStateSessionNames::sessionNamesMigratingAppCards(UserDefaults& defaults) {
     const SessionNameStore::Records stored = SessionNameStore::all(defaults);
     if (stored.empty()) return stored;
     std::vector<SessionNameStore::AppCardMove> moves;
     std::set<std::string> terminalSeats;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         std::string seatKey = terminalSeatKey(session);
         std::optional<std::string> cardKey = AppCardKeys::appCardKey(id, session);
         if (!cardKey) {
@@ -70,11 +70,11 @@ SessionNameStore::Records AppState::sessionNamesMigratingAppCards(UserDefaults& 
 }
 
 // The live cards that may claim stored names, by ascending id.
-std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
-    const std::set<std::string> hidden = liveness.hiddenSessionIds(sessionStore);
-    const RosterRows rows = rosterRowsBySession();
+std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants() const {
+    const std::set<std::string> hidden = store().liveness.hiddenSessionIds(store().sessionStore);
+    const AppState::RosterRows rows = store().rosterRowsBySession();
     std::vector<SessionNameClaimant> claimants;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         std::optional<std::string> key = sessionNameKey(id);
         if (!key) continue;
         SessionNameClaimant claimant;
@@ -95,24 +95,24 @@ std::vector<SessionNameClaimant> AppState::sessionNameClaimants() const {
 }
 
 // Shows on each card the stored name it holds now.
-void AppState::rebuildSessionNameInputs(UserDefaults& defaults) {
+void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults) {
     const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
         records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants());
-    ObservationBatch batch(*this);
-    for (auto& [id, session] : sessionStore) {
+    AppState::ObservationBatch batch(store());
+    for (auto& [id, session] : store().sessionStore) {
         std::optional<std::string> name;
         if (const auto held = holders.find(id); held != holders.end()) name = records.at(held->second).name;
         if (session.userDisplayName == name) continue;
         session.userDisplayName = std::move(name);
-        touch(touchedSessions);
+        store().touch(AppState::touchedSessions);
     }
 }
 
 // herdr reported a tab's new label: the roster keeps it when it knows the tab, the stored names
 // are squared with it (a name the tab no longer shows gives way) and the cards show what they
 // hold then.
-void AppState::handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) {
+void AppStateSessionNames::handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) {
     if (herdrTabs.label(tabID)) herdrTabs.noteTabRenamed(tabID, label);
     SessionNameStore::reconcile(defaults, std::nullopt, [&](const std::string& tab) -> std::optional<std::string> {
         if (tab != tabID) return std::nullopt;
@@ -123,7 +123,7 @@ void AppState::handleExternalTabLabel(const std::string& tabID, const std::strin
 
 // The rename popover's commit: stores the trimmed name for the card (an empty one clears it),
 // shows it on the card at once, and renames the card's herdr tab when the card runs alone in it.
-void AppState::commitRename(const std::string& sessionId, const std::string& typed,
+void AppStateSessionNames::commitRename(const std::string& sessionId, const std::string& typed,
                             const std::shared_ptr<UserDefaults>& defaults) {
     const std::optional<std::string> preferredKey = sessionNameKey(sessionId);
     if (!preferredKey) return;
@@ -135,14 +135,14 @@ void AppState::commitRename(const std::string& sessionId, const std::string& typ
         const std::map<std::string, std::string> holders = SessionNameStore::holders(stored, claimants);
         if (const auto held = holders.find(sessionId); held != holders.end()) heldKey = held->second;
     }
-    ObservationBatch batch(*this);
-    SessionSnapshot& card = sessionStore.at(sessionId);
+    AppState::ObservationBatch batch(store());
+    SessionSnapshot& card = store().sessionStore.at(sessionId);
 
     if (name.empty()) {
         if (heldKey) SessionNameStore::clear(*heldKey, *defaults);
         if (card.userDisplayName) {
             card.userDisplayName.reset();
-            touch(touchedSessions);
+            store().touch(AppState::touchedSessions);
         }
         return;
     }
@@ -162,7 +162,7 @@ void AppState::commitRename(const std::string& sessionId, const std::string& typ
         if (claimant.tabID) record.lastLabel = herdrTabs.label(*claimant.tabID);
         break;
     }
-    record.updatedAt = now();
+    record.updatedAt = store().now();
     record.sessionID = sessionId;
 
     std::string writeKey = heldKey.value_or("session:" + sessionId);
@@ -180,7 +180,7 @@ void AppState::commitRename(const std::string& sessionId, const std::string& typ
 
     if (card.userDisplayName != name) {
         card.userDisplayName = name;
-        touch(touchedSessions);
+        store().touch(AppState::touchedSessions);
     }
 
     if (AppCardKeys::appCardKey(sessionId, card) || !record.tabID) return;
@@ -190,15 +190,15 @@ void AppState::commitRename(const std::string& sessionId, const std::string& typ
     }
 }
 
-void AppState::performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
+void AppStateSessionNames::performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
                                 std::shared_ptr<UserDefaults> defaults) {
     const std::optional<std::string> socket = herdrTabs.socketPath();
     if (!socket) {
-        driverLog("tab.rename skipped for " + tabID + " \u2014 no herdr socket; island name stands",
+        store().driverLog("tab.rename skipped for " + tabID + " \u2014 no herdr socket; island name stands",
                   StatusDriverLogCategory::appState);
         return;
     }
-    QPointer<AppState> self(this);
+    QPointer<AppState> self(&store());
     herdrTabs.renameTab(*socket, tabID, label, [self, tabID, label, storeKey, defaults](bool renamed) {
         if (!self) return;
         if (!renamed) {

@@ -6,70 +6,70 @@
 
 namespace torvel {
 
-ArchiveUndoStack::World AppState::archiveUndoWorld() const {
-    return {sessionStore, [this](const ArrangeReceipt& receipt) { return arrangementValue->arrangeApplies(receipt); }};
+ArchiveUndoStack::World AppStateArchiveUndo::archiveUndoWorld() const {
+    return {store().sessionStore, [this](const ArrangeReceipt& receipt) { return store().arrangementValue->arrangeApplies(receipt); }};
 }
 
-bool AppState::archiveUndoHolds(const ArchiveUndoReceipt& receipt) const {
+bool AppStateArchiveUndo::archiveUndoHolds(const ArchiveUndoReceipt& receipt) const {
     return ArchiveUndoStack::holds(receipt, archiveUndoWorld());
 }
 
 // What an undo would act on now: the candidate while it holds.
-std::optional<ArchiveUndoReceipt> AppState::archiveUndoReceipt() const {
+std::optional<ArchiveUndoReceipt> AppStateArchiveUndo::archiveUndoReceipt() const {
     return archiveUndoValue.receipt(archiveUndoWorld());
 }
 
-std::optional<ArchiveUndoOffer> AppState::archiveUndoOffer() const {
+std::optional<ArchiveUndoOffer> AppStateArchiveUndo::archiveUndoOffer() const {
     const std::optional<ArchiveUndoReceipt> receipt = archiveUndoReceipt();
     if (const ArchiveUndoOffer* offer = receipt ? std::get_if<ArchiveUndoOffer>(&*receipt) : nullptr) return *offer;
     return std::nullopt;
 }
 
 // The notice's words for the whole list (every kind) or a single card (a card's archive only).
-std::optional<ArchiveUndoWords> AppState::archiveUndoWords(bool onListSurface) const {
+std::optional<ArchiveUndoWords> AppStateArchiveUndo::archiveUndoWords(bool onListSurface) const {
     return archiveUndoValue.words(onListSurface, archiveUndoWorld());
 }
 
-void AppState::announceArchiveUndo(const ArchiveUndoWords& words) {
+void AppStateArchiveUndo::announceArchiveUndo(const ArchiveUndoWords& words) {
     const QString text = QString::fromStdString(words.announcement(sharedTextLookup()));
     ArchiveUndoVoice::post(text);
-    Q_EMIT archiveUndoAnnounced(text);
+    Q_EMIT store().archiveUndoAnnounced(text);
 }
 
 // Pushes and announces a single card's archive while it stands; a repeat of the newest adds nothing.
-void AppState::offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer) {
-    if (!offer || !archiveUndoValue.offer(*offer, sessionStore)) return;
-    Q_EMIT archiveUndoStackChanged();
+void AppStateArchiveUndo::offerArchiveUndo(const std::optional<ArchiveUndoOffer>& offer) {
+    if (!offer || !archiveUndoValue.offer(*offer, store().sessionStore)) return;
+    Q_EMIT store().archiveUndoStackChanged();
     announceArchiveUndo(ArchiveUndoWords{});
 }
 
-void AppState::offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow) {
-    const int live = static_cast<int>(batch.liveIds(sessionStore).size());
-    if (!archiveUndoValue.offer(batch, announceNow, sessionStore)) return;
-    Q_EMIT archiveUndoStackChanged();
+void AppStateArchiveUndo::offerArchiveUndo(const ArchiveUndoBatch& batch, bool announceNow) {
+    const int live = static_cast<int>(batch.liveIds(store().sessionStore).size());
+    if (!archiveUndoValue.offer(batch, announceNow, store().sessionStore)) return;
+    Q_EMIT store().archiveUndoStackChanged();
     if (announceNow) announceArchiveUndo(ArchiveUndoWords{ArchiveUndoWords::Batch{live, batch.kind}});
 }
 
-void AppState::pushArchiveUndo(ArchiveUndoReceipt receipt, std::optional<ArchiveUndoStack::Entries> onto) {
+void AppStateArchiveUndo::pushArchiveUndo(ArchiveUndoReceipt receipt, std::optional<ArchiveUndoStack::Entries> onto) {
     archiveUndoValue.push(std::move(receipt), std::move(onto));
-    Q_EMIT archiveUndoStackChanged();
+    Q_EMIT store().archiveUndoStackChanged();
 }
 
-void AppState::writeArchiveUndo(ArchiveUndoStack::Entries list) {
-    if (archiveUndoValue.write(std::move(list))) Q_EMIT archiveUndoStackChanged();
+void AppStateArchiveUndo::writeArchiveUndo(ArchiveUndoStack::Entries list) {
+    if (archiveUndoValue.write(std::move(list))) Q_EMIT store().archiveUndoStackChanged();
 }
 
-void AppState::writeArchiveUndoStackStill(ArchiveUndoStack::Entries list) { writeArchiveUndo(std::move(list)); }
+void AppStateArchiveUndo::writeArchiveUndoStackStill(ArchiveUndoStack::Entries list) { writeArchiveUndo(std::move(list)); }
 
 // Drops the top entries that stopped holding, stores the list and speaks an owed
 // announcement the list can take now; true when it spoke.
-bool AppState::settleArchiveUndoStack(ArchiveUndoStack::Entries list) {
+bool AppStateArchiveUndo::settleArchiveUndoStack(ArchiveUndoStack::Entries list) {
     writeArchiveUndoStackStill(ArchiveUndoStack::settled(std::move(list), archiveUndoWorld()));
     return spendOwedArchiveUndoAnnouncement();
 }
 
-bool AppState::spendOwedArchiveUndoAnnouncement() {
-    if (!archiveUndoValue.spendOwed(surfaceValue.kind() == IslandSurface::Kind::sessionList)) return false;
+bool AppStateArchiveUndo::spendOwedArchiveUndoAnnouncement() {
+    if (!archiveUndoValue.spendOwed(store().surfaceValue.kind() == IslandSurface::Kind::sessionList)) return false;
     const std::optional<ArchiveUndoWords> words = archiveUndoWords(true);
     if (!words) return false;
     announceArchiveUndo(*words);
@@ -77,15 +77,15 @@ bool AppState::spendOwedArchiveUndoAnnouncement() {
 }
 
 // The candidate is tested again after the cards or the organisation changed.
-void AppState::recheckArchiveUndo() {
+void AppStateArchiveUndo::recheckArchiveUndo() {
     const ArchiveUndoStack::Entries& entries = archiveUndoValue.entries();
     if (entries.empty() || ArchiveUndoStack::holds(entries.back().receipt, archiveUndoWorld())) return;
     settleArchiveUndoStack(entries);
 }
 
 // The session list went: single cards' archives and arrangements of archived cards go with it.
-void AppState::archiveUndoListClosed() {
-    ArchiveUndoStack::Entries kept = ArchiveUndoStack::listClosed(archiveUndoValue.entries(), sessionStore);
+void AppStateArchiveUndo::archiveUndoListClosed() {
+    ArchiveUndoStack::Entries kept = ArchiveUndoStack::listClosed(archiveUndoValue.entries(), store().sessionStore);
     if (kept.size() < archiveUndoValue.entries().size()) settleArchiveUndoStack(std::move(kept));
 }
 
@@ -138,10 +138,10 @@ void AppState::undoLastArchive() {
 
 // An arrangement's receipt, made from the organisation `before` it: consecutive moves of one
 // card are one entry, and a move back to where the card came from leaves none.
-void AppState::offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
+void AppStateArchiveUndo::offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
     ArchiveUndoStack::ArrangeOffer offer = ArchiveUndoStack::offeringArrangement(
         archiveUndoValue.entries(), receipt, [&](const ArrangeReceipt& previous) {
-            return previous.holds(before) && arrangementValue->arrangeSubjectStands(previous);
+            return previous.holds(before) && store().arrangementValue->arrangeSubjectStands(previous);
         });
     if (!offer.push) {
         writeArchiveUndoStackStill(std::move(offer.base));
@@ -152,10 +152,10 @@ void AppState::offerArrangeUndo(const ArrangeReceipt& receipt, const Organizatio
 }
 
 // The island collapsed: arrangements and covered entries go, held groups are released.
-void AppState::arrangeSessionEnded() {
+void AppStateArchiveUndo::arrangeSessionEnded() {
     ArchiveUndoStack::Entries kept = ArchiveUndoStack::arrangeSessionEnded(archiveUndoValue.entries());
     if (kept != archiveUndoValue.entries()) settleArchiveUndoStack(std::move(kept));
-    arrangementValue->releaseHeldGroups();
+    store().arrangementValue->releaseHeldGroups();
 }
 
 } // namespace torvel

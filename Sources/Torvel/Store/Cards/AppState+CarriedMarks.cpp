@@ -5,30 +5,30 @@ namespace torvel {
 // One conversation moved to another card (twins folded, a restored app card reconciled): the
 // user's marks on `from` follow it to the card under `to`. The engine's marks go in as
 // observations, the rest is merged; the archive mark travels only with `carriesArchive`.
-void AppState::carryUserMarks(const SessionSnapshot& from, const std::string& to, bool carriesArchive) {
-    const auto found = sessionStore.find(to);
-    if (found == sessionStore.end()) return;
+void AppStateCarriedMarks::carryUserMarks(const SessionSnapshot& from, const std::string& to, bool carriesArchive) {
+    const auto found = store().sessionStore.find(to);
+    if (found == store().sessionStore.end()) return;
     const SessionSnapshot start = found->second;
-    ObservationBatch batch(*this);
+    AppState::ObservationBatch batch(store());
     // Every write here is to the one card `to`.
-    const auto card = [&]() -> SessionSnapshot* { return writableSession(to); };
+    const auto card = [&]() -> SessionSnapshot* { return store().writableSession(to); };
 
-    if (from.parked && !start.parked) promptInput(StatusInput::sessionParked(), to);
+    if (from.parked && !start.parked) store().promptInput(StatusInput::sessionParked(), to);
     if (from.reminderDueAt && !start.reminderIsSet()) {
-        promptInput(StatusInput::reminderSet(*from.reminderDueAt), to);
+        store().promptInput(StatusInput::reminderSet(*from.reminderDueAt), to);
         if (from.reminderFiredAt) {
-            promptInput(StatusInput::reminderFired(*from.reminderFiredAt), to);
+            store().promptInput(StatusInput::reminderFired(*from.reminderFiredAt), to);
             // A rung reminder stands on the plate, never in the archive.
-            if (const SessionSnapshot* target = card(); target && target->archived) promptInput(StatusInput::sessionUnarchived(), to);
+            if (const SessionSnapshot* target = card(); target && target->archived) store().promptInput(StatusInput::sessionUnarchived(), to);
         }
     }
     if (carriesArchive && from.archived && !start.archived) {
-        promptInput(from.archivedByTidy ? StatusInput::sessionAutoArchived() : StatusInput::sessionArchived(), to);
+        store().promptInput(from.archivedByTidy ? StatusInput::sessionAutoArchived() : StatusInput::sessionArchived(), to);
         if (SessionSnapshot* target = card(); target && target->archived && from.archivedAt) {
             target->archivedAt = from.archivedAt;
         }
     }
-    if (from.manualRestPhase && !start.manualRestPhase) promptInput(StatusInput::restMoved(*from.manualRestPhase), to);
+    if (from.manualRestPhase && !start.manualRestPhase) store().promptInput(StatusInput::restMoved(*from.manualRestPhase), to);
 
     SessionSnapshot* target = card();
     if (!target) return;

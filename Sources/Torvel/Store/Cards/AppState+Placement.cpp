@@ -15,25 +15,25 @@ const Log& placementLog() {
 
 } // namespace
 
-std::unique_ptr<PanelArrangement> AppState::makeArrangement() {
+std::unique_ptr<PanelArrangement> AppStatePlacement::makeArrangement() {
     PanelArrangement::Host host;
-    host.sessions = [this]() -> const Sessions& { return sessionStore; };
-    host.defaults = [this] { return panelProjectRuntime().defaults; };
-    host.listShown = [this] { return surfaceValue.kind() == IslandSurface::Kind::sessionList; };
-    host.hiddenIds = [this] { return hiddenSessionIds(); };
-    host.workspaceLabels = [this] { return herdrWorkspaces.sessionWorkspaceLabels(); };
+    host.sessions = [this]() -> const AppState::Sessions& { return store().sessionStore; };
+    host.defaults = [this] { return store().panelProjectRuntime().defaults; };
+    host.listShown = [this] { return store().surfaceValue.kind() == IslandSurface::Kind::sessionList; };
+    host.hiddenIds = [this] { return store().hiddenSessionIds(); };
+    host.workspaceLabels = [this] { return store().herdrWorkspaces.sessionWorkspaceLabels(); };
     // Terminal panes are not resolved yet: every card pins by its folder.
     host.paneNames = [] { return std::map<std::string, std::string>{}; };
-    host.refreshProjectAffinity = [this] { refreshPanelProjectAffinity(); };
-    host.cardRevision = [this](const std::string& id) { return std::optional<std::uint64_t>(cardRevision(id)); };
-    host.ensureOrganization = [this] { return ensurePanelOrganization(*panelProjectRuntime().defaults); };
-    host.cooling = [this] { return resolutionCenter.coolingSnapshots(); };
+    host.refreshProjectAffinity = [this] { store().refreshPanelProjectAffinity(); };
+    host.cardRevision = [this](const std::string& id) { return std::optional<std::uint64_t>(store().cardRevision(id)); };
+    host.ensureOrganization = [this] { return store().ensurePanelOrganization(*store().panelProjectRuntime().defaults); };
+    host.cooling = [this] { return store().resolutionCenter.coolingSnapshots(); };
     host.offerArrangeUndo = [this](const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
-        offerArrangeUndo(receipt, before, announce);
+        store().offerArrangeUndo(receipt, before, announce);
     };
     auto arrangement = std::make_unique<PanelArrangement>(std::move(host));
     // A reload may leave the newest arrangement describing a panel that is gone.
-    connect(arrangement.get(), &PanelArrangement::organizationChanged, this, [this] { recheckArchiveUndo(); });
+    QObject::connect(arrangement.get(), &PanelArrangement::organizationChanged, &store(), [this] { store().recheckArchiveUndo(); });
     return arrangement;
 }
 

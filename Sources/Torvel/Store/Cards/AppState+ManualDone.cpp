@@ -22,9 +22,9 @@ std::uint64_t storedDoneDecisionSerial() {
 
 } // namespace
 
-bool AppState::mayDecideDone(const std::string& sessionId) const {
-    const auto found = sessionStore.find(sessionId);
-    if (found == sessionStore.end()) return false;
+bool AppStateManualDone::mayDecideDone(const std::string& sessionId) const {
+    const auto found = store().sessionStore.find(sessionId);
+    if (found == store().sessionStore.end()) return false;
     const SessionSnapshot& session = found->second;
     return session.status != AgentActivity::needsInput && !session.reminderHasRung() && session.openPrompts.empty();
 }
@@ -32,43 +32,43 @@ bool AppState::mayDecideDone(const std::string& sessionId) const {
 // The done tick: marks the card done by hand, or takes the mark back. Nothing happens for a
 // card that needs the user, whose reminder rang, that holds open asks, or when no decision
 // serial is left.
-void AppState::toggleManualDone(const std::string& sessionId) {
+void AppStateManualDone::toggleManualDone(const std::string& sessionId) {
     if (!mayDecideDone(sessionId)) return;
     const std::optional<std::uint64_t> serial = nextDoneDecision();
     if (!serial) return;
-    ObservationBatch batch(*this);
-    if (!toggleCardDone(sessionId)) return;
-    touch(touchedSessions);
+    AppState::ObservationBatch batch(store());
+    if (!store().toggleCardDone(sessionId)) return;
+    store().touch(AppState::touchedSessions);
     recordDoneDecision(*serial, sessionId);
-    refreshDerivedState(now());
-    scheduleSave();
+    store().refreshDerivedState(store().now());
+    store().scheduleSave();
 }
 
 // The tick on a card sealed done by its evidence: the user says it is not done.
-void AppState::vetoEvidenceSeal(const std::string& sessionId) {
+void AppStateManualDone::vetoEvidenceSeal(const std::string& sessionId) {
     if (!mayDecideDone(sessionId)) return;
     const std::optional<std::uint64_t> serial = nextDoneDecision();
     if (!serial) return;
-    ObservationBatch batch(*this);
-    recordDoneGesture(DoneRecordLog::Kind::veto, sessionId);
-    driverLog("\u21A9\uFE0E evidence seal vetoed session=" + sessionId, StatusDriverLogCategory::appState);
-    if (auto card = sessionStore.find(sessionId); card != sessionStore.end()) {
+    AppState::ObservationBatch batch(store());
+    store().recordDoneGesture(DoneRecordLog::Kind::veto, sessionId);
+    store().driverLog("\u21A9\uFE0E evidence seal vetoed session=" + sessionId, StatusDriverLogCategory::appState);
+    if (auto card = store().sessionStore.find(sessionId); card != store().sessionStore.end()) {
         card->second.sealVetoed = true;
         card->second.exitSealed = false;
         // The tidy clock starts afresh from the veto.
-        card->second.lastStirAt = now();
-        touch(touchedSessions);
+        card->second.lastStirAt = store().now();
+        store().touch(AppState::touchedSessions);
     }
     recordDoneDecision(*serial, sessionId);
-    refreshDerivedState(now());
-    scheduleSave();
+    store().refreshDerivedState(store().now());
+    store().scheduleSave();
 }
 
 // One more than the largest serial the store knows (stored or held by a card); none once the
 // serials are spent.
-std::optional<std::uint64_t> AppState::nextDoneDecision() const {
+std::optional<std::uint64_t> AppStateManualDone::nextDoneDecision() const {
     std::uint64_t largest = storedDoneDecisionSerial();
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (session.doneActivityFrontier) largest = std::max(largest, session.doneActivityFrontier->decision);
     }
     if (largest == std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
@@ -76,24 +76,24 @@ std::optional<std::uint64_t> AppState::nextDoneDecision() const {
 }
 
 // Stamps the card's done decision with a serial from `nextDoneDecision`.
-void AppState::recordDoneDecision(std::uint64_t serial, const std::string& sessionId) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end()) return;
+void AppStateManualDone::recordDoneDecision(std::uint64_t serial, const std::string& sessionId) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return;
     SessionSnapshot& session = card->second;
     const std::optional<DoneActivityFrontier>& old = session.doneActivityFrontier;
     DoneActivityFrontier frontier(serial, old ? old->seen : std::map<std::string, std::uint64_t>{});
-    frontier.decisionAt = now();
+    frontier.decisionAt = store().now();
     if (!session.isRemote()) frontier.clockDomain = "local";
     if (old) frontier.sourceCursors = old->sourceCursors;
     // Transcript lines already written belong to the turn the user just judged, so the
     // transcript's cursor moves to its end; one that cannot be inspected keeps its cursor.
     if (session.transcriptPath) {
         if (const auto signature = ProgressFileSignature::read(*session.transcriptPath)) {
-            frontier.armSource("transcript", signature->epoch, signature->size, now());
+            frontier.armSource("transcript", signature->epoch, signature->size, store().now());
         }
     }
     session.doneActivityFrontier = std::move(frontier);
-    touch(touchedSessions);
+    store().touch(AppState::touchedSessions);
     if (persistsDoneDecisions) SettingsStore::defaults()->set(std::to_string(serial), doneDecisionSerialKey);
 }
 

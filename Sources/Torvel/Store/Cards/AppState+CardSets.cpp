@@ -60,75 +60,75 @@ QStringList textList(const std::set<std::string>& ids) {
 
 } // namespace
 
-std::set<std::string> AppState::hiddenSessionIds() const { return liveness.hiddenSessionIds(sessionStore); }
+std::set<std::string> AppStateCardSets::hiddenSessionIds() const { return store().liveness.hiddenSessionIds(store().sessionStore); }
 
-std::set<std::string> AppState::pinnedSessionIds() const {
-    const std::vector<std::string> pinnedKeys = panelOrganization.pinnedSessionKeys();
+std::set<std::string> AppStateCardSets::pinnedSessionIds() const {
+    const std::vector<std::string> pinnedKeys = store().panelOrganization.pinnedSessionKeys();
     // The hidden-card rule asks on every refresh; with nothing pinned no pin key is computed.
     if (pinnedKeys.empty()) return {};
     const std::set<std::string> keys(pinnedKeys.begin(), pinnedKeys.end());
     std::set<std::string> pinned;
-    for (const auto& [id, key] : panelOrganization.pinKeys(sessionStore)) {
+    for (const auto& [id, key] : store().panelOrganization.pinKeys(store().sessionStore)) {
         if (keys.contains(key)) pinned.insert(pinned.end(), id);
     }
     return pinned;
 }
 
-bool AppState::isPresentedDone(const SessionSnapshot& session) const {
-    return PanelPresentation::manualDoneStands(session) || panelOrganization.doneSeal(session);
+bool AppStateCardSets::isPresentedDone(const SessionSnapshot& session) const {
+    return PanelPresentation::manualDoneStands(session) || store().panelOrganization.doneSeal(session);
 }
 
-std::set<std::string> AppState::sealedSessionIds() const {
+std::set<std::string> AppStateCardSets::sealedSessionIds() const {
     std::set<std::string> sealed;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (isPresentedDone(session)) sealed.insert(sealed.end(), id);
     }
     return sealed;
 }
 
-std::set<std::string> AppState::pendingSessionIds(const std::set<std::string>& sealed) const {
+std::set<std::string> AppStateCardSets::pendingSessionIds(const std::set<std::string>& sealed) const {
     std::set<std::string> pending;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (restsPending(session, sealed.contains(id))) pending.insert(pending.end(), id);
     }
     return pending;
 }
 
 // A card that needs input and one whose reminder rang rank alike: the panel's order decides.
-std::optional<std::string> AppState::nextNeedsYouSessionId() const {
+std::optional<std::string> AppStateCardSets::nextNeedsYouSessionId() const {
     const std::set<std::string> hidden = hiddenSessionIds();
-    for (const std::string& id : panelOrganization.pinnedCardIds(sessionStore, hidden)) {
+    for (const std::string& id : store().panelOrganization.pinnedCardIds(store().sessionStore, hidden)) {
         if (hidden.contains(id)) continue;
-        auto card = sessionStore.find(id);
-        if (card == sessionStore.end()) continue;
+        auto card = store().sessionStore.find(id);
+        if (card == store().sessionStore.end()) continue;
         if (card->second.status == AgentActivity::needsInput || card->second.reminderHasRung()) return id;
     }
     return std::nullopt;
 }
 
-void AppState::announceCardIdSets() {
+void AppStateCardSets::announceCardIdSets() {
     AnnouncedIds pinnedIds(announcedPinnedSessionIds);
     for (const std::string& id : pinnedSessionIds()) pinnedIds.pass(id);
     AnnouncedIds sealedIds(announcedSealedSessionIds);
     AnnouncedIds pendingIds(announcedPendingSessionIds);
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         const bool sealed = isPresentedDone(session);
         if (sealed) sealedIds.pass(id);
         if (restsPending(session, sealed)) pendingIds.pass(id);
     }
-    if (pinnedIds.changed()) Q_EMIT pinnedSessionIdsChanged();
-    if (sealedIds.changed()) Q_EMIT sealedSessionIdsChanged();
-    if (pendingIds.changed()) Q_EMIT pendingSessionIdsChanged();
-    if (const int archived = archivedRowCount(); archived != announcedArchivedRowCount) {
+    if (pinnedIds.changed()) Q_EMIT store().pinnedSessionIdsChanged();
+    if (sealedIds.changed()) Q_EMIT store().sealedSessionIdsChanged();
+    if (pendingIds.changed()) Q_EMIT store().pendingSessionIdsChanged();
+    if (const int archived = store().archivedRowCount(); archived != announcedArchivedRowCount) {
         announcedArchivedRowCount = archived;
-        Q_EMIT archivedRowCountChanged();
+        Q_EMIT store().archivedRowCountChanged();
     }
 }
 
-QStringList AppState::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }
+QStringList AppStateCardSets::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }
 
-QStringList AppState::sealedSessionIdsForViews() const { return textList(sealedSessionIds()); }
+QStringList AppStateCardSets::sealedSessionIdsForViews() const { return textList(sealedSessionIds()); }
 
-QStringList AppState::pendingSessionIdsForViews() const { return textList(pendingSessionIds(sealedSessionIds())); }
+QStringList AppStateCardSets::pendingSessionIdsForViews() const { return textList(pendingSessionIds(sealedSessionIds())); }
 
 } // namespace torvel

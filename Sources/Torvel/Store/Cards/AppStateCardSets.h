@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The store's card id sets (Store/Cards/AppState+CardSets.cpp): computed on demand from the cards
+// and the pins; the change signals follow the refresh.
+class AppStateCardSets : public StoreTopic<AppStateCardSets> {
+public:
+    std::set<std::string> hiddenSessionIds() const;
+    // Cards whose pin key the user pinned; all cards of one key are pinned together.
+    std::set<std::string> pinnedSessionIds() const;
+    // Cards the panel presents as done, hidden and archived ones included.
+    std::set<std::string> sealedSessionIds() const;
+    // Cards resting in the pending phase; `sealed` is normally `sealedSessionIds()`.
+    std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const;
+    // The first pinned card, in the panel's order, that needs the user or whose reminder rang.
+    std::optional<std::string> nextNeedsYouSessionId() const;
+
+    // Announces the three id sets that differ from what was last announced.
+    void announceCardIdSets();
+    bool isPresentedDone(const SessionSnapshot& session) const;
+
+protected:
+    // The views' forms, read by the store's properties.
+    QStringList pinnedSessionIdsForViews() const;
+    QStringList sealedSessionIdsForViews() const;
+    QStringList pendingSessionIdsForViews() const;
+
+private:
+    // What the change signals last announced, kept in id order; never read as an answer.
+    std::vector<std::string> announcedPinnedSessionIds;
+    std::vector<std::string> announcedSealedSessionIds;
+    std::vector<std::string> announcedPendingSessionIds;
+    int announcedArchivedRowCount = 0;
+};
+
+} // namespace torvel

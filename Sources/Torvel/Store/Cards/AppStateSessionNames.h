@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Torvel/Herdr/HerdrTabs.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Session/SessionNameClaimant.h"
+#include "TorvelCore/Session/SessionNameRecord.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The store's session names (Store/Cards/AppState+SessionNames.cpp).
+class AppStateSessionNames : public StoreTopic<AppStateSessionNames> {
+public:
+    void commitRename(const std::string& sessionId, const std::string& name, const std::shared_ptr<UserDefaults>& defaults);
+    std::optional<std::string> sessionNameKey(const std::string& forSession) const;
+    // "pane:" and the captured herdr pane, else the source, "|" and the folder.
+    static std::string sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
+                                      const std::optional<std::string>& capturedPaneID);
+    std::vector<SessionNameClaimant> sessionNameClaimants() const;
+    std::map<std::string, SessionNameRecord> sessionNamesMigratingAppCards(UserDefaults& defaults);
+    void rebuildSessionNameInputs(UserDefaults& defaults);
+    void handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults);
+    // herdr's tabs as far as the store knows them; a stand-in that knows none until the herdr
+    // subsystem exists.
+    HerdrTabs herdrTabs = HerdrTabs::standIn();
+
+private:
+    void performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
+                          std::shared_ptr<UserDefaults> defaults);
+};
+
+} // namespace torvel
