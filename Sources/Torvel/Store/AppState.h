@@ -9,6 +9,15 @@
 // -- cards
 //
 // -- completion, popovers, records and done
+#include "Torvel/Done/AppStateDoneOrigins.h"
+#include "Torvel/Done/AppStateEngagedCards.h"
+#include "Torvel/Done/AppStateSettleSounds.h"
+#include "Torvel/Store/Completion/AppStateCompletionQueue.h"
+#include "Torvel/Store/Completion/AppStateJustDone.h"
+#include "Torvel/Store/Lists/AppStateListReports.h"
+#include "Torvel/Store/Popovers/AppStatePopovers.h"
+#include "Torvel/Store/Records/AppStateRecords.h"
+#include "Torvel/Store/Rotation/AppStateRotation.h"
 //
 // -- organisation, git facts and persistence
 //
@@ -162,6 +171,15 @@ class AppState : public QObject,
                  // -- cards
                  //
                  // -- completion, popovers, records and done
+                 public AppStateCompletionQueue,
+                 public AppStatePopovers,
+                 public AppStateListReports,
+                 public AppStateJustDone,
+                 public AppStateRotation,
+                 public AppStateEngagedCards,
+                 public AppStateDoneOrigins,
+                 public AppStateSettleSounds,
+                 public AppStateRecords,
                  //
                  // -- organisation, git facts and persistence
                  //
@@ -542,13 +560,6 @@ public:
     void removeRemoteSessions(const std::string& hostId);
     std::function<void(const std::string& hostId)> remoteDisconnectHandler();
 
-    // ===== Settle, turn and failure sounds (Done/SettleSounds.h) =====
-
-    SettleSounds settleSounds{settleSoundsHost()};
-
-private:
-    SettleSounds::Host settleSoundsHost();
-
 public:
     // ===== Derived state (AppState+DerivedState.cpp) =====
 
@@ -775,172 +786,6 @@ private:
     std::unique_ptr<PanelProjectRuntime> panelProjectRuntimeValue;
 
 public:
-    // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====
-
-    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
-                   completionHasBeenEnteredChanged)
-    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
-                   NOTIFY deferCollapseOnMouseLeaveChanged)
-    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
-                   completionDeadlineHeldByPopoverChanged)
-
-    // How a finished session is announced on the island, from the notification settings.
-    enum class CompletionStyle { expand, glance, off };
-    static CompletionStyle completionStyle(const UserDefaults& defaults);
-
-    static constexpr int completionCardMilliseconds = CompletionQueue::cardMilliseconds;
-    static constexpr int glanceMilliseconds = 600'000;
-    // How long the glance indicator stays on; read at each flash.
-    int glanceLifetimeMilliseconds = glanceMilliseconds;
-
-    void enqueueCompletion(const std::string& sessionId);
-    void showNextCompletionOrCollapse();
-    Q_INVOKABLE void cancelCompletionQueue();
-
-    bool completionHasBeenEntered() const { return completions.hasBeenEntered(); }
-    void setCompletionHasBeenEntered(bool entered) { completions.setHasBeenEntered(entered); }
-    bool deferCollapseOnMouseLeave() const { return completions.deferCollapseOnMouseLeave(); }
-    void setDeferCollapseOnMouseLeave(bool defer) { completions.setDeferCollapseOnMouseLeave(defer); }
-    bool completionDeadlineHeldByPopover() const { return completions.deadlineHeldByPopover(); }
-
-Q_SIGNALS:
-    void completionHasBeenEnteredChanged();
-    void deferCollapseOnMouseLeaveChanged();
-    void completionDeadlineHeldByPopoverChanged();
-
-private:
-    void showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible);
-
-    CompletionQueue completions;
-
-public:
-    // ===== Popovers (AppState+Popovers.cpp) =====
-
-    using PanelPopover = torvel::PanelPopover;
-
-    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
-    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
-                   panelPopoverClosedByItsVerbChanged)
-    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
-                   panelPopoverClosedByUnmountChanged)
-
-    const std::set<PanelPopover>& panelPopoversOpen() const { return popoverHolds.open(); }
-    int panelPopoversOpenCount() const { return static_cast<int>(popoverHolds.open().size()); }
-    bool panelPopoverClosedByItsVerb() const { return popoverHolds.closedByItsVerb(); }
-    bool panelPopoverClosedByUnmount() const { return popoverHolds.closedByUnmount(); }
-
-    void panelPopoverDidOpen(const PanelPopover& popover);
-    void panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount);
-    Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
-    Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
-                                          bool byUnmount);
-
-    std::set<std::string> engagedCardIds() const;
-
-Q_SIGNALS:
-    void panelPopoversOpenChanged();
-    void panelPopoverClosedByItsVerbChanged();
-    void panelPopoverClosedByUnmountChanged();
-
-private:
-    void engagementChanged(const std::set<std::string>& from);
-
-    PopoverHolds popoverHolds;
-
-public:
-    // ===== The list's reports, notices and needs-you moves (AppState+ListReports.cpp) =====
-
-    // The session list's reports of what it drew, plain writes that tell no observer: a card
-    // engaged or moved later is placed by what the user last saw.
-    using ListOrder = std::map<std::string, std::vector<std::string>>;
-    void setLastListMembership(TabMembership membership) { lastListMembershipValue = std::move(membership); }
-    const std::optional<TabMembership>& lastListMembership() const { return lastListMembershipValue; }
-    void noteListOrder(ListOrder order);
-    const std::optional<ListOrder>& lastListOrder() const { return lastListOrderValue; }
-    void noteListPlace(std::vector<std::string> groups, std::vector<std::string> plate);
-    const std::vector<std::string>& lastListGroupOrder() const { return lastListGroupOrderValue; }
-    const std::vector<std::string>& lastListPlate() const { return lastListPlateValue; }
-
-    // Cards that came to need the user while the list was open, drawn arriving on the plate; the
-    // token is new with every announced move.
-    Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
-    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
-    const std::set<std::string>& needsYouArrivingIds() const { return needsYouMoves.arrivingIds(); }
-    qint64 needsYouMoveToken() const { return needsYouMoves.moveToken(); }
-    void observePlateEdges();
-    void needsYouMoved(const std::set<std::string>& ids);
-    void forgetNeedsYouMoves();
-
-    // The stalls of the limit notice the user dismissed: it stays away until a new stall comes.
-    const std::set<LimitNoticePlan::StallKey>& limitBoxDismissedStalls() const { return limitBoxDismissedStallsValue; }
-    void setLimitBoxDismissedStalls(std::set<LimitNoticePlan::StallKey> stalls);
-
-Q_SIGNALS:
-    void needsYouMovesChanged();
-    void limitBoxDismissedStallsChanged();
-
-private:
-    std::set<std::string> standingOnPlate() const;
-    QStringList needsYouArrivingIdsForViews() const;
-
-    std::optional<TabMembership> lastListMembershipValue;
-    std::optional<ListOrder> lastListOrderValue;
-    std::vector<std::string> lastListGroupOrderValue;
-    std::vector<std::string> lastListPlateValue;
-    NeedsYouMoveLedger needsYouMoves;
-    std::set<LimitNoticePlan::StallKey> limitBoxDismissedStallsValue;
-
-public:
-    // ===== Just-done moments (AppState+JustDone.cpp) =====
-
-    // Cards in their five-minute just-done moment, the block's seats in lane order, each card's
-    // count of done moments (a new one replays its glow) and the token that moves seated cards.
-    const JustDoneMoments& justDone() const { return justDoneMoments; }
-    void observeDoneEdges(TimePoint now, bool holding);
-    void latchJustDoneSeat(TimePoint now);
-    void justDoneCardOpened(const std::string& sessionId);
-    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
-    void dismissJustDone(const std::string& sessionId);
-    Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
-    void justDonePointerLeftWindow();
-    void endJustDoneHold(const std::optional<std::string>& sessionId, const std::optional<std::string>& group);
-    // The list left the screen.
-    void endJustDoneHolds() { justDoneMoments.endHolds(); }
-    // Runs a held card's end of moment after the delay in seconds; tests put their own clock here.
-    std::function<void(double delay, std::function<void()> work)> justDoneHoldSchedule;
-
-Q_SIGNALS:
-    void justDoneChanged();
-
-private:
-    JustDoneMoments::Host justDoneHost();
-
-    JustDoneMoments justDoneMoments{justDoneHost()};
-
-public:
-    // ===== Rotation and pill clock (AppState+Rotation.cpp) =====
-
-    static constexpr int rotationIntervalMilliseconds = IslandRotation::intervalMilliseconds;
-    static constexpr int pillClockIntervalMilliseconds = IslandRotation::pillClockIntervalMilliseconds;
-
-    std::optional<std::string> mostActiveSessionId() const;
-    void startRotationIfNeeded();
-    void rotateToNextSession();
-    void updatePillClock();
-    const std::vector<std::string>& cachedActiveIds() const { return rotation.activeIds(); }
-    const std::optional<std::string>& rotatingSessionId() const { return rotation.rotatingSessionId(); }
-    int pillClockTick() const { return rotation.pillClockTick(); }
-    PillDisplay collapsedPill(TimePoint now) const;
-    std::optional<std::string> firstDrawableSessionKey() const;
-
-    // A verb chosen from an island menu: the pointer exit that follows it must not fold the island.
-    bool islandMenuVerbExitPending() const { return islandMenuVerbExitPendingValue; }
-    void setIslandMenuVerbExitPending(bool pending) { islandMenuVerbExitPendingValue = pending; }
-
-private:
-    IslandRotation rotation;
-
-public:
     // ===== Card actions (AppState+CardActions.cpp) =====
 
     enum class CardApprovalDecision { allowOnce, always, deny };
@@ -957,34 +802,12 @@ Q_SIGNALS:
     void cardMenuOpenChanged();
 
 public:
-    // ===== Engaged cards (Done/AppState+EngagedCards.cpp) =====
-
-    using CardMenu = torvel::CardMenu;
-    void cardMenu(const CardMenu& menu, bool isOpen);
-    const std::set<CardMenu>& openCardMenus() const { return engagedCards.openCardMenus(); }
-    const std::map<std::string, RetainedPlace>& engagedPlaces() const { return engagedCards.engagedPlaces(); }
-    std::optional<RetainedPlace> retainedPlace(const std::string& sessionId) const;
-    void cardLetGo(const std::string& sessionId);
-    std::map<std::string, RetainedPlace> engagedRetention() const;
-    std::map<std::string, std::set<PanelTab>> engagedCardTabs() const;
-    void forgetEngagementWithTheList();
-
-Q_SIGNALS:
-    void engagedPlacesChanged();
-
-private:
-    EngagedCards engagedCards;
-
-public:
     // ===== Manual done and done decisions (AppState+ManualDone.cpp) =====
 
     void toggleManualDone(const std::string& sessionId);
     void vetoEvidenceSeal(const std::string& sessionId);
     std::optional<std::uint64_t> nextDoneDecision() const;
     void recordDoneDecision(std::uint64_t serial, const std::string& sessionId);
-    void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
-                           const std::string& epoch, std::uint64_t revision, const std::string& source);
-    void ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
 
 private:
     bool mayDecideDone(const std::string& sessionId) const;
@@ -1020,36 +843,6 @@ public:
     // ===== Account tags (AppState+AccountTags.cpp) =====
 
     std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const;
-
-    // ===== Hover-gate and jump records (AppState+Records.cpp) =====
-
-    using HoverGateRecord = torvel::HoverGateRecord;
-    using JumpOutcomeRecord = torvel::JumpOutcomeRecord;
-
-    Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
-
-    const std::vector<HoverGateRecord>& recentHoverGates() const { return hoverGates.recent(); }
-    const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return jumpRecords.recentOutcomes(); }
-    const std::map<std::string, JumpFailure>& jumpFailures() const { return jumpRecords.failures(); }
-    std::uint64_t jumpGeneration() const { return jumpRecords.generation(); }
-    const std::set<std::string>& dismissedJumpFailureSessionIDs() const {
-        return jumpRecords.dismissedFailureSessionIds();
-    }
-
-    void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail = {});
-    std::uint64_t beginJump() { return jumpRecords.beginJump(); }
-    void recordJumpOutcome(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry);
-    void dismissJumpFailure(const std::string& forSession) { jumpRecords.dismissFailure(forSession); }
-    void forgetJumpFailure(const std::string& sessionId) { jumpRecords.forgetFailure(sessionId); }
-
-Q_SIGNALS:
-    void jumpFailuresChanged();
-
-private:
-    QStringList jumpFailureSessionIdsForViews() const;
-
-    HoverGateRecords hoverGates;
-    JumpRecords jumpRecords;
 
 public:
     // ===== Git facts (AppState+GitFacts.cpp) =====
@@ -1243,6 +1036,57 @@ public:
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
 
+    // Completion queue and glance (Store/Completion/AppStateCompletionQueue.h)
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
+                   completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
+                   NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+                   completionDeadlineHeldByPopoverChanged)
+    Q_INVOKABLE void cancelCompletionQueue();
+
+    // Popovers (Store/Popovers/AppStatePopovers.h)
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+                   panelPopoverClosedByItsVerbChanged)
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+                   panelPopoverClosedByUnmountChanged)
+    // The views' forms, beside the topic's PanelPopover ones.
+    using AppStatePopovers::panelPopoverDidClose;
+    using AppStatePopovers::panelPopoverDidOpen;
+    Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
+    Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
+                                          bool byUnmount);
+
+    // The list's reports, notices and needs-you moves (Store/Lists/AppStateListReports.h): cards
+    // that came to need the user while the list was open, drawn arriving on the plate; the token
+    // is new with every announced move.
+    Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
+    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
+
+    // Just-done moments (Store/Completion/AppStateJustDone.h)
+    using AppStateJustDone::dismissJustDone;
+    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
+    Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
+
+    // Hover-gate and jump records (Store/Records/AppStateRecords.h)
+    Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
+
+Q_SIGNALS:
+    void completionHasBeenEnteredChanged();
+    void deferCollapseOnMouseLeaveChanged();
+    void completionDeadlineHeldByPopoverChanged();
+    void panelPopoversOpenChanged();
+    void panelPopoverClosedByItsVerbChanged();
+    void panelPopoverClosedByUnmountChanged();
+    void needsYouMovesChanged();
+    void limitBoxDismissedStallsChanged();
+    void justDoneChanged();
+    // Engaged cards (Done/AppStateEngagedCards.h)
+    void engagedPlacesChanged();
+    void jumpFailuresChanged();
+
+public:
 
     // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
 
@@ -1284,6 +1128,15 @@ private:
     // -- cards
     //
     // -- completion, popovers, records and done
+    friend class AppStateCompletionQueue;
+    friend class AppStatePopovers;
+    friend class AppStateListReports;
+    friend class AppStateJustDone;
+    friend class AppStateRotation;
+    friend class AppStateEngagedCards;
+    friend class AppStateDoneOrigins;
+    friend class AppStateSettleSounds;
+    friend class AppStateRecords;
     //
     // -- organisation, git facts and persistence
     //
@@ -1318,10 +1171,6 @@ private:
     void replayDeferredQuestion(const std::set<std::string>& among, const TerminalProbe& isTerminalFrontmost);
     void moveQuestionToFront(std::size_t index);
 
-    void showCompletion(const std::string& sessionId);
-    void doShowCompletion(const std::string& sessionId);
-    void flashGlanceCompletionIndicator();
-
     void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                        const GitFactsReader::ProbeResult& result);
 
@@ -1345,7 +1194,6 @@ private:
     std::set<std::string> dismissedPermissionSessionIdsValue;
     std::set<std::string> dismissedQuestionPromptIdsValue;
     std::set<std::string> deferredQuestionPromptIdsValue;
-    bool islandMenuVerbExitPendingValue = false;
     PromptDraftStore promptDraftStore;
 
     std::map<std::string, PreToolUseRecord> pendingToolUseStore;
