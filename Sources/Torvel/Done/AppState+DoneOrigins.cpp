@@ -37,26 +37,26 @@ std::pair<bool, std::uint64_t> seenEntry(const DoneActivityFrontier& frontier, c
 
 // Folds the origin records that lie after the card's done decision into its frontier; new
 // work or a new human prompt lifts a manual done mark (Done/AppState+DoneOrigins.cpp).
-void AppState::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
+void AppStateDoneOrigins::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
                                  const std::string& epoch, std::uint64_t revision, const std::string& source) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end()) return;
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return;
     if (!card->second.doneActivityFrontier && !card->second.manuallyDone && !card->second.sealVetoed) return;
-    SessionSnapshot& session = *writableSession(sessionId);
+    SessionSnapshot& session = *store().writableSession(sessionId);
     if (!session.doneActivityFrontier) {
         // A card marked done by hand or by a vetoed seal before frontiers existed gets one here,
         // armed at the source's present end: what it already holds was judged with the mark.
         DoneActivityFrontier frontier(0, {});
-        frontier.decisionAt = now();
+        frontier.decisionAt = store().now();
         if (!session.isRemote()) frontier.clockDomain = "local";
-        frontier.armSource(source, epoch, revision, now());
+        frontier.armSource(source, epoch, revision, store().now());
         session.doneActivityFrontier = std::move(frontier);
         return;
     }
 
     DoneActivityFrontier frontier = *session.doneActivityFrontier;
     const std::vector<DoneActivityFrontier::SourceRecord> after =
-        frontier.sourceRecordsAfterDecision(records, source, epoch, revision, !session.isRemote(), now());
+        frontier.sourceRecordsAfterDecision(records, source, epoch, revision, !session.isRemote(), store().now());
     bool changed = false;
     bool humanEpisode = false;
     for (const DoneActivityFrontier::SourceRecord& entry : after) {
@@ -100,7 +100,7 @@ void AppState::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, c
 }
 
 // Child agents' progress for the parent, one batch per child and stamp domain.
-void AppState::ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) {
+void AppStateDoneOrigins::ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) {
     struct Source {
         ProgressChildKey key;
         std::string domain;

@@ -73,15 +73,6 @@ ProviderTitles::Host AppState::providerTitlesHost() {
     return host;
 }
 
-SettleSounds::Host AppState::settleSoundsHost() {
-    SettleSounds::Host host;
-    host.cards = [this]() -> const Sessions& { return sessionStore; };
-    host.hiddenIds = [this] { return hiddenSessionIds(); };
-    host.play = [this](const std::string& soundEvent) { soundPlayer.handleEvent(soundEvent); };
-    host.context = this;
-    return host;
-}
-
 // The topics announce their own changes; the views bind to the store's signals.
 void AppState::connectTopicSignals() {
     connect(&completions, &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);

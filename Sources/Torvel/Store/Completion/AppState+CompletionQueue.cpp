@@ -10,7 +10,7 @@
 
 namespace torvel {
 
-AppState::CompletionStyle AppState::completionStyle(const UserDefaults& defaults) {
+AppStateCompletionQueue::CompletionStyle AppStateCompletionQueue::completionStyle(const UserDefaults& defaults) {
     const std::optional<std::string> style = defaults.stringForKey("completionNotificationStyle");
     if (style == "expand") return CompletionStyle::expand;
     if (style == "glance") return CompletionStyle::glance;
@@ -22,8 +22,8 @@ AppState::CompletionStyle AppState::completionStyle(const UserDefaults& defaults
 }
 
 // Reads the completion style anew for every completion.
-void AppState::enqueueCompletion(const std::string& sessionId) {
-    ObservationBatch batch(*this);
+void AppStateCompletionQueue::enqueueCompletion(const std::string& sessionId) {
+    AppState::ObservationBatch batch(store());
     const CompletionStyle style = completionStyle(*SettingsStore::defaults());
     if (style == CompletionStyle::glance) {
         flashGlanceCompletionIndicator();
@@ -31,8 +31,8 @@ void AppState::enqueueCompletion(const std::string& sessionId) {
     }
     if (style == CompletionStyle::off) return;
     if (completions.contains(sessionId)) return;
-    if (surfaceValue == IslandSurface::completionCard(sessionId)) return;
-    const IslandSurface::Kind kind = surfaceValue.kind();
+    if (store().surfaceValue == IslandSurface::completionCard(sessionId)) return;
+    const IslandSurface::Kind kind = store().surfaceValue.kind();
     if (kind == IslandSurface::Kind::collapsed || kind == IslandSurface::Kind::sessionList) {
         showCompletion(sessionId);
         return;
@@ -41,56 +41,56 @@ void AppState::enqueueCompletion(const std::string& sessionId) {
 }
 
 // ----- completions (AppState+CompletionQueue.cpp)
-void AppState::showCompletion(const std::string& sessionId) {
-    if (shouldAutoOpenPendingSurface(sessionId, terminalFrontmostProbe)) {
+void AppStateCompletionQueue::showCompletion(const std::string& sessionId) {
+    if (store().shouldAutoOpenPendingSurface(sessionId, store().terminalFrontmostProbe)) {
         doShowCompletion(sessionId);
         return;
     }
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end()) return;
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return;
     // The user is looking at the desktop app that hosts the card.
     if (desktopHostBundleId(card->second)) return;
 
     // The session's terminal is in front: the card still opens unless the session's own tab is the
     // visible one. Asking the terminal may block, so it runs off the main thread.
-    QPointer<AppState> store(this);
-    QThreadPool::globalInstance()->start([store, sessionId, session = card->second, probe = sessionTabVisibleProbe] {
+    QPointer<AppState> guarded(&store());
+    QThreadPool::globalInstance()->start([guarded, sessionId, session = card->second, probe = store().sessionTabVisibleProbe] {
         const bool visible = probe(session);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [store, sessionId, visible] {
-                if (store) store->showCompletionUnlessTabVisible(sessionId, visible);
+            [guarded, sessionId, visible] {
+                if (guarded) guarded->showCompletionUnlessTabVisible(sessionId, visible);
             },
             Qt::QueuedConnection);
     });
 }
 
-void AppState::showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible) {
-    ObservationBatch batch(*this);
-    if (tabVisible || !sessionStore.contains(sessionId)) return;
+void AppStateCompletionQueue::showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible) {
+    AppState::ObservationBatch batch(store());
+    if (tabVisible || !store().sessionStore.contains(sessionId)) return;
     // An ask took the island while the terminal was asked.
-    const IslandSurface::Kind kind = surfaceValue.kind();
+    const IslandSurface::Kind kind = store().surfaceValue.kind();
     if (kind == IslandSurface::Kind::approvalCard || kind == IslandSurface::Kind::questionCard) return;
     doShowCompletion(sessionId);
 }
 
-void AppState::doShowCompletion(const std::string& sessionId) {
-    ObservationBatch batch(*this);
+void AppStateCompletionQueue::doShowCompletion(const std::string& sessionId) {
+    AppState::ObservationBatch batch(store());
     // The user is busy with the ask on screen, or has the list open: the completion is dropped.
-    if (!mayOpenSurface(surfaceValue) || surfaceValue.kind() == IslandSurface::Kind::sessionList) return;
-    setActiveSessionId(sessionId);
-    setSurface(IslandSurface::completionCard(sessionId));
+    if (!store().mayOpenSurface(store().surfaceValue) || store().surfaceValue.kind() == IslandSurface::Kind::sessionList) return;
+    store().setActiveSessionId(sessionId);
+    store().setSurface(IslandSurface::completionCard(sessionId));
     completions.cardShown();
 }
 
 // The completion card's deadline: the next ask or completion, else the island closes, unless
 // the pointer is on the card or a popover is open.
-void AppState::showNextCompletionOrCollapse() {
-    ObservationBatch batch(*this);
-    if (completions.deadlinePassed(!popoverHolds.open().empty()) != CompletionQueue::DeadlineOutcome::due) return;
+void AppStateCompletionQueue::showNextCompletionOrCollapse() {
+    AppState::ObservationBatch batch(store());
+    if (completions.deadlinePassed(!store().popoverHolds.open().empty()) != CompletionQueue::DeadlineOutcome::due) return;
     // Collapse only a completion card that nothing replaced; an ask card on screen stays.
-    if (!showNextPending(terminalFrontmostProbe) && surfaceValue.kind() == IslandSurface::Kind::completionCard) {
-        setSurface(IslandSurface::collapsed());
+    if (!store().showNextPending(store().terminalFrontmostProbe) && store().surfaceValue.kind() == IslandSurface::Kind::completionCard) {
+        store().setSurface(IslandSurface::collapsed());
     }
 }
 
@@ -100,8 +100,8 @@ void AppState::cancelCompletionQueue() {
     completions.cancel();
 }
 
-void AppState::flashGlanceCompletionIndicator() {
-    if (surfaceValue.kind() != IslandSurface::Kind::collapsed) return;
+void AppStateCompletionQueue::flashGlanceCompletionIndicator() {
+    if (store().surfaceValue.kind() != IslandSurface::Kind::collapsed) return;
     completions.flashGlance(glanceLifetimeMilliseconds);
 }
 

@@ -3,23 +3,23 @@
 namespace torvel {
 
 // The views' reports, in `PanelPopover::fromViews` terms; a report it cannot read is dropped.
-void AppState::panelPopoverDidOpen(const PanelPopover& popover) {
-    ObservationBatch batch(*this);
-    const std::set<std::string> engagedBefore = engagedCardIds();
+void AppStatePopovers::panelPopoverDidOpen(const PanelPopover& popover) {
+    AppState::ObservationBatch batch(store());
+    const std::set<std::string> engagedBefore = store().engagedCardIds();
     popoverHolds.didOpen(popover);
-    engagementChanged(engagedBefore);
+    store().engagementChanged(engagedBefore);
 }
 
 // A close may come for a popover never reported open.
-void AppState::panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount) {
-    ObservationBatch batch(*this);
-    const std::set<std::string> engagedBefore = engagedCardIds();
+void AppStatePopovers::panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount) {
+    AppState::ObservationBatch batch(store());
+    const std::set<std::string> engagedBefore = store().engagedCardIds();
     popoverHolds.didClose(popover, byItsVerb, byUnmount);
-    if (popoverHolds.open().empty() && completions.deadlineHeldByPopover()) {
-        completions.setDeadlineHeldByPopover(false);
-        if (surfaceValue.kind() == IslandSurface::Kind::completionCard) showNextCompletionOrCollapse();
+    if (popoverHolds.open().empty() && store().completions.deadlineHeldByPopover()) {
+        store().completions.setDeadlineHeldByPopover(false);
+        if (store().surfaceValue.kind() == IslandSurface::Kind::completionCard) store().showNextCompletionOrCollapse();
     }
-    engagementChanged(engagedBefore);
+    store().engagementChanged(engagedBefore);
 }
 
 void AppState::panelPopoverDidOpen(const QString& kind, const QString& payload) {

@@ -4,23 +4,28 @@
 
 namespace torvel {
 
-void AppState::noteListPlace(std::vector<std::string> groups, std::vector<std::string> plate) {
+void AppStateListReports::noteListPlace(std::vector<std::string> groups, std::vector<std::string> plate) {
     lastListGroupOrderValue = std::move(groups);
     lastListPlateValue = std::move(plate);
 }
 
+void AppStateListReports::noteListOrder(ListOrder order) {
+    store().justDoneMoments.listDrew(lastListMembershipValue.value_or(TabMembership{}), order);
+    lastListOrderValue = std::move(order);
+}
+
 // The cards that need the user or whose reminder rang.
-std::set<std::string> AppState::standingOnPlate() const {
+std::set<std::string> AppStateListReports::standingOnPlate() const {
     std::set<std::string> standing;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (session.status == AgentActivity::needsInput || session.reminderHasRung()) standing.insert(standing.end(), id);
     }
     return standing;
 }
 
 // Run by every derived-state refresh while the list is on screen.
-void AppState::observePlateEdges() {
-    if (surfaceValue.kind() != IslandSurface::Kind::sessionList || !needsYouMoves.observed()) return;
+void AppStateListReports::observePlateEdges() {
+    if (store().surfaceValue.kind() != IslandSurface::Kind::sessionList || !needsYouMoves.observed()) return;
     // Asked only about cards that just came to stand, which are few. A card new to the list has
     // no place to come from; an engaged one is announced when the user lets it go. Cards seated
     // in the just-done block, or returning from it, were drawn elsewhere too.
@@ -32,28 +37,28 @@ void AppState::observePlateEdges() {
                 return std::find(group.second.begin(), group.second.end(), id) != group.second.end();
             });
         const bool drawn =
-            grouped || justDoneMoments.seatIds().contains(id) || justDoneMoments.returningIds().contains(id);
+            grouped || store().justDoneMoments.seatIds().contains(id) || store().justDoneMoments.returningIds().contains(id);
         if (!drawn) return false;
-        if (!engaged) engaged = engagedCardIds();
+        if (!engaged) engaged = store().engagedCardIds();
         return !engaged->contains(id);
     };
-    if (needsYouMoves.observe(standingOnPlate(), announces)) Q_EMIT needsYouMovesChanged();
+    if (needsYouMoves.observe(standingOnPlate(), announces)) Q_EMIT store().needsYouMovesChanged();
 }
 
-void AppState::needsYouMoved(const std::set<std::string>& ids) {
+void AppStateListReports::needsYouMoved(const std::set<std::string>& ids) {
     needsYouMoves.moved(ids);
-    Q_EMIT needsYouMovesChanged();
+    Q_EMIT store().needsYouMovesChanged();
 }
 
-void AppState::forgetNeedsYouMoves() {
-    if (needsYouMoves.forget()) Q_EMIT needsYouMovesChanged();
+void AppStateListReports::forgetNeedsYouMoves() {
+    if (needsYouMoves.forget()) Q_EMIT store().needsYouMovesChanged();
 }
 
-void AppState::setLimitBoxDismissedStalls(std::set<LimitNoticePlan::StallKey> stalls) {
-    assignObserved(limitBoxDismissedStallsValue, std::move(stalls), &AppState::limitBoxDismissedStallsChanged);
+void AppStateListReports::setLimitBoxDismissedStalls(std::set<LimitNoticePlan::StallKey> stalls) {
+    store().assignObserved(limitBoxDismissedStallsValue, std::move(stalls), &AppState::limitBoxDismissedStallsChanged);
 }
 
-QStringList AppState::needsYouArrivingIdsForViews() const {
+QStringList AppStateListReports::needsYouArrivingIdsForViews() const {
     QStringList ids;
     for (const std::string& id : needsYouMoves.arrivingIds()) ids << QString::fromStdString(id);
     return ids;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Torvel/Chrome/LimitNoticePlan.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Organization/Tabs/TabMembership.h"
+#include "TorvelCore/Status/Done/NeedsYouMoveLedger.h"
+
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The store's record of what the session list last drew, its needs-you moves and the limit
+// notice's dismissals (Store/Lists/AppState+ListReports.cpp).
+class AppStateListReports : public StoreTopic<AppStateListReports> {
+public:
+    // The session list's reports of what it drew, plain writes that tell no observer: a card
+    // engaged or moved later is placed by what the user last saw.
+    using ListOrder = std::map<std::string, std::vector<std::string>>;
+    void setLastListMembership(TabMembership membership) { lastListMembershipValue = std::move(membership); }
+    const std::optional<TabMembership>& lastListMembership() const { return lastListMembershipValue; }
+    void noteListOrder(ListOrder order);
+    const std::optional<ListOrder>& lastListOrder() const { return lastListOrderValue; }
+    void noteListPlace(std::vector<std::string> groups, std::vector<std::string> plate);
+    const std::vector<std::string>& lastListGroupOrder() const { return lastListGroupOrderValue; }
+    const std::vector<std::string>& lastListPlate() const { return lastListPlateValue; }
+
+    // Cards that came to need the user while the list was open, drawn arriving on the plate; the
+    // token is new with every announced move.
+    const std::set<std::string>& needsYouArrivingIds() const { return needsYouMoves.arrivingIds(); }
+    qint64 needsYouMoveToken() const { return needsYouMoves.moveToken(); }
+    void observePlateEdges();
+    void needsYouMoved(const std::set<std::string>& ids);
+    void forgetNeedsYouMoves();
+    std::set<std::string> standingOnPlate() const;
+
+    // The stalls of the limit notice the user dismissed: it stays away until a new stall comes.
+    const std::set<LimitNoticePlan::StallKey>& limitBoxDismissedStalls() const { return limitBoxDismissedStallsValue; }
+    void setLimitBoxDismissedStalls(std::set<LimitNoticePlan::StallKey> stalls);
+
+    std::optional<TabMembership> lastListMembershipValue;
+    std::optional<ListOrder> lastListOrderValue;
+    std::vector<std::string> lastListGroupOrderValue;
+    std::vector<std::string> lastListPlateValue;
+    NeedsYouMoveLedger needsYouMoves;
+
+protected:
+    QStringList needsYouArrivingIdsForViews() const;
+
+private:
+    std::set<LimitNoticePlan::StallKey> limitBoxDismissedStallsValue;
+};
+
+} // namespace torvel

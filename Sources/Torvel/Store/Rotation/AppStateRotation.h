@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Torvel/Store/Rotation/IslandRotation.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Panel/PillDisplay.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The store's rotation through the active cards and the pill's clock
+// (Store/Rotation/AppState+Rotation.cpp).
+class AppStateRotation : public StoreTopic<AppStateRotation> {
+public:
+    static constexpr int rotationIntervalMilliseconds = IslandRotation::intervalMilliseconds;
+    static constexpr int pillClockIntervalMilliseconds = IslandRotation::pillClockIntervalMilliseconds;
+
+    std::optional<std::string> mostActiveSessionId() const;
+    void startRotationIfNeeded();
+    void rotateToNextSession();
+    void updatePillClock();
+    const std::vector<std::string>& cachedActiveIds() const { return rotation.activeIds(); }
+    const std::optional<std::string>& rotatingSessionId() const { return rotation.rotatingSessionId(); }
+    int pillClockTick() const { return rotation.pillClockTick(); }
+    PillDisplay collapsedPill(TimePoint now) const;
+    std::optional<std::string> firstDrawableSessionKey() const;
+
+    // A verb chosen from an island menu: the pointer exit that follows it must not fold the island.
+    bool islandMenuVerbExitPending() const { return islandMenuVerbExitPendingValue; }
+    void setIslandMenuVerbExitPending(bool pending) { islandMenuVerbExitPendingValue = pending; }
+    bool islandMenuVerbExitPendingValue = false;
+
+    IslandRotation rotation;
+};
+
+} // namespace torvel
