@@ -11,6 +11,13 @@
 // -- completion, popovers, records and done
 //
 // -- organisation, git facts and persistence
+#include "Torvel/Jump/AppStateHostProbes.h"
+#include "Torvel/Organization/AppStatePanelOrganization.h"
+#include "Torvel/Persistence/AppStateModelBackfill.h"
+#include "Torvel/Persistence/AppStateRestore.h"
+#include "Torvel/Persistence/AppStateSubagentFolding.h"
+#include "Torvel/Process/AppStateProcessLookup.h"
+#include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 //
 // -- liveness and discovery
 //
@@ -164,6 +171,13 @@ class AppState : public QObject,
                  // -- completion, popovers, records and done
                  //
                  // -- organisation, git facts and persistence
+                 public AppStatePanelOrganization,
+                 public AppStateGitFacts,
+                 public AppStateRestore,
+                 public AppStateSubagentFolding,
+                 public AppStateModelBackfill,
+                 public AppStateProcessLookup,
+                 public AppStateHostProbes,
                  //
                  // -- liveness and discovery
                  //
@@ -269,26 +283,6 @@ public:
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
-
-    // ===== Restore at start (Persistence/AppState+Restore.cpp) =====
-
-    // A saved card idle longer than this comes back only when something else keeps it.
-    static constexpr double restoreIdleCutoffSeconds = 1800;
-    // Brings back the saved cards that should return, then saves the whole map over the file.
-    // Once per launch, from discovery start, on the main thread.
-    void restoreSessions(const std::vector<PersistedSession>& persisted);
-    static bool shouldRestore(const PersistedSession& record, TimePoint idleCutoff);
-    static void applyPersistedParked(const PersistedSession& record, SessionSnapshot& to);
-    static void applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to);
-    static void applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to);
-    // A Codex card with no terminal witness of its own may take one from its process's ancestors.
-    static bool canTakeInheritedEnvironment(const SessionSnapshot& session);
-    bool stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const;
-    bool stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const;
-    // Merges each restored Codex desktop-app card into the restored card of its thread.
-    void reconcileRestoredCodexAppCards();
-    // Codex cards restored on trial, with when; the liveness work settles them.
-    std::map<std::string, TimePoint> codexTentativeRestores;
 
     // ===== Status-driver conformance (AppState+StatusDriver.cpp) =====
 
@@ -516,27 +510,6 @@ public:
     void transferUnseenFailure(const std::string& from, const std::string& to);
     void acknowledgeFailureBeforeHiding(const std::string& sessionId);
 
-    // ===== Process lookup =====
-
-    // The lookups themselves are free functions (ProcessLookup.h).
-    using ProcessIds = torvel::ProcessIds;
-
-    // Replaceable lookups that other store rules call like functions.
-    std::function<std::optional<std::int32_t>(std::int32_t pid)> processParentOf = defaultProcessParentOf();
-    std::function<std::optional<std::string>(std::int32_t pid)> processExecutablePath = defaultProcessExecutablePath();
-
-    // ===== Model backfill (AppState+ModelBackfill.cpp) =====
-
-    static constexpr double modelReadRetrySeconds = 5;
-
-    void backfillModelIfNeeded(const std::string& sessionId);
-    // Readers of the agents' own files, replaceable for tests.
-    ModelReaders modelReaders = ModelReaders::live();
-
-private:
-    std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
-
-public:
     // ===== Remote removal (AppState+RemoteRemoval.cpp) =====
 
     void removeRemoteSessions(const std::string& hostId);
@@ -742,37 +715,6 @@ private:
     std::unique_ptr<PanelArrangement> makeArrangement();
 
     std::unique_ptr<PanelArrangement> arrangementValue;
-
-public:
-    // ===== Panel organisation (Organization/AppState+PanelOrganization.cpp,
-    // Organization/AppState+PanelProjectAffinity.cpp) =====
-
-    // Made in the constructor: enabled when the store was given organisation defaults of its own.
-    PanelProjectRuntime& panelProjectRuntime() { return *panelProjectRuntimeValue; }
-    const PanelProjectRuntime& panelProjectRuntime() const { return *panelProjectRuntimeValue; }
-    const PanelOrganizationInventory& panelOrganizationInventory() const;
-    // Session id to conversation storage key, for every card.
-    std::map<std::string, std::string> panelConversationKeys() const;
-    // Recomputes each card's conversation key, workspace and automatic home, starts the folder
-    // reads it lacks and publishes the inventory when it changed.
-    void refreshPanelProjectAffinity();
-    // Forgets the reads of one folder and runs the pass again.
-    void invalidatePanelProjectIdentity(const std::string& path);
-    // The stored organisation, or the one-time migration from the live cards; none when the
-    // migration or its save failed.
-    std::optional<OrganizationEnvelope> ensurePanelOrganization(UserDefaults& defaults);
-    // Once after launch, when the live cards are complete enough, migrates the organisation.
-    void settlePanelOrganizationMigrationIfReady();
-    void discoveryScanLanded();
-
-    bool launchDiscoveryLanded = false;
-    HerdrWorkspaceFeed herdrWorkspaces = HerdrWorkspaceFeed::standIn();
-    ClaudeDesktopStoreRead claudeStoreRead;
-
-private:
-    void landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read);
-
-    std::unique_ptr<PanelProjectRuntime> panelProjectRuntimeValue;
 
 public:
     // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====
@@ -1052,30 +994,6 @@ private:
     JumpRecords jumpRecords;
 
 public:
-    // ===== Git facts (AppState+GitFacts.cpp) =====
-
-    static constexpr double gitBranchRetrySeconds = GitProbes::branchRetrySeconds;
-    static constexpr double expandProbeIntervalSeconds = GitProbes::expandIntervalSeconds;
-    static constexpr double expandProbeFreshnessSeconds = GitProbes::expandFreshnessSeconds;
-    static constexpr std::size_t expandProbeBudget = GitProbes::expandBudget;
-
-private:
-    GitProbes gitProbes;
-
-public:
-    std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
-    void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
-                               const std::string& normalizedEventName);
-    std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
-    void forgetGitProbeCompletion(const std::string& sessionId) { gitProbes.forgetCompletion(sessionId); }
-    std::map<std::string, std::string>& gitProbeCompletedCwd = gitProbes.completedCwds();
-    // Probes one folder, off the main thread; the git facts reader's probe when unset.
-    std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
-
-private:
-    void startGitProbe(const std::string& sessionId, const std::string& cwd);
-
-public:
     // ===== Claude Code agent list (Claude/AppState+ClaudeAgentList.cpp) =====
 
     // The census and its schedule (ClaudeAgentListCensus.h); the rules that need no store are in
@@ -1141,22 +1059,6 @@ private:
     std::unique_ptr<ClaudeCensusHeadless> claudeCensusHeadlessState;
 
 public:
-    // ===== Host probes (their defaults in HostProbes.h) =====
-
-    // Whether the session's own terminal tab or pane is the frontmost one.
-    TerminalProbe terminalFrontmostProbe = defaultTerminalFrontmostProbe();
-    // Whether the session's own tab or pane is the visible one of its terminal.
-    TerminalProbe sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
-    // The bundle identifier of the frontmost application, none when unknown.
-    std::function<std::optional<std::string>()> frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
-
-    // ===== Subagent folding of known cards (Persistence/AppState+CodexFolding.cpp, +CursorFolding.cpp) =====
-
-    // Fold the Codex helper and Cursor subagent cards the store already holds into their parents'
-    // cards; true when the store changed.
-    bool applyCodexSubsessionModeToKnownSessions();
-    bool applyCursorSubsessionModeToKnownSessions();
-
     // ===== Liveness (Liveness/AppState+Liveness.cpp) =====
     // Process watches, the liveness passes of the heartbeat, the idle sweep and the swept memory.
     std::unique_ptr<StoreLiveness> storeLiveness = std::make_unique<StoreLiveness>();
@@ -1246,6 +1148,10 @@ public:
 
     // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
 
+    // The driver asks which folder a card's last finished git probe read (Store/GitFacts/AppState+GitFacts.cpp).
+    std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
+    // Restore's stamp of a card in hand beside discovery's stamp of a card by id.
+    using AppStateRestore::stampCodexAppBundleFromOwningProcess;
 
     // ===== Liveness and discovery (Liveness/, Discovery/) =====
 
@@ -1286,6 +1192,11 @@ private:
     // -- completion, popovers, records and done
     //
     // -- organisation, git facts and persistence
+    friend class AppStatePanelOrganization;
+    friend class AppStateGitFacts;
+    friend class AppStateRestore;
+    friend class AppStateSubagentFolding;
+    friend class AppStateModelBackfill;
     //
     // -- liveness and discovery
     //
@@ -1321,9 +1232,6 @@ private:
     void showCompletion(const std::string& sessionId);
     void doShowCompletion(const std::string& sessionId);
     void flashGlanceCompletionIndicator();
-
-    void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
-                       const GitFactsReader::ProbeResult& result);
 
     // ----- topic signals (AppState.cpp)
     void connectTopicSignals();
