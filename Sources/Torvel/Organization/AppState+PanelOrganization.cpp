@@ -23,7 +23,7 @@ bool sourceEnabled(std::string_view source) {
 
 } // namespace
 
-std::optional<OrganizationEnvelope> AppState::ensurePanelOrganization(UserDefaults& defaults) {
+std::optional<OrganizationEnvelope> AppStatePanelOrganization::ensurePanelOrganization(UserDefaults& defaults) {
     if (std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(defaults)) return stored;
     refreshPanelProjectAffinity();
     const OrganizationEnvelope legacy = PanelOrganizationStore::legacy(defaults);
@@ -32,10 +32,10 @@ std::optional<OrganizationEnvelope> AppState::ensurePanelOrganization(UserDefaul
 
     // Cards the affinity pass knows come first, so they decide a shared conversation's group.
     std::vector<std::string> visits;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (inventory.conversationKeys.contains(id)) visits.push_back(id);
     }
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (!inventory.conversationKeys.contains(id)) visits.push_back(id);
     }
 
@@ -46,7 +46,7 @@ std::optional<OrganizationEnvelope> AppState::ensurePanelOrganization(UserDefaul
         auto key = conv.find(id);
         if (key == conv.end()) continue;
         const std::string& conversation = key->second;
-        const SessionSnapshot& session = sessionStore.at(id);
+        const SessionSnapshot& session = store().sessionStore.at(id);
         oldCards[id].insert(conversation);
         oldCards[conversation].insert(conversation);
         if (std::optional<std::string> appKey = AppCardKeys::appCardKey(id, session)) {
@@ -56,7 +56,7 @@ std::optional<OrganizationEnvelope> AppState::ensurePanelOrganization(UserDefaul
         if (std::optional<std::string> thread = AppCardKeys::codexAppThreadId(id, session)) {
             oldCards[*thread].insert(conversation);
         }
-        if (std::optional<std::string> pin = arrangement().pinKey(id)) {
+        if (std::optional<std::string> pin = store().arrangement().pinKey(id)) {
             input.currentConversationsByOldHomeKey[*pin].insert(conversation);
         }
         if (!input.newGroupByConversation.contains(conversation)) {
@@ -67,13 +67,13 @@ std::optional<OrganizationEnvelope> AppState::ensurePanelOrganization(UserDefaul
         }
     }
 
-    const PanelPins pins{legacy.pinnedGroups, arrangement().pins().pinnedSessions};
+    const PanelPins pins{legacy.pinnedGroups, store().arrangement().pins().pinnedSessions};
     PanelCardOrder cardOrder;
     cardOrder.byGroup = legacy.cardOrder;
     PanelCardHomes cardHomes;
     cardHomes.byKey = legacy.homes;
     const PanelGroups derived =
-        deriveLegacyPanelGroups(sessionStore, inventory.structuralLabels, pins, arrangement().panelPinKeys(),
+        deriveLegacyPanelGroups(store().sessionStore, inventory.structuralLabels, pins, store().arrangement().panelPinKeys(),
                                 PanelGroupOrder(legacy.groups), cardOrder, cardHomes, cardOrderKeys, true);
     for (const PanelGroup& group : derived.groups) {
         input.oldDerivedGroupOrder.push_back(group.header);
@@ -90,34 +90,34 @@ std::optional<OrganizationEnvelope> AppState::ensurePanelOrganization(UserDefaul
         PanelOrganizationStore::loadOrMigrate(defaults, input);
     OrganizationEnvelope* document = std::get_if<OrganizationEnvelope>(&migrated);
     if (!document) return std::nullopt;
-    arrangement().reload();
+    store().arrangement().reload();
     return std::move(*document);
 }
 
-void AppState::settlePanelOrganizationMigrationIfReady() {
+void AppStatePanelOrganization::settlePanelOrganizationMigrationIfReady() {
     PanelProjectRuntime& runtime = panelProjectRuntime();
     if (!runtime.migrationRequested || !runtime.workspaceSettled) return;
     if (!runtime.inFlight.empty()) return;
     if (!launchDiscoveryLanded) return;
     const bool claude = sourceEnabled("claude");
-    if (!claudeCensusFirstFlightLanded() && claudeAgentListActive() && claude) return;
-    if (claudeAgentListActive() && claude && !claudeCensusUnansweredProfiles().empty() &&
-        claudeCensusFinishedFlights() < 3) {
+    if (!store().claudeCensusFirstFlightLanded() && store().claudeAgentListActive() && claude) return;
+    if (store().claudeAgentListActive() && claude && !store().claudeCensusUnansweredProfiles().empty() &&
+        store().claudeCensusFinishedFlights() < 3) {
         return;
     }
     if (claudeStoreRead.readRunning || claudeStoreRead.integrating) return;
     const bool cowork = sourceEnabled("cowork");
-    if (!claudeDesktopRunningKnown() && cowork) return;
+    if (!store().claudeDesktopRunningKnown() && cowork) return;
     unsigned needed = 0;
     if (sourceEnabled("claudechat")) needed |= ClaudeDesktopStoreRead::chatsConsumer;
-    if (cowork && claudeDesktopRunning()) needed |= ClaudeDesktopStoreRead::coworkConsumer;
+    if (cowork && store().claudeDesktopRunning()) needed |= ClaudeDesktopStoreRead::coworkConsumer;
     const std::optional<unsigned>& served = claudeStoreRead.consumers;
     if (served ? (needed & ~*served) != 0 : needed != 0) return;
     runtime.migrationRequested = false;
     (void)ensurePanelOrganization(*runtime.defaults);
 }
 
-void AppState::discoveryScanLanded() {
+void AppStatePanelOrganization::discoveryScanLanded() {
     launchDiscoveryLanded = true;
     settlePanelOrganizationMigrationIfReady();
 }

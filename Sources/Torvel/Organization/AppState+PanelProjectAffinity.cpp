@@ -113,17 +113,17 @@ std::optional<ProjectMatch> resolvedHome(const std::vector<ProjectIdentityRead>&
 
 } // namespace
 
-const PanelOrganizationInventory& AppState::panelOrganizationInventory() const { return arrangement().inventory(); }
+const PanelOrganizationInventory& AppStatePanelOrganization::panelOrganizationInventory() const { return store().arrangement().inventory(); }
 
-std::map<std::string, std::string> AppState::panelConversationKeys() const {
+std::map<std::string, std::string> AppStatePanelOrganization::panelConversationKeys() const {
     std::map<std::string, std::string> keys;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         keys.emplace_hint(keys.end(), id, cardConversationIdentity(id, session).storageKey());
     }
     return keys;
 }
 
-void AppState::refreshPanelProjectAffinity() {
+void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     PanelProjectRuntime& runtime = panelProjectRuntime();
     // Copied before the census may change it; a pass that ends early saves nothing.
     std::optional<PanelProjectCatalog> catalogBefore;
@@ -135,14 +135,14 @@ void AppState::refreshPanelProjectAffinity() {
     auto facet = runtime.facets.begin();
     auto source = runtime.facetSources.begin();
     auto keyMemo = runtime.conversationKeyMemo.begin();
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         facet = dropBefore(runtime.facets, facet, id, facetsMoved);
         bool sourceDropped = false;
         source = dropBefore(runtime.facetSources, source, id, sourceDropped);
         keyMemo = dropBefore(runtime.conversationKeyMemo, keyMemo, id, sourceDropped);
         const auto label = labels.find(id);
         PanelProjectRuntime::FacetSource next{
-            cardRevisions.of(id), label == labels.end() ? std::nullopt : std::optional(label->second)};
+            store().cardRevisions.of(id), label == labels.end() ? std::nullopt : std::optional(label->second)};
         const bool hasFacet = facet != runtime.facets.end() && facet->first == id;
         const bool hasSource = source != runtime.facetSources.end() && source->first == id;
         const bool hasKey = keyMemo != runtime.conversationKeyMemo.end() && keyMemo->first == id;
@@ -206,7 +206,7 @@ void AppState::refreshPanelProjectAffinity() {
             const std::uint64_t generation = runtime.generation;
             runtime.inFlight.emplace(query, generation);
             ++runtime.metadataReadCount;
-            QPointer<AppState> self(this);
+            QPointer<AppState> self(&store());
             runtime.runInBackground([self, query, generation, files = runtime.files] {
                 ProjectIdentityRead read = ProjectIdentityReader::read(query.path, query.host, files);
                 QMetaObject::invokeMethod(
@@ -233,8 +233,8 @@ void AppState::refreshPanelProjectAffinity() {
     std::map<std::string, std::string> automaticHomes;
     bool associationsChanged = false;
     for (auto& [id, facet] : runtime.facets) {
-        auto card = sessionStore.find(id);
-        if (card == sessionStore.end()) continue;
+        auto card = store().sessionStore.find(id);
+        if (card == store().sessionStore.end()) continue;
         const std::optional<ProjectAssociation>& stored = card->second.projectAssociation;
         const std::optional<ProjectAssociation> prior =
             stored && stored->conversationKey == facet.key ? stored : std::nullopt;
@@ -263,7 +263,7 @@ void AppState::refreshPanelProjectAffinity() {
 
         if (!home) {
             if (complete && runtime.enabled && prior) {
-                writableSession(id)->projectAssociation.reset();
+                store().writableSession(id)->projectAssociation.reset();
                 associationsChanged = true;
             }
         } else {
@@ -278,12 +278,12 @@ void AppState::refreshPanelProjectAffinity() {
                                                             : "project:" + facet.host;
                 association.wasStructural = facet.workspace.has_value();
                 if (stored != association) {
-                    writableSession(id)->projectAssociation = std::move(association);
+                    store().writableSession(id)->projectAssociation = std::move(association);
                     associationsChanged = true;
                 }
             }
         }
-        facet.association = sessionStore.at(id).projectAssociation;
+        facet.association = store().sessionStore.at(id).projectAssociation;
     }
 
     PanelOrganizationInventory inventory;
@@ -301,26 +301,26 @@ void AppState::refreshPanelProjectAffinity() {
     }
     inventory.automaticHomes = std::move(automaticHomes);
     inventory.structuralLabels = std::move(labels);
-    arrangement().setInventory(std::move(inventory));
+    store().arrangement().setInventory(std::move(inventory));
 
     if (runtime.enabled && runtime.catalog != *catalogBefore) {
         (void)PanelProjectCatalogStore::save(runtime.catalog, *runtime.defaults);
     }
-    if (associationsChanged && runtime.savesSessions) scheduleSave();
+    if (associationsChanged && runtime.savesSessions) store().scheduleSave();
     settlePanelOrganizationMigrationIfReady();
 }
 
-void AppState::landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read) {
+void AppStatePanelOrganization::landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read) {
     PanelProjectRuntime& runtime = panelProjectRuntime();
     auto pending = runtime.inFlight.find(query);
     if (pending == runtime.inFlight.end() || pending->second != generation) return;
     runtime.inFlight.erase(pending);
     runtime.reads.insert_or_assign(query, std::move(read));
     runtime.readsChanged = true;
-    deferDerivedRefresh();
+    store().deferDerivedRefresh();
 }
 
-void AppState::invalidatePanelProjectIdentity(const std::string& path) {
+void AppStatePanelOrganization::invalidatePanelProjectIdentity(const std::string& path) {
     PanelProjectRuntime& runtime = panelProjectRuntime();
     if (!runtime.enabled) return;
     std::erase_if(runtime.reads, [&](const auto& entry) { return entry.first.path == path; });

@@ -5,9 +5,9 @@
 
 namespace torvel {
 
-bool AppState::applyCodexSubsessionModeToKnownSessions() {
-    ObservationBatch batch(*this);
-    StoreSubagentFoldingHost host(*this);
+bool AppStateSubagentFolding::applyCodexSubsessionModeToKnownSessions() {
+    AppState::ObservationBatch batch(store());
+    StoreSubagentFoldingHost host(store());
     return CodexSubagentFolding::applyToKnownSessions(host);
 }
 

@@ -5,9 +5,9 @@
 
 namespace torvel {
 
-bool AppState::applyCursorSubsessionModeToKnownSessions() {
-    ObservationBatch batch(*this);
-    StoreSubagentFoldingHost host(*this);
+bool AppStateSubagentFolding::applyCursorSubsessionModeToKnownSessions() {
+    AppState::ObservationBatch batch(store());
+    StoreSubagentFoldingHost host(store());
     return CursorSubagentFolding::applyToKnownSessions(host);
 }
 

@@ -161,18 +161,18 @@ bool isEmptyIdleCard(const SessionSnapshot& card, CodexVerdict verdict) {
 
 } // namespace
 
-bool AppState::shouldRestore(const PersistedSession& record, TimePoint idleCutoff) {
+bool AppStateRestore::shouldRestore(const PersistedSession& record, TimePoint idleCutoff) {
     return record.lastActivity > idleCutoff || record.failureReason || record.parked || record.manualRestPhase ||
            record.manuallyDone || record.reminderDueAt || record.limitStall || record.archived;
 }
 
-void AppState::applyPersistedParked(const PersistedSession& record, SessionSnapshot& to) {
+void AppStateRestore::applyPersistedParked(const PersistedSession& record, SessionSnapshot& to) {
     to.parked = record.parked;
     to.reminderDueAt = record.reminderDueAt;
     to.reminderFiredAt = record.reminderDueAt ? record.reminderFiredAt : std::nullopt;
 }
 
-void AppState::applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to) {
+void AppStateRestore::applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to) {
     if (!to.archived || !record.archivedAppTitle) return;
     if (to.source != "claudechat" && to.source != "cowork") return;
     const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
@@ -182,7 +182,7 @@ void AppState::applyPersistedArchivedAppTitle(const PersistedSession& record, Se
     (to.source == "claudechat" ? to.claudechatTitle : to.coworkTitle) = std::move(title);
 }
 
-void AppState::applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to) {
+void AppStateRestore::applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to) {
     const auto observation = [](const std::optional<PersistedAccountObservation>& saved) {
         return saved ? std::optional<SessionAccountObservation>(
                            SessionAccountObservation{saved->accountUuid, saved->store, saved->observedAt, std::nullopt})
@@ -194,26 +194,26 @@ void AppState::applyPersistedAccount(const PersistedSession& record, SessionSnap
     to.accountSignedOut = record.accountSignedOut;
 }
 
-bool AppState::canTakeInheritedEnvironment(const SessionSnapshot& session) {
+bool AppStateRestore::canTakeInheritedEnvironment(const SessionSnapshot& session) {
     return InheritedEnvironmentWalk::canTakeInheritedEnvironment(session);
 }
 
-bool AppState::stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const {
+bool AppStateRestore::stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const {
     const std::optional<ProcessIdentity> owner =
         on.cliPid ? std::optional<ProcessIdentity>(ProcessIdentity{*on.cliPid, on.cliStartTime}) : std::nullopt;
-    if (discovery.codexAppBundleGuessStillHolds(on, owner) == false) {
+    if (store().discovery.codexAppBundleGuessStillHolds(on, owner) == false) {
         on.termBundleId.reset();
         on.codexAppBundleIsProcessGuess = false;
         return true;
     }
-    std::optional<std::string> bundle = discovery.codexAppBundleToStamp(on);
+    std::optional<std::string> bundle = store().discovery.codexAppBundleToStamp(on);
     if (!bundle) return false;
     on.termBundleId = std::move(bundle);
     on.codexAppBundleIsProcessGuess = true;
     return true;
 }
 
-bool AppState::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const {
+bool AppStateRestore::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const {
     if (on.source != "codex") return false;
     const bool guess = on.inheritedEnvironmentIsProcessGuess;
     if (!guess && !canTakeInheritedEnvironment(on)) return false;
@@ -221,31 +221,31 @@ bool AppState::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const
     std::optional<SessionDiscovery::Environment> walked;
     if (on.cliPid && *on.cliPid > 0) {
         walkedPid = on.cliPid;
-        walked = discovery.walkedInheritedEnvironment(*on.cliPid, on.cliStartTime, !guess);
+        walked = store().discovery.walkedInheritedEnvironment(*on.cliPid, on.cliStartTime, !guess);
     }
-    return discovery.applyInheritedEnvironment(on, walkedPid, walked);
+    return store().discovery.applyInheritedEnvironment(on, walkedPid, walked);
 }
 
-void AppState::restoreSessions(const std::vector<PersistedSession>& persisted) {
-    ObservationBatch batch(*this);
-    const TorvelClock& clock = statusEngine().clock();
+void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persisted) {
+    AppState::ObservationBatch batch(store());
+    const TorvelClock& clock = store().statusEngine().clock();
     const TimePoint cutoff = addingSeconds(clock(), -restoreIdleCutoffSeconds);
-    PassReadings readings(liveness);
-    const RestoredBackgroundLedger::ProcessChecks checks{isLiveProcess, liveness.hasLiveBackgroundDescendant};
+    PassReadings readings(store().liveness);
+    const RestoredBackgroundLedger::ProcessChecks checks{isLiveProcess, store().liveness.hasLiveBackgroundDescendant};
 
     for (const PersistedSession& record : persisted) {
         const std::string& key = record.sessionId;
-        if (liveness.sweptSessionRecordStands(key)) continue;
+        if (store().liveness.sweptSessionRecordStands(key)) continue;
         const std::optional<std::vector<BackgroundTask>> ledger =
             RestoredBackgroundLedger::restorableBackgroundLedger(record, checks);
         const bool restorable = shouldRestore(record, cutoff) ||
                                 RestoredBackgroundLedger::restorableLedgerHoldsWork(ledger, record.monitorTaskIds);
         CodexVerdict verdict = CodexVerdict::none;
-        if (!restorable || !(record.lastUserPrompt || liveness.restoreKeepsByExemption(record))) {
+        if (!restorable || !(record.lastUserPrompt || store().liveness.restoreKeepsByExemption(record))) {
             verdict = codexVerdict(record, clock, readings);
             if (!restorable && verdict == CodexVerdict::none) continue;
         }
-        if (sessionStore.contains(key)) continue;
+        if (store().sessionStore.contains(key)) continue;
         const bool processGone = savedProcessIsGone(record);
         const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(record.source);
         if (!source) continue;
@@ -261,9 +261,9 @@ void AppState::restoreSessions(const std::vector<PersistedSession>& persisted) {
             card.setStatus(AgentActivity::needsInput, clock());
         }
         // The engine's side effects are left out: the follow-ups below stand in for them.
-        if (record.limitStall) (void)engine.apply(StatusInput::limitStallDetected(*record.limitStall, false), card);
-        if (record.serverWait) (void)engine.apply(StatusInput::serverWaitDetected(*record.serverWait, false), card);
-        if (card.cliPid && ledger) (void)engine.apply(StatusInput::backgroundLedgerRestored(*ledger, record.runningSince), card);
+        if (record.limitStall) (void)store().engine.apply(StatusInput::limitStallDetected(*record.limitStall, false), card);
+        if (record.serverWait) (void)store().engine.apply(StatusInput::serverWaitDetected(*record.serverWait, false), card);
+        if (card.cliPid && ledger) (void)store().engine.apply(StatusInput::backgroundLedgerRestored(*ledger, record.runningSince), card);
         if (isEmptyIdleCard(card, verdict)) continue;
 
         card.codexDaemonHosted = record.codexDaemonHosted;
@@ -282,47 +282,47 @@ void AppState::restoreSessions(const std::vector<PersistedSession>& persisted) {
             card.cliStartTime.reset();
         }
 
-        sessions().insert_or_assign(key, std::move(card));
+        store().sessions().insert_or_assign(key, std::move(card));
         if (verdict == CodexVerdict::onTrial) codexTentativeRestores.insert_or_assign(key, clock());
 
-        liveness.stampReturningEvidence(key, std::nullopt);
-        liveness.stampRestoredRolloutStir(key);
-        if (record.promptDrafts && !record.promptDrafts->empty()) promptDraftStore.restore(key, *record.promptDrafts);
-        providerTitles.refresh(key, std::nullopt, true);
-        maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
-        usage.maybeResolveAccount(key);
-        if (const auto restored = sessionStore.find(key); restored != sessionStore.end()) {
-            liveness.tryMonitorSession(key, restored->second);
+        store().liveness.stampReturningEvidence(key, std::nullopt);
+        store().liveness.stampRestoredRolloutStir(key);
+        if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
+        store().providerTitles.refresh(key, std::nullopt, true);
+        store().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
+        store().usage.maybeResolveAccount(key);
+        if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
+            store().liveness.tryMonitorSession(key, restored->second);
         }
     }
 
     reconcileRestoredCodexAppCards();
-    (void)applyCodexSubsessionModeToKnownSessions();
-    (void)applyCursorSubsessionModeToKnownSessions();
-    foldRestoredClaudeChildCards();
-    if (!activeSessionIdValue) {
-        const auto busy = std::find_if(sessionStore.begin(), sessionStore.end(),
+    (void)store().applyCodexSubsessionModeToKnownSessions();
+    (void)store().applyCursorSubsessionModeToKnownSessions();
+    store().foldRestoredClaudeChildCards();
+    if (!store().activeSessionIdValue) {
+        const auto busy = std::find_if(store().sessionStore.begin(), store().sessionStore.end(),
                                        [](const auto& entry) { return entry.second.status != AgentActivity::idle; });
-        if (busy != sessionStore.end()) setActiveSessionId(busy->first);
-        else if (!sessionStore.empty()) setActiveSessionId(sessionStore.begin()->first);   // the map sorts its keys
+        if (busy != store().sessionStore.end()) store().setActiveSessionId(busy->first);
+        else if (!store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);   // the map sorts its keys
     }
     // Names live in the defaults, not with the cards: each restored card takes the one it holds.
-    rebuildSessionNameInputs(*SettingsStore::defaults());
-    refreshDerivedState(clock());
+    store().rebuildSessionNameInputs(*SettingsStore::defaults());
+    store().refreshDerivedState(clock());
     // The atomic save replaces the file whole, so a failed save keeps the previous cards.
-    saveNow();
+    store().saveNow();
 }
 
-void AppState::reconcileRestoredCodexAppCards() {
+void AppStateRestore::reconcileRestoredCodexAppCards() {
     std::vector<std::string> keys;
-    for (const auto& [key, session] : sessionStore) keys.push_back(key);
+    for (const auto& [key, session] : store().sessionStore) keys.push_back(key);
     for (const std::string& key : keys) {
         if (!key.starts_with(StatusDriverRouting::codexAppSessionPrefix)) continue;
         const std::string threadId = key.substr(StatusDriverRouting::codexAppSessionPrefix.size());
         if (threadId.empty()) continue;
-        const auto app = sessionStore.find(key);
-        const auto thread = sessionStore.find(threadId);
-        if (app == sessionStore.end() || thread == sessionStore.end()) continue;
+        const auto app = store().sessionStore.find(key);
+        const auto thread = store().sessionStore.find(threadId);
+        if (app == store().sessionStore.end() || thread == store().sessionStore.end()) continue;
         if (SessionSnapshot::normalizedSupportedSource(thread->second.source) != "codex") continue;
         const SessionSnapshot appCard = app->second;
         const SessionSnapshot threadCard = thread->second;
@@ -339,19 +339,19 @@ void AppState::reconcileRestoredCodexAppCards() {
             merged.codexAppBundleIsProcessGuess = appCard.codexAppBundleIsProcessGuess;
         }
         if (!merged.providerSessionId) merged.providerSessionId = threadId;
-        sessions().insert_or_assign(threadId, std::move(merged));
+        store().sessions().insert_or_assign(threadId, std::move(merged));
 
-        transferUnseenFailure(key, threadId);
+        store().transferUnseenFailure(key, threadId);
         if (appCard.limitStall) {
-            if (auto current = sessionStore.find(threadId); current != sessionStore.end() && !current->second.limitStall) {
+            if (auto current = store().sessionStore.find(threadId); current != store().sessionStore.end() && !current->second.limitStall) {
                 SessionSnapshot copy = current->second;
-                (void)engine.apply(StatusInput::limitStallDetected(*appCard.limitStall, false), copy);
-                sessions().insert_or_assign(threadId, std::move(copy));
+                (void)store().engine.apply(StatusInput::limitStallDetected(*appCard.limitStall, false), copy);
+                store().sessions().insert_or_assign(threadId, std::move(copy));
             }
         }
-        carryUserMarks(appCard, threadId, true);
-        removeSession(key, StatusRemovalReason::cardWithdrawn);
-        attachTranscriptTailerIfNeeded(threadId);
+        store().carryUserMarks(appCard, threadId, true);
+        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
+        store().attachTranscriptTailerIfNeeded(threadId);
     }
 }
 

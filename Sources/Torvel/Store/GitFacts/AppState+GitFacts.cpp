@@ -15,50 +15,50 @@ std::optional<std::string> AppState::completedGitProbeCwd(const std::string& for
 
 // Probes the card's folder off the main thread when its folder changed, a turn stopped, or
 // a card without a known branch was last probed long enough ago.
-void AppState::maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
+void AppStateGitFacts::maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                      const std::string& normalizedEventName) {
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end()) return;
-    if (gitProbes.startAfterEvent(sessionId, card->second, cwdBefore, normalizedEventName, now())) {
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return;
+    if (gitProbes.startAfterEvent(sessionId, card->second, cwdBefore, normalizedEventName, store().now())) {
         startGitProbe(sessionId, *card->second.cwd);
     }
 }
 
 // As the open panel shows the list: refreshes the cards in known repositories probed longest
 // ago. Gives the ids it started probes for.
-std::vector<std::string> AppState::refreshGitFactsOnPanelExpand(TimePoint now) {
-    const std::vector<std::string> targets = gitProbes.startExpandPass(sessionStore, now);
+std::vector<std::string> AppStateGitFacts::refreshGitFactsOnPanelExpand(TimePoint now) {
+    const std::vector<std::string> targets = gitProbes.startExpandPass(store().sessionStore, now);
     for (const std::string& sessionId : targets) {
-        auto card = sessionStore.find(sessionId);
-        if (card == sessionStore.end() || !card->second.cwd) continue;
+        auto card = store().sessionStore.find(sessionId);
+        if (card == store().sessionStore.end() || !card->second.cwd) continue;
         startGitProbe(sessionId, *card->second.cwd);
     }
     return targets;
 }
 
-void AppState::startGitProbe(const std::string& sessionId, const std::string& cwd) {
+void AppStateGitFacts::startGitProbe(const std::string& sessionId, const std::string& cwd) {
     std::function<GitFactsReader::ProbeResult(const std::string&)> probe = gitFactsProbe;
     if (!probe) probe = [](const std::string& folder) { return GitFactsReader::probe(folder); };
-    QPointer<AppState> store(this);
-    QThreadPool::globalInstance()->start([store, sessionId, cwd, probe = std::move(probe)] {
+    QPointer<AppState> self(&store());
+    QThreadPool::globalInstance()->start([self, sessionId, cwd, probe = std::move(probe)] {
         GitFactsReader::ProbeResult result = probe(cwd);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [store, sessionId, cwd, result = std::move(result)] {
-                if (store) store->applyGitProbe(sessionId, cwd, result);
+            [self, sessionId, cwd, result = std::move(result)] {
+                if (self) self->applyGitProbe(sessionId, cwd, result);
             },
             Qt::QueuedConnection);
     });
 }
 
 // ----- git facts (AppState+GitFacts.cpp)
-void AppState::applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
+void AppStateGitFacts::applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                              const GitFactsReader::ProbeResult& result) {
-    ObservationBatch batch(*this);
+    AppState::ObservationBatch batch(store());
     // The card is read again: it may have left, moved to another folder (whose own probe will
     // report) or been sealed at exit while git ran.
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || card->second.cwd != probedCwd || card->second.exitSealed) return;
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || card->second.cwd != probedCwd || card->second.exitSealed) return;
     const std::optional<std::string> branch =
         result.branch ? std::optional<std::string>(result.branch->branch) : std::nullopt;
     const bool isWorktree = result.branch && result.branch->isWorktree;
@@ -69,12 +69,12 @@ void AppState::applyGitProbe(const std::string& sessionId, const std::string& pr
         session.gitBranch = branch;
         session.gitIsWorktree = isWorktree;
         session.gitFacts = result.facts;
-        sessions().insert_or_assign(sessionId, std::move(session));
+        store().sessions().insert_or_assign(sessionId, std::move(session));
     }
     gitProbes.noteCompleted(sessionId, probedCwd);
-    invalidatePanelProjectIdentity(probedCwd);
+    store().invalidatePanelProjectIdentity(probedCwd);
     // The done seal reads the git facts.
-    if (changed) refreshDerivedState(now());
+    if (changed) store().refreshDerivedState(store().now());
 }
 
 } // namespace torvel

@@ -22,27 +22,27 @@ std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session) {
 // After an event of a local card that has no model: reads the model from the agent's own
 // files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
 // search per card.
-void AppState::backfillModelIfNeeded(const std::string& sessionId) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || card->second.model) return;
-    const TimePoint now = this->now();
-    if (const auto retry = modelReadRetryAt.find(sessionId); retry != modelReadRetryAt.end() && retry->second > now) {
+void AppStateModelBackfill::backfillModelIfNeeded(const std::string& sessionId) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || card->second.model) return;
+    const TimePoint now = store().now();
+    if (const auto retry = store().modelReadRetryAt.find(sessionId); retry != store().modelReadRetryAt.end() && retry->second > now) {
         return;
     }
     const SessionSnapshot session = card->second;
     const std::optional<std::string> model = readModelForSession(sessionId, session);
     // A blank name would end the search for good and show nothing.
     if (!model || Text::isBlank(*model)) {
-        modelReadRetryAt[sessionId] = addingSeconds(now, modelReadRetrySeconds);
+        store().modelReadRetryAt[sessionId] = addingSeconds(now, modelReadRetrySeconds);
         return;
     }
-    if (!sessionStore.contains(sessionId)) return;
-    ObservationBatch batch(*this);
-    sessions().at(sessionId).model = *model;
-    modelReadRetryAt.erase(sessionId);
+    if (!store().sessionStore.contains(sessionId)) return;
+    AppState::ObservationBatch batch(store());
+    store().sessions().at(sessionId).model = *model;
+    store().modelReadRetryAt.erase(sessionId);
 }
 
-std::optional<std::string> AppState::readModelForSession(const std::string& sessionId,
+std::optional<std::string> AppStateModelBackfill::readModelForSession(const std::string& sessionId,
                                                          const SessionSnapshot& session) const {
     const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(session.source);
     if (!source) return std::nullopt;

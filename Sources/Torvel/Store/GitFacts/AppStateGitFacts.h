@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Torvel/Git/GitFactsReader.h"
+#include "Torvel/Store/GitFacts/GitProbes.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The store's git facts (Store/GitFacts/AppState+GitFacts.cpp): each card's branch, worktree and
+// repository facts, probed off the main thread.
+class AppStateGitFacts : public StoreTopic<AppStateGitFacts> {
+public:
+    static constexpr double gitBranchRetrySeconds = GitProbes::branchRetrySeconds;
+    static constexpr double expandProbeIntervalSeconds = GitProbes::expandIntervalSeconds;
+    static constexpr double expandProbeFreshnessSeconds = GitProbes::expandFreshnessSeconds;
+    static constexpr std::size_t expandProbeBudget = GitProbes::expandBudget;
+
+protected:
+    // The store's own driver hooks read it and forget a removed card's probes.
+    GitProbes gitProbes;
+
+public:
+    void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
+                               const std::string& normalizedEventName);
+    std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
+    void forgetGitProbeCompletion(const std::string& sessionId) { gitProbes.forgetCompletion(sessionId); }
+    std::map<std::string, std::string>& gitProbeCompletedCwd = gitProbes.completedCwds();
+    // Probes one folder, off the main thread; the git facts reader's probe when unset.
+    std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
+
+private:
+    void startGitProbe(const std::string& sessionId, const std::string& cwd);
+    void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
+                       const GitFactsReader::ProbeResult& result);
+};
+
+} // namespace torvel
