@@ -125,27 +125,27 @@ private:
 
 } // namespace
 
-void AppState::integrateCoworkPresence(const std::optional<DiscoveredSession>& presence) {
+void AppStateDiscovery::integrateCoworkPresence(const std::optional<DiscoveredSession>& presence) {
     if (coworkPresence) coworkPresence->integrateCoworkPresence(presence);
 }
 
-void AppState::refreshCoworkPresence() {
+void AppStateDiscovery::refreshCoworkPresence() {
     if (coworkPresence) coworkPresence->refreshCoworkPresence();
 }
 
-void AppState::integrateDiscovered(const std::vector<DiscoveredSession>& records, const CodexAncestry& codexAncestry) {
-    StoreMergeHost mergeHost(*this, codexAncestry);
+void AppStateDiscovery::integrateDiscovered(const std::vector<DiscoveredSession>& records, const CodexAncestry& codexAncestry) {
+    StoreMergeHost mergeHost(*&store(), codexAncestry);
     DiscoveryMerge(mergeHost).integrateDiscovered(records);
 }
 
-void AppState::installSessionDiscovery() {
+void AppStateDiscovery::installSessionDiscovery() {
     auto prepare = [this] {
         // Settings and cards are read here, on the main thread; the scan itself reads only the machine.
         DiscoveryFinders::ScanRequest request;
         request.enabledSources = DiscoveryFinders::enabledSources();
         request.coworkEnabled = DiscoveryFinders::coworkEnabled();
-        request.catalogueThreadIds = codexCatalogueThreadIds();
-        for (const auto& [key, card] : sessionMap()) {
+        request.catalogueThreadIds = store().codexCatalogueThreadIds();
+        for (const auto& [key, card] : store().sessionMap()) {
             if (card.source != "codex") {
                 request.skipping.insert(key);
             } else if (card.inheritedEnvironmentIsProcessGuess) {
@@ -158,32 +158,32 @@ void AppState::installSessionDiscovery() {
     };
     auto land = [this](DiscoveryScanResult found) {
         integrateDiscovered(found.sessions, found.codexAncestry);
-        withdrawCodexCardsArchivedInCatalogue(found.codexArchivedThreads);
+        store().withdrawCodexCardsArchivedInCatalogue(found.codexArchivedThreads);
         integrateCoworkPresence(found.coworkPresence);
-        integrateClaudechatPresence();
-        discoveryScanLanded();
+        store().integrateClaudechatPresence();
+        store().discoveryScanLanded();
     };
     discoveryScanner = std::make_unique<DiscoveryScanner>(prepare, land);
-    coworkPresenceHost = std::make_unique<StoreCoworkPresenceHost>(*this);
+    coworkPresenceHost = std::make_unique<StoreCoworkPresenceHost>(*&store());
     coworkPresence = std::make_unique<CoworkPresenceCard>(
         *coworkPresenceHost, std::make_shared<SystemCoworkVMProbe>(DiscoveryFinders::systemHost().configHome));
-    discovery.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };
-    discovery.landsAtOnce = false;
-    discovery.codexAppBundleGuessStillHolds = [](const SessionSnapshot& card,
+    store().discovery.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };
+    store().discovery.landsAtOnce = false;
+    store().discovery.codexAppBundleGuessStillHolds = [](const SessionSnapshot& card,
                                                  const std::optional<ProcessIdentity>& owningProcess) {
         return CodexAppWitnessRules::codexAppBundleGuessStillHolds(card, owningProcess, DiscoveryFinders::codexAppFacts());
     };
-    discovery.codexAppBundleToStamp = [](const SessionSnapshot& card) {
+    store().discovery.codexAppBundleToStamp = [](const SessionSnapshot& card) {
         std::optional<ProcessIdentity> owner;
         if (card.cliPid) owner = ProcessIdentity{*card.cliPid, card.cliStartTime};
         return CodexAppWitnessRules::codexAppBundleToStamp(card, owner, DiscoveryFinders::codexAppFacts());
     };
-    discovery.walkedInheritedEnvironment = [](std::int32_t pid, std::optional<TimePoint> startTime, bool memoiseMiss) {
+    store().discovery.walkedInheritedEnvironment = [](std::int32_t pid, std::optional<TimePoint> startTime, bool memoiseMiss) {
         return InheritedEnvironments::walkedInheritedEnvironment(pid, startTime, memoiseMiss,
                                                                  InheritedEnvironments::inheritedEnvironmentWalkMisses(),
                                                                  InheritedEnvironments::systemWalkHost());
     };
-    discovery.applyInheritedEnvironment = [](SessionSnapshot& card, std::optional<std::int32_t> walkedPid,
+    store().discovery.applyInheritedEnvironment = [](SessionSnapshot& card, std::optional<std::int32_t> walkedPid,
                                              const std::optional<SessionDiscovery::Environment>& walked) {
         std::optional<ProcessIdentity> owner;
         if (card.cliPid) owner = ProcessIdentity{*card.cliPid, card.cliStartTime};
@@ -192,14 +192,14 @@ void AppState::installSessionDiscovery() {
 
     ProjectsWatcher::Host watcherHost;
     watcherHost.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };
-    watcherHost.refreshUsage = [this] { refreshLimitsIfDue(true); };
+    watcherHost.refreshUsage = [this] { store().refreshLimitsIfDue(true); };
     watcherHost.now = [] { return WallClock::now(); };
     projectsWatcher = std::make_unique<ProjectsWatcher>(InotifyFolderTreeWatcher::make(), watcherHost);
-    discovery.startProjectsWatcher = [this] { projectsWatcher->startProjectsWatcher(discoveryWatchRoots()); };
-    discovery.tearDownProjectsWatcher = [this] { projectsWatcher->tearDownProjectsWatcher(); };
+    store().discovery.startProjectsWatcher = [this] { projectsWatcher->startProjectsWatcher(discoveryWatchRoots()); };
+    store().discovery.tearDownProjectsWatcher = [this] { projectsWatcher->tearDownProjectsWatcher(); };
 }
 
-std::vector<std::string> AppState::discoveryWatchRoots() {
+std::vector<std::string> AppStateDiscovery::discoveryWatchRoots() {
     const auto exists = [](const std::string& folder) {
         std::error_code error;
         return std::filesystem::is_directory(folder, error);

@@ -30,74 +30,74 @@ std::string codexThreadOf(const std::string& key, const SessionSnapshot& card) {
 
 } // namespace
 
-std::set<std::string> AppState::codexCatalogueThreadIds() const {
+std::set<std::string> AppStateDiscoveryFollowUps::codexCatalogueThreadIds() const {
     std::set<std::string> ids;
-    for (const auto& [key, card] : sessionMap()) {
+    for (const auto& [key, card] : store().sessionMap()) {
         if (SessionSnapshot::normalizedSupportedSource(card.source) == "codex") ids.insert(codexThreadOf(key, card));
     }
     return ids;
 }
 
-void AppState::withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived) {
+void AppStateDiscoveryFollowUps::withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived) {
     if (archived.empty()) return;
     std::vector<std::pair<std::string, TimePoint>> withdrawing;
-    for (const auto& [key, card] : sessionMap()) {
+    for (const auto& [key, card] : store().sessionMap()) {
         if (SessionSnapshot::normalizedSupportedSource(card.source) != "codex") continue;
         const auto found = archived.find(codexThreadOf(key, card));
         if (found != archived.end()) withdrawing.emplace_back(key, found->second);
     }
-    const TimePoint withdrawnAt = now();
+    const TimePoint withdrawnAt = store().now();
     for (const auto& [key, archivedAt] : withdrawing) {
-        const std::string thread = codexThreadOf(key, sessionMap().at(key));
-        removeSession(key, StatusRemovalReason::cardWithdrawn);
+        const std::string thread = codexThreadOf(key, store().sessionMap().at(key));
+        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
         codexArchiveWithdrawals.rememberWithdrawal(thread, archivedAt, withdrawnAt);
         followUpLog().info("🗄️ codex archive withdrew session=" + key);
     }
 }
 
-bool AppState::codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) {
+bool AppStateDiscoveryFollowUps::codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) {
     return codexArchiveWithdrawals.codexArchiveHoldsBack(record, rootsAtWork);
 }
 
-void AppState::integrateClaudechatPresence() {
+void AppStateDiscoveryFollowUps::integrateClaudechatPresence() {
     // The Claude desktop app has no Linux build: its store is never read, so no desktop-chat card
     // has anything to follow.
 }
 
-void AppState::refreshLimitsIfDue(bool force) {
+void AppStateDiscoveryFollowUps::refreshLimitsIfDue(bool force) {
     (void)force;
     logStandInOnce("usage limits refresh");
 }
 
-bool AppState::discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const {
+bool AppStateDiscoveryFollowUps::discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const {
     (void)sessionId;
     return CodexAppWitnessRules::codexAppWitnessVerdict(pid, DiscoveryFinders::codexAppFacts()) == CodexAppWitness::app;
 }
 
-bool AppState::stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
+bool AppStateDiscoveryFollowUps::stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
                                                     const std::optional<ProcessIdentity>& owningProcess) {
-    const auto found = sessionMap().find(sessionId);
-    if (found == sessionMap().end()) return false;
+    const auto found = store().sessionMap().find(sessionId);
+    if (found == store().sessionMap().end()) return false;
     SessionSnapshot card = found->second;
     if (!CodexAppWitnessRules::stampCodexAppBundleFromOwningProcess(card, owningProcess,
                                                                    DiscoveryFinders::codexAppFacts())) {
         return false;
     }
-    if (SessionSnapshot* stored = writableSession(sessionId)) *stored = std::move(card);
+    if (SessionSnapshot* stored = store().writableSession(sessionId)) *stored = std::move(card);
     return true;
 }
 
-void AppState::tearDownSessionDiscovery() {
-    if (QThread::currentThread() != thread()) {
+void AppStateDiscoveryFollowUps::tearDownSessionDiscovery() {
+    if (QThread::currentThread() != store().thread()) {
         // Discovery's pieces live on the main thread: another thread only posts their end.
-        QPointer<AppState> self(this);
+        QPointer<AppState> self(&store());
         QMetaObject::invokeMethod(
-            this, [self] { if (self) self->tearDownSessionDiscovery(); }, Qt::QueuedConnection);
+            &store(), [self] { if (self) self->tearDownSessionDiscovery(); }, Qt::QueuedConnection);
         return;
     }
-    if (projectsWatcher) projectsWatcher->tearDownProjectsWatcher();
-    if (discoveryScanner) discoveryScanner->cancel();
-    if (coworkPresence) coworkPresence->cancel();
+    if (store().projectsWatcher) store().projectsWatcher->tearDownProjectsWatcher();
+    if (store().discoveryScanner) store().discoveryScanner->cancel();
+    if (store().coworkPresence) store().coworkPresence->cancel();
 }
 
 } // namespace torvel

@@ -21,58 +21,58 @@ bool sourceSwitchedOn(std::string_view source) {
 
 } // namespace
 
-void AppState::startCleanupTimer() {
-    if (cleanupTimer) return;
-    cleanupTimer = std::make_unique<QTimer>();
-    cleanupTimer->setInterval(cleanupIntervalMilliseconds);
+void AppStateHeartbeat::startCleanupTimer() {
+    if (store().cleanupTimer) return;
+    store().cleanupTimer = std::make_unique<QTimer>();
+    store().cleanupTimer->setInterval(AppState::cleanupIntervalMilliseconds);
     // About a tenth of slack, which a coarse timer gives, so the system may coalesce its wake-ups.
-    cleanupTimer->setTimerType(Qt::CoarseTimer);
-    connect(cleanupTimer.get(), &QTimer::timeout, this, [this] { cleanupIdleSessions(); });
-    cleanupTimer->start();
+    store().cleanupTimer->setTimerType(Qt::CoarseTimer);
+    QObject::connect(store().cleanupTimer.get(), &QTimer::timeout, &store(), [this] { store().cleanupIdleSessions(); });
+    store().cleanupTimer->start();
 }
 
-std::optional<ProcessIdentity> AppState::currentSessionProcessIdentity(const std::string& sessionId) const {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) {
+std::optional<ProcessIdentity> AppStateHeartbeat::currentSessionProcessIdentity(const std::string& sessionId) const {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) {
         return std::nullopt;
     }
     if (!card->second.cliPid || *card->second.cliPid <= 0) return std::nullopt;
     return ProcessIdentity{*card->second.cliPid, card->second.cliStartTime};
 }
 
-void AppState::retireProcessTracking(const std::string& sessionId) {
-    storeLiveness->processMonitors.retire(sessionId);
-    const auto card = sessionStore.find(sessionId);
+void AppStateHeartbeat::retireProcessTracking(const std::string& sessionId) {
+    store().storeLiveness->processMonitors.retire(sessionId);
+    const auto card = store().sessionStore.find(sessionId);
     // Fields already clear are left alone, so an idle store sees no change.
-    if (card == sessionStore.end() || (!card->second.cliPid && !card->second.cliStartTime)) return;
-    SessionSnapshot* changing = writableSession(sessionId);
+    if (card == store().sessionStore.end() || (!card->second.cliPid && !card->second.cliStartTime)) return;
+    SessionSnapshot* changing = store().writableSession(sessionId);
     changing->cliPid.reset();
     changing->cliStartTime.reset();
 }
 
-bool AppState::orphanSweepMayRemoveCard(const std::string& sessionId) const {
-    const auto card = sessionStore.find(sessionId);
-    return OrphanPolicy::sweepMayRemoveCard(card == sessionStore.end() ? nullptr : &card->second);
+bool AppStateHeartbeat::orphanSweepMayRemoveCard(const std::string& sessionId) const {
+    const auto card = store().sessionStore.find(sessionId);
+    return OrphanPolicy::sweepMayRemoveCard(card == store().sessionStore.end() ? nullptr : &card->second);
 }
 
-void AppState::refreshClaudeDesktopPresence() {
+void AppStateHeartbeat::refreshClaudeDesktopPresence() {
     // An unavailable running set (Linux keeps none) never says the app runs.
-    const bool claudeRunning = storeLiveness->runningBundleIds().knownRunning(claudeDesktopBundleId);
-    setClaudeDesktopRunning(claudeRunning);
+    const bool claudeRunning = store().storeLiveness->runningBundleIds().knownRunning(claudeDesktopBundleId);
+    store().setClaudeDesktopRunning(claudeRunning);
     const bool coworkOn = sourceSwitchedOn("cowork");
     const bool chatsOn = sourceSwitchedOn("claudechat");
     // The desktop app's chat store is never read here, so it never reads as signed out.
     const bool signedOut = false;
-    setIdlePanelReason(deriveIdlePanelReason(claudeRunning, coworkOn, signedOut, chatsOn || coworkOn));
+    store().setIdlePanelReason(deriveIdlePanelReason(claudeRunning, coworkOn, signedOut, chatsOn || coworkOn));
     refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);
 }
 
-void AppState::refreshClaudeBlindNotice(bool, bool, bool) {}
+void AppStateHeartbeat::refreshClaudeBlindNotice(bool, bool, bool) {}
 
-void AppState::integrateCoworkCloudTasks(TimePoint) {}
+void AppStateHeartbeat::integrateCoworkCloudTasks(TimePoint) {}
 
-void AppState::reconcileClaudeWindowObserver(TimePoint) {}
+void AppStateHeartbeat::reconcileClaudeWindowObserver(TimePoint) {}
 
-void AppState::noteClaudechatConversationRemoved(const std::string&) {}
+void AppStateHeartbeat::noteClaudechatConversationRemoved(const std::string&) {}
 
 } // namespace torvel

@@ -91,30 +91,30 @@ private:
 
 } // namespace
 
-void AppState::installLiveness() {
+void AppStateLiveness::installLiveness() {
     StoreLiveness& live = *storeLiveness;
     ProcessMonitorsSeams& seams = live.seams;
     seams.sessionOf = [this](const std::string& id) -> const SessionSnapshot* {
-        const auto found = sessionStore.find(id);
-        return found == sessionStore.end() ? nullptr : &found->second;
+        const auto found = store().sessionStore.find(id);
+        return found == store().sessionStore.end() ? nullptr : &found->second;
     };
     seams.codexTerminalRule = [this](const std::string& id) { return enforceCodexTerminalRule(id); };
     seams.resolvedIdentity = [this](const std::string& id) { return resolvedSessionProcessIdentity(id); };
     seams.storeIdentity = [this](const ProcessIdentity& identity, const std::string& id) {
         setSessionProcessIdentity(identity, id);
     };
-    seams.resetForExit = [this](const std::string& id) { resetForProcessExit(id); };
-    seams.remove = [this](const std::string& id, StatusRemovalReason reason) { removeSession(id, reason); };
+    seams.resetForExit = [this](const std::string& id) { store().resetForProcessExit(id); };
+    seams.remove = [this](const std::string& id, StatusRemovalReason reason) { store().removeSession(id, reason); };
     seams.isLive = [&live](const ProcessIdentity& identity) { return live.processes->isLive(identity); };
     seams.parentOf = [this, &live](std::int32_t pid) -> std::optional<ProcessIdentity> {
-        const std::optional<std::int32_t> parent = processParentOf(pid);
+        const std::optional<std::int32_t> parent = store().processParentOf(pid);
         if (!parent) return std::nullopt;
         return ProcessIdentity{*parent, live.processes->startTime(*parent)};
     };
     seams.exitWatchFactory = [](const ProcessIdentity& process, std::function<void()> onExit) {
         return std::unique_ptr<ProcessExitSource>(new ProcessExitWatch(process, std::move(onExit)));
     };
-    seams.clock = [this] { return now(); };
+    seams.clock = [this] { return store().now(); };
     live.nativeAppFinishedTurn = &AppState::nativeAppFinishedTurnTimestamp;
     live.codexLatestTurnEnd = &AppState::codexLatestTurnEnd;
 
@@ -124,83 +124,83 @@ void AppState::installLiveness() {
     sweptHost.save = [](const SweptSessionMemory::Records& records) {
         SweptSessionMemory::save(records, *SettingsStore::defaults());
     };
-    sweptHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
+    sweptHost.log = [this](const std::string& line) { store().driverLog(line, StatusDriverLogCategory::appState); };
     live.swept = std::make_unique<SweptSessionBook>(std::move(sweptHost),
                                                     SweptSessionMemory::load(*SettingsStore::defaults()));
 
-    liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { tryMonitorSession(id); };
-    liveness.stopMonitor = [&live](const std::string& id) { live.processMonitors.stopMonitor(id); };
-    liveness.cleanupIdleSessions = [this](const Sessions&) { runLivenessPasses(); };
-    liveness.spendSweptSession = [&live](const HookEvent& event) { live.swept->spendSweptSession(event.sessionId); };
-    liveness.pruneSweptSessions = [&live] {
+    store().liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { tryMonitorSession(id); };
+    store().liveness.stopMonitor = [&live](const std::string& id) { live.processMonitors.stopMonitor(id); };
+    store().liveness.cleanupIdleSessions = [this](const AppState::Sessions&) { runLivenessPasses(); };
+    store().liveness.spendSweptSession = [&live](const HookEvent& event) { live.swept->spendSweptSession(event.sessionId); };
+    store().liveness.pruneSweptSessions = [&live] {
         const bool changed = live.swept->pruneSweptSessions();
         if (changed) SweptSessionMemory::save(live.swept->records(), *SettingsStore::defaults());
         return changed;
     };
-    liveness.forgetSweptSession = [&live](const std::string& id) { live.swept->forgetSweptSession(id); };
-    liveness.sweptSessionStaysAway = [&live](const ClaudeAgentList::Record& row, const std::string& id) {
+    store().liveness.forgetSweptSession = [&live](const std::string& id) { live.swept->forgetSweptSession(id); };
+    store().liveness.sweptSessionStaysAway = [&live](const ClaudeAgentList::Record& row, const std::string& id) {
         return live.swept->sweptSessionStaysAway(row, id);
     };
-    liveness.sweptSessionRecordStands = [&live](const std::string& key) { return live.swept->sweptSessionRecordStands(key); };
-    liveness.hasLiveBackgroundDescendant = [&live](std::int32_t pid, int maxDepth) {
+    store().liveness.sweptSessionRecordStands = [&live](const std::string& key) { return live.swept->sweptSessionRecordStands(key); };
+    store().liveness.hasLiveBackgroundDescendant = [&live](std::int32_t pid, int maxDepth) {
         return live.processes->hasLiveBackgroundDescendant(pid, maxDepth);
     };
-    liveness.writeVisibilityCensus = [this](const Sessions&) { writeVisibilityCensus(); };
-    liveness.stampReturningEvidence = [this](const std::string& id, const std::optional<std::string>& path) {
+    store().liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { store().writeVisibilityCensus(); };
+    store().liveness.stampReturningEvidence = [this](const std::string& id, const std::optional<std::string>& path) {
         stampReturningEvidence(id, path);
     };
 
     AutoArchiveStepHost archiveHost;
-    archiveHost.sessions = [this]() -> const Sessions& { return sessionStore; };
-    archiveHost.islandCollapsed = [this] { return !surface().isOpen(); };
-    archiveHost.noteTidyVisibility = [this] { liveness.noteTidyVisibility(hiddenSessionIds()); };
+    archiveHost.sessions = [this]() -> const AppState::Sessions& { return store().sessionStore; };
+    archiveHost.islandCollapsed = [this] { return !store().surface().isOpen(); };
+    archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().hiddenSessionIds()); };
     archiveHost.firstWaveMayRun = [this] {
-        if (!launchDiscoveryLanded) return false;
-        return claudeCensusFirstFlightLanded() || !claudeAgentListActive() || !claudeSourceIsEnabled();
+        if (!store().launchDiscoveryLanded) return false;
+        return store().claudeCensusFirstFlightLanded() || !store().claudeAgentListActive() || !store().claudeSourceIsEnabled();
     };
     archiveHost.waveDone = [] { return SettingsStore::defaults()->boolForKey("autoArchiveWaveDone"); };
     archiveHost.markWaveDone = [] { SettingsStore::defaults()->set(true, "autoArchiveWaveDone"); };
-    archiveHost.tabMembership = [this] { return currentTabMembership(); };
-    archiveHost.pinnedSessionIds = [this] { return pinnedSessionIds(); };
+    archiveHost.tabMembership = [this] { return store().currentTabMembership(); };
+    archiveHost.pinnedSessionIds = [this] { return store().pinnedSessionIds(); };
     archiveHost.markedSessionIsGone = [this](const std::string& id) { return tidyMarkedSessionIsGone(id); };
     archiveHost.archiveAutomatically = [this](const std::vector<std::string>& ids) {
-        holdDerivedRefresh();
-        ArchiveStamps stamps = archiveCards(ids, true);
-        releaseDerivedRefresh();
+        store().holdDerivedRefresh();
+        ArchiveStamps stamps = store().archiveCards(ids, true);
+        store().releaseDerivedRefresh();
         return stamps;
     };
-    archiveHost.offerOwedUndo = [this](const ArchiveUndoBatch& batch) { offerArchiveUndo(batch, false); };
+    archiveHost.offerOwedUndo = [this](const ArchiveUndoBatch& batch) { store().offerArchiveUndo(batch, false); };
     archiveHost.log = [](const std::string& line) { AutoArchiveLog::write(line); };
     live.autoArchive = std::make_unique<AutoArchiveStep>(std::move(archiveHost));
 
     TidyStirsHost tidyHost;
     tidyHost.card = [this](const std::string& id) -> SessionSnapshot* {
-        const auto found = sessionStore.find(id);
-        return found == sessionStore.end() ? nullptr : &found->second;
+        const auto found = store().sessionStore.find(id);
+        return found == store().sessionStore.end() ? nullptr : &found->second;
     };
-    tidyHost.changed = [this] { touch(touchedSessions); };
-    tidyHost.clock = [this] { return statusEngine().clock()(); };
-    tidyHost.pinKeys = [this] { return arrangement().panelPinKeys(); };
+    tidyHost.changed = [this] { store().touch(AppState::touchedSessions); };
+    tidyHost.clock = [this] { return store().statusEngine().clock()(); };
+    tidyHost.pinKeys = [this] { return store().arrangement().panelPinKeys(); };
     tidyHost.autoArchiveAfterHours = [] { return integer("autoArchiveAfterHours", 48); };
     tidyHost.defaults = []() -> UserDefaults& { return *SettingsStore::defaults(); };
     tidyHost.claudeProjectDirEncoded = [](std::string_view cwd) { return claudeProjectDirEncoded(cwd); };
     tidyHost.transcripts = tidyCensusTranscriptSeams;
     tidyHost.rolloutModifiedAt = &AppState::tidyRolloutModifiedAt;
     live.tidyStirs = std::make_unique<TidyStirs>(std::move(tidyHost));
-    liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
-    liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
-    liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
+    store().liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
+    store().liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
+    store().liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
 
     CodexRestoreSettlingHost codexHost;
     codexHost.card = [this](const std::string& id) -> const SessionSnapshot* {
-        const auto found = sessionStore.find(id);
-        return found == sessionStore.end() ? nullptr : &found->second;
+        const auto found = store().sessionStore.find(id);
+        return found == store().sessionStore.end() ? nullptr : &found->second;
     };
-    codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return codexTentativeRestores; };
+    codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return store().codexTentativeRestores; };
     // Until herdr's witness says it can see the panes, a daemon-hosted card is never proven live
     // and waits out the unwitnessed grace.
-    live.rosterRowsBySession = [this] { return rosterRowsBySession(); };
-    codexHost.witnessUsable = [this] { return herdrWitnessUsable().value_or(false); };
+    live.rosterRowsBySession = [this] { return store().rosterRowsBySession(); };
+    codexHost.witnessUsable = [this] { return store().herdrWitnessUsable().value_or(false); };
     codexHost.rosterRowsBySession = [&live] { return live.rosterRowsBySession(); };
     codexHost.archivedCardHasPane = [this](const std::string& id, const CodexRestoreSettlingHost::Rows& rows) {
         return archivedCodexCardPane(id, rows).has_value();
@@ -210,49 +210,49 @@ void AppState::installLiveness() {
                                         : std::function<CodexLiveThreadEvidence()>(
                                               [&live] { return liveCodexThreadEvidence(*live.processes); });
     codexHost.readEvidence = [this] { return codexLiveThreadEvidenceReader(); };
-    codexHost.removeEnded = [this](const std::string& id) { removeSession(id, StatusRemovalReason::sessionEnded); };
-    codexHost.log = [this](const std::string& line) { driverLog(line, StatusDriverLogCategory::appState); };
+    codexHost.removeEnded = [this](const std::string& id) { store().removeSession(id, StatusRemovalReason::sessionEnded); };
+    codexHost.log = [this](const std::string& line) { store().driverLog(line, StatusDriverLogCategory::appState); };
     live.codexSettling = std::make_unique<CodexRestoreSettling>(std::move(codexHost));
-    liveness.restoreKeepsByExemption = &CodexRestoreSettling::restoreKeepsByExemption;
-    liveness.liveCodexThreadEvidence = [this] { return codexLiveThreadEvidenceReader(); };
+    store().liveness.restoreKeepsByExemption = &CodexRestoreSettling::restoreKeepsByExemption;
+    store().liveness.liveCodexThreadEvidence = [this] { return codexLiveThreadEvidenceReader(); };
 }
 
-std::optional<TimePoint> AppState::tidyRolloutModifiedAt(const std::string& path) {
+std::optional<TimePoint> AppStateLiveness::tidyRolloutModifiedAt(const std::string& path) {
     const std::optional<TranscriptFacts> facts = TranscriptEvidence::transcriptFacts(path);
     return facts ? facts->mtime : std::nullopt;
 }
 
-bool AppState::codexRetentionMayRemove(const std::string& sessionId, TimePoint now) {
+bool AppStateLiveness::codexRetentionMayRemove(const std::string& sessionId, TimePoint now) {
     return storeLiveness->codexSettling->codexRetentionMayRemove(sessionId, nullptr, now);
 }
 
-void AppState::recordCensusStirIfCensusOnly(const std::string& sessionId) {
+void AppStateLiveness::recordCensusStirIfCensusOnly(const std::string& sessionId) {
     storeLiveness->tidyStirs->recordCensusStirIfCensusOnly(sessionId);
 }
 
-void AppState::noteAppCardRestored(const std::string& sessionId, TimePoint at) {
-    const auto card = sessionStore.find(sessionId);
-    if (card != sessionStore.end()) storeLiveness->appCardRestoreGrace.noteAppCardRestored(sessionId, card->second, at);
+void AppStateLiveness::noteAppCardRestored(const std::string& sessionId, TimePoint at) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card != store().sessionStore.end()) storeLiveness->appCardRestoreGrace.noteAppCardRestored(sessionId, card->second, at);
 }
 
-void AppState::stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now) {
+void AppStateLiveness::stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now) {
     storeLiveness->tidyStirs->stampTidyStirOnUnpin(pinKey, now);
 }
 
-void AppState::runAutoArchiveStep(TimePoint now) {
+void AppStateLiveness::runAutoArchiveStep(TimePoint now) {
     const std::int64_t hours = integer("autoArchiveAfterHours", 48);
     if (hours > 0) storeLiveness->autoArchive->runAutoArchiveStep(static_cast<int>(hours), now);
 }
 
-bool AppState::tidyMarkedSessionIsGone(const std::string& sessionId) const {
-    const auto found = sessionStore.find(sessionId);
-    if (found == sessionStore.end()) return false;
+bool AppStateLiveness::tidyMarkedSessionIsGone(const std::string& sessionId) const {
+    const auto found = store().sessionStore.find(sessionId);
+    if (found == store().sessionStore.end()) return false;
     const SessionSnapshot& card = found->second;
     if (card.source != "claude" || card.isRemote()) return false;
     std::optional<std::string> profile = ClaudeAgentListRules::nativeListProfile(card.claudeStore);
     if (!profile && card.claudeAgentListIdentity) profile = card.claudeAgentListIdentity->profile;
-    if (!profile || !claudeAgentListCensus->claudeCensusIntegratedProfiles.contains(*profile)) return false;
-    for (const auto& [censusKey, listed] : claudeAgentListCensus->claudeCensusListedKeys) {
+    if (!profile || !store().claudeAgentListCensus->claudeCensusIntegratedProfiles.contains(*profile)) return false;
+    for (const auto& [censusKey, listed] : store().claudeAgentListCensus->claudeCensusListedKeys) {
         if (listed.contains(sessionId)) return false;
     }
     if (card.cliPid && *card.cliPid >= 1 && storeLiveness->processes->isLive({*card.cliPid, card.cliStartTime})) {
@@ -262,38 +262,38 @@ bool AppState::tidyMarkedSessionIsGone(const std::string& sessionId) const {
     return !card.claudeAgentListOnly;
 }
 
-bool AppState::isCodexTerminalRuleCard(const std::string& sessionId) const {
-    const auto card = sessionStore.find(sessionId);
-    return card != sessionStore.end() && CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId);
+bool AppStateLiveness::isCodexTerminalRuleCard(const std::string& sessionId) const {
+    const auto card = store().sessionStore.find(sessionId);
+    return card != store().sessionStore.end() && CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId);
 }
 
-bool AppState::isCodexDaemonHostedCard(const std::string& sessionId) const {
-    const auto card = sessionStore.find(sessionId);
-    return card != sessionStore.end() && CodexTerminalRule::isDaemonHostedCard(card->second, sessionId);
+bool AppStateLiveness::isCodexDaemonHostedCard(const std::string& sessionId) const {
+    const auto card = store().sessionStore.find(sessionId);
+    return card != store().sessionStore.end() && CodexTerminalRule::isDaemonHostedCard(card->second, sessionId);
 }
 
-std::optional<std::string> AppState::archivedCodexCardPane(const std::string&,
+std::optional<std::string> AppStateLiveness::archivedCodexCardPane(const std::string&,
                                                            const std::map<std::string, HerdrWitnessAgent>&) const {
     return std::nullopt;
 }
 
-bool AppState::enforceCodexTerminalRule(const std::string& sessionId) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || !CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) return false;
+bool AppStateLiveness::enforceCodexTerminalRule(const std::string& sessionId) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || !CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) return false;
     storeLiveness->processMonitors.stopMonitor(sessionId);
     if (card->second.cliPid || card->second.cliStartTime) {
-        SessionSnapshot* changing = writableSession(sessionId);
+        SessionSnapshot* changing = store().writableSession(sessionId);
         changing->cliPid.reset();
         changing->cliStartTime.reset();
     }
     return true;
 }
 
-std::optional<ProcessIdentity> AppState::resolvedSessionProcessIdentity(const std::string& sessionId) {
-    const std::optional<ProcessIdentity> stored = currentSessionProcessIdentity(sessionId);
+std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(const std::string& sessionId) {
+    const std::optional<ProcessIdentity> stored = store().currentSessionProcessIdentity(sessionId);
     if (!stored) return std::nullopt;
     const ProcessIdentity current = *stored;
-    const auto card = sessionStore.find(sessionId);
+    const auto card = store().sessionStore.find(sessionId);
     const ProcessLiveness& processes = *storeLiveness->processes;
     const std::int32_t ownPid = static_cast<std::int32_t>(::getpid());
     const std::optional<ProcessIdentity> tracked = processes.trackedProcessIdentity(
@@ -310,21 +310,21 @@ std::optional<ProcessIdentity> AppState::resolvedSessionProcessIdentity(const st
     return filled;
 }
 
-void AppState::setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end()) return;
+void AppStateLiveness::setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return;
     const bool codexTerminal = CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId);
     const std::optional<std::int32_t> pid = codexTerminal ? std::nullopt : std::optional<std::int32_t>(identity.pid);
     const std::optional<TimePoint> startTime = codexTerminal ? std::nullopt : identity.startTime;
     if (card->second.cliPid == pid && card->second.cliStartTime == startTime) return;
-    SessionSnapshot* changing = writableSession(sessionId);
+    SessionSnapshot* changing = store().writableSession(sessionId);
     changing->cliPid = pid;
     changing->cliStartTime = startTime;
 }
 
-void AppState::tryMonitorSession(const std::string& sessionId) {
-    const auto card = sessionStore.find(sessionId);
-    if (card != sessionStore.end() && card->second.isRemote()) return;
+void AppStateLiveness::tryMonitorSession(const std::string& sessionId) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card != store().sessionStore.end() && card->second.isRemote()) return;
     if (enforceCodexTerminalRule(sessionId)) return;
     ProcessMonitors& monitors = storeLiveness->processMonitors;
     std::optional<ProcessIdentity> watched;
@@ -343,8 +343,8 @@ void AppState::tryMonitorSession(const std::string& sessionId) {
         setSessionProcessIdentity(*watched, sessionId);
         return;
     }
-    const auto fresh = sessionStore.find(sessionId);
-    if (fresh == sessionStore.end() || !fresh->second.cwd || fresh->second.cwd->empty()) return;
+    const auto fresh = store().sessionStore.find(sessionId);
+    if (fresh == store().sessionStore.end() || !fresh->second.cwd || fresh->second.cwd->empty()) return;
     std::set<std::int32_t> watchedElsewhere;
     for (const auto& [otherId, monitor] : monitors.monitors()) {
         if (otherId != sessionId) watchedElsewhere.insert(monitor.process.pid);
@@ -353,7 +353,7 @@ void AppState::tryMonitorSession(const std::string& sessionId) {
     // is checked again there, since the card and its process may have moved on meanwhile.
     QThreadPool::globalInstance()->start(
         [scan = storeLiveness->findPidForCwd, cwd = *fresh->second.cwd, source = fresh->second.source,
-         watchedElsewhere = std::move(watchedElsewhere), store = QPointer<AppState>(this), sessionId] {
+         watchedElsewhere = std::move(watchedElsewhere), store = QPointer<AppState>(&store()), sessionId] {
             const std::optional<std::int32_t> pid = scan(cwd, source, watchedElsewhere);
             if (!pid) return;
             QMetaObject::invokeMethod(
@@ -365,9 +365,9 @@ void AppState::tryMonitorSession(const std::string& sessionId) {
         });
 }
 
-void AppState::adoptScannedProcess(const std::string& sessionId, std::int32_t pid) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || enforceCodexTerminalRule(sessionId)) return;
+void AppStateLiveness::adoptScannedProcess(const std::string& sessionId, std::int32_t pid) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || enforceCodexTerminalRule(sessionId)) return;
     const ProcessLiveness& processes = *storeLiveness->processes;
     const std::optional<ProcessIdentity> candidate = pid >= 1 ? processes.liveIdentity(pid) : std::nullopt;
     if (!candidate) return;
@@ -395,18 +395,18 @@ void AppState::adoptScannedProcess(const std::string& sessionId, std::int32_t pi
     monitors.monitorProcess(sessionId, target);
 }
 
-void AppState::runLivenessPasses() {
+void AppStateLiveness::runLivenessPasses() {
     StoreLiveness& live = *storeLiveness;
     ProcessMonitors& monitors = live.processMonitors;
     const TickProcessMemo memo(live.processes);
     const ProcessLiveness& processes = *live.processes;
 
-    if (sweepBackgroundShellLiveness(sessionStore, statusEngine(), processes, now())) {
-        touch(touchedSessions);
+    if (sweepBackgroundShellLiveness(store().sessionStore, store().statusEngine(), processes, store().now())) {
+        store().touch(AppState::touchedSessions);
         // A task marked dead may change what an undo would restore.
-        if (const std::optional<ArchiveUndoReceipt> candidate = archiveUndoCandidate();
-            candidate && !archiveUndoHolds(*candidate)) {
-            settleArchiveUndoStack(archiveUndoValue.entries());
+        if (const std::optional<ArchiveUndoReceipt> candidate = store().archiveUndoCandidate();
+            candidate && !store().archiveUndoHolds(*candidate)) {
+            store().settleArchiveUndoStack(store().archiveUndoValue.entries());
         }
     }
 
@@ -433,8 +433,8 @@ void AppState::runLivenessPasses() {
             continue;
         }
         if (!answer.isReparentedOrphan) continue;
-        const auto card = sessionStore.find(entry.sessionId);
-        const SessionSnapshot* session = card == sessionStore.end() ? nullptr : &card->second;
+        const auto card = store().sessionStore.find(entry.sessionId);
+        const SessionSnapshot* session = card == store().sessionStore.end() ? nullptr : &card->second;
         const std::optional<std::string> source =
             session ? SessionSnapshot::normalizedSupportedSource(session->source) : std::nullopt;
         const bool nativeApp = source && isNativeAppProcess(processes.reader(), entry.process.pid, *source);
@@ -442,9 +442,9 @@ void AppState::runLivenessPasses() {
     }
     for (const auto& [sessionId, process] : exits) monitors.handleProcessExit(sessionId, process);
     for (const auto& [sessionId, pid] : orphans) terminateOrphan(sessionId, pid);
-    sweepNativeAppTurnEnds();
+    store().sweepNativeAppTurnEnds();
 
-    for (const auto& [sessionId, card] : Sessions(sessionStore)) {
+    for (const auto& [sessionId, card] : AppState::Sessions(store().sessionStore)) {
         if (monitors.isMonitored(sessionId) || card.archived) continue;
         if (enforceCodexTerminalRule(sessionId)) continue;
         const std::optional<ProcessIdentity> identity = resolvedSessionProcessIdentity(sessionId);
@@ -452,97 +452,97 @@ void AppState::runLivenessPasses() {
         // Only a running set that is known and lacks the Codex app says the app has quit.
         if (live.runningBundleIds().knownNotRunning(codexAppBundleId) && live.chatGPTAppQuitKeepsCard(sessionId)) {
             live.restChatGPTAppCardPastItsQuit(sessionId);
-            retireProcessTracking(sessionId);
+            store().retireProcessTracking(sessionId);
             continue;
         }
         if (const auto found = monitors.exitingSessions().find(sessionId);
             found != monitors.exitingSessions().end() && found->second == *identity) {
             continue;
         }
-        const auto fresh = sessionStore.find(sessionId);
-        if (fresh == sessionStore.end()) continue;
+        const auto fresh = store().sessionStore.find(sessionId);
+        if (fresh == store().sessionStore.end()) continue;
         if (fresh->second.status == AgentActivity::idle) {
-            removeSession(sessionId, StatusRemovalReason::sessionDied);
+            store().removeSession(sessionId, StatusRemovalReason::sessionDied);
         } else {
             monitors.handleProcessExit(sessionId, *identity);
         }
     }
-    refreshClaudeDesktopPresence();
+    store().refreshClaudeDesktopPresence();
     sweepNativeAppCards();
-    if (!codexTentativeRestores.empty()) live.codexSettling->settleTentativeCodexRestores(now(), nullptr);
+    if (!store().codexTentativeRestores.empty()) live.codexSettling->settleTentativeCodexRestores(store().now(), nullptr);
     sweepIdleSessions();
 }
 
 // Cards running inside their agent's desktop app go when that app has quit. Only a known set of
 // running applications says so; without one nothing is swept.
-void AppState::sweepNativeAppCards() {
+void AppStateLiveness::sweepNativeAppCards() {
     StoreLiveness& live = *storeLiveness;
     const RunningApplications running = live.runningBundleIds();
     if (!running.isKnown()) return;
     const ProcessLiveness& processes = *live.processes;
-    for (const auto& [sessionId, snapshot] : Sessions(sessionStore)) {
-        const auto card = sessionStore.find(sessionId);
-        if (card == sessionStore.end() || card->second.isRemote() || card->second.archived) continue;
+    for (const auto& [sessionId, snapshot] : AppState::Sessions(store().sessionStore)) {
+        const auto card = store().sessionStore.find(sessionId);
+        if (card == store().sessionStore.end() || card->second.isRemote() || card->second.archived) continue;
         const SessionSnapshot& session = card->second;
         const auto ownProcessIsAlive = [&] {
             return session.cliPid && *session.cliPid >= 1 && processes.isLive({*session.cliPid, session.cliStartTime});
         };
         if (!SweepRules::nativeAppSweepMayRemove(session, running, ownProcessIsAlive)) continue;
         if (CodexTerminalRule::isLocalCodexTerminalCard(session, sessionId)) continue;
-        if (!protectedAskPromptIds(sessionId).empty()) continue;
+        if (!store().protectedAskPromptIds(sessionId).empty()) continue;
         if (live.chatGPTAppQuitKeepsCard(sessionId)) {
             live.restChatGPTAppCardPastItsQuit(sessionId);
-            retireProcessTracking(sessionId);
+            store().retireProcessTracking(sessionId);
             continue;
         }
-        if (const auto found = sessionStore.find(sessionId); found != sessionStore.end() && found->second.termBundleId) {
-            noteGroupCloseHostGone(GroupCloseGuard::Host::app(*found->second.termBundleId));
+        if (const auto found = store().sessionStore.find(sessionId); found != store().sessionStore.end() && found->second.termBundleId) {
+            store().noteGroupCloseHostGone(GroupCloseGuard::Host::app(*found->second.termBundleId));
         }
-        removeSession(sessionId, StatusRemovalReason::sessionDied);
+        store().removeSession(sessionId, StatusRemovalReason::sessionDied);
     }
 }
 
-void AppState::terminateOrphan(const std::string& sessionId, std::int32_t pid) {
+void AppStateLiveness::terminateOrphan(const std::string& sessionId, std::int32_t pid) {
     const ProcessLiveness& processes = *storeLiveness->processes;
-    const auto card = sessionStore.find(sessionId);
-    const SessionSnapshot* session = card == sessionStore.end() ? nullptr : &card->second;
+    const auto card = store().sessionStore.find(sessionId);
+    const SessionSnapshot* session = card == store().sessionStore.end() ? nullptr : &card->second;
     const OrphanSignalDecision decision = OrphanPolicy::signalDecision(
         session, processes.reader().executablePath(pid), processes.reader().arguments(pid));
     ProcessExitSource* source = storeLiveness->processMonitors.source(sessionId);
     const std::string tail = " pid=" + std::to_string(pid) + " session=" + sessionId;
     if (decision == OrphanSignalDecision::withhold || !source) {
-        driverLog("🛡️ orphan signal withheld from a Codex host or an unreadable process" + tail,
+        store().driverLog("🛡️ orphan signal withheld from a Codex host or an unreadable process" + tail,
                   StatusDriverLogCategory::appState);
         return;
     }
-    driverLog("⚠️ terminating reparented orphan" + tail, StatusDriverLogCategory::appState);
+    store().driverLog("⚠️ terminating reparented orphan" + tail, StatusDriverLogCategory::appState);
     storeLiveness->orphanSignal(pid, *source);
-    if (orphanSweepMayRemoveCard(sessionId)) removeSession(sessionId, StatusRemovalReason::sessionEnded);
+    if (store().orphanSweepMayRemoveCard(sessionId)) store().removeSession(sessionId, StatusRemovalReason::sessionEnded);
 }
 
-void AppState::sweepIdleSessions() {
+void AppStateLiveness::sweepIdleSessions() {
     SweptSessionBook& swept = *storeLiveness->swept;
     const std::int64_t timeout = integer("sessionTimeout", 360);
     if (timeout <= 0) swept.releaseSweptSessions();
-    for (const auto& [sessionId, card] : Sessions(sessionStore)) {
+    for (const auto& [sessionId, card] : AppState::Sessions(store().sessionStore)) {
         if (!IdleSweepRule::mayConsider(card)) continue;
-        const TimePoint at = now();
+        const TimePoint at = store().now();
         const std::int64_t minutes = IdleSweepRule::idleMinutes(card.lastActivity, at);
         const bool localCodex = CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId);
         const IdleSweepTake take =
             IdleSweepRule::candidate(timeout, minutes, storeLiveness->processMonitors.isMonitored(sessionId), localCodex);
         if (take == IdleSweepTake::none) continue;
-        if (localCodex && (codexTentativeRestores.contains(sessionId) ||
+        if (localCodex && (store().codexTentativeRestores.contains(sessionId) ||
                            storeLiveness->codexSettling->codexTerminalCardProvenLive(sessionId, nullptr, at))) {
             continue;
         }
-        driverLog("🧹 idle sweep removed session=" + sessionId + " idle=" + std::to_string(minutes) +
+        store().driverLog("🧹 idle sweep removed session=" + sessionId + " idle=" + std::to_string(minutes) +
                       "m timeout=" + std::to_string(timeout) + "m",
                   StatusDriverLogCategory::appState);
-        removeSession(sessionId, StatusRemovalReason::sessionEnded);
-        if (sessionStore.contains(sessionId)) continue;
-        if (doneRecordLog()) doneRecordLog()->record(DoneRecordLog::Kind::idleSweep, sessionId, card, statusEngine().clock()());
-        if (take == IdleSweepTake::userTimeout) swept.rememberSweptSession(sessionId, card, now());
+        store().removeSession(sessionId, StatusRemovalReason::sessionEnded);
+        if (store().sessionStore.contains(sessionId)) continue;
+        if (store().doneRecordLog()) store().doneRecordLog()->record(DoneRecordLog::Kind::idleSweep, sessionId, card, store().statusEngine().clock()());
+        if (take == IdleSweepTake::userTimeout) swept.rememberSweptSession(sessionId, card, store().now());
     }
 }
 

@@ -29,7 +29,7 @@ std::string trimmed(const std::string& text) {
 
 } // namespace
 
-std::optional<CodexTurnEnd> AppState::codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session) {
+std::optional<CodexTurnEnd> AppStateHeartbeat::codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session) {
     std::string threadId = session.providerSessionId ? trimmed(*session.providerSessionId) : std::string();
     if (threadId.empty()) threadId = sessionId;
     std::optional<TimePoint> processStart = session.cliStartTime;
@@ -45,7 +45,7 @@ std::optional<CodexTurnEnd> AppState::codexLatestTurnEnd(const std::string& sess
     return tail ? TurnEndReaders::codexLatestTerminalTurnEnd(*tail) : std::nullopt;
 }
 
-std::optional<TimePoint> AppState::nativeAppFinishedTurnTimestamp(const std::string& sessionId,
+std::optional<TimePoint> AppStateHeartbeat::nativeAppFinishedTurnTimestamp(const std::string& sessionId,
                                                                   const SessionSnapshot& session) {
     const std::string home = TorvelHome::current().path;
     if (session.source == "codex") {
@@ -66,25 +66,25 @@ std::optional<TimePoint> AppState::nativeAppFinishedTurnTimestamp(const std::str
 
 // Desktop apps send no hook when a turn ends: a quiet working card gets a stand-in witness
 // sample instead, backed by the app's transcript when that shows the finished turn.
-void AppState::sweepNativeAppTurnEnds() {
-    StoreLiveness& live = *storeLiveness;
-    const TimePoint at = now();
+void AppStateHeartbeat::sweepNativeAppTurnEnds() {
+    StoreLiveness& live = *store().storeLiveness;
+    const TimePoint at = store().now();
     std::set<std::string> ids;
-    for (const auto& [id, card] : sessionStore) ids.insert(id);
+    for (const auto& [id, card] : store().sessionStore) ids.insert(id);
     live.nativeAppTurnEndMemo.prune(ids);
     std::vector<std::pair<std::string, NativeAppTurnEndReading>> readings;
-    for (const auto& [id, card] : sessionStore) {
+    for (const auto& [id, card] : store().sessionStore) {
         const std::optional<NativeAppTurnEndReading> reading = live.nativeAppTurnEndMemo.reading(
             id, card, live.processMonitors.isMonitored(id), at, live.nativeAppFinishedTurn);
         if (reading) readings.emplace_back(id, *reading);
     }
     // The map walks its ids in order already: the samples go out by ascending session id.
     for (const auto& [id, reading] : readings) {
-        if (const auto card = sessionStore.find(id); card != sessionStore.end() && card->second.source == "codex") {
+        if (const auto card = store().sessionStore.find(id); card != store().sessionStore.end() && card->second.source == "codex") {
             const std::optional<CodexTurnEnd> end = live.codexLatestTurnEnd(id, card->second);
             if (end && end->interrupted &&
                 end->at >= addingSeconds(card->second.lastActivity, -NativeAppTurnEndMemo::markerSlackSeconds)) {
-                applyTurnEnd(id, true);
+                store().applyTurnEnd(id, true);
                 continue;
             }
         }
@@ -92,7 +92,7 @@ void AppState::sweepNativeAppTurnEnds() {
         sample.status = WitnessSample::PaneStatus::idle;
         sample.isStandIn = true;
         sample.markerBacked = reading == NativeAppTurnEndReading::marker;
-        promptInput(StatusInput::witnessSample(sample), id);
+        store().promptInput(StatusInput::witnessSample(sample), id);
     }
 }
 

@@ -5,19 +5,19 @@
 
 namespace torvel {
 
-void AppState::stampReturningEvidence(const std::string& sessionId, const std::optional<std::string>& transcriptPath) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || card->second.source != "claude") return;
+void AppStateLiveness::stampReturningEvidence(const std::string& sessionId, const std::optional<std::string>& transcriptPath) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || card->second.source != "claude") return;
     const std::optional<std::string> path =
         transcriptPath && !transcriptPath->empty() ? transcriptPath : card->second.transcriptPath;
     if (!path || path->empty()) return;
 
-    const TimePoint at = now();
+    const TimePoint at = store().now();
     const int hours = static_cast<int>(LivenessSettings::integer("returnWindowHours", 168));
     const std::optional<TimePoint> horizon =
         hours >= 1 ? std::optional<TimePoint>(at - std::chrono::hours(hours)) : std::nullopt;
     std::set<std::string> keeping{*path};
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (session.transcriptPath) keeping.insert(*session.transcriptPath);
     }
     ReturningInteractionMemo& memo = storeLiveness->returningInteractionMemo;
@@ -34,7 +34,7 @@ void AppState::stampReturningEvidence(const std::string& sessionId, const std::o
     stamped.lastRealInteractionAt = interaction;
     // The card's age in its bucket runs from the last real interaction, never from its return.
     if (interaction && *interaction < stamped.enteredBucketAt) stamped.enteredBucketAt = *interaction;
-    touch(touchedSessions);
+    store().touch(AppState::touchedSessions);
 }
 
 } // namespace torvel

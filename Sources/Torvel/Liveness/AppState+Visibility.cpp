@@ -14,36 +14,36 @@
 
 namespace torvel {
 
-std::string AppState::visibilityHiddenReason(const std::string& sessionId) {
-    const auto card = sessionStore.find(sessionId);
+std::string AppStateVisibility::visibilityHiddenReason(const std::string& sessionId) {
+    const auto card = store().sessionStore.find(sessionId);
     // Orphaned child tasks are known only to the Claude integration, which does not name them yet.
     const std::set<std::string> orphanChildIds;
-    return VisibilityPlacements::hiddenReason(sessionId, card == sessionStore.end() ? nullptr : &card->second,
-                                              pinnedSessionIds().contains(sessionId), VisibilityRuleSettings::read(),
+    return VisibilityPlacements::hiddenReason(sessionId, card == store().sessionStore.end() ? nullptr : &card->second,
+                                              store().pinnedSessionIds().contains(sessionId), VisibilityRuleSettings::read(),
                                               orphanChildIds, HeadlessRun::isHeadless);
 }
 
-std::map<std::string, VisibilityPlacement> AppState::visibilityPlacements() {
+std::map<std::string, VisibilityPlacement> AppStateVisibility::visibilityPlacements() {
     VisibilityPlacements::Input placing;
-    placing.sessions = &sessionStore;
-    placing.hidden = hiddenSessionIds();
-    placing.grouping = arrangement().panelGroups(placing.hidden);
+    placing.sessions = &store().sessionStore;
+    placing.hidden = store().hiddenSessionIds();
+    placing.grouping = store().arrangement().panelGroups(placing.hidden);
     placing.home = TorvelHome::current().path;
     placing.hiddenReason = [this](const std::string& id) { return visibilityHiddenReason(id); };
-    placing.rows = storeLiveness->rosterRowsBySession();
-    placing.workspaceLabels = herdrWorkspaces.sessionWorkspaceLabels();
-    if (herdrRosters) {
-        placing.workspaceIdForLabel = [this](const std::string& label) { return herdrRosters->workspaceRoster.workspaceID(label); };
+    placing.rows = store().storeLiveness->rosterRowsBySession();
+    placing.workspaceLabels = store().herdrWorkspaces.sessionWorkspaceLabels();
+    if (store().herdrRosters) {
+        placing.workspaceIdForLabel = [this](const std::string& label) { return store().herdrRosters->workspaceRoster.workspaceID(label); };
     }
-    const PanelCardHomes& homes = arrangement().cardHomes();
+    const PanelCardHomes& homes = store().arrangement().cardHomes();
     placing.homes = &homes;
-    if (!homes.byKey.empty()) placing.conversationKeys = panelConversationKeys();
+    if (!homes.byKey.empty()) placing.conversationKeys = store().panelConversationKeys();
     return VisibilityPlacements::place(placing);
 }
 
-void AppState::writeVisibilityCensus() {
+void AppStateVisibility::writeVisibilityCensus() {
     VisibilityCensus::Input input;
-    input.sessions = sessionStore;
+    input.sessions = store().sessionStore;
     input.placements = visibilityPlacements();
     const std::optional<std::string> tabs = SettingsStore::defaults()->stringForKey("panelTabSelection");
     const TabSelection selection = TabSelection::fromStorageString(tabs.value_or(""));
@@ -53,7 +53,7 @@ void AppState::writeVisibilityCensus() {
     for (const auto& [id, kind] : claudechatKnownNotShown) {
         input.knownNotShown.push_back({id, kind == PromptKind::permission ? "permission" : "question"});
     }
-    for (const auto& [key, record] : storeLiveness->swept->standingSweptSessions()) {
+    for (const auto& [key, record] : store().storeLiveness->swept->standingSweptSessions()) {
         input.swept.push_back({key, record.sessionId, record.source, record.pid});
     }
     input.writtenAt = WallClock::now();

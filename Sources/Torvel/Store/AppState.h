@@ -31,6 +31,11 @@
 // -- organisation, git facts and persistence
 //
 // -- liveness and discovery
+#include "Torvel/Discovery/AppStateDiscovery.h"
+#include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
+#include "Torvel/Liveness/AppStateHeartbeat.h"
+#include "Torvel/Liveness/AppStateLiveness.h"
+#include "Torvel/Liveness/AppStateVisibility.h"
 //
 // -- terminal titles and herdr
 //
@@ -202,6 +207,11 @@ class AppState : public QObject,
                  // -- organisation, git facts and persistence
                  //
                  // -- liveness and discovery
+                 public AppStateLiveness,
+                 public AppStateVisibility,
+                 public AppStateHeartbeat,
+                 public AppStateDiscovery,
+                 public AppStateDiscoveryFollowUps,
                  //
                  // -- terminal titles and herdr
                  //
@@ -855,49 +865,11 @@ public:
     bool applyCursorSubsessionModeToKnownSessions();
 
     // ===== Liveness (Liveness/AppState+Liveness.cpp) =====
-    // Process watches, the liveness passes of the heartbeat, the idle sweep and the swept memory.
-    std::unique_ptr<StoreLiveness> storeLiveness = std::make_unique<StoreLiveness>();
-    void installLiveness();
-    bool enforceCodexTerminalRule(const std::string& sessionId);
-    std::optional<ProcessIdentity> resolvedSessionProcessIdentity(const std::string& sessionId);
-    void setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId);
-    void tryMonitorSession(const std::string& sessionId);
-    // The folder scan's find for the card, on the main thread: watched when it may be the card's.
-    void adoptScannedProcess(const std::string& sessionId, std::int32_t pid);
-    void runLivenessPasses();
-    void sweepNativeAppCards();
     // An archived card leaves the closed island's compact bar (Store/AppState+Archive.cpp).
     void compactBarDidHideSession(const std::string& sessionId);
-    void terminateOrphan(const std::string& sessionId, std::int32_t pid);
-    void sweepIdleSessions();
-    void writeVisibilityCensus();
-    void runAutoArchiveStep(TimePoint now);
-    bool tidyMarkedSessionIsGone(const std::string& sessionId) const;
-    // A Claude card that reappears carries when, and when a human last really worked in it.
-    void stampReturningEvidence(const std::string& sessionId, const std::optional<std::string>& transcriptPath);
-    // The stirs that restart a card's quiet time (Liveness/TidyStirs.h); a census-only card's
-    // stir is also kept across launches.
-    void recordCensusStirIfCensusOnly(const std::string& sessionId);
-    void stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now);
-    // A desktop chat or Cowork card came back from the archive: its restore grace starts.
-    void noteAppCardRestored(const std::string& sessionId, TimePoint at);
-    // The archive retention may let this card go (Liveness/CodexRestoreSettling.h).
-    bool codexRetentionMayRemove(const std::string& sessionId, TimePoint now);
 
     // ===== Session discovery (Discovery/AppState+Discovery.cpp) =====
 
-    // Puts the real scans and folder watch in place of the stand-ins; the app does it before
-    // discovery starts.
-    void installSessionDiscovery();
-    void integrateDiscovered(const std::vector<DiscoveredSession>& records, const CodexAncestry& codexAncestry = {});
-    static std::vector<std::string> discoveryWatchRoots();
-    std::unique_ptr<DiscoveryScanner> discoveryScanner;
-    std::unique_ptr<ProjectsWatcher> projectsWatcher;
-    // The Cowork placeholder card; the cleanup tick asks for a refresh while Cowork is on.
-    void integrateCoworkPresence(const std::optional<DiscoveredSession>& presence);
-    void refreshCoworkPresence();
-    std::unique_ptr<CoworkPresenceHost> coworkPresenceHost;
-    std::unique_ptr<CoworkPresenceCard> coworkPresence;
     // Codex parents' subagent rows kept in step with their rollouts (Codex/AppState+CodexSubagents.cpp).
     CodexSubagentSync& codexSubagentSync();
     std::unique_ptr<CodexSubagentSyncHost> codexSubagentSyncHost;
@@ -1018,6 +990,8 @@ public:
 
 
     // ===== Liveness and discovery (Liveness/, Discovery/) =====
+    // The restore step keeps the overload for a card not yet in the store.
+    using AppStateDiscoveryFollowUps::stampCodexAppBundleFromOwningProcess;
 
 
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
@@ -1075,6 +1049,11 @@ private:
     // -- organisation, git facts and persistence
     //
     // -- liveness and discovery
+    friend class AppStateLiveness;
+    friend class AppStateVisibility;
+    friend class AppStateHeartbeat;
+    friend class AppStateDiscovery;
+    friend class AppStateDiscoveryFollowUps;
     //
     // -- terminal titles and herdr
     //
@@ -1220,78 +1199,14 @@ private:
     void reloadHerdrLabels();
 
 public:
-    // ===== Discovery follow-ups (Discovery/AppState+DiscoveryFollowUps.cpp) =====
-
-    // The Codex thread ids of the current Codex cards, for the scan's archive check.
-    std::set<std::string> codexCatalogueThreadIds() const;
-    // Removes the Codex cards of threads the catalogue marks archived, remembering each.
-    void withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived);
-    bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork);
-    CodexArchiveWithdrawals codexArchiveWithdrawals;
-    // The usage limits are read again when due; the folder watcher forces it.
-    void refreshLimitsIfDue(bool force);
-    // The discovered process is the Codex desktop app's.
-    bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const;
-    // Stamps or withdraws the desktop-app bundle guess from the card's owning process; true when
-    // the card changed.
-    bool stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
-                                              const std::optional<ProcessIdentity>& owningProcess);
-    // Ends discovery's scans and folder watch; the store's teardown runs it on the main thread.
-    void tearDownSessionDiscovery();
-
-public:
     // ===== Cleanup heartbeat and desktop-app steps (Liveness/AppState+Heartbeat.cpp,
     // Liveness/AppState+NativeAppTurnEnds.cpp) =====
 
-    // Arms the 3-second heartbeat once; a second call while it is armed does nothing.
-    void startCleanupTimer();
-    // The card outlives its process: no watch, no exit in hand, no stored pid or start time.
-    void retireProcessTracking(const std::string& sessionId);
-    // The card's stored process; none under the Codex terminal rule or without a pid.
-    std::optional<ProcessIdentity> currentSessionProcessIdentity(const std::string& sessionId) const;
-    // A parked card, or one with a reminder, keeps its place after its orphan was signalled.
-    bool orphanSweepMayRemoveCard(const std::string& sessionId) const;
-    // Quiet working desktop-app cards get a stand-in witness sample that their turn has ended.
-    void sweepNativeAppTurnEnds();
-    static std::optional<TimePoint> nativeAppFinishedTurnTimestamp(const std::string& sessionId,
-                                                                   const SessionSnapshot& session);
-    static std::optional<CodexTurnEnd> codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session);
-    // Whether the Claude desktop app runs, and why the panel shows nothing.
-    void refreshClaudeDesktopPresence();
-    // The Claude desktop app's integrations. Linux has no Claude desktop app, so there is no
-    // chat store to read, no cloud task to merge and no window to observe: these change nothing.
-    void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn);
-    void integrateCoworkCloudTasks(TimePoint now);
-    void integrateClaudechatPresence();
-    void reconcileClaudeWindowObserver(TimePoint now);
-    // Desktop chats whose pending ask is known but shown on no card; none without the desktop app.
-    std::map<std::string, PromptKind> claudechatKnownNotShown;
-    // Where the panel puts each card right now, for the visibility census.
-    std::map<std::string, VisibilityPlacement> visibilityPlacements();
-    // The card exists and is a local Codex terminal card, or a Codex card hosted by herdr's daemon.
-    bool isCodexTerminalRuleCard(const std::string& sessionId) const;
-    bool isCodexDaemonHostedCard(const std::string& sessionId) const;
-    // The pane a proven Codex pane seat gives an archived daemon-hosted Codex card. No pane seat is
-    // proven without the herdr witness, so none yet.
-    std::optional<std::string> archivedCodexCardPane(const std::string& sessionId,
-                                                     const std::map<std::string, HerdrWitnessAgent>& rows) const;
-    // What the running Codex processes prove of their threads; set from the source at creation.
-    static inline std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceSource;
-    std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceReader;
     // The archive undo's entries, newest last, and the receipt whose announcement is owed.
     const ArchiveUndoStack::Entries& archiveUndoStack() const { return archiveUndoValue.entries(); }
     const std::optional<ArchiveUndoReceipt>& archiveUndoOwedAnnouncement() const {
         return archiveUndoValue.owedAnnouncement();
     }
-    // The tidy census door's file reads, and a rollout's modification time (none when unreadable).
-    static inline TidyCensusTranscriptSeams tidyCensusTranscriptSeams = TidyCensusTranscriptSeams::live();
-    static std::optional<TimePoint> tidyRolloutModifiedAt(const std::string& path);
-    // A desktop chat removed from the archive stays away until it shows new activity; the desktop
-    // chats' removal memory does not exist on Linux, so nothing is remembered.
-    void noteClaudechatConversationRemoved(const std::string& sessionId);
-
-private:
-    std::string visibilityHiddenReason(const std::string& sessionId);
 
 public:
     // ===== Subagent progress intake (Claude/AppState+SubagentProgress.cpp) =====

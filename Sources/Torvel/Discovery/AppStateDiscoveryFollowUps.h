@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Torvel/Codex/CodexArchiveWithdrawals.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Discovery/DiscoveredSession.h"
+#include "TorvelCore/Process/ProcessIdentity.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace torvel {
+
+// What follows a discovery scan (Discovery/AppState+DiscoveryFollowUps.cpp): the Codex
+// catalogue's archive, the desktop-app witness, and discovery's teardown.
+class AppStateDiscoveryFollowUps : public StoreTopic<AppStateDiscoveryFollowUps> {
+public:
+    // The Codex thread ids of the current Codex cards, for the scan's archive check.
+    std::set<std::string> codexCatalogueThreadIds() const;
+    // Removes the Codex cards of threads the catalogue marks archived, remembering each.
+    void withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived);
+    bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork);
+    CodexArchiveWithdrawals codexArchiveWithdrawals;
+    // The Claude desktop app's chats; Linux has no Claude desktop app, so this changes nothing.
+    void integrateClaudechatPresence();
+    // The usage limits are read again when due; the folder watcher forces it.
+    void refreshLimitsIfDue(bool force);
+    // The discovered process is the Codex desktop app's.
+    bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const;
+    // Stamps or withdraws the desktop-app bundle guess from the card's owning process; true when
+    // the card changed.
+    bool stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
+                                              const std::optional<ProcessIdentity>& owningProcess);
+    // Ends discovery's scans and folder watch; the store's teardown runs it on the main thread.
+    void tearDownSessionDiscovery();
+};
+
+} // namespace torvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Liveness/CodexTurnEnd.h"
+#include "TorvelCore/Process/ProcessIdentity.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+// The store's cleanup heartbeat and desktop-app steps (Liveness/AppState+Heartbeat.cpp,
+// Liveness/AppState+NativeAppTurnEnds.cpp).
+class AppStateHeartbeat : public StoreTopic<AppStateHeartbeat> {
+public:
+    // Arms the 3-second heartbeat once; a second call while it is armed does nothing.
+    void startCleanupTimer();
+    // The card outlives its process: no watch, no exit in hand, no stored pid or start time.
+    void retireProcessTracking(const std::string& sessionId);
+    // The card's stored process; none under the Codex terminal rule or without a pid.
+    std::optional<ProcessIdentity> currentSessionProcessIdentity(const std::string& sessionId) const;
+    // A parked card, or one with a reminder, keeps its place after its orphan was signalled.
+    bool orphanSweepMayRemoveCard(const std::string& sessionId) const;
+    // Quiet working desktop-app cards get a stand-in witness sample that their turn has ended.
+    void sweepNativeAppTurnEnds();
+    static std::optional<TimePoint> nativeAppFinishedTurnTimestamp(const std::string& sessionId,
+                                                                   const SessionSnapshot& session);
+    static std::optional<CodexTurnEnd> codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session);
+    // Whether the Claude desktop app runs, and why the panel shows nothing.
+    void refreshClaudeDesktopPresence();
+    // The Claude desktop app's integrations. Linux has no Claude desktop app, so there is no
+    // chat store to read, no cloud task to merge and no window to observe: these change nothing.
+    void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn);
+    void integrateCoworkCloudTasks(TimePoint now);
+    void reconcileClaudeWindowObserver(TimePoint now);
+    // A desktop chat removed from the archive stays away until it shows new activity; the desktop
+    // chats' removal memory does not exist on Linux, so nothing is remembered.
+    void noteClaudechatConversationRemoved(const std::string& sessionId);
+};
+
+} // namespace torvel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Liveness/VisibilityPlacement.h"
+#include "TorvelCore/Status/PromptKind.h"
+
+#include <map>
+#include <string>
+
+namespace torvel {
+
+// The store's visibility census (Liveness/AppState+Visibility.cpp): where the panel puts each
+// card, written out on the heartbeat.
+class AppStateVisibility : public StoreTopic<AppStateVisibility> {
+public:
+    void writeVisibilityCensus();
+    // Desktop chats whose pending ask is known but shown on no card; none without the desktop app.
+    std::map<std::string, PromptKind> claudechatKnownNotShown;
+    // Where the panel puts each card right now, for the visibility census.
+    std::map<std::string, VisibilityPlacement> visibilityPlacements();
+
+private:
+    std::string visibilityHiddenReason(const std::string& sessionId);
+};
+
+} // namespace torvel
