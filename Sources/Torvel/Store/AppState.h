@@ -15,6 +15,8 @@
 // -- liveness and discovery
 //
 // -- terminal titles and herdr
+#include "Torvel/Herdr/AppStateHerdrWitness.h"
+#include "Torvel/Terminal/AppStateTerminalTabTitles.h"
 //
 
 #include "Torvel/AppIntents/AppShortcuts.h"
@@ -168,6 +170,8 @@ class AppState : public QObject,
                  // -- liveness and discovery
                  //
                  // -- terminal titles and herdr
+                 public AppStateHerdrWitness,
+                 public AppStateTerminalTabTitles,
                  //
                  public HookIntake {
     Q_OBJECT
@@ -1221,17 +1225,6 @@ public:
     const PinnedPillFacts& pinnedPillFacts() const { return settledDerived().pinnedPillFactsValue; }
     PinnedPillFacts pinnedPillFactsValue;
 
-    // ===== Terminal tab titles and herdr rosters (Terminal/AppState+TerminalTabTitles.cpp, Herdr/AppState+HerdrRosters.cpp) =====
-
-    std::unique_ptr<TerminalTabTitleRefresher> terminalTabTitles = makeTerminalTabTitleRefresher();
-    std::unique_ptr<TerminalTabTitleRefresher> makeTerminalTabTitleRefresher();
-    void armTerminalTabTitleReader() { terminalTabTitles->arm(); }
-    void refreshTerminalTabTitlesIfNeeded(TimePoint now) { terminalTabTitles->refreshTerminalTabTitlesIfNeeded(now); }
-    void showTerminalTabTitles(const TerminalTabTitleRoster& roster);
-    // Puts herdr's rosters behind `herdrTabs` and `herdrWorkspaces`; the app does it at launch.
-    void installHerdrRosters();
-    std::unique_ptr<HerdrRosters> herdrRosters;
-
     // ===== Asks (Store/Asks/) =====
 
 
@@ -1251,6 +1244,15 @@ public:
 
 
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
+Q_SIGNALS:
+    // The herdr witness's roster, its source socket and usability, and the labels and accounts
+    // the cards take from it (Herdr/AppStateHerdrWitness.h).
+    void herdrRosterChanged();
+    void herdrRosterSocketPathChanged();
+    void pendingWitnessRosterSocketPathChanged();
+    void herdrWitnessUsableChanged();
+    void sessionWorkspaceLabelsChanged();
+    void sessionHerdrAccountsChanged();
 
 Q_SIGNALS:
     void sessionsChanged();
@@ -1290,6 +1292,8 @@ private:
     // -- liveness and discovery
     //
     // -- terminal titles and herdr
+    friend class AppStateHerdrWitness;
+    friend class AppStateTerminalTabTitles;
     //
 
     // ----- observation (AppState.cpp)
@@ -1387,71 +1391,6 @@ private:
     int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
-
-public:
-    // ===== Herdr witness, roster views and labels (Herdr/AppState+HerdrWitness.cpp,
-    // Herdr/AppState+HerdrLabels.cpp) =====
-
-    using WitnessJoinRefresh = torvel::WitnessJoinRefresh;
-    using RosterRows = std::map<std::string, HerdrWitnessAgent>;
-    using DaemonCodexJumpContext = torvel::DaemonCodexJumpContext;
-
-    // With session discovery; a store the app never installed herdr into runs none.
-    void startWitnessSubscriber();
-    void stopWitnessSubscriber();
-    void requestWitnessRestatement();
-    void applyWitnessEvent(const HerdrWitnessSubscriber::Event& event, const std::optional<std::string>& rosterSocketPath);
-    // The heartbeat's step: captured panes and socket environments, labels and names.
-    void refreshWitnessJoins();
-    static WitnessJoinRefresh witnessJoinRefresh(const Sessions& sessions);
-    void retireDaemonHostedPaneReadings();
-
-    RosterRows rosterRowsBySession() const;
-    std::vector<HerdrWitnessAgent> orderedRosterRows() const;
-    bool isDeadPerIsland(const std::string& sessionId) const;
-    DaemonCodexJumpContext daemonCodexJumpContext() const;
-    void rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& rows);
-    void rebuildSessionPaneNames(const std::optional<RosterRows>& rows);
-    void rebuildSessionHerdrAccounts(const std::optional<RosterRows>& rows);
-
-    void refreshWorkspaceLabelsIfNeeded(TimePoint now);
-    void noteWorkspaceFetchFailure(TimePoint now);
-    void refreshTabLabelsIfNeeded(TimePoint now);
-    void noteTabFetchFailure(TimePoint now);
-    // Names are reconciled and rebuilt in the settings store's defaults.
-    void completeTabFetch(const std::optional<std::vector<HerdrTab>>& tabs, TimePoint now);
-    // Stored names the tabs no longer show give way; names written after `notNewerThan` stay.
-    void reconcileStoredNames(UserDefaults& defaults, std::optional<TimePoint> notNewerThan,
-                              const SessionNameStore::ObservedLabel& observedLabel);
-
-    const std::vector<HerdrWitnessAgent>& herdrRoster() const { return herdr.herdrRoster; }
-    const std::map<std::string, HerdrWitnessAgent>& herdrRosterByPane() const { return herdr.herdrRosterByPane; }
-    const std::optional<std::string>& herdrRosterSocketPath() const { return herdr.herdrRosterSocketPath; }
-    const std::optional<bool>& herdrWitnessUsable() const { return herdr.herdrWitnessUsable; }
-    const std::map<std::string, std::string>& sessionWorkspaceLabels() const { return herdr.sessionWorkspaceLabels; }
-    const std::map<std::string, std::string>& sessionHerdrAccounts() const { return herdr.sessionHerdrAccounts; }
-    // herdr's label caches; none in a store the app never installed herdr into.
-    const HerdrWorkspaceRoster* workspaceRoster() const { return herdrRosters ? &herdrRosters->workspaceRoster : nullptr; }
-    const HerdrTabRoster* tabRoster() const { return herdrRosters ? &herdrRosters->tabRoster : nullptr; }
-    WitnessSocketPathBox& witnessSocketPaths() { return *herdr.witnessSocketPaths; }
-    const HerdrWitness::Subscriber& witnessSubscriber() const { return herdr.witnessSubscriber; }
-    HerdrWitness herdr;
-
-Q_SIGNALS:
-    void herdrRosterChanged();
-    void herdrRosterSocketPathChanged();
-    void pendingWitnessRosterSocketPathChanged();
-    void herdrWitnessUsableChanged();
-    void sessionWorkspaceLabelsChanged();
-    void sessionHerdrAccountsChanged();
-
-private:
-    void setPendingWitnessRosterSocketPath(std::optional<std::string> path);
-    std::optional<std::string> takePendingWitnessRosterSocketPath();
-    void applyWitnessSample(const std::string& sessionId, const WitnessSample& sample);
-    void applyWitnessUsable(bool usable);
-    void applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, const std::optional<std::string>& socketPath);
-    void reloadHerdrLabels();
 
 public:
     // ===== Discovery follow-ups (Discovery/AppState+DiscoveryFollowUps.cpp) =====
