@@ -11,52 +11,52 @@
 
 namespace torvel {
 
-void AppState::refreshWitnessJoins() {
-    ObservationBatch batch(*this);
+void AppStateHerdrWitness::refreshWitnessJoins() {
+    AppState::ObservationBatch batch(store());
     retireDaemonHostedPaneReadings();
-    WitnessJoinRefresh joins = witnessJoinRefresh(sessionStore);
+    WitnessJoinRefresh joins = witnessJoinRefresh(store().sessionStore);
     herdr.witnessSocketPaths->replaceEnvironments(std::move(joins.socketEnvironments));
-    refreshWorkspaceLabelsIfNeeded(now());
+    refreshWorkspaceLabelsIfNeeded(store().now());
     const RosterRows rows = rosterRowsBySession();
     rebuildSessionWorkspaceLabels(rows);
     rebuildSessionPaneNames(rows);
     rebuildSessionHerdrAccounts(rows);
-    refreshTabLabelsIfNeeded(now());
-    rebuildSessionNameInputs(*SettingsStore::defaults());
+    refreshTabLabelsIfNeeded(store().now());
+    store().rebuildSessionNameInputs(*SettingsStore::defaults());
     if (!herdr.witnessSubscriber) return;
     for (const auto& [sessionId, pane] : joins.capturedPanes) herdr.witnessSubscriber->noteCapturedPane(sessionId, pane);
 }
 
-AppState::WitnessJoinRefresh AppState::witnessJoinRefresh(const Sessions& sessions) {
+AppStateHerdrWitness::WitnessJoinRefresh AppStateHerdrWitness::witnessJoinRefresh(const Sessions& sessions) {
     return WitnessJoinRefresh::of(sessions, &TerminalActivator::isClaudeDesktopHostedCard);
 }
 
 // herdr cannot see an agent inside the Codex daemon or the Claude desktop app, so a pane reading
 // such a card still holds is taken back.
-void AppState::retireDaemonHostedPaneReadings() {
+void AppStateHerdrWitness::retireDaemonHostedPaneReadings() {
     std::vector<std::string> retiring;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (!session.witnessStatus || *session.witnessStatus == "unknown" || session.witnessIsStandIn) continue;
         if (CodexTerminalRule::isDaemonHostedCard(session, id) || TerminalActivator::isClaudeDesktopHostedCard(session))
             retiring.push_back(id);
     }
     for (const std::string& id : retiring)
-        promptInput(StatusInput::witnessSample(WitnessSample{WitnessSample::PaneStatus::unknown, false, false}), id);
+        store().promptInput(StatusInput::witnessSample(WitnessSample{WitnessSample::PaneStatus::unknown, false, false}), id);
 }
 
-std::vector<HerdrWitnessAgent> AppState::orderedRosterRows() const {
+std::vector<HerdrWitnessAgent> AppStateHerdrWitness::orderedRosterRows() const {
     return HerdrRosterViews::orderedRosterRows(herdr.herdrRoster, herdr.herdrRosterByPane);
 }
 
-bool AppState::isDeadPerIsland(const std::string& sessionId) const {
-    return HerdrRosterViews::isDeadPerIsland(claudeAgentListCarrierKeys(sessionId), sessionStore);
+bool AppStateHerdrWitness::isDeadPerIsland(const std::string& sessionId) const {
+    return HerdrRosterViews::isDeadPerIsland(store().claudeAgentListCarrierKeys(sessionId), store().sessionStore);
 }
 
-AppState::RosterRows AppState::rosterRowsBySession() const {
+AppStateHerdrWitness::RosterRows AppStateHerdrWitness::rosterRowsBySession() const {
     HerdrRosterJoin::Host host;
-    host.carrierKeys = [this](const std::string& id) { return claudeAgentListCarrierKeys(id); };
+    host.carrierKeys = [this](const std::string& id) { return store().claudeAgentListCarrierKeys(id); };
     host.liveCarrier = [this](const std::set<std::string>& among, const std::string& id) {
-        return claudeAgentListLiveCarrier(among, id);
+        return store().claudeAgentListLiveCarrier(among, id);
     };
     host.isClaudeDesktopHosted = &TerminalActivator::isClaudeDesktopHostedCard;
     host.isLiveProcess = [](std::int32_t pid) { return ProcessLiveness::system().isLive(ProcessIdentity{pid, std::nullopt}); };
@@ -65,34 +65,34 @@ AppState::RosterRows AppState::rosterRowsBySession() const {
                           const std::set<std::string>& claimed) {
         return CodexPaneSeat::provenSeats(cards, occupants, claimed, {});
     };
-    return HerdrRosterJoin::rowsBySession(sessionStore, orderedRosterRows(), herdr.herdrRosterByPane, host);
+    return HerdrRosterJoin::rowsBySession(store().sessionStore, orderedRosterRows(), herdr.herdrRosterByPane, host);
 }
 
-AppState::DaemonCodexJumpContext AppState::daemonCodexJumpContext() const {
+AppStateHerdrWitness::DaemonCodexJumpContext AppStateHerdrWitness::daemonCodexJumpContext() const {
     DaemonCodexJumpContext context;
-    for (const auto& [id, session] : sessionStore)
+    for (const auto& [id, session] : store().sessionStore)
         if (std::optional<CodexPaneSeat::Card> card = HerdrRosterJoin::daemonPaneCard(id, session))
             context.cards.push_back(std::move(*card));
     for (const auto& [id, row] : rosterRowsBySession()) {
-        const auto found = sessionStore.find(id);
-        if (found == sessionStore.end() || !CodexTerminalRule::isDaemonHostedCard(found->second, id))
+        const auto found = store().sessionStore.find(id);
+        if (found == store().sessionStore.end() || !CodexTerminalRule::isDaemonHostedCard(found->second, id))
             context.unavailable.insert(row.paneID);
     }
     return context;
 }
 
-void AppState::rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& given) {
+void AppStateHerdrWitness::rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& given) {
     const RosterRows rows = given ? *given : rosterRowsBySession();
     std::map<std::string, std::string> labels;
     if (herdrRosters) {
         for (const auto& [id, row] : rows)
             if (std::optional<std::string> label = herdrRosters->workspaceRoster.localLabel(row.workspaceID)) labels.emplace(id, *label);
     }
-    assignObserved(herdr.sessionWorkspaceLabels, std::move(labels), &AppState::sessionWorkspaceLabelsChanged);
-    refreshPanelProjectAffinity();
+    store().assignObserved(herdr.sessionWorkspaceLabels, std::move(labels), &AppState::sessionWorkspaceLabelsChanged);
+    store().refreshPanelProjectAffinity();
 }
 
-void AppState::rebuildSessionPaneNames(const std::optional<RosterRows>& given) {
+void AppStateHerdrWitness::rebuildSessionPaneNames(const std::optional<RosterRows>& given) {
     const RosterRows rows = given ? *given : rosterRowsBySession();
     std::map<std::string, std::string> names;
     for (const auto& [id, row] : rows) {
@@ -100,38 +100,38 @@ void AppState::rebuildSessionPaneNames(const std::optional<RosterRows>& given) {
         if (row.paneName) name = *row.paneName;
         if (std::optional<std::string> usable = SessionSnapshot::usableHerdrPaneName(name)) names.emplace(id, *usable);
     }
-    setSessionPaneNames(std::move(names));
+    store().setSessionPaneNames(std::move(names));
 }
 
-void AppState::rebuildSessionHerdrAccounts(const std::optional<RosterRows>& given) {
+void AppStateHerdrWitness::rebuildSessionHerdrAccounts(const std::optional<RosterRows>& given) {
     const RosterRows rows = given ? *given : rosterRowsBySession();
     std::map<std::string, std::string> accounts;
     for (const auto& [id, row] : rows)
         if (std::optional<std::string> hint = AccountTag::herdrHint(row.tokensLimit)) accounts.emplace(id, *hint);
-    assignObserved(herdr.sessionHerdrAccounts, std::move(accounts), &AppState::sessionHerdrAccountsChanged);
+    store().assignObserved(herdr.sessionHerdrAccounts, std::move(accounts), &AppState::sessionHerdrAccountsChanged);
 }
 
-void AppState::refreshWorkspaceLabelsIfNeeded(TimePoint at) {
+void AppStateHerdrWitness::refreshWorkspaceLabelsIfNeeded(TimePoint at) {
     if (herdrRosters) herdrRosters->refreshWorkspaceLabelsIfNeeded(at);
 }
 
-void AppState::noteWorkspaceFetchFailure(TimePoint at) {
+void AppStateHerdrWitness::noteWorkspaceFetchFailure(TimePoint at) {
     if (herdrRosters) herdrRosters->noteWorkspaceFetchFailure(at);
 }
 
-void AppState::refreshTabLabelsIfNeeded(TimePoint at) {
+void AppStateHerdrWitness::refreshTabLabelsIfNeeded(TimePoint at) {
     if (herdrRosters) herdrRosters->refreshTabLabelsIfNeeded(at);
 }
 
-void AppState::noteTabFetchFailure(TimePoint at) {
+void AppStateHerdrWitness::noteTabFetchFailure(TimePoint at) {
     if (herdrRosters) herdrRosters->noteTabFetchFailure(at);
 }
 
-void AppState::completeTabFetch(const std::optional<std::vector<HerdrTab>>& tabs, TimePoint at) {
+void AppStateHerdrWitness::completeTabFetch(const std::optional<std::vector<HerdrTab>>& tabs, TimePoint at) {
     if (herdrRosters) herdrRosters->completeTabFetch(tabs, at);
 }
 
-void AppState::reconcileStoredNames(UserDefaults& defaults, std::optional<TimePoint> notNewerThan,
+void AppStateHerdrWitness::reconcileStoredNames(UserDefaults& defaults, std::optional<TimePoint> notNewerThan,
                                     const SessionNameStore::ObservedLabel& observedLabel) {
     SessionNameStore::reconcile(defaults, notNewerThan, observedLabel);
 }

@@ -5,23 +5,23 @@
 
 namespace torvel {
 
-void AppState::installHerdrRosters() {
+void AppStateHerdrWitness::installHerdrRosters() {
     HerdrRostersHost host = HerdrRostersHost::system([box = herdr.witnessSocketPaths] { return box->resolve(); },
-                                                     [this] { return now(); });
-    host.workspaceSettled = [this] { panelProjectRuntime().workspaceSettled = true; };
-    host.workspaceFetchFailed = [this] { settlePanelOrganizationMigrationIfReady(); };
+                                                     [this] { return store().now(); });
+    host.workspaceSettled = [this] { store().panelProjectRuntime().workspaceSettled = true; };
+    host.workspaceFetchFailed = [this] { store().settlePanelOrganizationMigrationIfReady(); };
     host.workspaceLabelsLanded = [this] { rebuildSessionWorkspaceLabels(std::nullopt); };
     host.reconcileTabNames = [this](std::optional<TimePoint> notNewerThan) {
         reconcileStoredNames(*SettingsStore::defaults(), notNewerThan,
                              [this](const std::string& tabID) { return herdrRosters->tabRoster.label(tabID); });
     };
-    host.tabsChanged = [this] { rebuildSessionNameInputs(*SettingsStore::defaults()); };
+    host.tabsChanged = [this] { store().rebuildSessionNameInputs(*SettingsStore::defaults()); };
     host.sessionWorkspaceLabels = [this] { return herdr.sessionWorkspaceLabels; };
     herdrRosters = std::make_unique<HerdrRosters>(std::move(host));
-    herdrRosters->fill(herdrTabs);
-    herdrWorkspaces = herdrRosters->workspaceFeed();
+    herdrRosters->fill(store().herdrTabs);
+    store().herdrWorkspaces = herdrRosters->workspaceFeed();
     herdr.makeSubscriber = HerdrWitness::systemFactory([] { return WallClock::now(); });
-    liveness.requestWitnessRestatement = [this] { requestWitnessRestatement(); };
+    store().liveness.requestWitnessRestatement = [this] { requestWitnessRestatement(); };
 }
 
 } // namespace torvel

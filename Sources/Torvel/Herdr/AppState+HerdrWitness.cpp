@@ -13,9 +13,9 @@ namespace torvel {
 
 using WitnessEvent = HerdrWitnessSubscriber::Event;
 
-void AppState::startWitnessSubscriber() {
+void AppStateHerdrWitness::startWitnessSubscriber() {
     if (herdr.witnessSubscriber || !herdr.makeSubscriber) return;
-    QPointer<AppState> self(this);
+    QPointer<AppState> self(&store());
     herdr.witnessSubscriber = herdr.makeSubscriber(
         [box = herdr.witnessSocketPaths] { return box->resolve(); },
         [self](const WitnessEvent& event) {
@@ -31,28 +31,28 @@ void AppState::startWitnessSubscriber() {
     HerdrWitness::startOffMainThread(herdr.witnessSubscriber);
 }
 
-void AppState::stopWitnessSubscriber() {
+void AppStateHerdrWitness::stopWitnessSubscriber() {
     if (!herdr.witnessSubscriber) return;
     // The roster, the labels and the usable flag keep their last values.
     HerdrWitness::stopOffMainThread(std::exchange(herdr.witnessSubscriber, nullptr));
 }
 
-void AppState::requestWitnessRestatement() {
+void AppStateHerdrWitness::requestWitnessRestatement() {
     if (herdr.witnessSubscriber) herdr.witnessSubscriber->requestRestatement();
 }
 
-void AppState::setPendingWitnessRosterSocketPath(std::optional<std::string> path) {
-    assignObserved(herdr.pendingWitnessRosterSocketPath, std::move(path), &AppState::pendingWitnessRosterSocketPathChanged);
+void AppStateHerdrWitness::setPendingWitnessRosterSocketPath(std::optional<std::string> path) {
+    store().assignObserved(herdr.pendingWitnessRosterSocketPath, std::move(path), &AppState::pendingWitnessRosterSocketPathChanged);
 }
 
-std::optional<std::string> AppState::takePendingWitnessRosterSocketPath() {
+std::optional<std::string> AppStateHerdrWitness::takePendingWitnessRosterSocketPath() {
     std::optional<std::string> taken = herdr.pendingWitnessRosterSocketPath;
     setPendingWitnessRosterSocketPath(std::nullopt);
     return taken;
 }
 
-void AppState::applyWitnessEvent(const WitnessEvent& event, const std::optional<std::string>& rosterSocketPath) {
-    ObservationBatch batch(*this);
+void AppStateHerdrWitness::applyWitnessEvent(const WitnessEvent& event, const std::optional<std::string>& rosterSocketPath) {
+    AppState::ObservationBatch batch(store());
     switch (event.kind) {
     case WitnessEvent::Kind::sample: applyWitnessSample(event.sessionId, event.sample); break;
     case WitnessEvent::Kind::usable: applyWitnessUsable(event.usable); break;
@@ -60,52 +60,52 @@ void AppState::applyWitnessEvent(const WitnessEvent& event, const std::optional<
     case WitnessEvent::Kind::tabRenamed:
         // A tab the cache lacks is fetched again rather than made up.
         if (herdrRosters && !herdrRosters->tabRoster.tabsByID.contains(event.tabID)) herdrRosters->invalidateTabs();
-        handleExternalTabLabel(event.tabID, event.label, *SettingsStore::defaults());
+        store().handleExternalTabLabel(event.tabID, event.label, *SettingsStore::defaults());
         break;
-    case WitnessEvent::Kind::streamClosed: noteHerdrStreamClosed(event.daemonPid); break;
+    case WitnessEvent::Kind::streamClosed: store().noteHerdrStreamClosed(event.daemonPid); break;
     case WitnessEvent::Kind::resynced: reloadHerdrLabels(); break;
     }
 }
 
-void AppState::applyWitnessSample(const std::string& sessionId, const WitnessSample& received) {
+void AppStateHerdrWitness::applyWitnessSample(const std::string& sessionId, const WitnessSample& received) {
     using Status = WitnessSample::PaneStatus;
-    const std::optional<std::string> carrier = claudeAgentListLiveCarrier(claudeAgentListCarrierKeys(sessionId), sessionId);
+    const std::optional<std::string> carrier = store().claudeAgentListLiveCarrier(store().claudeAgentListCarrierKeys(sessionId), sessionId);
     if (!carrier) return;
-    const auto found = sessionStore.find(*carrier);
-    if (found == sessionStore.end()) return;
+    const auto found = store().sessionStore.find(*carrier);
+    if (found == store().sessionStore.end()) return;
     const SessionSnapshot& card = found->second;
     WitnessSample fed = received;
     // herdr cannot see an agent that runs in the Codex daemon or the Claude desktop app.
     if (CodexTerminalRule::isDaemonHostedCard(card, *carrier) || TerminalActivator::isClaudeDesktopHostedCard(card)) {
-        shortcutLedger.clearStanding(*carrier);
+        store().shortcutLedger.clearStanding(*carrier);
         fed = WitnessSample{Status::unknown, false, false};
     } else if (received.status != Status::blocked) {
-        shortcutLedger.clearStanding(*carrier);
+        store().shortcutLedger.clearStanding(*carrier);
     } else if (!received.isStandIn && !card.witnessStatus) {
-        shortcutLedger.markStandingUntilNeedsYou(*carrier);
+        store().shortcutLedger.markStandingUntilNeedsYou(*carrier);
     }
     const bool localCodexTerminal = CodexTerminalRule::isLocalCodexTerminalCard(card, *carrier);
-    promptInput(StatusInput::witnessSample(fed), *carrier);
+    store().promptInput(StatusInput::witnessSample(fed), *carrier);
     if (localCodexTerminal) return;
     if (fed.status == Status::idle || fed.status == Status::working || fed.status == Status::done)
-        resolveOrphanPermissions(*carrier, "witness-" + std::string(rawValue(fed.status)));
+        store().resolveOrphanPermissions(*carrier, "witness-" + std::string(rawValue(fed.status)));
 }
 
-void AppState::applyWitnessUsable(bool usable) {
-    assignObserved(herdr.herdrWitnessUsable, std::optional<bool>(usable), &AppState::herdrWitnessUsableChanged);
+void AppStateHerdrWitness::applyWitnessUsable(bool usable) {
+    store().assignObserved(herdr.herdrWitnessUsable, std::optional<bool>(usable), &AppState::herdrWitnessUsableChanged);
     if (usable) return;
     std::vector<std::string> keys;
-    for (const auto& [id, session] : sessionStore) keys.push_back(id);
+    for (const auto& [id, session] : store().sessionStore) keys.push_back(id);
     for (const std::string& id : keys) {
-        const auto found = sessionStore.find(id);
-        if (found == sessionStore.end() || !found->second.witnessStatus) continue;
-        shortcutLedger.clearStanding(id);
-        promptInput(StatusInput::witnessUnusable(), id);
+        const auto found = store().sessionStore.find(id);
+        if (found == store().sessionStore.end() || !found->second.witnessStatus) continue;
+        store().shortcutLedger.clearStanding(id);
+        store().promptInput(StatusInput::witnessUnusable(), id);
     }
 }
 
-void AppState::applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, const std::optional<std::string>& socketPath) {
-    assignObserved(herdr.herdrRosterSocketPath, socketPath, &AppState::herdrRosterSocketPathChanged);
+void AppStateHerdrWitness::applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, const std::optional<std::string>& socketPath) {
+    store().assignObserved(herdr.herdrRosterSocketPath, socketPath, &AppState::herdrRosterSocketPathChanged);
     HerdrRosterViews::RowsByPane byPane = HerdrRosterViews::byPane(rows);
     bool changed = false;
     if (byPane != herdr.herdrRosterByPane) {
@@ -116,24 +116,24 @@ void AppState::applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, co
         herdr.herdrRoster = rows;
         changed = true;
     }
-    if (changed) Q_EMIT herdrRosterChanged();
+    if (changed) Q_EMIT store().herdrRosterChanged();
     if (herdrRosters) herdrRosters->invalidateWorkspaces();
-    refreshWorkspaceLabelsIfNeeded(now());
+    refreshWorkspaceLabelsIfNeeded(store().now());
     const RosterRows joined = rosterRowsBySession();
     rebuildSessionWorkspaceLabels(joined);
     rebuildSessionPaneNames(joined);
     rebuildSessionHerdrAccounts(joined);
     if (herdrRosters) herdrRosters->invalidateTabs();
-    refreshTabLabelsIfNeeded(now());
-    rebuildSessionNameInputs(*SettingsStore::defaults());
+    refreshTabLabelsIfNeeded(store().now());
+    store().rebuildSessionNameInputs(*SettingsStore::defaults());
 }
 
 // After a resync both caches load again.
-void AppState::reloadHerdrLabels() {
+void AppStateHerdrWitness::reloadHerdrLabels() {
     if (herdrRosters) herdrRosters->invalidateWorkspaces();
-    refreshWorkspaceLabelsIfNeeded(now());
+    refreshWorkspaceLabelsIfNeeded(store().now());
     if (herdrRosters) herdrRosters->invalidateTabs();
-    refreshTabLabelsIfNeeded(now());
+    refreshTabLabelsIfNeeded(store().now());
 }
 
 } // namespace torvel

@@ -62,6 +62,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
     connectTopicSignals();
+    terminalTabTitles = makeTerminalTabTitleRefresher();
 }
 
 ProviderTitles::Host AppState::providerTitlesHost() {
