@@ -11,7 +11,15 @@
 #include "Torvel/Store/Asks/AppStateSurfaceRules.h"
 //
 // -- transcripts and Claude Code
+#include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
+#include "Torvel/Claude/AppStateClaudeTwinFold.h"
+#include "Torvel/Claude/AppStateSubagentProgress.h"
+#include "Torvel/ClaudeApp/AppStateAppAskAutoOpen.h"
+#include "Torvel/Codex/AppStateCodexSubagents.h"
+#include "Torvel/Transcripts/AppStateTranscriptDelta.h"
+#include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
+#include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 //
 // -- cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
@@ -27,8 +35,24 @@
 #include "Torvel/Store/Cards/AppStateRemoteRemoval.h"
 //
 // -- completion, popovers, records and done
+#include "Torvel/Done/AppStateDoneOrigins.h"
+#include "Torvel/Done/AppStateEngagedCards.h"
+#include "Torvel/Done/AppStateSettleSounds.h"
+#include "Torvel/Store/Completion/AppStateCompletionQueue.h"
+#include "Torvel/Store/Completion/AppStateJustDone.h"
+#include "Torvel/Store/Lists/AppStateListReports.h"
+#include "Torvel/Store/Popovers/AppStatePopovers.h"
+#include "Torvel/Store/Records/AppStateRecords.h"
+#include "Torvel/Store/Rotation/AppStateRotation.h"
 //
 // -- organisation, git facts and persistence
+#include "Torvel/Jump/AppStateHostProbes.h"
+#include "Torvel/Organization/AppStatePanelOrganization.h"
+#include "Torvel/Persistence/AppStateModelBackfill.h"
+#include "Torvel/Persistence/AppStateRestore.h"
+#include "Torvel/Persistence/AppStateSubagentFolding.h"
+#include "Torvel/Process/AppStateProcessLookup.h"
+#include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 //
 // -- liveness and discovery
 #include "Torvel/Discovery/AppStateDiscovery.h"
@@ -38,6 +62,8 @@
 #include "Torvel/Liveness/AppStateVisibility.h"
 //
 // -- terminal titles and herdr
+#include "Torvel/Herdr/AppStateHerdrWitness.h"
+#include "Torvel/Terminal/AppStateTerminalTabTitles.h"
 //
 
 #include "Torvel/AppIntents/AppShortcuts.h"
@@ -187,7 +213,15 @@ class AppState : public QObject,
                  public AppStateCarriedAsks,
                  //
                  // -- transcripts and Claude Code
+                 public AppStateTranscriptTailer,
+                 public AppStateTranscriptDelta,
+                 public AppStateTranscriptQuestions,
+                 public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
+                 public AppStateClaudeTwinFold,
+                 public AppStateSubagentProgress,
+                 public AppStateAppAskAutoOpen,
+                 public AppStateCodexSubagents,
                  //
                  // -- cards
                  public AppStateCardSets,
@@ -203,8 +237,24 @@ class AppState : public QObject,
                  public AppStateRemoteRemoval,
                  //
                  // -- completion, popovers, records and done
+                 public AppStateCompletionQueue,
+                 public AppStatePopovers,
+                 public AppStateListReports,
+                 public AppStateJustDone,
+                 public AppStateRotation,
+                 public AppStateEngagedCards,
+                 public AppStateDoneOrigins,
+                 public AppStateSettleSounds,
+                 public AppStateRecords,
                  //
                  // -- organisation, git facts and persistence
+                 public AppStatePanelOrganization,
+                 public AppStateGitFacts,
+                 public AppStateRestore,
+                 public AppStateSubagentFolding,
+                 public AppStateModelBackfill,
+                 public AppStateProcessLookup,
+                 public AppStateHostProbes,
                  //
                  // -- liveness and discovery
                  public AppStateLiveness,
@@ -214,6 +264,8 @@ class AppState : public QObject,
                  public AppStateDiscoveryFollowUps,
                  //
                  // -- terminal titles and herdr
+                 public AppStateHerdrWitness,
+                 public AppStateTerminalTabTitles,
                  //
                  public HookIntake {
     Q_OBJECT
@@ -310,26 +362,6 @@ public:
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
 
-    // ===== Restore at start (Persistence/AppState+Restore.cpp) =====
-
-    // A saved card idle longer than this comes back only when something else keeps it.
-    static constexpr double restoreIdleCutoffSeconds = 1800;
-    // Brings back the saved cards that should return, then saves the whole map over the file.
-    // Once per launch, from discovery start, on the main thread.
-    void restoreSessions(const std::vector<PersistedSession>& persisted);
-    static bool shouldRestore(const PersistedSession& record, TimePoint idleCutoff);
-    static void applyPersistedParked(const PersistedSession& record, SessionSnapshot& to);
-    static void applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to);
-    static void applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to);
-    // A Codex card with no terminal witness of its own may take one from its process's ancestors.
-    static bool canTakeInheritedEnvironment(const SessionSnapshot& session);
-    bool stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const;
-    bool stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const;
-    // Merges each restored Codex desktop-app card into the restored card of its thread.
-    void reconcileRestoredCodexAppCards();
-    // Codex cards restored on trial, with when; the liveness work settles them.
-    std::map<std::string, TimePoint> codexTentativeRestores;
-
     // ===== Status-driver conformance (AppState+StatusDriver.cpp) =====
 
     using StatusDriver::answerQuestion;
@@ -410,470 +442,17 @@ public:
     // `AppState::TerminalProbe` stays one name whatever the topics declare.
     using TerminalProbe = torvel::TerminalProbe;
 
-    // ===== Transcripts (Transcripts/AppState+TranscriptTailer.cpp, +TranscriptDelta.cpp,
-    // +TranscriptQuestions.cpp) =====
-
-    static constexpr std::size_t transcriptErrorTailBytes = 65536;
-    static constexpr std::size_t transcriptQuestionTailBytes = 131072;
-    // Questions found in a transcript modified longer ago than this are not raised at attach.
-    static constexpr double transcriptSeedMaxAge = 1800;
-
-    struct CodexTailQuestionFacts {
-        std::optional<CodexQuestionLifecycleEvent> blockingQuestion;  // a pending event
-        std::vector<CodexAsyncQuestionSignal> openAsyncQuestions;     // asked, oldest first
-    };
-
-    // The one tailer, made on first use; its deltas reach `applyTranscriptDelta` on the main thread.
-    JSONLTailer& transcriptTailer();
-    // Follows the card's transcript once its path is known and readable, catching the card up
-    // with what the transcript already shows; returns at once while it follows that path.
-    void attachTranscriptTailerIfNeeded(const std::string& sessionId);
-    void applyTranscriptDelta(const ConversationTailDelta& delta);
-    static std::optional<TailErrorRecord> transcriptTailError(const std::string& path, std::size_t maxBytes);
-    static std::optional<Bytes> readTranscriptTailData(const std::string& path, std::size_t maxBytes);
-
-    static CodexQuestionApplication applyCodexQuestionSignal(const CodexQuestionSignal& signal, SessionSnapshot& card,
-                                                             const std::string& sessionId,
-                                                             const std::optional<std::string>& transcriptPath,
-                                                             const StatusEngine& engine);
-    CodexQuestionApplication applyCodexAsyncQuestionSignal(const CodexAsyncQuestionSignal& signal, SessionSnapshot& card,
-                                                           const std::string& sessionId,
-                                                           const std::optional<std::string>& transcriptPath);
-    CodexQuestionApplication applyCodexPermissionAskSignal(const CodexPermissionAskSignal& signal,
-                                                           const std::optional<CodexPermissionAskState>& state,
-                                                           SessionSnapshot& card, const std::string& sessionId,
-                                                           const std::optional<std::string>& transcriptPath);
-    void syncCodexAppAskHeader(SessionSnapshot& card, const std::string& sessionId);
-    static std::string codexPermissionAskLine(const std::vector<CodexPermissionKind>& kinds);
-    static std::optional<CodexTailQuestionFacts> latestCodexTailQuestionFacts(const std::string& path);
-    static std::optional<std::pair<ConversationTurnStatus, bool>> latestCodexTurnEnd(const std::string& path);
-    static CodexQuestionApplication applyCursorQuestionSignal(const CursorQuestionSignal& signal, SessionSnapshot& card,
-                                                              const std::string& sessionId,
-                                                              const std::optional<std::string>& transcriptPath,
-                                                              const StatusEngine& engine);
-    static std::optional<CursorQuestionSignal> latestCursorTailQuestion(const std::string& path);
-    // Plays the question sound for a fresh Codex question or permission ask; tests replace it.
-    static std::function<void()> playCodexQuestionSound;
-
-    // The needs-you shortcut's ledger: an ask that already stood when the store learnt of it
-    // never starts the shortcut.
-    NeedsYouShortcutLedger shortcutLedger;
-    // A desktop app's ask just opened on the card: opens the panel on the session list when the
-    // pending-ask rules allow it (ClaudeApp/AppState+AppAskAutoOpen.cpp).
-    void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind, const TerminalProbe& isTerminalFrontmost);
-    // The subagent progress intake (Claude/AppState+SubagentProgress.cpp): a transcript read's
-    // origin window for its own card, and child progress records for their parent card.
-    void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId);
-    void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
-
-private:
-    static bool passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath);
-    CodexQuestionApplication raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card, const std::string& sessionId,
-                                              const std::optional<std::string>& transcriptPath);
-    CodexQuestionApplication lowerCodexAppAsks(CodexAppAsk::Channel channel,
-                                               const std::optional<std::set<std::string>>& named, bool humanAnswered,
-                                               SessionSnapshot& card, const std::string& sessionId);
-    void applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt);
-    std::shared_ptr<SerialQueue> transcriptTailerQueue;
-    std::shared_ptr<JSONLTailer> transcriptTailerInstance;
+public:
 
 public:
-    // ===== Process lookup =====
-
-    // The lookups themselves are free functions (ProcessLookup.h).
-    using ProcessIds = torvel::ProcessIds;
-
-    // Replaceable lookups that other store rules call like functions.
-    std::function<std::optional<std::int32_t>(std::int32_t pid)> processParentOf = defaultProcessParentOf();
-    std::function<std::optional<std::string>(std::int32_t pid)> processExecutablePath = defaultProcessExecutablePath();
-
-    // ===== Model backfill (AppState+ModelBackfill.cpp) =====
-
-    static constexpr double modelReadRetrySeconds = 5;
-
-    void backfillModelIfNeeded(const std::string& sessionId);
-    // Readers of the agents' own files, replaceable for tests.
-    ModelReaders modelReaders = ModelReaders::live();
-
-private:
-    std::optional<std::string> readModelForSession(const std::string& sessionId, const SessionSnapshot& session) const;
 
 public:
-    // ===== Settle, turn and failure sounds (Done/SettleSounds.h) =====
-
-    SettleSounds settleSounds{settleSoundsHost()};
-
-private:
-    SettleSounds::Host settleSoundsHost();
-
-public:
-public:
-    // ===== Panel organisation (Organization/AppState+PanelOrganization.cpp,
-    // Organization/AppState+PanelProjectAffinity.cpp) =====
-
-    // Made in the constructor: enabled when the store was given organisation defaults of its own.
-    PanelProjectRuntime& panelProjectRuntime() { return *panelProjectRuntimeValue; }
-    const PanelProjectRuntime& panelProjectRuntime() const { return *panelProjectRuntimeValue; }
-    const PanelOrganizationInventory& panelOrganizationInventory() const;
-    // Session id to conversation storage key, for every card.
-    std::map<std::string, std::string> panelConversationKeys() const;
-    // Recomputes each card's conversation key, workspace and automatic home, starts the folder
-    // reads it lacks and publishes the inventory when it changed.
-    void refreshPanelProjectAffinity();
-    // Forgets the reads of one folder and runs the pass again.
-    void invalidatePanelProjectIdentity(const std::string& path);
-    // The stored organisation, or the one-time migration from the live cards; none when the
-    // migration or its save failed.
-    std::optional<OrganizationEnvelope> ensurePanelOrganization(UserDefaults& defaults);
-    // Once after launch, when the live cards are complete enough, migrates the organisation.
-    void settlePanelOrganizationMigrationIfReady();
-    void discoveryScanLanded();
-
-    bool launchDiscoveryLanded = false;
-    HerdrWorkspaceFeed herdrWorkspaces = HerdrWorkspaceFeed::standIn();
-    ClaudeDesktopStoreRead claudeStoreRead;
-
-private:
-    void landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read);
-
-    std::unique_ptr<PanelProjectRuntime> panelProjectRuntimeValue;
-
-public:
-    // ===== Completion queue and glance (AppState+CompletionQueue.cpp) =====
-
-    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
-                   completionHasBeenEnteredChanged)
-    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
-                   NOTIFY deferCollapseOnMouseLeaveChanged)
-    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
-                   completionDeadlineHeldByPopoverChanged)
-
-    // How a finished session is announced on the island, from the notification settings.
-    enum class CompletionStyle { expand, glance, off };
-    static CompletionStyle completionStyle(const UserDefaults& defaults);
-
-    static constexpr int completionCardMilliseconds = CompletionQueue::cardMilliseconds;
-    static constexpr int glanceMilliseconds = 600'000;
-    // How long the glance indicator stays on; read at each flash.
-    int glanceLifetimeMilliseconds = glanceMilliseconds;
-
-    void enqueueCompletion(const std::string& sessionId);
-    void showNextCompletionOrCollapse();
-    Q_INVOKABLE void cancelCompletionQueue();
-
-    bool completionHasBeenEntered() const { return completions.hasBeenEntered(); }
-    void setCompletionHasBeenEntered(bool entered) { completions.setHasBeenEntered(entered); }
-    bool deferCollapseOnMouseLeave() const { return completions.deferCollapseOnMouseLeave(); }
-    void setDeferCollapseOnMouseLeave(bool defer) { completions.setDeferCollapseOnMouseLeave(defer); }
-    bool completionDeadlineHeldByPopover() const { return completions.deadlineHeldByPopover(); }
-
-Q_SIGNALS:
-    void completionHasBeenEnteredChanged();
-    void deferCollapseOnMouseLeaveChanged();
-    void completionDeadlineHeldByPopoverChanged();
-
-private:
-    void showCompletionUnlessTabVisible(const std::string& sessionId, bool tabVisible);
-
-    CompletionQueue completions;
-
-public:
-    // ===== Popovers (AppState+Popovers.cpp) =====
-
-    using PanelPopover = torvel::PanelPopover;
-
-    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
-    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
-                   panelPopoverClosedByItsVerbChanged)
-    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
-                   panelPopoverClosedByUnmountChanged)
-
-    const std::set<PanelPopover>& panelPopoversOpen() const { return popoverHolds.open(); }
-    int panelPopoversOpenCount() const { return static_cast<int>(popoverHolds.open().size()); }
-    bool panelPopoverClosedByItsVerb() const { return popoverHolds.closedByItsVerb(); }
-    bool panelPopoverClosedByUnmount() const { return popoverHolds.closedByUnmount(); }
-
-    void panelPopoverDidOpen(const PanelPopover& popover);
-    void panelPopoverDidClose(const PanelPopover& popover, bool byItsVerb, bool byUnmount);
-    Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
-    Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
-                                          bool byUnmount);
-
-    std::set<std::string> engagedCardIds() const;
-
-Q_SIGNALS:
-    void panelPopoversOpenChanged();
-    void panelPopoverClosedByItsVerbChanged();
-    void panelPopoverClosedByUnmountChanged();
-
-private:
-    void engagementChanged(const std::set<std::string>& from);
-
-    PopoverHolds popoverHolds;
-
-public:
-    // ===== The list's reports, notices and needs-you moves (AppState+ListReports.cpp) =====
-
-    // The session list's reports of what it drew, plain writes that tell no observer: a card
-    // engaged or moved later is placed by what the user last saw.
-    using ListOrder = std::map<std::string, std::vector<std::string>>;
-    void setLastListMembership(TabMembership membership) { lastListMembershipValue = std::move(membership); }
-    const std::optional<TabMembership>& lastListMembership() const { return lastListMembershipValue; }
-    void noteListOrder(ListOrder order);
-    const std::optional<ListOrder>& lastListOrder() const { return lastListOrderValue; }
-    void noteListPlace(std::vector<std::string> groups, std::vector<std::string> plate);
-    const std::vector<std::string>& lastListGroupOrder() const { return lastListGroupOrderValue; }
-    const std::vector<std::string>& lastListPlate() const { return lastListPlateValue; }
-
-    // Cards that came to need the user while the list was open, drawn arriving on the plate; the
-    // token is new with every announced move.
-    Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
-    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
-    const std::set<std::string>& needsYouArrivingIds() const { return needsYouMoves.arrivingIds(); }
-    qint64 needsYouMoveToken() const { return needsYouMoves.moveToken(); }
-    void observePlateEdges();
-    void needsYouMoved(const std::set<std::string>& ids);
-    void forgetNeedsYouMoves();
-
-    // The stalls of the limit notice the user dismissed: it stays away until a new stall comes.
-    const std::set<LimitNoticePlan::StallKey>& limitBoxDismissedStalls() const { return limitBoxDismissedStallsValue; }
-    void setLimitBoxDismissedStalls(std::set<LimitNoticePlan::StallKey> stalls);
-
-Q_SIGNALS:
-    void needsYouMovesChanged();
-    void limitBoxDismissedStallsChanged();
-
-private:
-    std::set<std::string> standingOnPlate() const;
-    QStringList needsYouArrivingIdsForViews() const;
-
-    std::optional<TabMembership> lastListMembershipValue;
-    std::optional<ListOrder> lastListOrderValue;
-    std::vector<std::string> lastListGroupOrderValue;
-    std::vector<std::string> lastListPlateValue;
-    NeedsYouMoveLedger needsYouMoves;
-    std::set<LimitNoticePlan::StallKey> limitBoxDismissedStallsValue;
-
-public:
-    // ===== Just-done moments (AppState+JustDone.cpp) =====
-
-    // Cards in their five-minute just-done moment, the block's seats in lane order, each card's
-    // count of done moments (a new one replays its glow) and the token that moves seated cards.
-    const JustDoneMoments& justDone() const { return justDoneMoments; }
-    void observeDoneEdges(TimePoint now, bool holding);
-    void latchJustDoneSeat(TimePoint now);
-    void justDoneCardOpened(const std::string& sessionId);
-    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
-    void dismissJustDone(const std::string& sessionId);
-    Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
-    void justDonePointerLeftWindow();
-    void endJustDoneHold(const std::optional<std::string>& sessionId, const std::optional<std::string>& group);
-    // The list left the screen.
-    void endJustDoneHolds() { justDoneMoments.endHolds(); }
-    // Runs a held card's end of moment after the delay in seconds; tests put their own clock here.
-    std::function<void(double delay, std::function<void()> work)> justDoneHoldSchedule;
-
-Q_SIGNALS:
-    void justDoneChanged();
-
-private:
-    JustDoneMoments::Host justDoneHost();
-
-    JustDoneMoments justDoneMoments{justDoneHost()};
-
-public:
-    // ===== Rotation and pill clock (AppState+Rotation.cpp) =====
-
-    static constexpr int rotationIntervalMilliseconds = IslandRotation::intervalMilliseconds;
-    static constexpr int pillClockIntervalMilliseconds = IslandRotation::pillClockIntervalMilliseconds;
-
-    std::optional<std::string> mostActiveSessionId() const;
-    void startRotationIfNeeded();
-    void rotateToNextSession();
-    void updatePillClock();
-    const std::vector<std::string>& cachedActiveIds() const { return rotation.activeIds(); }
-    const std::optional<std::string>& rotatingSessionId() const { return rotation.rotatingSessionId(); }
-    int pillClockTick() const { return rotation.pillClockTick(); }
-    PillDisplay collapsedPill(TimePoint now) const;
-    std::optional<std::string> firstDrawableSessionKey() const;
-
-    // A verb chosen from an island menu: the pointer exit that follows it must not fold the island.
-    bool islandMenuVerbExitPending() const { return islandMenuVerbExitPendingValue; }
-    void setIslandMenuVerbExitPending(bool pending) { islandMenuVerbExitPendingValue = pending; }
-
-private:
-    IslandRotation rotation;
-
-public:
-    // ===== Engaged cards (Done/AppState+EngagedCards.cpp) =====
-
-    using CardMenu = torvel::CardMenu;
-    void cardMenu(const CardMenu& menu, bool isOpen);
-    const std::set<CardMenu>& openCardMenus() const { return engagedCards.openCardMenus(); }
-    const std::map<std::string, RetainedPlace>& engagedPlaces() const { return engagedCards.engagedPlaces(); }
-    std::optional<RetainedPlace> retainedPlace(const std::string& sessionId) const;
-    void cardLetGo(const std::string& sessionId);
-    std::map<std::string, RetainedPlace> engagedRetention() const;
-    std::map<std::string, std::set<PanelTab>> engagedCardTabs() const;
-    void forgetEngagementWithTheList();
-
-Q_SIGNALS:
-    void engagedPlacesChanged();
-
-private:
-    EngagedCards engagedCards;
-
-public:
-    void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
-                           const std::string& epoch, std::uint64_t revision, const std::string& source);
-    void ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
-
-    // ===== Hover-gate and jump records (AppState+Records.cpp) =====
-
-    using HoverGateRecord = torvel::HoverGateRecord;
-    using JumpOutcomeRecord = torvel::JumpOutcomeRecord;
-
-    Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
-
-    const std::vector<HoverGateRecord>& recentHoverGates() const { return hoverGates.recent(); }
-    const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return jumpRecords.recentOutcomes(); }
-    const std::map<std::string, JumpFailure>& jumpFailures() const { return jumpRecords.failures(); }
-    std::uint64_t jumpGeneration() const { return jumpRecords.generation(); }
-    const std::set<std::string>& dismissedJumpFailureSessionIDs() const {
-        return jumpRecords.dismissedFailureSessionIds();
-    }
-
-    void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail = {});
-    std::uint64_t beginJump() { return jumpRecords.beginJump(); }
-    void recordJumpOutcome(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry);
-    void dismissJumpFailure(const std::string& forSession) { jumpRecords.dismissFailure(forSession); }
-    void forgetJumpFailure(const std::string& sessionId) { jumpRecords.forgetFailure(sessionId); }
-
-Q_SIGNALS:
-    void jumpFailuresChanged();
-
-private:
-    QStringList jumpFailureSessionIdsForViews() const;
-
-    HoverGateRecords hoverGates;
-    JumpRecords jumpRecords;
-
-public:
-    // ===== Git facts (AppState+GitFacts.cpp) =====
-
-    static constexpr double gitBranchRetrySeconds = GitProbes::branchRetrySeconds;
-    static constexpr double expandProbeIntervalSeconds = GitProbes::expandIntervalSeconds;
-    static constexpr double expandProbeFreshnessSeconds = GitProbes::expandFreshnessSeconds;
-    static constexpr std::size_t expandProbeBudget = GitProbes::expandBudget;
-
-private:
-    GitProbes gitProbes;
-
-public:
-    std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
-    void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
-                               const std::string& normalizedEventName);
-    std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
-    void forgetGitProbeCompletion(const std::string& sessionId) { gitProbes.forgetCompletion(sessionId); }
-    std::map<std::string, std::string>& gitProbeCompletedCwd = gitProbes.completedCwds();
-    // Probes one folder, off the main thread; the git facts reader's probe when unset.
-    std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
-
-private:
-    void startGitProbe(const std::string& sessionId, const std::string& cwd);
-
-public:
-    // ===== Claude Code agent list (Claude/AppState+ClaudeAgentList.cpp) =====
-
-    // The census and its schedule (ClaudeAgentListCensus.h); the rules that need no store are in
-    // ClaudeAgentListRules.h.
-    ClaudeAgentListCensus& claudeAgentList() { return *claudeAgentListCensus; }
-    bool claudeAgentListActive() const { return claudeAgentListCensus->claudeAgentListActive; }
-    bool claudeCensusFirstFlightLanded() const { return claudeAgentListCensus->claudeCensusFirstFlightLanded; }
-    const std::set<std::string>& claudeCensusUnansweredProfiles() const {
-        return claudeAgentListCensus->claudeCensusUnansweredProfiles;
-    }
-    int claudeCensusFinishedFlights() const { return claudeAgentListCensus->claudeCensusFinishedFlights; }
-    void refreshClaudeAgentListIfDue() { claudeAgentListCensus->refreshClaudeAgentListIfDue(); }
-    void stopClaudeAgentListDiscovery() { claudeAgentListCensus->stopClaudeAgentListDiscovery(); }
-    // Whether Claude Code is switched on; tests replace it.
-    std::function<bool()> claudeSourceIsEnabled;
-    std::vector<std::string> claudeAgentListProfiles(const std::string& configured) const;
-    void integrateClaudeAgentList(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile, TimePoint now,
-                                  bool firstRead);
-    void withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
-                                                        const std::set<std::string>& confirmed);
-    std::optional<HookEvent> claudeAgentListAdoptedEvent(const HookEvent& event);
-    // The card a discovered Claude transcript belongs to, by the agent-list identity it carries.
-    std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& session) const;
-    std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const;
-    std::optional<std::string> claudeAgentListLiveCarrier(const std::set<std::string>& among,
-                                                          const std::string& sessionId) const;
-    bool canJumpFromNativeListCard(const std::string& sessionId) const;
-    std::optional<std::string> claudeAgentListAnswerHintKey(const std::string& sessionId) const;
-    // What the Claude child rules see of other processes; tests put tables here.
-    ClaudeChildProcessFacts claudeChildProcessFacts = ClaudeChildProcessFacts::system();
-    // Headless runs the lists show, carried as rows of the cards above them (ClaudeCensusHeadless.h).
-    ClaudeCensusHeadless& claudeCensusHeadless() { return *claudeCensusHeadlessState; }
-    void refreshClaudeCensusHeadlessSubagents(TimePoint now) {
-        claudeCensusHeadlessState->refreshClaudeCensusHeadlessSubagents(now);
-    }
-
-    // ===== Claude twin cards (Claude/AppState+ClaudeTwinFold.cpp) =====
-
-    // Two cards of one Claude process become one; the survivor's key when a fold took place.
-    std::optional<std::string> foldClaudeTwinCards(const std::string& sessionID, const std::string& censusProfile,
-                                                   std::optional<std::int32_t> rowPid);
-    static std::optional<ProcessIdentity> claudeTwinGeneration(const SessionSnapshot& card);
-    struct ClaudeTwinRank {
-        int rank = -1;
-        TimePoint lastActivity{};
-        std::string key;
-        auto operator<=>(const ClaudeTwinRank&) const = default;
-    };
-    ClaudeTwinRank claudeTwinRank(const std::string& key, const std::string& censusProfile) const;
-    void absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into);
-    bool claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const;
-
-private:
-    std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
-    bool claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
-                                      const ClaudeAgentList::Identity& identity, const std::string& key,
-                                      const SessionSnapshot& card, const std::string& profile) const;
-    bool updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
-                                   const std::string& profile, TimePoint now);
-    void makeClaudeAgentListCensus();
-    std::unique_ptr<ClaudeAgentListCensusHost> claudeAgentListHost;
-    std::unique_ptr<ClaudeAgentListCensus> claudeAgentListCensus;
-    std::unique_ptr<ClaudeCensusHeadless> claudeCensusHeadlessState;
-
-public:
-    // ===== Host probes (their defaults in HostProbes.h) =====
-
-    // Whether the session's own terminal tab or pane is the frontmost one.
-    TerminalProbe terminalFrontmostProbe = defaultTerminalFrontmostProbe();
-    // Whether the session's own tab or pane is the visible one of its terminal.
-    TerminalProbe sessionTabVisibleProbe = defaultSessionTabVisibleProbe();
-    // The bundle identifier of the frontmost application, none when unknown.
-    std::function<std::optional<std::string>()> frontmostApplicationBundleId = defaultFrontmostApplicationBundleId();
-
-    // ===== Subagent folding of known cards (Persistence/AppState+CodexFolding.cpp, +CursorFolding.cpp) =====
-
-    // Fold the Codex helper and Cursor subagent cards the store already holds into their parents'
-    // cards; true when the store changed.
-    bool applyCodexSubsessionModeToKnownSessions();
-    bool applyCursorSubsessionModeToKnownSessions();
-
     // ===== Liveness (Liveness/AppState+Liveness.cpp) =====
     // An archived card leaves the closed island's compact bar (Store/AppState+Archive.cpp).
     void compactBarDidHideSession(const std::string& sessionId);
 
     // ===== Session discovery (Discovery/AppState+Discovery.cpp) =====
 
-    // Codex parents' subagent rows kept in step with their rollouts (Codex/AppState+CodexSubagents.cpp).
-    CodexSubagentSync& codexSubagentSync();
-    std::unique_ptr<CodexSubagentSyncHost> codexSubagentSyncHost;
-    std::unique_ptr<CodexSubagentSync> codexSubagentSyncer;
 
     // ===== Card revisions and the pill's pinned facts (Store/Revisions/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 
@@ -887,16 +466,6 @@ public:
     const std::vector<PermissionRequest>& readPermissionQueue() const override { return permissionStore; }
     const std::vector<QuestionRequest>& readQuestionQueue() const override { return questionStore; }
 
-    // ===== Terminal tab titles and herdr rosters (Terminal/AppState+TerminalTabTitles.cpp, Herdr/AppState+HerdrRosters.cpp) =====
-
-    std::unique_ptr<TerminalTabTitleRefresher> terminalTabTitles = makeTerminalTabTitleRefresher();
-    std::unique_ptr<TerminalTabTitleRefresher> makeTerminalTabTitleRefresher();
-    void armTerminalTabTitleReader() { terminalTabTitles->arm(); }
-    void refreshTerminalTabTitlesIfNeeded(TimePoint now) { terminalTabTitles->refreshTerminalTabTitlesIfNeeded(now); }
-    void showTerminalTabTitles(const TerminalTabTitleRoster& roster);
-    // Puts herdr's rosters behind `herdrTabs` and `herdrWorkspaces`; the app does it at launch.
-    void installHerdrRosters();
-    std::unique_ptr<HerdrRosters> herdrRosters;
 
     // ===== Derived state (AppStateDerivedState.h) =====
 
@@ -907,7 +476,6 @@ public:
     Q_SIGNAL void limitFilterActiveChanged();
     Q_SIGNAL void idlePanelReasonChanged();
     Q_SIGNAL void claudeDesktopRunningChanged();
-
     // ===== Asks (Store/Asks/) =====
 public:
     // Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp).
@@ -945,6 +513,8 @@ public:
     void driverSessionLeavingSurface(const std::string& sessionId) override;
 
     // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
+    // The driver's one-argument override would hide the tailer's two-argument tail read.
+    using AppStateTranscriptTailer::transcriptTailError;
 
 
     // ===== Cards (Store/Cards/) =====
@@ -985,9 +555,64 @@ public:
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
 
+    // Completion queue and glance (Store/Completion/AppStateCompletionQueue.h)
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
+                   completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
+                   NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+                   completionDeadlineHeldByPopoverChanged)
+    Q_INVOKABLE void cancelCompletionQueue();
+
+    // Popovers (Store/Popovers/AppStatePopovers.h)
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+                   panelPopoverClosedByItsVerbChanged)
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+                   panelPopoverClosedByUnmountChanged)
+    // The views' forms, beside the topic's PanelPopover ones.
+    using AppStatePopovers::panelPopoverDidClose;
+    using AppStatePopovers::panelPopoverDidOpen;
+    Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
+    Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
+                                          bool byUnmount);
+
+    // The list's reports, notices and needs-you moves (Store/Lists/AppStateListReports.h): cards
+    // that came to need the user while the list was open, drawn arriving on the plate; the token
+    // is new with every announced move.
+    Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
+    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
+
+    // Just-done moments (Store/Completion/AppStateJustDone.h)
+    using AppStateJustDone::dismissJustDone;
+    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
+    Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
+
+    // Hover-gate and jump records (Store/Records/AppStateRecords.h)
+    Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
+
+Q_SIGNALS:
+    void completionHasBeenEnteredChanged();
+    void deferCollapseOnMouseLeaveChanged();
+    void completionDeadlineHeldByPopoverChanged();
+    void panelPopoversOpenChanged();
+    void panelPopoverClosedByItsVerbChanged();
+    void panelPopoverClosedByUnmountChanged();
+    void needsYouMovesChanged();
+    void limitBoxDismissedStallsChanged();
+    void justDoneChanged();
+    // Engaged cards (Done/AppStateEngagedCards.h)
+    void engagedPlacesChanged();
+    void jumpFailuresChanged();
+
+public:
 
     // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
 
+    // The driver asks which folder a card's last finished git probe read (Store/GitFacts/AppState+GitFacts.cpp).
+    std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
+    // Restore's stamp of a card in hand beside discovery's stamp of a card by id.
+    using AppStateRestore::stampCodexAppBundleFromOwningProcess;
 
     // ===== Liveness and discovery (Liveness/, Discovery/) =====
     // The restore step keeps the overload for a card not yet in the store.
@@ -995,6 +620,15 @@ public:
 
 
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
+Q_SIGNALS:
+    // The herdr witness's roster, its source socket and usability, and the labels and accounts
+    // the cards take from it (Herdr/AppStateHerdrWitness.h).
+    void herdrRosterChanged();
+    void herdrRosterSocketPathChanged();
+    void pendingWitnessRosterSocketPathChanged();
+    void herdrWitnessUsableChanged();
+    void sessionWorkspaceLabelsChanged();
+    void sessionHerdrAccountsChanged();
 
 Q_SIGNALS:
     void sessionsChanged();
@@ -1029,7 +663,15 @@ private:
     friend class AppStateCarriedAsks;
     //
     // -- transcripts and Claude Code
+    friend class AppStateTranscriptTailer;
+    friend class AppStateTranscriptDelta;
+    friend class AppStateTranscriptQuestions;
+    friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
+    friend class AppStateClaudeTwinFold;
+    friend class AppStateSubagentProgress;
+    friend class AppStateAppAskAutoOpen;
+    friend class AppStateCodexSubagents;
     //
     // -- cards
     friend class AppStateCardSets;
@@ -1045,8 +687,22 @@ private:
     friend class AppStateRemoteRemoval;
     //
     // -- completion, popovers, records and done
+    friend class AppStateCompletionQueue;
+    friend class AppStatePopovers;
+    friend class AppStateListReports;
+    friend class AppStateJustDone;
+    friend class AppStateRotation;
+    friend class AppStateEngagedCards;
+    friend class AppStateDoneOrigins;
+    friend class AppStateSettleSounds;
+    friend class AppStateRecords;
     //
     // -- organisation, git facts and persistence
+    friend class AppStatePanelOrganization;
+    friend class AppStateGitFacts;
+    friend class AppStateRestore;
+    friend class AppStateSubagentFolding;
+    friend class AppStateModelBackfill;
     //
     // -- liveness and discovery
     friend class AppStateLiveness;
@@ -1056,6 +712,8 @@ private:
     friend class AppStateDiscoveryFollowUps;
     //
     // -- terminal titles and herdr
+    friend class AppStateHerdrWitness;
+    friend class AppStateTerminalTabTitles;
     //
 
     // ----- observation (AppState.cpp)
@@ -1079,12 +737,6 @@ private:
         return torvel::assignObserved(*this, field, std::move(value), changed);
     }
 
-    void showCompletion(const std::string& sessionId);
-    void doShowCompletion(const std::string& sessionId);
-    void flashGlanceCompletionIndicator();
-
-    void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
-                       const GitFactsReader::ProbeResult& result);
 
     // ----- topic signals (AppState.cpp)
     void connectTopicSignals();
@@ -1105,7 +757,6 @@ private:
     std::set<std::string> dismissedPermissionSessionIdsValue;
     std::set<std::string> dismissedQuestionPromptIdsValue;
     std::set<std::string> deferredQuestionPromptIdsValue;
-    bool islandMenuVerbExitPendingValue = false;
     PromptDraftStore promptDraftStore;
 
     std::map<std::string, PreToolUseRecord> pendingToolUseStore;
@@ -1134,71 +785,6 @@ private:
     QString rotatingSessionIdForViews() const;
 
 public:
-    // ===== Herdr witness, roster views and labels (Herdr/AppState+HerdrWitness.cpp,
-    // Herdr/AppState+HerdrLabels.cpp) =====
-
-    using WitnessJoinRefresh = torvel::WitnessJoinRefresh;
-    using RosterRows = std::map<std::string, HerdrWitnessAgent>;
-    using DaemonCodexJumpContext = torvel::DaemonCodexJumpContext;
-
-    // With session discovery; a store the app never installed herdr into runs none.
-    void startWitnessSubscriber();
-    void stopWitnessSubscriber();
-    void requestWitnessRestatement();
-    void applyWitnessEvent(const HerdrWitnessSubscriber::Event& event, const std::optional<std::string>& rosterSocketPath);
-    // The heartbeat's step: captured panes and socket environments, labels and names.
-    void refreshWitnessJoins();
-    static WitnessJoinRefresh witnessJoinRefresh(const Sessions& sessions);
-    void retireDaemonHostedPaneReadings();
-
-    RosterRows rosterRowsBySession() const;
-    std::vector<HerdrWitnessAgent> orderedRosterRows() const;
-    bool isDeadPerIsland(const std::string& sessionId) const;
-    DaemonCodexJumpContext daemonCodexJumpContext() const;
-    void rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& rows);
-    void rebuildSessionPaneNames(const std::optional<RosterRows>& rows);
-    void rebuildSessionHerdrAccounts(const std::optional<RosterRows>& rows);
-
-    void refreshWorkspaceLabelsIfNeeded(TimePoint now);
-    void noteWorkspaceFetchFailure(TimePoint now);
-    void refreshTabLabelsIfNeeded(TimePoint now);
-    void noteTabFetchFailure(TimePoint now);
-    // Names are reconciled and rebuilt in the settings store's defaults.
-    void completeTabFetch(const std::optional<std::vector<HerdrTab>>& tabs, TimePoint now);
-    // Stored names the tabs no longer show give way; names written after `notNewerThan` stay.
-    void reconcileStoredNames(UserDefaults& defaults, std::optional<TimePoint> notNewerThan,
-                              const SessionNameStore::ObservedLabel& observedLabel);
-
-    const std::vector<HerdrWitnessAgent>& herdrRoster() const { return herdr.herdrRoster; }
-    const std::map<std::string, HerdrWitnessAgent>& herdrRosterByPane() const { return herdr.herdrRosterByPane; }
-    const std::optional<std::string>& herdrRosterSocketPath() const { return herdr.herdrRosterSocketPath; }
-    const std::optional<bool>& herdrWitnessUsable() const { return herdr.herdrWitnessUsable; }
-    const std::map<std::string, std::string>& sessionWorkspaceLabels() const { return herdr.sessionWorkspaceLabels; }
-    const std::map<std::string, std::string>& sessionHerdrAccounts() const { return herdr.sessionHerdrAccounts; }
-    // herdr's label caches; none in a store the app never installed herdr into.
-    const HerdrWorkspaceRoster* workspaceRoster() const { return herdrRosters ? &herdrRosters->workspaceRoster : nullptr; }
-    const HerdrTabRoster* tabRoster() const { return herdrRosters ? &herdrRosters->tabRoster : nullptr; }
-    WitnessSocketPathBox& witnessSocketPaths() { return *herdr.witnessSocketPaths; }
-    const HerdrWitness::Subscriber& witnessSubscriber() const { return herdr.witnessSubscriber; }
-    HerdrWitness herdr;
-
-Q_SIGNALS:
-    void herdrRosterChanged();
-    void herdrRosterSocketPathChanged();
-    void pendingWitnessRosterSocketPathChanged();
-    void herdrWitnessUsableChanged();
-    void sessionWorkspaceLabelsChanged();
-    void sessionHerdrAccountsChanged();
-
-private:
-    void setPendingWitnessRosterSocketPath(std::optional<std::string> path);
-    std::optional<std::string> takePendingWitnessRosterSocketPath();
-    void applyWitnessSample(const std::string& sessionId, const WitnessSample& sample);
-    void applyWitnessUsable(bool usable);
-    void applyWitnessRoster(const std::vector<HerdrWitnessAgent>& rows, const std::optional<std::string>& socketPath);
-    void reloadHerdrLabels();
-
-public:
     // ===== Cleanup heartbeat and desktop-app steps (Liveness/AppState+Heartbeat.cpp,
     // Liveness/AppState+NativeAppTurnEnds.cpp) =====
 
@@ -1207,16 +793,6 @@ public:
     const std::optional<ArchiveUndoReceipt>& archiveUndoOwedAnnouncement() const {
         return archiveUndoValue.owedAnnouncement();
     }
-
-public:
-    // ===== Subagent progress intake (Claude/AppState+SubagentProgress.cpp) =====
-
-    // The progress views show the live ledger again after every refresh.
-    void refreshProgressPresentation();
-    void ingestProgress(const std::vector<ProgressFact>& facts, const std::string& parentID);
-    // A child session of the parent exists; a child the ledger already holds keeps its outcome.
-    void observeProgressPresence(const std::string& childID, const std::optional<std::string>& typeLabel,
-                                 const std::string& parentID, bool running);
 };
 
 } // namespace torvel
