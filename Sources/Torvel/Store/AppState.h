@@ -1,16 +1,15 @@
 #pragma once
 
-// The store's topics.
+// The store's topics, each declaring its state and operations in its own folder.
 #include "Torvel/Store/AppStateDerivedState.h"
-// -- asks
+// Asks
 #include "Torvel/Store/Asks/AppStateAskIntake.h"
 #include "Torvel/Store/Asks/AppStateCarriedAsks.h"
 #include "Torvel/Store/Asks/AppStatePendingAsks.h"
 #include "Torvel/Store/Asks/AppStateQuestionBarName.h"
 #include "Torvel/Store/Asks/AppStateQuestionJumpDestination.h"
 #include "Torvel/Store/Asks/AppStateSurfaceRules.h"
-//
-// -- transcripts and Claude Code
+// Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
 #include "Torvel/Claude/AppStateClaudeTwinFold.h"
@@ -20,8 +19,7 @@
 #include "Torvel/Transcripts/AppStateTranscriptDelta.h"
 #include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
 #include "Torvel/Transcripts/AppStateTranscriptTailer.h"
-//
-// -- cards
+// Cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
 #include "Torvel/Store/Cards/AppStateHiddenSessions.h"
 #include "Torvel/Store/Cards/AppStateArchive.h"
@@ -33,8 +31,7 @@
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
 #include "Torvel/Store/Cards/AppStateAccountTags.h"
 #include "Torvel/Store/Cards/AppStateRemoteRemoval.h"
-//
-// -- completion, popovers, records and done
+// Completion, popovers, records and done
 #include "Torvel/Done/AppStateDoneOrigins.h"
 #include "Torvel/Done/AppStateEngagedCards.h"
 #include "Torvel/Done/AppStateSettleSounds.h"
@@ -44,8 +41,7 @@
 #include "Torvel/Store/Popovers/AppStatePopovers.h"
 #include "Torvel/Store/Records/AppStateRecords.h"
 #include "Torvel/Store/Rotation/AppStateRotation.h"
-//
-// -- organisation, git facts and persistence
+// Organisation, git facts and persistence
 #include "Torvel/Jump/AppStateHostProbes.h"
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateModelBackfill.h"
@@ -53,117 +49,36 @@
 #include "Torvel/Persistence/AppStateSubagentFolding.h"
 #include "Torvel/Process/AppStateProcessLookup.h"
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
-//
-// -- liveness and discovery
+// Liveness and discovery
 #include "Torvel/Discovery/AppStateDiscovery.h"
 #include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
 #include "Torvel/Liveness/AppStateHeartbeat.h"
 #include "Torvel/Liveness/AppStateLiveness.h"
 #include "Torvel/Liveness/AppStateVisibility.h"
-//
-// -- terminal titles and herdr
+// Terminal titles and herdr
 #include "Torvel/Herdr/AppStateHerdrWitness.h"
 #include "Torvel/Terminal/AppStateTerminalTabTitles.h"
-//
 
-#include "Torvel/AppIntents/AppShortcuts.h"
-#include "Torvel/Claude/ClaudeAgentListCensus.h"
-#include "Torvel/Claude/ClaudeCensusHeadless.h"
-#include "Torvel/Claude/ClaudeChildProcessFacts.h"
-#include "TorvelCore/Jump/HerdrWitnessAgent.h"
-#include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
-#include "Torvel/Codex/CodexAppAsk.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexHookTrust.h"
 #include "Torvel/Codex/CodexIntegration.h"
-#include "Torvel/Creatures/CreatureCast.h"
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
-#include "Torvel/Done/DoneObservers.h"
-#include "Torvel/Done/JustDoneMoments.h"
-#include "TorvelCore/Git/GitBranchInfo.h"
-#include "Torvel/Git/GitFactsReader.h"
-#include "Torvel/Store/GitFacts/GitProbes.h"
 #include "Torvel/HookServer/HookIntake.h"
-#include "TorvelCore/AccountUsage/AccountTagWords.h"
-#include "TorvelCore/Liveness/ArchiveUndoStack.h"
-#include "TorvelCore/Liveness/ArchivedRow.h"
-#include "TorvelCore/Organization/Presentation/IdlePanelReason.h"
-#include "TorvelCore/Organization/Tabs/PanelTab.h"
-#include "TorvelCore/Organization/Tabs/TabMembership.h"
-#include "TorvelCore/Session/SessionNameClaimant.h"
-#include "TorvelCore/Session/SessionNameRecord.h"
-#include "TorvelCore/Settings/UserDefaults.h"
-#include "TorvelCore/Status/Done/DoneOriginRecord.h"
-#include "TorvelCore/Status/Done/NeedsYouMoveLedger.h"
-#include "TorvelCore/Status/Progress/ProgressOriginRecord.h"
-#include "TorvelCore/Panel/PillDisplay.h"
 #include "Torvel/Store/AssignObserved.h"
-#include "Torvel/Store/Completion/CompletionQueue.h"
-#include "Torvel/Herdr/HerdrTabs.h"
-#include "Torvel/Herdr/HerdrRosters.h"
-#include "Torvel/Herdr/HerdrWitness.h"
-#include "TorvelCore/Herdr/WitnessJoinRefresh.h"
-#include "TorvelCore/Codex/CodexPaneSeat.h"
-#include "TorvelCore/Jump/DaemonCodexJumpContext.h"
-#include "TorvelCore/Session/SessionNameStore.h"
-#include "Torvel/Terminal/TerminalTabTitleRefresher.h"
-#include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Store/IslandSurface.h"
-#include "Torvel/Store/Popovers/PopoverHolds.h"
-#include "Torvel/Store/Records/HoverGateRecords.h"
-#include "Torvel/Store/Records/JumpRecords.h"
 #include "Torvel/Store/Revisions/CardRevisions.h"
-#include "Torvel/Store/Rotation/IslandRotation.h"
-#include "Torvel/Store/Rotation/PinnedPillFacts.h"
-#include "TorvelCore/Jump/JumpOutcome.h"
-#include "Torvel/Persistence/ModelReaders.h"
-#include "Torvel/Persistence/PersistedSession.h"
-#include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Claude/ClaudeDesktopStoreRead.h"
-#include "Torvel/Herdr/HerdrWorkspaceFeed.h"
-#include "TorvelCore/Organization/Document/OrganizationEnvelope.h"
-#include "TorvelCore/Organization/Projects/PanelOrganizationInventory.h"
-#include "TorvelCore/Organization/Projects/PanelProjectQuery.h"
-#include "TorvelCore/Organization/Projects/ProjectIdentityRead.h"
-#include "TorvelCore/Process/ProcessIdentity.h"
 #include "Torvel/Persistence/PromptDraftStore.h"
 #include "Torvel/Persistence/ProviderTitles.h"
-#include "Torvel/Process/ProcessLookup.h"
-#include "Torvel/Jump/QuestionJumpDestination.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Jump/JumpPresenter.h"
-#include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
-#include "Torvel/Discovery/DiscoveryScanner.h"
-#include "Torvel/Discovery/CoworkPresenceCard.h"
-#include "Torvel/Codex/CodexSubagentSync.h"
-#include "Torvel/Discovery/ProjectsWatcher.h"
-#include "Torvel/Codex/CodexArchiveWithdrawals.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
-#include "Torvel/Liveness/StoreLiveness.h"
-#include "TorvelCore/Liveness/CodexTurnEnd.h"
-#include "TorvelCore/Liveness/VisibilityPlacement.h"
-#include "Torvel/Done/EngagedCards.h"
-#include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "TorvelCore/Status/Driver/StatusDriver.h"
-#include "Torvel/Transcripts/CodexQuestionApplication.h"
-#include "TorvelCore/Codex/CodexAsyncQuestionSignal.h"
-#include "TorvelCore/Codex/CodexPermissionAskSignal.h"
-#include "TorvelCore/Codex/CodexPermissionAskState.h"
-#include "TorvelCore/Codex/CodexQuestionLifecycleEvent.h"
-#include "TorvelCore/Codex/CodexQuestionSignal.h"
-#include "TorvelCore/Transcripts/ConversationTurnStatus.h"
-#include "TorvelCore/Transcripts/CursorQuestionSignal.h"
-#include "TorvelCore/NeedsYouShortcut/NeedsYouShortcutLedger.h"
-#include "TorvelCore/Status/Done/TranscriptOriginWindow.h"
-#include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Support/SaveDebounce.h"
-#include "TorvelCore/Support/UUID.h"
 
 #include <QObject>
 #include <QString>
@@ -199,20 +114,21 @@ struct ConversationTailDelta;
 // returns (`ObservationBatch`), and a touch outside any store operation (a driver operation
 // called directly) is announced on the next turn of the event loop.
 //
-// Topics live in files named `AppState+Topic.cpp`; the sections below follow them.
+// Each topic is a base class declared in its own header and defined in its `AppState+Topic.cpp`
+// files; this class keeps what moc and the driver's virtual calls need on the store itself (the
+// properties, invocables, signals and overrides) and the state every topic shares.
 class AppState : public QObject,
                  public StatusDriver,
                  public AppStateDerivedState,
-                 // The topics, each declared in its own header (StoreTopic.h says how they reach the store).
-                 // -- asks
+                 // The topics (StoreTopic.h says how they reach the rest of the store).
+                 // Asks
                  public AppStateAskIntake,
                  public AppStatePendingAsks,
                  public AppStateSurfaceRules,
                  public AppStateQuestionJumpDestination,
                  public AppStateQuestionBarName,
                  public AppStateCarriedAsks,
-                 //
-                 // -- transcripts and Claude Code
+                 // Transcripts and Claude Code
                  public AppStateTranscriptTailer,
                  public AppStateTranscriptDelta,
                  public AppStateTranscriptQuestions,
@@ -222,8 +138,7 @@ class AppState : public QObject,
                  public AppStateSubagentProgress,
                  public AppStateAppAskAutoOpen,
                  public AppStateCodexSubagents,
-                 //
-                 // -- cards
+                 // Cards
                  public AppStateCardSets,
                  public AppStateHiddenSessions,
                  public AppStateArchive,
@@ -235,8 +150,7 @@ class AppState : public QObject,
                  public AppStateSessionNames,
                  public AppStateAccountTags,
                  public AppStateRemoteRemoval,
-                 //
-                 // -- completion, popovers, records and done
+                 // Completion, popovers, records and done
                  public AppStateCompletionQueue,
                  public AppStatePopovers,
                  public AppStateListReports,
@@ -246,8 +160,7 @@ class AppState : public QObject,
                  public AppStateDoneOrigins,
                  public AppStateSettleSounds,
                  public AppStateRecords,
-                 //
-                 // -- organisation, git facts and persistence
+                 // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
                  public AppStateGitFacts,
                  public AppStateRestore,
@@ -255,18 +168,15 @@ class AppState : public QObject,
                  public AppStateModelBackfill,
                  public AppStateProcessLookup,
                  public AppStateHostProbes,
-                 //
-                 // -- liveness and discovery
+                 // Liveness and discovery
                  public AppStateLiveness,
                  public AppStateVisibility,
                  public AppStateHeartbeat,
                  public AppStateDiscovery,
                  public AppStateDiscoveryFollowUps,
-                 //
-                 // -- terminal titles and herdr
+                 // Terminal titles and herdr
                  public AppStateHerdrWitness,
                  public AppStateTerminalTabTitles,
-                 //
                  public HookIntake {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
@@ -442,18 +352,6 @@ public:
     // `AppState::TerminalProbe` stays one name whatever the topics declare.
     using TerminalProbe = torvel::TerminalProbe;
 
-public:
-
-public:
-
-public:
-    // ===== Liveness (Liveness/AppState+Liveness.cpp) =====
-    // An archived card leaves the closed island's compact bar (Store/AppState+Archive.cpp).
-    void compactBarDidHideSession(const std::string& sessionId);
-
-    // ===== Session discovery (Discovery/AppState+Discovery.cpp) =====
-
-
     // ===== Card revisions and the pill's pinned facts (Store/Revisions/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 
     // The cards for reading: nothing is marked changed.
@@ -466,7 +364,6 @@ public:
     const std::vector<PermissionRequest>& readPermissionQueue() const override { return permissionStore; }
     const std::vector<QuestionRequest>& readQuestionQueue() const override { return questionStore; }
 
-
     // ===== Derived state (AppStateDerivedState.h) =====
 
     Q_PROPERTY(bool limitFilterActive READ limitFilterActive NOTIFY limitFilterActiveChanged)
@@ -476,8 +373,8 @@ public:
     Q_SIGNAL void limitFilterActiveChanged();
     Q_SIGNAL void idlePanelReasonChanged();
     Q_SIGNAL void claudeDesktopRunningChanged();
+
     // ===== Asks (Store/Asks/) =====
-public:
     // Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp).
     void abandonQuestion(const QuestionRequest& question, const std::string& sessionId,
                          const std::string& reason) override;
@@ -516,9 +413,7 @@ public:
     // The driver's one-argument override would hide the tailer's two-argument tail read.
     using AppStateTranscriptTailer::transcriptTailError;
 
-
     // ===== Cards (Store/Cards/) =====
-public:
     // Card id sets: computed on demand from the cards and the pins; the change signals follow the
     // refresh.
     Q_PROPERTY(QStringList pinnedSessionIds READ pinnedSessionIdsForViews NOTIFY pinnedSessionIdsChanged)
@@ -551,7 +446,6 @@ public:
     // The views' form; `decision` is "allowOnce", "always" or "deny".
     Q_INVOKABLE bool answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex);
     Q_SIGNAL void cardMenuOpenChanged();
-
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
 
@@ -618,7 +512,6 @@ public:
     // The restore step keeps the overload for a card not yet in the store.
     using AppStateDiscoveryFollowUps::stampCodexAppBundleFromOwningProcess;
 
-
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
 Q_SIGNALS:
     // The herdr witness's roster, its source socket and usability, and the labels and accounts
@@ -655,14 +548,13 @@ Q_SIGNALS:
 private:
     // The topics reach the store's own state.
     friend class AppStateDerivedState;
-    // -- asks
+    // Asks
     friend class AppStatePendingAsks;
     friend class AppStateSurfaceRules;
     friend class AppStateQuestionJumpDestination;
     friend class AppStateQuestionBarName;
     friend class AppStateCarriedAsks;
-    //
-    // -- transcripts and Claude Code
+    // Transcripts and Claude Code
     friend class AppStateTranscriptTailer;
     friend class AppStateTranscriptDelta;
     friend class AppStateTranscriptQuestions;
@@ -672,8 +564,7 @@ private:
     friend class AppStateSubagentProgress;
     friend class AppStateAppAskAutoOpen;
     friend class AppStateCodexSubagents;
-    //
-    // -- cards
+    // Cards
     friend class AppStateCardSets;
     friend class AppStateHiddenSessions;
     friend class AppStateArchive;
@@ -685,8 +576,7 @@ private:
     friend class AppStateSessionNames;
     friend class AppStateAccountTags;
     friend class AppStateRemoteRemoval;
-    //
-    // -- completion, popovers, records and done
+    // Completion, popovers, records and done
     friend class AppStateCompletionQueue;
     friend class AppStatePopovers;
     friend class AppStateListReports;
@@ -696,25 +586,21 @@ private:
     friend class AppStateDoneOrigins;
     friend class AppStateSettleSounds;
     friend class AppStateRecords;
-    //
-    // -- organisation, git facts and persistence
+    // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
     friend class AppStateGitFacts;
     friend class AppStateRestore;
     friend class AppStateSubagentFolding;
     friend class AppStateModelBackfill;
-    //
-    // -- liveness and discovery
+    // Liveness and discovery
     friend class AppStateLiveness;
     friend class AppStateVisibility;
     friend class AppStateHeartbeat;
     friend class AppStateDiscovery;
     friend class AppStateDiscoveryFollowUps;
-    //
-    // -- terminal titles and herdr
+    // Terminal titles and herdr
     friend class AppStateHerdrWitness;
     friend class AppStateTerminalTabTitles;
-    //
 
     // ----- observation (AppState.cpp)
     enum Touched : unsigned { touchedSessions = 1, touchedPermissions = 2, touchedQuestions = 4 };
@@ -736,7 +622,6 @@ private:
     bool assignObserved(Value& field, Value value, void (AppState::*changed)()) {
         return torvel::assignObserved(*this, field, std::move(value), changed);
     }
-
 
     // ----- topic signals (AppState.cpp)
     void connectTopicSignals();
@@ -765,7 +650,6 @@ private:
     std::shared_ptr<DoneRecordLog> doneRecordLogValue;
     std::vector<DiagnosticHookEvent> recentHookEventRing;
 
-
     std::unique_ptr<QTimer> saveTimer;
     SaveDebounce saveDebounce{saveDebounceMilliseconds / 1000.0, saveCeilingMilliseconds / 1000.0};
     std::unique_ptr<QTimer> cleanupTimer;
@@ -784,15 +668,6 @@ private:
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
 
-public:
-    // ===== Cleanup heartbeat and desktop-app steps (Liveness/AppState+Heartbeat.cpp,
-    // Liveness/AppState+NativeAppTurnEnds.cpp) =====
-
-    // The archive undo's entries, newest last, and the receipt whose announcement is owed.
-    const ArchiveUndoStack::Entries& archiveUndoStack() const { return archiveUndoValue.entries(); }
-    const std::optional<ArchiveUndoReceipt>& archiveUndoOwedAnnouncement() const {
-        return archiveUndoValue.owedAnnouncement();
-    }
 };
 
 } // namespace torvel

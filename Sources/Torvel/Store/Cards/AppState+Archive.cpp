@@ -11,7 +11,7 @@ namespace torvel {
 std::optional<ArchiveUndoOffer> AppStateArchive::archiveSession(const std::string& sessionId, bool automatic) {
     AppState::ObservationBatch batch(store());
     if (!store().archiveCard(sessionId, automatic)) return std::nullopt;
-    store().compactBarDidHideSession(sessionId);
+    compactBarDidHideSession(sessionId);
     store().scheduleSave();
     const auto card = store().sessionStore.find(sessionId);
     if (card == store().sessionStore.end() || !card->second.archived || !card->second.archivedAt) return std::nullopt;
@@ -20,9 +20,9 @@ std::optional<ArchiveUndoOffer> AppStateArchive::archiveSession(const std::strin
 
 // The closed island shows the card no more: another card becomes the active one, and the
 // rotation moves past it.
-void AppState::compactBarDidHideSession(const std::string& sessionId) {
-    if (activeSessionIdValue == sessionId) setActiveSessionId(mostActiveSessionId());
-    startRotationIfNeeded();
+void AppStateArchive::compactBarDidHideSession(const std::string& sessionId) {
+    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().mostActiveSessionId());
+    store().startRotationIfNeeded();
 }
 
 // Each id in order; the stamps of the cards really archived. Offers no undo itself.

@@ -19,6 +19,8 @@ namespace torvel {
 // (Store/Cards/AppState+Cleanup.cpp).
 class AppStateArchive : public StoreTopic<AppStateArchive> {
 public:
+    // An archived card leaves the closed island's compact bar.
+    void compactBarDidHideSession(const std::string& sessionId);
     // One tick of the 3-second cleanup heartbeat: the status clock's time-driven changes, the
     // liveness work's sweeps, archive retention, the pending tool uses, then one derived refresh.
     void cleanupIdleSessions();

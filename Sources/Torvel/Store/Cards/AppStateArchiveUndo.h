@@ -17,6 +17,11 @@ namespace torvel {
 class AppStateArchiveUndo : public StoreTopic<AppStateArchiveUndo> {
 public:
     const ArchiveUndoStack& archiveUndo() const { return archiveUndoValue; }
+    // The archive undo's entries, newest last, and the receipt whose announcement is owed.
+    const ArchiveUndoStack::Entries& archiveUndoStack() const { return archiveUndoValue.entries(); }
+    const std::optional<ArchiveUndoReceipt>& archiveUndoOwedAnnouncement() const {
+        return archiveUndoValue.owedAnnouncement();
+    }
     // The newest entry's receipt, whether it still holds or not.
     std::optional<ArchiveUndoReceipt> archiveUndoCandidate() const { return archiveUndoValue.candidate(); }
     bool archiveUndoHolds(const ArchiveUndoReceipt& receipt) const;
