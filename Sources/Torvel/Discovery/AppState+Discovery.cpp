@@ -134,7 +134,7 @@ void AppStateDiscovery::refreshCoworkPresence() {
 }
 
 void AppStateDiscovery::integrateDiscovered(const std::vector<DiscoveredSession>& records, const CodexAncestry& codexAncestry) {
-    StoreMergeHost mergeHost(*&store(), codexAncestry);
+    StoreMergeHost mergeHost(store(), codexAncestry);
     DiscoveryMerge(mergeHost).integrateDiscovered(records);
 }
 
@@ -164,7 +164,7 @@ void AppStateDiscovery::installSessionDiscovery() {
         store().discoveryScanLanded();
     };
     discoveryScanner = std::make_unique<DiscoveryScanner>(prepare, land);
-    coworkPresenceHost = std::make_unique<StoreCoworkPresenceHost>(*&store());
+    coworkPresenceHost = std::make_unique<StoreCoworkPresenceHost>(store());
     coworkPresence = std::make_unique<CoworkPresenceCard>(
         *coworkPresenceHost, std::make_shared<SystemCoworkVMProbe>(DiscoveryFinders::systemHost().configHome));
     store().discovery.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };

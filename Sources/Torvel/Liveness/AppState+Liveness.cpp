@@ -130,7 +130,9 @@ void AppStateLiveness::installLiveness() {
 
     store().liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { tryMonitorSession(id); };
     store().liveness.stopMonitor = [&live](const std::string& id) { live.processMonitors.stopMonitor(id); };
-    store().liveness.cleanupIdleSessions = [this](const AppState::Sessions&) { runLivenessPasses(); };
+    store().liveness.sweepWatchedProcesses = [this](const AppState::Sessions&) { runWatchedProcessPasses(); };
+    store().liveness.sweepUnwatchedProcesses = [this](const AppState::Sessions&) { runUnwatchedProcessPasses(); };
+    store().liveness.sweepIdleSessions = [this](const AppState::Sessions&) { runIdleSweeps(); };
     store().liveness.spendSweptSession = [&live](const HookEvent& event) { live.swept->spendSweptSession(event.sessionId); };
     store().liveness.pruneSweptSessions = [&live] {
         const bool changed = live.swept->pruneSweptSessions();
@@ -395,7 +397,7 @@ void AppStateLiveness::adoptScannedProcess(const std::string& sessionId, std::in
     monitors.monitorProcess(sessionId, target);
 }
 
-void AppStateLiveness::runLivenessPasses() {
+void AppStateLiveness::runWatchedProcessPasses() {
     StoreLiveness& live = *storeLiveness;
     ProcessMonitors& monitors = live.processMonitors;
     const TickProcessMemo memo(live.processes);
@@ -443,7 +445,13 @@ void AppStateLiveness::runLivenessPasses() {
     for (const auto& [sessionId, process] : exits) monitors.handleProcessExit(sessionId, process);
     for (const auto& [sessionId, pid] : orphans) terminateOrphan(sessionId, pid);
     store().sweepNativeAppTurnEnds();
+}
 
+void AppStateLiveness::runUnwatchedProcessPasses() {
+    StoreLiveness& live = *storeLiveness;
+    ProcessMonitors& monitors = live.processMonitors;
+    const TickProcessMemo memo(live.processes);
+    const ProcessLiveness& processes = *live.processes;
     for (const auto& [sessionId, card] : AppState::Sessions(store().sessionStore)) {
         if (monitors.isMonitored(sessionId) || card.archived) continue;
         if (enforceCodexTerminalRule(sessionId)) continue;
@@ -469,7 +477,12 @@ void AppStateLiveness::runLivenessPasses() {
     }
     store().refreshClaudeDesktopPresence();
     sweepNativeAppCards();
-    if (!store().codexTentativeRestores.empty()) live.codexSettling->settleTentativeCodexRestores(store().now(), nullptr);
+}
+
+void AppStateLiveness::runIdleSweeps() {
+    if (!store().codexTentativeRestores.empty()) {
+        storeLiveness->codexSettling->settleTentativeCodexRestores(store().now(), nullptr);
+    }
     sweepIdleSessions();
 }
 

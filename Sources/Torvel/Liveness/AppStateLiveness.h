@@ -29,7 +29,10 @@ public:
     void tryMonitorSession(const std::string& sessionId);
     // The folder scan's find for the card, on the main thread: watched when it may be the card's.
     void adoptScannedProcess(const std::string& sessionId, std::int32_t pid);
-    void runLivenessPasses();
+    // The heartbeat's liveness passes, in its order with its other steps between them.
+    void runWatchedProcessPasses();
+    void runUnwatchedProcessPasses();
+    void runIdleSweeps();
     void sweepNativeAppCards();
     void terminateOrphan(const std::string& sessionId, std::int32_t pid);
     void sweepIdleSessions();

@@ -36,8 +36,13 @@ struct SessionLiveness {
     std::function<void(const std::string& sessionId)> stopMonitor;
     std::function<void(const std::string& sessionId, const std::optional<std::string>& transcriptPath)>
         stampReturningEvidence;
-    // One run of the 3-second cleanup sweep.
-    std::function<void(const Sessions& sessions)> cleanupIdleSessions;
+    // The 3-second cleanup heartbeat's passes, in the order the tick runs them with its other
+    // steps between: the watched processes (background shells, exits, orphans, the native apps'
+    // turn ends); the unwatched cards' processes, the Claude desktop app's presence and the
+    // native-app cards; Codex restores on trial and the idle timeout.
+    std::function<void(const Sessions& sessions)> sweepWatchedProcesses;
+    std::function<void(const Sessions& sessions)> sweepUnwatchedProcesses;
+    std::function<void(const Sessions& sessions)> sweepIdleSessions;
     std::function<void(const Sessions& sessions)> writeVisibilityCensus;
     // Asks the running herdr witness subscriber, if any, to restate the roster.
     std::function<void()> requestWitnessRestatement;

@@ -272,7 +272,9 @@ TEST_F(RemindersTest, aFoldedChildHandsItsReminderToTheParent) {
 }
 
 TEST_F(RemindersTest, theCleanupHeartbeatRingsAndTheReminderSurvivesARestart) {
-    store.liveness.cleanupIdleSessions = [](const AppState::Sessions&) {};
+    store.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    store.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    store.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     store.startSessionDiscovery();
     store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"prompt", "go"}, {"cwd", "/srv/app"}}));
     ASSERT_EQ(reminders.setReminder("s1", in(1)), Outcome::set);
@@ -282,7 +284,9 @@ TEST_F(RemindersTest, theCleanupHeartbeatRingsAndTheReminderSurvivesARestart) {
     store.stopSessionDiscovery();
 
     AppState restarted([this] { return fixture.now; });
-    restarted.liveness.cleanupIdleSessions = [](const AppState::Sessions&) {};
+    restarted.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     restarted.startSessionDiscovery();
     ASSERT_TRUE(restarted.sessionMap().contains("s1"));
     EXPECT_EQ(restarted.sessionMap().at("s1").reminderDueAt, in(-1));

@@ -22,6 +22,13 @@ using torvel::testing::AppStateTestStore;
 
 namespace {
 
+// The heartbeat's three liveness passes with nothing of the tick between them.
+void runLivenessPasses(AppState& store) {
+    store.runWatchedProcessPasses();
+    store.runUnwatchedProcessPasses();
+    store.runIdleSweeps();
+}
+
 // A shell standing for an agent's process; killed with its whole group and reaped when it goes.
 class Shell {
 public:
@@ -127,7 +134,7 @@ TEST(BackgroundShells, aTaskIsMarkedDeadOnlyWhenNoProcessIsLeftUnderTheAgent) {
         if (test.remote) card.remoteHostId = "host";
         card.backgroundTasks.emplace_back("toolu_1", "npm run dev", addingSeconds(fixture.now, -test.startedSecondsAgo),
                                           false, false, false);
-        fixture.store->runLivenessPasses();
+        runLivenessPasses(*fixture.store);
         EXPECT_EQ(fixture.store->sessionMap().at("s1").backgroundTasks.size(), test.kept ? 1u : 0u) << test.name;
     }
 }
@@ -222,7 +229,7 @@ TEST(OrphanSweep, signalsOnlyTheAgentsOwnProcessThroughItsWatchAndKeepsCardsTheU
             live.processMonitors.monitorProcess("s1", agent);
             ASSERT_TRUE(live.processMonitors.isMonitored("s1")) << test.name;
         }
-        fixture.store->runLivenessPasses();
+        runLivenessPasses(*fixture.store);
         EXPECT_EQ(*sent, test.signalled ? std::vector<int>{SIGTERM} : std::vector<int>{}) << test.name;
         EXPECT_EQ(fixture.store->sessionMap().contains("s1"), test.kept) << test.name;
     }
@@ -254,7 +261,7 @@ TEST(ProcessTracking, aDeadCodexAppCardKeptPastTheAppsQuitIsRetiredAndOtherwiseE
         card.status = AgentActivity::working;
         card.cliPid = 4242;
         card.cliStartTime = addingSeconds(fixture.now, -60);
-        fixture.store->runLivenessPasses();
+        runLivenessPasses(*fixture.store);
         ASSERT_TRUE(fixture.store->sessionMap().contains("s1")) << test.name;
         const SessionSnapshot& after = fixture.store->sessionMap().at("s1");
         // The desktop-app sweep meets the same card after the process pass and rests it again.

@@ -249,7 +249,9 @@ TEST_F(AppStateSessionNames, startingUpDropsNamesLeftUnsetForThirtyDays) {
     SessionNameStore::write({{"codex|/work/old", {"Old", std::nullopt, std::nullopt, addingSeconds(fixture.now, -2'592'001), "x"}},
                              {"codex|/work/app", {"Release", std::nullopt, std::nullopt, addingSeconds(fixture.now, -86'400), "y"}}},
                             *defaults);
-    store.liveness.cleanupIdleSessions = [](const AppState::Sessions&) {};
+    store.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    store.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    store.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     store.startSessionDiscovery();
     const SessionNameStore::Records names = stored();
     EXPECT_FALSE(names.contains("codex|/work/old"));

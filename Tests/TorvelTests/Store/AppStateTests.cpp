@@ -626,7 +626,9 @@ TEST_F(AppStateSaveTest, savedCardsComeBackAtStartUp) {
     store.saveNow();
 
     AppState restarted([this] { return fixture.now; });
-    restarted.liveness.cleanupIdleSessions = [](const AppState::Sessions&) {};
+    restarted.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     restarted.startSessionDiscovery();
     ASSERT_TRUE(restarted.sessionMap().contains("s1"));
     EXPECT_EQ(restarted.sessionMap().at("s1").cwd, "/srv/app");

@@ -25,13 +25,16 @@ void AppStateArchive::cleanupIdleSessions() {
     store().refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
     store().advanceStatusClock();
-    // Process exits, orphans, the desktop apps and the idle timeout: the idle timeout removes a
-    // card without a process watch after ten minutes, so it waits for process watching.
-    store().liveness.cleanupIdleSessions(store().sessionStore);
+    store().liveness.sweepWatchedProcesses(store().sessionStore);
+    // The joins and tab titles first, so the unwatched pass resolves processes from this tick's panes.
     store().refreshWitnessJoins();
     store().refreshTerminalTabTitlesIfNeeded(store().now());
-    store().refreshCoworkPresence();
+    store().liveness.sweepUnwatchedProcesses(store().sessionStore);
     const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());
+    const bool anyCoworkCard = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
+        return entry.second.source == "cowork";
+    });
+    if (coworkOn || anyCoworkCard) store().refreshCoworkPresence();
     const bool anyCloudTask = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return CoworkCloudTask::isCardId(entry.first);
     });
@@ -43,6 +46,9 @@ void AppStateArchive::cleanupIdleSessions() {
         store().integrateClaudechatPresence();
     }
     store().reconcileClaudeWindowObserver(store().now());
+    // The idle timeout removes a card without a process watch after ten minutes, so it runs after
+    // every pass that may start one.
+    store().liveness.sweepIdleSessions(store().sessionStore);
     sweepExpiredArchives(store().now());
     store().runAutoArchiveStep(store().now());
     store().reminders.runReminderStep(store().statusEngine().clock()());
