@@ -10,8 +10,8 @@ namespace torvel {
 
 // The one-card hiding rule's inputs (the settings and the orphan marks), read once while a pass
 // asks the rule of many cards in a row. Outside a pass every ask reads them afresh, so a change
-// of the settings or the marks is seen by the next ask. A pass belongs to one store and lives
-// on its thread's stack; nested passes of the same store share the outer one's inputs.
+// of the settings or the marks is seen by the next ask. The store holds one; nested passes share
+// the outer one's inputs.
 class VisibilityRuleMemo {
 public:
     struct Inputs {
@@ -19,32 +19,31 @@ public:
         std::set<std::string> orphanChildTaskIds;
     };
 
-    explicit VisibilityRuleMemo(const void* owner) : owner(owner), outer(current) {
-        current = this;
-    }
-    ~VisibilityRuleMemo() { current = outer; }
-    VisibilityRuleMemo(const VisibilityRuleMemo&) = delete;
-    VisibilityRuleMemo& operator=(const VisibilityRuleMemo&) = delete;
+    // Holds the inputs from their first ask until the outermost pass ends.
+    class Pass {
+    public:
+        explicit Pass(VisibilityRuleMemo& memo) : memo(memo) { ++memo.depth; }
+        ~Pass() {
+            if (--memo.depth == 0) memo.held.reset();
+        }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
 
-    // The pass of `owner` this thread is in, if any.
-    static VisibilityRuleMemo* passOf(const void* owner) {
-        VisibilityRuleMemo* pass = current;
-        while (pass && pass->owner != owner) pass = pass->outer;
-        return pass;
-    }
+    private:
+        VisibilityRuleMemo& memo;
+    };
 
-    // The pass's inputs, read by `read` on its first ask.
+    // Inside a pass, the inputs `read` read on the pass's first ask; outside one, none.
     template <typename Read>
-    const Inputs& inputs(Read&& read) {
+    const Inputs* inputs(Read&& read) {
+        if (depth == 0) return nullptr;
         if (!held) held = read();
-        return *held;
+        return &*held;
     }
 
 private:
-    const void* owner;
-    VisibilityRuleMemo* outer;
+    int depth = 0;
     std::optional<Inputs> held;
-    static inline thread_local VisibilityRuleMemo* current = nullptr;
 };
 
 } // namespace torvel

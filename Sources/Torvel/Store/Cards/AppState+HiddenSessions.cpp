@@ -1,6 +1,5 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Liveness/VisibilityRuleMemo.h"
 
 #include "TorvelCore/Liveness/VisibilityRuleSettings.h"
 #include "TorvelCore/Session/HeadlessRun.h"
@@ -46,8 +45,8 @@ bool AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions, c
     if (store().resolutionCenter.isCooling(sessionId)) return false;
     const auto read = [this] { return VisibilityRuleMemo::Inputs{VisibilityRuleSettings::read(), store().orphanChildTaskIds()}; };
     std::optional<VisibilityRuleMemo::Inputs> fresh;
-    VisibilityRuleMemo* pass = VisibilityRuleMemo::passOf(&store());
-    const VisibilityRuleMemo::Inputs& inputs = pass ? pass->inputs(read) : fresh.emplace(read());
+    const VisibilityRuleMemo::Inputs* held = visibilityRuleMemo.inputs(read);
+    const VisibilityRuleMemo::Inputs& inputs = held ? *held : fresh.emplace(read());
     const VisibilityRuleSettings& settings = inputs.settings;
     // A pin only ever shows a card, so the pins, which take every card's pin key, are asked
     // only of a card the other rules would hide.

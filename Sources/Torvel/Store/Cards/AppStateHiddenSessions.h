@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Liveness/VisibilityRuleMemo.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
@@ -18,6 +19,11 @@ public:
     // The same rule for one card: true exactly when the set above holds `sessionId`.
     bool hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const;
     bool hasDrawableSessions(const std::set<std::string>& hidden) const;
+    // A pass that asks the one-card rule of many cards holds its inputs for as long as it lives.
+    VisibilityRuleMemo::Pass visibilityRulePass() const { return VisibilityRuleMemo::Pass(visibilityRuleMemo); }
+
+private:
+    mutable VisibilityRuleMemo visibilityRuleMemo;
 };
 
 } // namespace torvel

@@ -1,7 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/L10n/L10nPanelStrings.h"
-#include "Torvel/Liveness/VisibilityRuleMemo.h"
 #include "Torvel/Store/Rotation/MostActiveSession.h"
 #include "TorvelCore/Panel/CollapsedPill.h"
 
@@ -16,7 +15,7 @@ void AppStateRotation::startRotationIfNeeded() {
     // instead of deriving the whole hidden set on every event, with the rule's settings read once.
     std::set<std::string> hiddenActive;
     {
-        const VisibilityRuleMemo pass(&store());
+        const VisibilityRuleMemo::Pass pass = store().visibilityRulePass();
         for (const auto& [id, session] : store().sessionStore) {
             if (countsAsActive(session) && store().isHiddenCard(id)) hiddenActive.insert(hiddenActive.end(), id);
         }
