@@ -48,19 +48,19 @@ std::optional<std::string> AppStateClaudeChildFolds::childTaskWaitHintKey(const 
 
 // ----- a leaving card's folded asks go back to their children
 
-void AppState::driverCarryForeignAsks(const std::string& offLeavingCard) {
+void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingCard) {
     const std::string& leaving = offLeavingCard;
     const auto folded = [&](const auto& request) { return isFoldedAskOf(request.event, leaving); };
-    if (std::none_of(permissionStore.begin(), permissionStore.end(), folded) &&
-        std::none_of(questionStore.begin(), questionStore.end(), folded)) {
+    if (std::none_of(store().permissionStore.begin(), store().permissionStore.end(), folded) &&
+        std::none_of(store().questionStore.begin(), store().questionStore.end(), folded)) {
         return;
     }
-    const auto leavingCard = sessionStore.find(leaving);
-    const std::string parentNativeId = leavingCard != sessionStore.end() && leavingCard->second.providerSessionId
+    const auto leavingCard = store().sessionStore.find(leaving);
+    const std::string parentNativeId = leavingCard != store().sessionStore.end() && leavingCard->second.providerSessionId
                                            ? *leavingCard->second.providerSessionId
                                            : leaving;
     const std::vector<OpenPrompt> leavingPrompts =
-        leavingCard != sessionStore.end() ? leavingCard->second.openPrompts : std::vector<OpenPrompt>{};
+        leavingCard != store().sessionStore.end() ? leavingCard->second.openPrompts : std::vector<OpenPrompt>{};
 
     // Where a folded ask can still be answered: its live child's own session.
     const auto homeward = [&](const HookEvent& event) -> std::optional<std::pair<std::string, HookEvent>> {
@@ -68,11 +68,11 @@ void AppState::driverCarryForeignAsks(const std::string& offLeavingCard) {
         if (!child || child->empty()) return std::nullopt;
         std::optional<HookEvent> own = StatusDriverRouting::unfoldedChildEvent(event);
         if (!own) return std::nullopt;
-        if (const std::optional<std::int32_t> pid = claudeChildHookPid(*own);
-            pid && !claudeChildProcessFacts.links.live(*pid)) {
+        if (const std::optional<std::int32_t> pid = AppState::claudeChildHookPid(*own);
+            pid && !store().claudeChildProcessFacts.links.live(*pid)) {
             return std::nullopt;
         }
-        if (std::optional<HookEvent> adopted = claudeAgentListAdoptedEvent(*own)) own = std::move(adopted);
+        if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(*own)) own = std::move(adopted);
         if (sessionOrDefault(*own) == leaving) return std::nullopt;
         return std::make_pair(*child, std::move(*own));
     };
@@ -91,7 +91,7 @@ void AppState::driverCarryForeignAsks(const std::string& offLeavingCard) {
         request.event = home->second;
         carried.push_back({request.promptId, PromptKind::permission, home->first, home->second});
     }
-    for (std::size_t index = 0; index < questionStore.size(); ++index) {
+    for (std::size_t index = 0; index < store().questionStore.size(); ++index) {
         QuestionRequest& request = questionQueue()[index];
         if (!folded(request) || !request.resolution.isHook()) continue;
         auto home = homeward(request.event);
@@ -101,44 +101,44 @@ void AppState::driverCarryForeignAsks(const std::string& offLeavingCard) {
             request.question = request.askUserQuestionState->items.front().payload;
         }
         carried.push_back({request.promptId, PromptKind::question, home->first, home->second});
-        pruneDeferredQuestions();
+        store().pruneDeferredQuestions();
     }
     if (carried.empty()) return;
 
-    const bool permissionsDismissed = dismissedPermissionSessionIdsValue.contains(leaving);
+    const bool permissionsDismissed = store().dismissedPermissionSessionIdsValue.contains(leaving);
     for (const Carried& ask : carried) {
         const std::string target = sessionOrDefault(ask.event);
-        claudeChildFolds.claudeFoldedChildren.erase(ask.child);
-        markOrphanChildTask(target, parentNativeId);
-        const std::optional<PromptDraftKey> draftKey = promptDraftStore.key(ask.promptId);
-        const std::optional<PromptDraft> draft = promptDraftStore.draft(ask.promptId);
-        const bool dismissed = dismissedQuestionPromptIdsValue.contains(ask.promptId);
+        store().claudeChildFolds.claudeFoldedChildren.erase(ask.child);
+        store().markOrphanChildTask(target, parentNativeId);
+        const std::optional<PromptDraftKey> draftKey = store().promptDraftStore.key(ask.promptId);
+        const std::optional<PromptDraft> draft = store().promptDraftStore.draft(ask.promptId);
+        const bool dismissed = store().dismissedQuestionPromptIdsValue.contains(ask.promptId);
         const auto shown = std::find_if(leavingPrompts.begin(), leavingPrompts.end(),
                                         [&](const OpenPrompt& prompt) { return prompt.id == ask.promptId; });
-        promptInput(StatusInput::promptResolved(ask.promptId), leaving);
+        store().promptInput(StatusInput::promptResolved(ask.promptId), leaving);
         OpenPrompt prompt;
         prompt.id = ask.promptId;
         prompt.kind = shown != leavingPrompts.end() ? shown->kind : ask.kind;
         prompt.origin = PromptOrigin::socket;
         prompt.openedAt = shown != leavingPrompts.end() ? shown->openedAt : statusEngine().clock()();
-        carriedAskDoor(ask.event, prompt);
+        store().carriedAskDoor(ask.event, prompt);
         if (draftKey) {
             const bool knownKind = draftKey->kind == "question" || draftKey->kind == "permission";
             const PromptDraftKey moved{target,
                                        knownKind ? draftKey->kind
                                                  : (ask.kind == PromptKind::permission ? "permission" : "question"),
                                        draftKey->discriminator};
-            promptDraftStore.bind(ask.promptId, moved);
-            if (draft) promptDraftStore.save(*draft, ask.promptId);   // an empty draft removes the new key's
+            store().promptDraftStore.bind(ask.promptId, moved);
+            if (draft) store().promptDraftStore.save(*draft, ask.promptId);   // an empty draft removes the new key's
         }
         if (dismissed) driverQuestionDismissed(true, ask.promptId);
-        if (permissionsDismissed && !dismissedPermissionSessionIdsValue.contains(target)) {
-            std::set<std::string> ids = dismissedPermissionSessionIdsValue;
+        if (permissionsDismissed && !store().dismissedPermissionSessionIdsValue.contains(target)) {
+            std::set<std::string> ids = store().dismissedPermissionSessionIdsValue;
             ids.insert(target);
-            setDismissedPermissionSessionIds(std::move(ids));
+            store().setDismissedPermissionSessionIds(std::move(ids));
         }
     }
-    if (surfaceValue.sessionId() == leaving && !holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
+    if (store().surfaceValue.sessionId() == leaving && !store().holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
     driverLog("↪︎ held asks carried reason=parent-leaving from=" + leaving + " asks=" + std::to_string(carried.size()),
               StatusDriverLogCategory::appState);
 }

@@ -19,8 +19,8 @@ bool AppState::isHiddenCard(const std::string& sessionId) const {
     return liveness.hidesSession(sessionStore, sessionId);
 }
 
-void AppState::executeEffect(const SideEffect& effect, const std::string& sessionId) {
-    ObservationBatch batch(*this);
+void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::string& sessionId) {
+    AppState::ObservationBatch batch(store());
     std::visit(
         [&](const auto& payload) {
             using Case = std::decay_t<decltype(payload)>;
@@ -28,27 +28,27 @@ void AppState::executeEffect(const SideEffect& effect, const std::string& sessio
                 // The store's own sounds are played by the code that decides them.
                 if (payload.eventName.starts_with("Torvel.")) return;
                 // A card that needs a decision is heard even when the panel hides it.
-                if (payload.eventName != "PermissionRequest" && isHiddenCard(sessionId)) return;
-                soundPlayer.handleEvent(payload.eventName);
+                if (payload.eventName != "PermissionRequest" && store().isHiddenCard(sessionId)) return;
+                store().soundPlayer.handleEvent(payload.eventName);
             } else if constexpr (std::is_same_v<Case, SideEffect::TryMonitorSession>) {
                 driverMonitorSession(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::StopMonitor>) {
-                liveness.stopMonitor(payload.sessionId);
+                store().liveness.stopMonitor(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::RemoveSession>) {
-                removeSession(payload.sessionId, StatusRemovalReason::sessionDied);
+                store().removeSession(payload.sessionId, StatusRemovalReason::sessionDied);
             } else if constexpr (std::is_same_v<Case, SideEffect::EnqueueCompletion>) {
-                auto card = sessionStore.find(payload.sessionId);
-                if (card == sessionStore.end()) return;
+                auto card = store().sessionStore.find(payload.sessionId);
+                if (card == store().sessionStore.end()) return;
                 const SessionSnapshot& session = card->second;
                 const bool earned = (session.status == AgentActivity::finishedFlare && !session.flareSuppressed) ||
                                     turnStartlessCleanEndEarnsCompletion(session);
-                if (!earned || isHiddenCard(payload.sessionId)) return;
-                enqueueCompletion(payload.sessionId);
+                if (!earned || store().isHiddenCard(payload.sessionId)) return;
+                store().enqueueCompletion(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::SetActiveSession>) {
-                if (payload.sessionId && isHiddenCard(*payload.sessionId)) return;
-                if (mayOpenSurface(surfaceValue)) setActiveSessionId(payload.sessionId);
+                if (payload.sessionId && store().isHiddenCard(*payload.sessionId)) return;
+                if (store().mayOpenSurface(store().surfaceValue)) store().setActiveSessionId(payload.sessionId);
             } else {
-                sniffTranscriptTailForFailure(payload.sessionId);
+                store().sniffTranscriptTailForFailure(payload.sessionId);
             }
         },
         effect.payload);

@@ -41,117 +41,127 @@ bool isRoundEdge(const std::string& normalizedEventName, std::optional<AgentActi
 
 // ----- intake of a plain event
 
-void AppState::handleEvent(const HookEvent& event) {
-    ObservationBatch batch(*this);
-    liveness.spendSweptSession(event);
+// The store's own state, handed to the driver.
+const std::map<std::string, SessionSnapshot>& AppStateStatusDriver::readSessions() const { return store().sessionStore; }
+const std::vector<PermissionRequest>& AppStateStatusDriver::readPermissionQueue() const { return store().permissionStore; }
+const std::vector<QuestionRequest>& AppStateStatusDriver::readQuestionQueue() const { return store().questionStore; }
+std::map<std::string, PreToolUseRecord>& AppStateStatusDriver::pendingToolUses() { return store().pendingToolUseStore; }
+const StatusEngine& AppStateStatusDriver::statusEngine() const { return store().engine; }
+GroupCloseGuard& AppStateStatusDriver::groupCloseGuard() { return store().groupCloseGuardValue; }
+DoneRecordLog* AppStateStatusDriver::doneRecordLog() { return store().doneRecordLogValue.get(); }
+std::vector<DiagnosticHookEvent>& AppStateStatusDriver::recentHookEvents() { return store().recentHookEventRing; }
+
+void AppStateStatusDriver::handleEvent(const HookEvent& event) {
+    AppState::ObservationBatch batch(store());
+    store().liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
-        foldedChildEventDoor(event);
-    } else if (!claudeAgentViewSpareEvent(event)) {
-        eventDoor(event);
+        store().foldedChildEventDoor(event);
+    } else if (!store().claudeAgentViewSpareEvent(event)) {
+        store().eventDoor(event);
     }
-    if (codexCLIQuestionsController) codexCLIQuestionsController->projectPendingQuestions();
+    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->projectPendingQuestions();
 }
 
 // ----- prompts and engagement
 
-void AppState::driverPromptEnded(const std::string& promptId) {
-    promptDraftStore.discard(promptId);
-    if (engagedPromptIdValue == promptId) setEngagedPromptId(std::nullopt);
-    if (dismissedQuestionPromptIdsValue.contains(promptId)) {
-        std::set<std::string> ids = dismissedQuestionPromptIdsValue;
+void AppStateStatusDriver::driverPromptEnded(const std::string& promptId) {
+    store().promptDraftStore.discard(promptId);
+    if (store().engagedPromptIdValue == promptId) store().setEngagedPromptId(std::nullopt);
+    if (store().dismissedQuestionPromptIdsValue.contains(promptId)) {
+        std::set<std::string> ids = store().dismissedQuestionPromptIdsValue;
         ids.erase(promptId);
-        setDismissedQuestionPromptIds(std::move(ids));
+        store().setDismissedQuestionPromptIds(std::move(ids));
     }
 }
 
-bool AppState::isPromptEngaged(const std::string& promptId) {
-    if (engagedPromptIdValue == promptId) return true;
-    const std::optional<PromptDraft> draft = promptDraftStore.draft(promptId);
+bool AppStateStatusDriver::isPromptEngaged(const std::string& promptId) {
+    if (store().engagedPromptIdValue == promptId) return true;
+    const std::optional<PromptDraft> draft = store().promptDraftStore.draft(promptId);
     return draft && !draft->isEmpty();
 }
 
-void AppState::clearPromptEngagement(const std::string& promptId) {
-    if (engagedPromptIdValue == promptId) setEngagedPromptId(std::nullopt);
+void AppStateStatusDriver::clearPromptEngagement(const std::string& promptId) {
+    if (store().engagedPromptIdValue == promptId) store().setEngagedPromptId(std::nullopt);
 }
 
 // ----- readers and services
 
-std::optional<TailErrorRecord> AppState::transcriptTailError(const std::string& atPath) {
-    return transcriptTailError(atPath, transcriptErrorTailBytes);
+std::optional<TailErrorRecord> AppStateStatusDriver::transcriptTailError(const std::string& atPath) {
+    return store().transcriptTailError(atPath, AppState::transcriptErrorTailBytes);
 }
 
-std::optional<HookEvent> AppState::hostAdoptedEvent(const HookEvent& event) {
-    if (std::optional<HookEvent> folded = claudeParkedJobFoldedEvent(event)) return folded;
-    if (std::optional<HookEvent> adopted = claudeAgentListAdoptedEvent(event)) return adopted;
-    if (std::optional<HookEvent> folded = claudeChildFoldedEvent(event)) return folded;
-    return codex.execChildFoldedEvent(event);
+std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent& event) {
+    if (std::optional<HookEvent> folded = store().claudeParkedJobFoldedEvent(event)) return folded;
+    if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(event)) return adopted;
+    if (std::optional<HookEvent> folded = store().claudeChildFoldedEvent(event)) return folded;
+    return store().codex.execChildFoldedEvent(event);
 }
 
-bool AppState::codexRolloutIsInternal(const std::string& atPath) {
+bool AppStateStatusDriver::codexRolloutIsInternal(const std::string& atPath) {
     const std::optional<CodexRolloutMeta> meta = readCodexRolloutMeta(atPath);
     return meta && std::holds_alternative<CodexThreadKind::Internal>(meta->kind.value);
 }
 
-std::optional<std::string> AppState::codexRolloutOriginator(const std::string& atPath) {
+std::optional<std::string> AppStateStatusDriver::codexRolloutOriginator(const std::string& atPath) {
     const std::optional<CodexRolloutMeta> meta = readCodexRolloutMeta(atPath);
     if (!meta) return std::nullopt;
     return meta->originator;
 }
 
-bool AppState::driverProcessIsAlive(std::int32_t pid) { return groupCloseProcessIsAlive(pid); }
+bool AppStateStatusDriver::driverProcessIsAlive(std::int32_t pid) { return store().groupCloseProcessIsAlive(pid); }
 
-bool AppState::canPersistCodexAlwaysAllowRule(const HookEvent& event) {
-    return codexAlwaysAllowRules.canPersist(event);
+bool AppStateStatusDriver::canPersistCodexAlwaysAllowRule(const HookEvent& event) {
+    return store().codexAlwaysAllowRules.canPersist(event);
 }
 
-bool AppState::persistCodexAlwaysAllowRule(const HookEvent& event) { return codexAlwaysAllowRules.persist(event); }
+bool AppStateStatusDriver::persistCodexAlwaysAllowRule(const HookEvent& event) { return store().codexAlwaysAllowRules.persist(event); }
 
 // ----- answers
 
-void AppState::answerPermission(const PermissionRequest& permission, const std::string& body) {
+void AppStateStatusDriver::answerPermission(const PermissionRequest& permission, const std::string& body) {
     permission.continuation.send(body);
 }
 
-void AppState::answerQuestion(const QuestionRequest& question, const std::string& body) {
+void AppStateStatusDriver::answerQuestion(const QuestionRequest& question, const std::string& body) {
     // Only a hook question has a connection; a Codex channel never gets a hook body.
     question.answer(body);
 }
 
-void AppState::resolveCodexAppServerQuestion(const QuestionRequest& question,
+void AppStateStatusDriver::resolveCodexAppServerQuestion(const QuestionRequest& question,
                                              const std::optional<QuestionResolution::Answers>& answers) {
     question.resolveCodexAppServer(answers);
 }
 
-void AppState::codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) {
-    if (codexCLIQuestionsController) codexCLIQuestionsController->submit(answers, promptId);
+void AppStateStatusDriver::codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) {
+    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->submit(answers, promptId);
 }
 
-void AppState::codexCLIReturnToCodex(const std::string& promptId) {
-    if (codexCLIQuestionsController) codexCLIQuestionsController->returnToCodex(promptId);
+void AppStateStatusDriver::codexCLIReturnToCodex(const std::string& promptId) {
+    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->returnToCodex(promptId);
 }
 
-void AppState::codexCLIAbandon(const std::string& promptId) {
-    if (codexCLIQuestionsController) codexCLIQuestionsController->abandon(promptId);
+void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
+    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->abandon(promptId);
 }
 
 // ----- card callbacks of the event door
 
-void AppState::driverMonitorSession(const std::string& sessionId) {
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || card->second.isRemote()) return;
+void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || card->second.isRemote()) return;
     const SessionSnapshot session = card->second;
-    liveness.tryMonitorSession(sessionId, session);
+    store().liveness.tryMonitorSession(sessionId, session);
 }
 
-void AppState::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
-    codex.withdrawStandaloneSubagentCard(forEvent, parentKey);
+void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
+    store().codex.withdrawStandaloneSubagentCard(forEvent, parentKey);
 }
 
-void AppState::repairProviderIdentityIfContradicted(const HookEvent& event) {
+void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent& event) {
     if (!event.sessionId) return;
     const std::string& sessionId = *event.sessionId;
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end()) return;
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return;
     const SessionSnapshot& session = card->second;
     if (session.source != "claude" || session.isRemote()) return;
     if (!session.providerSessionId || *session.providerSessionId == sessionId) return;
@@ -167,101 +177,101 @@ void AppState::repairProviderIdentityIfContradicted(const HookEvent& event) {
         repaired.transcriptPath = transcriptPath;
     }
     *writableSession(sessionId) = std::move(repaired);
-    providerTitles.refresh(sessionId, sessionId, false);
+    store().providerTitles.refresh(sessionId, sessionId, false);
 }
 
-void AppState::driverHumanPromptArrived(const std::string& sessionId) { settleSounds.cancelSettleGrace(sessionId); }
+void AppStateStatusDriver::driverHumanPromptArrived(const std::string& sessionId) { store().settleSounds.cancelSettleGrace(sessionId); }
 
-void AppState::driverEventReduced(const HookEvent& event, const std::string& sessionId,
+void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std::string& sessionId,
                                   const std::string& normalizedName,
                                   const std::optional<std::string>& cwdBeforeReduce) {
     if (normalizedName == "SessionStart") {
-        liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
+        store().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
     }
-    if (normalizedName == "UserPromptSubmit") reminders.noteTypedPrompt(event, sessionId);
+    if (normalizedName == "UserPromptSubmit") store().reminders.noteTypedPrompt(event, sessionId);
 
-    maybeRefreshGitBranch(sessionId, cwdBeforeReduce, normalizedName);
-    usage.maybeResolveAccount(sessionId);
-    if (isLocalCard(sessionStore, sessionId)) backfillModelIfNeeded(sessionId);
+    store().maybeRefreshGitBranch(sessionId, cwdBeforeReduce, normalizedName);
+    store().usage.maybeResolveAccount(sessionId);
+    if (isLocalCard(store().sessionStore, sessionId)) store().backfillModelIfNeeded(sessionId);
 }
 
-void AppState::driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) {
+void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) {
     const std::optional<std::string> source = rawText(event, "_source");
     if (source != "cursor" && source != "cursor-cli") return;
-    auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || card->second.isYoloMode) return;
-    const bool yolo = detectCursorYoloMode();
-    card = sessionStore.find(sessionId);
-    if (card == sessionStore.end() || card->second.isYoloMode) return;
+    auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || card->second.isYoloMode) return;
+    const bool yolo = store().detectCursorYoloMode();
+    card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end() || card->second.isYoloMode) return;
     writableSession(sessionId)->isYoloMode = yolo;
 }
 
-void AppState::driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) {
+void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) {
     (void)event;
-    auto card = sessionStore.find(sessionId);
-    if (card != sessionStore.end() && !card->second.isRemote() &&
+    auto card = store().sessionStore.find(sessionId);
+    if (card != store().sessionStore.end() && !card->second.isRemote() &&
         (card->second.source == "codex" || card->second.source == "claude")) {
-        providerTitles.refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
+        store().providerTitles.refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
-    if (isLocalCard(sessionStore, sessionId)) attachTranscriptTailerIfNeeded(sessionId);
+    if (isLocalCard(store().sessionStore, sessionId)) store().attachTranscriptTailerIfNeeded(sessionId);
 }
 
-void AppState::driverEventDone(const HookEvent& event, const std::string& sessionId,
+void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::string& sessionId,
                                const std::string& normalizedName) {
-    auto card = sessionStore.find(sessionId);
+    auto card = store().sessionStore.find(sessionId);
     const std::optional<AgentActivity> status =
-        card == sessionStore.end() ? std::nullopt : std::optional<AgentActivity>(card->second.status);
-    if (isRoundEdge(normalizedName, status) && !isHiddenCard(sessionId) &&
+        card == store().sessionStore.end() ? std::nullopt : std::optional<AgentActivity>(card->second.status);
+    if (isRoundEdge(normalizedName, status) && !store().isHiddenCard(sessionId) &&
         !StatusDriverRouting::isFoldedChild(event) && card->second.turnStartedByHuman) {
-        soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
+        store().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
     }
-    scheduleSave();
-    startRotationIfNeeded();
-    deferDerivedRefresh();
+    store().scheduleSave();
+    store().startRotationIfNeeded();
+    store().deferDerivedRefresh();
 }
 
-void AppState::driverRepointActiveSession(const std::string& ifItWas) {
-    if (activeSessionIdValue == ifItWas) setActiveSessionId(mostActiveSessionId());
+void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas) {
+    if (store().activeSessionIdValue == ifItWas) store().setActiveSessionId(store().mostActiveSessionId());
 }
 
-void AppState::driverSessionRemoved(const std::string& sessionId) {
-    ObservationBatch batch(*this);
-    liveness.stopMonitor(sessionId);
-    attachedTranscriptPaths.erase(sessionId);
-    transcriptTailer().detach(sessionId);
-    modelReadRetryAt.erase(sessionId);
-    gitProbes.forget(sessionId);
-    codexAppAsks.erase(sessionId);
+void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
+    AppState::ObservationBatch batch(store());
+    store().liveness.stopMonitor(sessionId);
+    store().attachedTranscriptPaths.erase(sessionId);
+    store().transcriptTailer().detach(sessionId);
+    store().modelReadRetryAt.erase(sessionId);
+    store().gitProbes.forget(sessionId);
+    store().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
-    if (codexSubagentSyncer) codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
-    forgetJumpFailure(sessionId);
-    reminders.forget(sessionId);
+    if (store().codexSubagentSyncer) store().codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
+    store().forgetJumpFailure(sessionId);
+    store().reminders.forget(sessionId);
 
-    std::set<std::string> dismissed = dismissedQuestionPromptIdsValue;
-    for (const QuestionRequest& question : questionStore) {
+    std::set<std::string> dismissed = store().dismissedQuestionPromptIdsValue;
+    for (const QuestionRequest& question : store().questionStore) {
         if (StatusDriverAsks::sessionKey(question.event) == sessionId) dismissed.erase(question.promptId);
     }
-    setDismissedQuestionPromptIds(std::move(dismissed));
+    store().setDismissedQuestionPromptIds(std::move(dismissed));
 
     // A card minted again under the same id keeps the drafts it will find again.
-    if (!sessionStore.contains(sessionId)) promptDraftStore.discardAll(sessionId);
+    if (!store().sessionStore.contains(sessionId)) store().promptDraftStore.discardAll(sessionId);
 
-    completions.remove(sessionId);
+    store().completions.remove(sessionId);
 
-    if (activeSessionIdValue == sessionId) setActiveSessionId(mostActiveSessionId());
-    startRotationIfNeeded();
-    refreshDerivedState(now());
-    scheduleSave();
+    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().mostActiveSessionId());
+    store().startRotationIfNeeded();
+    store().refreshDerivedState(store().now());
+    store().scheduleSave();
 }
 
-void AppState::driverShowNextPending() { showNextPending(terminalFrontmostProbe); }
+void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().terminalFrontmostProbe); }
 
-void AppState::driverRefresh() {
-    if (derivedRefreshHoldDepth > 0) {
-        derivedRefreshOwed = true;
+void AppStateStatusDriver::driverRefresh() {
+    if (store().derivedRefreshHoldDepth > 0) {
+        store().derivedRefreshOwed = true;
         return;
     }
-    deferDerivedRefresh();
+    store().deferDerivedRefresh();
 }
 
 } // namespace torvel

@@ -138,29 +138,29 @@ void AppState::announceTouched() {
     }
 }
 
-AppState::Sessions& AppState::sessions() {
-    touch(touchedSessions);
-    return sessionStore;
+std::map<std::string, SessionSnapshot>& AppStateStatusDriver::sessions() {
+    store().touch(AppState::touchedSessions);
+    return store().sessionStore;
 }
 
-SessionSnapshot* AppState::writableSession(const std::string& sessionId) {
-    const auto card = sessionStore.find(sessionId);
-    if (card == sessionStore.end()) return nullptr;
+SessionSnapshot* AppStateStatusDriver::writableSession(const std::string& sessionId) {
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return nullptr;
     // Announced as any write to the map is, but only this card's revision moves.
-    touch(Touched{});
-    touched |= touchedSessions;
-    cardRevisions.bump(sessionId);
+    store().touch(AppState::Touched{});
+    store().touched |= AppState::touchedSessions;
+    store().cardRevisions.bump(sessionId);
     return &card->second;
 }
 
-std::vector<PermissionRequest>& AppState::permissionQueue() {
-    touch(touchedPermissions);
-    return permissionStore;
+std::vector<PermissionRequest>& AppStateStatusDriver::permissionQueue() {
+    store().touch(AppState::touchedPermissions);
+    return store().permissionStore;
 }
 
-std::vector<QuestionRequest>& AppState::questionQueue() {
-    touch(touchedQuestions);
-    return questionStore;
+std::vector<QuestionRequest>& AppStateStatusDriver::questionQueue() {
+    store().touch(AppState::touchedQuestions);
+    return store().questionStore;
 }
 
 void AppState::setSessions(Sessions sessions) {

@@ -2,6 +2,7 @@
 
 // The store's topics, each declaring its state and operations in its own folder.
 #include "Torvel/Store/AppStateDerivedState.h"
+#include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
 #include "Torvel/Store/Asks/AppStateAskIntake.h"
 #include "Torvel/Store/Asks/AppStateCarriedAsks.h"
@@ -64,7 +65,6 @@
 #include "Torvel/Codex/CodexHookTrust.h"
 #include "Torvel/Codex/CodexIntegration.h"
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
-#include "Torvel/HookServer/HookIntake.h"
 #include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Revisions/CardRevisions.h"
 #include "Torvel/Persistence/PromptDraftStore.h"
@@ -76,7 +76,6 @@
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Liveness/SessionLiveness.h"
 #include "Torvel/Done/SoundPlayer.h"
-#include "TorvelCore/Status/Driver/StatusDriver.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Support/SaveDebounce.h"
 
@@ -115,10 +114,11 @@ struct ConversationTailDelta;
 // called directly) is announced on the next turn of the event loop.
 //
 // Each topic is a base class declared in its own header and defined in its `AppState+Topic.cpp`
-// files; this class keeps what moc and the driver's virtual calls need on the store itself (the
-// properties, invocables, signals and overrides) and the state every topic shares.
+// files; the status driver's and the hook intake's calls are answered by `AppStateStatusDriver`.
+// This class keeps what moc needs on the store itself (the properties, invocables and signals)
+// and the state every topic shares.
 class AppState : public QObject,
-                 public StatusDriver,
+                 public AppStateStatusDriver,
                  public AppStateDerivedState,
                  // The topics (StoreTopic.h says how they reach the rest of the store).
                  // Asks
@@ -176,8 +176,7 @@ class AppState : public QObject,
                  public AppStateDiscoveryFollowUps,
                  // Terminal titles and herdr
                  public AppStateHerdrWitness,
-                 public AppStateTerminalTabTitles,
-                 public HookIntake {
+                 public AppStateTerminalTabTitles {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
     Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
@@ -272,56 +271,8 @@ public:
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
 
-    // ===== Status-driver conformance (AppState+StatusDriver.cpp) =====
-
-    using StatusDriver::answerQuestion;
-    using StatusDriver::findSessionId;
-
-    Sessions& sessions() override;
-    std::vector<PermissionRequest>& permissionQueue() override;
-    std::vector<QuestionRequest>& questionQueue() override;
-    std::map<std::string, PreToolUseRecord>& pendingToolUses() override { return pendingToolUseStore; }
-    const StatusEngine& statusEngine() const override { return engine; }
-    GroupCloseGuard& groupCloseGuard() override { return groupCloseGuardValue; }
-    DoneRecordLog* doneRecordLog() override { return doneRecordLogValue.get(); }
-
-    void handleEvent(const HookEvent& event) override;
-    void driverPromptEnded(const std::string& promptId) override;
-    std::optional<TailErrorRecord> transcriptTailError(const std::string& atPath) override;
-    std::optional<HookEvent> hostAdoptedEvent(const HookEvent& event) override;
-    bool codexRolloutIsInternal(const std::string& atPath) override;
-    std::optional<std::string> codexRolloutOriginator(const std::string& atPath) override;
-    bool isPromptEngaged(const std::string& promptId) override;
-    bool driverProcessIsAlive(std::int32_t pid) override;
-    bool canPersistCodexAlwaysAllowRule(const HookEvent& event) override;
-    bool persistCodexAlwaysAllowRule(const HookEvent& event) override;
-    void answerPermission(const PermissionRequest& permission, const std::string& body) override;
-    void answerQuestion(const QuestionRequest& question, const std::string& body) override;
-    void resolveCodexAppServerQuestion(const QuestionRequest& question,
-                                       const std::optional<QuestionResolution::Answers>& answers) override;
-    void codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) override;
-    void codexCLIReturnToCodex(const std::string& promptId) override;
-    void codexCLIAbandon(const std::string& promptId) override;
-    void driverMonitorSession(const std::string& sessionId) override;
-    void driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) override;
-    void repairProviderIdentityIfContradicted(const HookEvent& event) override;
-    void driverHumanPromptArrived(const std::string& sessionId) override;
-    void driverEventReduced(const HookEvent& event, const std::string& sessionId, const std::string& normalizedName,
-                            const std::optional<std::string>& cwdBeforeReduce) override;
-    void driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) override;
-    void driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) override;
-    void driverEventDone(const HookEvent& event, const std::string& sessionId,
-                         const std::string& normalizedName) override;
-    void driverRepointActiveSession(const std::string& ifItWas) override;
-    void clearPromptEngagement(const std::string& promptId) override;
-    void driverCarryForeignAsks(const std::string& offLeavingCard) override;
-    void driverSessionRemoved(const std::string& sessionId) override;
-    void driverShowNextPending() override;
-    void driverRefresh() override;
-
     // ===== Side effects (AppState+Effects.cpp) =====
 
-    void executeEffect(const SideEffect& effect, const std::string& sessionId) override;
     bool isHiddenCard(const std::string& sessionId) const;
 
     // ===== Store services (the path rules they share in PathComponents.h) =====
@@ -354,15 +305,9 @@ public:
 
     // ===== Card revisions and the pill's pinned facts (Store/Revisions/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 
-    // The cards for reading: nothing is marked changed.
-    const Sessions& readSessions() const override { return sessionStore; }
-    // The one card a write is for: only its revision moves. Null when there is no such card.
-    SessionSnapshot* writableSession(const std::string& sessionId) override;
     // Moves whenever the card may have changed; `sessions()` moves every card's.
     std::uint64_t cardRevision(const std::string& sessionId) const { return cardRevisions.of(sessionId); }
     CardRevisions cardRevisions;
-    const std::vector<PermissionRequest>& readPermissionQueue() const override { return permissionStore; }
-    const std::vector<QuestionRequest>& readQuestionQueue() const override { return questionStore; }
 
     // ===== Derived state (AppStateDerivedState.h) =====
 
@@ -375,42 +320,11 @@ public:
     Q_SIGNAL void claudeDesktopRunningChanged();
 
     // ===== Asks (Store/Asks/) =====
-    // Ask bookkeeping and log handles (AppState+AskBookkeeping.cpp).
-    void abandonQuestion(const QuestionRequest& question, const std::string& sessionId,
-                         const std::string& reason) override;
-    void driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) override;
-    void driverPermissionHeadLeft() override;
-    void driverPermissionsDrained(const std::string& forSession) override;
-    void driverLog(const std::string& text, StatusDriverLogCategory category) override;
-
-    // Ask intake (AppState+AskIntake.cpp).
-    void handlePermissionRequest(const HookEvent& event, const std::string& promptId,
-                                 ReplySlot continuation) override;
-    void handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
-    void handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
     Q_INVOKABLE void dismissPermissionPrompt();
-    std::string peerDisconnectSessionId(const HookEvent& event) override;
-    void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) override;
-    void handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) override;
-    std::vector<DiagnosticHookEvent>& recentHookEvents() override { return recentHookEventRing; }
-    std::set<std::string> sessionKeys() const override;
-    std::optional<std::string> findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,
-                                             const std::optional<std::string>& excluding,
-                                             bool requireActive) override;
-    std::optional<std::string> findSessionIdForProvider(const std::string& providerSessionId) override;
-    std::optional<CodexRolloutMeta> codexRolloutMeta(const std::string& path) override;
-    bool isManagedCodexDaemon(std::int32_t pid) override;
-    void noteCodexHookTraffic(const std::string& eventName) override;
-
-    // Pending-ask presentation (AppState+PendingAsks.cpp).
-    void bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
-                      const HookEvent& event, const std::vector<std::string>& questionTexts, bool isSecret,
-                      const std::optional<std::string>& nativeDiscriminator) override;
-    void driverQuestionDismissed(bool dismissed, const std::string& promptId) override;
-    void driverSessionLeavingSurface(const std::string& sessionId) override;
 
     // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
     // The driver's one-argument override would hide the tailer's two-argument tail read.
+    using AppStateStatusDriver::transcriptTailError;
     using AppStateTranscriptTailer::transcriptTailError;
 
     // ===== Cards (Store/Cards/) =====
@@ -503,8 +417,6 @@ public:
 
     // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
 
-    // The driver asks which folder a card's last finished git probe read (Store/GitFacts/AppState+GitFacts.cpp).
-    std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;
     // Restore's stamp of a card in hand beside discovery's stamp of a card by id.
     using AppStateRestore::stampCodexAppBundleFromOwningProcess;
 
@@ -547,6 +459,7 @@ Q_SIGNALS:
 
 private:
     // The topics reach the store's own state.
+    friend class AppStateStatusDriver;
     friend class AppStateDerivedState;
     // Asks
     friend class AppStatePendingAsks;

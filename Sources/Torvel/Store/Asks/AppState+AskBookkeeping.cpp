@@ -18,7 +18,7 @@ const Log& driverAppStateLog() {
 
 } // namespace
 
-void AppState::abandonQuestion(const QuestionRequest& question, const std::string& sessionId,
+void AppStateStatusDriver::abandonQuestion(const QuestionRequest& question, const std::string& sessionId,
                                const std::string& reason) {
     if (question.resolution.isHook() && question.isFromPermission) {
         driverAppStateLog().info("⚠️ permission deny reason=drainQuestions(" + reason + ") session=" + sessionId +
@@ -26,49 +26,49 @@ void AppState::abandonQuestion(const QuestionRequest& question, const std::strin
     }
     // The hook slot takes the deny body for a permission-form ask and "{}" otherwise.
     question.abandon([this](const std::string& promptId) {
-        if (codexCLIQuestionsController) codexCLIQuestionsController->abandon(promptId);
+        if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->abandon(promptId);
     });
 }
 
-void AppState::driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) {
-    ObservationBatch batch(*this);
+void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) {
+    AppState::ObservationBatch batch(store());
     if (kind == PromptKind::permission) {
-        const bool open = surfaceValue.kind() != IslandSurface::Kind::sessionList &&
-                          shouldAutoOpenPendingSurface(sessionId, terminalFrontmostProbe);
-        if (mayOpenSurface(surfaceValue)) {
-            setActiveSessionId(sessionId);
-            if (open) setSurface(IslandSurface::approvalCard(sessionId));
+        const bool open = store().surfaceValue.kind() != IslandSurface::Kind::sessionList &&
+                          store().shouldAutoOpenPendingSurface(sessionId, store().terminalFrontmostProbe);
+        if (store().mayOpenSurface(store().surfaceValue)) {
+            store().setActiveSessionId(sessionId);
+            if (open) store().setSurface(IslandSurface::approvalCard(sessionId));
         }
     } else {
         const std::optional<std::string> lastPromptId =
-            questionStore.empty() ? std::nullopt : std::optional<std::string>(questionStore.back().promptId);
-        const bool gate = shouldAutoOpenQuestionSurface(event.sessionId.value_or("default"));
-        const bool show = questionMayOpen(lastPromptId, gate);
-        if (mayOpenSurface(surfaceValue)) {
-            setActiveSessionId(sessionId);
-            if (show) openPromptSurface(IslandSurface::questionCard(sessionId));
+            store().questionStore.empty() ? std::nullopt : std::optional<std::string>(store().questionStore.back().promptId);
+        const bool gate = store().shouldAutoOpenQuestionSurface(event.sessionId.value_or("default"));
+        const bool show = store().questionMayOpen(lastPromptId, gate);
+        if (store().mayOpenSurface(store().surfaceValue)) {
+            store().setActiveSessionId(sessionId);
+            if (show) store().openPromptSurface(IslandSurface::questionCard(sessionId));
         }
     }
-    soundPlayer.handleEvent("PermissionRequest");
+    store().soundPlayer.handleEvent("PermissionRequest");
 }
 
-void AppState::driverPermissionHeadLeft() {
-    ObservationBatch batch(*this);
-    if (!permissionStore.empty()) {
-        showNextPending(terminalFrontmostProbe);
-    } else if (surfaceValue.kind() == IslandSurface::Kind::approvalCard) {
-        setSurface(IslandSurface::collapsed());
+void AppStateStatusDriver::driverPermissionHeadLeft() {
+    AppState::ObservationBatch batch(store());
+    if (!store().permissionStore.empty()) {
+        store().showNextPending(store().terminalFrontmostProbe);
+    } else if (store().surfaceValue.kind() == IslandSurface::Kind::approvalCard) {
+        store().setSurface(IslandSurface::collapsed());
     }
 }
 
-void AppState::driverPermissionsDrained(const std::string& forSession) {
-    if (!dismissedPermissionSessionIdsValue.contains(forSession)) return;
-    std::set<std::string> ids = dismissedPermissionSessionIdsValue;
+void AppStateStatusDriver::driverPermissionsDrained(const std::string& forSession) {
+    if (!store().dismissedPermissionSessionIdsValue.contains(forSession)) return;
+    std::set<std::string> ids = store().dismissedPermissionSessionIdsValue;
     ids.erase(forSession);
-    setDismissedPermissionSessionIds(std::move(ids));
+    store().setDismissedPermissionSessionIds(std::move(ids));
 }
 
-void AppState::driverLog(const std::string& text, StatusDriverLogCategory category) {
+void AppStateStatusDriver::driverLog(const std::string& text, StatusDriverLogCategory category) {
     switch (category) {
     case StatusDriverLogCategory::permissionDeny: permissionDenyLog().info(text); return;
     // The log kit writes one subsystem; card actions share the store's category.

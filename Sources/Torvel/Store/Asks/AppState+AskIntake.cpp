@@ -35,39 +35,39 @@ void bringUpIfQueuedBehindHiddenAsks(AppState& store, PromptKind kind, std::size
 
 } // namespace
 
-void AppState::handlePermissionRequest(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
-    ObservationBatch batch(*this);
-    liveness.spendSweptSession(event);
-    const std::size_t queuedBefore = permissionStore.size();
-    permissionDoor(event, promptId, answeringAtOnce(continuation),
+void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
+    AppState::ObservationBatch batch(store());
+    store().liveness.spendSweptSession(event);
+    const std::size_t queuedBefore = store().permissionStore.size();
+    store().permissionDoor(event, promptId, answeringAtOnce(continuation),
                    [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
                        return PermissionRequest{doorEvent, continuation, doorPromptId,
-                                                codexAlwaysAllowRules.canPersist(doorEvent), false};
+                                                store().codexAlwaysAllowRules.canPersist(doorEvent), false};
                    });
-    bringUpIfQueuedBehindHiddenAsks(*this, PromptKind::permission, queuedBefore, permissionStore);
+    bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::permission, queuedBefore, store().permissionStore);
     // A card that only asked must survive a crash as one made by any other event does.
-    scheduleSave();
+    store().scheduleSave();
 }
 
-void AppState::handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
-    ObservationBatch batch(*this);
-    liveness.spendSweptSession(event);
-    const std::size_t queuedBefore = questionStore.size();
-    questionDoor(event, promptId, answeringAtOnce(continuation),
+void AppStateStatusDriver::handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
+    AppState::ObservationBatch batch(store());
+    store().liveness.spendSweptSession(event);
+    const std::size_t queuedBefore = store().questionStore.size();
+    store().questionDoor(event, promptId, answeringAtOnce(continuation),
                  [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
                                 const QuestionPayload& question) {
                      return QuestionRequest{doorEvent, question, QuestionResolution::hook(continuation), doorPromptId,
                                             false, std::nullopt};
                  });
-    bringUpIfQueuedBehindHiddenAsks(*this, PromptKind::question, queuedBefore, questionStore);
-    scheduleSave();
+    bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::question, queuedBefore, store().questionStore);
+    store().scheduleSave();
 }
 
-void AppState::handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
-    ObservationBatch batch(*this);
-    liveness.spendSweptSession(event);
-    const std::size_t queuedBefore = questionStore.size();
-    askUserQuestionDoor(event, promptId, answeringAtOnce(continuation),
+void AppStateStatusDriver::handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
+    AppState::ObservationBatch batch(store());
+    store().liveness.spendSweptSession(event);
+    const std::size_t queuedBefore = store().questionStore.size();
+    store().askUserQuestionDoor(event, promptId, answeringAtOnce(continuation),
                         [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
                                        const std::vector<AskUserQuestionItem>& items) {
                             // The door calls this only with at least one item.
@@ -78,8 +78,8 @@ void AppState::handleAskUserQuestion(const HookEvent& event, const std::string& 
                                                    true,
                                                    AskUserQuestionState{items}};
                         });
-    bringUpIfQueuedBehindHiddenAsks(*this, PromptKind::question, queuedBefore, questionStore);
-    scheduleSave();
+    bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::question, queuedBefore, store().questionStore);
+    store().scheduleSave();
 }
 
 // The user dismissed the visible permission prompt; its connection stays held.
@@ -97,50 +97,50 @@ void AppState::dismissPermissionPrompt() {
     refreshDerivedState(now());
 }
 
-std::string AppState::peerDisconnectSessionId(const HookEvent& event) {
-    if (std::optional<HookEvent> adopted = claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
+std::string AppStateStatusDriver::peerDisconnectSessionId(const HookEvent& event) {
+    if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
         return *adopted->sessionId;
     }
-    if (std::optional<HookEvent> adopted = codexAdoptedEvent(event); adopted && adopted->sessionId) {
+    if (std::optional<HookEvent> adopted = store().codexAdoptedEvent(event); adopted && adopted->sessionId) {
         return *adopted->sessionId;
     }
     return StatusDriverAsks::sessionKey(event);
 }
 
-void AppState::handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) {
-    ObservationBatch batch(*this);
-    StatusDriver::handlePeerDisconnect(sessionId, promptId);
+void AppStateStatusDriver::handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) {
+    AppState::ObservationBatch batch(store());
+    store().StatusDriver::handlePeerDisconnect(sessionId, promptId);
 }
 
 // One batch, so the cards' derived state is refreshed once for all of them.
-void AppState::handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) {
-    ObservationBatch batch(*this);
-    holdDerivedRefresh();
-    for (const auto& [sessionId, promptId] : asks) StatusDriver::handlePeerDisconnect(sessionId, promptId);
-    releaseDerivedRefresh();
+void AppStateStatusDriver::handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) {
+    AppState::ObservationBatch batch(store());
+    store().holdDerivedRefresh();
+    for (const auto& [sessionId, promptId] : asks) store().StatusDriver::handlePeerDisconnect(sessionId, promptId);
+    store().releaseDerivedRefresh();
 }
 
-std::set<std::string> AppState::sessionKeys() const {
+std::set<std::string> AppStateStatusDriver::sessionKeys() const {
     std::set<std::string> keys;
-    for (const auto& [id, session] : sessionStore) keys.insert(keys.end(), id);
+    for (const auto& [id, session] : store().sessionStore) keys.insert(keys.end(), id);
     return keys;
 }
 
-std::optional<std::string> AppState::findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,
+std::optional<std::string> AppStateStatusDriver::findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,
                                                    const std::optional<std::string>& excluding, bool requireActive) {
     // A parent process id no card's 32-bit pid can hold matches nothing.
     if (ppid < std::numeric_limits<std::int32_t>::min() || ppid > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
     const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(forSource);
-    const TimePoint oldest = addingSeconds(now(), -processLookupRecency);
+    const TimePoint oldest = addingSeconds(store().now(), -AppState::processLookupRecency);
 
     struct Candidate {
         const std::string* id;
         const SessionSnapshot* session;
     };
     std::vector<Candidate> candidates;
-    for (const auto& [id, session] : sessionStore) {
+    for (const auto& [id, session] : store().sessionStore) {
         if (SessionSnapshot::normalizedSupportedSource(session.source) != source) continue;
         if (session.cliPid != static_cast<std::int32_t>(ppid)) continue;
         if (session.lastActivity < oldest) continue;
@@ -158,15 +158,15 @@ std::optional<std::string> AppState::findSessionId(const std::optional<std::stri
     return *candidates.front().id;
 }
 
-std::optional<std::string> AppState::findSessionIdForProvider(const std::string& providerSessionId) {
-    return StatusDriver::findSessionId(providerSessionId);
+std::optional<std::string> AppStateStatusDriver::findSessionIdForProvider(const std::string& providerSessionId) {
+    return store().StatusDriver::findSessionId(providerSessionId);
 }
 
-std::optional<CodexRolloutMeta> AppState::codexRolloutMeta(const std::string& path) {
+std::optional<CodexRolloutMeta> AppStateStatusDriver::codexRolloutMeta(const std::string& path) {
     return readCodexRolloutMeta(path);
 }
 
-bool AppState::isManagedCodexDaemon(std::int32_t pid) {
+bool AppStateStatusDriver::isManagedCodexDaemon(std::int32_t pid) {
     if (pid <= 0) return false;
     const ProcessReader reader;
     const std::optional<std::string> executable = reader.executablePath(pid);
@@ -177,6 +177,6 @@ bool AppState::isManagedCodexDaemon(std::int32_t pid) {
     return arguments && CodexArgv::isManagedDaemon(*arguments);
 }
 
-void AppState::noteCodexHookTraffic(const std::string& eventName) { codexHookTrust.noteTraffic(eventName); }
+void AppStateStatusDriver::noteCodexHookTraffic(const std::string& eventName) { store().codexHookTrust.noteTraffic(eventName); }
 
 } // namespace torvel

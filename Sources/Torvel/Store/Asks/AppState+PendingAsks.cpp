@@ -154,7 +154,7 @@ void AppStatePendingAsks::moveQuestionToFront(std::size_t index) {
     if (wasDeferred) store().deferredQuestionPromptIdsValue.insert(question.promptId);
 }
 
-void AppState::bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
+void AppStateStatusDriver::bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
                             const HookEvent& event, const std::vector<std::string>& questionTexts, bool isSecret,
                             const std::optional<std::string>& nativeDiscriminator) {
     const PromptDraftKey key{sessionKey, std::string(rawValue(kind)),
@@ -162,30 +162,30 @@ void AppState::bindDraftKey(const std::string& promptId, const std::string& sess
                                  PromptDraftKey::discriminatorFor(event.toolUseId, questionTexts))};
     // A secret answer is never kept as a draft.
     if (isSecret) {
-        promptDraftStore.discard(key);
+        store().promptDraftStore.discard(key);
         return;
     }
-    promptDraftStore.bind(promptId, key);
+    store().promptDraftStore.bind(promptId, key);
 }
 
-void AppState::driverQuestionDismissed(bool dismissed, const std::string& promptId) {
-    std::set<std::string> ids = dismissedQuestionPromptIdsValue;
+void AppStateStatusDriver::driverQuestionDismissed(bool dismissed, const std::string& promptId) {
+    std::set<std::string> ids = store().dismissedQuestionPromptIdsValue;
     if (dismissed) {
         ids.insert(promptId);
-        deferredQuestionPromptIdsValue.erase(promptId);
+        store().deferredQuestionPromptIdsValue.erase(promptId);
     } else {
         ids.erase(promptId);
     }
-    setDismissedQuestionPromptIds(std::move(ids));
+    store().setDismissedQuestionPromptIds(std::move(ids));
 }
 
-void AppState::driverSessionLeavingSurface(const std::string& sessionId) {
-    ObservationBatch batch(*this);
-    if (!surfaceValue.isCard() || surfaceValue.sessionId() != sessionId) return;
-    completions.stopDeadline();
-    const bool wasCompletion = surfaceValue.kind() == IslandSurface::Kind::completionCard;
-    const bool shown = showNextPending(terminalFrontmostProbe);
-    if (wasCompletion && !shown) showNextCompletionOrCollapse();
+void AppStateStatusDriver::driverSessionLeavingSurface(const std::string& sessionId) {
+    AppState::ObservationBatch batch(store());
+    if (!store().surfaceValue.isCard() || store().surfaceValue.sessionId() != sessionId) return;
+    store().completions.stopDeadline();
+    const bool wasCompletion = store().surfaceValue.kind() == IslandSurface::Kind::completionCard;
+    const bool shown = store().showNextPending(store().terminalFrontmostProbe);
+    if (wasCompletion && !shown) store().showNextCompletionOrCollapse();
 }
 
 } // namespace torvel

@@ -9,8 +9,8 @@
 
 namespace torvel {
 
-std::optional<std::string> AppState::completedGitProbeCwd(const std::string& forSession) {
-    return gitProbes.completedCwd(forSession);
+std::optional<std::string> AppStateStatusDriver::completedGitProbeCwd(const std::string& forSession) {
+    return store().gitProbes.completedCwd(forSession);
 }
 
 // Probes the card's folder off the main thread when its folder changed, a turn stopped, or
