@@ -42,11 +42,10 @@ bool processIsAlive(std::int32_t pid) {
 AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
                    std::shared_ptr<UserDefaults> organizationDefaults, QObject* parent)
     : QObject(parent),
+      AppStateSharedState(std::move(statusClock), std::move(doneRecordLog)),
       groupCloseProcessIsAlive(processIsAlive),
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
-      sessionListModel(std::make_unique<SessionListModel>(*this)),
-      engine(std::move(statusClock), StatusConstants::standard()),
-      doneRecordLogValue(std::move(doneRecordLog)) {
+      sessionListModel(std::make_unique<SessionListModel>(*this)) {
     installLiveness();
     liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
     liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId) {
@@ -97,23 +96,27 @@ AppState::~AppState() {
     tearDownSessionDiscovery();
 }
 
-// ----- observation
+// ----- shared state and observation
 
-AppState::ObservationBatch::ObservationBatch(AppState& store) : store(store) { ++store.observationDepth; }
+AppStateSharedState::AppStateSharedState(std::function<TimePoint()> statusClock,
+                                         std::shared_ptr<DoneRecordLog> doneRecordLog)
+    : engine(std::move(statusClock), StatusConstants::standard()), doneRecordLogValue(std::move(doneRecordLog)) {}
 
-AppState::ObservationBatch::~ObservationBatch() {
+AppStateSharedState::ObservationBatch::ObservationBatch(AppState& store) : store(store) { ++store.observationDepth; }
+
+AppStateSharedState::ObservationBatch::~ObservationBatch() {
     if (--store.observationDepth == 0) store.announceTouched();
 }
 
-void AppState::touch(Touched what) {
+void AppStateSharedState::touch(Touched what) {
     // A write to the card map that names no card may have changed any of them.
-    if (what & touchedSessions) cardRevisions.bumpAll();
+    if (what & touchedSessions) store().cardRevisions.bumpAll();
     touched |= what;
     if (observationDepth > 0 || announcementQueued) return;
     announcementQueued = true;
-    QPointer<AppState> guarded(this);
+    QPointer<AppState> guarded(&store());
     QMetaObject::invokeMethod(
-        this,
+        &store(),
         [guarded] {
             if (!guarded) return;
             guarded->announcementQueued = false;
@@ -122,18 +125,18 @@ void AppState::touch(Touched what) {
         Qt::QueuedConnection);
 }
 
-void AppState::announceTouched() {
+void AppStateSharedState::announceTouched() {
     // A slot may touch again; each round announces what the previous one left.
     while (touched != 0) {
         const unsigned now = std::exchange(touched, 0u);
         ++observationDepth;
-        if (now & touchedQuestions) pruneDeferredQuestions();
+        if (now & touchedQuestions) store().pruneDeferredQuestions();
         if (now & touchedSessions) {
-            recheckArchiveUndo();
-            Q_EMIT sessionsChanged();
+            store().recheckArchiveUndo();
+            Q_EMIT store().sessionsChanged();
         }
-        if (now & touchedPermissions) Q_EMIT permissionQueueChanged();
-        if (now & touchedQuestions) Q_EMIT questionQueueChanged();
+        if (now & touchedPermissions) Q_EMIT store().permissionQueueChanged();
+        if (now & touchedQuestions) Q_EMIT store().questionQueueChanged();
         --observationDepth;
     }
 }

@@ -2,6 +2,11 @@
 
 // The store's topics, each declaring its state and operations in its own folder.
 #include "Torvel/Store/AppStateDerivedState.h"
+#include "Torvel/Done/Reminders.h"
+#include "Torvel/Done/RemindersHost.h"
+#include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Store/AppStateServices.h"
+#include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
 #include "Torvel/Store/Asks/AppStateAskIntake.h"
@@ -60,23 +65,10 @@
 #include "Torvel/Herdr/AppStateHerdrWitness.h"
 #include "Torvel/Terminal/AppStateTerminalTabTitles.h"
 
-#include "Torvel/Codex/CodexAlwaysAllowRules.h"
-#include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Codex/CodexHookTrust.h"
-#include "Torvel/Codex/CodexIntegration.h"
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
-#include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/Revisions/CardRevisions.h"
-#include "Torvel/Persistence/PromptDraftStore.h"
-#include "Torvel/Persistence/ProviderTitles.h"
-#include "Torvel/Done/Reminders.h"
-#include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Jump/JumpPresenter.h"
-#include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Store/SessionListModel.h"
-#include "Torvel/Liveness/SessionLiveness.h"
-#include "Torvel/Done/SoundPlayer.h"
-#include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Support/SaveDebounce.h"
 
 #include <QObject>
@@ -118,6 +110,7 @@ struct ConversationTailDelta;
 // This class keeps what moc needs on the store itself (the properties, invocables and signals)
 // and the state every topic shares.
 class AppState : public QObject,
+                 public AppStateSharedState,
                  public AppStateStatusDriver,
                  public AppStateDerivedState,
                  // The topics (StoreTopic.h says how they reach the rest of the store).
@@ -176,7 +169,8 @@ class AppState : public QObject,
                  public AppStateDiscoveryFollowUps,
                  // Terminal titles and herdr
                  public AppStateHerdrWitness,
-                 public AppStateTerminalTabTitles {
+                 public AppStateTerminalTabTitles,
+                 public AppStateServices {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
     Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
@@ -275,15 +269,7 @@ public:
 
     bool isHiddenCard(const std::string& sessionId) const;
 
-    // ===== Store services (the path rules they share in PathComponents.h) =====
-
-    // Each outside service has its stand-in until its subsystem exists; tests replace slots.
-    SoundPlayer soundPlayer = SoundPlayer::shared();
-    SessionLiveness liveness = SessionLiveness::standIn();
-    SessionDiscovery discovery = SessionDiscovery::standIn();
-    CodexIntegration codex = CodexIntegration::standIn();
-    UsageState usage = UsageState::standIn();
-
+    // ===== Reminders and provider titles, built on the whole store =====
 private:
     std::unique_ptr<RemindersHost> makeRemindersHost();
     ProviderTitles::Host providerTitlesHost();
@@ -292,10 +278,6 @@ private:
 public:
     Reminders reminders{*remindersHost};
     ProviderTitles providerTitles = ProviderTitles::reading(providerTitlesHost());
-    CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::standIn();
-    CodexHookTrust codexHookTrust = CodexHookTrust::standIn();
-    // Absent until the Codex integration makes it.
-    CodexCLIQuestionsController* codexCLIQuestionsController = nullptr;
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;
 
@@ -458,114 +440,13 @@ Q_SIGNALS:
     void pillClockTickChanged();
 
 private:
-    // The topics reach the store's own state.
-    friend class AppStateStatusDriver;
-    friend class AppStateDerivedState;
-    // Asks
-    friend class AppStatePendingAsks;
-    friend class AppStateSurfaceRules;
-    friend class AppStateQuestionJumpDestination;
-    friend class AppStateQuestionBarName;
-    friend class AppStateCarriedAsks;
-    // Transcripts and Claude Code
-    friend class AppStateTranscriptTailer;
-    friend class AppStateTranscriptDelta;
-    friend class AppStateTranscriptQuestions;
-    friend class AppStateClaudeAgentList;
-    friend class AppStateClaudeChildFolds;
-    friend class AppStateClaudeTwinFold;
-    friend class AppStateSubagentProgress;
-    friend class AppStateAppAskAutoOpen;
-    friend class AppStateCodexSubagents;
-    // Cards
-    friend class AppStateCardSets;
-    friend class AppStateHiddenSessions;
-    friend class AppStateArchive;
-    friend class AppStateArchiveUndo;
-    friend class AppStatePlacement;
-    friend class AppStateCardActions;
-    friend class AppStateManualDone;
-    friend class AppStateCarriedMarks;
-    friend class AppStateSessionNames;
-    friend class AppStateAccountTags;
-    friend class AppStateRemoteRemoval;
-    // Completion, popovers, records and done
-    friend class AppStateCompletionQueue;
-    friend class AppStatePopovers;
-    friend class AppStateListReports;
-    friend class AppStateJustDone;
-    friend class AppStateRotation;
-    friend class AppStateEngagedCards;
-    friend class AppStateDoneOrigins;
-    friend class AppStateSettleSounds;
-    friend class AppStateRecords;
-    // Organisation, git facts and persistence
-    friend class AppStatePanelOrganization;
-    friend class AppStateGitFacts;
-    friend class AppStateRestore;
-    friend class AppStateSubagentFolding;
-    friend class AppStateModelBackfill;
-    // Liveness and discovery
-    friend class AppStateLiveness;
-    friend class AppStateVisibility;
-    friend class AppStateHeartbeat;
-    friend class AppStateDiscovery;
-    friend class AppStateDiscoveryFollowUps;
-    // Terminal titles and herdr
-    friend class AppStateHerdrWitness;
-    friend class AppStateTerminalTabTitles;
-
-    // ----- observation (AppState.cpp)
-    enum Touched : unsigned { touchedSessions = 1, touchedPermissions = 2, touchedQuestions = 4 };
-    // Announces what store operations inside it touched when the outermost one ends.
-    class ObservationBatch {
-    public:
-        explicit ObservationBatch(AppState& store);
-        ~ObservationBatch();
-        ObservationBatch(const ObservationBatch&) = delete;
-        ObservationBatch& operator=(const ObservationBatch&) = delete;
-
-    private:
-        AppState& store;
-    };
-    void touch(Touched what);
-    void announceTouched();
-    // Stores the value and emits the signal only when it differs.
-    template <typename Value>
-    bool assignObserved(Value& field, Value value, void (AppState::*changed)()) {
-        return torvel::assignObserved(*this, field, std::move(value), changed);
-    }
-
     // ----- topic signals (AppState.cpp)
     void connectTopicSignals();
 
-    // ----- state
-    Sessions sessionStore;
-    std::vector<PermissionRequest> permissionStore;
-    std::vector<QuestionRequest> questionStore;
+    // ----- the list and the save debounce (AppState.cpp, AppState+Persistence.cpp)
     std::unique_ptr<SessionListModel> sessionListModel;
-    unsigned touched = 0;
-    int observationDepth = 0;
-    bool announcementQueued = false;
-
-    std::optional<std::string> activeSessionIdValue;
-    std::optional<std::string> engagedPromptIdValue;
-    std::optional<QuestionPayload> previewQuestionPayloadValue;
-    IslandSurface surfaceValue = IslandSurface::collapsed();
-    std::set<std::string> dismissedPermissionSessionIdsValue;
-    std::set<std::string> dismissedQuestionPromptIdsValue;
-    std::set<std::string> deferredQuestionPromptIdsValue;
-    PromptDraftStore promptDraftStore;
-
-    std::map<std::string, PreToolUseRecord> pendingToolUseStore;
-    GroupCloseGuard groupCloseGuardValue;
-    StatusEngine engine;
-    std::shared_ptr<DoneRecordLog> doneRecordLogValue;
-    std::vector<DiagnosticHookEvent> recentHookEventRing;
-
     std::unique_ptr<QTimer> saveTimer;
     SaveDebounce saveDebounce{saveDebounceMilliseconds / 1000.0, saveCeilingMilliseconds / 1000.0};
-    std::unique_ptr<QTimer> cleanupTimer;
 
     // ----- view accessors
     QString activeSessionIdForViews() const;
@@ -580,7 +461,6 @@ private:
     int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
-
 };
 
 } // namespace torvel

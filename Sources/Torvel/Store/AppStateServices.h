@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Torvel/Codex/CodexAlwaysAllowRules.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Codex/CodexHookTrust.h"
+#include "Torvel/Codex/CodexIntegration.h"
+#include "Torvel/Discovery/SessionDiscovery.h"
+#include "Torvel/Done/SoundPlayer.h"
+#include "Torvel/Liveness/SessionLiveness.h"
+#include "Torvel/Usage/UsageState.h"
+
+namespace torvel {
+
+// The outside services the store calls (the path rules they share are in PathComponents.h);
+// the reminders and the provider titles, which need the whole store to start, stay on the store.
+class AppStateServices {
+public:
+    // Each outside service has its stand-in until its subsystem exists; tests replace slots.
+    SoundPlayer soundPlayer = SoundPlayer::shared();
+    SessionLiveness liveness = SessionLiveness::standIn();
+    SessionDiscovery discovery = SessionDiscovery::standIn();
+    CodexIntegration codex = CodexIntegration::standIn();
+    UsageState usage = UsageState::standIn();
+
+    CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::standIn();
+    CodexHookTrust codexHookTrust = CodexHookTrust::standIn();
+    // Absent until the Codex integration makes it.
+    CodexCLIQuestionsController* codexCLIQuestionsController = nullptr;
+};
+
+} // namespace torvel

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Torvel/HookServer/DiagnosticHookEvent.h"
+#include "Torvel/Persistence/PromptDraftStore.h"
+#include "Torvel/Store/AssignObserved.h"
+#include "Torvel/Store/IslandSurface.h"
+#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Organization/Presentation/GroupCloseGuard.h"
+#include "TorvelCore/Session/QuestionPayload.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Status/Done/DoneRecordLog.h"
+#include "TorvelCore/Status/Engine/StatusEngine.h"
+#include "TorvelCore/Status/PermissionRequest.h"
+#include "TorvelCore/Status/PreToolUseRecord.h"
+#include "TorvelCore/Status/QuestionRequest.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torvel {
+
+// The state every topic of the store shares: the cards, the two ask queues, what the island shows
+// and which ask is engaged, and the observation that announces their changes. Only the store and
+// its topics reach it; everyone else goes through the store's accessors and operations.
+class AppStateSharedState : public StoreTopic<AppStateSharedState> {
+protected:
+    AppStateSharedState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog);
+
+private:
+    friend class AppState;
+    friend class AppStateStatusDriver;
+    friend class AppStateStatusDriver;
+    friend class AppStateDerivedState;
+    // Asks
+    friend class AppStatePendingAsks;
+    friend class AppStateSurfaceRules;
+    friend class AppStateQuestionJumpDestination;
+    friend class AppStateQuestionBarName;
+    friend class AppStateCarriedAsks;
+    // Transcripts and Claude Code
+    friend class AppStateTranscriptTailer;
+    friend class AppStateTranscriptDelta;
+    friend class AppStateTranscriptQuestions;
+    friend class AppStateClaudeAgentList;
+    friend class AppStateClaudeChildFolds;
+    friend class AppStateClaudeTwinFold;
+    friend class AppStateSubagentProgress;
+    friend class AppStateAppAskAutoOpen;
+    friend class AppStateCodexSubagents;
+    // Cards
+    friend class AppStateCardSets;
+    friend class AppStateHiddenSessions;
+    friend class AppStateArchive;
+    friend class AppStateArchiveUndo;
+    friend class AppStatePlacement;
+    friend class AppStateCardActions;
+    friend class AppStateManualDone;
+    friend class AppStateCarriedMarks;
+    friend class AppStateSessionNames;
+    friend class AppStateAccountTags;
+    friend class AppStateRemoteRemoval;
+    // Completion, popovers, records and done
+    friend class AppStateCompletionQueue;
+    friend class AppStatePopovers;
+    friend class AppStateListReports;
+    friend class AppStateJustDone;
+    friend class AppStateRotation;
+    friend class AppStateEngagedCards;
+    friend class AppStateDoneOrigins;
+    friend class AppStateSettleSounds;
+    friend class AppStateRecords;
+    // Organisation, git facts and persistence
+    friend class AppStatePanelOrganization;
+    friend class AppStateGitFacts;
+    friend class AppStateRestore;
+    friend class AppStateSubagentFolding;
+    friend class AppStateModelBackfill;
+    // Liveness and discovery
+    friend class AppStateLiveness;
+    friend class AppStateVisibility;
+    friend class AppStateHeartbeat;
+    friend class AppStateDiscovery;
+    friend class AppStateDiscoveryFollowUps;
+    // Terminal titles and herdr
+    friend class AppStateHerdrWitness;
+    friend class AppStateTerminalTabTitles;
+
+    // ----- observation (AppState.cpp)
+    enum Touched : unsigned { touchedSessions = 1, touchedPermissions = 2, touchedQuestions = 4 };
+    // Announces what store operations inside it touched when the outermost one ends.
+    class ObservationBatch {
+    public:
+        explicit ObservationBatch(AppState& store);
+        ~ObservationBatch();
+        ObservationBatch(const ObservationBatch&) = delete;
+        ObservationBatch& operator=(const ObservationBatch&) = delete;
+
+    private:
+        AppState& store;
+    };
+    void touch(Touched what);
+    void announceTouched();
+    // Stores the value and emits the signal only when it differs.
+    template <typename Value>
+    bool assignObserved(Value& field, Value value, void (AppState::*changed)()) {
+        return torvel::assignObserved(store(), field, std::move(value), changed);
+    }
+
+    // ----- state
+    std::map<std::string, SessionSnapshot> sessionStore;
+    std::vector<PermissionRequest> permissionStore;
+    std::vector<QuestionRequest> questionStore;
+    unsigned touched = 0;
+    int observationDepth = 0;
+    bool announcementQueued = false;
+
+    std::optional<std::string> activeSessionIdValue;
+    std::optional<std::string> engagedPromptIdValue;
+    std::optional<QuestionPayload> previewQuestionPayloadValue;
+    IslandSurface surfaceValue = IslandSurface::collapsed();
+    std::set<std::string> dismissedPermissionSessionIdsValue;
+    std::set<std::string> dismissedQuestionPromptIdsValue;
+    std::set<std::string> deferredQuestionPromptIdsValue;
+    PromptDraftStore promptDraftStore;
+
+    std::map<std::string, PreToolUseRecord> pendingToolUseStore;
+    GroupCloseGuard groupCloseGuardValue;
+    StatusEngine engine;
+    std::shared_ptr<DoneRecordLog> doneRecordLogValue;
+    std::vector<DiagnosticHookEvent> recentHookEventRing;
+
+    std::unique_ptr<QTimer> cleanupTimer;
+};
+
+} // namespace torvel
