@@ -240,7 +240,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().detach(sessionId);
     store().modelReadRetryAt.erase(sessionId);
-    store().gitProbes.forget(sessionId);
+    store().forgetGitProbes(sessionId);
     store().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
     if (store().codexSubagentSyncer) store().codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
@@ -267,11 +267,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
 void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().terminalFrontmostProbe); }
 
 void AppStateStatusDriver::driverRefresh() {
-    if (store().derivedRefreshHoldDepth > 0) {
-        store().derivedRefreshOwed = true;
-        return;
-    }
-    store().deferDerivedRefresh();
+    store().requestDerivedRefresh();
 }
 
 } // namespace torvel

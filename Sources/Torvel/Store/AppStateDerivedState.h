@@ -35,6 +35,14 @@ public:
     // turn pays for one, at the turn's end. Reads of the derived values below run an owed
     // refresh first, so nothing in the same turn sees them stale.
     void deferDerivedRefresh();
+    // The driver's refresh: owed to the release while a batch holds refreshes, else deferred.
+    void requestDerivedRefresh() {
+        if (derivedRefreshHoldDepth > 0) {
+            derivedRefreshOwed = true;
+            return;
+        }
+        deferDerivedRefresh();
+    }
     bool derivedRefreshDeferred() const { return derivedRefreshDeferredValue; }
     void settleDeferredDerivedRefresh();
     std::int64_t derivedStateRefreshCount() const { return settledDerived().derivedStateRefreshCountValue; }

@@ -21,6 +21,8 @@ class AppStateStatusDriver : public StatusDriver, public HookIntake, public Stor
 public:
     using StatusDriver::answerQuestion;
     using StatusDriver::findSessionId;
+    // The store's now, the engine's clock, which every topic reads.
+    using StatusDriver::now;
 
     // ----- the observed collections (AppState.cpp, AppState+StatusDriver.cpp)
     // Each hand-out marks its property touched; `sessions()` moves every card's revision.

@@ -10,7 +10,7 @@
 namespace torvel {
 
 std::optional<std::string> AppStateStatusDriver::completedGitProbeCwd(const std::string& forSession) {
-    return store().gitProbes.completedCwd(forSession);
+    return store().completedGitProbeCwdOf(forSession);
 }
 
 // Probes the card's folder off the main thread when its folder changed, a turn stopped, or

@@ -23,11 +23,17 @@ public:
     static constexpr double expandProbeFreshnessSeconds = GitProbes::expandFreshnessSeconds;
     static constexpr std::size_t expandProbeBudget = GitProbes::expandBudget;
 
-protected:
-    // The store's own driver hooks read it and forget a removed card's probes.
+private:
+    // Declared ahead of the members below that are bound to it.
     GitProbes gitProbes;
 
 public:
+    // What the driver's hooks ask: the folder a card's last finished probe read, and forgetting a
+    // removed card's probes.
+    std::optional<std::string> completedGitProbeCwdOf(const std::string& sessionId) {
+        return gitProbes.completedCwd(sessionId);
+    }
+    void forgetGitProbes(const std::string& sessionId) { gitProbes.forget(sessionId); }
     void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                const std::string& normalizedEventName);
     std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
