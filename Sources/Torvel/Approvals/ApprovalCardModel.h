@@ -62,6 +62,7 @@ public:
 
     explicit ApprovalCardModel(std::shared_ptr<ApprovalCardStore> store, TextLookup text = sharedTextLookup(),
                                QObject* parent = nullptr);
+    // Over the store's own view (`ApprovalCardStore::of`).
     explicit ApprovalCardModel(AppState& store, TextLookup text = sharedTextLookup(), QObject* parent = nullptr);
 
     bool present() const { return request.has_value(); }

@@ -62,6 +62,7 @@ class QuestionCardModel : public AskCardModel {
 public:
     explicit QuestionCardModel(std::shared_ptr<QuestionCardStore> store, TextLookup text = sharedTextLookup(),
                                QObject* parent = nullptr);
+    // Over the store's own view (`QuestionCardStore::of`).
     explicit QuestionCardModel(AppState& store, TextLookup text = sharedTextLookup(), QObject* parent = nullptr);
 
     // The jump key's action; until set the card offers no jump.
