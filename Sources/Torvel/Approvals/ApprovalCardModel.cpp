@@ -9,7 +9,6 @@
 #include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ToolDetailLayout.h"
 #include "TorvelCore/Organization/Presentation/CardClockLabels.h"
 #include "TorvelCore/Organization/Presentation/ElapsedLabel.h"
@@ -88,18 +87,13 @@ bool ApprovalCardModel::nicheSetting() {
     return !defaults->objectForKey("stageNiche") || defaults->boolForKey("stageNiche");
 }
 
-ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* parent)
-    : AskCardModel(parent), store(&store), text(std::move(text)) {
-    banner = new JumpFailureBannerModel(&store, {}, 11, this);
-    for (auto signal : {&AppState::permissionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged,
-                        &AppState::jumpFailuresChanged}) {
-        connect(&store, signal, this, &ApprovalCardModel::refresh);
-    }
+ApprovalCardModel::ApprovalCardModel(std::shared_ptr<ApprovalCardStore> store, TextLookup text, QObject* parent)
+    : AskCardModel(parent), store(std::move(store)), text(std::move(text)) {
+    banner = new JumpFailureBannerModel(this->store->jumps(), {}, 11, this);
+    this->store->onChange(this, [this] { refresh(); });
     playSound = [](const std::string& name) { SoundManager::shared().preview(name); };
     jumpCheck.landed = [this] {
-        if (this->store && this->store->surface().kind() == IslandSurface::Kind::approvalCard) {
-            this->store->setSurface(IslandSurface::collapsed());
-        }
+        if (this->store->alive() && this->store->showsApprovalCard()) this->store->collapseIsland();
     };
     jumpCheck.missed = [this] { failJump(); };
     // Minutes are all the elapsed label shows.
@@ -117,6 +111,9 @@ ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* 
     refresh();
 }
 
+ApprovalCardModel::ApprovalCardModel(AppState& store, TextLookup text, QObject* parent)
+    : ApprovalCardModel(ApprovalCardStore::of(store), std::move(text), parent) {}
+
 QString ApprovalCardModel::promptIdForViews() const { return shownPromptId ? qs(*shownPromptId) : QString(); }
 
 QString ApprovalCardModel::childAskLabel() const { return qs(text("child_ask_label")); }
@@ -128,8 +125,8 @@ void ApprovalCardModel::refresh() {
     request.reset();
     shownPromptId.reset();
     const PermissionRequest* permission = nullptr;
-    if (store && store->surface().kind() == IslandSurface::Kind::approvalCard) {
-        if (const std::optional<std::string> visible = store->visiblePromptId(store->surface())) {
+    if (store->alive() && store->showsApprovalCard()) {
+        if (const std::optional<std::string> visible = store->visiblePromptId()) {
             for (const PermissionRequest& queued : store->permissions()) {
                 if (queued.promptId == *visible) permission = &queued;
             }
@@ -157,8 +154,7 @@ void ApprovalCardModel::refresh() {
     // The card always shows the head of the queue.
     tag = qs(ApprovalCardRules::queueTag(1, store->permissionQueueLength()).value_or(""));
 
-    const auto session = store->sessionMap().find(sessionId);
-    const SessionSnapshot* snapshot = session == store->sessionMap().end() ? nullptr : &session->second;
+    const SessionSnapshot* snapshot = store->card(sessionId);
     // The remembered pane name reads better than the folder the title would otherwise fall to.
     std::optional<std::string> title = store->questionBarName(sessionId);
     if ((!title || title->empty()) && snapshot) title = snapshot->resolvedCardTitle(std::nullopt).title;
@@ -171,7 +167,7 @@ void ApprovalCardModel::refresh() {
     if (snapshot) {
         for (const OpenPrompt& prompt : snapshot->openPrompts) {
             if (prompt.id == permission->promptId) {
-                const TimePoint now = store->statusEngine().clock()();
+                const TimePoint now = store->now();
                 elapsed = qs(elapsedLabel(prompt.openedAt, now));
                 elapsedSpokenText = qs(timeInBucketLabel(*snapshot, now, L10nPanelStrings(), prompt.openedAt));
                 break;
@@ -211,7 +207,7 @@ void ApprovalCardModel::refresh() {
 }
 
 void ApprovalCardModel::activate(const QString& role) {
-    if (!store || !shownPromptId) return;
+    if (!store->alive() || !shownPromptId) return;
     // The answer goes to the request on screen, by its prompt id, whatever the queue did since.
     const std::string promptId = *shownPromptId;
     if (role == QLatin1String("deny")) {
@@ -226,14 +222,14 @@ void ApprovalCardModel::activate(const QString& role) {
 }
 
 void ApprovalCardModel::cardClicked() {
-    if (!store || !request) return;
-    const auto session = store->sessionMap().find(request->sessionId);
-    if (session == store->sessionMap().end()) {
+    if (!store->alive() || !request) return;
+    const SessionSnapshot* card = store->card(request->sessionId);
+    if (!card) {
         failJump();
         return;
     }
-    const SessionSnapshot snapshot = session->second;
-    const JumpOutcome outcome = jumpPresenter.jump(snapshot, request->sessionId, *store);
+    const SessionSnapshot snapshot = *card;
+    const JumpOutcome outcome = store->jump(jumpPresenter, snapshot, request->sessionId);
     const bool enabled = SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump");
     jumpCheck.start(JumpCheckPlan::make(outcome, enabled, snapshot.isRemote()), snapshot);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Approvals/ApprovalCardStore.h"
 #include "Torvel/Approvals/ApprovalJumpCheck.h"
 #include "Torvel/Jump/JumpFailureBannerModel.h"
 #include "Torvel/Jump/JumpPresenter.h"
@@ -10,12 +11,12 @@
 #include "Torvel/Approvals/AskCardModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,9 @@ class ApprovalCardModel : public AskCardModel {
 public:
     static constexpr int wellMaxLines = 6;
 
+    explicit ApprovalCardModel(std::shared_ptr<ApprovalCardStore> store, TextLookup text = sharedTextLookup(),
+                               QObject* parent = nullptr);
+    // Over the store's own view (`ApprovalCardStore::of`).
     explicit ApprovalCardModel(AppState& store, TextLookup text = sharedTextLookup(), QObject* parent = nullptr);
 
     bool present() const { return request.has_value(); }
@@ -118,7 +122,7 @@ private:
         std::string promptId;
     };
 
-    QPointer<AppState> store;
+    std::shared_ptr<ApprovalCardStore> store;
     TextLookup text;
     QTimer elapsedTimer;
     std::optional<Shown> request;

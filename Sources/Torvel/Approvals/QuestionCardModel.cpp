@@ -2,7 +2,6 @@
 
 #include "Torvel/Approvals/QuestionJumpKey.h"
 #include "Torvel/Jump/AskJumpCollapse.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Approvals/ApprovalCardRules.h"
 #include "TorvelCore/Approvals/QuestionCardRules.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -31,14 +30,14 @@ QString roleName(QuestionKey::Role role) {
 
 } // namespace
 
-QuestionCardModel::QuestionCardModel(AppState& store, TextLookup text, QObject* parent)
-    : AskCardModel(parent), store(&store), text(std::move(text)) {
-    for (auto signal : {&AppState::questionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged,
-                        &AppState::previewQuestionPayloadChanged}) {
-        connect(&store, signal, this, &QuestionCardModel::refresh);
-    }
+QuestionCardModel::QuestionCardModel(std::shared_ptr<QuestionCardStore> store, TextLookup text, QObject* parent)
+    : AskCardModel(parent), store(std::move(store)), text(std::move(text)) {
+    this->store->onChange(this, [this] { refresh(); });
     refresh();
 }
+
+QuestionCardModel::QuestionCardModel(AppState& store, TextLookup text, QObject* parent)
+    : QuestionCardModel(QuestionCardStore::of(store), std::move(text), parent) {}
 
 void QuestionCardModel::setJumpPresenter(JumpPresenter presenter) {
     jumpPresenter = std::move(presenter);
@@ -48,8 +47,8 @@ void QuestionCardModel::setJumpPresenter(JumpPresenter presenter) {
 void QuestionCardModel::refresh() {
     std::optional<QuestionRequest> question;
     std::optional<QuestionPayload> preview;
-    if (store && store->surface().kind() == IslandSurface::Kind::questionCard) {
-        sessionId = store->surface().sessionId().value_or("");
+    if (const std::optional<std::string> shown = store->alive() ? store->questionCardSession() : std::nullopt) {
+        sessionId = *shown;
         question = store->visibleQuestion(sessionId);
         if (!question) preview = store->previewQuestionPayload();
     }
@@ -81,18 +80,18 @@ void QuestionCardModel::refresh() {
     source.clear();
     place.clear();
     placeFolder = false;
-    const auto session = store->sessionMap().find(sessionId);
-    if (session != store->sessionMap().end()) {
-        source = qs(session->second.source);
+    const SessionSnapshot* session = store->card(sessionId);
+    if (session) {
+        source = qs(session->source);
         if (const std::optional<std::string> paneName = store->questionBarName(sessionId)) {
             place = qs(*paneName);
-        } else if (session->second.cwd) {
-            place = qs(ApprovalCardRules::lastPathComponent(*session->second.cwd));
+        } else if (session->cwd) {
+            place = qs(ApprovalCardRules::lastPathComponent(*session->cwd));
             placeFolder = true;
         }
     }
     jump.clear();
-    if (!previewing && jumpPresenter.jump && session != store->sessionMap().end()) {
+    if (!previewing && jumpPresenter.jump && session) {
         if (const std::optional<QuestionJumpDestination> destination = store->questionJumpDestination(sessionId)) {
             jump = qs(QuestionJumpKey::label(*destination, text));
         }
@@ -120,23 +119,23 @@ void QuestionCardModel::makeState(const QuestionRequest& question) {
     QuestionCardState::Inputs inputs;
     inputs.options = question.question.options;
     if (question.askUserQuestionState) inputs.allQuestions = question.askUserQuestionState->items;
-    inputs.initialDraft = store->promptDrafts().draft(question.promptId).value_or(PromptDraft{});
+    inputs.initialDraft = store->draft(question.promptId).value_or(PromptDraft{});
     inputs.returnToCodex = question.isCodexCLI();
     inputs.legacySecret = question.question.isSecret;
     const std::string promptId = question.promptId;
-    QPointer<AppState> guarded = store;
+    const std::shared_ptr<QuestionCardStore> guarded = store;
     QuestionCardState::Actions actions;
     actions.onAnswer = [guarded, promptId](const std::string& answer) {
-        if (guarded) guarded->answerQuestion(answer, promptId);
+        if (guarded->alive()) guarded->answerQuestion(answer, promptId);
     };
     actions.onAnswerMulti = [guarded, promptId](const QuestionCardState::Answers& answers) {
-        if (guarded) guarded->answerQuestionMulti(answers, promptId);
+        if (guarded->alive()) guarded->answerQuestionMulti(answers, promptId);
     };
     actions.onDraftChanged = [guarded, promptId](const PromptDraft& draft) {
-        if (guarded) guarded->promptDrafts().save(draft, promptId);
+        if (guarded->alive()) guarded->saveDraft(draft, promptId);
     };
     actions.onFocusChanged = [guarded, promptId](bool focused) {
-        if (!guarded) return;
+        if (!guarded->alive()) return;
         if (focused) {
             guarded->markPromptEngaged(promptId);
         } else if (guarded->engagedPromptId() == promptId) {
@@ -176,7 +175,7 @@ QString QuestionCardModel::positionTag() const {
 }
 
 QString QuestionCardModel::queueTag() const {
-    if (!store || !state || previewing) return {};
+    if (!store->alive() || !state || previewing) return {};
     return qs(ApprovalCardRules::queueTag(1, store->questionQueueLength()).value_or(""));
 }
 
@@ -281,7 +280,7 @@ void QuestionCardModel::chooseRow(int index) {
 }
 
 void QuestionCardModel::pressKey(const QString& role) {
-    if (!state || !store || !shownPromptId) return;
+    if (!state || !store->alive() || !shownPromptId) return;
     const std::shared_ptr<QuestionCardState> keep = state;
     const std::string promptId = *shownPromptId;
     // The preview's Deny and Dismiss reach no ask.
@@ -340,14 +339,14 @@ void QuestionCardModel::setOtherFocused(bool focused) {
 }
 
 void QuestionCardModel::jumpToSession() {
-    if (!store || !jumpPresenter.jump || previewing) return;
-    const auto session = store->sessionMap().find(sessionId);
-    if (session == store->sessionMap().end()) return;
-    const SessionSnapshot snapshot = session->second;
-    const JumpOutcome outcome = jumpPresenter.jump(snapshot, sessionId, *store);
+    if (!store->alive() || !jumpPresenter.jump || previewing) return;
+    const SessionSnapshot* card = store->card(sessionId);
+    if (!card) return;
+    const SessionSnapshot snapshot = *card;
+    const JumpOutcome outcome = store->jump(jumpPresenter, snapshot, sessionId);
     // The island folds only when the user asked for it, never for a remote session, and only once
     // the destination is seen on screen.
-    if (shownPromptId) AskJumpCollapse::afterJump(outcome, snapshot, *shownPromptId, *store);
+    if (shownPromptId) AskJumpCollapse::afterJump(outcome, snapshot, *shownPromptId, store->jumps());
 }
 
 void QuestionCardModel::answered() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Approvals/QuestionCardState.h"
+#include "Torvel/Approvals/QuestionCardStore.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Session/QuestionPayload.h"
@@ -8,7 +9,6 @@
 #include "Torvel/Approvals/AskCardModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -20,7 +20,6 @@
 namespace torvel {
 
 class AppState;
-struct QuestionRequest;
 
 // The question card of the session the island's surface names: its visible question, the answer
 // state of that prompt id (kept while the prompt stays, fresh for a new one, restored from its
@@ -61,6 +60,9 @@ class QuestionCardModel : public AskCardModel {
     Q_PROPERTY(QStringList statusTexts READ statusTexts NOTIFY changed)
 
 public:
+    explicit QuestionCardModel(std::shared_ptr<QuestionCardStore> store, TextLookup text = sharedTextLookup(),
+                               QObject* parent = nullptr);
+    // Over the store's own view (`QuestionCardStore::of`).
     explicit QuestionCardModel(AppState& store, TextLookup text = sharedTextLookup(), QObject* parent = nullptr);
 
     // The jump key's action; until set the card offers no jump.
@@ -127,7 +129,7 @@ private:
     void answered();
     QVariantList keysAt(bool leading) const;
 
-    QPointer<AppState> store;
+    std::shared_ptr<QuestionCardStore> store;
     TextLookup text;
     // Shared, so an answer that ends the ask and redraws the card mid-action leaves the running
     // state alive until the action returns.

@@ -6,7 +6,7 @@
 #include "Torvel/Discovery/DiscoveryScanner.h"
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
 #include "Torvel/Discovery/InheritedEnvironments.h"
-#include "Torvel/Persistence/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"

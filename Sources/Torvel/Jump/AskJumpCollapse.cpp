@@ -3,7 +3,6 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -27,7 +26,7 @@ const std::set<std::string, std::less<>>& desktopAppJumpVias() {
 struct Task : std::enable_shared_from_this<Task> {
     explicit Task(SessionSnapshot session) : session(std::move(session)) {}
 
-    QPointer<AppState> store;
+    std::shared_ptr<JumpStore> store;
     SessionSnapshot session;
     std::string promptId;
     std::uint64_t generation = 0;
@@ -37,7 +36,7 @@ struct Task : std::enable_shared_from_this<Task> {
     Pause pause;
 
     void collapse() const {
-        if (!store || store->jumpGeneration() != generation) return;
+        if (!store->alive() || store->jumpGeneration() != generation) return;
         store->collapseAskSurfaceAfterJump(promptId);
     }
 
@@ -48,7 +47,7 @@ struct Task : std::enable_shared_from_this<Task> {
     }
 
     void check() {
-        if (!store) return;  // the store is gone: nothing is left to close
+        if (!store->alive()) return;  // the store is gone: nothing is left to close
         QThreadPool::globalInstance()->start([self = shared_from_this()] {
             const bool seen = (self->checks.isSessionTabVisible && self->checks.isSessionTabVisible(self->session)) ||
                               (self->checks.isJumpDestinationFrontmostForSession &&
@@ -76,25 +75,25 @@ std::vector<double> checkPauses(const std::string& via) {
 }
 
 void afterJump(const JumpOutcome& outcome, const SessionSnapshot& session, const std::string& promptId,
-               AppState& appState) {
-    Checks checks{appState.sessionTabVisibleProbe, nullptr};
+               std::shared_ptr<JumpStore> store) {
+    Checks checks{store->sessionTabVisibleProbe(), nullptr};
     Pause pause = [](double seconds, std::function<void()> work) {
         QTimer::singleShot(static_cast<int>(std::lround(seconds * 1000)), QCoreApplication::instance(), std::move(work));
     };
-    afterJump(outcome, session, promptId, appState, std::move(checks), std::move(pause));
+    afterJump(outcome, session, promptId, std::move(store), std::move(checks), std::move(pause));
 }
 
 void afterJump(const JumpOutcome& outcome, const SessionSnapshot& session, const std::string& promptId,
-               AppState& appState, Checks checks, Pause pause) {
+               std::shared_ptr<JumpStore> store, Checks checks, Pause pause) {
     const std::optional<std::string> via = outcome.via();
     if (!via) return;
     if (!SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump")) return;
     if (session.isRemote()) return;
 
     auto task = std::make_shared<Task>(session);
-    task->store = &appState;
+    task->generation = store->jumpGeneration();
+    task->store = std::move(store);
     task->promptId = promptId;
-    task->generation = appState.jumpGeneration();
     task->pauses = checkPauses(*via);
     task->checks = std::move(checks);
     task->pause = std::move(pause);

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Jump/JumpStore.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,9 @@ namespace torvel::AskJumpCollapse {
 
 struct Checks {
     // Whether the session's own tab or pane is the visible one of its terminal.
-    AppState::TerminalProbe isSessionTabVisible;
+    TerminalProbe isSessionTabVisible;
     // Whether the application a jump to the session brings forward is the frontmost one.
-    AppState::TerminalProbe isJumpDestinationFrontmostForSession;
+    TerminalProbe isJumpDestinationFrontmostForSession;
 };
 
 // Runs `work` on the main thread once `seconds` have passed.
@@ -30,9 +32,9 @@ std::vector<double> checkPauses(const std::string& via);
 // The store's own tab probe, and no frontmost test yet: the destination then counts as seen only
 // through its tab. Pauses on the main event loop.
 void afterJump(const JumpOutcome& outcome, const SessionSnapshot& session, const std::string& promptId,
-               AppState& appState);
+               std::shared_ptr<JumpStore> store);
 // The checks run off the main thread, one at a time; `pause` paces them.
 void afterJump(const JumpOutcome& outcome, const SessionSnapshot& session, const std::string& promptId,
-               AppState& appState, Checks checks, Pause pause);
+               std::shared_ptr<JumpStore> store, Checks checks, Pause pause);
 
 } // namespace torvel::AskJumpCollapse

@@ -2,18 +2,21 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <algorithm>
 
 namespace torvel {
 
-JumpFailureBannerModel::JumpFailureBannerModel(AppState* store, std::string sessionId, double fontSize, QObject* parent)
-    : QObject(parent), store(store), sessionId(std::move(sessionId)), baseSize(fontSize) {
-    if (store) connect(store, &AppState::jumpFailuresChanged, this, &JumpFailureBannerModel::refresh);
+JumpFailureBannerModel::JumpFailureBannerModel(std::shared_ptr<JumpStore> store, std::string sessionId, double fontSize,
+                                               QObject* parent)
+    : QObject(parent), store(std::move(store)), sessionId(std::move(sessionId)), baseSize(fontSize) {
+    if (this->store) this->store->onJumpFailuresChanged(this, [this] { refresh(); });
     refresh();
 }
+
+JumpFailureBannerModel::JumpFailureBannerModel(AppState* store, std::string sessionId, double fontSize, QObject* parent)
+    : JumpFailureBannerModel(store ? JumpStore::of(*store) : nullptr, std::move(sessionId), fontSize, parent) {}
 
 void JumpFailureBannerModel::setSessionId(std::string id) {
     if (id == sessionId) return;
@@ -23,7 +26,7 @@ void JumpFailureBannerModel::setSessionId(std::string id) {
 
 void JumpFailureBannerModel::refresh() {
     std::optional<JumpFailure> now;
-    if (store) {
+    if (store && store->alive()) {
         const auto found = store->jumpFailures().find(sessionId);
         if (found != store->jumpFailures().end()) now = found->second;
     }
@@ -55,7 +58,7 @@ QColor JumpFailureBannerModel::needsYou() const {
 }
 
 void JumpFailureBannerModel::dismiss() {
-    if (store) store->dismissJumpFailure(sessionId);
+    if (store && store->alive()) store->dismissJumpFailure(sessionId);
     refresh();
 }
 

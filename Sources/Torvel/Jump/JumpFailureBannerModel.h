@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Torvel/Jump/JumpStore.h"
 #include "TorvelCore/Jump/JumpFailure.h"
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,10 @@ class JumpFailureBannerModel : public QObject {
     Q_PROPERTY(QColor needsYou READ needsYou CONSTANT)
 
 public:
-    // Follows the store's failure for the session; `fontSize` is the host's base text size.
+    // Follows the store's failure for the session; `fontSize` is the host's base text size. Without
+    // a store the banner stays hidden.
+    JumpFailureBannerModel(std::shared_ptr<JumpStore> store, std::string sessionId, double fontSize,
+                           QObject* parent = nullptr);
     JumpFailureBannerModel(AppState* store, std::string sessionId, double fontSize, QObject* parent = nullptr);
 
     // An approval card's banner follows the session of the request it shows.
@@ -53,7 +57,7 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    QPointer<AppState> store;
+    std::shared_ptr<JumpStore> store;
     std::string sessionId;
     double baseSize;
     std::optional<JumpFailure> failure;

@@ -2,16 +2,16 @@
 
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/Jump/HostResolution.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Jump/JumpStore.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
 namespace torvel::JumpPresentation {
 namespace {
 
 using Context = JumpPresentation::Context;
+using Store = std::shared_ptr<JumpStore>;
 
 bool agentCountsAsLive(const SessionSnapshot& card, const std::function<bool(const ProcessIdentity&)>& isLive) {
     if (!card.cliPid || *card.cliPid < 1) return !card.archived;
@@ -19,18 +19,18 @@ bool agentCountsAsLive(const SessionSnapshot& card, const std::function<bool(con
 }
 
 // The list opens for a failure only from the closed island; an open panel stays as it is.
-void reveal(AppState& appState) {
-    if (appState.surface().kind() == IslandSurface::Kind::collapsed) appState.setSurface(IslandSurface::sessionList());
+void reveal(JumpStore& store) {
+    if (store.islandIsCollapsed()) store.showSessionList();
 }
 
-void showFailure(AppState& appState, const Context& context, const std::string& sessionId) {
+void showFailure(JumpStore& store, const Context& context, const std::string& sessionId) {
     context.playSound(JumpPresentation::failureSound);
-    appState.setActiveSessionId(sessionId);
-    reveal(appState);
+    store.setActiveSessionId(sessionId);
+    reveal(store);
 }
 
 void scheduleSilentRetry(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
-                         const std::string& sessionId, AppState& appState, std::uint64_t armedGeneration,
+                         const std::string& sessionId, const Store& store, std::uint64_t armedGeneration,
                          std::optional<std::int32_t> frontmostAtFailure);
 
 bool retriesSilently(const JumpFailure& failure) {
@@ -38,16 +38,14 @@ bool retriesSilently(const JumpFailure& failure) {
 }
 
 JumpOutcome attempt(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
-                    const std::string& sessionId, AppState& appState, std::uint64_t generation, bool retrying) {
-    QPointer<AppState> weakStore(&appState);
-    const TerminalActivator::DeferredFailure onDeferredFailure = [context, weakStore, session, sessionId, generation,
+                    const std::string& sessionId, const Store& store, std::uint64_t generation, bool retrying) {
+    const TerminalActivator::DeferredFailure onDeferredFailure = [context, store, session, sessionId, generation,
                                                                   retrying](const JumpFailure& failure) {
-        context->onMainThreadAfter(0, [context, weakStore, session, sessionId, generation, retrying, failure] {
-            AppState* store = weakStore.data();
-            if (!store) return;
+        context->onMainThreadAfter(0, [context, store, session, sessionId, generation, retrying, failure] {
+            if (!store->alive()) return;
             const JumpOutcome outcome = JumpOutcome::failed(failure);
-            store->reminders.noteJumpOutcomeForReminder(outcome, sessionId, generation, context->now());
-            if (!store->sessionMap().contains(sessionId) || store->jumpGeneration() != generation ||
+            store->noteJumpOutcomeForReminder(outcome, sessionId, generation, context->now());
+            if (!store->cards().contains(sessionId) || store->jumpGeneration() != generation ||
                 store->dismissedJumpFailureSessionIDs().contains(sessionId))
                 return;
             store->recordJumpOutcome(outcome, sessionId, retrying);
@@ -55,52 +53,49 @@ JumpOutcome attempt(const std::shared_ptr<const Context>& context, const Session
             showFailure(*store, *context, sessionId);
             // A herdr host raise fails late, off the main thread: its blocked switch is retried too.
             if (retriesSilently(failure))
-                scheduleSilentRetry(context, session, sessionId, *store, generation, context->frontmostPid());
+                scheduleSilentRetry(context, session, sessionId, store, generation, context->frontmostPid());
         });
     };
     // The rest of a jump that waited on herdr runs only while this jump is still the current one.
-    const TerminalActivator::ResumeOnMain resume = [context, weakStore, generation](std::function<void()> rest) {
-        context->onMainThreadAfter(0, [weakStore, generation, rest = std::move(rest)] {
-            AppState* store = weakStore.data();
-            if (store && store->jumpGeneration() == generation) rest();
+    const TerminalActivator::ResumeOnMain resume = [context, store, generation](std::function<void()> rest) {
+        context->onMainThreadAfter(0, [store, generation, rest = std::move(rest)] {
+            if (store->alive() && store->jumpGeneration() == generation) rest();
         });
     };
-    return context->activate(session, sessionId, JumpPresentation::peerEnvironments(appState, sessionId),
-                             JumpPresentation::islandLiveSessionIDs(appState, context->isLive),
-                             appState.daemonCodexJumpContext(), onDeferredFailure, resume);
+    return context->activate(session, sessionId, JumpPresentation::peerEnvironments(store->cards(), sessionId),
+                             JumpPresentation::islandLiveSessionIDs(store->cards(), context->isLive),
+                             store->daemonCodexJumpContext(), onDeferredFailure, resume);
 }
 
 void scheduleSilentRetry(const std::shared_ptr<const Context>& context, const SessionSnapshot& session,
-                         const std::string& sessionId, AppState& appState, std::uint64_t armedGeneration,
+                         const std::string& sessionId, const Store& store, std::uint64_t armedGeneration,
                          std::optional<std::int32_t> frontmostAtFailure) {
-    QPointer<AppState> weakStore(&appState);
     context->onMainThreadAfter(JumpPresentation::silentRetryDelay, [=] {
-        AppState* store = weakStore.data();
-        if (!store) return;
+        if (!store->alive()) return;
         if (store->jumpGeneration() != armedGeneration || !store->jumpFailures().contains(sessionId)) return;
         if (context->frontmostPid() != frontmostAtFailure) return;
-        const JumpOutcome outcome = attempt(context, session, sessionId, *store, armedGeneration, true);
+        const JumpOutcome outcome = attempt(context, session, sessionId, store, armedGeneration, true);
         store->recordJumpOutcome(outcome, sessionId, true);
-        store->reminders.noteJumpOutcomeForReminder(outcome, sessionId, armedGeneration, context->now());
+        store->noteJumpOutcomeForReminder(outcome, sessionId, armedGeneration, context->now());
     });
 }
 
 } // namespace
 
-std::vector<Environment> peerEnvironments(const AppState& appState, const std::string& excluding) {
+std::vector<Environment> peerEnvironments(const JumpStore::Cards& cards, const std::string& excluding) {
     // The session map is ordered by id, which is the order herdr's socket discovery trusts.
     std::vector<Environment> environments;
-    for (const auto& [id, card] : appState.sessionMap()) {
+    for (const auto& [id, card] : cards) {
         if (id == excluding || card.capturedEnvironment.empty()) continue;
         environments.push_back(card.capturedEnvironment);
     }
     return environments;
 }
 
-std::set<std::string> islandLiveSessionIDs(const AppState& appState,
+std::set<std::string> islandLiveSessionIDs(const JumpStore::Cards& cards,
                                            const std::function<bool(const ProcessIdentity&)>& isLive) {
     std::set<std::string> ids;
-    for (const auto& [id, card] : appState.sessionMap()) {
+    for (const auto& [id, card] : cards) {
         if (card.isTombstone || card.exitSealed || !agentCountsAsLive(card, isLive)) continue;
         if (TerminalActivator::isClaudeDesktopHostedCard(card)) continue;
         ids.insert(id);
@@ -114,19 +109,19 @@ std::set<std::string> islandLiveSessionIDs(const AppState& appState,
 JumpPresenter make(std::shared_ptr<const Context> context) {
     JumpPresenter presenter;
     presenter.jump = [context](const SessionSnapshot& session, const std::string& sessionId, AppState& appState) {
-        if (auto card = appState.sessions().find(sessionId); card != appState.sessions().end())
-            card->second.lastStirAt = context->now();
-        appState.justDoneCardOpened(sessionId);
-        const std::uint64_t generation = appState.beginJump();
-        const JumpOutcome outcome = attempt(context, session, sessionId, appState, generation, false);
-        appState.recordJumpOutcome(outcome, sessionId, false);
-        appState.reminders.noteJumpOutcomeForReminder(outcome, sessionId, generation, context->now());
+        const Store store = JumpStore::of(appState);
+        store->noteStir(sessionId, context->now());
+        store->justDoneCardOpened(sessionId);
+        const std::uint64_t generation = store->beginJump();
+        const JumpOutcome outcome = attempt(context, session, sessionId, store, generation, false);
+        store->recordJumpOutcome(outcome, sessionId, false);
+        store->noteJumpOutcomeForReminder(outcome, sessionId, generation, context->now());
         if (!outcome.isFailure()) return outcome;
-        showFailure(appState, *context, sessionId);
+        showFailure(*store, *context, sessionId);
         const std::optional<std::int32_t> frontmost = context->frontmostPid();
         const auto& failure = outcome.failure();
         if (failure && retriesSilently(*failure))
-            scheduleSilentRetry(context, session, sessionId, appState, generation, frontmost);
+            scheduleSilentRetry(context, session, sessionId, store, generation, frontmost);
         return outcome;
     };
     return presenter;

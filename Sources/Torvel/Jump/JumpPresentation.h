@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Jump/JumpStore.h"
 #include "Torvel/Jump/TerminalActivator.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Support/Time.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace torvel {
-
-class AppState;
 
 // The app's jump presenter: brings a session's terminal or pane to the front, records the outcome
 // in the store, and on a failure plays the error sound and opens the list from the closed island;
@@ -54,10 +53,10 @@ JumpPresenter make(std::shared_ptr<const Context> context);
 JumpPresenter live();
 
 // The captured environments of the other cards, by ascending session id.
-std::vector<Environment> peerEnvironments(const AppState& appState, const std::string& excluding);
+std::vector<Environment> peerEnvironments(const JumpStore::Cards& cards, const std::string& excluding);
 // The cards whose agent still runs (the same process, not a zombie), with their agent-list
 // session ids; never a card the Claude desktop app hosts.
-std::set<std::string> islandLiveSessionIDs(const AppState& appState,
+std::set<std::string> islandLiveSessionIDs(const JumpStore::Cards& cards,
                                            const std::function<bool(const ProcessIdentity&)>& isLive);
 
 } // namespace JumpPresentation

@@ -1,7 +1,7 @@
 #include "Torvel/Jump/JumpPresenter.h"
 
 #include "Torvel/Shell/StandInLog.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Jump/JumpStore.h"
 
 namespace torvel {
 
@@ -9,11 +9,12 @@ JumpPresenter JumpPresenter::standIn() {
     JumpPresenter presenter;
     presenter.jump = [](const SessionSnapshot&, const std::string& sessionId, AppState& appState) {
         logStandInOnce("jump presenter");
+        const std::shared_ptr<JumpStore> store = JumpStore::of(appState);
         // Presenting a jump ends the card's just-done moment, whatever the jump then finds.
-        appState.justDoneCardOpened(sessionId);
+        store->justDoneCardOpened(sessionId);
         // Nothing here can bring a terminal forward yet, so every jump fails and says so on its card.
         JumpOutcome outcome = JumpOutcome::failed(JumpFailure::noForegroundClient());
-        appState.recordJumpOutcome(outcome, sessionId, false);
+        store->recordJumpOutcome(outcome, sessionId, false);
         return outcome;
     };
     return presenter;

@@ -1,7 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Persistence/CursorSubagentFolding.h"
-#include "Torvel/Persistence/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
 #include "Torvel/Claude/SubagentProgressIntake.h"
 
-#include "Torvel/Persistence/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/Base64.h"
 #include "TorvelTests/Store/AppStateTestStore.h"

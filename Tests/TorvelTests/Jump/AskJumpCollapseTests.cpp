@@ -58,7 +58,8 @@ public:
     }
 
     void jump(const JumpOutcome& outcome) {
-        AskJumpCollapse::afterJump(outcome, store.sessionMap().at("s1"), "q1", store, checks(), pause());
+        AskJumpCollapse::afterJump(outcome, store.sessionMap().at("s1"), "q1", JumpStore::of(store), checks(),
+                                   pause());
     }
 
     // Turns the event loop until the island folds or every check of the jump has run.
@@ -189,7 +190,7 @@ TEST(AskJumpCollapse, theStandardChecksUseTheStoresTabProbeOnRealPauses) {
         return true;
     };
     AskJumpCollapse::afterJump(JumpOutcome::succeeded("ghostty"), scene.store.sessionMap().at("s1"), "q1",
-                               scene.store);
+                               JumpStore::of(scene.store));
     EXPECT_TRUE(torvel::testing::runEventLoopUntil(
         [&] { return scene.store.surface() == IslandSurface::collapsed(); }, 2));
     EXPECT_EQ(probed.load(), 1);

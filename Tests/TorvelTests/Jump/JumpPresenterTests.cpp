@@ -208,6 +208,24 @@ TEST(JumpPresenter, theRestOfAJumpAfterHerdrRunsOnlyWhileItIsStillCurrent) {
     }
 }
 
+TEST(JumpPresenter, itsLateStepsDoNothingOnceTheStoreIsGone) {
+    PresenterRig rig;
+    rig.fixture.addCard("s1");
+    rig.answers = {blocked};
+    rig.jump("s1");   // fails at once and arms the silent retry
+    const TerminalActivator::DeferredFailure late = rig.lastDeferred;
+    const TerminalActivator::ResumeOnMain resume = rig.lastResume;
+    rig.fixture.store.reset();
+    late(JumpFailure::remoteControlDisabled("kitty"));
+    bool ran = false;
+    resume([&ran] { ran = true; });
+    rig.runPending();
+    rig.runPending();
+    EXPECT_EQ(rig.attempts.size(), 1u);
+    EXPECT_EQ(rig.sounds.size(), 1u);
+    EXPECT_FALSE(ran);
+}
+
 TEST(JumpPresenter, gathersPeersAndIslandLiveCards) {
     PresenterRig rig;
     for (const char* id : {"c", "a", "b", "d", "e", "f"}) rig.fixture.addCard(id);

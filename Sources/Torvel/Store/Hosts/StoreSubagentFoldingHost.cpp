@@ -1,10 +1,10 @@
-#include "Torvel/Persistence/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Shell/StandInLog.h"
-#include "TorvelCore/Support/TorvelHome.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {
 

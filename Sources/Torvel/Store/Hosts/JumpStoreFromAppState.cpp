@@ -1,0 +1,59 @@
+#include "Torvel/Jump/JumpStore.h"
+
+#include "Torvel/Store/AppState.h"
+
+#include <QPointer>
+
+namespace torvel {
+
+namespace {
+
+// The store as the jumps see it; gone with the store, which `alive()` tells.
+class JumpStoreFromAppState final : public JumpStore {
+public:
+    explicit JumpStoreFromAppState(AppState& store) : store(&store) {}
+
+    bool alive() const override { return !store.isNull(); }
+
+    const Cards& cards() const override { return store->sessionMap(); }
+    void noteStir(const std::string& sessionId, TimePoint at) override {
+        if (auto card = store->sessions().find(sessionId); card != store->sessions().end()) card->second.lastStirAt = at;
+    }
+    void justDoneCardOpened(const std::string& sessionId) override { store->justDoneCardOpened(sessionId); }
+    void setActiveSessionId(const std::string& sessionId) override { store->setActiveSessionId(sessionId); }
+    DaemonCodexJumpContext daemonCodexJumpContext() const override { return store->daemonCodexJumpContext(); }
+
+    std::uint64_t beginJump() override { return store->beginJump(); }
+    std::uint64_t jumpGeneration() const override { return store->jumpGeneration(); }
+    void recordJumpOutcome(const JumpOutcome& outcome, const std::string& sessionId, bool wasRetry) override {
+        store->recordJumpOutcome(outcome, sessionId, wasRetry);
+    }
+    void noteJumpOutcomeForReminder(const JumpOutcome& outcome, const std::string& sessionId, std::uint64_t attempt,
+                                    TimePoint now) override {
+        store->reminders.noteJumpOutcomeForReminder(outcome, sessionId, attempt, now);
+    }
+    const std::map<std::string, JumpFailure>& jumpFailures() const override { return store->jumpFailures(); }
+    const std::set<std::string>& dismissedJumpFailureSessionIDs() const override {
+        return store->dismissedJumpFailureSessionIDs();
+    }
+    void dismissJumpFailure(const std::string& sessionId) override { store->dismissJumpFailure(sessionId); }
+    QMetaObject::Connection onJumpFailuresChanged(QObject* receiver, std::function<void()> changed) override {
+        return QObject::connect(store.data(), &AppState::jumpFailuresChanged, receiver, std::move(changed));
+    }
+
+    bool islandIsCollapsed() const override { return store->surface().kind() == IslandSurface::Kind::collapsed; }
+    void showSessionList() override { store->setSurface(IslandSurface::sessionList()); }
+    void collapseAskSurfaceAfterJump(const std::string& promptId) override {
+        store->collapseAskSurfaceAfterJump(promptId);
+    }
+    TerminalProbe sessionTabVisibleProbe() const override { return store->sessionTabVisibleProbe; }
+
+private:
+    QPointer<AppState> store;
+};
+
+} // namespace
+
+std::shared_ptr<JumpStore> JumpStore::of(AppState& store) { return std::make_shared<JumpStoreFromAppState>(store); }
+
+} // namespace torvel
