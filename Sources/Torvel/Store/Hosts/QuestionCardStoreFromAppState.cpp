@@ -1,24 +1,19 @@
 #include "Torvel/Approvals/QuestionCardStore.h"
 
-#include "Torvel/Store/AppState.h"
-
-#include <QPointer>
+#include "Torvel/Store/Hosts/AskCardStoreFromAppState.h"
 
 namespace torvel {
 
 namespace {
 
-// The store as the question card sees it; gone with the store, which `alive()` tells.
-class QuestionCardStoreFromAppState final : public QuestionCardStore {
+// The store as the question card sees it.
+class QuestionCardStoreFromAppState final : public AskCardStoreFromAppState<QuestionCardStore> {
 public:
-    explicit QuestionCardStoreFromAppState(AppState& store) : store(&store) {}
+    using AskCardStoreFromAppState::AskCardStoreFromAppState;
 
-    bool alive() const override { return !store.isNull(); }
     void onChange(QObject* receiver, std::function<void()> changed) override {
-        for (auto signal : {&AppState::questionQueueChanged, &AppState::surfaceChanged, &AppState::sessionsChanged,
-                            &AppState::previewQuestionPayloadChanged}) {
-            QObject::connect(store.data(), signal, receiver, changed);
-        }
+        follow(receiver, changed, {&AppState::questionQueueChanged, &AppState::surfaceChanged,
+                                   &AppState::sessionsChanged, &AppState::previewQuestionPayloadChanged});
     }
 
     std::optional<std::string> questionCardSession() const override {
@@ -32,13 +27,6 @@ public:
         return store->previewQuestionPayload();
     }
     int questionQueueLength() const override { return store->questionQueueLength(); }
-    const SessionSnapshot* card(const std::string& sessionId) const override {
-        const auto found = store->sessionMap().find(sessionId);
-        return found == store->sessionMap().end() ? nullptr : &found->second;
-    }
-    std::optional<std::string> questionBarName(const std::string& sessionId) const override {
-        return store->questionBarName(sessionId);
-    }
     std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& sessionId) const override {
         return store->questionJumpDestination(sessionId);
     }
@@ -62,15 +50,6 @@ public:
     void setEngagedPromptId(std::optional<std::string> promptId) override {
         store->setEngagedPromptId(std::move(promptId));
     }
-
-    JumpOutcome jump(const JumpPresenter& presenter, const SessionSnapshot& session,
-                     const std::string& sessionId) override {
-        return presenter.jump(session, sessionId, *store);
-    }
-    std::shared_ptr<JumpStore> jumps() override { return JumpStore::of(*store); }
-
-private:
-    QPointer<AppState> store;
 };
 
 } // namespace
