@@ -22,7 +22,7 @@ void AppStateHerdrWitness::refreshWitnessJoins() {
     rebuildSessionPaneNames(rows);
     rebuildSessionHerdrAccounts(rows);
     refreshTabLabelsIfNeeded(store().now());
-    store().rebuildSessionNameInputs(*SettingsStore::defaults());
+    store().rebuildSessionNameInputs(*SettingsStore::defaults(), rows);
     if (!herdr.witnessSubscriber) return;
     for (const auto& [sessionId, pane] : joins.capturedPanes) herdr.witnessSubscriber->noteCapturedPane(sessionId, pane);
 }
@@ -109,6 +109,15 @@ void AppStateHerdrWitness::rebuildSessionHerdrAccounts(const std::optional<Roste
     for (const auto& [id, row] : rows)
         if (std::optional<std::string> hint = AccountTag::herdrHint(row.tokensLimit)) accounts.emplace(id, *hint);
     store().assignObserved(herdr.sessionHerdrAccounts, std::move(accounts), &AppState::sessionHerdrAccountsChanged);
+}
+
+void AppStateHerdrWitness::rebuildRosterNames() {
+    AppState::ObservationBatch batch(store());
+    const RosterRows rows = rosterRowsBySession();
+    rebuildSessionWorkspaceLabels(rows);
+    rebuildSessionPaneNames(rows);
+    rebuildSessionHerdrAccounts(rows);
+    store().rebuildSessionNameInputs(*SettingsStore::defaults(), rows);
 }
 
 void AppStateHerdrWitness::refreshWorkspaceLabelsIfNeeded(TimePoint at) {

@@ -55,6 +55,9 @@ public:
     void rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& rows);
     void rebuildSessionPaneNames(const std::optional<RosterRows>& rows);
     void rebuildSessionHerdrAccounts(const std::optional<RosterRows>& rows);
+    // Joins the roster once and redraws every name the cards take from it: workspace labels, pane
+    // names, accounts and the cards' name inputs. For changes to the cards that the rows join on.
+    void rebuildRosterNames();
 
     void refreshWorkspaceLabelsIfNeeded(TimePoint now);
     void noteWorkspaceFetchFailure(TimePoint now);

@@ -224,6 +224,34 @@ TEST_F(AppStateHerdrWitness, theHeartbeatHandsTheCapturedSocketsToTheBox) {
     EXPECT_TRUE(store.panelProjectRuntime().workspaceSettled);
 }
 
+TEST_F(AppStateHerdrWitness, theCardTitleShowsTheLabelOfItsHerdrTab) {
+    SessionSnapshot& card = claudeCard("a");
+    card.sessionTitle = "Refactor the parser";
+    card.cwd = "/work/app";
+    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "api server", 1}});
+    HerdrWitnessAgent pane = row("p1", "a");
+    pane.tabID = "t1";
+    pane.terminalTitleStripped = "vim main.c";
+    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    EXPECT_EQ(store.sessionMap().at("a").herdrTabLabel, "api server");
+    EXPECT_EQ(store.questionBarName("a"), "api server") << "the tab's label outranks the session's own title";
+
+    // A tab renamed in herdr shows at once.
+    Event renamed;
+    renamed.kind = Event::Kind::tabRenamed;
+    renamed.tabID = "t1";
+    renamed.label = "deploy";
+    store.applyWitnessEvent(renamed, std::nullopt);
+    EXPECT_EQ(store.questionBarName("a"), "deploy");
+
+    pane.tabID.reset();
+    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    EXPECT_EQ(store.questionBarName("a"), "Refactor the parser") << "out of the tab, the session's title is next";
+    pane.paneName = "build";
+    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    EXPECT_EQ(store.questionBarName("a"), "build") << "a pane named by hand outranks both";
+}
+
 // A herdr daemon on a socket in the test's folder: its agent list, tabs and workspaces, and a
 // subscription held open for the events the test sends.
 class FakeHerdrDaemon {
