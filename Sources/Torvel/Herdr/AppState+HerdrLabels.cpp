@@ -60,10 +60,14 @@ AppStateHerdrWitness::RosterRows AppStateHerdrWitness::rosterRowsBySession() con
     };
     host.isClaudeDesktopHosted = &TerminalActivator::isClaudeDesktopHostedCard;
     host.isLiveProcess = [](std::int32_t pid) { return ProcessLiveness::system().isLive(ProcessIdentity{pid, std::nullopt}); };
-    // No reader of the panes' processes yet: the proofs go by the panes' folders and titles.
-    host.provenSeats = [](const std::vector<CodexPaneSeat::Card>& cards, const std::vector<HerdrUnjoinableOccupant>& occupants,
-                          const std::set<std::string>& claimed) {
-        return CodexPaneSeat::provenSeats(cards, occupants, claimed, {});
+    // The join asks only when a daemon-hosted Codex card waits for a pane, so the process walk
+    // runs then and never for a roster without such a card. Without the roster's socket no process
+    // can be tied to its panes: the proofs go by the panes' folders and titles.
+    host.provenSeats = [this](const std::vector<CodexPaneSeat::Card>& cards, const std::vector<HerdrUnjoinableOccupant>& occupants,
+                              const std::set<std::string>& claimed) {
+        const std::vector<CodexPaneProof::Process> processes =
+            CodexPaneProcessReader::collect(codexPaneProcesses, herdr.herdrRosterSocketPath);
+        return CodexPaneSeat::provenSeats(cards, occupants, claimed, processes);
     };
     return HerdrRosterJoin::rowsBySession(store().sessionStore, orderedRosterRows(), herdr.herdrRosterByPane, host);
 }
