@@ -472,6 +472,8 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
     if (changed) store().scheduleSave();
     store().finishClaudeChildFoldPass(pass, now);
     if (!store().activeSessionIdValue && !store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);
+    // The listed cards carry herdr's rows: their names follow the carriers.
+    store().rebuildRosterNames();
     store().refreshDerivedState(store().statusEngine().clock()());
 }
 

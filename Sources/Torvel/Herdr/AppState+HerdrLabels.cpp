@@ -22,7 +22,7 @@ void AppStateHerdrWitness::refreshWitnessJoins() {
     rebuildSessionPaneNames(rows);
     rebuildSessionHerdrAccounts(rows);
     refreshTabLabelsIfNeeded(store().now());
-    store().rebuildSessionNameInputs(*SettingsStore::defaults());
+    store().rebuildSessionNameInputs(*SettingsStore::defaults(), rows);
     if (!herdr.witnessSubscriber) return;
     for (const auto& [sessionId, pane] : joins.capturedPanes) herdr.witnessSubscriber->noteCapturedPane(sessionId, pane);
 }
@@ -60,10 +60,14 @@ AppStateHerdrWitness::RosterRows AppStateHerdrWitness::rosterRowsBySession() con
     };
     host.isClaudeDesktopHosted = &TerminalActivator::isClaudeDesktopHostedCard;
     host.isLiveProcess = [](std::int32_t pid) { return ProcessLiveness::system().isLive(ProcessIdentity{pid, std::nullopt}); };
-    // No reader of the panes' processes yet: the proofs go by the panes' folders and titles.
-    host.provenSeats = [](const std::vector<CodexPaneSeat::Card>& cards, const std::vector<HerdrUnjoinableOccupant>& occupants,
-                          const std::set<std::string>& claimed) {
-        return CodexPaneSeat::provenSeats(cards, occupants, claimed, {});
+    // The join asks only when a daemon-hosted Codex card waits for a pane, so the process walk
+    // runs then and never for a roster without such a card. Without the roster's socket no process
+    // can be tied to its panes: the proofs go by the panes' folders and titles.
+    host.provenSeats = [this](const std::vector<CodexPaneSeat::Card>& cards, const std::vector<HerdrUnjoinableOccupant>& occupants,
+                              const std::set<std::string>& claimed) {
+        const std::vector<CodexPaneProof::Process> processes =
+            CodexPaneProcessReader::collect(codexPaneProcesses, herdr.herdrRosterSocketPath);
+        return CodexPaneSeat::provenSeats(cards, occupants, claimed, processes);
     };
     return HerdrRosterJoin::rowsBySession(store().sessionStore, orderedRosterRows(), herdr.herdrRosterByPane, host);
 }
@@ -109,6 +113,15 @@ void AppStateHerdrWitness::rebuildSessionHerdrAccounts(const std::optional<Roste
     for (const auto& [id, row] : rows)
         if (std::optional<std::string> hint = AccountTag::herdrHint(row.tokensLimit)) accounts.emplace(id, *hint);
     store().assignObserved(herdr.sessionHerdrAccounts, std::move(accounts), &AppState::sessionHerdrAccountsChanged);
+}
+
+void AppStateHerdrWitness::rebuildRosterNames() {
+    AppState::ObservationBatch batch(store());
+    const RosterRows rows = rosterRowsBySession();
+    rebuildSessionWorkspaceLabels(rows);
+    rebuildSessionPaneNames(rows);
+    rebuildSessionHerdrAccounts(rows);
+    store().rebuildSessionNameInputs(*SettingsStore::defaults(), rows);
 }
 
 void AppStateHerdrWitness::refreshWorkspaceLabelsIfNeeded(TimePoint at) {

@@ -125,7 +125,7 @@ void AppStateHerdrWitness::applyWitnessRoster(const std::vector<HerdrWitnessAgen
     rebuildSessionHerdrAccounts(joined);
     if (herdrRosters) herdrRosters->invalidateTabs();
     refreshTabLabelsIfNeeded(store().now());
-    store().rebuildSessionNameInputs(*SettingsStore::defaults());
+    store().rebuildSessionNameInputs(*SettingsStore::defaults(), joined);
 }
 
 // After a resync both caches load again.

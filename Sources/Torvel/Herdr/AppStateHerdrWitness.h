@@ -3,6 +3,7 @@
 #include "Torvel/Herdr/HerdrRosters.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Herdr/WitnessSocketPathBox.h"
+#include "Torvel/Process/CodexPaneProcessReader.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Herdr/HerdrWitnessSubscriber.h"
 #include "TorvelCore/Herdr/WitnessJoinRefresh.h"
@@ -55,6 +56,12 @@ public:
     void rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& rows);
     void rebuildSessionPaneNames(const std::optional<RosterRows>& rows);
     void rebuildSessionHerdrAccounts(const std::optional<RosterRows>& rows);
+    // Joins the roster once and redraws every name the cards take from it: workspace labels, pane
+    // names, accounts and the cards' name inputs. For changes to the cards that the rows join on.
+    void rebuildRosterNames();
+    // Where the Codex pane proofs read the panes' processes; this machine's unless a test
+    // replaces it. Read only while a daemon-hosted Codex card waits for a pane.
+    CodexPaneProcessReader::Facts codexPaneProcesses = CodexPaneProcessReader::Facts::system();
 
     void refreshWorkspaceLabelsIfNeeded(TimePoint now);
     void noteWorkspaceFetchFailure(TimePoint now);

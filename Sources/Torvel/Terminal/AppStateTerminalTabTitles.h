@@ -24,8 +24,6 @@ public:
 
 private:
     using Sessions = std::map<std::string, SessionSnapshot>;
-
-    void showTerminalTabTitles(const TerminalTabTitleRoster& roster);
 };
 
 } // namespace torvel

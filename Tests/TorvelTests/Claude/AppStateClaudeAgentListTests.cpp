@@ -346,3 +346,21 @@ TEST_F(AppStateClaudeAgentListTest, aHerdrPaneThatNamesTheSessionMakesItsCardJum
     roster = {agent("p1", "s-1")};
     EXPECT_TRUE(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1")) << "the list, when it has rows, decides";
 }
+
+TEST_F(AppStateClaudeAgentListTest, aListedCardTakesTheNamesOfTheHerdrPaneThatNamesItsSession) {
+    HerdrWitnessAgent pane;
+    pane.paneID = "p1";
+    pane.sessionID = "s-1";
+    pane.paneName = "build";
+    pane.terminalTitleStripped = "make test";
+    HerdrWitnessSubscriber::Event roster;
+    roster.kind = HerdrWitnessSubscriber::Event::Kind::roster;
+    roster.rows = {pane};
+    store.applyWitnessEvent(roster, std::nullopt);
+    ASSERT_TRUE(store.sessionPaneNames().empty()) << "no card carries the session yet";
+
+    integrate(R"([{"sessionId":"s-1","status":"busy"}])");
+    const std::string key = tokenOf("s-1");
+    EXPECT_EQ(store.sessionPaneNames(), (std::map<std::string, std::string>{{key, "build"}}));
+    EXPECT_EQ(store.sessionMap().at(key).herdrTerminalTitle, "make test");
+}

@@ -224,6 +224,117 @@ TEST_F(AppStateHerdrWitness, theHeartbeatHandsTheCapturedSocketsToTheBox) {
     EXPECT_TRUE(store.panelProjectRuntime().workspaceSettled);
 }
 
+// Codex processes the test plays, each with its folder and herdr environment; counts the walks.
+struct FakeCodexProcesses {
+    struct Process {
+        std::int32_t pid;
+        std::vector<std::string> arguments;
+        std::string cwd;
+        std::map<std::string, std::string> environment;
+    };
+    std::vector<Process> running;
+    int walks = 0;
+
+    const Process* find(std::int32_t pid) const {
+        for (const Process& process : running)
+            if (process.pid == pid) return &process;
+        return nullptr;
+    }
+    CodexPaneProcessReader::Facts facts() {
+        CodexPaneProcessReader::Facts facts;
+        facts.candidatePIDs = [this] {
+            ++walks;
+            std::vector<std::int32_t> pids;
+            for (const Process& process : running) pids.push_back(process.pid);
+            return pids;
+        };
+        facts.readIdentity = [this](std::int32_t pid) -> std::optional<CodexPaneProcessReader::Identity> {
+            const Process* process = find(pid);
+            if (!process) return std::nullopt;
+            return CodexPaneProcessReader::Identity{"/usr/local/bin/codex", process->arguments, timePointFromSecondsSince1970(100)};
+        };
+        facts.readCwd = [this](std::int32_t pid) -> std::optional<std::string> {
+            const Process* process = find(pid);
+            return process ? std::optional(process->cwd) : std::nullopt;
+        };
+        facts.readHerdrEnvironment = [this](std::int32_t pid) -> std::optional<std::map<std::string, std::string>> {
+            const Process* process = find(pid);
+            return process ? std::optional(process->environment) : std::nullopt;
+        };
+        return facts;
+    }
+};
+
+HerdrWitnessAgent codexPane(const std::string& pane) {
+    HerdrWitnessAgent made = row(pane);
+    made.agent = "codex";
+    made.cwd = "/work/app";
+    return made;
+}
+
+TEST_F(AppStateHerdrWitness, aDaemonHostedCodexCardTakesThePaneItsProcessRunsIn) {
+    const std::string thread = "0193b6a4-2c1e-7d3f-8a4b-5c6d7e8f9a0b";
+    const std::string socket = "/run/herdr.sock";
+    SessionSnapshot& card = fixture.addCard("d");
+    daemonCodex(card);
+    card.cwd = "/work/app";
+    card.providerSessionId = thread;
+    FakeCodexProcesses processes;
+    processes.running = {{42, {"codex", "resume", thread}, "/work/app",
+                          {{"HERDR_ENV", "1"}, {"HERDR_PANE_ID", "p2"}, {"HERDR_SOCKET_PATH", socket}}}};
+    store.codexPaneProcesses = processes.facts();
+    // Two Codex panes in the card's folder: only the process tells them apart.
+    const std::vector<HerdrWitnessAgent> panes{codexPane("p1"), codexPane("p2")};
+
+    store.applyWitnessEvent(rosterOf(panes), socket);
+    const AppState::RosterRows joined = store.rosterRowsBySession();
+    ASSERT_TRUE(joined.contains("d"));
+    EXPECT_EQ(joined.at("d").paneID, "p2");
+    EXPECT_GT(processes.walks, 0);
+
+    processes.walks = 0;
+    store.applyWitnessEvent(rosterOf(panes), std::nullopt);
+    EXPECT_FALSE(store.rosterRowsBySession().contains("d")) << "without the roster's socket no process proves a pane";
+    EXPECT_EQ(processes.walks, 0);
+
+    // With no daemon-hosted Codex card waiting for a pane, the processes are never read.
+    store.applyWitnessEvent(rosterOf(panes), socket);
+    processes.walks = 0;
+    store.sessions().at("d").archived = true;
+    store.applyWitnessEvent(rosterOf(panes), socket);
+    store.refreshWitnessJoins();
+    EXPECT_TRUE(store.rosterRowsBySession().empty());
+    EXPECT_EQ(processes.walks, 0);
+}
+
+TEST_F(AppStateHerdrWitness, theCardTitleShowsTheLabelOfItsHerdrTab) {
+    SessionSnapshot& card = claudeCard("a");
+    card.sessionTitle = "Refactor the parser";
+    card.cwd = "/work/app";
+    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "api server", 1}});
+    HerdrWitnessAgent pane = row("p1", "a");
+    pane.tabID = "t1";
+    pane.terminalTitleStripped = "vim main.c";
+    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    EXPECT_EQ(store.sessionMap().at("a").herdrTabLabel, "api server");
+    EXPECT_EQ(store.questionBarName("a"), "api server") << "the tab's label outranks the session's own title";
+
+    // A tab renamed in herdr shows at once.
+    Event renamed;
+    renamed.kind = Event::Kind::tabRenamed;
+    renamed.tabID = "t1";
+    renamed.label = "deploy";
+    store.applyWitnessEvent(renamed, std::nullopt);
+    EXPECT_EQ(store.questionBarName("a"), "deploy");
+
+    pane.tabID.reset();
+    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    EXPECT_EQ(store.questionBarName("a"), "Refactor the parser") << "out of the tab, the session's title is next";
+    pane.paneName = "build";
+    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    EXPECT_EQ(store.questionBarName("a"), "build") << "a pane named by hand outranks both";
+}
+
 // A herdr daemon on a socket in the test's folder: its agent list, tabs and workspaces, and a
 // subscription held open for the events the test sends.
 class FakeHerdrDaemon {

@@ -245,6 +245,102 @@ TEST_F(AppStateSessionNames, aTabRenamedElsewhereTakesTheNameAwayWhileItsOwnLabe
     EXPECT_EQ(stored().size(), 1u);
 }
 
+HerdrWitnessAgent paneRow(const std::string& pane, std::optional<std::string> tab, std::optional<std::string> title) {
+    HerdrWitnessAgent row;
+    row.paneID = pane;
+    row.tabID = std::move(tab);
+    row.terminalTitleStripped = std::move(title);
+    return row;
+}
+
+TEST_F(AppStateSessionNames, eachCardTakesItsTabLabelAndTerminalTitlesFromItsRowAndItsSeat) {
+    herdr.labels = {{"t1", "api"}, {"t2", "docs"}};
+    store.terminalTabTitles->schedule.terminalTabTitleRoster.ingest({{"/dev/ttys003", "build"}});
+    struct Case {
+        std::string id;
+        std::function<void(SessionSnapshot&)> setUp;
+        std::optional<HerdrWitnessAgent> row;
+        std::optional<std::string> tabLabel, herdrTitle, terminalTitle;
+    };
+    const auto capturesTab = [](const std::string& tab) {
+        return [tab](SessionSnapshot& card) { card.capturedEnvironment = {{"HERDR_PANE_ID", "p0"}, {"HERDR_TAB_ID", tab}}; };
+    };
+    const auto inTerminal = [](std::optional<std::string> tty) {
+        return [tty](SessionSnapshot& card) {
+            card.termBundleId = "com.apple.Terminal";
+            card.ttyPath = tty;
+        };
+    };
+    const std::vector<Case> cases{
+        {"row-tab", capturesTab("t2"), paneRow("p1", "t1", "vim main.c"), "api", "vim main.c", std::nullopt},
+        {"row-unknown-tab", capturesTab("t2"), paneRow("p2", "t9", std::nullopt), std::nullopt, std::nullopt, std::nullopt},
+        {"row-no-tab", capturesTab("t2"), paneRow("p3", std::nullopt, "make"), "docs", "make", std::nullopt},
+        {"no-row", capturesTab("t2"), std::nullopt, "docs", std::nullopt, std::nullopt},
+        {"desktop",
+         [](SessionSnapshot& card) {
+             card.entrypoint = "claude-desktop";
+             card.termBundleId = std::string(claudeDesktopBundleId);
+             card.capturedEnvironment = {{"HERDR_TAB_ID", "t2"}};
+         },
+         std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"terminal", inTerminal("/dev/ttys003"), std::nullopt, std::nullopt, std::nullopt, "build"},
+        {"terminal-untitled", inTerminal("/dev/ttys009"), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"terminal-no-tty", inTerminal(std::nullopt), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    AppState::RosterRows rows;
+    for (const Case& c : cases) {
+        SessionSnapshot& card = fixture.addCard(c.id);
+        card.source = "claude";
+        c.setUp(card);
+        // Whatever the card showed before gives way when nothing gives it now.
+        card.herdrTabLabel = card.herdrTerminalTitle = card.terminalTabTitle = "stale";
+        if (c.row) rows.emplace(c.id, *c.row);
+    }
+    store.rebuildSessionNameInputs(*defaults, rows);
+    for (const Case& c : cases) {
+        const SessionSnapshot& card = store.sessionMap().at(c.id);
+        EXPECT_EQ(card.herdrTabLabel, c.tabLabel) << c.id;
+        EXPECT_EQ(card.herdrTerminalTitle, c.herdrTitle) << c.id;
+        EXPECT_EQ(card.terminalTabTitle, c.terminalTitle) << c.id;
+    }
+
+    // Joined by the store itself: no roster, so only the seats speak.
+    store.rebuildSessionNameInputs(*defaults);
+    EXPECT_EQ(store.sessionMap().at("row-tab").herdrTabLabel, "docs");
+    EXPECT_FALSE(store.sessionMap().at("row-tab").herdrTerminalTitle);
+}
+
+TEST_F(AppStateSessionNames, onlyTheCardsWhoseNamesChangedAreWritten) {
+    herdr.labels = {{"t1", "api"}};
+    terminal("a", "p1", "t1");
+    terminal("b", "p2", "t1");
+    AppState::RosterRows rows{{"a", paneRow("p1", "t1", "vim")}, {"b", paneRow("p2", "t1", "make")}};
+    store.rebuildSessionNameInputs(*defaults, rows);
+    ASSERT_EQ(store.sessionMap().at("b").herdrTerminalTitle, "make");
+    const std::uint64_t a = store.cardRevision("a"), b = store.cardRevision("b");
+
+    store.rebuildSessionNameInputs(*defaults, rows);
+    EXPECT_EQ(store.cardRevision("a"), a);
+    EXPECT_EQ(store.cardRevision("b"), b);
+
+    rows.at("a").terminalTitleStripped = "vim README";
+    int announced = 0;
+    const QObject counting;
+    QObject::connect(&store, &AppState::sessionsChanged, &counting, [&] { ++announced; });
+    store.rebuildSessionNameInputs(*defaults, rows);
+    EXPECT_EQ(store.sessionMap().at("a").herdrTerminalTitle, "vim README");
+    EXPECT_GT(store.cardRevision("a"), a);
+    EXPECT_EQ(store.cardRevision("b"), b) << "the card whose names stood is not redrawn";
+    EXPECT_EQ(announced, 1);
+
+    const std::uint64_t aBeforeRename = store.cardRevision("a");
+    store.commitRename("b", "Release", defaults);
+    EXPECT_GT(store.cardRevision("b"), b);
+    store.commitRename("b", "", defaults);
+    EXPECT_EQ(store.cardRevision("a"), aBeforeRename) << "a rename writes only its own card";
+    EXPECT_FALSE(store.sessionMap().at("b").userDisplayName);
+}
+
 TEST_F(AppStateSessionNames, startingUpDropsNamesLeftUnsetForThirtyDays) {
     SessionNameStore::write({{"codex|/work/old", {"Old", std::nullopt, std::nullopt, addingSeconds(fixture.now, -2'592'001), "x"}},
                              {"codex|/work/app", {"Release", std::nullopt, std::nullopt, addingSeconds(fixture.now, -86'400), "y"}}},

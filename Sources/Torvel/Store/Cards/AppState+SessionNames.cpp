@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Jump/TerminalActivator.h"
+#include "Torvel/Terminal/TerminalTabTitleSchedule.h"
 #include "TorvelCore/Organization/Order/AppCardKeys.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Text/Text.h"
@@ -24,6 +25,33 @@ std::string terminalSeatKey(const SessionSnapshot& session) {
     if (!TerminalActivator::isClaudeDesktopHostedCard(session)) pane = capturedValue(session, "HERDR_PANE_ID");
     return AppState::sessionNameKey(session.source, session.cwd, pane);
 }
+
+// The herdr tab a card sits in: the one its roster row reports, else the one it captured at its
+// start, which a run inside the Claude desktop app only inherited.
+std::optional<std::string> herdrTabID(const SessionSnapshot& session, const HerdrWitnessAgent* row) {
+    if (row && row->tabID) return row->tabID;
+    if (TerminalActivator::isClaudeDesktopHostedCard(session)) return std::nullopt;
+    return capturedValue(session, "HERDR_TAB_ID");
+}
+
+// The names a card's title may come from besides its own fields.
+struct NameInputs {
+    std::optional<std::string> herdrTabLabel;
+    std::optional<std::string> herdrTerminalTitle;
+    std::optional<std::string> terminalTabTitle;
+    std::optional<std::string> userDisplayName;
+
+    static NameInputs of(const SessionSnapshot& session) {
+        return {session.herdrTabLabel, session.herdrTerminalTitle, session.terminalTabTitle, session.userDisplayName};
+    }
+    void writeInto(SessionSnapshot& session) const {
+        session.herdrTabLabel = herdrTabLabel;
+        session.herdrTerminalTitle = herdrTerminalTitle;
+        session.terminalTabTitle = terminalTabTitle;
+        session.userDisplayName = userDisplayName;
+    }
+    bool operator==(const NameInputs&) const = default;
+};
 
 } // namespace
 
@@ -70,9 +98,10 @@ SessionNameStore::Records AppStateSessionNames::sessionNamesMigratingAppCards(Us
 }
 
 // The live cards that may claim stored names, by ascending id.
-std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants() const {
+std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants(const std::optional<JoinedRows>& given) const {
     const std::set<std::string> hidden = store().liveness.hiddenSessionIds(store().sessionStore);
-    const AppState::RosterRows rows = store().rosterRowsBySession();
+    std::optional<JoinedRows> joinedHere;
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
     std::vector<SessionNameClaimant> claimants;
     for (const auto& [id, session] : store().sessionStore) {
         std::optional<std::string> key = sessionNameKey(id);
@@ -81,10 +110,8 @@ std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants() co
         claimant.sessionID = id;
         claimant.key = std::move(*key);
         claimant.isActive = !session.isTombstone && !session.exitSealed && !session.archived;
-        // The pane herdr reports for the card outranks what the card captured at its start.
         const auto joined = rows.find(id);
-        if (joined != rows.end() && joined->second.tabID) claimant.tabID = joined->second.tabID;
-        else if (!TerminalActivator::isClaudeDesktopHostedCard(session)) claimant.tabID = capturedValue(session, "HERDR_TAB_ID");
+        claimant.tabID = herdrTabID(session, joined == rows.end() ? nullptr : &joined->second);
         if (joined != rows.end()) claimant.paneID = joined->second.paneID;
         claimant.startTime = session.startTime;
         claimant.isQuiet = hidden.contains(id);
@@ -94,18 +121,27 @@ std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants() co
     return claimants;
 }
 
-// Shows on each card the stored name it holds now.
-void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults) {
+void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<JoinedRows>& given) {
+    std::optional<JoinedRows> joinedHere;
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
     const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
-        records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants());
+        records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants(rows));
+    const TerminalTabTitleRoster* titles =
+        store().terminalTabTitles ? &store().terminalTabTitles->schedule.terminalTabTitleRoster : nullptr;
     AppState::ObservationBatch batch(store());
-    for (auto& [id, session] : store().sessionStore) {
-        std::optional<std::string> name;
-        if (const auto held = holders.find(id); held != holders.end()) name = records.at(held->second).name;
-        if (session.userDisplayName == name) continue;
-        session.userDisplayName = std::move(name);
-        store().touch(AppState::touchedSessions);
+    for (const auto& [id, session] : store().sessionStore) {
+        const auto joined = rows.find(id);
+        const HerdrWitnessAgent* row = joined == rows.end() ? nullptr : &joined->second;
+        NameInputs inputs;
+        if (const std::optional<std::string> tab = herdrTabID(session, row)) inputs.herdrTabLabel = herdrTabs.label(*tab);
+        if (row) inputs.herdrTerminalTitle = row->terminalTitleStripped;
+        if (titles && session.ttyPath && TerminalTabTitleSchedule::isTerminalTabTitleCandidate(session))
+            inputs.terminalTabTitle = titles->title(*session.ttyPath);
+        if (const auto held = holders.find(id); held != holders.end()) inputs.userDisplayName = records.at(held->second).name;
+        if (inputs == NameInputs::of(session)) continue;
+        // Only this card's revision moves, so only its views redraw.
+        if (SessionSnapshot* card = store().writableSession(id)) inputs.writeInto(*card);
     }
 }
 
@@ -136,14 +172,11 @@ void AppStateSessionNames::commitRename(const std::string& sessionId, const std:
         if (const auto held = holders.find(sessionId); held != holders.end()) heldKey = held->second;
     }
     AppState::ObservationBatch batch(store());
-    SessionSnapshot& card = store().sessionStore.at(sessionId);
+    const SessionSnapshot& card = store().sessionStore.at(sessionId);
 
     if (name.empty()) {
         if (heldKey) SessionNameStore::clear(*heldKey, *defaults);
-        if (card.userDisplayName) {
-            card.userDisplayName.reset();
-            store().touch(AppState::touchedSessions);
-        }
+        if (card.userDisplayName) store().writableSession(sessionId)->userDisplayName.reset();
         return;
     }
 
@@ -178,10 +211,7 @@ void AppStateSessionNames::commitRename(const std::string& sessionId, const std:
     all.insert_or_assign(writeKey, record);
     SessionNameStore::write(all, *defaults);
 
-    if (card.userDisplayName != name) {
-        card.userDisplayName = name;
-        store().touch(AppState::touchedSessions);
-    }
+    if (card.userDisplayName != name) store().writableSession(sessionId)->userDisplayName = name;
 
     if (AppCardKeys::appCardKey(sessionId, card) || !record.tabID) return;
     // A tab shared by several panes keeps its label: the name belongs to one of them.

@@ -2,6 +2,7 @@
 
 #include "Torvel/Herdr/HerdrTabs.h"
 #include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Session/SessionNameClaimant.h"
 #include "TorvelCore/Session/SessionNameRecord.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -17,14 +18,21 @@ namespace torvel {
 // The store's session names (Store/Cards/AppState+SessionNames.cpp).
 class AppStateSessionNames : public StoreTopic<AppStateSessionNames> {
 public:
+    // herdr's roster rows by the card they belong to, as the store's join gives them.
+    using JoinedRows = std::map<std::string, HerdrWitnessAgent>;
+
     void commitRename(const std::string& sessionId, const std::string& name, const std::shared_ptr<UserDefaults>& defaults);
     std::optional<std::string> sessionNameKey(const std::string& forSession) const;
     // "pane:" and the captured herdr pane, else the source, "|" and the folder.
     static std::string sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
                                       const std::optional<std::string>& capturedPaneID);
-    std::vector<SessionNameClaimant> sessionNameClaimants() const;
+    // Without rows, the store joins the roster itself.
+    std::vector<SessionNameClaimant> sessionNameClaimants(const std::optional<JoinedRows>& rows = std::nullopt) const;
     std::map<std::string, SessionNameRecord> sessionNamesMigratingAppCards(UserDefaults& defaults);
-    void rebuildSessionNameInputs(UserDefaults& defaults);
+    // Works out each card's herdr tab label, herdr terminal title, terminal tab title and stored
+    // name, and writes into a card only what changed. A caller that joined the roster already
+    // passes its rows.
+    void rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<JoinedRows>& rows = std::nullopt);
     void handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults);
     // herdr's tabs as far as the store knows them; a stand-in that knows none until the herdr
     // subsystem exists.
