@@ -30,6 +30,17 @@ namespace {
 
 constexpr std::string_view codexAppBundleId = "com.openai.codex";
 
+// The ids of the cards a pass will visit, taken before it starts: the pass looks each card up
+// afresh, so its removals cannot pull a card from under the walk, and no card is copied.
+template <typename Visits>
+std::vector<std::string> cardIdsWhere(const AppState::Sessions& sessions, const Visits& visits) {
+    std::vector<std::string> ids;
+    for (const auto& [id, card] : sessions) {
+        if (visits(id, card)) ids.push_back(id);
+    }
+    return ids;
+}
+
 // How long a background task may run before its shell is looked for, and how deep under the
 // agent's process.
 constexpr double backgroundTaskGraceSeconds = 10;
@@ -40,9 +51,9 @@ constexpr int backgroundShellDepth = 6;
 bool sweepBackgroundShellLiveness(AppState::Sessions& sessions, const StatusEngine& engine,
                                   const ProcessLiveness& processes, TimePoint now) {
     bool changed = false;
-    std::vector<std::string> ids;
-    for (const auto& [id, card] : sessions) ids.push_back(id);
-    for (const std::string& id : ids) {
+    for (const std::string& id : cardIdsWhere(sessions, [](const std::string&, const SessionSnapshot& card) {
+             return !card.backgroundTasks.empty();
+         })) {
         const auto card = sessions.find(id);
         if (card == sessions.end() || card->second.backgroundTasks.empty()) continue;
         const std::vector<std::string> reapable =
@@ -452,8 +463,8 @@ void AppStateLiveness::runUnwatchedProcessPasses() {
     ProcessMonitors& monitors = live.processMonitors;
     const TickProcessMemo memo(live.processes);
     const ProcessLiveness& processes = *live.processes;
-    for (const auto& [sessionId, card] : AppState::Sessions(store().sessionStore)) {
-        if (monitors.isMonitored(sessionId) || card.archived) continue;
+    for (const std::string& sessionId : cardIdsWhere(store().sessionStore, [](const std::string&, const SessionSnapshot& card) { return !card.archived; })) {
+        if (monitors.isMonitored(sessionId)) continue;
         if (enforceCodexTerminalRule(sessionId)) continue;
         const std::optional<ProcessIdentity> identity = resolvedSessionProcessIdentity(sessionId);
         if (!identity || processes.isLive(*identity)) continue;
@@ -493,7 +504,7 @@ void AppStateLiveness::sweepNativeAppCards() {
     const RunningApplications running = live.runningBundleIds();
     if (!running.isKnown()) return;
     const ProcessLiveness& processes = *live.processes;
-    for (const auto& [sessionId, snapshot] : AppState::Sessions(store().sessionStore)) {
+    for (const std::string& sessionId : cardIdsWhere(store().sessionStore, [](const std::string&, const SessionSnapshot&) { return true; })) {
         const auto card = store().sessionStore.find(sessionId);
         if (card == store().sessionStore.end() || card->second.isRemote() || card->second.archived) continue;
         const SessionSnapshot& session = card->second;
@@ -537,18 +548,34 @@ void AppStateLiveness::sweepIdleSessions() {
     SweptSessionBook& swept = *storeLiveness->swept;
     const std::int64_t timeout = integer("sessionTimeout", 360);
     if (timeout <= 0) swept.releaseSweptSessions();
-    for (const auto& [sessionId, card] : AppState::Sessions(store().sessionStore)) {
-        if (!IdleSweepRule::mayConsider(card)) continue;
+    const ProcessMonitors& monitors = storeLiveness->processMonitors;
+    const auto takeOf = [&](const std::string& sessionId, const SessionSnapshot& card, TimePoint at) {
+        if (!IdleSweepRule::mayConsider(card)) return IdleSweepTake::none;
+        return IdleSweepRule::candidate(timeout, IdleSweepRule::idleMinutes(card.lastActivity, at),
+                                        monitors.isMonitored(sessionId),
+                                        CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId));
+    };
+    // Resting cards are passed over without a copy; a candidate is judged again as it stands when
+    // its turn comes, since an earlier removal may have taken or changed it.
+    const TimePoint judgedAt = store().now();
+    const std::vector<std::string> candidates =
+        cardIdsWhere(store().sessionStore, [&](const std::string& id, const SessionSnapshot& card) {
+            return takeOf(id, card, judgedAt) != IdleSweepTake::none;
+        });
+    for (const std::string& sessionId : candidates) {
+        const auto live = store().sessionStore.find(sessionId);
+        if (live == store().sessionStore.end()) continue;
         const TimePoint at = store().now();
-        const std::int64_t minutes = IdleSweepRule::idleMinutes(card.lastActivity, at);
-        const bool localCodex = CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId);
-        const IdleSweepTake take =
-            IdleSweepRule::candidate(timeout, minutes, storeLiveness->processMonitors.isMonitored(sessionId), localCodex);
+        const IdleSweepTake take = takeOf(sessionId, live->second, at);
         if (take == IdleSweepTake::none) continue;
-        if (localCodex && (store().codexTentativeRestores.contains(sessionId) ||
-                           storeLiveness->codexSettling->codexTerminalCardProvenLive(sessionId, nullptr, at))) {
+        if (CodexTerminalRule::isLocalCodexTerminalCard(live->second, sessionId) &&
+            (store().codexTentativeRestores.contains(sessionId) ||
+             storeLiveness->codexSettling->codexTerminalCardProvenLive(sessionId, nullptr, at))) {
             continue;
         }
+        // The card as it stood before its removal, for the done record and the swept memory.
+        const SessionSnapshot card = live->second;
+        const std::int64_t minutes = IdleSweepRule::idleMinutes(card.lastActivity, at);
         store().driverLog("🧹 idle sweep removed session=" + sessionId + " idle=" + std::to_string(minutes) +
                       "m timeout=" + std::to_string(timeout) + "m",
                   StatusDriverLogCategory::appState);

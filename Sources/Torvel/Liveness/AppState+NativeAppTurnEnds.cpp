@@ -69,9 +69,7 @@ std::optional<TimePoint> AppStateHeartbeat::nativeAppFinishedTurnTimestamp(const
 void AppStateHeartbeat::sweepNativeAppTurnEnds() {
     StoreLiveness& live = *store().storeLiveness;
     const TimePoint at = store().now();
-    std::set<std::string> ids;
-    for (const auto& [id, card] : store().sessionStore) ids.insert(id);
-    live.nativeAppTurnEndMemo.prune(ids);
+    live.nativeAppTurnEndMemo.prune(store().sessionStore);
     std::vector<std::pair<std::string, NativeAppTurnEndReading>> readings;
     for (const auto& [id, card] : store().sessionStore) {
         const std::optional<NativeAppTurnEndReading> reading = live.nativeAppTurnEndMemo.reading(

@@ -4,10 +4,8 @@
 
 namespace torvel {
 
-void NativeAppTurnEndMemo::prune(const std::set<std::string>& keeping) {
-    const bool allKept = std::ranges::all_of(entriesValue, [&](const auto& entry) { return keeping.contains(entry.first); });
-    if (allKept) return;
-    std::erase_if(entriesValue, [&](const auto& entry) { return !keeping.contains(entry.first); });
+void NativeAppTurnEndMemo::prune(const std::map<std::string, SessionSnapshot>& cards) {
+    std::erase_if(entriesValue, [&](const auto& entry) { return !cards.contains(entry.first); });
 }
 
 std::optional<NativeAppTurnEndReading> NativeAppTurnEndMemo::reading(const std::string& sessionId,

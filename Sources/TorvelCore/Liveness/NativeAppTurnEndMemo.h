@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace torvel {
@@ -33,7 +32,8 @@ public:
     using FinishedTurn = std::function<std::optional<TimePoint>(const std::string& sessionId, const SessionSnapshot& card)>;
 
     const std::map<std::string, Entry>& entries() const { return entriesValue; }
-    void prune(const std::set<std::string>& keeping);
+    // Forgets the cards gone from `cards`.
+    void prune(const std::map<std::string, SessionSnapshot>& cards);
     // The reading of a watched working desktop-app card (not Claude's) with no tool in hand; none
     // for any other card, or one that moved under three seconds ago.
     std::optional<NativeAppTurnEndReading> reading(const std::string& sessionId, const SessionSnapshot& card,

@@ -146,6 +146,6 @@ TEST(NativeAppTurnEndMemo, readsAQuietWorkingAppCardOncePerLastActivity) {
     memo.reading("s", card, true, now, counting);
     EXPECT_EQ(reads, 2) << "new activity: read again";
 
-    memo.prune({"other"});
+    memo.prune({{"other", card}});
     EXPECT_TRUE(memo.entries().empty()) << "a card gone from the store is forgotten";
 }

@@ -337,3 +337,45 @@ TEST(ClaudeDesktopPresence, theIdleReasonFollowsTheAppAndItsSwitches) {
         EXPECT_TRUE(fixture.store->claudeDesktopRunningKnown()) << test.name;
     }
 }
+
+TEST(IdleTimeout, onePassTakesTheCardsPastTheirTimeoutAndRemembersOnlyTheUsersTimeout) {
+    struct Case {
+        const char* id;
+        double idleMinutes;
+        bool monitored;
+        AgentActivity status;
+        bool parked;
+        bool removed;
+        bool remembered;
+    } cases[] = {
+        {"watched-359m", 359, true, AgentActivity::idle, false, false, false},
+        {"watched-360m", 360, true, AgentActivity::idle, false, true, true},
+        {"unwatched-9m", 9, false, AgentActivity::idle, false, false, false},
+        {"unwatched-10m", 10, false, AgentActivity::idle, false, true, false},
+        {"unwatched-400m", 400, false, AgentActivity::idle, false, true, true},
+        {"working-1000m", 1000, true, AgentActivity::working, false, false, false},
+        {"parked-1000m", 1000, true, AgentActivity::idle, true, false, false},
+    };
+    // Every case shares one store and one pass, so each removal happens while the walk goes on.
+    AppStateTestStore fixture;
+    StoreLiveness& live = *fixture.store->storeLiveness;
+    watchWithRecorder(*fixture.store, std::make_shared<std::vector<int>>());
+    const ProcessIdentity self = ProcessLiveness::system().liveIdentity(::getpid()).value();
+    for (const Case& test : cases) {
+        SessionSnapshot& card = fixture.addCard(test.id);
+        card.source = "claude";
+        card.status = test.status;
+        card.parked = test.parked;
+        card.lastActivity = addingSeconds(fixture.now, -60 * test.idleMinutes);
+        card.cliPid = self.pid;
+        card.cliStartTime = self.startTime;
+    }
+    for (const Case& test : cases) {
+        if (test.monitored) live.processMonitors.monitorProcess(test.id, self);
+    }
+    fixture.store->runIdleSweeps();
+    for (const Case& test : cases) {
+        EXPECT_EQ(fixture.store->sessionMap().contains(test.id), !test.removed) << test.id;
+        EXPECT_EQ(live.swept->records().contains(test.id), test.remembered) << test.id;
+    }
+}
