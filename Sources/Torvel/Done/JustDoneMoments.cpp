@@ -4,6 +4,21 @@
 
 namespace torvel {
 
+namespace {
+
+// Whether `held` names a card that is gone; both maps are in id order, so one walk answers.
+template <typename Held>
+bool holdsGoneCards(const Held& held, const JustDoneMoments::Sessions& sessions) {
+    auto card = sessions.begin();
+    for (const auto& entry : held) {
+        while (card != sessions.end() && card->first < entry.first) ++card;
+        if (card == sessions.end() || card->first != entry.first) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 JustDoneMoments::Announce::~Announce() {
     if (--moments.depth > 0 || !moments.dirty) return;
     moments.dirty = false;
@@ -31,22 +46,23 @@ void JustDoneMoments::observe(const Sessions& sessions,
 JustDoneMoments::Edges JustDoneMoments::observeEdges(const Sessions& sessions,
                                                      const std::function<bool(const SessionSnapshot&)>& presentedDone,
                                                      TimePoint now) {
-    if (std::any_of(doneObserved.begin(), doneObserved.end(),
-                    [&](const auto& entry) { return !sessions.contains(entry.first); })) {
+    if (holdsGoneCards(doneObserved, sessions)) {
         std::erase_if(doneObserved, [&](const auto& entry) { return !sessions.contains(entry.first); });
         std::erase_if(justDoneSince, [&](const auto& entry) { return !sessions.contains(entry.first); });
     }
 
     Edges seen;
+    // The observed cards are now among the cards, both in id order: one walk pairs them.
+    auto next = doneObserved.begin();
     for (const auto& [id, session] : sessions) {
         const bool done = presentedDone(session);
         if (done) seen.presented.insert(seen.presented.end(), id);
-        const auto observed = doneObserved.find(id);
         // A card first seen already done, restored ones too, gets no moment.
-        if (observed == doneObserved.end()) {
-            doneObserved.emplace(id, done);
+        if (next == doneObserved.end() || next->first != id) {
+            doneObserved.emplace_hint(next, id, done);
             continue;
         }
+        const auto observed = next++;
         if (observed->second == done) continue;
         if (!done) {
             observed->second = false;
@@ -85,9 +101,7 @@ JustDoneMoments::Edges JustDoneMoments::observeEdges(const Sessions& sessions,
 
     assign(justDoneSessionIds, JustDone::ids(justDoneSince, seen.presented, now));
 
-    if (!seen.edges.empty() || std::any_of(doneMomentTokens.begin(), doneMomentTokens.end(), [&](const auto& entry) {
-            return !sessions.contains(entry.first);
-        })) {
+    if (!seen.edges.empty() || holdsGoneCards(doneMomentTokens, sessions)) {
         std::map<std::string, std::int64_t> tokens = doneMomentTokens;
         std::erase_if(tokens, [&](const auto& entry) { return !sessions.contains(entry.first); });
         for (const auto& [id, cause] : seen.edges) ++tokens[id];

@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -79,7 +80,9 @@ private:
         std::optional<std::string> path;
         if (request.source == "codex") path = TorvelHome::current().path + "/.codex/session_index.jsonl";
         else path = SessionTitleStore::claudeTitlePath(request.lookupSessionId, request.cwd);
-        if (generations.size() > 128) {
+        // Gone cards' entries are pruned once they could outnumber the live ones, so a store of
+        // many cards does not walk every entry on every read.
+        if (generations.size() > std::max<std::size_t>(128, 2 * store.cards().size())) {
             std::erase_if(generations, [&](const auto& entry) { return !store.cards().contains(entry.first); });
         }
         const std::uint64_t generation = ++generations[request.key];

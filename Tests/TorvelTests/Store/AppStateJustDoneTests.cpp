@@ -94,6 +94,29 @@ TEST_F(AppStateJustDoneTest, onlyARisingEdgeSeenAfterAFirstObservationStartsAMom
     EXPECT_EQ(token("marked"), 2) << "a new edge replays the glow";
 }
 
+TEST_F(AppStateJustDoneTest, cardsThatComeAndGoAroundAnObservedCardLeaveItsEdgesItsOwn) {
+    card("b");
+    card("d");
+    refresh();
+    // Between two observations a card leaves and others arrive before, between and after the
+    // ones already seen, some of them already done.
+    store.sessions().erase("d");
+    card("a").manuallyDone = true;
+    card("c");
+    card("e").manuallyDone = true;
+    markDone("b");
+    EXPECT_EQ(justDone().sessionIds(), Ids{"b"}) << "cards first seen done get no moment";
+    EXPECT_EQ(token("b"), 1);
+
+    card("d").manuallyDone = true;
+    markDone("c");
+    EXPECT_EQ(justDone().sessionIds(), (Ids{"b", "c"})) << "a card back under a gone id is seen afresh";
+    EXPECT_EQ(token("d"), 0);
+    markDone("a", false);
+    markDone("a");
+    EXPECT_EQ(justDone().sessionIds(), (Ids{"a", "b", "c"}));
+}
+
 TEST_F(AppStateJustDoneTest, aCardClosedByItsExitWaitsForTheCloseSettleAndEveryMomentEndsAfterFiveMinutes) {
     card("closed");
     refresh();

@@ -42,17 +42,16 @@ bool AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions, c
     if (found == sessions.end()) return false;
     const SessionSnapshot& session = found->second;
     if (archiveHides(session)) return true;
-    if (store().resolutionCenter.isCooling(sessionId)) return false;
     const auto read = [this] { return VisibilityRuleMemo::Inputs{VisibilityRuleSettings::read(), store().orphanChildTaskIds()}; };
     std::optional<VisibilityRuleMemo::Inputs> fresh;
     const VisibilityRuleMemo::Inputs* held = visibilityRuleMemo.inputs(read);
     const VisibilityRuleMemo::Inputs& inputs = held ? *held : fresh.emplace(read());
     const VisibilityRuleSettings& settings = inputs.settings;
-    // A pin only ever shows a card, so the pins, which take every card's pin key, are asked
-    // only of a card the other rules would hide.
+    // The after-glow and the pins only ever show a card, so they are asked only of a card the
+    // other rules would hide; the pins take every card's pin key.
     return SessionFilters::hides(sessionId, session, settings.patterns, false, settings.hideHeadless,
                                  settings.returnWindowHours, inputs.orphanChildTaskIds, HeadlessRun::isHeadless) &&
-           !store().pinnedSessionIds().contains(sessionId);
+           !store().resolutionCenter.isCooling(sessionId) && !store().pinnedSessionIds().contains(sessionId);
 }
 
 bool AppStateHiddenSessions::hasDrawableSessions(const std::set<std::string>& hidden) const {

@@ -9,23 +9,27 @@ namespace torvel {
 
 void IslandRotation::refreshActiveIds(const std::map<std::string, SessionSnapshot>& sessions,
                                       const std::set<std::string>& hidden) {
-    std::vector<const std::pair<const std::string, SessionSnapshot>*> active;
-    for (const auto& entry : sessions) {
-        if (countsAsActive(entry.second) && !hidden.contains(entry.first)) active.push_back(&entry);
+    // The sort keys are read once per card rather than on every comparison.
+    struct Active {
+        int rank;
+        TimePoint lastActivity;
+        const std::string* id;
+    };
+    std::vector<Active> active;
+    for (const auto& [id, session] : sessions) {
+        if (countsAsActive(session) && !hidden.contains(id)) {
+            active.push_back({activityRank(session.status), session.lastActivity, &id});
+        }
     }
     // Equal cards keep the map's id order, which the id as the last key gives without a stable sort.
-    std::sort(active.begin(), active.end(), [](const auto* left, const auto* right) {
-        const int leftRank = activityRank(left->second.status);
-        const int rightRank = activityRank(right->second.status);
-        if (leftRank != rightRank) return leftRank > rightRank;
-        if (left->second.lastActivity != right->second.lastActivity) {
-            return left->second.lastActivity > right->second.lastActivity;
-        }
-        return left->first < right->first;
+    std::sort(active.begin(), active.end(), [](const Active& left, const Active& right) {
+        if (left.rank != right.rank) return left.rank > right.rank;
+        if (left.lastActivity != right.lastActivity) return left.lastActivity > right.lastActivity;
+        return *left.id < *right.id;
     });
     // Written over the last ids in place: the refresh runs on every event and mostly finds the same cards.
     activeIdsValue.resize(active.size());
-    for (std::size_t index = 0; index < active.size(); ++index) activeIdsValue[index] = active[index]->first;
+    for (std::size_t index = 0; index < active.size(); ++index) activeIdsValue[index] = *active[index].id;
 }
 
 void IslandRotation::setRotatingSessionId(std::optional<std::string> sessionId) {
