@@ -166,34 +166,34 @@ std::vector<QuestionRequest>& AppStateStatusDriver::questionQueue() {
     return store().questionStore;
 }
 
-void AppState::setSessions(Sessions sessions) {
-    ObservationBatch batch(*this);
-    this->sessions() = std::move(sessions);
+void AppStateSharedState::setSessions(Sessions sessions) {
+    ObservationBatch batch(store());
+    store().sessions() = std::move(sessions);
 }
 
-void AppState::setActiveSessionId(std::optional<std::string> sessionId) {
+void AppStateSharedState::setActiveSessionId(std::optional<std::string> sessionId) {
     assignObserved(activeSessionIdValue, std::move(sessionId), &AppState::activeSessionIdChanged);
 }
 
-void AppState::setEngagedPromptId(std::optional<std::string> promptId) {
+void AppStateSharedState::setEngagedPromptId(std::optional<std::string> promptId) {
     assignObserved(engagedPromptIdValue, std::move(promptId), &AppState::engagedPromptIdChanged);
 }
 
-void AppState::setPreviewQuestionPayload(std::optional<QuestionPayload> payload) {
+void AppStateSharedState::setPreviewQuestionPayload(std::optional<QuestionPayload> payload) {
     assignObserved(previewQuestionPayloadValue, std::move(payload), &AppState::previewQuestionPayloadChanged);
 }
 
-void AppState::setSurface(IslandSurface surface) {
+void AppStateSharedState::setSurface(IslandSurface surface) {
     const IslandSurface old = surfaceValue;
     assignObserved(surfaceValue, std::move(surface), &AppState::surfaceChanged);
-    surfaceDidChange(old);
+    store().surfaceDidChange(old);
 }
 
-void AppState::setDismissedPermissionSessionIds(std::set<std::string> ids) {
+void AppStateSharedState::setDismissedPermissionSessionIds(std::set<std::string> ids) {
     assignObserved(dismissedPermissionSessionIdsValue, std::move(ids), &AppState::dismissedPermissionSessionIdsChanged);
 }
 
-void AppState::setDismissedQuestionPromptIds(std::set<std::string> ids) {
+void AppStateSharedState::setDismissedQuestionPromptIds(std::set<std::string> ids) {
     assignObserved(dismissedQuestionPromptIdsValue, std::move(ids), &AppState::dismissedQuestionPromptIdsChanged);
 }
 

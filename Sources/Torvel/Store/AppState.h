@@ -225,38 +225,11 @@ public:
     // The save the debounce ends in, also run by the app at quit.
     void saveNow();
 
-    // Read-only views of the observed collections; reading never announces.
-    const Sessions& sessionMap() const { return sessionStore; }
-    const std::vector<PermissionRequest>& permissions() const { return permissionStore; }
-    const std::vector<QuestionRequest>& questions() const { return questionStore; }
-    // Replaces the card map as one assignment.
-    void setSessions(Sessions sessions);
-
+    // The shared state's reads and writes are in AppStateSharedState.h.
     SessionListModel* sessionList() const { return sessionListModel.get(); }
-    int permissionQueueLength() const { return static_cast<int>(permissionStore.size()); }
-    int questionQueueLength() const { return static_cast<int>(questionStore.size()); }
-
-    const std::optional<std::string>& activeSessionId() const { return activeSessionIdValue; }
-    void setActiveSessionId(std::optional<std::string> sessionId);
-    const std::optional<std::string>& engagedPromptId() const { return engagedPromptIdValue; }
-    void setEngagedPromptId(std::optional<std::string> promptId);
-    // A question the question card shows when its session has no question of its own; the store
-    // only keeps it.
-    const std::optional<QuestionPayload>& previewQuestionPayload() const { return previewQuestionPayloadValue; }
-    void setPreviewQuestionPayload(std::optional<QuestionPayload> payload);
-    const IslandSurface& surface() const { return surfaceValue; }
-    // Runs the surface's change handling after every assignment, also of an equal value.
-    void setSurface(IslandSurface surface);
-    const std::set<std::string>& dismissedPermissionSessionIds() const { return dismissedPermissionSessionIdsValue; }
-    void setDismissedPermissionSessionIds(std::set<std::string> ids);
-    const std::set<std::string>& dismissedQuestionPromptIds() const { return dismissedQuestionPromptIdsValue; }
-    void setDismissedQuestionPromptIds(std::set<std::string> ids);
     const std::vector<std::string>& completionQueue() const { return completions.queue(); }
     void setCompletionQueue(std::vector<std::string> queue) { completions.setQueue(std::move(queue)); }
     bool glanceCompletionActive() const { return completions.glanceActive(); }
-
-    PromptDraftStore& promptDrafts() { return promptDraftStore; }
-    const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestionPromptIdsValue; }
 
     // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
     std::map<std::string, std::string> attachedTranscriptPaths;

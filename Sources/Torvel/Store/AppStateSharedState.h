@@ -28,9 +28,40 @@
 namespace torvel {
 
 // The state every topic of the store shares: the cards, the two ask queues, what the island shows
-// and which ask is engaged, and the observation that announces their changes. Only the store and
-// its topics reach it; everyone else goes through the store's accessors and operations.
+// and which ask is engaged, and the observation that announces their changes. Everyone reads it
+// through the accessors below; only the store and its topics reach the fields.
 class AppStateSharedState : public StoreTopic<AppStateSharedState> {
+public:
+    using Sessions = std::map<std::string, SessionSnapshot>;
+
+    // Read-only views of the observed collections; reading never announces.
+    const Sessions& sessionMap() const { return sessionStore; }
+    const std::vector<PermissionRequest>& permissions() const { return permissionStore; }
+    const std::vector<QuestionRequest>& questions() const { return questionStore; }
+    int permissionQueueLength() const { return static_cast<int>(permissionStore.size()); }
+    int questionQueueLength() const { return static_cast<int>(questionStore.size()); }
+    // Replaces the card map as one assignment.
+    void setSessions(Sessions sessions);
+
+    // Each write announces its property's change only when the value differs.
+    const std::optional<std::string>& activeSessionId() const { return activeSessionIdValue; }
+    void setActiveSessionId(std::optional<std::string> sessionId);
+    const std::optional<std::string>& engagedPromptId() const { return engagedPromptIdValue; }
+    void setEngagedPromptId(std::optional<std::string> promptId);
+    // A question the question card shows when its session has no question of its own; the store
+    // only keeps it.
+    const std::optional<QuestionPayload>& previewQuestionPayload() const { return previewQuestionPayloadValue; }
+    void setPreviewQuestionPayload(std::optional<QuestionPayload> payload);
+    const IslandSurface& surface() const { return surfaceValue; }
+    // Runs the surface's change handling after every assignment, also of an equal value.
+    void setSurface(IslandSurface surface);
+    const std::set<std::string>& dismissedPermissionSessionIds() const { return dismissedPermissionSessionIdsValue; }
+    void setDismissedPermissionSessionIds(std::set<std::string> ids);
+    const std::set<std::string>& dismissedQuestionPromptIds() const { return dismissedQuestionPromptIdsValue; }
+    void setDismissedQuestionPromptIds(std::set<std::string> ids);
+    const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestionPromptIdsValue; }
+    PromptDraftStore& promptDrafts() { return promptDraftStore; }
+
 protected:
     AppStateSharedState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog);
 
@@ -115,7 +146,7 @@ private:
     }
 
     // ----- state
-    std::map<std::string, SessionSnapshot> sessionStore;
+    Sessions sessionStore;
     std::vector<PermissionRequest> permissionStore;
     std::vector<QuestionRequest> questionStore;
     unsigned touched = 0;

@@ -22,9 +22,7 @@ public:
     bool questionMayOpen(const std::optional<std::string>& promptId, bool gate);
     void pruneDeferredQuestions();
     void openPromptSurface(IslandSurface surface);
-
-protected:
-    // Runs after every assignment of the surface, also of an equal value.
+    // Runs after every assignment of the surface (`setSurface`), also of an equal value.
     void surfaceDidChange(const IslandSurface& old);
 
 private:
