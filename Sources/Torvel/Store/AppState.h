@@ -106,9 +106,9 @@ struct ConversationTailDelta;
 // called directly) is announced on the next turn of the event loop.
 //
 // Each topic is a base class declared in its own header and defined in its `AppState+Topic.cpp`
-// files; the status driver's and the hook intake's calls are answered by `AppStateStatusDriver`.
-// This class keeps what moc needs on the store itself (the properties, invocables and signals)
-// and the state every topic shares.
+// files; the state every topic shares is `AppStateSharedState`, and the status driver's and the
+// hook intake's calls are answered by `AppStateStatusDriver`. This class keeps what moc needs on
+// the store itself: the properties, invocables and signals.
 class AppState : public QObject,
                  public AppStateSharedState,
                  public AppStateStatusDriver,
