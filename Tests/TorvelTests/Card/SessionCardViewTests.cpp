@@ -195,6 +195,21 @@ TEST_F(SessionCardViews, showsAQuestionItCannotAnswerWithItsHintsAcrossTheLane) 
     host->grab(QStringLiteral("SessionCard-question"));
 }
 
+TEST_F(SessionCardViews, aQuietCardsLongMessageEndsShortOfItsControlRun) {
+    SessionSnapshot& card = fixture.addCard("long");
+    card.status = AgentActivity::idle;
+    card.recentMessages = {ChatMessage(false, "The table read its dates in local time. " + std::string(200, 'w'))};
+    store.setSessions(store.sessionMap());
+    const auto host = show("long");
+
+    QQuickItem* message = required(*host, "recalledMessage");
+    QQuickItem* run = required(*host, "controlRun");
+    ASSERT_TRUE(run->isVisible());
+    const QRectF text = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
+    const QRectF controls = run->mapRectToScene(QRectF(0, 0, run->width(), run->height()));
+    EXPECT_LE(text.right(), controls.left()) << "the message is cut before the reminder clock, not under it";
+}
+
 TEST_F(SessionCardViews, standsACoworkTaskAtDuskAndMarksAParkedAsk) {
     SessionSnapshot& task = fixture.addCard("cowork:task");
     task.source = "cowork";

@@ -23,6 +23,9 @@ Item {
 
     readonly property real lane: 92
     readonly property real railWidth: 22
+    // What the column and the control run keep free for the rail at rest; an asking card's rail
+    // seats sit inside the lane.
+    readonly property real railClearance: card.model.asking ? 0 : railWidth + 12
     // The ink of the lines that say where to answer.
     readonly property color hintColour: Qt.rgba(CardParts.token("needsYou").r, CardParts.token("needsYou").g,
                                                 CardParts.token("needsYou").b, 0.85)
@@ -233,17 +236,19 @@ Item {
                 Layout.preferredHeight: Math.max(content.implicitHeight, controlRun.height + railTop.height)
                 Layout.alignment: Qt.AlignTop
 
+                // At rest the column also keeps clear of the rail, as the control run does, so
+                // its last line never runs under the run; the identity row still spans the lane.
                 ColumnLayout {
                     id: content
                     objectName: "contentColumn"
-                    width: contentLane.width - card.lane
+                    width: contentLane.width - card.lane - card.railClearance
                     spacing: card.model.rowSpacing
 
                     RowLayout {
                         id: identityRow
                         objectName: "identityRow"
                         Layout.preferredWidth: contentLane.width
-                        Layout.rightMargin: -card.lane
+                        Layout.rightMargin: -card.lane - card.railClearance
                         spacing: 8
 
                         SessionIdentityLine {
@@ -592,7 +597,7 @@ Item {
                     id: controlRun
                     objectName: "controlRun"
                     anchors.right: parent.right
-                    anchors.rightMargin: card.model.asking ? 0 : card.railWidth + 12
+                    anchors.rightMargin: card.railClearance
                     anchors.bottom: parent.bottom
                     height: 20
                     spacing: 6
