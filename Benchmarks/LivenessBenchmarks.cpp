@@ -8,14 +8,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace torvel;
 using benchmarks::BenchmarkHome;
@@ -135,9 +142,89 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
     if (store->codexTentativeRestores.size() != trials.size()) state.SkipWithError("a trial settled");
 }
 
+// Children that wait until they are killed, as agents between turns do; reaped with the set.
+class WaitingChildren {
+public:
+    explicit WaitingChildren(int count) {
+        for (int index = 0; index < count; ++index) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                for (;;) ::pause();
+            }
+            if (pid > 0) pids.push_back(pid);
+        }
+    }
+    ~WaitingChildren() {
+        for (const pid_t pid : pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    WaitingChildren(const WaitingChildren&) = delete;
+    WaitingChildren& operator=(const WaitingChildren&) = delete;
+
+    std::vector<pid_t> pids;
+};
+
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Fifty agents' processes watched while nothing happens: their exit watches stay silent, so the
+// event loop wakes only for the 3 s heartbeat, and the app uses well under 0.5 % of a core.
+void idleWithFiftyWatchedProcesses(benchmark::State& state) {
+    constexpr int watchedCount = 50;
+    constexpr int spanMilliseconds = 9000;
+    ensureApplication();
+    const BenchmarkHome home;
+    const WaitingChildren children(watchedCount);
+    auto store = std::make_unique<AppState>();
+    for (int index = 0; index < watchedCount; ++index) {
+        const std::string payload = R"({"hook_event_name":"SessionStart","session_id":"watched-)" + std::to_string(index) +
+                                    R"(","cwd":"/home/dev/work/app-)" + std::to_string(index) +
+                                    R"(","_source":"claude","_ppid":)" + std::to_string(children.pids.at(index)) + "}";
+        if (std::optional<HookEvent> event = HookEvent::make(payload)) store->handleEvent(*event);
+    }
+    const auto watched = [&] { return static_cast<int>(store->storeLiveness->processMonitors.monitors().size()); };
+    for (int turn = 0; turn < 500 && watched() < watchedCount; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (watched() != watchedCount) {
+        state.SkipWithError("not every process is watched");
+        return;
+    }
+    store->startCleanupTimer();
+    // The cards' arrival owes a save, 2 s on; it is not part of the quiet.
+    QEventLoop settling;
+    QTimer::singleShot(AppState::saveDebounceMilliseconds + 500, &settling, &QEventLoop::quit);
+    settling.exec();
+
+    int wakeups = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakeups; });
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(spanMilliseconds, &loop, &QEventLoop::quit);
+        QCoreApplication::processEvents();
+        wakeups = 0;
+        loop.exec();
+        cpuSeconds = processCpuSeconds() - before;
+    }
+    QObject::disconnect(counting);
+    const double heartbeats = static_cast<double>(spanMilliseconds) / AppState::cleanupIntervalMilliseconds;
+    // The last wake is the span's own end.
+    state.counters["wakeupsPerHeartbeat"] = (wakeups - 1) / heartbeats;
+    state.counters["corePercent"] = 100 * cpuSeconds / (spanMilliseconds / 1000.0);
+    if (store->sessionMap().size() != static_cast<std::size_t>(watchedCount)) state.SkipWithError("a card was removed");
+}
+
 } // namespace
 
 BENCHMARK(heartbeatTickReadingCodexEvidence)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(heartbeatTickOverRestingCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(hiddenSessionIdsOverCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(visibilityCensusOfCards)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleWithFiftyWatchedProcesses)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
