@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -21,6 +23,8 @@ Rows announcedRows(const std::function<void(AppState& store)>& write) {
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
     for (const std::string id : {"a", "b", "c", "d"}) fixture.addCard(id);
+    // What the new cards set off settles first.
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
     SessionListModel& list = *store.sessionList();
     EXPECT_EQ(list.rowCount(), 4);
     Rows announced;
@@ -29,10 +33,9 @@ Rows announcedRows(const std::function<void(AppState& store)>& write) {
         announced.emplace_back(first.row(), last.row());
     });
     QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++resets; });
-    {
-        AppState::ObservationBatch batch(store);
-        write(store);
-    }
+    // The writes are announced together on the next loop turn.
+    write(store);
+    QCoreApplication::processEvents();
     EXPECT_EQ(resets, 0) << "the same cards refresh their rows";
     return announced;
 }
