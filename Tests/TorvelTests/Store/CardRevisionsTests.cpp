@@ -19,7 +19,7 @@ std::optional<std::vector<std::string>> movedSince(const CardRevisions& revision
 
 } // namespace
 
-TEST(CardRevisionsTests, NamesTheCardsThatMovedSinceARevision) {
+TEST(CardRevisionsTests, namesTheCardsThatMovedSinceARevision) {
     CardRevisions revisions;
     revisions.bumpAll();
     const std::uint64_t seen = revisions.latest();
@@ -33,7 +33,7 @@ TEST(CardRevisionsTests, NamesTheCardsThatMovedSinceARevision) {
     EXPECT_EQ(movedSince(revisions, revisions.latest()), std::vector<std::string>{});
 }
 
-TEST(CardRevisionsTests, CannotNameTheMovedCardsAcrossAMoveOfEveryCard) {
+TEST(CardRevisionsTests, cannotNameTheMovedCardsAcrossAMoveOfEveryCard) {
     CardRevisions revisions;
     revisions.bump("a");
     const std::uint64_t seen = revisions.latest();
@@ -46,7 +46,7 @@ TEST(CardRevisionsTests, CannotNameTheMovedCardsAcrossAMoveOfEveryCard) {
     EXPECT_EQ(movedSince(revisions, revisions.of("a")), std::vector<std::string>{"b"});
 }
 
-TEST(CardRevisionsTests, CannotNameMoreMovesThanItRemembers) {
+TEST(CardRevisionsTests, cannotNameMoreMovesThanItRemembers) {
     CardRevisions revisions;
     revisions.bumpAll();
     const std::uint64_t seen = revisions.latest();
