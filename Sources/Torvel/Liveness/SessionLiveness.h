@@ -24,9 +24,11 @@ struct SessionLiveness {
 
     // Ids of the cards the panel does not show; the store puts its visibility rule here.
     std::function<std::set<std::string>(const Sessions& sessions)> hiddenSessionIds;
-    // Whether `hiddenSessionIds` would hold the one card, asked without deriving the whole set;
-    // the store puts its one-card rule here, and whoever replaces the set replaces this with it.
-    std::function<bool(const Sessions& sessions, const std::string& sessionId)> hidesSession;
+    // Whether `hiddenSessionIds` would hold the one card, asked of the card in hand (`card` is
+    // `sessions.at(sessionId)`) without deriving the whole set; the store puts its one-card rule
+    // here, and whoever replaces the set replaces this with it.
+    std::function<bool(const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card)>
+        hidesSession;
     // A hook event of a swept session lets that session come back.
     std::function<void(const HookEvent& event)> spendSweptSession;
     // True when the pruning changed the swept sessions.

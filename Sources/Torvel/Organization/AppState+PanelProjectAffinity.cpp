@@ -78,6 +78,43 @@ PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session,
     return facet;
 }
 
+// Brings the card's facet, facet source and conversation key up to date; each iterator is at the
+// card's entry or where it goes. Leaves each iterator at the card's entry.
+void followCard(PanelProjectRuntime& runtime, std::uint64_t revision, const std::string& id,
+                const SessionSnapshot& session, Labels& labels, std::map<std::string, PanelProjectFacet>::iterator& facet,
+                std::map<std::string, PanelProjectRuntime::FacetSource>::iterator& source, KeyMemo::iterator& keyMemo,
+                bool& facetsMoved) {
+    const auto label = labels.find(id);
+    PanelProjectRuntime::FacetSource next{revision,
+                                          label == labels.end() ? std::nullopt : std::optional(label->second)};
+    const bool hasFacet = facet != runtime.facets.end() && facet->first == id;
+    const bool hasSource = source != runtime.facetSources.end() && source->first == id;
+    const bool hasKey = keyMemo != runtime.conversationKeyMemo.end() && keyMemo->first == id;
+    if (hasFacet && hasSource && hasKey && source->second == next) {
+        notedZellijLabel(id, session, labels);
+        return;
+    }
+    KeyMemo built;
+    PanelProjectFacet nextFacet = facetOf(id, session, labels, runtime.conversationKeyMemo, built);
+    if (hasKey) {
+        keyMemo->second = std::move(built.begin()->second);
+    } else {
+        keyMemo = runtime.conversationKeyMemo.emplace_hint(keyMemo, id, std::move(built.begin()->second));
+    }
+    if (!hasFacet) {
+        facet = runtime.facets.emplace_hint(facet, id, std::move(nextFacet));
+        facetsMoved = true;
+    } else if (nextFacet != facet->second) {
+        facet->second = std::move(nextFacet);
+        facetsMoved = true;
+    }
+    if (hasSource) {
+        source->second = std::move(next);
+    } else {
+        source = runtime.facetSources.emplace_hint(source, id, std::move(next));
+    }
+}
+
 // The cached reads of a facet's folders, missing ones left out.
 std::vector<ProjectIdentityRead> cachedReads(const PanelProjectFacet& facet, const PanelProjectRuntime& runtime) {
     std::vector<ProjectIdentityRead> found;
@@ -131,52 +168,51 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
 
     // The facets follow the cards in place, all three maps in id order as the cards are: only a
     // card whose revision or workspace label moved builds its facet again, and the rest cost no copy.
+    // When the labels stood still and the revisions name the few cards that moved since the last
+    // pass, only those are visited.
     bool facetsMoved = false;
-    auto facet = runtime.facets.begin();
-    auto source = runtime.facetSources.begin();
-    auto keyMemo = runtime.conversationKeyMemo.begin();
-    for (const auto& [id, session] : store().sessionStore) {
-        facet = dropBefore(runtime.facets, facet, id, facetsMoved);
-        bool sourceDropped = false;
-        source = dropBefore(runtime.facetSources, source, id, sourceDropped);
-        keyMemo = dropBefore(runtime.conversationKeyMemo, keyMemo, id, sourceDropped);
-        const auto label = labels.find(id);
-        PanelProjectRuntime::FacetSource next{
-            store().cardRevisions.of(id), label == labels.end() ? std::nullopt : std::optional(label->second)};
-        const bool hasFacet = facet != runtime.facets.end() && facet->first == id;
-        const bool hasSource = source != runtime.facetSources.end() && source->first == id;
-        const bool hasKey = keyMemo != runtime.conversationKeyMemo.end() && keyMemo->first == id;
-        if (hasFacet && hasSource && hasKey && source->second == next) {
-            notedZellijLabel(id, session, labels);
-        } else {
-            KeyMemo built;
-            PanelProjectFacet nextFacet = facetOf(id, session, labels, runtime.conversationKeyMemo, built);
-            if (hasKey) {
-                keyMemo->second = std::move(built.begin()->second);
-            } else {
-                keyMemo = runtime.conversationKeyMemo.emplace_hint(keyMemo, id, std::move(built.begin()->second));
-            }
-            if (!hasFacet) {
-                facet = runtime.facets.emplace_hint(facet, id, std::move(nextFacet));
-                facetsMoved = true;
-            } else if (nextFacet != facet->second) {
-                facet->second = std::move(nextFacet);
-                facetsMoved = true;
-            }
-            if (hasSource) {
-                source->second = std::move(next);
-            } else {
-                source = runtime.facetSources.emplace_hint(source, id, std::move(next));
-            }
+    const std::uint64_t cardsRevision = store().cardRevisions.latest();
+    const bool labelsStood = runtime.followedCards && labels == runtime.followedLabels;
+    if (!labelsStood) runtime.followedLabels = labels;
+    // A moved card is always still there: taking a card away moves every revision.
+    bool everyMovedCardFound = true;
+    const auto followOne = [&](const std::string& id) {
+        const auto card = store().sessionStore.find(id);
+        if (card == store().sessionStore.end()) {
+            everyMovedCardFound = false;
+            return;
         }
-        ++facet;
-        ++source;
-        ++keyMemo;
+        auto facet = runtime.facets.lower_bound(id);
+        auto source = runtime.facetSources.lower_bound(id);
+        auto keyMemo = runtime.conversationKeyMemo.lower_bound(id);
+        followCard(runtime, store().cardRevisions.of(id), id, card->second, labels, facet, source, keyMemo,
+                   facetsMoved);
+    };
+    const bool followedTheMoved =
+        labelsStood && store().cardRevisions.eachMovedSince(runtime.followedCardsRevision, followOne) &&
+        everyMovedCardFound;
+    if (!followedTheMoved) {
+        auto facet = runtime.facets.begin();
+        auto source = runtime.facetSources.begin();
+        auto keyMemo = runtime.conversationKeyMemo.begin();
+        for (const auto& [id, session] : store().sessionStore) {
+            facet = dropBefore(runtime.facets, facet, id, facetsMoved);
+            bool sourceDropped = false;
+            source = dropBefore(runtime.facetSources, source, id, sourceDropped);
+            keyMemo = dropBefore(runtime.conversationKeyMemo, keyMemo, id, sourceDropped);
+            followCard(runtime, store().cardRevisions.of(id), id, session, labels, facet, source, keyMemo,
+                       facetsMoved);
+            ++facet;
+            ++source;
+            ++keyMemo;
+        }
+        if (facet != runtime.facets.end()) facetsMoved = true;
+        runtime.facets.erase(facet, runtime.facets.end());
+        runtime.facetSources.erase(source, runtime.facetSources.end());
+        runtime.conversationKeyMemo.erase(keyMemo, runtime.conversationKeyMemo.end());
     }
-    if (facet != runtime.facets.end()) facetsMoved = true;
-    runtime.facets.erase(facet, runtime.facets.end());
-    runtime.facetSources.erase(source, runtime.facetSources.end());
-    runtime.conversationKeyMemo.erase(keyMemo, runtime.conversationKeyMemo.end());
+    runtime.followedCards = true;
+    runtime.followedCardsRevision = cardsRevision;
 
     const std::uint64_t revision = herdrWorkspaces.revision();
     const bool censusChanged = revision != runtime.censusRevision;
@@ -191,6 +227,10 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     }
     if (!facetsMoved && !censusChanged && !runtime.readsChanged) return;
     if (!catalogBefore) catalogBefore = runtime.catalog;
+    // The cards the pass did not visit still lend their zellij names to the labels.
+    if (followedTheMoved) {
+        for (const auto& [id, session] : store().sessionStore) notedZellijLabel(id, session, labels);
+    }
 
     runtime.readsChanged = false;
     std::set<PanelProjectQuery> queries;

@@ -54,6 +54,10 @@ public:
         bool operator==(const FacetSource&) const = default;
     };
     std::map<std::string, FacetSource> facetSources;
+    // What the last pass followed: the cards as of this card revision and these workspace labels.
+    bool followedCards = false;
+    std::uint64_t followedCardsRevision = 0;
+    std::map<std::string, std::string> followedLabels;
 
     // How folders are read, and where the blocking reads run: the local file system on the
     // global thread pool, unless a test hands in its own.

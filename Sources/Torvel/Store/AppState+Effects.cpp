@@ -16,7 +16,8 @@ bool turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session) {
 
 // The card exists and the panel hides it.
 bool AppState::isHiddenCard(const std::string& sessionId) const {
-    return liveness.hidesSession(sessionStore, sessionId);
+    const auto card = sessionStore.find(sessionId);
+    return card != sessionStore.end() && liveness.hidesSession(sessionStore, sessionId, card->second);
 }
 
 void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::string& sessionId) {

@@ -48,8 +48,8 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
     installLiveness();
     liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
-    liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId) {
-        return hiddenByVisibilityRules(sessions, sessionId);
+    liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
+        return hiddenByVisibilityRules(sessions, sessionId, card);
     };
     const bool ownOrganizationDefaults = organizationDefaults != nullptr;
     panelProjectRuntimeValue = std::make_unique<PanelProjectRuntime>(

@@ -39,6 +39,22 @@ QHash<int, QByteArray> SessionListModel::roleNames() const {
 }
 
 void SessionListModel::follow() {
+    const std::uint64_t latest = store.cardRevisions.latest();
+    // When the revisions name the few cards that moved since the last follow, the set of cards
+    // stood still and only their rows are looked at.
+    std::vector<std::size_t> named;
+    const bool onlyNamed = followedRevision &&
+                           store.cardRevisions.eachMovedSince(*followedRevision, [&](const std::string& id) {
+                               const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+                               if (at != ids.end() && *at == id) named.push_back(static_cast<std::size_t>(at - ids.begin()));
+                           });
+    followedRevision = latest;
+    if (onlyNamed) {
+        std::sort(named.begin(), named.end());
+        named.erase(std::unique(named.begin(), named.end()), named.end());
+        announceMovedRows(named);
+        return;
+    }
     // Most changes touch a card, not the set of cards: compared in place, they copy no id.
     const AppState::Sessions& cards = store.sessionMap();
     const bool sameCards = cards.size() == ids.size() &&
@@ -55,20 +71,26 @@ void SessionListModel::follow() {
         endResetModel();
         return;
     }
-    // Only the rows whose card moved are announced, each run of them at once.
-    int first = -1;
-    for (int row = 0; row <= static_cast<int>(ids.size()); ++row) {
-        bool moved = false;
-        if (row < static_cast<int>(ids.size())) {
-            const std::uint64_t revision = store.cardRevision(ids[static_cast<std::size_t>(row)]);
-            moved = std::exchange(revisions[static_cast<std::size_t>(row)], revision) != revision;
+    std::vector<std::size_t> every(ids.size());
+    for (std::size_t row = 0; row < every.size(); ++row) every[row] = row;
+    announceMovedRows(every);
+}
+
+// Of the rows given in order, only those whose card moved are announced, each run of them at once.
+void SessionListModel::announceMovedRows(const std::vector<std::size_t>& rows) {
+    std::optional<std::size_t> first;
+    std::size_t last = 0;
+    for (const std::size_t row : rows) {
+        const std::uint64_t revision = store.cardRevision(ids[row]);
+        if (std::exchange(revisions[row], revision) == revision) continue;
+        if (first && row != last + 1) {
+            Q_EMIT dataChanged(index(static_cast<int>(*first)), index(static_cast<int>(last)));
+            first.reset();
         }
-        if (moved && first < 0) first = row;
-        if (!moved && first >= 0) {
-            Q_EMIT dataChanged(index(first), index(row - 1));
-            first = -1;
-        }
+        if (!first) first = row;
+        last = row;
     }
+    if (first) Q_EMIT dataChanged(index(static_cast<int>(*first)), index(static_cast<int>(last)));
 }
 
 } // namespace torvel

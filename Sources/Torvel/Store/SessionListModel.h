@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,14 @@ public:
 
 private:
     void follow();
+    void announceMovedRows(const std::vector<std::size_t>& rows);
 
     const AppState& store;
     std::vector<std::string> ids;
     // Each row's card revision as last announced.
     std::vector<std::uint64_t> revisions;
+    // The store's latest card revision as of the last follow, once the rows stand for its cards.
+    std::optional<std::uint64_t> followedRevision;
 };
 
 } // namespace torvel

@@ -240,6 +240,23 @@ TEST_F(PanelProjectAffinityTest, aPassFollowsOneCardsNewFolderOrLabelAndKeepsThe
     EXPECT_EQ(home("notes"), std::nullopt);
 }
 
+// More writes than the card revisions name send the pass over every card again.
+TEST_F(PanelProjectAffinityTest, aPassAfterManyWritesStillFollowsEveryMovedCard) {
+    teachWebAndApi();
+    card("sub", "/w/web/sub");
+    card("notes", "/w/notes");
+    settle();
+    ASSERT_EQ(home("sub"), "web");
+
+    store.writableSession("sub")->cwd = "/w/api";
+    for (std::size_t write = 0; write <= CardRevisions::recentCapacity; ++write) store.writableSession("notes");
+    settle();
+    EXPECT_EQ(home("sub"), "api");
+    EXPECT_EQ(home("z1"), "api");
+    EXPECT_EQ(store.panelOrganizationInventory().structuralLabels,
+              (std::map<std::string, std::string>{{"h1", "web"}, {"z1", "api"}}));
+}
+
 TEST_F(PanelProjectAffinityTest, onlyLiveCatalogueLabelsAndRealKnownLabelsAreAvailable) {
     card("s1", "/w/notes");
     CatalogProjectEvidence stored;

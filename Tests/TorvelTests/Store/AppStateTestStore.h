@@ -38,8 +38,9 @@ public:
             all.insert(hidden.begin(), hidden.end());
             return all;
         };
-        store->liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id) {
-            return store->hiddenByVisibilityRules(sessions, id) || (sessions.contains(id) && hidden.contains(id));
+        store->liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id,
+                                              const SessionSnapshot& card) {
+            return store->hiddenByVisibilityRules(sessions, id, card) || hidden.contains(id);
         };
         // The app's one after-glow runs on real timers and would carry cooling cards from test to
         // test; a test that wants one gives the store its own.

@@ -39,8 +39,11 @@ std::set<std::string> AppStateHiddenSessions::hiddenByVisibilityRules(const Sess
 
 bool AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const {
     const auto found = sessions.find(sessionId);
-    if (found == sessions.end()) return false;
-    const SessionSnapshot& session = found->second;
+    return found != sessions.end() && hiddenByVisibilityRules(sessions, sessionId, found->second);
+}
+
+bool AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions&, const std::string& sessionId,
+                                                     const SessionSnapshot& session) const {
     if (archiveHides(session)) return true;
     const auto read = [this] { return VisibilityRuleMemo::Inputs{VisibilityRuleSettings::read(), store().orphanChildTaskIds()}; };
     std::optional<VisibilityRuleMemo::Inputs> fresh;

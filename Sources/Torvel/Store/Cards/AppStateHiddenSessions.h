@@ -18,6 +18,9 @@ public:
     std::set<std::string> hiddenByVisibilityRules(const Sessions& sessions) const;
     // The same rule for one card: true exactly when the set above holds `sessionId`.
     bool hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId) const;
+    // The same again for the card in hand, `sessions.at(sessionId)`.
+    bool hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId,
+                                 const SessionSnapshot& session) const;
     bool hasDrawableSessions(const std::set<std::string>& hidden) const;
     // A pass that asks the one-card rule of many cards holds its inputs for as long as it lives.
     VisibilityRuleMemo::Pass visibilityRulePass() const { return VisibilityRuleMemo::Pass(visibilityRuleMemo); }

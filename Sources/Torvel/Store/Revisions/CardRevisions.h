@@ -1,31 +1,63 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace torvel {
 
 // A number per card that moves whenever the card may have changed, so a view of one card redraws
 // only when its own card moved. A write to one card moves that card's number; a write that may
-// have touched any card moves every number at once. Main thread only.
+// have touched any card (the set of cards among them) moves every number at once. Main thread only.
 class CardRevisions {
 public:
+    // How many of the latest one-card moves are remembered by name.
+    static constexpr std::size_t recentCapacity = 64;
+
     std::uint64_t of(const std::string& sessionId) const {
         const auto found = perCard.find(sessionId);
         return found == perCard.end() || found->second < everyCard ? everyCard : found->second;
     }
-    void bump(const std::string& sessionId) { perCard.insert_or_assign(sessionId, ++latest); }
+    // Moves with every move of any number: a reader that saw it unchanged saw no card change.
+    std::uint64_t latest() const { return latestValue; }
+    void bump(const std::string& sessionId) {
+        perCard.insert_or_assign(sessionId, ++latestValue);
+        recent.emplace_back(latestValue, sessionId);
+        if (recent.size() > recentCapacity) {
+            recentFloor = recent.front().first;
+            recent.pop_front();
+        }
+    }
     void bumpAll() {
-        everyCard = ++latest;
+        everyCard = ++latestValue;
         // Every number now reads `everyCard`, so the per-card ones are no longer needed.
         perCard.clear();
+        recent.clear();
+        recentFloor = everyCard;
+    }
+
+    // Hands `moved` the id of every card whose number moved after `since` (an id may come more than
+    // once) and says true; says false and hands nothing when that is not known, as when every card
+    // moved or more cards moved than are remembered. The set of cards stood still in the first case.
+    template <typename Moved>
+    bool eachMovedSince(std::uint64_t since, Moved&& moved) const {
+        if (since < recentFloor || since > latestValue) return false;
+        for (const auto& [revision, sessionId] : recent) {
+            if (revision > since) moved(sessionId);
+        }
+        return true;
     }
 
 private:
     std::unordered_map<std::string, std::uint64_t> perCard;
+    // The latest one-card moves, oldest first; they hold every one-card move after `recentFloor`.
+    std::deque<std::pair<std::uint64_t, std::string>> recent;
+    std::uint64_t recentFloor = 0;
     std::uint64_t everyCard = 0;
-    std::uint64_t latest = 0;
+    std::uint64_t latestValue = 0;
 };
 
 } // namespace torvel

@@ -11,13 +11,17 @@ std::optional<std::string> AppStateRotation::mostActiveSessionId() const {
 }
 
 void AppStateRotation::startRotationIfNeeded() {
-    // The turn asks only about the active cards, mostly a few: they are checked one by one
-    // instead of deriving the whole hidden set on every event, with the rule's settings read once.
+    // The turn asks only about the active cards, mostly a few: they are checked one by one, each
+    // with the card in hand, instead of deriving the whole hidden set on every event, with the
+    // rule's settings read once.
     std::set<std::string> hiddenActive;
     {
         const VisibilityRuleMemo::Pass pass = store().visibilityRulePass();
-        for (const auto& [id, session] : store().sessionStore) {
-            if (countsAsActive(session) && store().isHiddenCard(id)) hiddenActive.insert(hiddenActive.end(), id);
+        const AppState::Sessions& cards = store().sessionStore;
+        for (const auto& [id, session] : cards) {
+            if (countsAsActive(session) && store().liveness.hidesSession(cards, id, session)) {
+                hiddenActive.insert(hiddenActive.end(), id);
+            }
         }
     }
     const std::optional<std::string> onlyActive = rotation.startIfNeeded(store().sessionStore, hiddenActive);
