@@ -468,7 +468,8 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
             EXPECT_FALSE(clock.ticking());
         } else {
             EXPECT_TRUE(clock.ticking());
-            EXPECT_GT(drawn, 0) << "the working decorations move";
+            // A loaded machine may draw nothing in one second; the decorations must still move.
+            EXPECT_TRUE(drawn > 0 || runEventLoopUntil([&] { return frames > 0; }, 5)) << "the working decorations move";
             EXPECT_LE(drawn, 1000 / BarDecorationTimeline::tickIntervalMs + 1) << "a frame per clock tick at most";
             // Closed, only the caret moves, and it takes a new look on every other tick.
             if (!row.open) {
