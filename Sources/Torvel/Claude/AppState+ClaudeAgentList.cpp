@@ -473,7 +473,7 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
     store().finishClaudeChildFoldPass(pass, now);
     if (!store().activeSessionIdValue && !store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);
     // The listed cards carry herdr's rows: their names follow the carriers.
-    store().rebuildRosterNames();
+    store().rebuildRosterNames(store().rosterRowsBySession());
     store().refreshDerivedState(store().statusEngine().clock()());
 }
 

@@ -17,12 +17,8 @@ void AppStateHerdrWitness::refreshWitnessJoins() {
     WitnessJoinRefresh joins = witnessJoinRefresh(store().sessionStore);
     herdr.witnessSocketPaths->replaceEnvironments(std::move(joins.socketEnvironments));
     refreshWorkspaceLabelsIfNeeded(store().now());
-    const RosterRows rows = rosterRowsBySession();
-    rebuildSessionWorkspaceLabels(rows);
-    rebuildSessionPaneNames(rows);
-    rebuildSessionHerdrAccounts(rows);
     refreshTabLabelsIfNeeded(store().now());
-    store().rebuildSessionNameInputs(*SettingsStore::defaults(), rows);
+    rebuildRosterNames(rosterRowsBySession());
     if (!herdr.witnessSubscriber) return;
     for (const auto& [sessionId, pane] : joins.capturedPanes) herdr.witnessSubscriber->noteCapturedPane(sessionId, pane);
 }
@@ -115,9 +111,8 @@ void AppStateHerdrWitness::rebuildSessionHerdrAccounts(const std::optional<Roste
     store().assignObserved(herdr.sessionHerdrAccounts, std::move(accounts), &AppState::sessionHerdrAccountsChanged);
 }
 
-void AppStateHerdrWitness::rebuildRosterNames() {
+void AppStateHerdrWitness::rebuildRosterNames(const RosterRows& rows) {
     AppState::ObservationBatch batch(store());
-    const RosterRows rows = rosterRowsBySession();
     rebuildSessionWorkspaceLabels(rows);
     rebuildSessionPaneNames(rows);
     rebuildSessionHerdrAccounts(rows);

@@ -119,13 +119,9 @@ void AppStateHerdrWitness::applyWitnessRoster(const std::vector<HerdrWitnessAgen
     if (changed) Q_EMIT store().herdrRosterChanged();
     if (herdrRosters) herdrRosters->invalidateWorkspaces();
     refreshWorkspaceLabelsIfNeeded(store().now());
-    const RosterRows joined = rosterRowsBySession();
-    rebuildSessionWorkspaceLabels(joined);
-    rebuildSessionPaneNames(joined);
-    rebuildSessionHerdrAccounts(joined);
     if (herdrRosters) herdrRosters->invalidateTabs();
     refreshTabLabelsIfNeeded(store().now());
-    store().rebuildSessionNameInputs(*SettingsStore::defaults(), joined);
+    rebuildRosterNames(rosterRowsBySession());
 }
 
 // After a resync both caches load again.

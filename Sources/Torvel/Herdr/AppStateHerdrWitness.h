@@ -56,9 +56,9 @@ public:
     void rebuildSessionWorkspaceLabels(const std::optional<RosterRows>& rows);
     void rebuildSessionPaneNames(const std::optional<RosterRows>& rows);
     void rebuildSessionHerdrAccounts(const std::optional<RosterRows>& rows);
-    // Joins the roster once and redraws every name the cards take from it: workspace labels, pane
-    // names, accounts and the cards' name inputs. For changes to the cards that the rows join on.
-    void rebuildRosterNames();
+    // Redraws every name the cards take from the joined roster rows: workspace labels, pane names,
+    // accounts and the cards' name inputs.
+    void rebuildRosterNames(const RosterRows& rows);
     // Where the Codex pane proofs read the panes' processes; this machine's unless a test
     // replaces it. Read only while a daemon-hosted Codex card waits for a pane.
     CodexPaneProcessReader::Facts codexPaneProcesses = CodexPaneProcessReader::Facts::system();

@@ -13,11 +13,6 @@ namespace torvel {
 
 namespace {
 
-bool isActiveStatus(AgentActivity status) {
-    return status == AgentActivity::working || status == AgentActivity::workingBackground ||
-           status == AgentActivity::needsInput;
-}
-
 StatusDriver::AnswerNow answeringAtOnce(const ReplySlot& continuation) {
     return [continuation](const std::string& body) { continuation.send(body); };
 }
@@ -145,12 +140,12 @@ std::optional<std::string> AppStateStatusDriver::findSessionId(const std::option
         if (session.cliPid != static_cast<std::int32_t>(ppid)) continue;
         if (session.lastActivity < oldest) continue;
         if (excluding && id == *excluding) continue;
-        if (requireActive && !isActiveStatus(session.status)) continue;
+        if (requireActive && session.isAtRest()) continue;
         candidates.push_back({&id, &session});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& left, const Candidate& right) {
-        const bool leftActive = isActiveStatus(left.session->status);
-        const bool rightActive = isActiveStatus(right.session->status);
+        const bool leftActive = !left.session->isAtRest();
+        const bool rightActive = !right.session->isAtRest();
         if (leftActive != rightActive) return leftActive;
         return left.session->startTime < right.session->startTime;
     });

@@ -9,14 +9,7 @@ namespace {
 // Whether a finished card waits for the user's look: never while it works, needs the user or is
 // sealed, and a Cowork task not driven by its audit log rests dormant instead.
 bool restsPending(const SessionSnapshot& session, bool sealed) {
-    if (sealed) return false;
-    switch (session.status) {
-    case AgentActivity::working:
-    case AgentActivity::workingBackground:
-    case AgentActivity::needsInput: return false;
-    case AgentActivity::finishedFlare:
-    case AgentActivity::idle: break;
-    }
+    if (sealed || !session.isAtRest()) return false;
     return std::string_view(session.source) != "cowork" || session.coworkAuditDriven;
 }
 

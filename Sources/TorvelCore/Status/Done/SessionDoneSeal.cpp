@@ -10,13 +10,7 @@ bool sessionEndedLastTurnCleanly(const SessionSnapshot& session) {
 }
 
 bool sessionDoneSeal(const SessionSnapshot& session, const std::optional<SessionGitFacts>& git) {
-    switch (session.status) {
-    case AgentActivity::working:
-    case AgentActivity::workingBackground:
-    case AgentActivity::needsInput: return false;
-    case AgentActivity::finishedFlare:
-    case AgentActivity::idle: break;
-    }
+    if (!session.isAtRest()) return false;
     if (session.manuallyDone) return true;
     if (session.sealVetoed || !sessionEndedLastTurnCleanly(session)) return false;
     if (session.declaredDone && session.exitSealed) return true;
