@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,9 +42,22 @@ AppState::Sessions sessionsInGroups(const AppState& store) {
     return sessions;
 }
 
+// Each card runs in a herdr workspace named after its folder, as the herdr roster tells them, so
+// the cards group by their folders; without workspaces or repositories every card lands in one group.
+void groupByFolder(AppState& store) {
+    WorkspaceLabels labels;
+    for (int index = 0; index < sessionCount; ++index) {
+        labels.emplace("bench-" + std::to_string(index), "app-" + std::to_string(index % groupCount));
+    }
+    store.herdrWorkspaces.sessionWorkspaceLabels = [shared = std::make_shared<const WorkspaceLabels>(std::move(labels))] {
+        return shared;
+    };
+}
+
 // The store's 200 cards in 20 groups and the open list following them.
 struct ListedStore {
     ListedStore() {
+        groupByFolder(store);
         store.setSessions(sessionsInGroups(store));
         list.setStore(&store);
         list.setBudgetObject(&budget);
@@ -128,6 +142,7 @@ void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state)
         state.PauseTiming();
         settleTurns();
         auto store = std::make_unique<AppState>();
+        groupByFolder(*store);
         PanelHeightBudget budget(1000.0, 0);
         SessionListController list;
         if (attached) {

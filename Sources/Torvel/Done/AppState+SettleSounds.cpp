@@ -7,6 +7,8 @@ SettleSounds::Host AppStateSettleSounds::settleSoundsHost() {
     host.cards = [this]() -> const SettleSounds::Sessions& { return store().sessionStore; };
     host.hiddenIds = [this] { return store().hiddenSessionIds(); };
     host.play = [this](const std::string& soundEvent) { store().soundPlayer.handleEvent(soundEvent); };
+    host.revisions = &store().cardRevisions;
+    host.writesSettled = [this] { return store().writesSettled(); };
     host.context = &store();
     return host;
 }

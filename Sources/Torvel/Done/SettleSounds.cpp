@@ -14,11 +14,12 @@ bool isWorking(AgentActivity status) {
     return status == AgentActivity::working || status == AgentActivity::workingBackground;
 }
 
-// Walks what was observed beside the cards, both ordered by id, so a refresh with nothing changed
-// costs a step per card and no lookups: the entry of a card that is gone is dropped after `gone`,
+// Walks what was observed beside the cards, both ordered by id, so a look at every card costs a
+// step per card and no lookup in what was observed: the entry of a card that is gone is dropped after `gone`,
 // and each card meets its entry in `visit`, made anew (and said to be a first sight) when absent.
 template <typename Value, typename Gone, typename Visit>
-void walkBesideCards(std::map<std::string, Value>& observed, const SettleSounds::Sessions& cards, Gone gone, Visit visit) {
+void walkBesideCards(std::map<std::string, Value>& observed, const SettleSounds::Sessions& cards, const Gone& gone,
+                     Visit& visit) {
     auto entry = observed.begin();
     const auto dropGone = [&](auto before) {
         while (entry != observed.end() && before(entry->first)) {
@@ -44,20 +45,38 @@ SettleSounds::SettleSounds(Host host) : host(std::move(host)) {
     };
 }
 
+// A refresh where only some cards moved, and the set of cards stood still, looks only at them.
+template <typename Value, typename Visit>
+void SettleSounds::observeCards(MovedCardsCursor& cursor, std::map<std::string, Value>& observed,
+                                const std::function<void(const std::string&)>& gone, Visit visit) {
+    const Sessions& cards = host.cards();
+    const std::optional<std::set<std::string>> moved =
+        host.revisions ? cursor.look(*host.revisions, host.writesSettled()) : std::nullopt;
+    if (!moved) {
+        walkBesideCards(observed, cards, gone, visit);
+        return;
+    }
+    for (const std::string& id : *moved) {
+        const auto card = cards.find(id);
+        if (card == cards.end()) continue;
+        const auto [entry, firstSight] = observed.try_emplace(id);
+        visit(id, card->second, entry->second, firstSight);
+    }
+}
+
 void SettleSounds::observeSettleTransitions() {
     std::vector<std::string> arming;
-    auto evidence = settleObservedEvidence.begin();
-    walkBesideCards(settleObservedStatus, host.cards(), [this](const std::string& id) { cancelSettleGrace(id); },
-                    [&](const std::string& id, const SessionSnapshot& session, AgentActivity& seen, bool firstSight) {
-        // The evidence map is walked along: a key before this card's is a card that is gone.
-        while (evidence != settleObservedEvidence.end() && evidence->first < id) evidence = settleObservedEvidence.erase(evidence);
-        const bool hadEvidence = evidence != settleObservedEvidence.end() && evidence->first == id;
-        const bool prevInferred = hadEvidence && evidence->second == FlareEvidence::inferred;
+    observeCards(settleCursor, settleObservedStatus,
+                 [this](const std::string& id) {
+                     cancelSettleGrace(id);
+                     settleObservedEvidence.erase(id);
+                 },
+                 [&](const std::string& id, const SessionSnapshot& session, AgentActivity& seen, bool firstSight) {
         const std::optional<FlareEvidence> ev = session.flareEvidence;
-        if (ev && hadEvidence) evidence->second = *ev;
-        if (ev && !hadEvidence) evidence = settleObservedEvidence.emplace_hint(evidence, id, *ev);
-        if (!ev && hadEvidence) evidence = settleObservedEvidence.erase(evidence);
-        else if (ev) ++evidence;
+        const auto evidence = settleObservedEvidence.find(id);
+        const bool prevInferred = evidence != settleObservedEvidence.end() && evidence->second == FlareEvidence::inferred;
+        if (ev) settleObservedEvidence.insert_or_assign(id, *ev);
+        else if (evidence != settleObservedEvidence.end()) settleObservedEvidence.erase(evidence);
 
         const AgentActivity cur = session.status;
         const AgentActivity prev = std::exchange(seen, cur);
@@ -69,7 +88,6 @@ void SettleSounds::observeSettleTransitions() {
         const bool finishedWork = isWorking(prev) && ev != FlareEvidence::inferred;
         if (confirmedInference || finishedWork) arming.push_back(id);
     });
-    settleObservedEvidence.erase(evidence, settleObservedEvidence.end());
     if (arming.empty()) return;
     const std::set<std::string> hidden = host.hiddenIds();
     for (const std::string& id : arming)
@@ -104,7 +122,7 @@ void SettleSounds::resolveSettle(const std::string& sessionId) {
 }
 
 void SettleSounds::observeFailurePins() {
-    walkBesideCards(failureObservedPins, host.cards(), [](const std::string&) {},
+    observeCards(failureCursor, failureObservedPins, [](const std::string&) {},
                     [&](const std::string&, const SessionSnapshot& session, std::optional<FailureInfo>& seen,
                         bool firstSight) {
         const std::optional<FailureInfo> pin = session.failureAcknowledged ? std::nullopt : session.failure;

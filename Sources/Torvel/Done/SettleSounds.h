@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/AgentActivity.h"
 #include "TorvelCore/Status/FailureInfo.h"
@@ -34,6 +35,10 @@ public:
         std::function<const Sessions&()> cards;
         std::function<std::set<std::string>()> hiddenIds;
         std::function<void(const std::string& soundEvent)> play;
+        // The cards' revisions, and whether no write to them is in flight; without them every
+        // observation looks at every card.
+        const CardRevisions* revisions = nullptr;
+        std::function<bool()> writesSettled;
         // The default schedule's timer context: a store released during a grace ends it.
         QObject* context = nullptr;
     };
@@ -56,7 +61,13 @@ public:
     Schedule settleGraceSchedule;
 
 private:
+    template <typename Value, typename Visit>
+    void observeCards(MovedCardsCursor& cursor, std::map<std::string, Value>& observed,
+                      const std::function<void(const std::string&)>& gone, Visit visit);
+
     Host host;
+    MovedCardsCursor settleCursor;
+    MovedCardsCursor failureCursor;
     std::map<std::string, AgentActivity> settleObservedStatus;
     std::map<std::string, FlareEvidence> settleObservedEvidence;
     // Each pending grace's cancel flag, which the task reads after its wait.

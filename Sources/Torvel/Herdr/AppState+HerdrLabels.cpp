@@ -88,7 +88,10 @@ void AppStateHerdrWitness::rebuildSessionWorkspaceLabels(const std::optional<Ros
         for (const auto& [id, row] : rows)
             if (std::optional<std::string> label = herdrRosters->workspaceRoster.localLabel(row.workspaceID)) labels.emplace(id, *label);
     }
-    store().assignObserved(herdr.sessionWorkspaceLabels, std::move(labels), &AppState::sessionWorkspaceLabelsChanged);
+    if (labels != *herdr.sessionWorkspaceLabels) {
+        herdr.sessionWorkspaceLabels = std::make_shared<const WorkspaceLabels>(std::move(labels));
+        Q_EMIT store().sessionWorkspaceLabelsChanged();
+    }
     store().refreshPanelProjectAffinity();
 }
 

@@ -77,7 +77,7 @@ public:
     const std::map<std::string, HerdrWitnessAgent>& herdrRosterByPane() const { return herdr.herdrRosterByPane; }
     const std::optional<std::string>& herdrRosterSocketPath() const { return herdr.herdrRosterSocketPath; }
     const std::optional<bool>& herdrWitnessUsable() const { return herdr.herdrWitnessUsable; }
-    const std::map<std::string, std::string>& sessionWorkspaceLabels() const { return herdr.sessionWorkspaceLabels; }
+    const std::map<std::string, std::string>& sessionWorkspaceLabels() const { return *herdr.sessionWorkspaceLabels; }
     const std::map<std::string, std::string>& sessionHerdrAccounts() const { return herdr.sessionHerdrAccounts; }
     // herdr's label caches; none in a store the app never installed herdr into.
     const HerdrWorkspaceRoster* workspaceRoster() const { return herdrRosters ? &herdrRosters->workspaceRoster : nullptr; }

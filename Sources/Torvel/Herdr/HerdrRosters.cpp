@@ -49,7 +49,7 @@ HerdrRostersHost HerdrRostersHost::system(std::function<std::optional<std::strin
     host.workspaceLabelsLanded = [] {};
     host.reconcileTabNames = [](std::optional<TimePoint>) {};
     host.tabsChanged = [] {};
-    host.sessionWorkspaceLabels = [] { return std::map<std::string, std::string>(); };
+    host.sessionWorkspaceLabels = [none = std::make_shared<const WorkspaceLabels>()] { return none; };
     host.now = std::move(now);
     return host;
 }

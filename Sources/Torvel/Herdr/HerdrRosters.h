@@ -37,7 +37,7 @@ struct HerdrRostersHost {
     // A tab request ended either way: the cards' names are rebuilt.
     std::function<void()> tabsChanged;
     // Each card's label of its herdr workspace, as the store derives it from the roster rows.
-    std::function<std::map<std::string, std::string>()> sessionWorkspaceLabels;
+    std::function<SharedWorkspaceLabels()> sessionWorkspaceLabels;
     std::function<TimePoint()> now;
 
     // herdr over `socketPath` with a 1.5 s limit per request, the pool and the main thread's queue.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Herdr/HerdrWorkspaceFeed.h"
 #include "Torvel/Herdr/WitnessSocketPathBox.h"
 #include "TorvelCore/Herdr/HerdrWitnessSubscriber.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
@@ -49,7 +50,7 @@ public:
     std::vector<HerdrWitnessAgent> herdrRoster;
     std::map<std::string, HerdrWitnessAgent> herdrRosterByPane;
     std::optional<bool> herdrWitnessUsable;
-    std::map<std::string, std::string> sessionWorkspaceLabels;
+    SharedWorkspaceLabels sessionWorkspaceLabels = std::make_shared<const WorkspaceLabels>();
     std::map<std::string, std::string> sessionHerdrAccounts;
 };
 

@@ -9,7 +9,7 @@ HerdrWorkspaceFeed HerdrWorkspaceFeed::standIn() {
     roster.revision = [] { return std::uint64_t{0}; };
     roster.lastCensus = [] { return std::optional<HerdrWorkspaceCensus>(); };
     roster.knownLabels = [] { return std::set<std::string>(); };
-    roster.sessionWorkspaceLabels = [] { return std::map<std::string, std::string>(); };
+    roster.sessionWorkspaceLabels = [none = std::make_shared<const WorkspaceLabels>()] { return none; };
     roster.fetchLabels = [](std::function<void(bool)> done) {
         logStandInOnce("herdr workspace roster");
         done(false);

@@ -31,31 +31,48 @@ SessionListView::ListCardKey cardKey(const AppState& store, const SessionListRea
 bool SessionListKeys::take(const AppState& store, const SessionListReads& reads) {
     bool moved = !std::exchange(taken, true);
     const AppState::Sessions& sessions = store.sessionMap();
-    // Both maps are in id order: one walk finds the cards that came, went or moved.
-    auto held = cards.begin();
-    for (const auto& [id, session] : sessions) {
-        while (held != cards.end() && held->first < id) {
-            held = cards.erase(held);
+    const auto retake = [&](Card& card, const std::string& id, const SessionSnapshot& session) {
+        const std::uint64_t revision = store.cardRevision(id);
+        if (revision == card.revision) return;
+        card.revision = revision;
+        moved = assignMoved(card.key, cardKey(store, reads, id, session)) || moved;
+    };
+    // With the set of cards standing still, only the cards that moved since the last take are
+    // taken again.
+    const std::optional<std::set<std::string>> movedCards = cursor.look(store.cardRevisions, store.writesSettled());
+    const bool onlyMoved = !moved && movedCards;
+    if (onlyMoved) {
+        for (const std::string& id : *movedCards) {
+            const auto held = cards.find(id);
+            const auto session = sessions.find(id);
+            if (held != cards.end() && session != sessions.end()) retake(held->second, id, session->second);
+        }
+    }
+    if (!onlyMoved) {
+        // Both maps are in id order: one walk finds the cards that came, went or moved.
+        auto held = cards.begin();
+        for (const auto& [id, session] : sessions) {
+            while (held != cards.end() && held->first < id) {
+                held = cards.erase(held);
+                moved = true;
+            }
+            if (held == cards.end() || held->first != id) {
+                held = cards.emplace_hint(held, id, Card{});
+                held->second.revision = store.cardRevision(id) + 1;
+                moved = true;
+            }
+            retake(held->second, id, session);
+            ++held;
+        }
+        if (held != cards.end()) {
+            cards.erase(held, cards.end());
             moved = true;
         }
-        if (held == cards.end() || held->first != id) {
-            held = cards.emplace_hint(held, id, Card{});
-            held->second.revision = store.cardRevision(id) + 1;
-            moved = true;
-        }
-        Card& card = held->second;
-        if (const std::uint64_t revision = store.cardRevision(id); revision != card.revision) {
-            card.revision = revision;
-            moved = assignMoved(card.key, cardKey(store, reads, id, session)) || moved;
-        }
-        // The wells open and close without the card's revision.
+    }
+    // The wells open and close without the card's revision.
+    for (auto& [id, card] : cards) {
         if (reads.wellReveal) moved = assignMoved(card.wellReveal, reads.wellReveal(id)) || moved;
         if (reads.settledWellReveal) moved = assignMoved(card.settledWellReveal, reads.settledWellReveal(id)) || moved;
-        ++held;
-    }
-    if (held != cards.end()) {
-        cards.erase(held, cards.end());
-        moved = true;
     }
     // Visibility follows the clock too, and the sealed and pending phases their graces.
     std::set<std::string> nextSealed = store.sealedSessionIds();
@@ -63,13 +80,16 @@ bool SessionListKeys::take(const AppState& store, const SessionListReads& reads)
     moved = assignMoved(sealed, std::move(nextSealed)) || moved;
     moved = assignMoved(hidden, store.hiddenSessionIds()) || moved;
     if (store.herdrWorkspaces.sessionWorkspaceLabels) {
-        moved = assignMoved(workspaceLabels, store.herdrWorkspaces.sessionWorkspaceLabels()) || moved;
+        SharedWorkspaceLabels labels = store.herdrWorkspaces.sessionWorkspaceLabels();
+        moved = workspaceLabelsDiffer(workspaceLabels, labels) || moved;
+        workspaceLabels = std::move(labels);
     }
     return moved;
 }
 
 void SessionListKeys::forget() {
     cards.clear();
+    cursor.forget();
     taken = false;
 }
 

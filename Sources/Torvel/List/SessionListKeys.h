@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Torvel/Herdr/HerdrWorkspaceFeed.h"
 #include "Torvel/List/SessionListReads.h"
 #include "TorvelCore/List/ListCardKey.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 
 #include <cstdint>
 #include <map>
@@ -34,7 +36,8 @@ private:
     std::set<std::string> hidden;
     std::set<std::string> sealed;
     std::set<std::string> pending;
-    std::map<std::string, std::string> workspaceLabels;
+    SharedWorkspaceLabels workspaceLabels;
+    MovedCardsCursor cursor;
     bool taken = false;
 };
 

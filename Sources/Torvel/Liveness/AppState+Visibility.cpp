@@ -31,7 +31,7 @@ std::map<std::string, VisibilityPlacement> AppStateVisibility::visibilityPlaceme
     placing.home = TorvelHome::current().path;
     placing.hiddenReason = [this](const std::string& id) { return visibilityHiddenReason(id); };
     placing.rows = store().storeLiveness->rosterRowsBySession();
-    placing.workspaceLabels = store().herdrWorkspaces.sessionWorkspaceLabels();
+    placing.workspaceLabels = *store().herdrWorkspaces.sessionWorkspaceLabels();
     if (store().herdrRosters) {
         placing.workspaceIdForLabel = [this](const std::string& label) { return store().herdrRosters->workspaceRoster.workspaceID(label); };
     }

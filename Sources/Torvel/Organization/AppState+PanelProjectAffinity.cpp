@@ -41,23 +41,45 @@ typename Map::iterator dropBefore(Map& map, typename Map::iterator at, const std
     return at;
 }
 
+// The pass's workspace labels: herdr's, shared and never copied unless the pass gets to its
+// inventory, with the zellij names the pass notes on top.
+class PassLabels {
+public:
+    explicit PassLabels(const Labels& herdr) : herdr(herdr) {}
+    const std::string* find(const std::string& id) const {
+        if (const auto found = noted.find(id); found != noted.end()) return &found->second;
+        if (const auto found = herdr.find(id); found != herdr.end()) return &found->second;
+        return nullptr;
+    }
+    void note(const std::string& id, std::string label) { noted.emplace(id, std::move(label)); }
+    Labels merged() const {
+        Labels all = herdr;
+        all.insert(noted.begin(), noted.end());
+        return all;
+    }
+
+private:
+    const Labels& herdr;
+    Labels noted;
+};
+
 // A live zellij pane's session name stands in for a workspace label the census did not give.
-bool notedZellijLabel(const std::string& id, const SessionSnapshot& session, Labels& labels) {
-    if (labels.contains(id) || !session.zellijPaneId || !session.zellijSessionName) return false;
+bool notedZellijLabel(const std::string& id, const SessionSnapshot& session, PassLabels& labels) {
+    if (labels.find(id) || !session.zellijPaneId || !session.zellijSessionName) return false;
     std::string name = Text::trimmed(*session.zellijSessionName);
     if (name.empty() || session.isTombstone || session.exitSealed) return false;
-    labels.emplace(id, std::move(name));
+    labels.note(id, std::move(name));
     return true;
 }
 
-PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, Labels& labels, const KeyMemo& before,
+PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, PassLabels& labels, const KeyMemo& before,
                           KeyMemo& memo) {
     PanelConversationIdentity identity = cardConversationIdentity(id, session);
     PanelProjectFacet facet;
     facet.host = identity.host;
     facet.scope = (notedZellijLabel(id, session, labels) ? "zellij:" : "herdr:") + identity.host;
-    if (auto label = labels.find(id); label != labels.end()) {
-        std::string stripped = strippedWorkspaceLabel(label->second);
+    if (const std::string* label = labels.find(id)) {
+        std::string stripped = strippedWorkspaceLabel(*label);
         if (!stripped.empty()) facet.workspace = std::move(stripped);
     }
     std::vector<std::string> paths;
@@ -81,12 +103,11 @@ PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session,
 // Brings the card's facet, facet source and conversation key up to date; each iterator is at the
 // card's entry or where it goes. Leaves each iterator at the card's entry.
 void followCard(PanelProjectRuntime& runtime, std::uint64_t revision, const std::string& id,
-                const SessionSnapshot& session, Labels& labels, std::map<std::string, PanelProjectFacet>::iterator& facet,
+                const SessionSnapshot& session, PassLabels& labels, std::map<std::string, PanelProjectFacet>::iterator& facet,
                 std::map<std::string, PanelProjectRuntime::FacetSource>::iterator& source, KeyMemo::iterator& keyMemo,
                 bool& facetsMoved) {
-    const auto label = labels.find(id);
-    PanelProjectRuntime::FacetSource next{revision,
-                                          label == labels.end() ? std::nullopt : std::optional(label->second)};
+    const std::string* label = labels.find(id);
+    PanelProjectRuntime::FacetSource next{revision, label ? std::optional(*label) : std::nullopt};
     const bool hasFacet = facet != runtime.facets.end() && facet->first == id;
     const bool hasSource = source != runtime.facetSources.end() && source->first == id;
     const bool hasKey = keyMemo != runtime.conversationKeyMemo.end() && keyMemo->first == id;
@@ -164,7 +185,8 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     PanelProjectRuntime& runtime = panelProjectRuntime();
     // Copied before the census may change it; a pass that ends early saves nothing.
     std::optional<PanelProjectCatalog> catalogBefore;
-    Labels labels = herdrWorkspaces.sessionWorkspaceLabels();
+    const SharedWorkspaceLabels herdrLabels = herdrWorkspaces.sessionWorkspaceLabels();
+    PassLabels labels(*herdrLabels);
 
     // The facets follow the cards in place, all three maps in id order as the cards are: only a
     // card whose revision or workspace label moved builds its facet again, and the rest cost no copy.
@@ -172,8 +194,8 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     // pass, only those are visited.
     bool facetsMoved = false;
     const std::uint64_t cardsRevision = store().cardRevisions.latest();
-    const bool labelsStood = runtime.followedCards && labels == runtime.followedLabels;
-    if (!labelsStood) runtime.followedLabels = labels;
+    const bool labelsStood = runtime.followedCards && !workspaceLabelsDiffer(runtime.followedLabels, herdrLabels);
+    runtime.followedLabels = herdrLabels;
     // A moved card is always still there: taking a card away moves every revision.
     bool everyMovedCardFound = true;
     const auto followOne = [&](const std::string& id) {
@@ -340,7 +362,7 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
         if (project.hasLiveEvidence()) inventory.availableGroups.insert(label);
     }
     inventory.automaticHomes = std::move(automaticHomes);
-    inventory.structuralLabels = std::move(labels);
+    inventory.structuralLabels = labels.merged();
     store().arrangement().setInventory(std::move(inventory));
 
     if (runtime.enabled && runtime.catalog != *catalogBefore) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Herdr/HerdrWorkspaceFeed.h"
 #include "TorvelCore/Organization/Order/PanelConversationIdentity.h"
 #include "TorvelCore/Organization/Projects/PanelProjectCatalog.h"
 #include "TorvelCore/Organization/Projects/PanelProjectFacet.h"
@@ -57,7 +58,7 @@ public:
     // What the last pass followed: the cards as of this card revision and these workspace labels.
     bool followedCards = false;
     std::uint64_t followedCardsRevision = 0;
-    std::map<std::string, std::string> followedLabels;
+    SharedWorkspaceLabels followedLabels;
 
     // How folders are read, and where the blocking reads run: the local file system on the
     // global thread pool, unless a test hands in its own.

@@ -66,7 +66,7 @@
 #include "Torvel/Terminal/AppStateTerminalTabTitles.h"
 
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
-#include "Torvel/Store/Revisions/CardRevisions.h"
+#include "TorvelCore/Session/CardRevisions.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Support/SaveDebounce.h"
@@ -258,7 +258,7 @@ public:
     // `AppState::TerminalProbe` stays one name whatever the topics declare.
     using TerminalProbe = torvel::TerminalProbe;
 
-    // ===== Card revisions and the pill's pinned facts (Store/Revisions/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
+    // ===== Card revisions and the pill's pinned facts (TorvelCore/Session/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 
     // Moves whenever the card may have changed; `sessions()` moves every card's.
     std::uint64_t cardRevision(const std::string& sessionId) const { return cardRevisions.of(sessionId); }

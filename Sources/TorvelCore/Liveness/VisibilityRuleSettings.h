@@ -12,6 +12,7 @@ struct VisibilityRuleSettings {
     int returnWindowHours = 168;
 
     static VisibilityRuleSettings read();
+    bool operator==(const VisibilityRuleSettings&) const = default;
 };
 
 } // namespace torvel

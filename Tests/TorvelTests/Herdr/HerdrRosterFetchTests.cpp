@@ -36,7 +36,7 @@ struct Machine {
         made.workspaceLabelsLanded = [this] { ++labelsLanded; };
         made.reconcileTabNames = [this](std::optional<TimePoint> notNewerThan) { reconciles.push_back(notNewerThan); };
         made.tabsChanged = [this] { ++tabsChanged; };
-        made.sessionWorkspaceLabels = [] { return std::map<std::string, std::string>{{"a", "~web"}}; };
+        made.sessionWorkspaceLabels = [] { return std::make_shared<const WorkspaceLabels>(WorkspaceLabels{{"a", "~web"}}); };
         made.now = [this] { return clock; };
         return made;
     }
@@ -184,7 +184,7 @@ TEST(HerdrRosters, feedTheStoresLookupsAndRenames) {
     EXPECT_EQ(answers, 2);
     EXPECT_EQ(machine.workspaceFetches, 1);
     EXPECT_EQ(workspaces.revision(), 1u);
-    EXPECT_EQ(workspaces.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"a", "~web"}}));
+    EXPECT_EQ(*workspaces.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"a", "~web"}}));
     EXPECT_EQ(tabs.paneCount("t1"), std::optional<std::int64_t>(1));
     EXPECT_EQ(tabs.socketPath(), machine.socket);
     tabs.noteTabRenamed("t1", "renamed");

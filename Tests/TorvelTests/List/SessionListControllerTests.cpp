@@ -147,6 +147,34 @@ TEST_F(SessionListControllerTest, aCardsChangeRebuildsTheListOnlyWhenAFactTheLis
     EXPECT_NE(std::find(after.begin(), after.end(), "c:w2"), after.end());
 }
 
+// The workspace labels come as one shared value: a new value with the same labels redraws nothing,
+// other labels regroup the cards.
+TEST_F(SessionListControllerTest, onlyWorkspaceLabelsThatDifferRebuildTheList) {
+    SessionListTestStore list;
+    SharedWorkspaceLabels labels = std::make_shared<const WorkspaceLabels>(WorkspaceLabels{{"w1", "web"}, {"w2", "web"}});
+    list.test.store->herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return labels; };
+    list.card("w1", "web", AgentActivity::working);
+    list.card("w2", "web", AgentActivity::working);
+    // A tool line moves nothing the list reads, so only the labels can move it.
+    const auto relabel = [&](SharedWorkspaceLabels next) {
+        labels = std::move(next);
+        list.test.store->writableSession("w1")->currentTool = "Bash";
+        list.test.store->refreshPanelProjectAffinity();
+        list.settle();
+    };
+    relabel(labels);
+    const std::vector<std::string> rows = list.rowKeys();
+    const std::int64_t before = list.controller.rebuildCount();
+
+    relabel(std::make_shared<const WorkspaceLabels>(*labels));
+    EXPECT_EQ(list.controller.rebuildCount(), before) << "the same labels again";
+    EXPECT_EQ(list.rowKeys(), rows);
+
+    relabel(std::make_shared<const WorkspaceLabels>(WorkspaceLabels{{"w1", "web"}, {"w2", "api"}}));
+    EXPECT_GT(list.controller.rebuildCount(), before);
+    EXPECT_NE(list.rowKeys(), rows);
+}
+
 TEST_F(SessionListControllerTest, aHiddenListDefersItsRebuildUntilItShows) {
     SessionListTestStore list;
     list.controller.setActive(false);

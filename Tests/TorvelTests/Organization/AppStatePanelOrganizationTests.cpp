@@ -153,7 +153,7 @@ TEST(AppStatePanelOrganization, theMigrationNamesEachCardByItsConversation) {
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
     std::map<std::string, std::string> labels{{"a", "alpha"}, {"b", "beta"}};
-    store.herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return labels; };
+    store.herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return std::make_shared<const WorkspaceLabels>(labels); };
     for (const char* id : {"b", "a"}) {
         SessionSnapshot& session = fixture.addCard(id);
         session.source = "claude";

@@ -22,14 +22,14 @@ class AppStateTestStore {
 public:
     AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
         store->herdrWorkspaces.sessionWorkspaceLabels = [this] {
-            std::map<std::string, std::string> labels;
+            auto labels = std::make_shared<WorkspaceLabels>();
             for (const auto& [id, session] : store->sessionMap()) {
                 if (session.source == "cowork" || session.source == "claudechat") continue;
                 if (std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd)) {
-                    labels.emplace(id, *folder);
+                    labels->emplace(id, *folder);
                 }
             }
-            return labels;
+            return SharedWorkspaceLabels(std::move(labels));
         };
         store->soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
         // The store's own rule still hides what it hides (archived cards among them); `hidden` adds to it.

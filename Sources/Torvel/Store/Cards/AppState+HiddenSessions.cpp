@@ -9,31 +9,24 @@
 
 namespace torvel {
 
-namespace {
-
-bool archiveHides(const SessionSnapshot& session) {
-    return session.archived && session.status != AgentActivity::needsInput;
-}
-
-} // namespace
-
 // The visibility rule over a session map: the list's hiding rule with the user's settings
 // ("hiddenSessionCwdPatterns", "showHeadlessRuns", "returnWindowHours") and pins, minus the
 // cards whose answered ask still cools, plus every archived card that does not need the user.
 // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
 std::set<std::string> AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions) const {
-    const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
-    std::set<std::string> hidden =
-        SessionFilters::hiddenIds(sessions, settings.patterns, store().pinnedSessionIds(), settings.hideHeadless,
-                                  settings.returnWindowHours, store().orphanChildTaskIds(), HeadlessRun::isHeadless);
+    HiddenCardsMemo::Inputs inputs{VisibilityRuleSettings::read(), store().pinnedSessionIds(), store().orphanChildTaskIds()};
+    // The store's own cards carry revisions, so their answer is brought up to date card by card.
+    HiddenCardsMemo::Answer answer =
+        &sessions == &store().sessionStore
+            ? hiddenCardsMemo.answer(sessions, store().cardRevisions, std::move(inputs), store().writesSettled())
+            : HiddenCardsMemo::worked(sessions, inputs);
+    std::set<std::string> hidden = std::move(answer.ruleHidden);
     // A card whose ask was just answered stays drawn while its after-glow cools.
     if (!hidden.empty()) {
         std::erase_if(hidden, [&](const std::string& id) { return store().resolutionCenter.isCooling(id); });
     }
     // The archive hides a card whatever the after-glow, until it needs the user again.
-    for (const auto& [id, session] : sessions) {
-        if (archiveHides(session)) hidden.insert(id);
-    }
+    hidden.insert(answer.archived.begin(), answer.archived.end());
     return hidden;
 }
 
@@ -44,16 +37,12 @@ bool AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions, c
 
 bool AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions&, const std::string& sessionId,
                                                      const SessionSnapshot& session) const {
-    if (archiveHides(session)) return true;
-    const auto read = [this] { return VisibilityRuleMemo::Inputs{VisibilityRuleSettings::read(), store().orphanChildTaskIds()}; };
-    std::optional<VisibilityRuleMemo::Inputs> fresh;
-    const VisibilityRuleMemo::Inputs* held = visibilityRuleMemo.inputs(read);
-    const VisibilityRuleMemo::Inputs& inputs = held ? *held : fresh.emplace(read());
-    const VisibilityRuleSettings& settings = inputs.settings;
+    if (HiddenCardsMemo::archiveHides(session)) return true;
+    const VisibilityRuleSettings settings = VisibilityRuleSettings::read();
     // The after-glow and the pins only ever show a card, so they are asked only of a card the
     // other rules would hide; the pins take every card's pin key.
     return SessionFilters::hides(sessionId, session, settings.patterns, false, settings.hideHeadless,
-                                 settings.returnWindowHours, inputs.orphanChildTaskIds, HeadlessRun::isHeadless) &&
+                                 settings.returnWindowHours, store().orphanChildTaskIds(), HeadlessRun::isHeadless) &&
            !store().resolutionCenter.isCooling(sessionId) && !store().pinnedSessionIds().contains(sessionId);
 }
 

@@ -21,7 +21,7 @@ std::unique_ptr<PanelArrangement> AppStatePlacement::makeArrangement() {
     host.defaults = [this] { return store().panelProjectRuntime().defaults; };
     host.listShown = [this] { return store().surfaceValue.kind() == IslandSurface::Kind::sessionList; };
     host.hiddenIds = [this] { return store().hiddenSessionIds(); };
-    host.workspaceLabels = [this] { return store().herdrWorkspaces.sessionWorkspaceLabels(); };
+    host.workspaceLabels = [this] { return *store().herdrWorkspaces.sessionWorkspaceLabels(); };
     // Terminal panes are not resolved yet: every card pins by its folder.
     host.paneNames = [] { return std::map<std::string, std::string>{}; };
     host.refreshProjectAffinity = [this] { store().refreshPanelProjectAffinity(); };

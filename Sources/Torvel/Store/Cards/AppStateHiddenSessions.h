@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Liveness/VisibilityRuleMemo.h"
+#include "Torvel/Store/Cards/HiddenCardsMemo.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
@@ -22,11 +22,9 @@ public:
     bool hiddenByVisibilityRules(const Sessions& sessions, const std::string& sessionId,
                                  const SessionSnapshot& session) const;
     bool hasDrawableSessions(const std::set<std::string>& hidden) const;
-    // A pass that asks the one-card rule of many cards holds its inputs for as long as it lives.
-    VisibilityRuleMemo::Pass visibilityRulePass() const { return VisibilityRuleMemo::Pass(visibilityRuleMemo); }
 
 private:
-    mutable VisibilityRuleMemo visibilityRuleMemo;
+    mutable HiddenCardsMemo hiddenCardsMemo;
 };
 
 } // namespace torvel

@@ -11,20 +11,9 @@ std::optional<std::string> AppStateRotation::mostActiveSessionId() const {
 }
 
 void AppStateRotation::startRotationIfNeeded() {
-    // The turn asks only about the active cards, mostly a few: they are checked one by one, each
-    // with the card in hand, instead of deriving the whole hidden set on every event, with the
-    // rule's settings read once.
-    std::set<std::string> hiddenActive;
-    {
-        const VisibilityRuleMemo::Pass pass = store().visibilityRulePass();
-        const AppState::Sessions& cards = store().sessionStore;
-        for (const auto& [id, session] : cards) {
-            if (countsAsActive(session) && store().liveness.hidesSession(cards, id, session)) {
-                hiddenActive.insert(hiddenActive.end(), id);
-            }
-        }
-    }
-    const std::optional<std::string> onlyActive = rotation.startIfNeeded(store().sessionStore, hiddenActive);
+    // Mostly answered from the last hidden set, asking the rule again only of the cards that moved.
+    const std::set<std::string> hidden = store().hiddenSessionIds();
+    const std::optional<std::string> onlyActive = rotation.startIfNeeded(store().sessionStore, hidden);
     if (onlyActive && store().activeSessionIdValue != onlyActive) store().setActiveSessionId(onlyActive);
 }
 

@@ -1,12 +1,15 @@
-#include "Torvel/Store/Revisions/CardRevisions.h"
+#include "TorvelCore/Session/CardRevisions.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 using torvel::CardRevisions;
+using torvel::MovedCardsCursor;
 
 namespace {
 
@@ -60,4 +63,25 @@ TEST(CardRevisionsTests, cannotNameMoreMovesThanItRemembers) {
     ASSERT_TRUE(recent);
     EXPECT_EQ(recent->back(), "one too many");
     EXPECT_EQ(recent->size(), CardRevisions::recentCapacity);
+}
+
+// A reader's place: the cards that moved since its last look, each once, and no place after its
+// first look, a move of every card or a look while a write was in flight.
+TEST(CardRevisionsTests, aCursorNamesTheCardsMovedSinceItsLastSettledLook) {
+    using Ids = std::optional<std::set<std::string>>;
+    CardRevisions revisions;
+    MovedCardsCursor cursor;
+    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
+    EXPECT_EQ(cursor.look(revisions, true), Ids(std::set<std::string>{}));
+    revisions.bump("a");
+    revisions.bump("b");
+    revisions.bump("a");
+    EXPECT_EQ(cursor.look(revisions, true), Ids({"a", "b"}));
+    revisions.bumpAll();
+    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
+    revisions.bump("c");
+    EXPECT_EQ(cursor.look(revisions, false), Ids({"c"}));
+    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
+    cursor.forget();
+    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
 }

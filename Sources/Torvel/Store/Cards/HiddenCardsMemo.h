@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TorvelCore/Session/CardRevisions.h"
+#include "TorvelCore/Liveness/VisibilityRuleSettings.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace torvel {
+
+// The hiding rule's answer over the store's cards, kept with the card revision and the rule's
+// inputs it was worked out under. A later ask under the same inputs asks the rule again only of
+// the cards that moved since; any other ask works the whole answer out afresh. An answer is
+// kept only while no write to the cards is in flight, since a write in flight moved its card's
+// revision before it wrote.
+class HiddenCardsMemo {
+public:
+    using Sessions = std::map<std::string, SessionSnapshot>;
+
+    // The rule's inputs besides the cards.
+    struct Inputs {
+        VisibilityRuleSettings settings;
+        std::set<std::string> pinnedIds;
+        std::set<std::string> orphanChildTaskIds;
+
+        bool operator==(const Inputs&) const = default;
+    };
+    // The cards the folder, headless, return-window and orphan rules hide (before the after-glow
+    // shows some again), and the archived cards that do not need the user.
+    struct Answer {
+        std::set<std::string> ruleHidden;
+        std::set<std::string> archived;
+
+        bool operator==(const Answer&) const = default;
+    };
+
+    // The answer for `cards` as they stand at `revisions.latest()`; kept for the next ask when
+    // `keep` says no write is in flight.
+    Answer answer(const Sessions& cards, const CardRevisions& revisions, Inputs inputs, bool keep);
+    // The answer worked out afresh over every card.
+    static Answer worked(const Sessions& cards, const Inputs& inputs);
+    // Whether the archive hides the card, whatever the after-glow.
+    static bool archiveHides(const SessionSnapshot& session);
+
+private:
+    struct Base {
+        std::uint64_t revision = 0;
+        Inputs inputs;
+        Answer answer;
+    };
+    std::optional<Base> base;
+};
+
+} // namespace torvel

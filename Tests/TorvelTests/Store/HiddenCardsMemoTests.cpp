@@ -1,0 +1,97 @@
+#include "Torvel/Store/Cards/HiddenCardsMemo.h"
+#include "TorvelCore/Support/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace torvel {
+namespace {
+
+// Cards with revisions, written the way the store writes them: a one-card write moves that card's
+// number before it writes, a write to the map moves every number.
+struct Cards {
+    HiddenCardsMemo::Sessions map;
+    CardRevisions revisions;
+    TimePoint now = timePointFromSecondsSince1970(1'738'314'300);
+
+    SessionSnapshot& write(const std::string& id) {
+        revisions.bump(id);
+        return map.at(id);
+    }
+    void add(const std::string& id) {
+        revisions.bumpAll();
+        map.insert_or_assign(id, SessionSnapshot(now, TorvelClock([this] { return now; })));
+    }
+};
+
+// After every kind of change the kept answer, brought up to date card by card, is the answer
+// worked out afresh.
+TEST(HiddenCardsMemo, answersAsTheRuleWorkedAfreshAfterEveryKindOfChange) {
+    Cards cards;
+    for (const std::string id : {"plain", "sdk", "secret", "asking", "old", "back"}) cards.add(id);
+    cards.map.at("secret").cwd = "/home/me/secret-project";
+    cards.map.at("plain").cwd = "/home/me/plain";
+    HiddenCardsMemo::Inputs inputs;
+    inputs.settings.patterns = "secret";
+    HiddenCardsMemo memo;
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a card turns headless", [&] { cards.write("sdk").entrypoint = "sdk-cli"; }},
+        {"a card is archived", [&] { cards.write("old").archived = true; }},
+        {"a hidden card needs the user", [&] { cards.write("secret").status = AgentActivity::needsInput; }},
+        {"it no longer does", [&] { cards.write("secret").status = AgentActivity::idle; }},
+        {"an archived card needs the user", [&] { cards.write("old").status = AgentActivity::needsInput; }},
+        {"a card comes back after the window",
+         [&] {
+             SessionSnapshot& back = cards.write("back");
+             back.lastRealInteractionAt = addingSeconds(cards.now, -200 * 3600);
+             back.reappearedAt = cards.now;
+         }},
+        {"one card moves many times", [&] {
+             for (int round = 0; round < 100; ++round) cards.write("plain").parked = round % 2 == 0;
+         }},
+        {"a hidden card is pinned", [&] { inputs.pinnedIds = {"secret"}; }},
+        {"the folder rule changes", [&] { inputs.settings.patterns = "secret, plain"; }},
+        {"headless runs are shown", [&] { inputs.settings.hideHeadless = false; }},
+        {"a card is an orphaned child task", [&] { inputs.orphanChildTaskIds = {"asking"}; }},
+        {"a card comes", [&] { cards.add("new"); }},
+        {"a card goes", [&] {
+             cards.revisions.bumpAll();
+             cards.map.erase("sdk");
+         }},
+        {"two cards move in one turn", [&] {
+             cards.write("new").entrypoint = "sdk-ts";
+             cards.write("asking").status = AgentActivity::needsInput;
+         }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        EXPECT_EQ(memo.answer(cards.map, cards.revisions, inputs, true), HiddenCardsMemo::worked(cards.map, inputs))
+            << "after " << change;
+    }
+    EXPECT_FALSE(HiddenCardsMemo::worked(cards.map, inputs).ruleHidden.empty());
+}
+
+// A card written after its number moved is asked again on the next ask, even when an ask came in
+// between: that answer was not kept.
+TEST(HiddenCardsMemo, anAnswerWhileAWriteIsInFlightIsNotKept) {
+    Cards cards;
+    cards.add("a");
+    cards.add("b");
+    HiddenCardsMemo memo;
+    const HiddenCardsMemo::Inputs inputs;
+    EXPECT_TRUE(memo.answer(cards.map, cards.revisions, inputs, true).archived.empty());
+
+    SessionSnapshot& writing = cards.write("a");
+    EXPECT_TRUE(memo.answer(cards.map, cards.revisions, inputs, false).archived.empty());
+    writing.archived = true;
+
+    EXPECT_EQ(memo.answer(cards.map, cards.revisions, inputs, true).archived, std::set<std::string>{"a"});
+}
+
+} // namespace
+} // namespace torvel
