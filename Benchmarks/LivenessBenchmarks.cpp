@@ -54,12 +54,27 @@ void heartbeatTickOverRestingCards(benchmark::State& state) {
     if (store->sessionMap().size() != static_cast<std::size_t>(cardCount)) state.SkipWithError("a card was removed");
 }
 
-// Which cards the panel hides (target: < 0.5 ms).
+// Which cards the panel hides (target: < 0.5 ms): worked out over every card after a write to the
+// card map (argument 0), and brought up to date after a write to one card (1), the writes landed.
 void hiddenSessionIdsOverCards(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
     auto store = storeWithRestingCards();
-    for (auto _ : state) benchmark::DoNotOptimize(store->hiddenSessionIds());
+    std::vector<std::string> ids;
+    for (const auto& [id, session] : store->sessionMap()) ids.push_back(id);
+    const bool oneCard = state.range(0) == 1;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (oneCard) {
+            store->writableSession(ids[next++ % ids.size()]);
+        } else {
+            store->sessions();
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store->hiddenSessionIds());
+    }
 }
 
 // The visibility census of every card, derived, encoded and written (target: < 10 ms).
@@ -225,6 +240,6 @@ void idleWithFiftyWatchedProcesses(benchmark::State& state) {
 
 BENCHMARK(heartbeatTickReadingCodexEvidence)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(heartbeatTickOverRestingCards)->Unit(benchmark::kMillisecond);
-BENCHMARK(hiddenSessionIdsOverCards)->Unit(benchmark::kMillisecond);
+BENCHMARK(hiddenSessionIdsOverCards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(visibilityCensusOfCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleWithFiftyWatchedProcesses)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
