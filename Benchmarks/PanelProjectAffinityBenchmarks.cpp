@@ -42,7 +42,9 @@ struct AffinityPanel {
             cards.emplace(id, std::move(session));
             if (inWorkspace) labels[id] = project;
         }
-        store->herdrWorkspaces.sessionWorkspaceLabels = [this] { return std::make_shared<const WorkspaceLabels>(labels); };
+        store->herdrWorkspaces.sessionWorkspaceLabels = [this] {
+            return std::make_shared<const WorkspaceLabels>(labels);
+        };
         store->setSessions(std::move(cards));
         for (int round = 0; round < 3; ++round) {
             store->refreshPanelProjectAffinity();

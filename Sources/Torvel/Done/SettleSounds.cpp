@@ -15,8 +15,9 @@ bool isWorking(AgentActivity status) {
 }
 
 // Walks what was observed beside the cards, both ordered by id, so a look at every card costs a
-// step per card and no lookup in what was observed: the entry of a card that is gone is dropped after `gone`,
-// and each card meets its entry in `visit`, made anew (and said to be a first sight) when absent.
+// step per card and no lookup in what was observed: the entry of a card that is gone is dropped
+// after `gone`, and each card meets its entry in `visit`, made anew (and said to be a first sight)
+// when absent.
 template <typename Value, typename Gone, typename Visit>
 void walkBesideCards(std::map<std::string, Value>& observed, const SettleSounds::Sessions& cards, const Gone& gone,
                      Visit& visit) {
@@ -74,7 +75,8 @@ void SettleSounds::observeSettleTransitions() {
                  [&](const std::string& id, const SessionSnapshot& session, AgentActivity& seen, bool firstSight) {
         const std::optional<FlareEvidence> ev = session.flareEvidence;
         const auto evidence = settleObservedEvidence.find(id);
-        const bool prevInferred = evidence != settleObservedEvidence.end() && evidence->second == FlareEvidence::inferred;
+        const bool prevInferred =
+            evidence != settleObservedEvidence.end() && evidence->second == FlareEvidence::inferred;
         if (ev) settleObservedEvidence.insert_or_assign(id, *ev);
         else if (evidence != settleObservedEvidence.end()) settleObservedEvidence.erase(evidence);
 
@@ -123,8 +125,8 @@ void SettleSounds::resolveSettle(const std::string& sessionId) {
 
 void SettleSounds::observeFailurePins() {
     observeCards(failureCursor, failureObservedPins, [](const std::string&) {},
-                    [&](const std::string&, const SessionSnapshot& session, std::optional<FailureInfo>& seen,
-                        bool firstSight) {
+                 [&](const std::string&, const SessionSnapshot& session, std::optional<FailureInfo>& seen,
+                     bool firstSight) {
         const std::optional<FailureInfo> pin = session.failureAcknowledged ? std::nullopt : session.failure;
         if (firstSight) {
             // Failures standing at launch or when a card is first seen stay silent.

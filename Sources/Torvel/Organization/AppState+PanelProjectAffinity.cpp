@@ -72,8 +72,8 @@ bool notedZellijLabel(const std::string& id, const SessionSnapshot& session, Pas
     return true;
 }
 
-PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, PassLabels& labels, const KeyMemo& before,
-                          KeyMemo& memo) {
+PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, PassLabels& labels,
+                          const KeyMemo& before, KeyMemo& memo) {
     PanelConversationIdentity identity = cardConversationIdentity(id, session);
     PanelProjectFacet facet;
     facet.host = identity.host;
@@ -103,7 +103,8 @@ PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session,
 // Brings the card's facet, facet source and conversation key up to date; each iterator is at the
 // card's entry or where it goes. Leaves each iterator at the card's entry.
 void followCard(PanelProjectRuntime& runtime, std::uint64_t revision, const std::string& id,
-                const SessionSnapshot& session, PassLabels& labels, std::map<std::string, PanelProjectFacet>::iterator& facet,
+                const SessionSnapshot& session, PassLabels& labels,
+                std::map<std::string, PanelProjectFacet>::iterator& facet,
                 std::map<std::string, PanelProjectRuntime::FacetSource>::iterator& source, KeyMemo::iterator& keyMemo,
                 bool& facetsMoved) {
     const std::string* label = labels.find(id);

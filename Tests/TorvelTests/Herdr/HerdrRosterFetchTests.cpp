@@ -36,7 +36,9 @@ struct Machine {
         made.workspaceLabelsLanded = [this] { ++labelsLanded; };
         made.reconcileTabNames = [this](std::optional<TimePoint> notNewerThan) { reconciles.push_back(notNewerThan); };
         made.tabsChanged = [this] { ++tabsChanged; };
-        made.sessionWorkspaceLabels = [] { return std::make_shared<const WorkspaceLabels>(WorkspaceLabels{{"a", "~web"}}); };
+        made.sessionWorkspaceLabels = [] {
+            return std::make_shared<const WorkspaceLabels>(WorkspaceLabels{{"a", "~web"}});
+        };
         made.now = [this] { return clock; };
         return made;
     }

@@ -31,7 +31,9 @@ protected:
         runtime.enabled = true;
         runtime.files = tree.files();
         runtime.runInBackground = [this](PanelProjectRuntime::Work work) { jobs.push_back(std::move(work)); };
-        store.herdrWorkspaces.sessionWorkspaceLabels = [this] { return std::make_shared<const WorkspaceLabels>(herdrLabels); };
+        store.herdrWorkspaces.sessionWorkspaceLabels = [this] {
+            return std::make_shared<const WorkspaceLabels>(herdrLabels);
+        };
         store.herdrWorkspaces.knownLabels = [this] { return knownLabels; };
         QObject::connect(&store.arrangement(), &PanelArrangement::organizationChanged, [this] { ++published; });
     }

@@ -14,7 +14,8 @@ namespace torvel {
 // cards whose answered ask still cools, plus every archived card that does not need the user.
 // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
 std::set<std::string> AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions) const {
-    HiddenCardsMemo::Inputs inputs{VisibilityRuleSettings::read(), store().pinnedSessionIds(), store().orphanChildTaskIds()};
+    HiddenCardsMemo::Inputs inputs{VisibilityRuleSettings::read(), store().pinnedSessionIds(),
+                                   store().orphanChildTaskIds()};
     // The store's own cards carry revisions, so their answer is brought up to date card by card.
     HiddenCardsMemo::Answer answer =
         &sessions == &store().sessionStore

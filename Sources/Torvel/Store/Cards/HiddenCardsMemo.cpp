@@ -49,9 +49,8 @@ HiddenCardsMemo::Answer HiddenCardsMemo::answer(const Sessions& cards, const Car
     if (base && base->inputs == inputs) {
         if (base->revision == latest) return base->answer;
         Answer answer = base->answer;
-        if (revisions.eachMovedSince(base->revision, [&](const std::string& id) { askAgain(answer, cards, id, inputs); })) {
-            brought = std::move(answer);
-        }
+        const auto moved = [&](const std::string& id) { askAgain(answer, cards, id, inputs); };
+        if (revisions.eachMovedSince(base->revision, moved)) brought = std::move(answer);
     }
     Answer answer = brought ? std::move(*brought) : worked(cards, inputs);
     if (keep) base = Base{latest, std::move(inputs), answer};
