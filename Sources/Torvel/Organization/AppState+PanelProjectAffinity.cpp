@@ -194,8 +194,9 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     // When the labels stood still and the revisions name the few cards that moved since the last
     // pass, only those are visited.
     bool facetsMoved = false;
-    const std::uint64_t cardsRevision = store().cardRevisions.latest();
-    const bool labelsStood = runtime.followedCards && !workspaceLabelsDiffer(runtime.followedLabels, herdrLabels);
+    const std::optional<std::set<std::string>> movedCards =
+        runtime.followedCards.look(store().cardRevisions, store().writesSettled());
+    const bool labelsStood = !workspaceLabelsDiffer(runtime.followedLabels, herdrLabels);
     runtime.followedLabels = herdrLabels;
     // A moved card is always still there: taking a card away moves every revision.
     bool everyMovedCardFound = true;
@@ -211,9 +212,10 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
         followCard(runtime, store().cardRevisions.of(id), id, card->second, labels, facet, source, keyMemo,
                    facetsMoved);
     };
-    const bool followedTheMoved =
-        labelsStood && store().cardRevisions.eachMovedSince(runtime.followedCardsRevision, followOne) &&
-        everyMovedCardFound;
+    if (labelsStood && movedCards) {
+        for (const std::string& id : *movedCards) followOne(id);
+    }
+    const bool followedTheMoved = labelsStood && movedCards && everyMovedCardFound;
     if (!followedTheMoved) {
         auto facet = runtime.facets.begin();
         auto source = runtime.facetSources.begin();
@@ -234,8 +236,6 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
         runtime.facetSources.erase(source, runtime.facetSources.end());
         runtime.conversationKeyMemo.erase(keyMemo, runtime.conversationKeyMemo.end());
     }
-    runtime.followedCards = true;
-    runtime.followedCardsRevision = cardsRevision;
 
     const std::uint64_t revision = herdrWorkspaces.revision();
     const bool censusChanged = revision != runtime.censusRevision;

@@ -7,6 +7,7 @@
 #include "TorvelCore/Organization/Projects/PanelProjectQuery.h"
 #include "TorvelCore/Organization/Projects/ProjectIdentityRead.h"
 #include "TorvelCore/Organization/Projects/ProjectIdentityReader.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <cstdint>
@@ -55,9 +56,8 @@ public:
         bool operator==(const FacetSource&) const = default;
     };
     std::map<std::string, FacetSource> facetSources;
-    // What the last pass followed: the cards as of this card revision and these workspace labels.
-    bool followedCards = false;
-    std::uint64_t followedCardsRevision = 0;
+    // What the last pass followed: the cards as of its look and these workspace labels.
+    MovedCardsCursor followedCards;
     SharedWorkspaceLabels followedLabels;
 
     // How folders are read, and where the blocking reads run: the local file system on the

@@ -3,6 +3,8 @@
 #include "Torvel/Store/AppState.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <utility>
 
 namespace torvel {
@@ -39,19 +41,14 @@ QHash<int, QByteArray> SessionListModel::roleNames() const {
 }
 
 void SessionListModel::follow() {
-    const std::uint64_t latest = store.cardRevisions.latest();
     // When the revisions name the few cards that moved since the last follow, the set of cards
     // stood still and only their rows are looked at.
-    std::vector<std::size_t> named;
-    const bool onlyNamed = followedRevision &&
-                           store.cardRevisions.eachMovedSince(*followedRevision, [&](const std::string& id) {
-                               const auto at = std::lower_bound(ids.begin(), ids.end(), id);
-                               if (at != ids.end() && *at == id) named.push_back(static_cast<std::size_t>(at - ids.begin()));
-                           });
-    followedRevision = latest;
-    if (onlyNamed) {
-        std::sort(named.begin(), named.end());
-        named.erase(std::unique(named.begin(), named.end()), named.end());
+    if (const std::optional<std::set<std::string>> moved = cursor.look(store.cardRevisions, store.writesSettled())) {
+        std::vector<std::size_t> named;
+        for (const std::string& id : *moved) {
+            const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+            if (at != ids.end() && *at == id) named.push_back(static_cast<std::size_t>(at - ids.begin()));
+        }
         announceMovedRows(named);
         return;
     }

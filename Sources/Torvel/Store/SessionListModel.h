@@ -1,9 +1,10 @@
 #pragma once
 
+#include "TorvelCore/Session/MovedCardsCursor.h"
+
 #include <QAbstractListModel>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ private:
     // Each row's card revision as last announced.
     std::vector<std::uint64_t> revisions;
     // The store's latest card revision as of the last follow, once the rows stand for its cards.
-    std::optional<std::uint64_t> followedRevision;
+    MovedCardsCursor cursor;
 };
 
 } // namespace torvel

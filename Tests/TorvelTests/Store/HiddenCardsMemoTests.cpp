@@ -54,7 +54,6 @@ TEST(HiddenCardsMemo, answersAsTheRuleWorkedAfreshAfterEveryKindOfChange) {
         {"one card moves many times", [&] {
              for (int round = 0; round < 100; ++round) cards.write("plain").parked = round % 2 == 0;
          }},
-        {"a hidden card is pinned", [&] { inputs.pinnedIds = {"secret"}; }},
         {"the folder rule changes", [&] { inputs.settings.patterns = "secret, plain"; }},
         {"headless runs are shown", [&] { inputs.settings.hideHeadless = false; }},
         {"a card is an orphaned child task", [&] { inputs.orphanChildTaskIds = {"asking"}; }},

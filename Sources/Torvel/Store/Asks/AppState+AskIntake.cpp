@@ -35,10 +35,10 @@ void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const
     store().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().permissionStore.size();
     store().permissionDoor(event, promptId, answeringAtOnce(continuation),
-                   [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
-                       return PermissionRequest{doorEvent, continuation, doorPromptId,
-                                                store().codexAlwaysAllowRules.canPersist(doorEvent), false};
-                   });
+                           [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
+                               return PermissionRequest{doorEvent, continuation, doorPromptId,
+                                                        store().codexAlwaysAllowRules.canPersist(doorEvent), false};
+                           });
     bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::permission, queuedBefore, store().permissionStore);
     // A card that only asked must survive a crash as one made by any other event does.
     store().scheduleSave();
@@ -49,11 +49,11 @@ void AppStateStatusDriver::handleQuestion(const HookEvent& event, const std::str
     store().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().questionStore.size();
     store().questionDoor(event, promptId, answeringAtOnce(continuation),
-                 [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
-                                const QuestionPayload& question) {
-                     return QuestionRequest{doorEvent, question, QuestionResolution::hook(continuation), doorPromptId,
-                                            false, std::nullopt};
-                 });
+                         [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
+                                        const QuestionPayload& question) {
+                             return QuestionRequest{doorEvent, question, QuestionResolution::hook(continuation),
+                                                    doorPromptId, false, std::nullopt};
+                         });
     bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::question, queuedBefore, store().questionStore);
     store().scheduleSave();
 }
@@ -63,16 +63,16 @@ void AppStateStatusDriver::handleAskUserQuestion(const HookEvent& event, const s
     store().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().questionStore.size();
     store().askUserQuestionDoor(event, promptId, answeringAtOnce(continuation),
-                        [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
-                                       const std::vector<AskUserQuestionItem>& items) {
-                            // The door calls this only with at least one item.
-                            return QuestionRequest{doorEvent,
-                                                   items.front().payload,
-                                                   QuestionResolution::hook(continuation),
-                                                   doorPromptId,
-                                                   true,
-                                                   AskUserQuestionState{items}};
-                        });
+                                [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
+                                               const std::vector<AskUserQuestionItem>& items) {
+                                    // The door calls this only with at least one item.
+                                    return QuestionRequest{doorEvent,
+                                                           items.front().payload,
+                                                           QuestionResolution::hook(continuation),
+                                                           doorPromptId,
+                                                           true,
+                                                           AskUserQuestionState{items}};
+                                });
     bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::question, queuedBefore, store().questionStore);
     store().scheduleSave();
 }

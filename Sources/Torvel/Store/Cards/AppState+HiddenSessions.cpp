@@ -14,17 +14,19 @@ namespace torvel {
 // cards whose answered ask still cools, plus every archived card that does not need the user.
 // `liveness.hiddenSessionIds` asks it unless a test puts its own answer there.
 std::set<std::string> AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions) const {
-    HiddenCardsMemo::Inputs inputs{VisibilityRuleSettings::read(), store().pinnedSessionIds(),
-                                   store().orphanChildTaskIds()};
+    HiddenCardsMemo::Inputs inputs{VisibilityRuleSettings::read(), store().orphanChildTaskIds()};
     // The store's own cards carry revisions, so their answer is brought up to date card by card.
     HiddenCardsMemo::Answer answer =
         &sessions == &store().sessionStore
             ? hiddenCardsMemo.answer(sessions, store().cardRevisions, std::move(inputs), store().writesSettled())
             : HiddenCardsMemo::worked(sessions, inputs);
     std::set<std::string> hidden = std::move(answer.ruleHidden);
-    // A card whose ask was just answered stays drawn while its after-glow cools.
+    // A pinned card, and one whose ask was just answered while its after-glow cools, stay drawn.
     if (!hidden.empty()) {
-        std::erase_if(hidden, [&](const std::string& id) { return store().resolutionCenter.isCooling(id); });
+        const std::set<std::string> pinned = store().pinnedSessionIds();
+        std::erase_if(hidden, [&](const std::string& id) {
+            return pinned.contains(id) || store().resolutionCenter.isCooling(id);
+        });
     }
     // The archive hides a card whatever the after-glow, until it needs the user again.
     hidden.insert(answer.archived.begin(), answer.archived.end());

@@ -17,8 +17,8 @@ void askAgain(HiddenCardsMemo::Answer& answer, const HiddenCardsMemo::Sessions& 
     const auto card = cards.find(id);
     if (card == cards.end()) return;
     const VisibilityRuleSettings& settings = inputs.settings;
-    if (SessionFilters::hides(id, card->second, settings.patterns, inputs.pinnedIds.contains(id), settings.hideHeadless,
-                              settings.returnWindowHours, inputs.orphanChildTaskIds, HeadlessRun::isHeadless)) {
+    if (SessionFilters::hides(id, card->second, settings.patterns, false, settings.hideHeadless, settings.returnWindowHours,
+                              inputs.orphanChildTaskIds, HeadlessRun::isHeadless)) {
         answer.ruleHidden.insert(id);
     }
     if (HiddenCardsMemo::archiveHides(card->second)) answer.archived.insert(id);
@@ -33,7 +33,7 @@ bool HiddenCardsMemo::archiveHides(const SessionSnapshot& session) {
 HiddenCardsMemo::Answer HiddenCardsMemo::worked(const Sessions& cards, const Inputs& inputs) {
     const VisibilityRuleSettings& settings = inputs.settings;
     Answer answer;
-    answer.ruleHidden = SessionFilters::hiddenIds(cards, settings.patterns, inputs.pinnedIds, settings.hideHeadless,
+    answer.ruleHidden = SessionFilters::hiddenIds(cards, settings.patterns, {}, settings.hideHeadless,
                                                   settings.returnWindowHours, inputs.orphanChildTaskIds,
                                                   HeadlessRun::isHeadless);
     for (const auto& [id, session] : cards) {

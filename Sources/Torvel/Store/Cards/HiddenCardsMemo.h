@@ -21,16 +21,16 @@ class HiddenCardsMemo {
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
 
-    // The rule's inputs besides the cards.
+    // The rule's inputs besides the cards. The pins, like the after-glow, only ever show a card,
+    // so they are asked afterwards and only of the cards the rule hides.
     struct Inputs {
         VisibilityRuleSettings settings;
-        std::set<std::string> pinnedIds;
         std::set<std::string> orphanChildTaskIds;
 
         bool operator==(const Inputs&) const = default;
     };
-    // The cards the folder, headless, return-window and orphan rules hide (before the after-glow
-    // shows some again), and the archived cards that do not need the user.
+    // The cards the folder, headless, return-window and orphan rules hide (before the pins and the
+    // after-glow show some again), and the archived cards that do not need the user.
     struct Answer {
         std::set<std::string> ruleHidden;
         std::set<std::string> archived;
