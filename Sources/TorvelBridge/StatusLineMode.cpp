@@ -1,9 +1,9 @@
 #include "TorvelBridge/StatusLineMode.h"
 
-#include "TorvelCore/AccountUsage/AccountUsageParser.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
-#include "TorvelCore/AccountUsage/StatusLineUsageLine.h"
-#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/AccountUsage/Model/AccountUsageParser.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Bridge/StatusLineUsageLine.h"
+#include "TorvelCore/AccountUsage/Bridge/UsageBridgeCache.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"

@@ -1,6 +1,6 @@
 #include "TorvelBridge/StatusLineMode.h"
 
-#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/AccountUsage/Bridge/UsageBridgeCache.h"
 #include "TorvelBridgeTests/BridgeProcess.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"

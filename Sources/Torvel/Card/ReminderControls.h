@@ -2,7 +2,7 @@
 
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Menus/ReminderMenuModel.h"
-#include "TorvelCore/AccountUsage/UsageTimeContext.h"
+#include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
 

@@ -14,7 +14,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Panel/Motion/NotchAnimation.h"
-#include "TorvelCore/AccountUsage/MeterProvider.h"
+#include "TorvelCore/AccountUsage/Model/MeterProvider.h"
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

@@ -5,7 +5,7 @@
 #include "Torvel/Claude/ClaudeBackgroundJobFile.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Log/Log.h"

@@ -2,7 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeChildLink.h"
 #include "TorvelCore/Claude/ClaudeChildLinkKeys.h"
 #include "TorvelCore/Claude/ClaudeChildLinkRegistry.h"

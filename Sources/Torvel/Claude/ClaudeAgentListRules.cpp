@@ -2,7 +2,7 @@
 
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
 #include "Torvel/Process/ProcessLookup.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Support/TorvelHome.h"

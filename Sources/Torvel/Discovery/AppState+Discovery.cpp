@@ -8,7 +8,7 @@
 #include "Torvel/Discovery/InheritedEnvironments.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Process/ProcessLookup.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"
 #include "TorvelCore/Discovery/CoworkPresence.h"
 #include "TorvelCore/Discovery/SystemCoworkVMProbe.h"

@@ -7,7 +7,7 @@
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Shell/LaunchAtLogin.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"

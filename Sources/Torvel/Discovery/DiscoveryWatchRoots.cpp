@@ -1,6 +1,6 @@
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
 
-#include "TorvelCore/AccountUsage/UsageRefreshPolicy.h"
+#include "TorvelCore/AccountUsage/Model/UsageRefreshPolicy.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Jump/TerminalActivator.h"
-#include "TorvelCore/AccountUsage/AccountTag.h"
+#include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
 #include "TorvelCore/Codex/CodexPaneProof.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Herdr/HerdrRosterJoin.h"

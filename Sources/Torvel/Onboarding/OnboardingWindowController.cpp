@@ -4,8 +4,8 @@
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Onboarding/OnboardingWindow.h"
 #include "Torvel/Shell/StandInLog.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
-#include "TorvelCore/AccountUsage/UsageBridgeConsent.h"
+#include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
 #include "TorvelCore/Onboarding/OnboardingProbe.h"
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/TranscriptLocations.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"

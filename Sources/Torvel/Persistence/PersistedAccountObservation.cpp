@@ -1,6 +1,6 @@
 #include "Torvel/Persistence/PersistedAccountObservation.h"
 
-#include "TorvelCore/AccountUsage/SessionAccountObservation.h"
+#include "TorvelCore/AccountUsage/Accounts/SessionAccountObservation.h"
 
 namespace torvel {
 

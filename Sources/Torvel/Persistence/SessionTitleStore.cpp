@@ -1,7 +1,7 @@
 #include "Torvel/Persistence/SessionTitleStore.h"
 
 #include "Torvel/Persistence/PathComponents.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Support/InternetDateTime.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"

@@ -12,7 +12,7 @@
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/WhatsNew/WhatsNewWindowController.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/WhatsNew/WhatsNewCatalog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Shell/ApplicationActivationWatch.h"
 #include "Torvel/HotKeys/ArrangeUndoKey.h"

@@ -3,7 +3,7 @@
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsBackground.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/Usage/UsageBridgeOfferState.h"
-#include "TorvelCore/AccountUsage/UsageBridgeConsent.h"
+#include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/UsageCandidate.h"
-#include "TorvelCore/AccountUsage/UsageSelection.h"
+#include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
+#include "TorvelCore/AccountUsage/Model/UsageCandidate.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <QObject>

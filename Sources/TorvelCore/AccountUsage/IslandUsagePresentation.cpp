@@ -1,6 +1,6 @@
 #include "TorvelCore/AccountUsage/IslandUsagePresentation.h"
 
-#include "TorvelCore/AccountUsage/UsageCopyKey.h"
+#include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
 
 namespace torvel::IslandUsagePresentation {
 

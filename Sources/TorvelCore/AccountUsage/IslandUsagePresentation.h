@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/UsageCandidate.h"
+#include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
+#include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
+#include "TorvelCore/AccountUsage/Model/UsageCandidate.h"
 #include "TorvelCore/AccountUsage/UsagePanelPresentation.h"
-#include "TorvelCore/AccountUsage/UsageSelection.h"
-#include "TorvelCore/AccountUsage/UsageTimeContext.h"
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/Time.h"
 

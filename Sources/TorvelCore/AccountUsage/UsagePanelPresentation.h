@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/AccountMeterDisplay.h"
+#include "TorvelCore/AccountUsage/Display/AccountMeterDisplay.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/AccountTagSlot.h"
+#include "TorvelCore/AccountUsage/Accounts/AccountTagSlot.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Theme/ThemeColor.h"
 

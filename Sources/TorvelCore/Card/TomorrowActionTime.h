@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/UsageTimeContext.h"
+#include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <functional>

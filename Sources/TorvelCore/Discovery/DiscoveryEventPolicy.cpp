@@ -1,6 +1,6 @@
 #include "TorvelCore/Discovery/DiscoveryEventPolicy.h"
 
-#include "TorvelCore/AccountUsage/UsageRefreshPolicy.h"
+#include "TorvelCore/AccountUsage/Model/UsageRefreshPolicy.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"

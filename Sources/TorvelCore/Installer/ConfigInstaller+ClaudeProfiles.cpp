@@ -1,6 +1,6 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"

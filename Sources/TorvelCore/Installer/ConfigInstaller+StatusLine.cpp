@@ -1,6 +1,6 @@
 #include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
 
-#include "TorvelCore/AccountUsage/UsageBridgeCache.h"
+#include "TorvelCore/AccountUsage/Bridge/UsageBridgeCache.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/JSONMinimalEditor.h"

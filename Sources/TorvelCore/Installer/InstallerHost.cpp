@@ -1,6 +1,6 @@
 #include "TorvelCore/Installer/InstallerHost.h"
 
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ClaudeVersionDetector.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/UsageBridgeConsent.h"
+#include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 
 #include <optional>
 

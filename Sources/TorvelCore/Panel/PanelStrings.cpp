@@ -1,6 +1,6 @@
 #include "TorvelCore/Panel/PanelStrings.h"
 
-#include "TorvelCore/AccountUsage/UsageCopyKey.h"
+#include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 
 namespace torvel {

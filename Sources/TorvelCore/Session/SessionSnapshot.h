@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/SessionAccountObservation.h"
+#include "TorvelCore/AccountUsage/Accounts/SessionAccountObservation.h"
 #include "TorvelCore/Session/ChatMessage.h"
 #include "TorvelCore/Claude/ClaudeAgentList.h"
 #include "TorvelCore/Git/SessionGitFacts.h"

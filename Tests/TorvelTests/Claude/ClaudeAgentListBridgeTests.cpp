@@ -7,7 +7,7 @@
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/L10n/TextLookup.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
 

@@ -1,6 +1,6 @@
 #include "Torvel/L10n/L10nPanelStrings.h"
 
-#include "TorvelCore/AccountUsage/UsageCopyKey.h"
+#include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "TorvelCore/Panel/EnglishPanelStrings.h"

@@ -1,7 +1,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 
-#include "TorvelCore/AccountUsage/UsageCopyKey.h"
+#include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
 #include "TorvelCore/Panel/EnglishPanelStrings.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Torvel/SettingsUI/AgentHookMutation.h"
 #include "Torvel/SettingsUI/SettingsBackground.h"
 #include "Torvel/SettingsUI/UserSettings.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Panel/NotchHeightMode.h"
 #include "TorvelCore/SettingsUI/AdvancedSettingsRules.h"

@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "TorvelCore/AccountUsage/AccountTag.h"
+#include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
 
 namespace torvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/Store/StoreTopic.h"
-#include "TorvelCore/AccountUsage/AccountTagWords.h"
+#include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
 
 #include "Torvel/Store/AppState.h"
-#include "TorvelCore/AccountUsage/ClaudeConfigPaths.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
+#include "TorvelCore/AccountUsage/Accounts/SessionAccountObservation.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The account a card shows and the words of its tag.
+namespace AccountTag {
+
+struct Identity {
+    std::string email;
+    std::string accountUuid;
+
+    bool operator==(const Identity&) const = default;
+};
+
+// Only an account the session was seen under from its start (or one confirmed otherwise), in the
+// store it runs from, with an address, and agreeing with herdr's hint when there is one.
+std::optional<Identity> shownAccount(const std::optional<SessionAccountObservation>& first,
+                                     const std::optional<SessionAccountObservation>& latest, bool signedOut,
+                                     const std::optional<std::string>& herdrHint,
+                                     const std::optional<std::string>& currentStore,
+                                     const std::optional<std::string>& confirmedAccount);
+
+// The text herdr reports for a pane, when it reads as an e-mail address.
+std::optional<std::string> herdrHint(const std::optional<std::string>& text);
+
+// The domain shows only when another address among `among` has the same local part.
+AccountTagWords words(const std::string& email, const std::vector<std::string>& among);
+std::string localPart(const std::string& of);
+// "mail.example.com" gives "mail.example", "example.com" gives "example".
+std::optional<std::string> domainStem(const std::string& of);
+
+} // namespace AccountTag
+
+} // namespace torvel

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
+#include "TorvelCore/AccountUsage/Model/AccountMeter.h"
+#include "TorvelCore/AccountUsage/Model/UsageDisplayValue.h"
+#include "TorvelCore/Panel/PanelStrings.h"
+#include "TorvelCore/Support/Time.h"
+#include "TorvelCore/Theme/ThemeColor.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel {
+
+// The hue of a used percentage: calm below 50, amber from 50 to 80, red above 80; never clamped.
+namespace UsageMeterLoad {
+inline constexpr std::int64_t amberAtOrAbove = 50;
+inline constexpr std::int64_t redAbove = 80;
+ThemeColor hue(std::int64_t usedPercentage);
+} // namespace UsageMeterLoad
+
+// What the island shows of one meter: its short name and, per window, the figure in the chosen
+// frame with its bar fill and hue. Figures of a meter without a reading are withheld, never guessed.
+struct AccountMeterDisplay {
+    std::string label;
+    std::string fiveHourLabel;
+    std::string sevenDayLabel;
+    // The figure followed by "%", or "—" without one.
+    std::string fiveHourText;
+    std::string sevenDayText;
+    // 0...1; absent exactly when the text is "—".
+    std::optional<double> fiveHourFill;
+    std::optional<double> sevenDayFill;
+    std::optional<ThemeColor> fiveHourHue;
+    std::optional<ThemeColor> sevenDayHue;
+    // 0.9 while the reading is fresh (at most 600 s old), 0.8 otherwise.
+    double hueAlpha = 0.8;
+    std::optional<std::string> tierText;
+    MeterProvider provider = MeterProvider::claude;
+    bool isStale = true;
+    // Old figures withheld: asked for, and the meter has no reading.
+    bool isWithheld = false;
+    // Withheld while a reading is on its way.
+    bool isAwaiting = false;
+    // The hourly output tokens as bars, when any hour counted some; else empty.
+    std::string activityText;
+    // The hint at the end of a row: "no signal" without windows, else the time to the weekly
+    // reset while it lies ahead, else empty.
+    std::string trailingText;
+    // The hover text: the account, each window's sentence, the notes, the local token totals of
+    // the five hours and of today with the activity bars, and the reading's age.
+    std::string tooltip;
+    // Present once the reading is more than 600 s old.
+    std::optional<std::string> visibleAgeText;
+    std::optional<std::string> staleAgeText;
+    // Why the meter has no windows; absent when it has them.
+    std::optional<std::string> absenceText;
+    // The last 12 hourly counts, each within 0...1,000,000,000.
+    std::vector<std::int64_t> activityBuckets;
+    bool showsActivity = false;
+    std::optional<std::string> activitySpoken;
+
+    bool operator==(const AccountMeterDisplay&) const = default;
+
+    // `timeContext` writes reset times; without one, the wording's locale, the process's own zone
+    // and the 24-hour clock.
+    static AccountMeterDisplay make(const AccountMeter& meter, TimePoint now, const PanelStrings& strings,
+                                    UsageDisplayValue displayValue, bool withholdsOldFigures, bool awaitingReading,
+                                    const std::optional<UsageTimeContext>& timeContext = std::nullopt);
+
+    // "Not signed in on this Mac" for a Claude meter signed in nowhere that has no reading.
+    static std::optional<std::string> signIn(const AccountMeter& meter, const PanelStrings& strings);
+    // "Usage checks off in this folder" for a Claude meter whose checks are off, without the
+    // sign-in note, while its reading is not fresh.
+    static std::optional<std::string> checksOff(const AccountMeter& meter, TimePoint now, const PanelStrings& strings);
+
+    // One glyph of "▁▂▃▄▅▆▇█" per value, scaled to the largest; 0 and below are the lowest.
+    static std::string sparklineText(const std::vector<std::int64_t>& values);
+
+    // The account's short name: a Claude account by the part of its e-mail before "@", else by
+    // its key (a folder's last component, or the key's first 8 characters); a Codex account by its
+    // first environment's folder, else "Codex".
+    static std::string labelOf(const AccountMeter& meter);
+};
+
+} // namespace torvel

@@ -1,0 +1,77 @@
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
+
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <mutex>
+
+namespace torvel::ClaudeConfigPaths {
+
+namespace {
+
+struct Memo {
+    std::mutex lock;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+};
+
+Memo& memo() {
+    static auto* shared = new Memo();
+    return *shared;
+}
+
+std::vector<std::string> entryNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory) return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(directory);
+    return names;
+}
+
+} // namespace
+
+std::string configDir() {
+    const std::optional<std::string> preference = SettingsStore::defaults()->stringForKey(preferenceKey);
+    std::optional<std::string> environment;
+    if (const char* value = std::getenv("CLAUDE_CONFIG_DIR")) environment = value;
+    const std::string home = TorvelHome::system().path;
+
+    std::string key = preference.value_or("");
+    key += '\0';
+    key += environment.value_or("");
+    key += '\0';
+    key += home;
+
+    Memo& shared = memo();
+    std::lock_guard guard(shared.lock);
+    if (shared.key == key && shared.value) return *shared.value;
+    std::string value = resolve(preference, environment, home, defaultDirectoryExists);
+    shared.key = std::move(key);
+    shared.value = value;
+    return value;
+}
+
+void invalidateCache() {
+    Memo& shared = memo();
+    std::lock_guard guard(shared.lock);
+    shared.key.reset();
+    shared.value.reset();
+}
+
+std::vector<std::string> allLiveConfigDirs() {
+    const std::string primary = configDir();
+    const std::string home = TorvelHome::system().path;
+    return discoverLiveDirs(primary, home, entryNames(home), defaultDirectoryExists);
+}
+
+std::string projectsDir() { return configDir() + "/projects"; }
+
+std::string settingsPath() { return configDir() + "/settings.json"; }
+
+} // namespace torvel::ClaudeConfigPaths

@@ -1,0 +1,55 @@
+#include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvel;
+
+TEST(AccountTag, wordsShowTheDomainOnlyToTellTwoAccountsApart) {
+    const struct {
+        std::string email;
+        std::vector<std::string> among;
+        AccountTagWords words;
+        std::string line;
+    } cases[] = {
+        {" Ada@Example.com ", {"ada@example.com", "bob@example.com"}, {"ada", std::nullopt}, "ada"},
+        {"ada@example.com", {"ADA@work.example.org"}, {"ada", "example"}, "ada \u00B7 example"},
+        {"ada@mail.example.com", {"ada@home.net"}, {"ada", "mail.example"}, "ada \u00B7 mail.example"},
+        {"ada@localhost", {"ada@other"}, {"ada", "localhost"}, "ada \u00B7 localhost"},
+        {"ada", {"ada@x.com"}, {"ada", std::nullopt}, "ada"},
+        {"ada@", {"ada@x.com"}, {"ada", std::nullopt}, "ada"},
+    };
+    for (const auto& c : cases) {
+        const AccountTagWords words = AccountTag::words(c.email, c.among);
+        EXPECT_EQ(words, c.words) << c.email;
+        EXPECT_EQ(words.line(), c.line) << c.email;
+    }
+}
+
+TEST(AccountTag, showsOnlyAnAccountTheSessionRanUnderInItsOwnStore) {
+    const TimePoint at = timePointFromSecondsSince1970(1'700'000'000);
+    const SessionAccountObservation first{"acc-1", "~/.claude", at, "ada@example.com"};
+    SessionAccountObservation switched = first;
+    switched.accountUuid = "acc-2";
+    switched.email = "bob@example.com";
+    SessionAccountObservation unnamed = first;
+    unnamed.email.reset();
+    const AccountTag::Identity ada{"ada@example.com", "acc-1"};
+    const AccountTag::Identity bob{"bob@example.com", "acc-2"};
+
+    EXPECT_EQ(AccountTag::shownAccount(first, first, false, std::nullopt, "~/.claude", std::nullopt), ada);
+    EXPECT_FALSE(AccountTag::shownAccount(first, first, true, std::nullopt, std::nullopt, std::nullopt)) << "signed out";
+    EXPECT_FALSE(AccountTag::shownAccount(std::nullopt, first, false, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_FALSE(AccountTag::shownAccount(first, switched, false, std::nullopt, std::nullopt, std::nullopt))
+        << "a switch the session may not have followed";
+    EXPECT_EQ(AccountTag::shownAccount(first, switched, false, std::nullopt, std::nullopt, "acc-2"), bob);
+    EXPECT_FALSE(AccountTag::shownAccount(first, first, false, std::nullopt, "~/.claude-work", std::nullopt));
+    EXPECT_FALSE(AccountTag::shownAccount(unnamed, unnamed, false, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(AccountTag::shownAccount(first, first, false, AccountTag::herdrHint(" ADA@example.com "), std::nullopt,
+                                       std::nullopt),
+              ada);
+    EXPECT_FALSE(AccountTag::shownAccount(first, first, false, "bob@example.com", std::nullopt, std::nullopt));
+
+    for (const char* notAnAddress : {"", "plain", "@host", "ada@", "ada b@x.com"}) {
+        EXPECT_FALSE(AccountTag::herdrHint(std::string(notAnAddress))) << notAnAddress;
+    }
+}

@@ -1,0 +1,34 @@
+#include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
+#include "TorvelCore/Panel/EnglishPanelStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace torvel;
+
+TEST(UsageTimeContext, readsTheClockStyleFromTheSystemsTimeLocale) {
+    const struct {
+        const char* locale;
+        bool twentyFour;
+    } cases[] = {
+        {"de_DE.UTF-8", true}, {"en_US.UTF-8", false}, {"en_GB.UTF-8", true}, {"ko_KR.UTF-8", false},
+        {"ja_JP", true},       {"C", true},            {"", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UsageTimeContext::localeUses24HourClock(c.locale), c.twentyFour) << c.locale;
+
+    const EnglishPanelStrings english;
+    const auto environment = [](std::map<std::string, std::string> values) {
+        return [values](std::string_view name) -> std::optional<std::string> {
+            const auto found = values.find(std::string(name));
+            return found == values.end() ? std::nullopt : std::optional(found->second);
+        };
+    };
+    const UsageTimeContext timeFirst =
+        UsageTimeContext::live(english, environment({{"LC_TIME", "en_US.UTF-8"}, {"LANG", "de_DE.UTF-8"}}));
+    EXPECT_FALSE(timeFirst.uses24HourClock) << "LC_TIME decides before LANG";
+    EXPECT_EQ(timeFirst.locale, "en_US_POSIX") << "the wording's locale formats";
+    EXPECT_TRUE(UsageTimeContext::live(english, environment({{"LANG", "de_DE.UTF-8"}})).uses24HourClock);
+    EXPECT_FALSE(UsageTimeContext::live(english, environment({{"LC_TIME", ""}, {"LANG", "en_US.UTF-8"}})).uses24HourClock);
+    EXPECT_TRUE(UsageTimeContext::live(english, environment({})).uses24HourClock);
+}

@@ -1,0 +1,162 @@
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
+
+#include "TorvelCore/Settings/SettingsStore.h"
+
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+using namespace torvel;
+using namespace torvel::ClaudeConfigPaths;
+
+namespace {
+
+const std::string home = "/home/a";
+
+DirectoryExists existing(std::set<std::string> folders) {
+    return [folders = std::move(folders)](const std::string& path) { return folders.contains(path); };
+}
+
+// Sets an environment variable for one test and puts the old value back.
+struct ScopedVariable {
+    std::string name;
+    std::optional<std::string> saved;
+
+    ScopedVariable(std::string name, std::optional<std::string> value) : name(std::move(name)) {
+        if (const char* old = std::getenv(this->name.c_str())) saved = old;
+        set(value);
+    }
+    ~ScopedVariable() { set(saved); }
+    void set(const std::optional<std::string>& value) const {
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+};
+
+} // namespace
+
+TEST(ClaudeConfigPaths, normalizedGivesTheKeyFormOrNothing) {
+    struct Case {
+        std::optional<std::string> raw;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {" \t/srv/claude work//\n", "/srv/claude work"},
+        {"/srv/claude", "/srv/claude"},
+        {"~", home},
+        {"~/", home},
+        {"~/.claude-work/", "/home/a/.claude-work"},
+        {"/a/./b/../c//d", "/a/./b/../c//d"},   // nothing else is rewritten
+        {"~bob/.claude", std::nullopt},
+        {"relative/path", std::nullopt},
+        {"", std::nullopt},
+        {" \n ", std::nullopt},
+        {"/", std::nullopt},
+        {"///", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string_view> raw = c.raw ? std::optional<std::string_view>(*c.raw) : std::nullopt;
+        EXPECT_EQ(normalized(raw, home), c.expected) << c.raw.value_or("<none>");
+    }
+    EXPECT_EQ(normalized("/home/cafe\u0301/.claude", home), normalized("/home/caf\u00e9/.claude", home));
+    EXPECT_EQ(normalized("/home/cafe\u0301/.claude", home), "/home/caf\u00e9/.claude");
+    EXPECT_EQ(normalized("~", "/home/cafe\u0301"), "/home/caf\u00e9");
+}
+
+TEST(ClaudeConfigPaths, resolveTakesPreferenceThenEnvironmentThenTheFirstUsedLocation) {
+    const std::string claude = home + "/.claude/projects";
+    const std::string config = home + "/.config/claude/projects";
+    const std::string configCode = home + "/.config/claude-code/projects";
+    struct Case {
+        const char* name;
+        std::optional<std::string> preference;
+        std::optional<std::string> environment;
+        std::set<std::string> folders;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"preference wins", "~/pref/", "/env", {claude}, "/home/a/pref"},
+        {"blank preference falls to the environment", "  ", "/env/", {claude}, "/env"},
+        {"relative environment is passed over", std::nullopt, "env", {configCode}, home + "/.config/claude-code"},
+        {"only .config/claude-code used", std::nullopt, std::nullopt, {configCode}, home + "/.config/claude-code"},
+        {".config/claude before claude-code", std::nullopt, std::nullopt, {config, configCode}, home + "/.config/claude"},
+        {".claude before both", std::nullopt, std::nullopt, {claude, config, configCode}, home + "/.claude"},
+        {"nothing used anywhere", std::nullopt, std::nullopt, {home + "/.config/claude"}, home + "/.claude"},
+    };
+    for (const Case& c : cases) {
+        const auto view = [](const std::optional<std::string>& s) {
+            return s ? std::optional<std::string_view>(*s) : std::nullopt;
+        };
+        EXPECT_EQ(resolve(view(c.preference), view(c.environment), home, existing(c.folders)), c.expected) << c.name;
+    }
+}
+
+TEST(ClaudeConfigPaths, discoverLiveDirsListsThePrimaryFirstThenUsedProfiles) {
+    const auto exists = existing({home + "/.claude/projects", home + "/.claude-a/projects", home + "/.claude-b/projects",
+                                  home + "/plain/projects"});
+    EXPECT_EQ(discoverLiveDirs(home + "/.claude", home, {".claude", ".claude-b", ".claude-a", ".claude.json", ".config", "plain"},
+                               exists),
+              (std::vector<std::string>{home + "/.claude", home + "/.claude-a", home + "/.claude-b"}));
+    EXPECT_EQ(discoverLiveDirs("/elsewhere/missing", home, {".claude-b"}, exists),
+              (std::vector<std::string>{"/elsewhere/missing", home + "/.claude-b"}));
+}
+
+TEST(ClaudeConfigPaths, displayPathWritesTheHomeFolderAsTilde) {
+    EXPECT_EQ(displayPath(home, home), "~");
+    EXPECT_EQ(displayPath(home + "/.claude", home), "~/.claude");
+    EXPECT_EQ(displayPath("/home/ab/.claude", home), "/home/ab/.claude");
+    EXPECT_EQ(displayPath("/srv/x", home), "/srv/x");
+}
+
+TEST(ClaudeConfigPaths, configDirFollowsItsInputsButDiskChangesOnlyAfterInvalidation) {
+    const torvel::testing::TemporaryFolder temporary{"torvel-claude-paths"};
+    ASSERT_FALSE(temporary.path().empty());
+    const std::string root = temporary.path();
+    const auto savedDefaults = SettingsStore::defaultsOverride();
+    SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(root + "/settings.json"));
+    {
+        const ScopedVariable homeVariable("HOME", root);
+        const ScopedVariable configVariable("CLAUDE_CONFIG_DIR", std::nullopt);
+        invalidateCache();
+        EXPECT_EQ(configDir(), root + "/.claude");
+        EXPECT_EQ(projectsDir(), root + "/.claude/projects");
+        EXPECT_EQ(settingsPath(), root + "/.claude/settings.json");
+
+        std::filesystem::create_directories(root + "/.config/claude/projects");
+        std::filesystem::create_directories(root + "/.claude-work/projects");
+        EXPECT_EQ(configDir(), root + "/.claude");   // remembered
+        invalidateCache();
+        EXPECT_EQ(configDir(), root + "/.config/claude");
+        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.config/claude", root + "/.claude-work"}));
+
+        configVariable.set("/from/env");
+        EXPECT_EQ(configDir(), "/from/env");
+        SettingsStore::defaults()->set(std::string("~/chosen"), std::string(preferenceKey));
+        EXPECT_EQ(configDir(), root + "/chosen");
+        SettingsStore::defaults()->set(std::int64_t{5}, std::string(preferenceKey));   // not a string: ignored
+        EXPECT_EQ(configDir(), "/from/env");
+    }
+    invalidateCache();
+    SettingsStore::setDefaultsOverride(savedDefaults);
+}
+
+TEST(ClaudeConfigPaths, defaultDirectoryExistsFollowsLinksToFolders) {
+    const torvel::testing::TemporaryFolder temporary{"torvel-claude-dir"};
+    ASSERT_FALSE(temporary.path().empty());
+    const std::string root = temporary.path();
+    std::filesystem::create_directory(root + "/folder");
+    std::filesystem::create_directory_symlink(root + "/folder", root + "/link");
+    { std::FILE* file = std::fopen((root + "/file").c_str(), "w"); ASSERT_TRUE(file); std::fclose(file); }
+    EXPECT_TRUE(defaultDirectoryExists(root + "/folder"));
+    EXPECT_TRUE(defaultDirectoryExists(root + "/link"));
+    EXPECT_FALSE(defaultDirectoryExists(root + "/file"));
+    EXPECT_FALSE(defaultDirectoryExists(root + "/missing"));
+}
