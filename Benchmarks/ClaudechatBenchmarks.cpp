@@ -113,9 +113,10 @@ public:
     std::string indexedDB;
 };
 
+// Made once for the run and removed when the program ends.
 const GeneratedStore& generatedStore() {
-    static const GeneratedStore* store = new GeneratedStore();
-    return *store;
+    static const GeneratedStore store;
+    return store;
 }
 
 // One read of a 50 MB store as the desktop-chat cards ask for it. Target: at most 300 ms of CPU.
