@@ -6,7 +6,6 @@
 #include "Torvel/Jump/HostResolution.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Process/ProcessLookup.h"
-#include "Torvel/Shell/LaunchAtLogin.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
@@ -21,6 +20,7 @@
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Process/ProcessTable.h"
+#include "TorvelCore/Support/XDGBaseDirectory.h"
 
 #include <cstdlib>
 #include <functional>
@@ -63,7 +63,8 @@ DiscoveryHost systemHost() {
     host.startTime = getProcessStartTime;
     host.claudeProjectDirEncoded = claudeProjectDirEncoded;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    host.configHome = LaunchAtLogin::configHome(host.home, xdg ? std::optional<std::string_view>(xdg) : std::nullopt);
+    host.configHome =
+        XDGBaseDirectory::configHome(host.home, xdg ? std::optional<std::string_view>(xdg) : std::nullopt);
     return host;
 }
 

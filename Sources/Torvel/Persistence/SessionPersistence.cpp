@@ -1,5 +1,6 @@
 #include "Torvel/Persistence/SessionPersistence.h"
 
+#include "TorvelCore/Cowork/CoworkAuditState.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Session/HostInput.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -10,8 +11,6 @@
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
-
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,13 +41,6 @@ std::optional<PersistedAccountObservation> persisted(const std::optional<Session
 std::optional<std::map<std::string, std::string>> persisted(const CapturedEnvironment::Environment& environment) {
     if (environment.empty()) return std::nullopt;
     return CapturedEnvironment::filter(environment);
-}
-
-// Control and format characters (among them the bidirectional embeddings, overrides and isolates,
-// which could reorder what a card shows) are dropped.
-bool isInvisibleControl(char32_t c) {
-    const auto category = u_charType(static_cast<UChar32>(c));
-    return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
 }
 
 // Keeps a file that did not decode whole under a name of its own, never replacing an earlier kept
@@ -113,24 +105,7 @@ bool appIntegrationEnabled(const std::string& source, const UserDefaults& defaul
 }
 
 std::optional<std::string> sanitizedAppTitle(std::string_view title) {
-    std::vector<std::string> pieces;
-    std::u32string piece;
-    for (char32_t c : Text::scalars(title)) {
-        // Tabs and line breaks are control characters too, but they part words: dropping them
-        // would run "Fix\nparser" together.
-        if (Text::isWhitespaceOrNewline(c)) {
-            if (!piece.empty()) pieces.push_back(Text::utf8(piece));
-            piece.clear();
-            continue;
-        }
-        if (!isInvisibleControl(c)) piece.push_back(c);
-    }
-    if (!piece.empty()) pieces.push_back(Text::utf8(piece));
-    const std::string joined = Text::join(pieces, " ");
-    if (joined.empty()) return std::nullopt;
-    constexpr std::size_t maximumCharacters = 40;
-    if (Text::graphemeCount(joined) <= maximumCharacters) return joined;
-    return Text::graphemePrefix(joined, maximumCharacters) + "\u2026";
+    return CoworkAuditState::sanitizedQuestionHeader(title);
 }
 
 std::string shippedDirectory() { return PathString::appendingPathComponent(TorvelHome::current().path, ".torvel"); }

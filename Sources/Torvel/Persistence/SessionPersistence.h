@@ -56,8 +56,7 @@ std::optional<std::vector<std::string>> monitorTaskIds(const SessionSnapshot& sn
 std::optional<std::vector<PersistedBackgroundTask>> backgroundLedger(const SessionSnapshot& snapshot);
 // The desktop chat and Cowork integrations are on until the user switches them off.
 bool appIntegrationEnabled(const std::string& source, const UserDefaults& defaults);
-// A desktop chat title cleaned for display: invisible controls dropped, runs of white space and
-// line breaks made one blank, at most 40 characters and an ellipsis; nothing when nothing is left.
+// A desktop chat title cleaned for display by the one cleaner of the desktop app's short texts.
 std::optional<std::string> sanitizedAppTitle(std::string_view title);
 // The cleaned desktop-app title of an archived desktop chat or Cowork card whose integration is on.
 std::optional<std::string> archivedAppTitle(const SessionSnapshot& snapshot);

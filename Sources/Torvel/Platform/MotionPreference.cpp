@@ -1,7 +1,7 @@
 #include "Torvel/Platform/MotionPreference.h"
 
 #include "TorvelCore/Support/FileContents.h"
-#include "TorvelCore/Support/TorvelHome.h"
+#include "TorvelCore/Support/XDGBaseDirectory.h"
 
 #include <cstdlib>
 #include <string>
@@ -30,8 +30,7 @@ MotionPreference& MotionPreference::shared() {
 MotionPreferenceRule::Sources MotionPreference::liveSources() {
     MotionPreferenceRule::Sources sources;
     if (const char* value = std::getenv("TORVEL_REDUCE_MOTION")) sources.variable = value;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string config = xdg && *xdg == '/' ? std::string(xdg) : TorvelHome::current().path + "/.config";
+    const std::string config = XDGBaseDirectory::configHome();
     sources.gtk4Settings = text(config + "/gtk-4.0/settings.ini");
     sources.gtk3Settings = text(config + "/gtk-3.0/settings.ini");
     sources.kdeGlobals = text(config + "/kdeglobals");

@@ -2,6 +2,7 @@
 
 #include "Torvel/Shell/LaunchAtLogin.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/XDGBaseDirectory.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <cstdlib>
@@ -103,11 +104,7 @@ std::string stringValue(std::string_view key, std::string_view fallback) {
 }
 void write(Value value, std::string_view key) { store()->set(std::move(value), key); }
 
-std::string autostartEntryPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    return LaunchAtLogin::entryPath(LaunchAtLogin::configHome(
-        TorvelHome::current(), xdg ? std::optional<std::string_view>(xdg) : std::nullopt));
-}
+std::string autostartEntryPath() { return LaunchAtLogin::entryPath(XDGBaseDirectory::configHome()); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
+#include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Bridge/SocketPath.h"
@@ -114,6 +115,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The arrange-undo key.
     installArrangeUndoKeyMonitor();
+
+    // The private copies of the desktop app's chats that reads ended with the last run left behind.
+    ClaudechatWorkingFolder::removeLeftovers(ClaudechatWorkingFolder::defaultParent());
 
     // Session discovery and the store's watchers.
     store->startSessionDiscovery();

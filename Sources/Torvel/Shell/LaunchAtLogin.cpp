@@ -77,11 +77,6 @@ std::string quotedExecArgument(std::string_view argument) {
 
 } // namespace
 
-std::string configHome(const TorvelHome& home, std::optional<std::string_view> xdgConfigHome) {
-    if (xdgConfigHome && xdgConfigHome->starts_with('/')) return std::string(*xdgConfigHome);
-    return PathString::appendingPathComponent(home.path, ".config");
-}
-
 std::string entryPath(std::string_view configHome) {
     return PathString::appendingPathComponent(PathString::appendingPathComponent(configHome, "autostart"),
                                               "torvel.desktop");

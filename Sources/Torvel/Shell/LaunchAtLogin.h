@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TorvelCore/Support/TorvelHome.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +8,7 @@
 // `<config home>/autostart/torvel.desktop`.
 namespace torvel::LaunchAtLogin {
 
-// `${XDG_CONFIG_HOME:-<home>/.config}`; an XDG_CONFIG_HOME that is empty or relative is ignored.
-std::string configHome(const TorvelHome& home, std::optional<std::string_view> xdgConfigHome);
-
-// The entry's path under a config home.
+// The entry's path under a config home (`XDGBaseDirectory::configHome`).
 std::string entryPath(std::string_view configHome);
 
 // True when the entry exists, was written by this app and is not hidden (Hidden=true turns an

@@ -6,6 +6,7 @@
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/PathString.h"
+#include "TorvelCore/Support/XDGBaseDirectory.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <atomic>
@@ -293,10 +294,8 @@ std::shared_ptr<UserDefaults> UserDefaults::atFilePath(std::string filePath) {
 
 std::string UserDefaults::filePathForDomain(std::string_view domain, const TorvelHome& home,
                                             std::optional<std::string_view> xdgConfigHome) {
-    const std::string configHome = xdgConfigHome && xdgConfigHome->starts_with('/')
-                                       ? std::string(*xdgConfigHome)
-                                       : PathString::appendingPathComponent(home.path, ".config");
-    const std::string folder = PathString::appendingPathComponent(configHome, "torvel");
+    const std::string folder =
+        PathString::appendingPathComponent(XDGBaseDirectory::configHome(home, xdgConfigHome), "torvel");
     return PathString::appendingPathComponent(folder, std::string(domain) + ".json");
 }
 

@@ -2,6 +2,38 @@
 
 namespace torvel::TextDecoding {
 
+namespace {
+
+std::optional<std::string> utf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    const auto unit = [&](std::size_t k) -> char32_t {
+        const std::uint8_t first = bytes[2 * k], second = bytes[2 * k + 1];
+        return bigEndian ? static_cast<char32_t>(first << 8 | second) : static_cast<char32_t>(second << 8 | first);
+    };
+    const std::size_t count = bytes.size() / 2;
+    std::string out;
+    out.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const char32_t c = unit(k);
+        if (c < 0xD800 || c > 0xDFFF) {
+            append(out, c);
+            continue;
+        }
+        if (c > 0xDBFF || k + 1 == count) return std::nullopt;
+        const char32_t low = unit(k + 1);
+        if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+        append(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+        ++k;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> utf16LittleEndian(std::span<const std::uint8_t> bytes) { return utf16(bytes, false); }
+
+std::optional<std::string> utf16BigEndian(std::span<const std::uint8_t> bytes) { return utf16(bytes, true); }
+
 char32_t decodeAt(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);

@@ -480,7 +480,10 @@ TEST_F(SessionPersistenceTest, archivedAppTitleNeedsAnArchivedAppCardWithItsInte
     const std::vector<Case> cases = {
         {archivedCard("claudechat", "Fix \u202Ethe\u2066 build\u0007 now"), "Fix the build now"},
         {archivedCard("cowork", " two\u00A0 words "), "two words"},
-        {archivedCard("cowork", "Fix\nthe\r\nparser"), "Fix the parser"},
+        // Line feeds and returns are controls, dropped before the white space is collapsed; a
+        // line separator is white space.
+        {archivedCard("cowork", "Fix\nthe\r\nparser"), "Fixtheparser"},
+        {archivedCard("cowork", "Fix\u2028the parser"), "Fix the parser"},
         {archivedCard("claudechat", longTitle), std::string(40, 'x') + "\u2026"},
         {archivedCard("claudechat", std::string(40, 'y')), std::string(40, 'y')},
         {archivedCard("claudechat", " \t\u200B "), std::nullopt},

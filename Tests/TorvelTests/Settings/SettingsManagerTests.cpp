@@ -3,6 +3,7 @@
 #include "Support/TemporarySettings.h"
 
 #include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/XDGBaseDirectory.h"
 
 #include "Support/TemporaryFolder.h"
 
@@ -154,10 +155,10 @@ void writeFile(const std::string& path, std::string_view text) {
 
 TEST(LaunchAtLogin, configHomeFollowsAnAbsoluteXDGConfigHomeOnly) {
     const TorvelHome home("/home/ada");
-    EXPECT_EQ(LaunchAtLogin::configHome(home, std::nullopt), "/home/ada/.config");
-    EXPECT_EQ(LaunchAtLogin::configHome(home, ""), "/home/ada/.config");
-    EXPECT_EQ(LaunchAtLogin::configHome(home, "relative/config"), "/home/ada/.config");
-    EXPECT_EQ(LaunchAtLogin::configHome(home, "/srv/config"), "/srv/config");
+    EXPECT_EQ(XDGBaseDirectory::configHome(home, std::nullopt), "/home/ada/.config");
+    EXPECT_EQ(XDGBaseDirectory::configHome(home, ""), "/home/ada/.config");
+    EXPECT_EQ(XDGBaseDirectory::configHome(home, "relative/config"), "/home/ada/.config");
+    EXPECT_EQ(XDGBaseDirectory::configHome(home, "/srv/config"), "/srv/config");
     EXPECT_EQ(LaunchAtLogin::entryPath("/srv/config"), "/srv/config/autostart/torvel.desktop");
 }
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "TorvelCore/Claude/CoworkCloudTask.h"
+#include "TorvelCore/Cowork/CoworkCloudTask.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
