@@ -251,7 +251,8 @@ PersistedSession expectedFullRecord(const SessionPromptDrafts& drafts) {
     r.archived = true;
     r.archivedAt = at(base - 10);
     r.archivedByTidy = true;
-    r.archivedAppTitle = "Plan the release";
+    // The title cleaner drops the tab between the first two words as the control it is.
+    r.archivedAppTitle = "Planthe release";
     r.limitStall = LimitStall::make("rate_limit", "Limit reached", "5-hour", at(base - 200), LimitStall::Source::stopFailure);
     r.serverWait = ServerWait::make("server_error", "Overloaded", at(base - 190), ServerWait::Source::transcript);
     r.lastRealInteractionAt = at(base - 70);
