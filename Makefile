@@ -26,8 +26,12 @@ build: configure
 run: build
 	@exec $(BUILD_DIR)/Sources/Torvel/Torvel
 
+# The agents' own programs for the real-agent tests, from npm into a cache folder outside the tree
+# that a second run reuses; where they cannot be had, one line says why and those tests skip.
+TEST_AGENTS_DIR ?= $(or $(TORVEL_TEST_AGENTS_DIR),$(HOME)/.cache/torvel-test-agents)
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@scripts/install-test-agents --if-reachable "$(TEST_AGENTS_DIR)"
+	@cd $(BUILD_DIR) && TORVEL_TEST_AGENTS_DIR="$(TEST_AGENTS_DIR)" ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@$(BUILD_DIR)/Benchmarks/TorvelBenchmarks
