@@ -1,6 +1,6 @@
 #include "Torvel/Card/Views/Painting/FolderOutlineGlyph.h"
 
-#include "Torvel/Card/Glyphs/RailGlyphs.h"
+#include "Torvel/Card/Glyphs/FolderGeometry.h"
 
 #include <QPainter>
 #include <QPen>
@@ -22,7 +22,7 @@ void FolderOutlineGlyph::paint(QPainter* painter) {
     pen.setMiterLimit(10);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(RailGlyphs::folderOutline(QRectF(0, 0, width(), height())));
+    painter->drawPath(FolderGeometry::outline(QRectF(0, 0, width(), height())));
 }
 
 } // namespace torvel
