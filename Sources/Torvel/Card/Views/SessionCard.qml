@@ -644,21 +644,19 @@ Item {
                         width: 16
                         height: 20
 
-                        DismissButton {
+                        DismissJustDoneButton {
                             objectName: "dismissJustDoneButton"
                             anchors.centerIn: parent
                             visible: card.model.showsDismissJustDone && presentation !== "nothing"
-                            zone: "justDone"
                             isHovering: card.model.hovered
                             reservesSlot: true
                             onActivated: card.model.dismissJustDone()
                         }
 
-                        DismissButton {
+                        DismissNeedsYouButton {
                             objectName: "dismissNeedsYouButton"
                             anchors.centerIn: parent
                             visible: card.model.showsDismissNeedsYou && presentation !== "nothing"
-                            zone: "needsYou"
                             isHovering: card.model.hovered
                             reservesSlot: true
                             onActivated: card.model.dismissNeedsYou()
