@@ -527,7 +527,9 @@ TEST_F(CardPartViews, coworkFolderDoorDrawsEachOfItsThreeLooks) {
                       QSize());
         QQuickItem* door = host.root();
         // The link row is as wide as its label; the other two keep their frames.
-        if (!look.size.isEmpty()) EXPECT_EQ(QSizeF(door->width(), door->height()), look.size);
+        if (!look.size.isEmpty()) {
+            EXPECT_EQ(QSizeF(door->width(), door->height()), look.size);
+        }
         for (const char* part : {"coworkFolderStage", "coworkFolderOutline", "coworkFolderLinkRow"}) {
             EXPECT_EQ(host.item(part)->isVisible(), std::string_view(part) == look.shown) << part;
         }

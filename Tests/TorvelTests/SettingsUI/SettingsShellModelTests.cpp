@@ -158,7 +158,9 @@ TEST(LinuxWording, jumpFailuresNameThisPlatformsPlacesInEveryLanguage) {
                 }
                 EXPECT_NE(text.find("tmux"), std::string::npos) << language << ": " << text;
             }
-            if (failure.kind() == JumpFailure::Kind::terminalScriptingError) EXPECT_NE(text.find("-1743"), std::string::npos) << text;
+            if (failure.kind() == JumpFailure::Kind::terminalScriptingError) {
+                EXPECT_NE(text.find("-1743"), std::string::npos) << text;
+            }
         }
     }
     EXPECT_EQ(sentence(JumpFailure::helperNotFound("tmux"), L10nPanelStrings{"en"}),
