@@ -522,9 +522,9 @@ TEST_F(CardPartViews, coworkFolderDoorDrawsEachOfItsThreeLooks) {
                              Look{"linkRow", {}, "coworkFolderLinkRow", qColor(TorvelTheme::folderFront)}}) {
         SCOPED_TRACE(look.style);
         ViewHost host(QStringLiteral("Card/CoworkFolderDoor.qml"),
-                      {{"style", QString::fromLatin1(look.style)}, {"tooltip", QStringLiteral("Open /a")},
-                       {"spokenLabel", QStringLiteral("Open folder a")}},
+                      {{"style", QString::fromLatin1(look.style)}, {"spokenLabel", QStringLiteral("Open folder a")}},
                       QSize());
+        host.unhover();
         QQuickItem* door = host.root();
         // The link row is as wide as its label; the other two keep their frames.
         if (!look.size.isEmpty()) {
@@ -534,11 +534,13 @@ TEST_F(CardPartViews, coworkFolderDoorDrawsEachOfItsThreeLooks) {
             EXPECT_EQ(host.item(part)->isVisible(), std::string_view(part) == look.shown) << part;
         }
         const QImage image = host.grab(QStringLiteral("CoworkFolderDoor-") + look.style);
-        EXPECT_TRUE(shows(image, host.item(look.shown), look.ink, 30));
+        // The stage's folder rests at 0.85 opacity over the panel's foot.
+        EXPECT_TRUE(shows(image, host.item(look.shown), look.ink, 45));
     }
 
     // Under the pointer the stage's folder comes up to full strength; at rest it is a little dimmer.
     ViewHost stage(QStringLiteral("Card/CoworkFolderDoor.qml"), {{"style", QStringLiteral("stage")}}, QSize());
+    stage.unhover();
     QQuickItem* folder = stage.item("coworkPixelFolder");
     EXPECT_DOUBLE_EQ(folder->opacity(), 0.85);
     EXPECT_EQ(QSizeF(folder->width(), folder->height()), QSizeF(40, 40));

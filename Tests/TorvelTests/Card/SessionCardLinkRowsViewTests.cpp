@@ -202,6 +202,8 @@ TEST_F(SessionCardLinkRowViews, theNeedsYouCrossTakesTheThirdSeatWhileTheSession
                 inked += testing::near(image.pixelColor(x, y), testing::qColor(TorvelTheme::textSecondary), 40) ? 1 : 0;
         return inked;
     };
+    ask->unhover();
+    ASSERT_FALSE(models.back()->hovered());
     EXPECT_EQ(crossInk(QStringLiteral("card-needs-you-not-hovered")), 0);
     EXPECT_FALSE(findItem(cross, QStringLiteral("dismissCross"))->isVisible());
 
