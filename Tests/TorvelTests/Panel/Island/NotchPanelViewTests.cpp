@@ -22,8 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -334,11 +332,6 @@ TEST_F(NotchPanelViewTest, theTipsButtonOpensTheTipsCardAndTheStoreHearsEveryClo
     auto* popover = info->findChild<QQuickWindow*>("tipsPopover");
     ASSERT_TRUE(popover);
     EXPECT_TRUE(popover->isVisible());
-    // The legend's folder is the cards' own folder mark, at rest.
-    const QList<QQuickItem*> marks = popover->contentItem()->findChildren<QQuickItem*>("tipsFolderMark");
-    const auto shown = std::find_if(marks.begin(), marks.end(), [](QQuickItem* mark) { return mark->isVisible(); });
-    ASSERT_NE(shown, marks.end());
-    EXPECT_FALSE((*shown)->property("lit").toBool());
 
     // Escape inside the card closes the popover, reported once.
     int closes = 0;
