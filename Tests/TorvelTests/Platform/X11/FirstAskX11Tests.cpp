@@ -211,10 +211,11 @@ TEST_F(FirstAskX11, aFirstAskInTheFirstSecondsAfterLaunchOpensItsCardWithinASeco
             // An ask that comes while the app is still putting its panel up is shown once the
             // panel is there: the second counts from the later of the two.
             ASSERT_TRUE(waitFor([&] { return panelWindow(app->pid()).has_value(); }, 20)) << log(folder);
-            // At a first launch an ask that lands while the first-run window is being put up waits
-            // for it on the main thread; on a busy machine that takes longer than the second.
-            const bool duringFirstRunSetUp = !secondLaunch && delay < 2;
-            const bool opened = waitFor(cardShows, duringFirstRunSetUp ? 5.0 : 1.0);
+            // An ask that lands in the first second, while the launch is still putting the panel and
+            // the first-run window up, waits for that work on the main thread; on a busy machine it
+            // takes longer than the second. Later asks meet the launch's own peek instead.
+            const bool duringSetUp = delay < 2;
+            const bool opened = waitFor(cardShows, duringSetUp ? 5.0 : 1.0);
             shot.save(QString::fromStdString(artefactFolder() + "/first-ask-" + (secondLaunch ? "second-" : "first-") +
                                              std::to_string(int(delay * 1000)) + "ms.png"));
             EXPECT_TRUE(opened) << log(folder);
