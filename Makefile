@@ -26,8 +26,12 @@ build: configure
 run: build
 	@exec $(BUILD_DIR)/Sources/Torvel/Torvel
 
+# The agents' own programs for the real-agent tests, from npm into a cache folder outside the tree
+# that a second run reuses; where they cannot be had, one line says why and those tests skip.
+TEST_AGENTS_DIR ?= $(or $(TORVEL_TEST_AGENTS_DIR),$(HOME)/.cache/torvel-test-agents)
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@scripts/install-test-agents --if-reachable "$(TEST_AGENTS_DIR)"
+	@cd $(BUILD_DIR) && TORVEL_TEST_AGENTS_DIR="$(TEST_AGENTS_DIR)" ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@$(BUILD_DIR)/Benchmarks/TorvelBenchmarks
@@ -41,10 +45,13 @@ bench: build
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_TARGETS ?=
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# GCC 12 at -O1 under the sanitizers calls std::regex's inner std::function "maybe uninitialized" (a
+# false report from the system header); the default build keeps the check for our own code.
+SANITIZE_WARNINGS = -Wno-maybe-uninitialized
 sanitize: deps
 	@test -f $(SANITIZE_DIR)/build.ninja || cmake -S . -B $(SANITIZE_DIR) -G Ninja \
 	  $(CCACHE_FLAGS) $(CONFIGURE_FLAGS) \
-	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(SANITIZE_WARNINGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS) $(SANITIZE_WARNINGS)" \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DTORVEL_BUILD_BENCHMARKS=OFF
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) $(if $(SANITIZE_TARGETS),--target $(SANITIZE_TARGETS))

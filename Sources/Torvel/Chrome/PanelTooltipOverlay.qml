@@ -9,10 +9,11 @@ Item {
 
     // The centre whose tooltip is drawn.
     property PanelTooltipCenter center: null
-    property bool tooltipsActive: true
+    // False turns the in-panel tooltips off; the centre still tracks hovers meanwhile.
+    property bool panelTooltipsActive: true
     property bool reduceMotion: false
 
-    readonly property bool showing: tooltipsActive && center !== null && center.hasCurrent
+    readonly property bool showing: panelTooltipsActive && center !== null && center.hasCurrent
     readonly property size measured: Qt.size(bubble.width, bubble.height)
     // The text stays while the bubble fades out.
     property string shownText: ""

@@ -12,7 +12,8 @@ void AppStateAppAskAutoOpen::autoOpenForAppAsk(const std::string& sessionId, Pro
     store().setActiveSessionId(sessionId);
     const bool opens = kind == PromptKind::question ? store().shouldAutoOpenQuestionSurface(sessionId)
                                                     : store().shouldAutoOpenPendingSurface(sessionId, isTerminalFrontmost);
-    if (!opens || showing == IslandSurface::Kind::sessionList) return;
+    // Over the launch peek the list is opened again as the ask's own, so the peek no longer folds it.
+    if (!opens || store().listHoldsAsksBack()) return;
     // The ask is answered in the app itself, so the panel opens on the list, not on an ask card.
     store().cancelCompletionQueue();
     store().openPromptSurface(IslandSurface::sessionList());

@@ -20,6 +20,10 @@ Item {
     required property bool menusActive
     required property QtObject panelHost
     required property QtObject heightBudget
+    // Inherited by the island's views: false turns the in-panel tooltips off; true keeps the
+    // mascots animating while the app's panel is hidden (the settings' sample island sets both).
+    property bool panelTooltipsActive: true
+    property bool mascotAnimatesWhilePanelHidden: false
 
     // The open panel's surfaces, loaded by their address so the panel's module imports none of
     // theirs: the session list, which is also the completion card (the list of that one session),
@@ -396,6 +400,7 @@ Item {
     PanelTooltipOverlay {
         anchors.fill: parent
         center: root.model.tooltipCenter
+        panelTooltipsActive: root.panelTooltipsActive
         reduceMotion: root.model.reduceMotion
     }
 }

@@ -83,13 +83,12 @@ Item {
                 color: ChromeBridge.color("textTertiary")
                 font: ChromeBridge.roleFont("groupHeader")
             }
-            VectorSymbol {
+            FolderMark {
+                objectName: "tipsFolderMark"
                 visible: item.entry.kind === "folder"
                 anchors.centerIn: parent
                 width: 13.6
-                height: 13.6
-                name: "folder"
-                color: ChromeBridge.color("textTertiary")
+                height: 13.6 * 0.8125
             }
         }
         Text {

@@ -1,6 +1,9 @@
 #include "Torvel/SettingsUI/LinuxWording.h"
 
 #include <array>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace torvel::LinuxWording {
 
@@ -143,12 +146,96 @@ constexpr std::array<Language, 9> languages{{
        {"intents_names_toggle_desc", "Désactivé, les autres apps ne voient que l'agent, son état et depuis quand."}}}},
 }};
 
+
+struct JumpLanguage {
+    std::string_view code;
+    std::array<Entry, 6> entries;
+};
+
+// One row per language: the jump failures that name the other platform's permissions, its Spaces
+// and its scripting errors, and the folders a missing helper is looked for in (the tool lookup's).
+constexpr std::array<JumpLanguage, 9> jumpLanguages{{
+    {"en",
+     {{{"jump_msg_automation_denied", "This computer does not let Skerrow steer %1$@ from outside. Switch to %2$@ yourself; the session runs there."},
+       {"jump_msg_accessibility_denied", "%1$@ came forward but all its windows are minimised, and Skerrow cannot restore one. Restore a window of %2$@ from the taskbar."},
+       {"jump_msg_helper_not_found", "Could not find the %1$@ command. Skerrow looks in /usr/local/bin, /usr/bin, ~/.local/bin and /snap/bin; if %2$@ is installed elsewhere, link it into one of those."},
+       {"jump_msg_space_switch_off", "The pane was focused, but the desktop did not switch to its workspace. Switch to that workspace yourself, or let your window manager follow a window that asks for attention."},
+       {"jump_msg_space_switch_on", "The pane was focused, but the desktop did not switch to its workspace in time — this usually means the computer was busy. Skerrow retries once if you stay put; click the card to try again."},
+       {"jump_msg_terminal_automation_denied", "The terminal did not let Skerrow control it (error %@). Turn on its remote control option, then click the card again."}}}},
+    {"zh",
+     {{{"jump_msg_automation_denied", "这台电脑不允许 Skerrow 从外部控制 %1$@。请自行切换到 %2$@；会话就在那里运行。"},
+       {"jump_msg_accessibility_denied", "%1$@ 已被调到前台，但它的所有窗口都已最小化，Skerrow 无法恢复其中任何一个。请从任务栏恢复 %2$@ 的一个窗口。"},
+       {"jump_msg_helper_not_found", "找不到 %1$@ 命令。Skerrow 会在 /usr/local/bin、/usr/bin、~/.local/bin 和 /snap/bin 中查找；如果 %2$@ 安装在其他位置，请将它链接到其中一个文件夹。"},
+       {"jump_msg_space_switch_off", "窗格已获得焦点，但桌面没有切换到它所在的工作区。请自行切换到该工作区，或让窗口管理器跟随请求注意的窗口。"},
+       {"jump_msg_space_switch_on", "窗格已获得焦点，但桌面未能及时切换到它所在的工作区——这通常说明电脑当时很忙。如果你停留不动，Skerrow 会重试一次；点按卡片可再试一次。"},
+       {"jump_msg_terminal_automation_denied", "终端不允许 Skerrow 控制它（错误 %@）。请打开它的远程控制选项，然后再次点按卡片。"}}}},
+    {"zh-Hant",
+     {{{"jump_msg_automation_denied", "這台電腦不允許 Skerrow 從外部控制 %1$@。請自行切換到 %2$@；工作階段就在那裡執行。"},
+       {"jump_msg_accessibility_denied", "%1$@ 已移到前景，但它的所有視窗都已縮到最小，Skerrow 無法還原其中任何一個。請從工作列還原 %2$@ 的一個視窗。"},
+       {"jump_msg_helper_not_found", "找不到 %1$@ 指令。Skerrow 會在 /usr/local/bin、/usr/bin、~/.local/bin 和 /snap/bin 中尋找；如果 %2$@ 安裝在其他位置，請將它連結到其中一個資料夾。"},
+       {"jump_msg_space_switch_off", "窗格已取得焦點，但桌面沒有切換到它所在的工作區。請自行切換到該工作區，或讓視窗管理器跟隨要求注意的視窗。"},
+       {"jump_msg_space_switch_on", "窗格已取得焦點，但桌面沒有及時切換到它所在的工作區 — 這通常表示電腦當時很忙碌。如果你停留不動，Skerrow 會重試一次；按一下卡片即可再試一次。"},
+       {"jump_msg_terminal_automation_denied", "終端機不允許 Skerrow 控制它（錯誤 %@）。請開啟它的遠端控制選項，然後再按一下卡片。"}}}},
+    {"de",
+     {{{"jump_msg_automation_denied", "Dieser Computer lässt Skerrow %1$@ nicht von außen steuern. Wechsle selbst zu %2$@; dort läuft die Sitzung."},
+       {"jump_msg_accessibility_denied", "%1$@ kam nach vorne, aber alle seine Fenster sind minimiert, und Skerrow kann keines wiederherstellen. Stelle ein Fenster von %2$@ über die Taskleiste wieder her."},
+       {"jump_msg_helper_not_found", "Der Befehl %1$@ wurde nicht gefunden. Skerrow sucht in /usr/local/bin, /usr/bin, ~/.local/bin und /snap/bin; wenn %2$@ anderswo installiert ist, verlinke ihn in einen dieser Ordner."},
+       {"jump_msg_space_switch_off", "Der Pane wurde fokussiert, aber der Desktop hat nicht zu seiner Arbeitsfläche gewechselt. Wechsle selbst dorthin oder lass deinen Fenstermanager einem Fenster folgen, das Aufmerksamkeit verlangt."},
+       {"jump_msg_space_switch_on", "Der Pane wurde fokussiert, aber der Desktop hat nicht rechtzeitig zu seiner Arbeitsfläche gewechselt – meist war der Computer ausgelastet. Skerrow versucht es einmal erneut, wenn du bleibst, wo du bist; klicke auf die Karte, um es noch einmal zu versuchen."},
+       {"jump_msg_terminal_automation_denied", "Das Terminal hat Skerrow die Steuerung verweigert (Fehler %@). Schalte seine Fernsteuerung ein und klicke dann erneut auf die Karte."}}}},
+    {"ja",
+     {{{"jump_msg_automation_denied", "このコンピュータでは、Skerrowが外部から%1$@を操作できません。%2$@に自分で切り替えてください。セッションはそこで動いています。"},
+       {"jump_msg_accessibility_denied", "%1$@は前面に来ましたが、すべてのウインドウが最小化されていて、Skerrowはどれも元に戻せません。タスクバーから%2$@のウインドウを元に戻してください。"},
+       {"jump_msg_helper_not_found", "%1$@コマンドが見つかりませんでした。Skerrowは/usr/local/bin、/usr/bin、~/.local/bin、/snap/binを探します。%2$@が別の場所にある場合は、そのいずれかにリンクしてください。"},
+       {"jump_msg_space_switch_off", "ペインにフォーカスしましたが、デスクトップがそのワークスペースに切り替わりませんでした。自分でそのワークスペースに切り替えるか、注意を求めるウインドウに従うようウインドウマネージャを設定してください。"},
+       {"jump_msg_space_switch_on", "ペインにフォーカスしましたが、デスクトップが時間内にそのワークスペースに切り替わりませんでした。通常はコンピュータの負荷が高かったことが原因です。そのまま待つとSkerrowが1回再試行します。もう一度試すにはカードをクリックしてください。"},
+       {"jump_msg_terminal_automation_denied", "ターミナルがSkerrowによる操作を許可しませんでした（エラー %@）。ターミナルのリモート操作オプションをオンにしてから、もう一度カードをクリックしてください。"}}}},
+    {"ko",
+     {{{"jump_msg_automation_denied", "이 컴퓨터에서는 Skerrow가 외부에서 %1$@을(를) 제어할 수 없습니다. 직접 %2$@(으)로 전환하세요. 세션은 그곳에서 실행 중입니다."},
+       {"jump_msg_accessibility_denied", "%1$@이(가) 앞으로 나왔지만 모든 윈도우가 최소화되어 있어 Skerrow가 하나도 복원할 수 없습니다. 작업 표시줄에서 %2$@의 윈도우를 복원하세요."},
+       {"jump_msg_helper_not_found", "%1$@ 명령을 찾을 수 없습니다. Skerrow는 /usr/local/bin, /usr/bin, ~/.local/bin, /snap/bin에서 찾습니다. %2$@이(가) 다른 곳에 설치되어 있다면 이 중 한 곳에 링크하세요."},
+       {"jump_msg_space_switch_off", "페인에 포커스를 맞췄지만 데스크톱이 해당 작업 공간으로 전환하지 않았습니다. 직접 그 작업 공간으로 전환하거나, 주의를 요청하는 윈도우를 따라가도록 윈도우 관리자를 설정하세요."},
+       {"jump_msg_space_switch_on", "페인에 포커스를 맞췄지만 데스크톱이 제때 해당 작업 공간으로 전환하지 않았습니다. 보통 컴퓨터가 바빴다는 뜻입니다. 그대로 있으면 Skerrow가 한 번 더 시도하며, 카드를 클릭해 다시 시도할 수도 있습니다."},
+       {"jump_msg_terminal_automation_denied", "터미널이 Skerrow의 제어를 허용하지 않았습니다(오류 %@). 터미널의 원격 제어 옵션을 켠 뒤 카드를 다시 클릭하세요."}}}},
+    {"tr",
+     {{{"jump_msg_automation_denied", "Bu bilgisayar Skerrow'un %1$@ uygulamasını dışarıdan yönetmesine izin vermiyor. %2$@ uygulamasına kendiniz geçin; oturum orada çalışıyor."},
+       {"jump_msg_accessibility_denied", "%1$@ öne geldi ancak tüm pencereleri simge durumunda ve Skerrow hiçbirini geri getiremiyor. %2$@ penceresini görev çubuğundan geri getirin."},
+       {"jump_msg_helper_not_found", "%1$@ komutu bulunamadı. Skerrow /usr/local/bin, /usr/bin, ~/.local/bin ve /snap/bin klasörlerine bakar; %2$@ başka bir yerde kuruluysa bunlardan birine bağlayın."},
+       {"jump_msg_space_switch_off", "Bölme odaklandı ancak masaüstü onun çalışma alanına geçmedi. O çalışma alanına kendiniz geçin ya da pencere yöneticinizin dikkat isteyen pencereyi izlemesini sağlayın."},
+       {"jump_msg_space_switch_on", "Bölme odaklandı ancak masaüstü onun çalışma alanına zamanında geçmedi — bu genellikle bilgisayarın meşgul olduğu anlamına gelir. Yerinizde kalırsanız Skerrow bir kez yeniden dener; yeniden denemek için karta tıklayın."},
+       {"jump_msg_terminal_automation_denied", "Terminal, Skerrow'un kendisini denetlemesine izin vermedi (hata %@). Terminalin uzaktan denetim seçeneğini açın, ardından karta yeniden tıklayın."}}}},
+    {"es",
+     {{{"jump_msg_automation_denied", "Este ordenador no deja que Skerrow controle %1$@ desde fuera. Cambia tú a %2$@; la sesión se ejecuta allí."},
+       {"jump_msg_accessibility_denied", "%1$@ pasó al frente, pero todas sus ventanas están minimizadas y Skerrow no puede restaurar ninguna. Restaura una ventana de %2$@ desde la barra de tareas."},
+       {"jump_msg_helper_not_found", "No se encontró el comando %1$@. Skerrow busca en /usr/local/bin, /usr/bin, ~/.local/bin y /snap/bin; si %2$@ está instalado en otro lugar, enlázalo en una de esas carpetas."},
+       {"jump_msg_space_switch_off", "El panel del terminal recibió el foco, pero el escritorio no cambió a su área de trabajo. Cambia tú a esa área de trabajo o deja que tu gestor de ventanas siga a la ventana que pide atención."},
+       {"jump_msg_space_switch_on", "El panel del terminal recibió el foco, pero el escritorio no cambió a su área de trabajo a tiempo; suele significar que el ordenador estaba ocupado. Skerrow lo reintenta una vez si no te mueves; haz clic en la tarjeta para volver a intentarlo."},
+       {"jump_msg_terminal_automation_denied", "El terminal no dejó que Skerrow lo controlara (error %@). Activa su opción de control remoto y vuelve a hacer clic en la tarjeta."}}}},
+    {"fr",
+     {{{"jump_msg_automation_denied", "Cet ordinateur ne laisse pas Skerrow piloter %1$@ de l'extérieur. Passez vous-même à %2$@ ; la session s'y exécute."},
+       {"jump_msg_accessibility_denied", "%1$@ est passé au premier plan, mais toutes ses fenêtres sont réduites et Skerrow ne peut en restaurer aucune. Restaurez une fenêtre de %2$@ depuis la barre des tâches."},
+       {"jump_msg_helper_not_found", "Impossible de trouver la commande %1$@. Skerrow cherche dans /usr/local/bin, /usr/bin, ~/.local/bin et /snap/bin ; si %2$@ est installé ailleurs, liez-le dans l'un de ces dossiers."},
+       {"jump_msg_space_switch_off", "Le volet a reçu le focus, mais le bureau n'est pas passé à son espace de travail. Passez-y vous-même, ou laissez votre gestionnaire de fenêtres suivre la fenêtre qui demande l'attention."},
+       {"jump_msg_space_switch_on", "Le volet a reçu le focus, mais le bureau n'est pas passé à son espace de travail à temps — en général, l'ordinateur était occupé. Skerrow réessaie une fois si vous ne bougez pas ; cliquez sur la carte pour réessayer."},
+       {"jump_msg_terminal_automation_denied", "Le terminal n'a pas laissé Skerrow le contrôler (erreur %@). Activez son option de contrôle à distance, puis cliquez de nouveau sur la carte."}}}},
+}};
+
 } // namespace
 
-std::span<const Entry> entries(std::string_view language) {
-    for (const Language& entry : languages)
-        if (entry.code == language) return entry.entries;
-    return {};
+const std::vector<Entry>& entries(std::string_view language) {
+    // Both tables laid end to end, once per language for the run.
+    static const std::map<std::string, std::vector<Entry>, std::less<>> joined = [] {
+        std::map<std::string, std::vector<Entry>, std::less<>> all;
+        for (const Language& row : languages) all[std::string(row.code)].assign(row.entries.begin(), row.entries.end());
+        for (const JumpLanguage& row : jumpLanguages) {
+            std::vector<Entry>& list = all[std::string(row.code)];
+            list.insert(list.end(), row.entries.begin(), row.entries.end());
+        }
+        return all;
+    }();
+    static const std::vector<Entry> none;
+    const auto found = joined.find(language);
+    return found == joined.end() ? none : found->second;
 }
 
 } // namespace torvel::LinuxWording

@@ -247,12 +247,10 @@ void AppDelegate::startBootPeek() {
     QTimer::singleShot(bootPeekDelayMilliseconds, store.get(), [weakStore] {
         // Something already opened the island: it stays as it is.
         if (!weakStore || weakStore->surface() != IslandSurface::collapsed()) return;
-        weakStore->setSurface(IslandSurface::sessionList());
+        weakStore->openLaunchPeek();
         QTimer::singleShot(bootPeekHoldMilliseconds, weakStore.data(), [weakStore] {
             // The user or an ask took the island over meanwhile: leave it to them.
-            if (weakStore && weakStore->surface() == IslandSurface::sessionList()) {
-                weakStore->setSurface(IslandSurface::collapsed());
-            }
+            if (weakStore) weakStore->foldLaunchPeek();
         });
     });
 }

@@ -1,7 +1,6 @@
 #include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 
-#include "TorvelCore/Jump/JumpLinuxWording.h"
 #include "TorvelCore/Panel/EnglishPanelStrings.h"
 
 #include "TorvelCore/Panel/PanelStrings.h"
@@ -49,7 +48,7 @@ std::string sentence(const JumpFailure& failure, const PanelStrings& strings) {
         return Text::contains(Text::lowercased(failure.text()), "kitty")
                    ? strings.jumpKittyRemoteControlDisabled()
                    : strings.jumpRemoteControlDisabled(failure.text());
-    case Kind::helperNotFound: return JumpLinuxWording::worded(failure, strings.jumpHelperNotFound(failure.text()));
+    case Kind::helperNotFound: return strings.jumpHelperNotFound(failure.text());
     case Kind::spaceSwitchBlocked:
         return failure.flag() ? strings.jumpSpaceSwitchBlockedSettingOn() : strings.jumpSpaceSwitchBlockedSettingOff();
     case Kind::terminalScriptingError: return appleScriptMessage(failure.code(), strings);

@@ -1,6 +1,6 @@
 // The agents' own programs read the configuration files the installer wrote and accept them.
-// The programs come from npm through scripts/install-test-agents, into a cache folder outside the
-// repository; without them the test skips and says how to get them.
+// The programs come from npm through scripts/install-test-agents (make test runs it), into a cache
+// folder outside the repository; without them the test skips and says why.
 
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Process/CommandRunner.h"
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -24,10 +25,20 @@ using testing::InstallerFixtureHome;
 
 namespace {
 
-std::string agentsBinFolder() {
-    if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) return std::string(folder) + "/node_modules/.bin";
+std::string agentsFolder() {
+    if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) return folder;
     const passwd* user = ::getpwuid(::getuid());
-    return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents/node_modules/.bin";
+    return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents";
+}
+
+std::string agentsBinFolder() { return agentsFolder() + "/node_modules/.bin"; }
+
+// Why the programs are not there: the installer's own line when it could not get them.
+std::string missingReason(const char* program) {
+    std::ifstream note(agentsFolder() + "/not-installed.txt");
+    std::string line;
+    if (note && std::getline(note, line) && !line.empty()) return line;
+    return std::string(program) + " is not installed in " + agentsBinFolder() + ": run scripts/install-test-agents";
 }
 
 // A user's files as they might be: their own hooks, settings and tables beside ours.
@@ -101,9 +112,7 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
          }},
     };
     for (const Agent& agent : agents) {
-        if (!isInstalledAgent(agent.program)) {
-            GTEST_SKIP() << agent.name << " is not installed in " << agentsBinFolder() << ": run scripts/install-test-agents";
-        }
+        if (!isInstalledAgent(agent.program)) GTEST_SKIP() << missingReason(agent.program);
     }
 
     InstallerFixtureHome home;
@@ -129,7 +138,7 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
 // prompt and then fails at once on a model that does not exist, so neither needs a network.
 TEST(RealAgents, piAndOpencodeLoadTheInstalledPluginsAndReportTheirSessions) {
     for (const char* program : {"pi", "opencode"}) {
-        if (!isInstalledAgent(program)) GTEST_SKIP() << program << " is not installed in " << agentsBinFolder() << ": run scripts/install-test-agents";
+        if (!isInstalledAgent(program)) GTEST_SKIP() << missingReason(program);
     }
     InstallerFixtureHome home;
     home.makeFolder(".pi/agent");

@@ -37,9 +37,7 @@ TEST(JumpFailureSentence, picksThePhraseOfEachCase) {
         {"codex elsewhere", JumpFailure::codexPaneUnproven(false), english.jumpCodexPaneUnprovenNoHerdr()},
         {"automation", JumpFailure::automationDenied("Ghostty"), english.jumpAutomationDenied("Ghostty")},
         {"accessibility", JumpFailure::accessibilityDenied("iTerm"), english.jumpAccessibilityDenied("iTerm")},
-        {"helper, with this platform's tool folder", JumpFailure::helperNotFound("tmux"),
-         "Could not find the tmux command. Skerrow looks in ~/.local/bin, /usr/local/bin and /usr/bin; if tmux is "
-         "installed elsewhere, link it into one of those."},
+        {"helper", JumpFailure::helperNotFound("tmux"), english.jumpHelperNotFound("tmux")},
         {"space setting off", JumpFailure::spaceSwitchBlocked(false), english.jumpSpaceSwitchBlockedSettingOff()},
         {"space setting on", JumpFailure::spaceSwitchBlocked(true), english.jumpSpaceSwitchBlockedSettingOn()},
         {"no client", JumpFailure::noForegroundClient(), english.jumpNoForegroundClient()},

@@ -1,4 +1,5 @@
 #include "Torvel/Card/Views/TerminalBadgeModel.h"
+#include "TorvelCore/Creatures/Scenes/CoworkStageArt.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "Support/EventLoop.h"
@@ -498,6 +499,54 @@ TEST_F(CardPartViews, aFailureShakeRunsTheOneSequenceToRestAndNoneUnderReducedMo
     EXPECT_EQ(steps, (std::vector<int>{8, -8, 6, -6, 3, -3, 0})) << "the one sequence every card shakes by";
     EXPECT_TRUE(runEventLoopUntil([&] { return !shake->property("running").toBool(); }, 5));
     EXPECT_TRUE(runEventLoopUntil([&] { return shake->property("offset").toDouble() == 0; }, 5)) << "it ends at rest";
+}
+
+} // namespace
+
+namespace {
+
+using namespace torvel;
+using namespace torvel::testing;
+
+TEST_F(CardPartViews, coworkFolderDoorDrawsEachOfItsThreeLooks) {
+    const QColor yellow = qColor(CoworkStageArt::folderYellow());
+    const QColor secondary = qColor(TorvelTheme::textSecondary);
+    struct Look {
+        const char* style;
+        QSizeF size;
+        const char* shown;
+        QColor ink;
+    };
+    for (const Look& look : {Look{"stage", {96, 64}, "coworkFolderStage", yellow},
+                             Look{"well", {22, 22}, "coworkFolderOutline", secondary},
+                             Look{"linkRow", {}, "coworkFolderLinkRow", qColor(TorvelTheme::folderFront)}}) {
+        SCOPED_TRACE(look.style);
+        ViewHost host(QStringLiteral("Card/CoworkFolderDoor.qml"),
+                      {{"style", QString::fromLatin1(look.style)}, {"spokenLabel", QStringLiteral("Open folder a")}},
+                      QSize());
+        host.unhover();
+        QQuickItem* door = host.root();
+        // The link row is as wide as its label; the other two keep their frames.
+        if (!look.size.isEmpty()) {
+            EXPECT_EQ(QSizeF(door->width(), door->height()), look.size);
+        }
+        for (const char* part : {"coworkFolderStage", "coworkFolderOutline", "coworkFolderLinkRow"}) {
+            EXPECT_EQ(host.item(part)->isVisible(), std::string_view(part) == look.shown) << part;
+        }
+        const QImage image = host.grab(QStringLiteral("CoworkFolderDoor-") + look.style);
+        // The stage's folder rests at 0.85 opacity over the panel's foot.
+        EXPECT_TRUE(shows(image, host.item(look.shown), look.ink, 45));
+    }
+
+    // Under the pointer the stage's folder comes up to full strength; at rest it is a little dimmer.
+    ViewHost stage(QStringLiteral("Card/CoworkFolderDoor.qml"), {{"style", QStringLiteral("stage")}}, QSize());
+    stage.unhover();
+    QQuickItem* folder = stage.item("coworkPixelFolder");
+    EXPECT_DOUBLE_EQ(folder->opacity(), 0.85);
+    EXPECT_EQ(QSizeF(folder->width(), folder->height()), QSizeF(40, 40));
+    stage.hover(stage.root());
+    ASSERT_TRUE(runEventLoopUntil([&] { return folder->opacity() == 1.0; })) << folder->opacity();
+    EXPECT_EQ(textOf(stage.item("coworkFolderStageLabel")), QStringLiteral("Open folder"));
 }
 
 } // namespace

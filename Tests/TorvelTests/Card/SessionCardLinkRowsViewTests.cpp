@@ -3,6 +3,7 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
 #include "Support/TemporaryFolder.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -189,9 +191,26 @@ TEST_F(SessionCardLinkRowViews, theNeedsYouCrossTakesTheThirdSeatWhileTheSession
     EXPECT_FALSE(shows(*ask, "removeReminder"));
     EXPECT_DOUBLE_EQ(seat->width(), 16);
 
+    // The pixels of the third seat in the cross's ink: none while the card rests, so a card that
+    // needs the user shows no cross until the pointer comes.
+    const auto crossInk = [&](const QString& artefact) {
+        const QImage image = ask->grab(artefact);
+        const QRect area = seat->mapRectToScene(QRectF(0, 0, seat->width(), seat->height())).toAlignedRect();
+        int inked = 0;
+        for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+            for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+                inked += testing::near(image.pixelColor(x, y), testing::qColor(TorvelTheme::textSecondary), 40) ? 1 : 0;
+        return inked;
+    };
+    ask->unhover();
+    ASSERT_FALSE(models.back()->hovered());
+    EXPECT_EQ(crossInk(QStringLiteral("card-needs-you-not-hovered")), 0);
+    EXPECT_FALSE(findItem(cross, QStringLiteral("dismissCross"))->isVisible());
+
     models.back()->setHovered(true);
     ask->settle();
     EXPECT_TRUE(findItem(cross, QStringLiteral("dismissCross"))->isVisible());
+    EXPECT_GT(crossInk(QStringLiteral("card-needs-you-hovered")), 4);
     EXPECT_DOUBLE_EQ(seat->width(), 16) << "the run never shifts";
 
     ask->click(cross);

@@ -125,6 +125,13 @@ void ViewHost::hover(QQuickItem* target) {
     settle();
 }
 
+void ViewHost::unhover() {
+    const QPointF away(-100, -100);
+    QMouseEvent move(QEvent::MouseMove, away, view->mapToGlobal(away.toPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &move);
+    settle();
+}
+
 void ChromeViewTest::SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
 void ChromeViewTest::SetUp() { L10n::shared().setLanguage("en"); }

@@ -77,6 +77,8 @@ public:
                Qt::MouseButton button = Qt::LeftButton);
     // Moves the pointer, no button held, onto the target's centre.
     void hover(QQuickItem* target);
+    // Moves the pointer out of the window, so nothing in it is hovered.
+    void unhover();
 
     std::unique_ptr<QQuickView> view;
 };

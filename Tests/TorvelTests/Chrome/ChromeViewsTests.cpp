@@ -258,9 +258,9 @@ TEST_F(ChromeViews, tooltipBubbleStandsAboveItsAnchorOnlyWhileActive) {
     const QColor face = image.pixelColor(bubble->mapToScene(QPointF(3, bubble->height() / 2)).toPoint());
     EXPECT_TRUE(near(face, qColor(TorvelTheme::cardFace))) << describe(face);
 
-    host.set("tooltipsActive", false);
+    host.set("panelTooltipsActive", false);
     EXPECT_FALSE(bubble->isVisible());
-    host.set("tooltipsActive", true);
+    host.set("panelTooltipsActive", true);
     EXPECT_TRUE(bubble->isVisible());
     center.dismiss();
     host.settle();

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +138,54 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
     EXPECT_NE(log().find("Discovery watcher started on "), std::string::npos);
     EXPECT_EQ(text.find("droid-session-1"), std::string::npos) << "a switched-off agent has no finder";
     EXPECT_NE(text.find(work("codex")), std::string::npos) << "the Codex card carries its folder";
+}
+
+// A Claude Code process that sent no hook, its transcript written just after it started, found by
+// every launch of the app a moment later: the launch scan must not depend on how the first second
+// of the app's life happens to fall.
+TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundByEveryLaunch) {
+    torvel::testing::TemporaryFolder temporary{"torvel-discovery-relaunch"};
+    const std::string root = temporary.path();
+    const std::string home = root + "/home";
+    for (const char* sub : {"home", "config/torvel", "runtime", "work/shop"}) std::filesystem::create_directories(root + "/" + sub);
+    std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    const std::string folder = std::filesystem::canonical(root + "/work/shop").string();
+    const std::string session = "5d1e0c3b-8a4f-4c2e-b7d9-3f6a1e2c9b70";
+    const AgentProcess claude(home + "/.local/share/claude/versions/2.1.0", folder);
+    write(home + "/.claude/projects/" + claudeProjectDirEncoded(folder) + "/" + session + ".jsonl",
+          R"({"type":"user","cwd":")" + folder + R"(","message":{"role":"user","content":"hello"}})" "\n"
+          R"({"type":"assistant","cwd":")" + folder + R"(","message":{"role":"assistant","content":[{"type":"text","text":"Hi"}]}})" "\n");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    const std::string saved = home + "/.torvel/sessions.json";
+    constexpr int launches = 20;
+    int found = 0;
+    std::string misses;
+    for (int launch = 0; launch < launches; ++launch) {
+        // Each launch starts from a home that has saved no card.
+        std::filesystem::remove(saved);
+        ProgramRun app({TORVEL_APP_BINARY},
+                       {{"HOME", home},
+                        {"XDG_CONFIG_HOME", root + "/config"},
+                        {"XDG_RUNTIME_DIR", root + "/runtime"},
+                        {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
+                        {"QT_QPA_PLATFORM", "offscreen"},
+                        {"TORVEL_LOG_STDERR", "1"},
+                        {"PATH", "/usr/bin:/bin"}},
+                       root + "/app-" + std::to_string(launch) + ".log");
+        ASSERT_TRUE(app.started());
+        const bool saw = waitFor(
+            [&] {
+                const std::string text(asStringView(FileContents::read(saved).value_or(Bytes())));
+                return text.find(session) != std::string::npos && text.find(folder) != std::string::npos;
+            },
+            12);
+        found += saw ? 1 : 0;
+        if (!saw) misses += " " + std::to_string(launch);
+        app.signal(SIGTERM);
+        ASSERT_TRUE(app.ends(20));
+    }
+    EXPECT_EQ(found, launches) << "missed at launch" << misses;
 }
 
 } // namespace

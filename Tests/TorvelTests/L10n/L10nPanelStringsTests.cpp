@@ -1,3 +1,4 @@
+#include "TorvelTests/L10n/LinuxWordedSentences.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 
 #include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
@@ -214,7 +215,7 @@ TEST_F(L10nPanelStrings, namesTheOneValueTwiceWhereTheSentenceDoes) {
     const torvel::L10nPanelStrings strings{std::string("en")};
     EXPECT_EQ(occurrences(strings.jumpAutomationDenied("Ghostty"), "Ghostty"), 2u);
     EXPECT_EQ(occurrences(strings.jumpHelperNotFound("tmux"), "tmux"), 2u);
-    EXPECT_EQ(occurrences(strings.jumpAccessibilityDenied("iTerm"), "iTerm"), 1u);
+    EXPECT_EQ(occurrences(strings.jumpAccessibilityDenied("iTerm"), "iTerm"), 2u);
     EXPECT_EQ(strings.sessionCount(0), "0 sessions");
     EXPECT_EQ(strings.sessionCount(1), "1 session");
     EXPECT_EQ(strings.timeInBucket(StatusBucket::idle, "5m"), "resting 5m");
@@ -224,6 +225,8 @@ TEST_F(L10nPanelStrings, englishTableSaysWhatTheCoreEnglishSays) {
     const torvel::L10nPanelStrings tables{std::string("en")};
     const EnglishPanelStrings core;
     for (const Requirement& requirement : requirements()) {
+        // What the tables word for this platform is LinuxWording's, tested there.
+        if (testing::linuxWorded().contains(requirement.name)) continue;
         EXPECT_EQ(requirement.say(tables), requirement.say(core)) << requirement.name;
     }
     for (UsageCopyKey key : UsageCopyKeys::allCases) {
@@ -238,8 +241,8 @@ TEST_F(L10nPanelStrings, wordsJumpFailuresInTheCardsLanguageWithThisPlatformsFol
               "Pane p2 gehört zu einer anderen Sitzung, im Ordner proj. Setze diese Sitzung aus ihrem eigenen Ordner fort, "
               "um zu ihr zu springen.");
     EXPECT_EQ(JumpOutcome::failed(JumpFailure::helperNotFound("kitty")).userMessage(german),
-              "Der Befehl kitty wurde nicht gefunden. Skerrow sucht in ~/.local/bin, /usr/local/bin und /usr/bin; wenn "
-              "kitty woanders installiert ist, verlinke ihn in einen dieser Ordner.");
+              "Der Befehl kitty wurde nicht gefunden. Skerrow sucht in /usr/local/bin, /usr/bin, ~/.local/bin und "
+              "/snap/bin; wenn kitty anderswo installiert ist, verlinke ihn in einen dieser Ordner.");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TorvelTests/L10n/LinuxWordedSentences.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 
@@ -277,7 +278,11 @@ TEST(L10nTable, englishTableWordsThePanelLikeTheCoreDefaults) {
     };
     const EnglishPanelStrings defaults;
     const L10nPanelStrings tables(std::string(L10n::english));
-    for (const auto& [name, requirement] : requirements) EXPECT_EQ(requirement(tables), requirement(defaults)) << name;
+    for (const auto& [name, requirement] : requirements) {
+        // What the tables word for this platform is LinuxWording's, tested there.
+        if (testing::linuxWorded().contains(name)) continue;
+        EXPECT_EQ(requirement(tables), requirement(defaults)) << name;
+    }
 
     const std::vector<std::string> arguments{"A", "42", "B", "C", "D"};
     for (UsageCopyKey key : UsageCopyKeys::allCases) {

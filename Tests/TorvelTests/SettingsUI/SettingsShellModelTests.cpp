@@ -3,6 +3,8 @@
 #include "Support/TemporarySettings.h"
 #include "Torvel/Card/Glyphs/VectorArt.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
+#include "TorvelCore/Jump/JumpFailureSentence.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,35 @@ TEST(LinuxWording, replacesOtherPlatformTextsInEveryLanguage) {
     EXPECT_EQ(L10n::text("tab_click_combines_desc", "en"), "Ctrl-click shows only one tab.");
     EXPECT_EQ(L10n::text("hide_when_no_session_desc", "en"), "It also puts a Skerrow icon in the system tray.");
     EXPECT_EQ(L10n::text("quiet_while_focus_needs_access", "de"), "Dieser Computer bietet keinen Fokus zum Lesen, der Ton bleibt an.");
+}
+
+// The jump failures a user meets on this platform name its own places, in the card's language.
+TEST(LinuxWording, jumpFailuresNameThisPlatformsPlacesInEveryLanguage) {
+    const std::vector<JumpFailure> failures{
+        JumpFailure::automationDenied("Ghostty"), JumpFailure::accessibilityDenied("Ghostty"),
+        JumpFailure::helperNotFound("tmux"),      JumpFailure::spaceSwitchBlocked(false),
+        JumpFailure::spaceSwitchBlocked(true),    JumpFailure::terminalScriptingError(-1743)};
+    for (const std::string_view language : L10n::languageCodes()) {
+        const L10nPanelStrings strings{std::string(language)};
+        for (const JumpFailure& failure : failures) {
+            const std::string text = sentence(failure, strings);
+            for (const char* other : {"Mac", "macOS", "AppleScript", "/opt/homebrew", "Space", "%@", "%1$@", "%2$@"}) {
+                EXPECT_EQ(text.find(other), std::string::npos) << language << ' ' << failure.description() << ": " << text;
+            }
+            if (failure.kind() == JumpFailure::Kind::helperNotFound) {
+                for (const char* folder : {"/usr/local/bin", "/usr/bin", "~/.local/bin", "/snap/bin"}) {
+                    EXPECT_NE(text.find(folder), std::string::npos) << language << ": " << text;
+                }
+                EXPECT_NE(text.find("tmux"), std::string::npos) << language << ": " << text;
+            }
+            if (failure.kind() == JumpFailure::Kind::terminalScriptingError) {
+                EXPECT_NE(text.find("-1743"), std::string::npos) << text;
+            }
+        }
+    }
+    EXPECT_EQ(sentence(JumpFailure::helperNotFound("tmux"), L10nPanelStrings{"en"}),
+              "Could not find the tmux command. Skerrow looks in /usr/local/bin, /usr/bin, ~/.local/bin and /snap/bin; "
+              "if tmux is installed elsewhere, link it into one of those.");
 }
 
 } // namespace

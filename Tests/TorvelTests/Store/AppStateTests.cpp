@@ -401,6 +401,46 @@ TEST_F(AppStateTest, firstPermissionOverTheOpenListFocusesButLeavesTheList) {
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s1"));
 }
 
+// The launch peek is the app's own glance, not the user's list: an ask that comes while it shows
+// opens at once, and the peek's fold then leaves the ask's card standing.
+TEST_F(AppStateTest, anAskDuringTheLaunchPeekOpensAtOnceAndThePeekLeavesItStanding) {
+    fixture.addCard("s1");
+    fixture.addCard("s2");
+    store.openLaunchPeek();
+    ASSERT_EQ(store.surface(), IslandSurface::sessionList());
+    EXPECT_FALSE(store.listHoldsAsksBack());
+    store.driverFirstAskQueued(PromptKind::permission, "s1", event("PermissionRequest"));
+    EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s1"));
+    store.foldLaunchPeek();
+    EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s1"));
+
+    // A question over the peek opens too, and is not held back as over the user's list.
+    store.setSurface(IslandSurface::collapsed());
+    store.openLaunchPeek();
+    store.questionQueue().push_back(question("s2", "q2"));
+    store.driverFirstAskQueued(PromptKind::question, "s2", event("Notification", {{"session_id", "s2"}}));
+    EXPECT_EQ(store.surface(), IslandSurface::questionCard("s2"));
+    EXPECT_TRUE(store.deferredQuestionPromptIds().empty());
+
+    // Once the user has the list (any assignment after the peek's own), it holds asks back again,
+    // and the peek's fold no longer closes it.
+    store.questionQueue().clear();
+    store.setSurface(IslandSurface::collapsed());
+    store.openLaunchPeek();
+    store.setSurface(IslandSurface::sessionList());
+    EXPECT_TRUE(store.listHoldsAsksBack());
+    store.driverFirstAskQueued(PromptKind::permission, "s1", event("PermissionRequest"));
+    EXPECT_EQ(store.surface(), IslandSurface::sessionList());
+    store.foldLaunchPeek();
+    EXPECT_EQ(store.surface(), IslandSurface::sessionList());
+
+    // With nothing asked, the peek folds back to the closed island.
+    store.setSurface(IslandSurface::collapsed());
+    store.openLaunchPeek();
+    store.foldLaunchPeek();
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed());
+}
+
 TEST_F(AppStateTest, firstQuestionBehindAnEngagedAskOnlyPlaysItsSound) {
     fixture.addCard("s1");
     fixture.addCard("s2");

@@ -108,7 +108,7 @@ Item {
             onPositionChanged: function(mouse) {
                 const at = mapToItem(card, mouse.x, mouse.y)
                 card.model.pointerMoved(at.x, at.y, card.frameOf(identityRow),
-                                        card.frameOf(card.model.asking ? askRailPlaceholder : controlRun))
+                                        card.frameOf(card.model.asking ? askRailPlaceholder : identityControlRun))
             }
         }
         TapHandler {
@@ -230,10 +230,10 @@ Item {
             }
 
             Item {
-                id: contentLane
+                id: contentColumnWithRail
                 objectName: "contentLane"
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.max(content.implicitHeight, controlRun.height + railTop.height)
+                Layout.preferredHeight: Math.max(content.implicitHeight, identityControlRun.height + railTop.height)
                 Layout.alignment: Qt.AlignTop
 
                 // At rest the column also keeps clear of the rail, as the control run does, so
@@ -241,13 +241,13 @@ Item {
                 ColumnLayout {
                     id: content
                     objectName: "contentColumn"
-                    width: contentLane.width - card.lane - card.railClearance
+                    width: contentColumnWithRail.width - card.lane - card.railClearance
                     spacing: card.model.rowSpacing
 
                     RowLayout {
                         id: identityRow
                         objectName: "identityRow"
-                        Layout.preferredWidth: contentLane.width
+                        Layout.preferredWidth: contentColumnWithRail.width
                         Layout.rightMargin: -card.lane - card.railClearance
                         spacing: 8
 
@@ -258,6 +258,7 @@ Item {
                         }
 
                         Row {
+                            id: identityMetaRun
                             objectName: "metaRun"
                             spacing: 4
                             Layout.alignment: Qt.AlignVCenter
@@ -594,7 +595,7 @@ Item {
                 // The control run's four seats: reminder clock, priority toggle, the dismiss or
                 // archive seat and the pin; each keeps its width so the run never shifts.
                 Row {
-                    id: controlRun
+                    id: identityControlRun
                     objectName: "controlRun"
                     anchors.right: parent.right
                     anchors.rightMargin: card.railClearance
@@ -643,21 +644,19 @@ Item {
                         width: 16
                         height: 20
 
-                        DismissButton {
+                        DismissJustDoneButton {
                             objectName: "dismissJustDoneButton"
                             anchors.centerIn: parent
                             visible: card.model.showsDismissJustDone && presentation !== "nothing"
-                            zone: "justDone"
                             isHovering: card.model.hovered
                             reservesSlot: true
                             onActivated: card.model.dismissJustDone()
                         }
 
-                        DismissButton {
+                        DismissNeedsYouButton {
                             objectName: "dismissNeedsYouButton"
                             anchors.centerIn: parent
                             visible: card.model.showsDismissNeedsYou && presentation !== "nothing"
-                            zone: "needsYou"
                             isHovering: card.model.hovered
                             reservesSlot: true
                             onActivated: card.model.dismissNeedsYou()
@@ -685,6 +684,7 @@ Item {
 
                     // The pin for a card with a pin key; without one its empty square.
                     Item {
+                        id: cardPinButton
                         objectName: "pinSeat"
                         width: 16
                         height: 20
@@ -782,6 +782,7 @@ Item {
                 // The rail's folder door: at the foot at rest, in the top seat while asking. A
                 // Cowork task, a remote session or one without a folder keeps the seat empty.
                 Item {
+                    id: railFolderSeat
                     objectName: "railFolderDoorSeat"
                     anchors.right: parent.right
                     y: card.model.asking ? 0 : parent.height - height
@@ -792,6 +793,8 @@ Item {
                     TerminalFolderDoor {
                         visible: card.model.terminalFolder.length > 0
                         anchors.fill: parent
+                        iconSide: 19
+                        seatWidth: card.railWidth
                         text: card.model.terminalFolderText
                         onActivated: card.model.openTerminalFolder()
                     }

@@ -5,7 +5,8 @@ import Torvel.Chrome
 
 // The rail's door to a terminal session's working folder. Under the pointer a key-cap plate fills
 // the whole seat and the mark lights, at once; a click anywhere in the seat opens the folder.
-//   text: "Open <folder>", its tooltip and spoken label; iconSide: the mark's frame.
+//   text: "Open <folder>", its tooltip and spoken label; iconSide: the mark's frame; seatWidth: the
+//   width of the seat it fills, its height the rail's.
 //   activated(): the click.
 Item {
     id: door
@@ -13,9 +14,12 @@ Item {
 
     property string text: ""
     property real iconSide: 19
+    property real seatWidth: 22
     readonly property bool pointerInSeat: hover.hovered
 
     signal activated()
+
+    implicitWidth: seatWidth
 
     Accessible.role: Accessible.Button
     Accessible.name: door.text

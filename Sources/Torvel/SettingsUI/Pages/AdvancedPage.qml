@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Torvel.Card.Painting
 import Torvel.SettingsUI
 
 // The Advanced page: the island's height, what cards show, which sessions come back, mascot
@@ -396,7 +397,13 @@ Flickable {
                                 id: removeCustom
                                 anchors.right: parent.right
                                 flat: true
-                                text: "🗑"
+                                implicitWidth: 24
+                                implicitHeight: 24
+                                padding: 5
+                                contentItem: VectorSymbol {
+                                    name: "trash"
+                                    color: "#ff453a"
+                                }
                                 Accessible.name: customRow.modelData.removeName
                                 // qmllint disable unqualified
                                 onClicked: advanced.removeCustomCLI(customRow.modelData.source)

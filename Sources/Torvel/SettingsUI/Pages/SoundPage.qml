@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Torvel.Card.Painting
 import Torvel.SettingsUI
 
 // The settings' Sound page: the master switch, the volume, one row per sound and the start-up
@@ -35,7 +36,13 @@ Item {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
             }
-            Text { text: "🔈"; font.pixelSize: 10; color: SettingsInk.caption }
+            VectorSymbol {
+                objectName: "volumeQuietSymbol"
+                implicitWidth: 10
+                implicitHeight: 10
+                name: "speaker.fill"
+                color: SettingsInk.caption
+            }
             Slider {
                 objectName: "volumeSlider"
                 Layout.fillWidth: true
@@ -45,7 +52,13 @@ Item {
                 Accessible.name: page.model.volumeLabel
                 onMoved: page.model.setSliderVolume(value)
             }
-            Text { text: "🔊"; font.pixelSize: 10; color: SettingsInk.caption }
+            VectorSymbol {
+                objectName: "volumeLoudSymbol"
+                implicitWidth: 10
+                implicitHeight: 10
+                name: "speaker.wave.3.fill"
+                color: SettingsInk.caption
+            }
             Text {
                 objectName: "volumeValue"
                 text: page.model.volumeText

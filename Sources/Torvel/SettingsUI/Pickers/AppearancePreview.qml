@@ -278,12 +278,11 @@ Rectangle {
             width: 22
             height: 20
             Accessible.ignored: true
-            VectorSymbol {
+            FolderMark {
+                objectName: "previewFolderMark"
                 anchors.centerIn: parent
                 width: 13.6
-                height: 13.6
-                name: "folder"
-                color: ChromeBridge.color("textTertiary")
+                height: 13.6 * 0.8125
             }
         }
 

@@ -31,7 +31,7 @@ Column {
 
         // The app's own closed island over the sample sessions, as it hangs from the top of the
         // screen, scaled about its top centre to fit the strip. It takes no pointer input, so it
-        // never opens and shows no tooltips.
+        // never opens.
         Item {
             id: island
             objectName: "pillDensitySampleIsland"
@@ -56,7 +56,11 @@ Column {
                         screenWidth: screen.screenWidth,
                         menusActive: true,
                         panelHost: null,
-                        heightBudget: null
+                        heightBudget: null,
+                        // The sample's mascots move even while the app's panel is hidden; it
+                        // shows no tooltips.
+                        mascotAnimatesWhilePanelHidden: true,
+                        panelTooltipsActive: false
                     })
                 }
             }

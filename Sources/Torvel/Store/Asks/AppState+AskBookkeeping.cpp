@@ -33,7 +33,7 @@ void AppStateStatusDriver::abandonQuestion(const QuestionRequest& question, cons
 void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) {
     AppState::ObservationBatch batch(store());
     if (kind == PromptKind::permission) {
-        const bool open = store().surfaceValue.kind() != IslandSurface::Kind::sessionList &&
+        const bool open = !store().listHoldsAsksBack() &&
                           store().shouldAutoOpenPendingSurface(sessionId, store().terminalFrontmostProbe);
         if (store().mayOpenSurface(store().surfaceValue)) {
             store().setActiveSessionId(sessionId);

@@ -85,7 +85,7 @@ bool AppStatePendingAsks::showNextPending(const TerminalProbe& isTerminalFrontmo
         queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(*index));
         queue.insert(queue.begin(), request);
         const std::string session = sessionKey(request.event);
-        const bool autoOpen = store().surfaceValue.kind() != IslandSurface::Kind::sessionList &&
+        const bool autoOpen = !store().listHoldsAsksBack() &&
                               store().shouldAutoOpenPendingSurface(session, isTerminalFrontmost);
         bool opened = false;
         if (mayOpenSurface(store().surfaceValue)) {

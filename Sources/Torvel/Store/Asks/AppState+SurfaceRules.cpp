@@ -30,7 +30,7 @@ bool AppStateSurfaceRules::shouldAutoOpenQuestionSurface(const std::string& forS
 
 bool AppStateSurfaceRules::questionMayOpen(const std::optional<std::string>& promptId, bool gate) {
     if (!gate) return false;
-    if (store().surfaceValue.kind() != IslandSurface::Kind::sessionList) return true;
+    if (!listHoldsAsksBack()) return true;
     if (promptId && store().deferredQuestionPromptIdsValue.insert(*promptId).second) {
         store().recordHoverGate("question-deferred-list-open", false);
     }
@@ -52,8 +52,23 @@ void AppStateSurfaceRules::pruneDeferredQuestions() {
 // Sets the surface inside the panel's open animation.
 void AppStateSurfaceRules::openPromptSurface(IslandSurface surface) { store().setSurface(std::move(surface)); }
 
+void AppStateSurfaceRules::openLaunchPeek() {
+    store().setSurface(IslandSurface::sessionList());
+    launchPeekShowing = store().surfaceValue.kind() == IslandSurface::Kind::sessionList;
+}
+
+void AppStateSurfaceRules::foldLaunchPeek() {
+    if (launchPeekShowing) store().setSurface(IslandSurface::collapsed());
+}
+
+bool AppStateSurfaceRules::listHoldsAsksBack() const {
+    return store().surfaceValue.kind() == IslandSurface::Kind::sessionList && !launchPeekShowing;
+}
+
 // ----- surface change handling (AppState+SurfaceRules.cpp)
 void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
+    // Any later assignment, the user's hover or click among them, makes the list no longer the peek's.
+    launchPeekShowing = false;
     const IslandSurface now = store().surfaceValue;
     const bool listNow = now.kind() == IslandSurface::Kind::sessionList;
     const bool listBefore = old.kind() == IslandSurface::Kind::sessionList;

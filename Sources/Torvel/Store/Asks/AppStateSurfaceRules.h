@@ -25,7 +25,17 @@ public:
     // Runs after every assignment of the surface (`setSurface`), also of an equal value.
     void surfaceDidChange(const IslandSurface& old);
 
+    // The launch peek: the list opens by itself a moment after launch and folds again unless
+    // something took the island over. It is not the user's list: an ask that comes while it shows
+    // opens at once, as over the closed island, instead of waiting behind it.
+    void openLaunchPeek();
+    void foldLaunchPeek();
+    // The list is on screen and the user's, which holds asks back; the launch peek does not.
+    bool listHoldsAsksBack() const;
+
 private:
+    bool launchPeekShowing = false;
+
     void listLeftTheScreen(const IslandSurface& to);
     void replayDeferredQuestion(const std::set<std::string>& among, const TerminalProbe& isTerminalFrontmost);
 };

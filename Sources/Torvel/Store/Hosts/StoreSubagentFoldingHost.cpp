@@ -2,7 +2,6 @@
 
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
-#include "Torvel/Shell/StandInLog.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/TorvelHome.h"
 

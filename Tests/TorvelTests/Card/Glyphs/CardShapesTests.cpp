@@ -1,6 +1,7 @@
 #include "Torvel/Card/Glyphs/ClaudeLogoShape.h"
 #include "Torvel/Card/Glyphs/NotchPanelShape.h"
-#include "Torvel/Card/Glyphs/RailGlyphs.h"
+#include "Torvel/Card/Glyphs/DoneCheckGlyph.h"
+#include "Torvel/Card/Glyphs/FolderGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -112,21 +113,21 @@ TEST(NotchPanelShape, flaresAtTheTopAndRoundsTheBottom) {
 }
 
 TEST(RailGlyphs, checkAndFolderKeepTheirGridCentred) {
-    const auto check = elements(RailGlyphs::doneCheck(QRectF(0, 0, 13.5, 13.5)));
+    const auto check = elements(DoneCheckGlyph::path(QRectF(0, 0, 13.5, 13.5)));
     ASSERT_EQ(check.size(), 3u);
     expectPoint(check[0], 3.65625, 6.975);
     expectPoint(check[1], 5.7375, 9.0);
     expectPoint(check[2], 9.84375, 4.6125);
-    const auto shifted = elements(RailGlyphs::doneCheck(QRectF(0, 0, 30, 13.5)));
+    const auto shifted = elements(DoneCheckGlyph::path(QRectF(0, 0, 30, 13.5)));
     expectPoint(shifted[0], 3.65625 + 8.25, 6.975);
 
-    const QRectF folder = RailGlyphs::folderOutline(QRectF(0, 0, 48, 24)).boundingRect();
+    const QRectF folder = FolderGeometry::outline(QRectF(0, 0, 48, 24)).boundingRect();
     EXPECT_NEAR(folder.left(), 12 + 3, 1e-6);
     EXPECT_NEAR(folder.right(), 48 - 12 - 3, 1e-6);
 
-    EXPECT_NEAR(RailGlyphs::folderShoulderY(QRectF(0, 0, 12.65, 10.1), 0.95), 1.75, 1e-9);
-    EXPECT_NEAR(RailGlyphs::folderShoulderY(QRectF(0, 0, 15.05, 12.05), 0.95), 12.05 * 2 / 13, 1e-9);
-    const QRectF back = RailGlyphs::folderLine(QRectF(0, 0, 12.65, 10.1), 0.95).boundingRect();
+    EXPECT_NEAR(FolderGeometry::shoulderY(QRectF(0, 0, 12.65, 10.1), 0.95), 1.75, 1e-9);
+    EXPECT_NEAR(FolderGeometry::shoulderY(QRectF(0, 0, 15.05, 12.05), 0.95), 12.05 * 2 / 13, 1e-9);
+    const QRectF back = FolderGeometry::line(QRectF(0, 0, 12.65, 10.1), 0.95).boundingRect();
     EXPECT_TRUE(QRectF(0, 0, 12.65, 10.1).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(back));
 }
 

@@ -139,6 +139,12 @@ TEST_F(IslandPanelPageView, theDensityPreviewDrawsTheRealIslandInTheChosenDensit
     QQuickItem* sample = host->item("pillDensitySampleIsland");
     ASSERT_TRUE(sample);
     EXPECT_FALSE(sample->isEnabled()) << "the preview takes no pointer input";
+    QQuickItem* view = host->item("notchPanelView");
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->property("mascotAnimatesWhilePanelHidden").toBool()) << "its mascots move with the panel hidden";
+    QQuickItem* tooltips = host->item("panelTooltipOverlay");
+    ASSERT_TRUE(tooltips);
+    EXPECT_FALSE(tooltips->property("panelTooltipsActive").toBool()) << "it shows no tooltips";
     QQuickItem* island = host->item("island");
     ASSERT_TRUE(island);
     ASSERT_TRUE(island->isVisible());

@@ -2,7 +2,7 @@
 
 #include "Torvel/Card/Glyphs/DoneTickMark.h"
 #include "Torvel/Card/PathTrim.h"
-#include "Torvel/Card/Glyphs/RailGlyphs.h"
+#include "Torvel/Card/Glyphs/DoneCheckGlyph.h"
 
 #include <QPainter>
 #include <QPen>
@@ -67,7 +67,7 @@ void DoneTickPainting::paint(QPainter* painter) {
     QColor check = qColor(inks.check);
     check.setAlphaF(check.alphaF() * std::clamp(fadeFactor, 0.0, 1.0) * inks.checkOpacity);
     painter->setPen(QPen(check, inks.checkWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPath(PathTrim::leading(RailGlyphs::doneCheck(layer), drawnPart));
+    painter->drawPath(PathTrim::leading(DoneCheckGlyph::path(layer), drawnPart));
 }
 
 } // namespace torvel

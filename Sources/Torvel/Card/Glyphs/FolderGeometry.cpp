@@ -1,9 +1,9 @@
-#include "Torvel/Card/Glyphs/RailGlyphs.h"
+#include "Torvel/Card/Glyphs/FolderGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace torvel::RailGlyphs {
+namespace torvel::FolderGeometry {
 
 namespace {
 
@@ -35,18 +35,7 @@ void tangentArc(QPainterPath& path, QPointF corner, QPointF towards, double r) {
 
 } // namespace
 
-QPainterPath doneCheck(const QRectF& rect) {
-    const double s = std::min(rect.width(), rect.height()) / 24;
-    const double x0 = rect.center().x() - 12 * s;
-    const double y0 = rect.center().y() - 12 * s;
-    QPainterPath path;
-    path.moveTo(x0 + 6.5 * s, y0 + 12.4 * s);
-    path.lineTo(x0 + 10.2 * s, y0 + 16 * s);
-    path.lineTo(x0 + 17.5 * s, y0 + 8.2 * s);
-    return path;
-}
-
-QPainterPath folderOutline(const QRectF& rect) {
+QPainterPath outline(const QRectF& rect) {
     const double u = std::min(rect.width(), rect.height()) / 24;
     const double ox = rect.center().x() - 12 * u;
     const double oy = rect.center().y() - 12 * u;
@@ -67,7 +56,7 @@ QPainterPath folderOutline(const QRectF& rect) {
     return path;
 }
 
-QPainterPath folderBack(const QRectF& rect, double shoulderY) {
+QPainterPath back(const QRectF& rect, double shoulderY) {
     const double w = rect.width();
     const double h = rect.height();
     const double r = std::min(0.25 * h, std::min(0.25 * w, 2.0));
@@ -85,17 +74,17 @@ QPainterPath folderBack(const QRectF& rect, double shoulderY) {
     return path;
 }
 
-double folderShoulderY(const QRectF& rect, double lineWeight) {
+double shoulderY(const QRectF& rect, double lineWeight) {
     const double y = rect.top() + 2 * rect.height() / 13;
     return y > rect.top() + lineWeight + 0.8 ? y : rect.top() + lineWeight + 0.8;
 }
 
-QPainterPath folderLine(const QRectF& rect, double lineWeight) {
-    const double y = folderShoulderY(rect, lineWeight);
-    QPainterPath path = folderBack(rect, y);
+QPainterPath line(const QRectF& rect, double lineWeight) {
+    const double y = shoulderY(rect, lineWeight);
+    QPainterPath path = back(rect, y);
     path.moveTo(rect.left(), y);
     path.lineTo(rect.left() + 0.4 * rect.width() + 0.0375 * rect.width(), y);
     return path;
 }
 
-} // namespace torvel::RailGlyphs
+} // namespace torvel::FolderGeometry
