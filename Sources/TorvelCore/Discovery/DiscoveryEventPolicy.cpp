@@ -14,10 +14,7 @@ bool longerAgoThan(std::optional<TimePoint> last, TimePoint now, double seconds)
 
 } // namespace
 
-bool isUsagePath(const std::string& path) {
-    const auto holds = [&](std::string_view folder) { return path.find("/" + std::string(folder)) != std::string::npos; };
-    return holds(UsageRefreshPolicy::bridgeCacheDirectory) || holds(UsageRefreshPolicy::herdrCacheDirectory);
-}
+bool isUsagePath(const std::string& path) { return UsageRefreshPolicy::isUsageEventPath(path); }
 
 Decision decide(const std::vector<std::string>& paths, TimePoint now, std::optional<TimePoint> lastScan,
                 std::optional<TimePoint> lastUsageRefresh) {

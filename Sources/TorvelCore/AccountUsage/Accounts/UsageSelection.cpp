@@ -65,8 +65,7 @@ void UsageSelection::initializeIfNeeded(const std::vector<UsageCandidate>& candi
                           (pressure == bestPressure &&
                            (candidate.meter.accountKey < best->meter.accountKey ||
                             (candidate.meter.accountKey == best->meter.accountKey &&
-                             // The providers' raw names: "claude" before "codex".
-                             iconSource(candidate.meter.provider) < iconSource(best->meter.provider))));
+                             rawValue(candidate.meter.provider) < rawValue(best->meter.provider))));
         if (wins) {
             best = &candidate;
             bestPressure = pressure;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+
 using namespace torvel;
 using namespace torvel::AccountUsageParser;
 
@@ -68,5 +71,105 @@ TEST(AccountUsageParser, parseLimitsObjectNeedsAFetchTimeAndOneUsableWindow) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseLimitsObject(JSON::parse(c.text)), c.expected) << c.text;
+    }
+}
+
+TEST(AccountUsageParser, parseLimitsCacheReadsOnlyAnObject) {
+    EXPECT_EQ(parseLimitsCache(bytesOf(R"({"fetchedAtMs":500,"sevenDay":{"usedPercentage":7,"resetsAt":9,"windowMinutes":10080}})")),
+              (LimitsReading{RateWindows{std::nullopt, RateWindow{7, at(9), 10080}}, at(0, 500)}));
+    for (const char* text : {"", "not json", "[]", "5", R"("fetchedAtMs")", R"({"fetchedAtMs":500})"}) {
+        EXPECT_EQ(parseLimitsCache(bytesOf(text)), std::nullopt) << text;
+    }
+}
+
+TEST(AccountUsageParser, parseCachedUsageObjectNeedsAnAccountAFetchTimeAndOneWindow) {
+    const auto cache = [](const std::string& account, const std::string& fetchedAtMs, const std::string& utilization) {
+        return JSON::parse(R"({"oauthAccount":{},"cachedUsageUtilization":{"accountUuid":)" + account +
+                           R"(,"fetchedAtMs":)" + fetchedAtMs + R"(,"utilization":)" + utilization + "}}");
+    };
+    const std::string both = R"({"five_hour":{"utilization":42.5,"resets_at":"2026-07-02T12:00:00.123456Z"},
+                                 "seven_day":{"utilization":-2.5,"resets_at":"2026-07-05T12:00:00+02:00"}})";
+    const TimePoint fiveReset = at(1'782'993'600, 123);
+    const TimePoint weekReset = at(1'783'245'600);
+    struct Case {
+        JSON object;
+        std::optional<CachedUsage> expected;
+    };
+    const Case cases[] = {
+        {cache(R"("u-1")", "1782990000500", both),
+         CachedUsage{RateWindows{RateWindow{43, fiveReset, 300}, RateWindow{-3, weekReset, 10080}},
+                     at(1'782'990'000, 500), "u-1"}},
+        {cache(R"("u-1")", "999999999999999",
+               R"({"seven_day":{"utilization":1,"resets_at":"2026-07-05T10:00:00Z"},"five_hour":{"utilization":1,"resets_at":"2026-07-02T12:00:00"}})"),
+         CachedUsage{RateWindows{std::nullopt, RateWindow{1, weekReset, 10080}}, at(999'999'999'999, 999), "u-1"}},
+        {cache(R"("")", "1", both), std::nullopt},
+        {cache("7", "1", both), std::nullopt},
+        {cache(R"("u-1")", "1e15", both), std::nullopt},
+        {cache(R"("u-1")", "-1e15", both), std::nullopt},
+        {cache(R"("u-1")", R"("1")", both), std::nullopt},
+        {cache(R"("u-1")", "1", "[]"), std::nullopt},
+        {cache(R"("u-1")", "1", R"({"five_hour":{"utilization":"1","resets_at":"2026-07-02T12:00:00Z"}})"), std::nullopt},
+        {cache(R"("u-1")", "1", R"({"five_hour":{"utilization":1,"resets_at":1782993600}})"), std::nullopt},
+        {JSON::parse(R"({"cachedUsageUtilization":null})"), std::nullopt},
+        {JSON::parse(R"({"oauthAccount":{}})"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseCachedUsageObject(c.object), c.expected) << c.object.dump();
+    }
+    // A JSON reader gives no infinite or NaN number; one that reaches the parser is refused too.
+    for (const double odd : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        JSON object = cache(R"("u-1")", "1", both);
+        object["cachedUsageUtilization"]["fetchedAtMs"] = odd;
+        EXPECT_EQ(parseCachedUsageObject(object), std::nullopt);
+    }
+}
+
+TEST(AccountUsageParser, isoDateTakesAnyFractionAndNeedsAZone) {
+    struct Case {
+        const char* text;
+        std::optional<TimePoint> expected;
+    };
+    const Case cases[] = {
+        {"2026-07-02T12:00:00Z", at(1'782'993'600)},
+        {"2026-07-02T12:00:00.5Z", at(1'782'993'600, 500)},
+        {"2026-07-02T12:00:00.123456Z", at(1'782'993'600, 123)},
+        {"2026-07-02T12:00:00.999999999+02:00", at(1'782'986'400, 999)},
+        {"2026-07-02T12:00:00.Z", at(1'782'993'600)},
+        {"2026-07-02T14:00:00+02:00", at(1'782'993'600)},
+        {"2026-07-02T12:00:00", std::nullopt},
+        {"2026-07-02T12:00:00.123", std::nullopt},
+        {"2026-07-02 12:00:00Z", std::nullopt},
+        {"2026-07-02", std::nullopt},
+        {"", std::nullopt},
+        {"soon", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isoDate(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(AccountUsageParser, planLabels) {
+    using Text = std::optional<std::string>;
+    const std::tuple<Text, Text, Text> claude[] = {
+        {"default_claude_max_20x", std::nullopt, "Max 20×"},
+        {"default_claude_max_5x", "claude_team", "Max 5×"},
+        {"default_claude_pro", std::nullopt, "Pro"},
+        {"default_claude_ultra", "claude_team", "Team"},
+        {std::nullopt, "claude_enterprise", "Enterprise"},
+        {std::nullopt, "claude_max", "Max"},
+        {std::nullopt, "claude_pro", "Pro"},
+        {"DEFAULT_CLAUDE_PRO", "Claude_Team", std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& [tier, type, label] : claude) {
+        EXPECT_EQ(tierLabel(tier, type), label) << tier.value_or("-") << " " << type.value_or("-");
+    }
+    const std::pair<Text, Text> codex[] = {
+        {"plus", "Plus"}, {"pro", "Pro"}, {"prolite", "Pro Lite"}, {"go", "Go"}, {"free", "Free"},
+        {"team", "Team"}, {"business", "Business"}, {"enterprise", "Enterprise"},
+        {"PLUS", "PLUS"}, {"edu", "edu"}, {"", ""}, {std::nullopt, std::nullopt},
+    };
+    for (const auto& [plan, label] : codex) {
+        EXPECT_EQ(codexPlanLabel(plan), label) << plan.value_or("-");
     }
 }
