@@ -200,4 +200,4 @@ void storeRefreshesDerivedStateWithTwoThousandAsksHeld(benchmark::State& state) 
 BENCHMARK(storeHandlesATurnOfEverySession)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeDrainsManyHeldAsksHangingUp)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(storeHandlesAPlainEventWithTwoThousandAsksHeld)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(storeRefreshesDerivedStateWithTwoThousandAsksHeld)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeRefreshesDerivedStateWithTwoThousandAsksHeld)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -28,13 +28,19 @@ ResolutionCenter::ResolutionCenter(Schedule schedule, std::function<bool()> redu
     : QObject(parent), schedule(schedule ? std::move(schedule) : Schedule(scheduleOnTimer)),
       reduceMotion(reduceMotion ? std::move(reduceMotion) : std::function<bool()>([] { return MotionPreference::shared().reduceMotion(); })) {}
 
-void ResolutionCenter::observe(const Sessions& sessions) {
-    std::erase_if(lastLit, [&](const auto& entry) { return !sessions.contains(entry.first); });
-    std::vector<std::string> gone;
-    for (const auto& entry : rowsValue) {
-        if (!sessions.contains(entry.first)) gone.push_back(entry.first);
+void ResolutionCenter::observe(const Sessions& sessions, const std::optional<std::set<std::string>>& moved) {
+    // With the set of cards standing still, a card that did not move keeps its lit snapshot and its
+    // row, so only the moved ones are looked at; the count of live asks is only a walk of statuses.
+    const bool onlyMoved = moved && lastObserved == &sessions;
+    lastObserved = &sessions;
+    if (!onlyMoved) {
+        std::erase_if(lastLit, [&](const auto& entry) { return !sessions.contains(entry.first); });
+        std::vector<std::string> gone;
+        for (const auto& entry : rowsValue) {
+            if (!sessions.contains(entry.first)) gone.push_back(entry.first);
+        }
+        for (const std::string& sessionId : gone) drop(sessionId);
     }
-    for (const std::string& sessionId : gone) drop(sessionId);
 
     liveAskCount = 0;
     for (const auto& entry : sessions) {
@@ -42,18 +48,25 @@ void ResolutionCenter::observe(const Sessions& sessions) {
     }
     if (liveAskCount > 0) cancelEmptyPlate();
 
-    for (const auto& [sessionId, session] : sessions) {
+    const auto look = [this](const std::string& sessionId, const SessionSnapshot& session) {
         if (session.status == AgentActivity::needsInput) {
             lastLit.insert_or_assign(sessionId, session);
             if (rowsValue.contains(sessionId)) drop(sessionId);
-            continue;
+            return;
         }
         const auto lit = lastLit.find(sessionId);
-        if (lit == lastLit.end()) continue;
+        if (lit == lastLit.end()) return;
         const SessionSnapshot frozenSnapshot = lit->second;
         lastLit.erase(lit);
         admit(sessionId, frozenSnapshot);
+    };
+    if (onlyMoved) {
+        for (const std::string& sessionId : *moved) {
+            if (const auto card = sessions.find(sessionId); card != sessions.end()) look(sessionId, card->second);
+        }
+        return;
     }
+    for (const auto& [sessionId, session] : sessions) look(sessionId, session);
 }
 
 std::optional<SessionSnapshot> ResolutionCenter::frozen(const std::string& sessionId) const {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +58,9 @@ public:
     explicit ResolutionCenter(Schedule schedule = {}, std::function<bool()> reduceMotion = {},
                               QObject* parent = nullptr);
 
-    void observe(const Sessions& sessions);
+    // `moved` names the cards that may have changed since the last look at the same map, when
+    // that is known; the others are taken as they were.
+    void observe(const Sessions& sessions, const std::optional<std::set<std::string>>& moved = std::nullopt);
 
     std::optional<SessionSnapshot> frozen(const std::string& sessionId) const;
     bool isCooling(const std::string& sessionId) const { return rowsValue.contains(sessionId); }
@@ -97,6 +100,8 @@ private:
     bool plateHeldValue = false;
     bool plateReleasingValue = false;
     std::map<std::string, SessionSnapshot> lastLit;
+    // The map of the last look; the cards that moved say what changed only against the same map.
+    const Sessions* lastObserved = nullptr;
     int liveAskCount = 0;
     std::map<std::string, WorkItem> timers;
     std::optional<WorkItem> plateTimer;

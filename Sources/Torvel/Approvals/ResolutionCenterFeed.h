@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace torvel {
@@ -15,7 +17,8 @@ class ResolutionCenter;
 struct ResolutionCenterFeed {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
-    std::function<void(const Sessions& sessions)> observe;
+    // `moved`: the cards that moved since the last observe, when known.
+    std::function<void(const Sessions& sessions, const std::optional<std::set<std::string>>& moved)> observe;
     std::function<bool(const std::string& sessionId)> isCooling = [](const std::string&) { return false; };
     // The frozen snapshots of the cards still cooling, which the panel grouping keeps on the plate.
     std::function<Sessions()> coolingSnapshots = [] { return Sessions{}; };

@@ -89,8 +89,8 @@ std::set<std::string> AppStateClaudeAgentList::claudeAgentListCarrierKeys(const 
     std::set<std::string> keys;
     if (store().sessionStore.contains(sessionId)) keys.insert(sessionId);
     for (const auto& [key, card] : store().sessionStore) {
-        if (isLocalClaudeCard(card) && card.claudeAgentListIdentity &&
-            card.claudeAgentListIdentity->sessionID == sessionId) {
+        if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID == sessionId &&
+            isLocalClaudeCard(card)) {
             keys.insert(key);
         }
     }
@@ -173,8 +173,9 @@ std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(co
     }
     std::vector<std::string> matches;
     for (const auto& [key, card] : store().sessionStore) {
-        if (!isLocalClaudeCard(card) || !card.claudeAgentListIdentity) continue;
-        if (card.claudeAgentListIdentity->sessionID != event.sessionId) continue;
+        // The identity is compared first: it rules out almost every card at the cost of a test.
+        if (!card.claudeAgentListIdentity || card.claudeAgentListIdentity->sessionID != event.sessionId) continue;
+        if (!isLocalClaudeCard(card)) continue;
         if (profile && card.claudeAgentListIdentity->profile != *profile) continue;
         matches.push_back(key);
     }
@@ -190,8 +191,8 @@ std::optional<std::string> AppStateClaudeAgentList::claudeAgentListDiscoveredKey
     if (transcript.filename() != session.sessionId + ".jsonl") return std::nullopt;
     std::vector<std::pair<std::string, const ClaudeAgentList::Identity*>> bySession;
     for (const auto& [key, card] : store().sessionStore) {
-        if (isLocalClaudeCard(card) && card.claudeAgentListIdentity &&
-            card.claudeAgentListIdentity->sessionID == session.sessionId) {
+        if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID == session.sessionId &&
+            isLocalClaudeCard(card)) {
             bySession.emplace_back(key, &*card.claudeAgentListIdentity);
         }
     }

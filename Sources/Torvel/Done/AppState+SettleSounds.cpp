@@ -8,7 +8,6 @@ SettleSounds::Host AppStateSettleSounds::settleSoundsHost() {
     host.hiddenIds = [this] { return store().hiddenSessionIds(); };
     host.play = [this](const std::string& soundEvent) { store().soundPlayer.handleEvent(soundEvent); };
     host.revisions = &store().cardRevisions;
-    host.writesSettled = [this] { return store().writesSettled(); };
     host.context = &store();
     return host;
 }

@@ -52,7 +52,7 @@ void SettleSounds::observeCards(MovedCardsCursor& cursor, std::map<std::string, 
                                 const std::function<void(const std::string&)>& gone, Visit visit) {
     const Sessions& cards = host.cards();
     const std::optional<std::set<std::string>> moved =
-        host.revisions ? cursor.look(*host.revisions, host.writesSettled()) : std::nullopt;
+        host.revisions ? cursor.look(*host.revisions) : std::nullopt;
     if (!moved) {
         walkBesideCards(observed, cards, gone, visit);
         return;

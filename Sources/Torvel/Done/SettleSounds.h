@@ -35,10 +35,8 @@ public:
         std::function<const Sessions&()> cards;
         std::function<std::set<std::string>()> hiddenIds;
         std::function<void(const std::string& soundEvent)> play;
-        // The cards' revisions, and whether no write to them is in flight; without them every
-        // observation looks at every card.
+        // The cards' revisions; without them every observation looks at every card.
         const CardRevisions* revisions = nullptr;
-        std::function<bool()> writesSettled;
         // The default schedule's timer context: a store released during a grace ends it.
         QObject* context = nullptr;
     };

@@ -39,7 +39,7 @@ bool SessionListKeys::take(const AppState& store, const SessionListReads& reads)
     };
     // With the set of cards standing still, only the cards that moved since the last take are
     // taken again.
-    const std::optional<std::set<std::string>> movedCards = cursor.look(store.cardRevisions, store.writesSettled());
+    const std::optional<std::set<std::string>> movedCards = cursor.look(store.cardRevisions);
     const bool onlyMoved = !moved && movedCards;
     if (onlyMoved) {
         for (const std::string& id : *movedCards) {

@@ -195,7 +195,7 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     // pass, only those are visited.
     bool facetsMoved = false;
     const std::optional<std::set<std::string>> movedCards =
-        runtime.followedCards.look(store().cardRevisions, store().writesSettled());
+        runtime.followedCards.look(store().cardRevisions);
     const bool labelsStood = !workspaceLabelsDiffer(runtime.followedLabels, herdrLabels);
     runtime.followedLabels = herdrLabels;
     // A moved card is always still there: taking a card away moves every revision.

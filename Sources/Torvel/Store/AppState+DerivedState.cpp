@@ -181,7 +181,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
         doneObservers.observeSettleTransitions();
         doneObservers.observeFailurePins();
         appShortcuts.observeNeedsYouShortcut();
-        resolutionCenter.observe(store().sessionStore);
+        resolutionCenter.observe(store().sessionStore, resolutionCursor.look(store().cardRevisions));
         // The reminder tasks are armed against the clock as it reads now, after every other
         // observer ran, not against the moment the refresh was asked for.
         store().reminders.observeReminders(store().now());

@@ -129,6 +129,8 @@ void AppStateSharedState::announceTouched() {
     // A slot may touch again; each round announces what the previous one left.
     while (touched != 0) {
         const unsigned now = std::exchange(touched, 0u);
+        // Every writer handed a card is through by the time its change is announced.
+        if (now & touchedSessions) store().cardRevisions.settle();
         ++observationDepth;
         if (now & touchedQuestions) store().pruneDeferredQuestions();
         if (now & touchedSessions) {

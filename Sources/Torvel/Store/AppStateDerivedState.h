@@ -8,6 +8,7 @@
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Rotation/PinnedPillFacts.h"
 #include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Organization/Presentation/IdlePanelReason.h"
 #include "TorvelCore/Status/AgentActivity.h"
 #include "TorvelCore/Support/Time.h"
@@ -80,6 +81,8 @@ public:
     CreatureCast creatureCast = CreatureCast::standIn();
     AppShortcuts appShortcuts = AppShortcuts::standIn();
     ResolutionCenterFeed resolutionCenter = ResolutionCenterFeed::shared();
+    // Where the after-glow last looked at the cards.
+    MovedCardsCursor resolutionCursor;
 
 protected:
     bool limitFilterActiveValue = false;

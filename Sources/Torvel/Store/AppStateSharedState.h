@@ -61,9 +61,6 @@ public:
     void setDismissedQuestionPromptIds(std::set<std::string> ids);
     const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestionPromptIdsValue; }
     PromptDraftStore& promptDrafts() { return promptDraftStore; }
-    // No write to the card map is in flight: every write handed out was announced, which happens
-    // only once its writer is through.
-    bool writesSettled() const { return (touched & touchedSessions) == 0; }
 
 protected:
     AppStateSharedState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog);

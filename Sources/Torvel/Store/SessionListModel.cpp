@@ -43,7 +43,7 @@ QHash<int, QByteArray> SessionListModel::roleNames() const {
 void SessionListModel::follow() {
     // When the revisions name the few cards that moved since the last follow, the set of cards
     // stood still and only their rows are looked at.
-    if (const std::optional<std::set<std::string>> moved = cursor.look(store.cardRevisions, store.writesSettled())) {
+    if (const std::optional<std::set<std::string>> moved = cursor.look(store.cardRevisions)) {
         std::vector<std::size_t> named;
         for (const std::string& id : *moved) {
             const auto at = std::lower_bound(ids.begin(), ids.end(), id);

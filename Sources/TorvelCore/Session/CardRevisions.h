@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,11 @@ namespace torvel {
 // A number per card that moves whenever the card may have changed, so a view of one card redraws
 // only when its own card moved. A write to one card moves that card's number; a write that may
 // have touched any card (the set of cards among them) moves every number at once. Main thread only.
+//
+// A number moves when a card is handed out for writing, before the write. Until the writer is
+// through (`settle`), such a card is in flight: it may still change under the number it has, so a
+// reader asks it again at every look, and `settle` moves its number once more for those that
+// looked while it was in flight.
 class CardRevisions {
 public:
     // How many of the latest one-card moves are remembered by name.
@@ -24,20 +30,27 @@ public:
     // Moves with every move of any number: a reader that saw it unchanged saw no card change.
     std::uint64_t latest() const { return latestValue; }
     void bump(const std::string& sessionId) {
-        perCard.insert_or_assign(sessionId, ++latestValue);
-        recent.emplace_back(latestValue, sessionId);
-        if (recent.size() > recentCapacity) {
-            recentFloor = recent.front().first;
-            recent.pop_front();
-        }
+        move(sessionId);
+        if (!everyInFlight) inFlight.insert(sessionId);
     }
     void bumpAll() {
-        everyCard = ++latestValue;
-        // Every number now reads `everyCard`, so the per-card ones are no longer needed.
-        perCard.clear();
-        recent.clear();
-        recentFloor = everyCard;
+        moveAll();
+        everyInFlight = true;
+        inFlight.clear();
     }
+    // Every writer handed a card is through.
+    void settle() {
+        if (everyInFlight) {
+            moveAll();
+        } else {
+            for (const std::string& sessionId : inFlight) move(sessionId);
+        }
+        everyInFlight = false;
+        inFlight.clear();
+    }
+    // The cards handed out for writing since the last settle; every card when `everyCardInFlight`.
+    const std::set<std::string>& cardsInFlight() const { return inFlight; }
+    bool everyCardInFlight() const { return everyInFlight; }
 
     // Hands `moved` the id of every card whose number moved after `since` (an id may come more than
     // once) and says true; says false and hands nothing when that is not known, as when every card
@@ -52,12 +65,30 @@ public:
     }
 
 private:
+    void move(const std::string& sessionId) {
+        perCard.insert_or_assign(sessionId, ++latestValue);
+        recent.emplace_back(latestValue, sessionId);
+        if (recent.size() > recentCapacity) {
+            recentFloor = recent.front().first;
+            recent.pop_front();
+        }
+    }
+    void moveAll() {
+        everyCard = ++latestValue;
+        // Every number now reads `everyCard`, so the per-card ones are no longer needed.
+        perCard.clear();
+        recent.clear();
+        recentFloor = everyCard;
+    }
+
     std::unordered_map<std::string, std::uint64_t> perCard;
     // The latest one-card moves, oldest first; they hold every one-card move after `recentFloor`.
     std::deque<std::pair<std::uint64_t, std::string>> recent;
     std::uint64_t recentFloor = 0;
     std::uint64_t everyCard = 0;
     std::uint64_t latestValue = 0;
+    std::set<std::string> inFlight;
+    bool everyInFlight = false;
 };
 
 } // namespace torvel

@@ -10,19 +10,20 @@
 namespace torvel {
 
 // The place of a reader that keeps something per card in the card revisions: which cards moved
-// since its last look, when that is known. A look while a write to the cards is in flight leaves
-// no place, since such a write moved its card's number before it wrote.
+// since its last look, when that is known. The cards in flight are named at every look, since
+// they may have changed without their numbers moving.
 class MovedCardsCursor {
 public:
     // The cards that moved since the last look, each once; none when the reader must look at
-    // every card (the first look, after a change to every card, past the remembered moves).
-    std::optional<std::set<std::string>> look(const CardRevisions& revisions, bool writesSettled) {
+    // every card (the first look, after a change to every card, past the remembered moves, while
+    // every card is in flight).
+    std::optional<std::set<std::string>> look(const CardRevisions& revisions) {
         std::optional<std::set<std::string>> moved;
-        if (seen) {
-            std::set<std::string> ids;
+        if (seen && !revisions.everyCardInFlight()) {
+            std::set<std::string> ids = revisions.cardsInFlight();
             if (revisions.eachMovedSince(*seen, [&](const std::string& id) { ids.insert(id); })) moved = std::move(ids);
         }
-        seen = writesSettled ? std::optional(revisions.latest()) : std::nullopt;
+        seen = revisions.everyCardInFlight() ? std::nullopt : std::optional(revisions.latest());
         return moved;
     }
     void forget() { seen.reset(); }

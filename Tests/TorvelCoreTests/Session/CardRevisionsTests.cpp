@@ -65,23 +65,54 @@ TEST(CardRevisionsTests, cannotNameMoreMovesThanItRemembers) {
     EXPECT_EQ(recent->size(), CardRevisions::recentCapacity);
 }
 
-// A reader's place: the cards that moved since its last look, each once, and no place after its
-// first look, a move of every card or a look while a write was in flight.
-TEST(CardRevisionsTests, aCursorNamesTheCardsMovedSinceItsLastSettledLook) {
+// A reader's place: the cards that moved since its last look, each once, the cards in flight at
+// every look, and no place after its first look, a move of every card or a look while every card
+// was in flight.
+TEST(CardRevisionsTests, aCursorNamesTheCardsMovedSinceItsLastLookAndThoseInFlight) {
     using Ids = std::optional<std::set<std::string>>;
     CardRevisions revisions;
     MovedCardsCursor cursor;
-    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
-    EXPECT_EQ(cursor.look(revisions, true), Ids(std::set<std::string>{}));
+    EXPECT_EQ(cursor.look(revisions), std::nullopt);
+    EXPECT_EQ(cursor.look(revisions), Ids(std::set<std::string>{}));
     revisions.bump("a");
     revisions.bump("b");
     revisions.bump("a");
-    EXPECT_EQ(cursor.look(revisions, true), Ids({"a", "b"}));
+    EXPECT_EQ(cursor.look(revisions), Ids({"a", "b"}));
+    // Still in flight: they may have changed since, under the same numbers.
+    EXPECT_EQ(cursor.look(revisions), Ids({"a", "b"}));
+    revisions.settle();
+    EXPECT_EQ(cursor.look(revisions), Ids({"a", "b"}));
+    EXPECT_EQ(cursor.look(revisions), Ids(std::set<std::string>{}));
     revisions.bumpAll();
-    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
+    EXPECT_EQ(cursor.look(revisions), std::nullopt);
     revisions.bump("c");
-    EXPECT_EQ(cursor.look(revisions, false), Ids({"c"}));
-    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
+    EXPECT_EQ(cursor.look(revisions), std::nullopt);
+    revisions.settle();
+    EXPECT_EQ(cursor.look(revisions), std::nullopt);
+    EXPECT_EQ(cursor.look(revisions), Ids(std::set<std::string>{}));
     cursor.forget();
-    EXPECT_EQ(cursor.look(revisions, true), std::nullopt);
+    EXPECT_EQ(cursor.look(revisions), std::nullopt);
+}
+
+// A reader that kept a card's number while the card was in flight sees it move once its writer is
+// through, so what it kept under that number is worked out again.
+TEST(CardRevisionsTests, settlingMovesTheCardsThatWereInFlight) {
+    CardRevisions revisions;
+    revisions.bumpAll();
+    revisions.settle();
+    revisions.bump("a");
+    const std::uint64_t keptA = revisions.of("a");
+    const std::uint64_t keptB = revisions.of("b");
+    EXPECT_EQ(revisions.cardsInFlight(), std::set<std::string>{"a"});
+    revisions.settle();
+    EXPECT_GT(revisions.of("a"), keptA);
+    EXPECT_EQ(revisions.of("b"), keptB);
+    EXPECT_TRUE(revisions.cardsInFlight().empty());
+
+    revisions.bumpAll();
+    const std::uint64_t everyKept = revisions.of("b");
+    EXPECT_TRUE(revisions.everyCardInFlight());
+    revisions.settle();
+    EXPECT_GT(revisions.of("b"), everyKept);
+    EXPECT_FALSE(revisions.everyCardInFlight());
 }

@@ -93,7 +93,7 @@ TEST_F(AppStateDerivedStateTest, hiddenCardsLeaveTheSummaryButEveryObserverSeesT
     std::set<std::string> observed;
     std::set<std::string> tidyHidden;
     store.creatureCast.prune = [&](const std::set<std::string>& live) { pruned = live; };
-    store.resolutionCenter.observe = [&](const AppState::Sessions& sessions) {
+    store.resolutionCenter.observe = [&](const AppState::Sessions& sessions, const auto&) {
         observed.clear();
         for (const auto& [id, session] : sessions) observed.insert(id);
     };
@@ -269,7 +269,7 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     store.doneObservers.observeSettleTransitions = note("settle");
     store.doneObservers.observeFailurePins = note("failure pins");
     store.appShortcuts.observeNeedsYouShortcut = note("shortcut");
-    store.resolutionCenter.observe = [&](const AppState::Sessions&) { calls.emplace_back("resolution"); };
+    store.resolutionCenter.observe = [&](const AppState::Sessions&, const auto&) { calls.emplace_back("resolution"); };
     std::optional<TimePoint> remindersAt;
     store.reminders.observeReminders = [&](TimePoint at) {
         calls.emplace_back("reminders");

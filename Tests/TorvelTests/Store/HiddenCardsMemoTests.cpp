@@ -69,27 +69,33 @@ TEST(HiddenCardsMemo, answersAsTheRuleWorkedAfreshAfterEveryKindOfChange) {
     };
     for (const auto& [change, apply] : changes) {
         apply();
-        EXPECT_EQ(memo.answer(cards.map, cards.revisions, inputs, true), HiddenCardsMemo::worked(cards.map, inputs))
+        EXPECT_EQ(memo.answer(cards.map, cards.revisions, inputs), HiddenCardsMemo::worked(cards.map, inputs))
             << "after " << change;
+        cards.revisions.settle();
+        EXPECT_EQ(memo.answer(cards.map, cards.revisions, inputs), HiddenCardsMemo::worked(cards.map, inputs))
+            << "once " << change << " settled";
     }
     EXPECT_FALSE(HiddenCardsMemo::worked(cards.map, inputs).ruleHidden.empty());
 }
 
-// A card written after its number moved is asked again on the next ask, even when an ask came in
-// between: that answer was not kept.
-TEST(HiddenCardsMemo, anAnswerWhileAWriteIsInFlightIsNotKept) {
+// A card handed out for writing may change after its number moved: every ask until the writer is
+// through asks it again, and so does the first ask after.
+TEST(HiddenCardsMemo, asksACardInFlightAgainAtEveryAsk) {
     Cards cards;
     cards.add("a");
     cards.add("b");
+    cards.revisions.settle();
     HiddenCardsMemo memo;
     const HiddenCardsMemo::Inputs inputs;
-    EXPECT_TRUE(memo.answer(cards.map, cards.revisions, inputs, true).archived.empty());
+    EXPECT_TRUE(memo.answer(cards.map, cards.revisions, inputs).archived.empty());
 
     SessionSnapshot& writing = cards.write("a");
-    EXPECT_TRUE(memo.answer(cards.map, cards.revisions, inputs, false).archived.empty());
+    EXPECT_TRUE(memo.answer(cards.map, cards.revisions, inputs).archived.empty());
     writing.archived = true;
-
-    EXPECT_EQ(memo.answer(cards.map, cards.revisions, inputs, true).archived, std::set<std::string>{"a"});
+    EXPECT_EQ(memo.answer(cards.map, cards.revisions, inputs).archived, std::set<std::string>{"a"});
+    writing.archived = false;
+    cards.revisions.settle();
+    EXPECT_TRUE(memo.answer(cards.map, cards.revisions, inputs).archived.empty());
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::set<std::string> AppStateHiddenSessions::hiddenByVisibilityRules(const Sess
     // The store's own cards carry revisions, so their answer is brought up to date card by card.
     HiddenCardsMemo::Answer answer =
         &sessions == &store().sessionStore
-            ? hiddenCardsMemo.answer(sessions, store().cardRevisions, std::move(inputs), store().writesSettled())
+            ? hiddenCardsMemo.answer(sessions, store().cardRevisions, std::move(inputs))
             : HiddenCardsMemo::worked(sessions, inputs);
     std::set<std::string> hidden = std::move(answer.ruleHidden);
     // A pinned card, and one whose ask was just answered while its after-glow cools, stay drawn.

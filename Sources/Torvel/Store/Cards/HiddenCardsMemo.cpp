@@ -42,19 +42,16 @@ HiddenCardsMemo::Answer HiddenCardsMemo::worked(const Sessions& cards, const Inp
     return answer;
 }
 
-HiddenCardsMemo::Answer HiddenCardsMemo::answer(const Sessions& cards, const CardRevisions& revisions, Inputs inputs,
-                                                bool keep) {
-    const std::uint64_t latest = revisions.latest();
-    std::optional<Answer> brought;
-    if (base && base->inputs == inputs) {
-        if (base->revision == latest) return base->answer;
-        Answer answer = base->answer;
-        const auto moved = [&](const std::string& id) { askAgain(answer, cards, id, inputs); };
-        if (revisions.eachMovedSince(base->revision, moved)) brought = std::move(answer);
+HiddenCardsMemo::Answer HiddenCardsMemo::answer(const Sessions& cards, const CardRevisions& revisions,
+                                                Inputs inputs) {
+    const std::optional<std::set<std::string>> moved = cursor.look(revisions);
+    if (base && moved && base->inputs == inputs) {
+        for (const std::string& id : *moved) askAgain(base->answer, cards, id, inputs);
+        return base->answer;
     }
-    Answer answer = brought ? std::move(*brought) : worked(cards, inputs);
-    if (keep) base = Base{latest, std::move(inputs), answer};
-    return answer;
+    Answer fresh = worked(cards, inputs);
+    base = Base{std::move(inputs), std::move(fresh)};
+    return base->answer;
 }
 
 } // namespace torvel

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TorvelCore/Session/CardRevisions.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Liveness/VisibilityRuleSettings.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,11 +12,9 @@
 
 namespace torvel {
 
-// The hiding rule's answer over the store's cards, kept with the card revision and the rule's
-// inputs it was worked out under. A later ask under the same inputs asks the rule again only of
-// the cards that moved since; any other ask works the whole answer out afresh. An answer is
-// kept only while no write to the cards is in flight, since a write in flight moved its card's
-// revision before it wrote.
+// The hiding rule's answer over the store's cards, kept with the rule's inputs it was worked out
+// under. A later ask under the same inputs asks the rule again only of the cards that moved since
+// (the cards in flight among them); any other ask works the whole answer out afresh.
 class HiddenCardsMemo {
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
@@ -38,9 +36,8 @@ public:
         bool operator==(const Answer&) const = default;
     };
 
-    // The answer for `cards` as they stand at `revisions.latest()`; kept for the next ask when
-    // `keep` says no write is in flight.
-    Answer answer(const Sessions& cards, const CardRevisions& revisions, Inputs inputs, bool keep);
+    // The answer for `cards` as they stand now, kept for the next ask.
+    Answer answer(const Sessions& cards, const CardRevisions& revisions, Inputs inputs);
     // The answer worked out afresh over every card.
     static Answer worked(const Sessions& cards, const Inputs& inputs);
     // Whether the archive hides the card, whatever the after-glow.
@@ -48,11 +45,11 @@ public:
 
 private:
     struct Base {
-        std::uint64_t revision = 0;
         Inputs inputs;
         Answer answer;
     };
     std::optional<Base> base;
+    MovedCardsCursor cursor;
 };
 
 } // namespace torvel
