@@ -1,6 +1,7 @@
 #include "TorvelCore/Process/CommandRunner.h"
 
 #include "TorvelCore/Process/ChildSpawn.h"
+#include "TorvelCore/Process/SigpipeShield.h"
 #include "TorvelCore/Support/SteadyDuration.h"
 
 #include <algorithm>
@@ -55,38 +56,6 @@ void setNonBlocking(const FileDescriptor& descriptor) {
     const int flags = ::fcntl(descriptor.get(), F_GETFL);
     if (flags >= 0) ::fcntl(descriptor.get(), F_SETFL, flags | O_NONBLOCK);
 }
-
-// Writing to a child that stopped reading raises SIGPIPE, which would end this whole program.
-// The signal is blocked on this thread while we feed the child, and one it raised is taken back.
-class SigpipeShield {
-public:
-    SigpipeShield() {
-        sigemptyset(&pipeOnly);
-        sigaddset(&pipeOnly, SIGPIPE);
-        sigset_t pending;
-        sigemptyset(&pending);
-        sigpending(&pending);
-        wasPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
-    }
-    ~SigpipeShield() {
-        sigset_t pending;
-        sigemptyset(&pending);
-        sigpending(&pending);
-        if (!wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec noWait{0, 0};
-            sigtimedwait(&pipeOnly, nullptr, &noWait);
-        }
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    }
-    SigpipeShield(const SigpipeShield&) = delete;
-    SigpipeShield& operator=(const SigpipeShield&) = delete;
-
-private:
-    sigset_t pipeOnly{};
-    sigset_t previous{};
-    bool wasPending = false;
-};
 
 // Whatever happens after the spawn, the child is never left running or unreaped.
 class ChildGuard {
