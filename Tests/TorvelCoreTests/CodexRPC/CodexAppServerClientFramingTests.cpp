@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,5 +153,44 @@ TEST(AnyCodableLikeReader, keepsTheTwoNumberRulesApart) {
     for (const std::string& text : {deep, std::string("[1,"), std::string("1e400"), std::string("\"\xff\"")}) {
         EXPECT_TRUE(std::holds_alternative<AnyCodableLikeReader::Failure>(
             AnyCodableLikeReader::read(text, AnyCodableLikeReader::Numbers::asWritten)));
+    }
+}
+
+// The reader is our own, for speed; the JSON library is the reference it must agree with on what
+// is JSON and what each text's value is.
+TEST(AnyCodableLikeReader, agreesWithTheJSONLibrary) {
+    const auto agree = [](const std::string& text) {
+        std::optional<AnyCodableLike> reference;
+        try {
+            reference = AnyCodableLike::from(JSON::parse(text));
+        } catch (const JSON::exception&) {
+        }
+        const auto read = AnyCodableLikeReader::read(text, AnyCodableLikeReader::Numbers::asWritten);
+        const auto* value = std::get_if<AnyCodableLike>(&read);
+        EXPECT_EQ(value != nullptr, reference.has_value()) << text;
+        if (value && reference) {
+            EXPECT_EQ(*value, *reference) << text;
+        }
+    };
+    for (const std::string text : {
+             "", " ", "null", "true", "false", "nul", "truex", "0", "-0", "01", "-", "1.", ".5", "1e", "1e+", "1E5",
+             "-1.25e-3", "1e-400", "123456789012345678901234567890", "-9223372036854775808", "18446744073709551615",
+             "\"a\\\"b\\/\\b\\f\\n\\r\\t\"", "\"\\u0041\\u00e9\\u20AC\"", "\"\\u0000\"",
+             "\"\\uD83D\\uDE00\"", "\"\\uDE00\"", "\"\\uD83D\"", "\"\\uD83Dx\"", "\"\\uD83D\\u0041\"",
+             "\"\\x\"", "\"\\u12\"", "\"tab\there\"", "\"caf\xc3\xa9\"", "\"\xc3\"", "\"\xed\xa0\x80\"",
+             "\"unterminated", "[1,]", "[,1]", "[1 2]", "[]", "[ ]", "{}", "{ }", "{\"a\":1,}", "{\"a\" 1}",
+             "{\"a\":1,\"a\":2}", "{1:2}", "{\"a\":[1,{\"b\":null}],\"c\":\"d\"}", "\t[1]\n", "[1] x",
+             "\xEF\xBB\xBF{}", "[\"\x7f\"]", "[\"\x1f\"]", "{\"\":0}", "[-]", "[+1]", "[0x10]", "[1.5e308]", "[2e308]",
+         }) {
+        agree(text);
+    }
+    // And on texts nobody would write on purpose.
+    std::mt19937 random(1234);
+    const std::string alphabet = "{}[]\",:0123456789-+.eEtrufalsn \\u\xc3\xa9";
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 16);
+        for (int index = 0; index < length; ++index) text.push_back(alphabet[random() % alphabet.size()]);
+        agree(text);
     }
 }
