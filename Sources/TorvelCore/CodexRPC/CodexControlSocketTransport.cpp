@@ -11,6 +11,13 @@ namespace torvel {
 
 namespace {
 
+// A callback runs from a copy: the owner may replace or clear it from inside the call.
+template <typename Callback, typename... Arguments>
+void invoke(const Callback& callback, Arguments&&... arguments) {
+    const Callback copy = callback;
+    if (copy) copy(std::forward<Arguments>(arguments)...);
+}
+
 constexpr std::string_view socketSuffix = "/app-server-control/app-server-control.sock";
 
 bool isControlSocketPath(std::string_view path) {
@@ -93,7 +100,7 @@ void CodexControlSocketTransport::close() {
         taken->close();
     }
     upgrade.clear();
-    if (onClosed) onClosed();
+    invoke(onClosed);
 }
 
 void CodexControlSocketTransport::sendEnvelope(const AnyCodableLike::Object& envelope,
@@ -154,7 +161,7 @@ void CodexControlSocketTransport::received(const Bytes& bytes) {
     currentState = State::open;
     deadline.cancel();
     deadline = DelayedWork();
-    if (onConnected) onConnected();
+    invoke(onConnected);
     if (currentState == State::open && !rest.empty()) receivedFrames(rest);
 }
 
@@ -177,7 +184,7 @@ void CodexControlSocketTransport::receivedFrames(const Bytes& bytes) {
                 close();
                 return;
             }
-            onEnvelope(*message);
+            invoke(onEnvelope, *message);
             break;
         }
         case CodexWebSocketEvent::Kind::ping: {
@@ -204,7 +211,7 @@ void CodexControlSocketTransport::receivedFrames(const Bytes& bytes) {
                 taken->close();
             }
             upgrade.clear();
-            if (onClosed) onClosed();
+            invoke(onClosed);
             return;
         }
         }
