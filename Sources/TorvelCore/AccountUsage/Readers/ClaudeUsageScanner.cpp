@@ -1,10 +1,10 @@
 #include "TorvelCore/AccountUsage/Readers/ClaudeUsageScanner.h"
 
-#include "TorvelCore/Support/InternetDateTime.h"
-#include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -57,8 +57,9 @@ void takeLine(std::string_view line, FileCache::FileEntry& entry) {
     entry.entries.push_back({usage->timestamp, usage->usage});
 }
 
-// Reads what was appended since `consumedBytes`, line by line, up to the last line feed.
-void consumeNewLines(const std::string& path, FileCache::FileEntry& entry) {
+// Reads what was appended since `consumedBytes` up to `size` (what the listing saw; more is read
+// next time), line by line, up to the last line feed.
+void consumeNewLines(const std::string& path, std::uint64_t size, FileCache::FileEntry& entry, std::unique_ptr<char[]>& chunk) {
     // Non-blocking: a FIFO swapped in after the listing must not stall the refresh.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return;
@@ -68,14 +69,17 @@ void consumeNewLines(const std::string& path, FileCache::FileEntry& entry) {
         return;
     }
     std::string pending;
-    std::array<char, chunkBytes> chunk{};
+    // One buffer for the whole scan, left uninitialised: clearing 64 KiB per file would cost more
+    // than reading what a busy transcript appends between two scans.
+    if (!chunk) chunk.reset(new char[chunkBytes]);
     std::uint64_t offset = entry.consumedBytes;
     std::uint64_t lineEnd = entry.consumedBytes;
-    while (true) {
-        const ssize_t count = ::pread(descriptor, chunk.data(), chunk.size(), static_cast<off_t>(offset));
+    while (offset < size) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunkBytes, size - offset));
+        const ssize_t count = ::pread(descriptor, chunk.get(), wanted, static_cast<off_t>(offset));
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;
-        const std::string_view piece(chunk.data(), static_cast<std::size_t>(count));
+        const std::string_view piece(chunk.get(), static_cast<std::size_t>(count));
         std::size_t start = 0;
         while (true) {
             const std::size_t feed = piece.find('\n', start);
@@ -105,8 +109,6 @@ void add(ClaudeUsageTotals& into, const ClaudeUsageTotals& usage) {
     into.messageCount += usage.messageCount;
 }
 
-std::int64_t count(const JSON& usage, std::string_view key) { return JSONReading::integer(usage, key).value_or(0); }
-
 } // namespace
 
 Snapshot scan(std::string_view claudeHome, TimePoint now, FileCache& cache) {
@@ -118,6 +120,7 @@ Snapshot scan(std::string_view claudeHome, TimePoint now, FileCache& cache) {
     snapshot.scannedAt = now;
     std::unordered_set<std::string> seen;
     std::map<std::string, std::pair<std::string, TimePoint>> index;
+    std::unique_ptr<char[]> chunk;
 
     const std::string projects = std::string(claudeHome) + "/projects";
     for (const std::string& project : SessionFileSearch::entryNames(projects).value_or(std::vector<std::string>{})) {
@@ -139,7 +142,7 @@ Snapshot scan(std::string_view claudeHome, TimePoint now, FileCache& cache) {
                 cached = cache.files.insert_or_assign(path, FileCache::FileEntry{}).first;
             }
             FileCache::FileEntry& entry = cached->second;
-            if (entry.consumedBytes < file->size) consumeNewLines(path, entry);
+            if (entry.consumedBytes < file->size) consumeNewLines(path, file->size, entry, chunk);
             std::erase_if(entry.entries, [&](const FileCache::CachedMessage& message) { return message.timestamp < cutoff; });
             for (const FileCache::CachedMessage& message : entry.entries) {
                 // A message from the future counts once its time has come.
@@ -162,31 +165,6 @@ Snapshot scan(std::string_view claudeHome, TimePoint now, FileCache& cache) {
 Snapshot scan(std::string_view claudeHome, TimePoint now) {
     FileCache cache;
     return scan(claudeHome, now, cache);
-}
-
-std::optional<AssistantUsage> parseAssistantUsage(std::string_view line) {
-    // Most lines are no replies: skip them before any JSON parsing.
-    if (line.find("\"assistant\"") == std::string_view::npos || line.find("\"usage\"") == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::optional<JSON> record = JSONReading::parse(line);
-    if (!record || !record->is_object() || JSONReading::string(*record, "type") != "assistant") return std::nullopt;
-    const std::optional<std::string> stamp = JSONReading::string(*record, "timestamp");
-    const std::optional<TimePoint> timestamp = stamp ? parseISO8601(*stamp) : std::nullopt;
-    const JSON* message = JSONReading::member(*record, "message");
-    if (!timestamp || !message || !message->is_object()) return std::nullopt;
-    std::optional<std::string> id = JSONReading::string(*message, "id");
-    const JSON* usage = JSONReading::member(*message, "usage");
-    if (!id || !usage || !usage->is_object()) return std::nullopt;
-    return AssistantUsage{*timestamp, std::move(*id),
-                          ClaudeUsageTotals{count(*usage, "input_tokens"), count(*usage, "output_tokens"),
-                                            count(*usage, "cache_creation_input_tokens"),
-                                            count(*usage, "cache_read_input_tokens"), 1}};
-}
-
-std::optional<TimePoint> parseISO8601(std::string_view text) {
-    if (std::optional<TimePoint> fractional = InternetDateTime::parse(text, true)) return fractional;
-    return InternetDateTime::parse(text, false);
 }
 
 std::string formatTokens(std::int64_t count) {

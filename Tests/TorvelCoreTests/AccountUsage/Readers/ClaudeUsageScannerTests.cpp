@@ -1,6 +1,7 @@
 #include "TorvelCore/AccountUsage/Readers/ClaudeUsageScanner.h"
 
 #include "TorvelCore/Support/ISO8601.h"
+#include "TorvelCore/Support/JSON.h"
 
 #include "Support/ProcessTimeZone.h"
 #include "Support/TemporaryFolder.h"
@@ -215,4 +216,75 @@ TEST(ClaudeUsageScanner, formatTokensShortensLargeCounts) {
         {999'950, "1M"},  {1'500'000, "1.5M"}, {2'000'000'000, "2B"}, {-5000, "-5000"},
     };
     for (const auto& [count, text] : cases) EXPECT_EQ(formatTokens(count), text) << count;
+}
+
+namespace {
+
+// The rule as the JSON reader reads it, to hold the scanner's own line reader to.
+std::optional<AssistantUsage> referenceUsage(std::string_view line) {
+    if (line.find("\"assistant\"") == std::string_view::npos || line.find("\"usage\"") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<JSON> record = JSONReading::parse(line);
+    if (!record || !record->is_object() || JSONReading::string(*record, "type") != "assistant") return std::nullopt;
+    const std::optional<std::string> stamp = JSONReading::string(*record, "timestamp");
+    const std::optional<TimePoint> timestamp = stamp ? parseISO8601(*stamp) : std::nullopt;
+    const JSON* message = JSONReading::member(*record, "message");
+    if (!timestamp || !message || !message->is_object()) return std::nullopt;
+    const std::optional<std::string> id = JSONReading::string(*message, "id");
+    const JSON* usage = JSONReading::member(*message, "usage");
+    if (!id || !usage || !usage->is_object()) return std::nullopt;
+    auto count = [&](const char* key) { return JSONReading::integer(*usage, key).value_or(0); };
+    return AssistantUsage{*timestamp, *id,
+                          {count("input_tokens"), count("output_tokens"), count("cache_creation_input_tokens"),
+                           count("cache_read_input_tokens"), 1}};
+}
+
+} // namespace
+
+TEST(ClaudeUsageScanner, theLineReaderAgreesWithTheJSONReader) {
+    const std::string head = R"({"type":"assistant","timestamp":"2025-06-15T13:00:00Z","message":{"id":)";
+    const std::string cases[] = {
+        head + R"("m","usage":{"input_tokens":1,"output_tokens":2}}})",
+        head + R"("m\u00e9\ud83d\ude00\n\"x\"","usage":{"input_tokens":1e3,"output_tokens":2.0,"cache_read_input_tokens":-0}}})",
+        head + R"("m","usage":{"input_tokens":1.5,"output_tokens":99999999999999999999,"cache_creation_input_tokens":"7"}}})",
+        head + R"("m","usage":{"input_tokens":01}}})",
+        head + R"("m","usage":{"input_tokens":1,}}})",
+        head + R"("m","usage":{"input_tokens":+1}}})",
+        head + R"("m","usage":{"input_tokens":1.}}})",
+        head + R"("\ud83d","usage":{}}})",
+        head + R"("\ude00","usage":{}}})",
+        head + "\"m\xC3\",\"usage\":{}}}",
+        head + "\"m\xE0\x80\xAF\",\"usage\":{}}}",
+        head + "\"m\xED\xA0\x80\",\"usage\":{}}}",
+        head + "\"m\xF4\x90\x80\x80\",\"usage\":{}}}",
+        head + "\"m\xF0\x9F\x98\x80\",\"usage\":{}}}",
+        head + "\"m\tx\",\"usage\":{}}}",
+        head + R"("m","usage":{"input_tokens":1}}} x)",
+        head + R"("m","usage":{"input_tokens":1}}}  )",
+        "  " + head + R"("m","usage":{"input_tokens":1}}})",
+        head + R"("m","usage":{"input_tokens":1},"usage":[1]}})",
+        head + R"("m","usage":{"input_tokens":1},"usage":{"output_tokens":4}}})",
+        head + R"("m","usage":{"input_tokens":1}},"message":{"id":"n","usage":{}}})",
+        head + R"("m","usage":{"input_tokens":1}},"message":"text"})",
+        head + R"("m","usage":{"input_tokens":1}},"type":"user"})",
+        head + R"("m","usage":{"input_tokens":1}},"timestamp":7})",
+        R"({"ty\u0070e":"assistant","timestamp":"2025-06-15T13:00:00.25+01:00","message":{"id":"m","usage":{"output_tokens":3,"x":[true,false,null,{"a":[]}]}}})",
+        head + R"("m","usage":{"input_tokens":tru}}})",
+        head + R"("m","usage":{"input_tokens":nulls}}})",
+        head + R"("m","usage":{"input_tokens":1}})",
+        head + R"("m","usage":{"input_tokens":1}}}})",
+        head + R"("m" "usage":{}}})",
+        head + R"("m","usage":{}}, "assistant"})",
+        head + R"("m","usage":{"k":"\x"}}})",
+        head + R"("m","usage":{"k":"\u12G4"}}})",
+        R"(["assistant","usage"])",
+        R"({"type":"assistant","usage":1,"deep":)" + std::string(600, '[') + std::string(600, ']') + "}",
+        R"({"type":"assistant","usage":1,"deep":)" + std::string(100, '[') + std::string(100, ']') + "}",
+    };
+    for (const std::string& line : cases) EXPECT_EQ(parseAssistantUsage(line), referenceUsage(line)) << line;
+    // And a few it must read.
+    EXPECT_TRUE(parseAssistantUsage(cases[0]));
+    EXPECT_TRUE(parseAssistantUsage(cases[1]));
+    EXPECT_TRUE(parseAssistantUsage(cases[24]));
 }
