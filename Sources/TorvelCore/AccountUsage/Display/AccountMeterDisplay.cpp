@@ -4,6 +4,7 @@
 #include "TorvelCore/AccountUsage/Display/UsageDuration.h"
 #include "TorvelCore/AccountUsage/Display/UsageResetFormatter.h"
 #include "TorvelCore/AccountUsage/Model/AccountUsageParser.h"
+#include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeUsageScanner.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -30,11 +31,6 @@ Figure figure(const std::optional<RateWindow>& window, UsageDisplayValue display
     const std::int64_t shown = reading(displayValue, window->usedPercentage);
     return {std::to_string(shown) + "%", static_cast<double>(std::clamp<std::int64_t>(shown, 0, 100)) / 100.0,
             UsageMeterLoad::hue(window->usedPercentage)};
-}
-
-std::string folderName(const std::string& path) {
-    std::string name = PathString::lastPathComponent(path);
-    return name.empty() ? path : name;
 }
 
 constexpr std::int64_t bucketCeiling = 1'000'000'000;
@@ -131,11 +127,11 @@ std::string details(const AccountMeter& meter, TimePoint now, const PanelStrings
                     const std::array<std::string, 2>& windowLines) {
     std::string name;
     if (meter.provider == MeterProvider::codex) {
-        name = AccountMeterDisplay::labelOf(meter);
+        name = AccountUsageReader::label(meter, strings);
     } else if (meter.email) {
         name = *meter.email;
     } else {
-        name = meter.accountKey.starts_with('/') ? AccountMeterDisplay::labelOf(meter)
+        name = meter.accountKey.starts_with('/') ? AccountUsageReader::label(meter, strings)
                                                  : PathString::lastPathComponent(meter.accountKey);
     }
     if (meter.tierLabel) name += " · " + *meter.tierLabel;
@@ -163,17 +159,6 @@ ThemeColor UsageMeterLoad::hue(std::int64_t usedPercentage) {
     if (usedPercentage < amberAtOrAbove) return TorvelTheme::usageCalm;
     if (usedPercentage <= redAbove) return TorvelTheme::needsYou;
     return TorvelTheme::alert;
-}
-
-std::string AccountMeterDisplay::labelOf(const AccountMeter& meter) {
-    if (meter.provider == MeterProvider::codex) {
-        if (!meter.environmentDirs.empty()) return folderName(meter.environmentDirs.front());
-        if (meter.accountKey.starts_with('/')) return folderName(meter.accountKey);
-        return "Codex";
-    }
-    if (meter.email && !meter.email->empty()) return meter.email->substr(0, meter.email->find('@'));
-    if (meter.accountKey.starts_with('/') || meter.accountKey.size() < 8) return folderName(meter.accountKey);
-    return meter.accountKey.substr(0, 8);
 }
 
 std::optional<std::string> AccountMeterDisplay::signIn(const AccountMeter& meter, const PanelStrings& strings) {
@@ -235,7 +220,7 @@ AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoi
         display.visibleAgeText = strings.usage(UsageCopyKey::um_age, {age});
         display.staleAgeText = strings.meterDataAsOf(age);
     }
-    display.label = labelOf(meter);
+    display.label = AccountUsageReader::label(meter, strings);
     display.fiveHourLabel = strings.meterFiveHourLabel();
     display.sevenDayLabel = strings.meterWeekLabel();
     display.tierText = meter.tierLabel;

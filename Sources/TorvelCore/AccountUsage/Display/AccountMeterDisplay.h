@@ -78,11 +78,6 @@ struct AccountMeterDisplay {
 
     // One glyph of "▁▂▃▄▅▆▇█" per value, scaled to the largest; 0 and below are the lowest.
     static std::string sparklineText(const std::vector<std::int64_t>& values);
-
-    // The account's short name: a Claude account by the part of its e-mail before "@", else by
-    // its key (a folder's last component, or the key's first 8 characters); a Codex account by its
-    // first environment's folder, else "Codex".
-    static std::string labelOf(const AccountMeter& meter);
 };
 
 } // namespace torvel
