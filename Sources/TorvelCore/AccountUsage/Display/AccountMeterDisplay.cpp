@@ -44,7 +44,7 @@ std::string fullName(WindowKind kind, const PanelStrings& strings) {
 
 // The hover sentence of a window a reading shows: its figures in the chosen frame and, where the
 // reset can be written, when it resets and how long until then.
-std::string liveHelp(const RateWindow& window, WindowKind kind, TimePoint now, const UsageResetFormatter& formatter,
+std::string liveHelp(const RateWindow& window, WindowKind kind, TimePoint now, UsageResetFormatter& formatter,
                      const PanelStrings& strings, UsageDisplayValue frame) {
     const std::int64_t used = window.usedPercentage;
     const int level = used >= 100 ? 2 : used > 89 ? 1 : 0;
@@ -80,13 +80,13 @@ std::string idleHelp(WindowKind kind, const PanelStrings& strings, UsageDisplayV
 }
 
 std::string derivedHelp(const std::optional<RateWindow>& window, WindowKind kind, TimePoint now,
-                        const UsageResetFormatter& formatter, const PanelStrings& strings, UsageDisplayValue frame) {
+                        UsageResetFormatter& formatter, const PanelStrings& strings, UsageDisplayValue frame) {
     if (!window || window->resetsAt <= now) return absentHelp(kind, strings);
     return liveHelp(*window, kind, now, formatter, strings, frame);
 }
 
 // The sentences of the two windows as the reading has them, before any withholding.
-std::array<std::string, 2> windowHelp(const AccountMeter& meter, TimePoint now, const UsageResetFormatter& formatter,
+std::array<std::string, 2> windowHelp(const AccountMeter& meter, TimePoint now, UsageResetFormatter& formatter,
                                       const PanelStrings& strings, UsageDisplayValue frame) {
     const std::optional<RateWindow> five = meter.windows ? meter.windows->fiveHour : std::nullopt;
     const std::optional<RateWindow> week = meter.windows ? meter.windows->sevenDay : std::nullopt;
@@ -155,12 +155,6 @@ std::string details(const AccountMeter& meter, TimePoint now, const PanelStrings
 
 } // namespace
 
-ThemeColor UsageMeterLoad::hue(std::int64_t usedPercentage) {
-    if (usedPercentage < amberAtOrAbove) return TorvelTheme::usageCalm;
-    if (usedPercentage <= redAbove) return TorvelTheme::needsYou;
-    return TorvelTheme::alert;
-}
-
 std::optional<std::string> AccountMeterDisplay::signIn(const AccountMeter& meter, const PanelStrings& strings) {
     if (meter.provider != MeterProvider::claude || !meter.signedInNowhere || meter.hasReading()) return std::nullopt;
     return strings.usage(UsageCopyKey::um_not_signed_in, {});
@@ -193,7 +187,7 @@ AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoi
     AccountMeterDisplay display;
     UsageTimeContext context;
     context.locale = strings.meterDateLocale();
-    const UsageResetFormatter formatter(timeContext.value_or(context));
+    UsageResetFormatter formatter(timeContext.value_or(context));
     display.tooltip = details(meter, now, strings, windowHelp(meter, now, formatter, strings, displayValue));
     display.absenceText = absence(meter, strings);
     const bool anyActivity = std::any_of(meter.hourlySparkline.begin(), meter.hourlySparkline.end(),
