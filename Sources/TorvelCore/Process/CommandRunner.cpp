@@ -136,11 +136,11 @@ struct RunPipes {
 // closed (or, once killed, until it has exited), signalling its group once the time limit and
 // then the grace have passed. Passing the combined output limit or a cancellation stops the child
 // the same way; they are looked at in that order, before the time limit. Returns the bytes read.
-std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResult& result) {
-    FileDescriptor exitWatch(ChildSpawn::openExitWatch(pid));
+std::size_t pump(const CommandRequest& request, pid_t pid, FileDescriptor& exitWatch, RunPipes& pipes,
+                 CommandResult& result) {
     std::size_t inputOffset = 0;
 
-    enum class Phase { running, terminating, killing };
+    enum class Phase { running, interrupting, terminating, killing };
     Phase phase = Phase::running;
     const auto limitDeadline = Clock::now() + steadyDuration(request.timeLimit);
     Clock::time_point killDeadline = limitDeadline;
@@ -151,7 +151,7 @@ std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, Comm
     std::size_t readBytes = 0;
     const auto stopEarly = [&](bool& reason) {
         reason = true;
-        if (phase != Phase::running) return;
+        if (phase != Phase::running && phase != Phase::interrupting) return;
         signalGroup(SIGTERM);
         phase = Phase::terminating;
         killDeadline = Clock::now() + steadyDuration(request.terminationGrace);
@@ -177,8 +177,19 @@ std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, Comm
 
         const auto now = Clock::now();
         if (phase == Phase::running && now >= limitDeadline) {
-            signalGroup(SIGTERM);
             result.timedOut = true;
+            if (request.interruptGrace) {
+                signalGroup(SIGINT);
+                phase = Phase::interrupting;
+                killDeadline = now + steadyDuration(*request.interruptGrace);
+            } else {
+                signalGroup(SIGTERM);
+                phase = Phase::terminating;
+                killDeadline = now + steadyDuration(request.terminationGrace);
+            }
+        }
+        if (phase == Phase::interrupting && now >= killDeadline) {
+            signalGroup(SIGTERM);
             phase = Phase::terminating;
             killDeadline = now + steadyDuration(request.terminationGrace);
         }
@@ -287,13 +298,16 @@ CommandResult runChecked(const CommandRequest& request) {
     if (spawn.failure) return failed(std::move(result), *spawn.failure, spawn.startError);
     ChildGuard child(spawn.pid);
 
+    FileDescriptor exitWatch(ChildSpawn::openExitWatch(spawn.pid));
+    if (request.onStarted) request.onStarted(spawn.pid, ProcessHandle::duplicate(exitWatch.get()));
+
     pipes.keepParentEnds(request.standardInput);
     // A run under a combined cap keeps its output in one buffer of the cap's size: growing it by
     // doubling would hold the old and the new buffer at once, near twice the cap.
     if (request.combinedOutputLimit) {
         result.standardOutput.reserve(std::min(request.outputLimit, *request.combinedOutputLimit));
     }
-    const std::size_t readBytes = pump(request, spawn.pid, pipes, result);
+    const std::size_t readBytes = pump(request, spawn.pid, exitWatch, pipes, result);
     readWhatIsLeft(request, pipes, result, readBytes);
     reap(spawn.pid, result);
     child.reaped = true;
