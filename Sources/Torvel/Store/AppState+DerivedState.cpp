@@ -180,7 +180,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
         creatureCast.prune(liveSessionIds);
         doneObservers.observeSettleTransitions();
         doneObservers.observeFailurePins();
-        appShortcuts.observeNeedsYouShortcut();
+        if (observeNeedsYouShortcut) observeNeedsYouShortcut();
         resolutionCenter.observe(store().sessionStore);
         // The reminder tasks are armed against the clock as it reads now, after every other
         // observer ran, not against the moment the refresh was asked for.

@@ -60,6 +60,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     makeClaudeAgentListCensus();
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
+    observeNeedsYouShortcut = [this] { needsYouShortcut.observeNeedsYouShortcut(); };
     connectTopicSignals();
     terminalTabTitles = makeTerminalTabTitleRefresher();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/AppIntents/AppShortcuts.h"
 #include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Creatures/CreatureCast.h"
@@ -15,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -78,7 +78,8 @@ public:
     DoneObservers doneObservers;
     UsageStatistics usageStatistics = UsageStatistics::standIn();
     CreatureCast creatureCast = CreatureCast::standIn();
-    AppShortcuts appShortcuts = AppShortcuts::standIn();
+    // The needs-you command's observation (AppIntents/NeedsYouShortcut.h), which the store sets.
+    std::function<void()> observeNeedsYouShortcut;
     ResolutionCenterFeed resolutionCenter = ResolutionCenterFeed::shared();
 
 protected:

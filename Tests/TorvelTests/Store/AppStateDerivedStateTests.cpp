@@ -268,7 +268,7 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     store.creatureCast.prune = [&](const std::set<std::string>&) { calls.emplace_back("creatures"); };
     store.doneObservers.observeSettleTransitions = note("settle");
     store.doneObservers.observeFailurePins = note("failure pins");
-    store.appShortcuts.observeNeedsYouShortcut = note("shortcut");
+    store.observeNeedsYouShortcut = note("shortcut");
     store.resolutionCenter.observe = [&](const AppState::Sessions&) { calls.emplace_back("resolution"); };
     std::optional<TimePoint> remindersAt;
     store.reminders.observeReminders = [&](TimePoint at) {
