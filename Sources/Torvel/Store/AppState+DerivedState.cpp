@@ -177,7 +177,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
 
     if (sharesProcessStateValue) {
         followPassing(liveSessionIds, store().sessionStore, [](const SessionSnapshot&) { return true; });
-        creatureCast.prune(liveSessionIds);
+        creatureSeats.prune(liveSessionIds);
         doneObservers.observeSettleTransitions();
         doneObservers.observeFailurePins();
         if (observeNeedsYouShortcut) observeNeedsYouShortcut();
