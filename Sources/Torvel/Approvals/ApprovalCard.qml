@@ -6,6 +6,7 @@ import Torvel.Chrome
 import Torvel.Card
 import Torvel.Approvals
 import Torvel.Jump
+import Torvel.Creatures
 
 // The plate through which the user answers the permission request on screen. It decides nothing:
 // every key hands its role to the model, which answers the request it shows by its prompt id.
@@ -100,8 +101,7 @@ Item {
                     onClicked: card.model.cardClicked()
                 }
 
-                // The creature's column: its niche and foot light; the creature itself comes with
-                // the mascots.
+                // The creature's column: its niche, foot light and the session's creature.
                 Item {
                     id: gutter
                     objectName: "approvalCreatureGutter"
@@ -139,6 +139,20 @@ Item {
                             }
                             PathSvg { path: ChromeBridge.roundedRectPath(40, 12, 20, 6) }
                         }
+                    }
+                    MascotView {
+                        objectName: "approvalCreature"
+                        // Over the foot light, whose centre is 28 pt in.
+                        x: 28 - width / 2
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 4
+                        source: card.model.creature.source ?? "claude"
+                        status: card.model.creature.status ?? "waiting"
+                        overlay: card.model.creature.overlay ?? "none"
+                        size: card.model.creature.size ?? 42
+                        sessionKey: card.model.creature.sessionKey ?? ""
+                        projectKey: card.model.creature.projectKey ?? ""
+                        paneKey: card.model.creature.paneKey ?? ""
                     }
                 }
 

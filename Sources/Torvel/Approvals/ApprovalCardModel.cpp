@@ -1,5 +1,6 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 
+#include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
@@ -159,6 +160,8 @@ void ApprovalCardModel::refresh() {
     std::optional<std::string> title = store->questionBarName(sessionId);
     if ((!title || title->empty()) && snapshot) title = snapshot->resolvedCardTitle(std::nullopt).title;
     gutter = snapshot != nullptr;
+    // The gutter's creature never shows the seal.
+    creatureSeat = snapshot ? CreatureSeatFacts::of(sessionId, *snapshot, false) : QVariantMap();
     caption = qs(title.value_or(""));
     captionUpper = qs(LocalizedCase::uppercased(title.value_or(""), language));
     swatch = title ? qColor(TorvelTheme::workspaceHue(*title)) : QColor();

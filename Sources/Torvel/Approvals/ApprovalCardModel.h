@@ -42,6 +42,8 @@ class ApprovalCardModel : public AskCardModel {
     Q_PROPERTY(torvel::JumpFailureBannerModel* jumpFailureBanner READ jumpFailureBanner CONSTANT)
     // The creature's column beside the content, for an asking session the store has a card of.
     Q_PROPERTY(bool showsGutter READ showsGutter NOTIFY changed)
+    // The session's creature: {source, status, overlay, sessionKey, projectKey, paneKey}.
+    Q_PROPERTY(QVariantMap creature READ creature NOTIFY changed)
     Q_PROPERTY(bool stageNiche READ stageNiche NOTIFY changed)
     Q_PROPERTY(bool isChildTaskAsk READ isChildTaskAsk NOTIFY changed)
     Q_PROPERTY(QString childAskLabel READ childAskLabel NOTIFY changed)
@@ -81,6 +83,7 @@ public:
     // The notice of the shown session's last failed jump.
     JumpFailureBannerModel* jumpFailureBanner() const { return banner; }
     bool showsGutter() const { return gutter; }
+    QVariantMap creature() const { return creatureSeat; }
     bool stageNiche() const { return niche; }
     bool isChildTaskAsk() const { return childAsk; }
     QString childAskLabel() const;
@@ -132,6 +135,7 @@ private:
     JumpFailureBannerModel* banner = nullptr;
     bool childAsk = false;
     bool gutter = false;
+    QVariantMap creatureSeat;
     bool niche = true;
     UserDefaults::Observation nicheObservation;
     bool well = false;

@@ -15,7 +15,7 @@ namespace {
 //   remote host 远程主机 · mascot 吉祥物 · question 问题 · permission 权限
 //   allow / deny 允许 / 拒绝 · approve 批准 · quiet hours 免打扰时段 · notch 刘海 · tab 标签页
 // Chinese has no plural forms, so both keys of each plural pair carry one text.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "按账户查看用量"},
     {"um_title", "面板中的账户"},
@@ -1061,6 +1061,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "自定义智能体"},
     {"intents_cannot_open", "Skerrow 无法从这里打开此会话"},
     {"intents_not_ready", "Skerrow 仍在启动。请稍后再试。"},
+    {"intents_not_running", "Skerrow 没有在运行。"},
     {"intents_state_reminder", "提醒"},
     {"intents_entity_handle", "智能体会话"},
     {"intents_names_toggle", "与“快捷指令” App 共享会话名称和文件夹"},

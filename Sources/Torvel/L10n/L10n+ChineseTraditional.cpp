@@ -16,7 +16,7 @@ namespace {
 //   meter 用量儀表 · reading 讀數 · reset 重設 · menu bar 選單列 · notch 瀏海 · status line 狀態列
 // Chinese has no plural forms, so both keys of a pair carry one text; a "_one" text that English
 // writes with a literal 1 keeps that 1. The texts address the user as 你.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "依帳號檢視用量"},
     {"um_title", "面板中的帳號"},
@@ -1071,6 +1071,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "自訂代理程式"},
     {"intents_cannot_open", "Skerrow 無法從這裡開啟此工作階段"},
     {"intents_not_ready", "Skerrow 仍在啟動中。請稍後再試。"},
+    {"intents_not_running", "Skerrow 沒有在執行。"},
     {"intents_state_reminder", "提醒"},
     {"intents_entity_handle", "代理程式工作階段"},
     {"intents_names_toggle", "與「捷徑」App 分享工作階段名稱與資料夾"},

@@ -8,7 +8,7 @@ namespace {
 
 // Every language table holds exactly these keys, and English answers for any key a translation lacks.
 // Counts reach the formatter as decimal text, so a count is a "%@" like any other argument.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "Usage by account"},
     {"um_title", "Accounts in the panel"},
@@ -1107,6 +1107,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "Custom agent"},
     {"intents_cannot_open", "Skerrow can't open this session from here"},
     {"intents_not_ready", "Skerrow is still starting. Try again in a moment."},
+    {"intents_not_running", "Skerrow is not running."},
     {"intents_state_reminder", "Reminder"},
     {"intents_entity_handle", "Agent session"},
     {"intents_names_toggle", "Share session names and folders with the Shortcuts app"},

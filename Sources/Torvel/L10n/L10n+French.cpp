@@ -23,7 +23,7 @@ namespace {
 //   Settings: Réglages · the system's Focus: mode Concentration · the app's Focus: Focus
 // Names of settings, tabs and buttons quoted inside sentences use French quotation marks (« … »).
 // Counts without a plural pair use a wording that reads right for any number.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "Utilisation par compte"},
     {"um_title", "Comptes dans le panneau"},
@@ -1200,6 +1200,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "Agent personnalisé"},
     {"intents_cannot_open", "Skerrow ne peut pas ouvrir cette session d'ici"},
     {"intents_not_ready", "Skerrow est encore en train de démarrer. Réessayez dans un instant."},
+    {"intents_not_running", "Skerrow n'est pas lancé."},
     {"intents_state_reminder", "Rappel"},
     {"intents_entity_handle", "Session d'agent"},
     {"intents_names_toggle", "Partager les noms et les dossiers des sessions avec l'app Raccourcis"},

@@ -22,7 +22,7 @@ namespace {
 //   reminder: Erinnerung · status line: Statuszeile · turn (of an agent): Runde
 // Names of settings, tabs and buttons quoted inside sentences use German quotation marks („…“).
 // German is laid over English, yet every key has its own German text here.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "Nutzung nach Konto"},
     {"um_title", "Konten im Panel"},
@@ -1177,6 +1177,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "Eigener Agent"},
     {"intents_cannot_open", "Skerrow kann diese Sitzung von hier aus nicht öffnen"},
     {"intents_not_ready", "Skerrow startet noch. Versuche es gleich noch einmal."},
+    {"intents_not_running", "Skerrow läuft nicht."},
     {"intents_state_reminder", "Erinnerung"},
     {"intents_entity_handle", "Agent-Sitzung"},
     {"intents_names_toggle", "Sitzungsnamen und Ordner mit der Kurzbefehle-App teilen"},

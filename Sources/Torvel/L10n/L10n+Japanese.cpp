@@ -21,7 +21,7 @@ namespace {
 //
 // Japanese has no plural forms: both keys of a pair carry the same wording; where the English
 // singular spells out "1" instead of a placeholder, the Japanese does the same.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "アカウント別の使用状況"},
     {"um_title", "パネルに表示するアカウント"},
@@ -1123,6 +1123,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "カスタムエージェント"},
     {"intents_cannot_open", "Skerrowはここからこのセッションを開けません"},
     {"intents_not_ready", "Skerrowはまだ起動中です。少し待ってから、もう一度お試しください。"},
+    {"intents_not_running", "Skerrowは起動していません。"},
     {"intents_state_reminder", "リマインダー"},
     {"intents_entity_handle", "エージェントセッション"},
     {"intents_names_toggle", "セッション名とフォルダをショートカットAppと共有"},

@@ -15,7 +15,7 @@ namespace {
 //   status line 상태 표시줄 · reminder 리마인더 · pin 고정 · the system's Focus 집중 모드 · the tabs' Focus 포커스
 // Korean has no plural forms: both keys of a pair carry the same text, except where the English
 // singular spells out "1" instead of taking the count.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "계정별 사용량"},
     {"um_title", "패널에 표시할 계정"},
@@ -1115,6 +1115,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "사용자 지정 에이전트"},
     {"intents_cannot_open", "Skerrow가 여기에서 이 세션을 열 수 없습니다"},
     {"intents_not_ready", "Skerrow가 아직 시작 중입니다. 잠시 후 다시 시도하세요."},
+    {"intents_not_running", "Skerrow가 실행 중이 아닙니다."},
     {"intents_state_reminder", "리마인더"},
     {"intents_entity_handle", "에이전트 세션"},
     {"intents_names_toggle", "세션 이름과 폴더를 단축어 앱과 공유"},

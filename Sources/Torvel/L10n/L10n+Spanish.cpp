@@ -24,7 +24,7 @@ namespace {
 //   Focus (the app's filter): Enfoque · Focus (the system's): modo de concentración
 //   notch: muesca · Settings: Ajustes · System Settings: Ajustes del Sistema
 // Names of settings, tabs and buttons quoted inside sentences use angle quotes («…»).
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "Uso por cuenta"},
     {"um_title", "Cuentas en el panel"},
@@ -1168,6 +1168,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "Agente personalizado"},
     {"intents_cannot_open", "Skerrow no puede abrir esta sesión desde aquí"},
     {"intents_not_ready", "Skerrow aún se está iniciando. Vuelve a intentarlo en un momento."},
+    {"intents_not_running", "Skerrow no se está ejecutando."},
     {"intents_state_reminder", "Recordatorio"},
     {"intents_entity_handle", "Sesión de agente"},
     {"intents_names_toggle", "Compartir nombres de sesiones y carpetas con la app Atajos"},

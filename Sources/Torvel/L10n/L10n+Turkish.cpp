@@ -23,7 +23,7 @@ namespace {
 //   reminder: hatırlatıcı · status line: durum satırı · the app's Focus: Odak · macOS Focus: Odaklanma
 // Percentages in sentences put the sign first, as Turkish does ("%42"); spoken ones read "yüzde 42".
 // Placeholders never take a case suffix: sentences are built around them with postpositions or a colon.
-constexpr std::array<L10n::Entry, 991> entries{{
+constexpr std::array<L10n::Entry, 992> entries{{
     // Usage meters of the account picker
     {"um_nav", "Hesaba göre kullanım"},
     {"um_title", "Paneldeki hesaplar"},
@@ -1146,6 +1146,7 @@ constexpr std::array<L10n::Entry, 991> entries{{
     {"intents_custom_agent", "Özel ajan"},
     {"intents_cannot_open", "Skerrow bu oturumu buradan açamıyor"},
     {"intents_not_ready", "Skerrow hâlâ başlıyor. Birazdan yeniden deneyin."},
+    {"intents_not_running", "Skerrow çalışmıyor."},
     {"intents_state_reminder", "Hatırlatıcı"},
     {"intents_entity_handle", "Ajan oturumu"},
     {"intents_names_toggle", "Oturum adlarını ve klasörleri Kestirmeler uygulamasıyla paylaş"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@ struct MenuItem {
     std::string spokenLabel;  // empty: the title
     bool enabled = true;
     bool checked = false;
+    // Shown beside the title; null for none.
+    QImage image;
     std::function<void()> run;  // commands only
     std::vector<MenuItem> children;
 

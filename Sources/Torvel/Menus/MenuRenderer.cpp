@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QColor>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 namespace torvel::MenuRenderer {
@@ -36,6 +38,7 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items) {
                 action->setChecked(true);
             }
             if (!item.spokenLabel.empty()) action->setToolTip(QString::fromStdString(item.spokenLabel));
+            if (!item.image.isNull()) action->setIcon(QIcon(QPixmap::fromImage(item.image)));
             auto* target = new MenuAction(item.run, action);
             QObject::connect(action, &QAction::triggered, target, &MenuAction::fire);
             break;

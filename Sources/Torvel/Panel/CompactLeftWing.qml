@@ -1,6 +1,7 @@
 import QtQuick
 import Torvel.Card
 import Torvel.Chrome
+import Torvel.Creatures
 import Torvel.Panel
 
 // Left of the notch: the displayed session's mascot, its typing caret while it writes, the
@@ -10,6 +11,7 @@ Item {
     objectName: "compactLeftWing"
 
     required property NotchPanelModel model
+    property bool mascotAnimatesWhilePanelHidden: false
     readonly property bool expanded: model.expanded
 
     implicitWidth: (expanded ? usageHeader.implicitWidth : row.implicitWidth) + 6
@@ -32,7 +34,7 @@ Item {
         spacing: 6
         visible: !wing.expanded
 
-        // A lettered square stands in for the mascot until the creatures are drawn.
+        // The mascot on its glow; a change of creature fades the new one in.
         Item {
             width: wing.model.mascotSize
             height: wing.model.mascotSize
@@ -48,18 +50,27 @@ Item {
                 color: ChromeBridge.color("footLight")
                 opacity: wing.model.isWriting ? 0.42 : 0.26
             }
-            Rectangle {
-                objectName: "mascotStandIn"
-                anchors.fill: parent
-                radius: 5
-                color: ChromeBridge.color("cardFace")
-                Text {
-                    objectName: "mascotLetter"
-                    anchors.centerIn: parent
-                    text: wing.model.mascotLetter
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: ChromeBridge.appFont(wing.model.mascotSize * 0.5, "bold")
+            MascotView {
+                id: wingMascot
+                objectName: "wingMascot"
+                readonly property string identity: wing.model.wingCreature.identity ?? "idle"
+                source: wing.model.wingCreature.source ?? "claude"
+                status: wing.model.wingCreature.status ?? "idle"
+                overlay: wing.model.wingCreature.overlay ?? "none"
+                size: wing.model.mascotSize
+                sessionKey: wing.model.wingCreature.sessionKey ?? ""
+                projectKey: wing.model.wingCreature.projectKey ?? ""
+                paneKey: wing.model.wingCreature.paneKey ?? ""
+                animatesWhilePanelHidden: wing.mascotAnimatesWhilePanelHidden
+                onIdentityChanged: fadeIn.restart()
+
+                NumberAnimation on opacity {
+                    id: fadeIn
+                    running: false
+                    from: 0
+                    to: 1
+                    duration: 300
+                    easing.type: Easing.InOutQuad
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.Creatures
 import Torvel.Panel
 
 // The island with nothing to report: a dimmed mascot and, under the pointer, why the panel is idle
@@ -9,27 +10,21 @@ Item {
     objectName: "idleIndicatorBar"
 
     required property NotchPanelModel model
+    property bool mascotAnimatesWhilePanelHidden: false
     readonly property bool hovered: model.gate.idleHovered
 
     height: model.notchHeight
 
-    Rectangle {
+    MascotView {
         objectName: "idleMascot"
         x: 6
-        width: bar.model.mascotSize
-        height: bar.model.mascotSize
         anchors.verticalCenter: parent.verticalCenter
-        radius: 5
-        color: ChromeBridge.color("cardFace")
+        source: "claude"
+        status: "idle"
+        size: bar.model.mascotSize
+        animatesWhilePanelHidden: bar.mascotAnimatesWhilePanelHidden
         opacity: bar.hovered ? 0.9 : 0.5
         Behavior on opacity { NumberAnimation { duration: ChromeBridge.curveDurationMs("micro"); easing.type: Easing.OutQuad } }
-        Text {
-            anchors.centerIn: parent
-            text: "C"
-            textFormat: Text.PlainText
-            color: "white"
-            font: ChromeBridge.appFont(bar.model.mascotSize * 0.5, "bold")
-        }
     }
 
     Row {

@@ -134,6 +134,7 @@ Item {
                     CompactLeftWing {
                         id: leftWing
                         model: root.model
+                        mascotAnimatesWhilePanelHidden: root.mascotAnimatesWhilePanelHidden
                         height: parent.height
                         anchors.left: parent.left
                         width: Math.max(0, Math.min(implicitWidth, parent.width - rightWing.width - middle.minimum))
@@ -223,6 +224,7 @@ Item {
 
                 IdleIndicatorBar {
                     model: root.model
+                    mascotAnimatesWhilePanelHidden: root.mascotAnimatesWhilePanelHidden
                     visible: root.model.closedRow === "idle"
                     width: root.model.islandWidth
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -309,6 +309,9 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
     // Names live in the defaults, not with the cards: each restored card takes the one it holds.
     store().rebuildSessionNameInputs(*SettingsStore::defaults());
     store().refreshDerivedState(clock());
+    // The cards restored were seen needing the user before the app started: only later arrivals run
+    // the needs-you command.
+    store().needsYouShortcut.setSeedDone();
     // The atomic save replaces the file whole, so a failed save keeps the previous cards.
     store().saveNow();
 }

@@ -260,15 +260,17 @@ AtomicFile::WriteResult save(const std::map<std::string, SessionSnapshot>& sessi
     return result;
 }
 
-std::vector<PersistedSession> load(const TorvelClock& clock) {
+LoadReading loadReading(const TorvelClock& clock) {
     const std::string path = filePath();
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
     DecodedDocument decoded;
     if (const std::optional<Bytes> bytes = FileContents::read(path)) decoded = decodeDocument(asStringView(*bytes));
     if (!decoded.whole) keepAside(path, clock());
-    return std::move(decoded.records);
+    return LoadReading{std::move(decoded.records), decoded.whole};
 }
+
+std::vector<PersistedSession> load(const TorvelClock& clock) { return loadReading(clock).records; }
 
 void clear() { ::unlink(filePath().c_str()); }
 

@@ -42,6 +42,14 @@ AtomicFile::WriteResult save(const std::map<std::string, SessionSnapshot>& sessi
 // the next save cannot destroy the records it dropped.
 std::vector<PersistedSession> load(const TorvelClock& clock = TorvelClock::system());
 
+// `load`, telling whether the file was there and read whole: only then do the restored cards
+// stand for every card the app had.
+struct LoadReading {
+    std::vector<PersistedSession> records;
+    bool readWhole = false;
+};
+LoadReading loadReading(const TorvelClock& clock = TorvelClock::system());
+
 // Deletes the file; a missing file or a failed delete is ignored.
 void clear();
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Torvel.Creatures
 
 // The small mascot at the sidebar's foot: a click opens the island-mascot choice.
 Item {
@@ -16,21 +17,14 @@ Item {
     Accessible.name: foot.hint
     Accessible.onPressAction: foot.chosen()
 
-    // Until the mascot view exists: Claude Code's lettered tile.
-    Rectangle {
-        anchors.fill: parent
-        radius: 5
+    // The creature the registry gives Claude Code, at work.
+    MascotView {
+        objectName: "sidebarCreature"
+        anchors.centerIn: parent
+        source: "claude"
+        status: "processing"
+        size: 21
         opacity: 0.7
-        color: "#d97757"
-
-        Text {
-            anchors.centerIn: parent
-            text: "C"
-            textFormat: Text.PlainText
-            font.pixelSize: 13
-            font.bold: true
-            color: "white"
-        }
     }
 
     MouseArea {

@@ -37,6 +37,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (launched) return;
     launched = true;
 
+    // The intents' name is claimed first, so that a call made while the app starts waits for the
+    // store instead of finding no one.
+    if (outside.startIntentsService) intentsService = outside.startIntentsService();
+
     // Closing the last window never ends the app: the panel and the hooks must stay.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setQuitOnLastWindowClosed(false);
 
@@ -146,6 +150,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Boot peek.
     startBootPeek();
+
+    // The intents that waited for the launch are answered on the next turn.
+    if (outside.intentsHost) outside.intentsHost->launchFinished();
 }
 
 void AppDelegate::startDelayedUsageRefresh() {

@@ -86,9 +86,7 @@ void AppDelegate::applicationWillTerminate() {
     terminated = true;
 
     // Child processes (the shortcut run, the usage asks): signals are not waited for.
-    if (const std::int32_t shortcutRun = outside.shortcutRunCenter.inFlightProcessId(); shortcutRun > 0) {
-        outside.sendSignal(shortcutRun, SIGINT);
-    }
+    ShortcutRunCenter::interruptInFlight(outside.sendSignal);
     for (const std::int32_t pid : outside.claudeUsageAskChildren.livePids()) {
         // A pid of 0 or below would signal a whole process group.
         if (pid > 0) outside.sendSignal(pid, SIGTERM);

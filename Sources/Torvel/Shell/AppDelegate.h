@@ -21,6 +21,8 @@
 #include "Torvel/Remote/RemoteManager.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
+#include "Torvel/AppIntents/AppIntentsHost.h"
+#include "Torvel/AppIntents/IntentsService.h"
 #include "Torvel/AppIntents/ShortcutRunCenter.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/Shell/StatusItemController.h"
@@ -99,7 +101,9 @@ public:
         SoundManager* soundManager = &SoundManager::shared();
         JumpPresenter jumpPresenter = JumpPresentation::live();
         ArrangeUndoKey arrangeUndoKey = ArrangeUndoKey::make();
-        ShortcutRunCenter shortcutRunCenter = ShortcutRunCenter::standIn();
+        // The intents on the session bus, started when the launch begins; none where no bus is.
+        std::function<std::unique_ptr<QObject>()> startIntentsService = &torvel::startIntentsService;
+        AppIntentsHost* intentsHost = &AppIntentsHost::shared();
         ClaudeUsageAskChildren claudeUsageAskChildren = ClaudeUsageAskChildren::standIn();
         CodexUsageAskClients codexUsageAskClients = CodexUsageAskClients::standIn();
         UsageStatisticsPing usageStatisticsPing = UsageStatisticsPing::standIn();
@@ -212,6 +216,7 @@ private:
     std::unique_ptr<ApplicationActivationWatch> activationWatch;
     std::unique_ptr<AppState> store;
     std::unique_ptr<QuitGate> quitGate;
+    std::unique_ptr<QObject> intentsService;
     bool launched = false;
     bool terminationDeferred = false;
     bool terminated = false;

@@ -1,3 +1,4 @@
+#include "Torvel/AppIntents/IntentsCommandLine.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Shell/TorvelMain.h"
 
@@ -7,13 +8,15 @@
 #include <malloc.h>
 
 int main(int argc, char** argv) {
+    // A client of the running app: nothing of the app starts, and no lock is taken.
+    if (argc >= 2 && std::strcmp(argv[1], "intents") == 0) return torvel::IntentsCommandLine::main(argc, argv);
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--version") == 0) {
             std::printf("Torvel %s\n", torvel::AppVersion::current().c_str());
             return 0;
         }
         if (std::strcmp(argv[index], "--help") == 0) {
-            std::printf("Usage: Torvel [--help] [--version]\n");
+            std::printf("Usage: Torvel [--help] [--version]\n       Torvel intents --help\n");
             return 0;
         }
     }

@@ -177,10 +177,10 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
 
     if (sharesProcessStateValue) {
         followPassing(liveSessionIds, store().sessionStore, [](const SessionSnapshot&) { return true; });
-        creatureCast.prune(liveSessionIds);
+        creatureSeats.prune(liveSessionIds);
         doneObservers.observeSettleTransitions();
         doneObservers.observeFailurePins();
-        appShortcuts.observeNeedsYouShortcut();
+        if (observeNeedsYouShortcut) observeNeedsYouShortcut();
         resolutionCenter.observe(store().sessionStore, resolutionCursor.look(store().cardRevisions));
         // The reminder tasks are armed against the clock as it reads now, after every other
         // observer ran, not against the moment the refresh was asked for.

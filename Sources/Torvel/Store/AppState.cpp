@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Installer/CursorYoloMode.h"
+#include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -60,6 +61,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     makeClaudeAgentListCensus();
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
+    observeNeedsYouShortcut = [this] { needsYouShortcut.observeNeedsYouShortcut(); };
     connectTopicSignals();
     terminalTabTitles = makeTerminalTabTitleRefresher();
 }
@@ -212,7 +214,23 @@ void AppState::startSessionDiscovery() {
     projects.enabled = true;
     projects.savesSessions = true;
     projects.readsChanged = true;
-    restoreSessions(SessionPersistence::load(statusEngine().clock()));
+    const SessionPersistence::LoadReading saved = SessionPersistence::loadReading(statusEngine().clock());
+    restoreSessions(saved.records);
+    // Session and pane rules go with their cards only when the restored cards are all there were:
+    // a missing or unreadable file would take every session rule with it.
+    if (saved.readWhole) {
+        std::set<std::string> restored;
+        std::set<std::string> panes;
+        for (const PersistedSession& record : saved.records) {
+            const auto found = sessionMap().find(record.sessionId);
+            if (found == sessionMap().end()) continue;
+            restored.insert(record.sessionId);
+            if (auto pane = CreatureSeatFacts::paneKey(found->second)) {
+                panes.insert(std::move(*pane));
+            }
+        }
+        if (sharesProcessState()) creatureSeats.pruneRules(restored, panes, now());
+    }
     projects.migrationRequested = true;
     settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();

@@ -2,6 +2,7 @@
 
 // The store's topics, each declaring its state and operations in its own folder.
 #include "Torvel/Store/AppStateDerivedState.h"
+#include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Persistence/ProviderTitles.h"
@@ -248,8 +249,17 @@ private:
     ProviderTitles::Host providerTitlesHost();
     std::unique_ptr<RemindersHost> remindersHost = makeRemindersHost();
 
+    std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost();
+    std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost = makeNeedsYouShortcutHost();
+
 public:
     Reminders reminders{*remindersHost};
+    // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
+    NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
+    Q_INVOKABLE void runShortcutTest() { needsYouShortcut.runShortcutTest(); }
+    // The name the card shows for the session; none for a missing session, or for one whose card
+    // would read only the fallback title and that has no working folder.
+    std::optional<std::string> resolvedSessionName(const std::string& sessionId) const;
     ProviderTitles providerTitles = ProviderTitles::reading(providerTitlesHost());
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;

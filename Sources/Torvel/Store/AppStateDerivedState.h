@@ -1,21 +1,23 @@
 #pragma once
 
-#include "Torvel/AppIntents/AppShortcuts.h"
 #include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Approvals/ResolutionCenterFeed.h"
-#include "Torvel/Creatures/CreatureCast.h"
+#include "Torvel/Creatures/CreatureSeats.h"
 #include "Torvel/Done/DoneObservers.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Rotation/PinnedPillFacts.h"
 #include "Torvel/Store/StoreTopic.h"
-#include "TorvelCore/Session/MovedCardsCursor.h"
+#include "TorvelCore/Creatures/IslandMascotMode.h"
 #include "TorvelCore/Organization/Presentation/IdlePanelReason.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Status/AgentActivity.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,6 +54,12 @@ public:
     std::int64_t activeSessionCount() const { return settledDerived().summaryActiveSessionCount; }
     std::int64_t totalSessionCount() const { return settledDerived().summaryTotalSessionCount; }
     bool firedReminderStands() const { return settledDerived().firedReminderStandsValue; }
+    // Whose creature the closed island draws: the displayed session's while sessions work (or a rung
+    // reminder stands) and the mode keeps the island mascot for rest; none for the island mascot.
+    std::optional<std::string> islandCreatureKey(const std::optional<std::string>& displaying, IslandMascotMode mode) const {
+        return IslandMascotModes::islandCreatureKey(displaying, mode, activeSessionCount(),
+                                                    activeSessionCount() >= 1 ? false : firedReminderStands());
+    }
     const std::set<std::string>& focusFinishingSessionIds() const {
         return settledDerived().focusFinishingSessionIdsValue;
     }
@@ -78,8 +86,9 @@ public:
     PanelOrganization panelOrganization = PanelOrganization::make();
     DoneObservers doneObservers;
     UsageStatistics usageStatistics = UsageStatistics::standIn();
-    CreatureCast creatureCast = CreatureCast::standIn();
-    AppShortcuts appShortcuts = AppShortcuts::standIn();
+    CreatureSeats creatureSeats = CreatureSeats::shared();
+    // The needs-you command's observation (AppIntents/NeedsYouShortcut.h), which the store sets.
+    std::function<void()> observeNeedsYouShortcut;
     ResolutionCenterFeed resolutionCenter = ResolutionCenterFeed::shared();
     // Where the after-glow last looked at the cards.
     MovedCardsCursor resolutionCursor;
@@ -99,7 +108,7 @@ private:
     bool claudeDesktopRunningValue = false;
     bool claudeDesktopRunningKnownValue = false;
     bool sharesProcessStateValue = true;
-    // The ids of all cards as the creature cast was last told them.
+    // The ids of all cards as the creature registry was last told them.
     std::set<std::string> liveSessionIds;
 
     bool derivedRefreshDeferredValue = false;

@@ -20,6 +20,7 @@ Registry& registry() {
 } // namespace
 
 void insert(std::int32_t pid) {
+    if (pid < 1) return;
     Registry& children = registry();
     std::lock_guard guard(children.lock);
     children.pids.insert(pid);

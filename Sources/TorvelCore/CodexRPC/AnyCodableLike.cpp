@@ -64,6 +64,35 @@ std::optional<double> AnyCodableLike::asDouble() const {
     return std::nullopt;
 }
 
+std::optional<JSON> AnyCodableLike::toJSON() const {
+    if (const auto* flag = std::get_if<bool>(&value)) return JSON(*flag);
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return JSON(*integer);
+    if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number)) return std::nullopt;
+        return JSON(*number);
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) return JSON(*text);
+    if (const auto* array = std::get_if<Array>(&value)) {
+        JSON out = JSON::array();
+        for (const auto& element : *array) {
+            auto converted = element.toJSON();
+            if (!converted) return std::nullopt;
+            out.push_back(std::move(*converted));
+        }
+        return out;
+    }
+    if (const auto* object = std::get_if<Object>(&value)) {
+        JSON out = JSON::object();
+        for (const auto& [key, member] : *object) {
+            auto converted = member.toJSON();
+            if (!converted) return std::nullopt;
+            out.emplace(key, std::move(*converted));
+        }
+        return out;
+    }
+    return JSON(nullptr);
+}
+
 const AnyCodableLike* AnyCodableLike::member(std::string_view key) const {
     const Object* object = asObject();
     if (object == nullptr) return nullptr;

@@ -53,6 +53,10 @@ public:
     std::optional<double> asDouble() const;
     bool isNull() const { return std::holds_alternative<Null>(value); }
 
+    // The value for the JSON writer; nothing when it holds a number JSON cannot write (a NaN or
+    // an infinity), at any depth.
+    std::optional<JSON> toJSON() const;
+
     // The member `key` of an object; nothing for a missing key or a value that is no object.
     const AnyCodableLike* member(std::string_view key) const;
 

@@ -2,6 +2,14 @@
 
 namespace torvel::ZovuvVariants {
 
+std::optional<ZovuvVariant> fromRaw(std::string_view raw) {
+    if (raw == "classic") return ZovuvVariant::classic;
+    if (raw == "starlight") return ZovuvVariant::starlight;
+    return std::nullopt;
+}
+
+std::string rawValue(ZovuvVariant variant) { return variant == ZovuvVariant::starlight ? "starlight" : "classic"; }
+
 std::optional<ZovuvVariant> fromID(std::string_view id) {
     if (id == classicID) return ZovuvVariant::classic;
     if (id == starlightID) return ZovuvVariant::starlight;
@@ -12,9 +20,6 @@ std::string id(ZovuvVariant variant) {
     return std::string(variant == ZovuvVariant::starlight ? starlightID : classicID);
 }
 
-std::optional<ZovuvVariant> rotationSeat(std::string_view rotationID, std::string_view activeCollectionID) {
-    if (fromID(activeCollectionID)) return std::nullopt;
-    return fromID(rotationID);
-}
+bool isRivadID(std::string_view id) { return id == classicID || id == starlightID; }
 
 } // namespace torvel::ZovuvVariants

@@ -1,26 +1,29 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The two looks of the Rivad mascot, named by the ids of their collections.
+// The two looks of the Rivad mascot. A look is stored as "classic" or "starlight"; as a member of
+// the collections it is named by the ids of its collections.
 namespace torvel {
 
-enum class ZovuvVariant { classic, starlight };
+enum class ZovuvVariant : std::uint8_t { classic, starlight };
 
 namespace ZovuvVariants {
 
 inline constexpr std::string_view classicID = "zovuv-classic";
 inline constexpr std::string_view starlightID = "zovuv-starlight";
 
+// "classic" or "starlight" exactly; none for any other text.
+std::optional<ZovuvVariant> fromRaw(std::string_view raw);
+std::string rawValue(ZovuvVariant variant);
+
 // None for any id but the two looks'.
 std::optional<ZovuvVariant> fromID(std::string_view id);
 std::string id(ZovuvVariant variant);
-
-// The look that takes a seat in the rotation: none without one, or while the active collection is
-// itself one of the looks.
-std::optional<ZovuvVariant> rotationSeat(std::string_view rotationID, std::string_view activeCollectionID);
+bool isRivadID(std::string_view id);
 
 } // namespace ZovuvVariants
 

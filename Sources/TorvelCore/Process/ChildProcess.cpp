@@ -1,13 +1,16 @@
 #include "TorvelCore/Process/ChildProcess.h"
 
 #include "TorvelCore/Process/ChildSpawn.h"
+#include "TorvelCore/Process/SigpipeShield.h"
 #include "TorvelCore/Support/SteadyDuration.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -21,11 +24,23 @@ namespace torvel {
 namespace {
 using Clock = std::chrono::steady_clock;
 using ReadOutcome = ChildSpawn::ReadOutcome;
+
+// The writing end of the child's standard input; closed when the last writer lets it go, so a
+// close never pulls the descriptor from under a write in progress.
+struct InputEnd {
+    int descriptor = -1;
+    explicit InputEnd(int descriptor) : descriptor(descriptor) {}
+    ~InputEnd() { ::close(descriptor); }
+    InputEnd(const InputEnd&) = delete;
+    InputEnd& operator=(const InputEnd&) = delete;
+};
+
 } // namespace
 
 struct ChildProcess::Shared {
     pid_t pid = 0;
     // Used by the watcher thread only.
+    int outputRead = -1;
     int errorRead = -1;
     int exitWatch = -1;   // a pidfd; -1 where the kernel has none, and the exit is polled for
     Callbacks callbacks;
@@ -39,12 +54,17 @@ struct ChildProcess::Shared {
     std::optional<Termination> termination;
     std::optional<Clock::time_point> killDeadline;
     bool killSent = false;
+    std::shared_ptr<InputEnd> input;
+    mutable std::condition_variable reapedSignal;
+
+    // Held for a whole write, so two writers' bytes never interleave in the pipe.
+    std::mutex inputWriting;
 
     Shared() = default;
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
     ~Shared() {
-        for (const int descriptor : {errorRead, exitWatch, wake}) {
+        for (const int descriptor : {outputRead, errorRead, exitWatch, wake}) {
             if (descriptor >= 0) ::close(descriptor);
         }
     }
@@ -70,16 +90,19 @@ void deliver(const Callback& callback, Value value) {
 } // namespace
 
 void ChildProcess::watch(const std::shared_ptr<Shared>& shared) {
-    const auto readOnce = [&shared]() {
+    // One chunk from one of the two output pipes; the pipe is closed at its end.
+    const auto readOnce = [](int& descriptor, const std::function<void(std::string)>& callback) {
         std::string chunk;
-        const ReadOutcome outcome = ChildSpawn::readChunk(shared->errorRead, chunk);
-        if (outcome == ReadOutcome::bytes) deliver(shared->callbacks.standardError, std::move(chunk));
+        const ReadOutcome outcome = ChildSpawn::readChunk(descriptor, chunk);
+        if (outcome == ReadOutcome::bytes) deliver(callback, std::move(chunk));
         if (outcome == ReadOutcome::closed) {
-            ::close(shared->errorRead);
-            shared->errorRead = -1;
+            ::close(descriptor);
+            descriptor = -1;
         }
         return outcome;
     };
+    const auto readOutput = [&] { return readOnce(shared->outputRead, shared->callbacks.standardOutput); };
+    const auto readError = [&] { return readOnce(shared->errorRead, shared->callbacks.standardError); };
 
     for (;;) {
         int timeout = -1;
@@ -89,9 +112,13 @@ void ChildProcess::watch(const std::shared_ptr<Shared>& shared) {
         }
         if (shared->exitWatch < 0) timeout = timeout < 0 ? 20 : std::min(timeout, 20);
 
-        pollfd watched[3];
+        pollfd watched[4];
         nfds_t count = 0;
-        int errorSlot = -1, exitSlot = -1;
+        int outputSlot = -1, errorSlot = -1, exitSlot = -1;
+        if (shared->outputRead >= 0) {
+            outputSlot = static_cast<int>(count);
+            watched[count++] = pollfd{shared->outputRead, POLLIN, 0};
+        }
         if (shared->errorRead >= 0) {
             errorSlot = static_cast<int>(count);
             watched[count++] = pollfd{shared->errorRead, POLLIN, 0};
@@ -112,7 +139,8 @@ void ChildProcess::watch(const std::shared_ptr<Shared>& shared) {
             std::uint64_t ignored = 0;
             [[maybe_unused]] const ssize_t drained = ::read(shared->wake, &ignored, sizeof ignored);
         }
-        if (errorSlot >= 0 && (watched[errorSlot].revents & readable)) readOnce();
+        if (outputSlot >= 0 && (watched[outputSlot].revents & readable)) readOutput();
+        if (errorSlot >= 0 && (watched[errorSlot].revents & readable)) readError();
 
         bool ended = false;
         if (exitSlot < 0 || (watched[exitSlot].revents & readable)) {
@@ -143,19 +171,27 @@ void ChildProcess::watch(const std::shared_ptr<Shared>& shared) {
             }
             continue;
         }
+        shared->reapedSignal.notify_all();
 
         // What the child wrote just before it ended; bounded, as processes it started may go on writing.
-        for (int pass = 0; pass < 64 && shared->errorRead >= 0; ++pass) {
-            if (readOnce() != ReadOutcome::bytes) break;
+        for (int pass = 0; pass < 64 && shared->outputRead >= 0; ++pass) {
+            if (readOutput() != ReadOutcome::bytes) break;
         }
-        if (shared->errorRead >= 0) {
-            ::close(shared->errorRead);
-            shared->errorRead = -1;
+        for (int pass = 0; pass < 64 && shared->errorRead >= 0; ++pass) {
+            if (readError() != ReadOutcome::bytes) break;
+        }
+        for (int* descriptor : {&shared->outputRead, &shared->errorRead}) {
+            if (*descriptor >= 0) {
+                ::close(*descriptor);
+                *descriptor = -1;
+            }
         }
         std::optional<Termination> termination;
         {
             const std::lock_guard lock(shared->mutex);
             termination = shared->termination;
+            // Nobody reads any more: a write still waiting on a full pipe gets EPIPE once it is gone.
+            shared->input.reset();
         }
         deliver(shared->callbacks.exited, termination.value_or(Termination{}));
         return;
@@ -164,35 +200,60 @@ void ChildProcess::watch(const std::shared_ptr<Shared>& shared) {
 
 ChildProcess::Launch ChildProcess::launch(const std::string& executable, const std::vector<std::string>& arguments,
                                           const std::optional<std::map<std::string, std::string>>& environment,
-                                          Callbacks callbacks) {
+                                          Callbacks callbacks, Options options) {
     try {
         auto shared = std::make_shared<Shared>();
         // Close-on-exec, so a child another thread starts at the same moment never holds our ends.
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) return failed(CommandFailure::couldNotStart, errno);
-        shared->errorRead = ends[0];
-        const int errorWrite = ends[1];
+        // Each end the child gets is closed here once it has it.
+        int childEnds[3] = {-1, -1, -1};
+        const auto closeChildEnds = [&childEnds] {
+            for (int& end : childEnds) {
+                if (end >= 0) ::close(end);
+                end = -1;
+            }
+        };
+        const auto makePipe = [](int& readEnd, int& writeEnd) {
+            int ends[2];
+            if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+            readEnd = ends[0];
+            writeEnd = ends[1];
+            return true;
+        };
+        int inputWrite = -1;
+        bool piped = makePipe(shared->errorRead, childEnds[2]);
+        if (piped && callbacks.standardOutput) piped = makePipe(shared->outputRead, childEnds[1]);
+        if (piped && options.pipedInput) piped = makePipe(childEnds[0], inputWrite);
+        if (inputWrite >= 0) shared->input = std::make_shared<InputEnd>(inputWrite);
+        if (!piped) {
+            const int error = errno;
+            closeChildEnds();
+            return failed(CommandFailure::couldNotStart, error);
+        }
         shared->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (shared->wake < 0) {
             const int error = errno;
-            ::close(errorWrite);
+            closeChildEnds();
             return failed(CommandFailure::couldNotStart, error);
         }
 
         ChildSpawn spawn;
         try {
-            spawn = ChildSpawn::start(executable, arguments, environment, std::nullopt, {-1, -1, errorWrite});
+            spawn = ChildSpawn::start(executable, arguments, environment, options.workingDirectory,
+                                      {childEnds[0], childEnds[1], childEnds[2]});
         } catch (...) {
-            ::close(errorWrite);
+            closeChildEnds();
             throw;
         }
-        ::close(errorWrite);
+        closeChildEnds();
         if (spawn.failure) return failed(*spawn.failure, spawn.startError);
         const pid_t pid = spawn.pid;
 
         shared->pid = pid;
-        const int flags = ::fcntl(shared->errorRead, F_GETFL);
-        if (flags >= 0) ::fcntl(shared->errorRead, F_SETFL, flags | O_NONBLOCK);
+        for (const int descriptor : {shared->outputRead, shared->errorRead}) {
+            if (descriptor < 0) continue;
+            const int flags = ::fcntl(descriptor, F_GETFL);
+            if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+        }
         shared->exitWatch = ChildSpawn::openExitWatch(pid);
         shared->callbacks = std::move(callbacks);
 
@@ -233,6 +294,42 @@ bool ChildProcess::isRunning() const {
 std::optional<ChildProcess::Termination> ChildProcess::termination() const {
     const std::lock_guard lock(shared->mutex);
     return shared->termination;
+}
+
+bool ChildProcess::waitForExit(double seconds) const {
+    std::unique_lock lock(shared->mutex);
+    return shared->reapedSignal.wait_for(lock, steadyDuration(seconds), [this] { return shared->reaped; });
+}
+
+std::optional<std::string> ChildProcess::writeInput(std::string_view bytes) {
+    const std::lock_guard writing(shared->inputWriting);
+    std::shared_ptr<InputEnd> input;
+    {
+        const std::lock_guard lock(shared->mutex);
+        input = shared->input;
+    }
+    if (!input) return std::string("the child's standard input is closed");
+    const SigpipeShield shield;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(input->descriptor, bytes.data() + written, bytes.size() - written);
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return std::string(count < 0 ? std::strerror(errno) : "the child's standard input accepted nothing");
+        }
+    }
+    return std::nullopt;
+}
+
+void ChildProcess::closeInput() {
+    std::shared_ptr<InputEnd> input;
+    {
+        const std::lock_guard lock(shared->mutex);
+        input = std::move(shared->input);
+    }
 }
 
 void ChildProcess::terminate(double grace) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "TorvelCore/Process/ProcessHandle.h"
+
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace torvel {
@@ -25,6 +29,9 @@ struct CommandRequest {
     // `terminationGrace` more.
     double timeLimit = 30;
     double terminationGrace = 2;
+    // When set, the time limit first sends the group SIGINT and waits this long before SIGTERM,
+    // for programs that tidy up on an interrupt as they would at the terminal.
+    std::optional<double> interruptGrace;
     // What is kept of each of standard output and standard error; the rest is read and dropped.
     std::size_t outputLimit = 8 * 1024 * 1024;
     // What is kept of standard error when it is not `outputLimit`; 0 counts it without keeping it.
@@ -35,6 +42,9 @@ struct CommandRequest {
     // Another thread sets it to stop the run early; the child is stopped as at the time limit and
     // the run reports `cancelled`. Looked at about every 10 ms.
     std::shared_ptr<const std::atomic<bool>> cancellation;
+    // Called once, on the running thread, right after the child started and before any input is
+    // written: its pid and a duplicate of its pidfd, which closes itself unless the callee keeps it.
+    std::function<void(pid_t pid, ProcessHandle handle)> onStarted;
 };
 
 } // namespace torvel

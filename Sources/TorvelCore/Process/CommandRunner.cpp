@@ -1,6 +1,7 @@
 #include "TorvelCore/Process/CommandRunner.h"
 
 #include "TorvelCore/Process/ChildSpawn.h"
+#include "TorvelCore/Process/SigpipeShield.h"
 #include "TorvelCore/Support/SteadyDuration.h"
 
 #include <algorithm>
@@ -55,38 +56,6 @@ void setNonBlocking(const FileDescriptor& descriptor) {
     const int flags = ::fcntl(descriptor.get(), F_GETFL);
     if (flags >= 0) ::fcntl(descriptor.get(), F_SETFL, flags | O_NONBLOCK);
 }
-
-// Writing to a child that stopped reading raises SIGPIPE, which would end this whole program.
-// The signal is blocked on this thread while we feed the child, and one it raised is taken back.
-class SigpipeShield {
-public:
-    SigpipeShield() {
-        sigemptyset(&pipeOnly);
-        sigaddset(&pipeOnly, SIGPIPE);
-        sigset_t pending;
-        sigemptyset(&pending);
-        sigpending(&pending);
-        wasPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
-    }
-    ~SigpipeShield() {
-        sigset_t pending;
-        sigemptyset(&pending);
-        sigpending(&pending);
-        if (!wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec noWait{0, 0};
-            sigtimedwait(&pipeOnly, nullptr, &noWait);
-        }
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    }
-    SigpipeShield(const SigpipeShield&) = delete;
-    SigpipeShield& operator=(const SigpipeShield&) = delete;
-
-private:
-    sigset_t pipeOnly{};
-    sigset_t previous{};
-    bool wasPending = false;
-};
 
 // Whatever happens after the spawn, the child is never left running or unreaped.
 class ChildGuard {
@@ -167,11 +136,11 @@ struct RunPipes {
 // closed (or, once killed, until it has exited), signalling its group once the time limit and
 // then the grace have passed. Passing the combined output limit or a cancellation stops the child
 // the same way; they are looked at in that order, before the time limit. Returns the bytes read.
-std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, CommandResult& result) {
-    FileDescriptor exitWatch(ChildSpawn::openExitWatch(pid));
+std::size_t pump(const CommandRequest& request, pid_t pid, FileDescriptor& exitWatch, RunPipes& pipes,
+                 CommandResult& result) {
     std::size_t inputOffset = 0;
 
-    enum class Phase { running, terminating, killing };
+    enum class Phase { running, interrupting, terminating, killing };
     Phase phase = Phase::running;
     const auto limitDeadline = Clock::now() + steadyDuration(request.timeLimit);
     Clock::time_point killDeadline = limitDeadline;
@@ -182,7 +151,7 @@ std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, Comm
     std::size_t readBytes = 0;
     const auto stopEarly = [&](bool& reason) {
         reason = true;
-        if (phase != Phase::running) return;
+        if (phase != Phase::running && phase != Phase::interrupting) return;
         signalGroup(SIGTERM);
         phase = Phase::terminating;
         killDeadline = Clock::now() + steadyDuration(request.terminationGrace);
@@ -208,8 +177,19 @@ std::size_t pump(const CommandRequest& request, pid_t pid, RunPipes& pipes, Comm
 
         const auto now = Clock::now();
         if (phase == Phase::running && now >= limitDeadline) {
-            signalGroup(SIGTERM);
             result.timedOut = true;
+            if (request.interruptGrace) {
+                signalGroup(SIGINT);
+                phase = Phase::interrupting;
+                killDeadline = now + steadyDuration(*request.interruptGrace);
+            } else {
+                signalGroup(SIGTERM);
+                phase = Phase::terminating;
+                killDeadline = now + steadyDuration(request.terminationGrace);
+            }
+        }
+        if (phase == Phase::interrupting && now >= killDeadline) {
+            signalGroup(SIGTERM);
             phase = Phase::terminating;
             killDeadline = now + steadyDuration(request.terminationGrace);
         }
@@ -318,13 +298,16 @@ CommandResult runChecked(const CommandRequest& request) {
     if (spawn.failure) return failed(std::move(result), *spawn.failure, spawn.startError);
     ChildGuard child(spawn.pid);
 
+    FileDescriptor exitWatch(ChildSpawn::openExitWatch(spawn.pid));
+    if (request.onStarted) request.onStarted(spawn.pid, ProcessHandle::duplicate(exitWatch.get()));
+
     pipes.keepParentEnds(request.standardInput);
     // A run under a combined cap keeps its output in one buffer of the cap's size: growing it by
     // doubling would hold the old and the new buffer at once, near twice the cap.
     if (request.combinedOutputLimit) {
         result.standardOutput.reserve(std::min(request.outputLimit, *request.combinedOutputLimit));
     }
-    const std::size_t readBytes = pump(request, spawn.pid, pipes, result);
+    const std::size_t readBytes = pump(request, spawn.pid, exitWatch, pipes, result);
     readWhatIsLeft(request, pipes, result, readBytes);
     reap(spawn.pid, result);
     child.reaped = true;

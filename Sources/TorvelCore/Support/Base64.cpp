@@ -66,4 +66,14 @@ std::optional<Bytes> decoded(std::string_view text) {
     return out;
 }
 
+std::string urlSafeUnpadded(const Bytes& bytes) {
+    std::string out = encoded(bytes);
+    while (!out.empty() && out.back() == '=') out.pop_back();
+    for (char& c : out) {
+        if (c == '+') c = '-';
+        else if (c == '/') c = '_';
+    }
+    return out;
+}
+
 } // namespace torvel::Base64

@@ -15,13 +15,27 @@ namespace torvel::DiagnosticsRedactor {
 
 namespace {
 
-// A bearer credential, an "sk-" API key, a "ghp_" classic access token, or a user name
-// with a password inside a URL.
+// A secret by its form: a bearer credential, an "sk-" API key, a GitHub, Google, AWS, Slack or
+// Hugging Face token, a JSON web token, the value after a command line's secret flag, a user name
+// with a password inside a URL, or the first line of a private key. Where a group is set only it
+// is the secret: the words around it stay readable.
 constexpr std::string_view secretValuePatternText =
-    R"((?i)\bbearer\s+\S{8,})"
-    R"(|\bsk-[A-Za-z0-9_-]{8,})"
-    R"(|\bghp_[A-Za-z0-9]{10,})"
-    R"(|://[^/\s:@]+:[^/\s@]+@)";
+    R"((?i:\bbearer\s+)(\S{8,}))"
+    R"(|(?i:\bsk-[A-Za-z0-9_-]{8,}))"
+    R"(|(?i:\bgh[opsu]_[A-Za-z0-9]{10,}))"
+    R"(|\bgithub_pat_[A-Za-z0-9_]{22,})"
+    R"(|\bAIza[A-Za-z0-9_-]{30,})"
+    R"(|\bAKIA[0-9A-Z]{16}\b)"
+    R"(|\bxox[abprs]-[A-Za-z0-9-]{10,})"
+    R"(|\bhf_[A-Za-z0-9]{20,})"
+    R"(|\beyJ[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]*)"
+    R"(|(?<![A-Za-z0-9-])(?i:--(?:token|api-key|password))(?:=|[ \t]+)("[^"\n]*"|'[^'\n]*'|[^\s"']\S*))"
+    R"(|://[^/\s:@]+:([^/\s@]+)@)"
+    R"(|-----BEGIN (?:[A-Z0-9]+ )*PRIVATE KEY-----)";
+constexpr int secretGroupCount = 3;
+
+constexpr std::string_view privateKeyBegin = "-----BEGIN ";
+constexpr std::string_view privateKeyLabelEnd = "PRIVATE KEY-----";
 
 std::unique_ptr<icu::RegexPattern> compiled(std::string_view patternText) {
     UErrorCode status = U_ZERO_ERROR;
@@ -41,8 +55,9 @@ const icu::RegexPattern* secretValuePattern() {
 
 // The byte ranges of every match, found over the UTF-8 text itself so that the bytes
 // around a match (even invalid ones) stay exactly as they were.
+// With `secretGroups`, a match whose secret group is set gives that group's range instead.
 std::vector<std::pair<std::size_t, std::size_t>> matchRanges(const icu::RegexPattern& pattern, std::string_view text,
-                                                             bool firstOnly) {
+                                                             bool firstOnly, int secretGroups = 0) {
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     UErrorCode status = U_ZERO_ERROR;
     UText* input = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
@@ -51,8 +66,15 @@ std::vector<std::pair<std::size_t, std::size_t>> matchRanges(const icu::RegexPat
     if (U_SUCCESS(status) && matcher) {
         matcher->reset(input);
         while (matcher->find(status) && U_SUCCESS(status)) {
-            const int64_t start = matcher->start64(status);
-            const int64_t end = matcher->end64(status);
+            int64_t start = matcher->start64(status);
+            int64_t end = matcher->end64(status);
+            for (int group = 1; group <= secretGroups && U_SUCCESS(status); ++group) {
+                if (const int64_t groupStart = matcher->start64(group, status); groupStart >= 0) {
+                    start = groupStart;
+                    end = matcher->end64(group, status);
+                    break;
+                }
+            }
             if (U_FAILURE(status)) break;
             ranges.emplace_back(static_cast<std::size_t>(start), static_cast<std::size_t>(end));
             if (firstOnly) break;
@@ -61,6 +83,58 @@ std::vector<std::pair<std::size_t, std::size_t>> matchRanges(const icu::RegexPat
     matcher.reset();
     utext_close(input);
     return ranges;
+}
+
+// Each range of the text replaced by the marker.
+void appendRedacted(std::string& out, std::string_view text, const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+    std::size_t copied = 0;
+    for (const auto& [start, end] : ranges) {
+        out.append(text.substr(copied, start - copied));
+        out += marker;
+        copied = end;
+    }
+    out.append(text.substr(copied));
+}
+
+// "RSA " of "-----BEGIN RSA PRIVATE KEY-----": words of capitals and digits, each with its space.
+std::optional<std::string_view> privateKeyLabel(std::string_view afterBegin) {
+    std::size_t at = 0;
+    while (true) {
+        if (afterBegin.substr(at).starts_with(privateKeyLabelEnd)) return afterBegin.substr(0, at);
+        const std::size_t wordStart = at;
+        while (at < afterBegin.size() &&
+               ((afterBegin[at] >= 'A' && afterBegin[at] <= 'Z') || (afterBegin[at] >= '0' && afterBegin[at] <= '9'))) {
+            ++at;
+        }
+        if (at == wordStart || at >= afterBegin.size() || afterBegin[at] != ' ') return std::nullopt;
+        ++at;
+    }
+}
+
+// Private key blocks, BEGIN line to END line, become the marker; a block that never ends takes
+// the rest of the text with it.
+std::string withoutPrivateKeys(std::string_view text) {
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t searchFrom = 0;
+    while (true) {
+        const std::size_t begin = text.find(privateKeyBegin, searchFrom);
+        if (begin == std::string_view::npos) break;
+        const std::optional<std::string_view> label = privateKeyLabel(text.substr(begin + privateKeyBegin.size()));
+        if (!label) {
+            searchFrom = begin + 1;
+            continue;
+        }
+        const std::string endLine = "-----END " + std::string(*label) + std::string(privateKeyLabelEnd);
+        const std::size_t endAt = text.find(endLine, begin);
+        const std::size_t blockEnd = endAt == std::string_view::npos ? text.size() : endAt + endLine.size();
+        out.append(text.substr(copied, begin - copied));
+        out += marker;
+        copied = searchFrom = blockEnd;
+    }
+    if (copied == 0) return std::string(text);
+    out.append(text.substr(copied));
+    return out;
 }
 
 std::string normalizedHome(std::string_view home) {
@@ -113,6 +187,24 @@ std::string redactHome(std::string_view text, std::string_view home) {
         copied = end;
     }
     result.append(text.substr(copied));
+    return result;
+}
+
+std::string redactSecretSpans(std::string_view text) {
+    const std::string keyless = withoutPrivateKeys(text);
+    const icu::RegexPattern* pattern = secretValuePattern();
+    if (!pattern) return keyless;
+    const std::string_view rest(keyless);
+    std::string result;
+    result.reserve(rest.size());
+    std::size_t lineStart = 0;
+    while (lineStart < rest.size()) {
+        const std::size_t newline = rest.find('\n', lineStart);
+        const std::size_t lineEnd = newline == std::string_view::npos ? rest.size() : newline + 1;
+        const std::string_view line = rest.substr(lineStart, lineEnd - lineStart);
+        appendRedacted(result, line, matchRanges(*pattern, line, false, secretGroupCount));
+        lineStart = lineEnd;
+    }
     return result;
 }
 

@@ -31,11 +31,16 @@ std::string redactHome(std::string_view text, std::string_view home);
 
 JSON redactSecrets(const JSON& value);
 
+// Text such as a log: private key blocks, then, line by line, every secret by its form become the
+// marker. Of a bearer credential, a URL's password or a secret flag's value only the value goes.
+std::string redactSecretSpans(std::string_view text);
+
 bool looksSecret(std::string_view key);
 bool isEnvironmentBlock(std::string_view key);
 
-// Whether the text holds a bearer credential, an API key, a personal access token or a
-// URL with a password. Always false when the secret pattern could not be compiled.
+// Whether the text holds a bearer credential, an API key, an access token, a web token, a secret
+// flag's value, a URL with a password or a private key. Always false when the secret pattern
+// could not be compiled.
 bool looksLikeSecretValue(std::string_view text);
 
 // Whether the secret pattern compiled; without it only secret keys are redacted.

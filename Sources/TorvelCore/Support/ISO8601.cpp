@@ -6,20 +6,31 @@
 
 namespace torvel::ISO8601 {
 
-std::string format(TimePoint t) {
+namespace {
+
+std::string formatted(TimePoint t, bool milliseconds) {
     // Outside the years a four-digit field holds, the nearest instant it can write stands in.
     constexpr std::int64_t firstSecond = -62'167'219'200;   // 0000-01-01T00:00:00Z
     constexpr std::int64_t lastSecond = 253'402'300'799;    // 9999-12-31T23:59:59Z
-    const std::time_t whole = static_cast<std::time_t>(std::clamp(splitSinceEpoch(t).seconds, firstSecond, lastSecond));
+    const SecondsAndNanoseconds split = splitSinceEpoch(t);
+    const std::int64_t seconds = std::clamp(split.seconds, firstSecond, lastSecond);
+    const std::time_t whole = static_cast<std::time_t>(seconds);
     std::tm parts{};
     gmtime_r(&whole, &parts);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return buffer;
+    const int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", parts.tm_year + 1900,
+                                     parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    std::string text(buffer, static_cast<std::size_t>(length));
+    if (milliseconds) {
+        // An instant clamped to an edge takes that edge's first or last millisecond.
+        const std::int64_t millis = seconds != split.seconds ? (seconds < split.seconds ? 999 : 0)
+                                                             : split.nanoseconds / 1'000'000;
+        std::snprintf(buffer, sizeof buffer, ".%03d", static_cast<int>(millis));
+        text += buffer;
+    }
+    text += 'Z';
+    return text;
 }
-
-namespace {
 
 bool digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
     if (at + count > text.size()) return false;
@@ -33,6 +44,10 @@ bool digits(std::string_view text, std::size_t at, std::size_t count, int& out) 
 }
 
 } // namespace
+
+std::string format(TimePoint t) { return formatted(t, false); }
+
+std::string formatWithMilliseconds(TimePoint t) { return formatted(t, true); }
 
 std::optional<std::int64_t> parseSecondsSince1970(std::string_view text) {
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Support/DelayedWork.h"
+#include "TorvelCore/Support/WorkQueue.h"
 
 #include <functional>
 
@@ -8,11 +9,8 @@ namespace torvel {
 
 // The "main queue" of the core: work handed to it runs later, one item at a time, on the thread
 // that owns the store (the app's event loop; a manual executor in tests). Callable from any thread.
-class MainExecutor {
+class MainExecutor : public WorkQueue {
 public:
-    virtual ~MainExecutor() = default;
-
-    virtual void post(std::function<void()> work) = 0;
     virtual DelayedWork postAfter(double seconds, std::function<void()> work) = 0;
 };
 

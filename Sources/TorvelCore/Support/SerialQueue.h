@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Support/DelayedWork.h"
+#include "TorvelCore/Support/WorkQueue.h"
 
 #include <functional>
 #include <memory>
@@ -21,10 +22,10 @@ namespace torvel {
 // destruction has begun. A queue destroyed from its own work lets that work finish first.
 //
 // Work should not throw; if it does, the queue logs it and goes on (`sync` rethrows it to its caller).
-class SerialQueue {
+class SerialQueue final : public WorkQueue {
 public:
     explicit SerialQueue(std::string_view role);
-    ~SerialQueue();
+    ~SerialQueue() override;
 
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
@@ -32,6 +33,7 @@ public:
     const std::string& label() const;
 
     void async(std::function<void()> work);
+    void post(std::function<void()> work) override { async(std::move(work)); }
 
     // Runs `work` after `seconds` unless the handle is cancelled first.
     DelayedWork asyncAfter(double seconds, std::function<void()> work);

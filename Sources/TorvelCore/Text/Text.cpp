@@ -2,6 +2,9 @@
 
 #include "TorvelCore/Text/TextDecoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace torvel::Text {
 
 namespace {
@@ -54,6 +57,19 @@ std::size_t unicodeScalarCount(std::string_view utf8Text) {
 
 bool isValidUTF8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+        // Most text is ASCII: eight bytes at a time until one has its high bit set.
+        std::uint64_t eight = 0;
+        if (bytes.size() - i >= sizeof eight) {
+            std::memcpy(&eight, bytes.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t at = i;
         const char32_t c = decodeAt(bytes, i);
         if (c == 0xFFFD && !(i - at == 3 && bytes.substr(at, 3) == "\xEF\xBF\xBD")) return false;

@@ -190,32 +190,6 @@ TEST(AccountMeterDisplay, aMeterWithoutAReadingShowsNoFigures) {
     EXPECT_EQ(weekOnly.sevenDayText, "20%");
 }
 
-TEST(AccountMeterDisplay, labelsAnAccountByItsMailOrItsKey) {
-    struct Case {
-        MeterProvider provider;
-        std::optional<std::string> email;
-        std::string key;
-        std::vector<std::string> environments;
-        std::string label;
-    };
-    const std::vector<Case> cases{
-        {MeterProvider::claude, "ann@x.io", "k", {}, "ann"},
-        {MeterProvider::claude, "plain", "k", {}, "plain"},
-        {MeterProvider::claude, std::nullopt, "/home/ann/.claude-work", {}, ".claude-work"},
-        {MeterProvider::claude, std::nullopt, "0123456789abcdef", {}, "01234567"},
-        {MeterProvider::codex, "ann@x.io", "codex-account:1", {"/home/ann/.codex"}, ".codex"},
-        {MeterProvider::codex, std::nullopt, "codex-account:1", {}, "Codex"},
-    };
-    for (const Case& c : cases) {
-        AccountMeter m;
-        m.provider = c.provider;
-        m.email = c.email;
-        m.accountKey = c.key;
-        m.environmentDirs = c.environments;
-        EXPECT_EQ(AccountMeterDisplay::labelOf(m), c.label) << c.key;
-    }
-}
-
 TEST(UsageSelection, repeatsAreDroppedAndAMainIdWithoutACandidateGivesNoMain) {
     const UsageSelection selection = UsageSelection::make(false, {"A", "B", "A"}, std::nullopt);
     EXPECT_EQ(selection.orderedIDs, (std::vector<std::string>{"A", "B"}));

@@ -355,3 +355,65 @@ TEST(CommandRunner, startsTheChildCleanOfThisProcessesDescriptorsAndSignalState)
     EXPECT_EQ(standardSignals(sigBlocked), 0u) << sigBlocked;
     EXPECT_EQ(standardSignals(sigIgnored), 0u) << sigIgnored;
 }
+
+TEST(CommandRunner, anInterruptGraceSendsIntThenTermThenKill) {
+    struct Case {
+        std::string script;
+        std::optional<int> exitStatus;
+        std::optional<int> signal;
+        std::string standardOutput;
+    };
+    const std::vector<Case> cases = {
+        // Ends on the interrupt with status 0: still a run that outlived its time.
+        {"trap 'echo INT; exit 0' INT; sleep 30", 0, std::nullopt, "INT\n"},
+        {"trap '' INT; sleep 30", std::nullopt, SIGTERM, ""},
+        {"trap '' INT TERM; sleep 30", std::nullopt, SIGKILL, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CommandRequest request = shell(c.script);
+        request.timeLimit = 0.2;
+        request.interruptGrace = 0.2;
+        request.terminationGrace = 0.2;
+        const CommandResult result = CommandRunner().run(request);
+        EXPECT_TRUE(result.timedOut);
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(result.terminatingSignal, c.signal);
+        EXPECT_EQ(result.standardOutput, c.standardOutput);
+    }
+}
+
+TEST(CommandRunner, onStartedHandsOverThePidAndAPidfdThatOutlivesNoReap) {
+    CommandRequest request = shell("cat");
+    request.standardInput = "hello";
+    pid_t started = 0;
+    ProcessHandle kept;
+    int calls = 0;
+    request.onStarted = [&](pid_t pid, ProcessHandle handle) {
+        ++calls;
+        started = pid;
+        EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(pid)));
+        kept = std::move(handle);
+    };
+    const CommandResult result = CommandRunner().run(request);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(started, 0);
+    EXPECT_EQ(result.standardOutput, "hello");
+    ASSERT_TRUE(kept.isValid());
+    // Reaped since: the kept pidfd names no process, so nothing can reach one that took the pid.
+    EXPECT_FALSE(kept.sendSignal(0));
+
+    // A signal through the handle reaches the child it names.
+    CommandRequest sleeper = shell("exec sleep 30");
+    sleeper.onStarted = [](pid_t, ProcessHandle handle) { EXPECT_TRUE(handle.sendSignal(SIGKILL)); };
+    const CommandResult stopped = CommandRunner().run(sleeper);
+    EXPECT_FALSE(stopped.timedOut);
+    EXPECT_EQ(stopped.terminatingSignal, SIGKILL);
+
+    CommandRequest missing;
+    missing.executable = "/nonexistent/program";
+    missing.onStarted = [&](pid_t, ProcessHandle) { ++calls; };
+    EXPECT_TRUE(CommandRunner().run(missing).failure.has_value());
+    EXPECT_EQ(calls, 1) << "a child that never started is never announced";
+}

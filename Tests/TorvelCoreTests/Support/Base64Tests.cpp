@@ -18,5 +18,13 @@ TEST(Base64, encodesWithPaddingAndDecodesOnlyStrictText) {
     }
 }
 
+TEST(Base64, theUrlSafeFormSwapsTheTwoSymbolsAndDropsPadding) {
+    const std::vector<std::pair<std::string, std::string>> pairs{
+        {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"\xff\xfe", "__4"}, {"\xfb\xef", "--8"},
+        {std::string(16, '\xff'), "_____________________w"},
+    };
+    for (const auto& [plain, text] : pairs) EXPECT_EQ(Base64::urlSafeUnpadded(bytesOf(plain)), text);
+}
+
 } // namespace
 } // namespace torvel

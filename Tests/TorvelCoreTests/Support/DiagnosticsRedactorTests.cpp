@@ -64,10 +64,73 @@ TEST(DiagnosticsRedactor, recognisesSecretValuesByTheirForm) {
         {"https://example.com/repo.git", false},
         {"https://ana@example.com/repo.git", false},
         {"https://example.com/a:b@c", false},  // the at-sign is past a slash
+        {"npx server --api-key abc", true},
+        {"eyJhbGciOiJub25lIn0.eyJzdWIiOiIxIn0.", true},
+        {"-----BEGIN EC PRIVATE KEY-----\nMHcCAQEE", true},
+        {"AKIAIOSFODNN7EXAMPLE", true},
         {"plain words", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Redactor::looksLikeSecretValue(c.text), c.secret) << c.text;
+}
+
+TEST(DiagnosticsRedactor, redactsEachSecretFormInsideALogLineAndKeepsTheRest) {
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    const std::string jwt = "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0In0.c2lnbmF0dXJlX2J5dGVz";
+    const Case cases[] = {
+        {"t=1 key=AIzaSyA1234567890abcdefghijklmnopqrstu ok", "t=1 key=[redacted] ok"},
+        {"aws AKIAIOSFODNN7EXAMPLE used", "aws [redacted] used"},
+        {"slack xoxb-1234567890-abcdefghij sent", "slack [redacted] sent"},
+        {"slack xoxp-12345678901 and xoxs-abcdefghijk", "slack [redacted] and [redacted]"},
+        {"pat github_pat_11ABCDEFG0123456789_abcdefghijklmnop end", "pat [redacted] end"},
+        {"gho_abcdefghij1234 ghs_abcdefghij1234 ghu_abcdefghij1234 ghp_abcdefghij1234",
+         "[redacted] [redacted] [redacted] [redacted]"},
+        {"hf hf_abcdefghijklmnopqrstuvwxyz12 end", "hf [redacted] end"},
+        {"auth " + jwt + " done", "auth [redacted] done"},
+        {"Authorization: Bearer abcdefgh12345678 next", "Authorization: Bearer [redacted] next"},
+        {"clone https://ana:hunter2@example.com/r.git", "clone https://ana:[redacted]@example.com/r.git"},
+        {"key sk-abcdEFGH1234 and sk-proj_abcdefgh", "key [redacted] and [redacted]"},
+        {"run tool --token abc123 --verbose", "run tool --token [redacted] --verbose"},
+        {"run tool --api-key=abc123 -v", "run tool --api-key=[redacted] -v"},
+        {"run tool --password \"two words\" -v", "run tool --password [redacted] -v"},
+        {"run tool --password 'two words' -v", "run tool --password [redacted] -v"},
+        {"run tool --TOKEN\tsecretvalue", "run tool --TOKEN\t[redacted]"},
+        // Look-alikes stay as they are.
+        {"token count 12", "token count 12"},
+        {"short sk-abc and task-abcdefghijkl", "short sk-abc and task-abcdefghijkl"},
+        {"--tokenizer fast --passwordless on", "--tokenizer fast --passwordless on"},
+        {"x--token y", "x--token y"},
+        {"hf_model AKIA12 xoxq-1234567890 eyJnot.a.token", "hf_model AKIA12 xoxq-1234567890 eyJnot.a.token"},
+        {"https://example.com/a:b@c and user@example.com", "https://example.com/a:b@c and user@example.com"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Redactor::redactSecretSpans(c.line), c.expected) << c.line;
+        EXPECT_EQ(Redactor::redactSecretSpans(c.line + "\nnext line\n"), c.expected + "\nnext line\n") << c.line;
+    }
+}
+
+TEST(DiagnosticsRedactor, secretSpansStayOnTheirLineButPrivateKeysSpanTheirBlock) {
+    // A bearer word at a line's end does not take the next line with it.
+    EXPECT_EQ(Redactor::redactSecretSpans("Bearer\nabcdefghijkl\n"), "Bearer\nabcdefghijkl\n");
+    EXPECT_EQ(Redactor::redactSecretSpans("--token\nvalue"), "--token\nvalue");
+
+    const std::string text = "before\n"
+                             "key: -----BEGIN OPENSSH PRIVATE KEY-----\n"
+                             "b3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ\n"
+                             "-----END OPENSSH PRIVATE KEY----- after\n"
+                             "-----BEGIN PUBLIC KEY-----\nMIIBIjAN\n-----END PUBLIC KEY-----\n"
+                             "-----BEGIN PRIVATE KEY-----\nMIIEvQIB\n-----END RSA PRIVATE KEY-----\nlost";
+    EXPECT_EQ(Redactor::redactSecretSpans(text),
+              "before\n"
+              "key: [redacted] after\n"
+              "-----BEGIN PUBLIC KEY-----\nMIIBIjAN\n-----END PUBLIC KEY-----\n"
+              "[redacted]");
+    // Invalid bytes around a secret are kept as they were.
+    EXPECT_EQ(Redactor::redactSecretSpans("\xff --token abc \xfe\n"), "\xff --token [redacted] \xfe\n");
 }
 
 TEST(DiagnosticsRedactor, recognisesSecretAndEnvironmentKeys) {

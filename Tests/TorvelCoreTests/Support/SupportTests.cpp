@@ -124,6 +124,16 @@ TEST(ISO8601, writesWholeSecondsAndReadsOnlyThatForm) {
     EXPECT_FALSE(ISO8601::parse("2025-01-31 09:05:00Z"));
 }
 
+TEST(ISO8601, theMillisecondFormRoundsDownAndKeepsTheEdges) {
+    EXPECT_EQ(ISO8601::formatWithMilliseconds(TimePoint(std::chrono::microseconds(1'738'314'300'123'999))),
+              "2025-01-31T09:05:00.123Z");
+    EXPECT_EQ(ISO8601::formatWithMilliseconds(timePointFromSecondsSince1970(1738314300)), "2025-01-31T09:05:00.000Z");
+    // Before 1970 the fraction still counts forward from the whole second below.
+    EXPECT_EQ(ISO8601::formatWithMilliseconds(TimePoint(std::chrono::microseconds(-1))), "1969-12-31T23:59:59.999Z");
+    EXPECT_EQ(ISO8601::formatWithMilliseconds(TimePoint::max()), "9999-12-31T23:59:59.999Z");
+    EXPECT_EQ(ISO8601::formatWithMilliseconds(TimePoint::min()), "0000-01-01T00:00:00.000Z");
+}
+
 TEST(ISO8601, datesOfEveryFourDigitYearAreHeldExactly) {
     struct Case {
         const char* text;

@@ -1,5 +1,6 @@
 #include "Torvel/Chrome/BarDecorationClock.h"
 #include "Torvel/Creatures/CastClockSchedule.h"
+#include "Support/FakeSessionPowerSignals.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Platform/MotionPreference.h"
 
@@ -82,7 +83,9 @@ TEST(BarDecorationClock, ticksOnTheSharedGridOnlyWhileADecorationOnScreenHoldsIt
 TEST(BarDecorationClock, restsWhileThePanelIsHiddenAndHoldsStillUnderReducedMotion) {
     FakeTicks ticks;
     BarDecorationClock clock(ticks.host());
-    MascotAnimationGate gate;
+    const auto power = std::make_shared<torvel::testing::FakeSessionPowerSignals>();
+    MascotAnimationGate gate({.power = power, .reduceMotionNow = {}, .followReduceMotion = {}});
+    gate.start();
     bool reduce = false;
     MotionPreference motion([&] {
         MotionPreferenceRule::Sources sources;
@@ -112,9 +115,9 @@ TEST(BarDecorationClock, restsWhileThePanelIsHiddenAndHoldsStillUnderReducedMoti
 
     reduce = false;
     motion.refresh();
-    gate.setAwake(false);
+    power->sleep(true);
     EXPECT_FALSE(clock.ticking()) << "asleep";
-    gate.setAwake(true);
+    power->sleep(false);
     EXPECT_TRUE(clock.ticking());
 
     BarDecorationTimeline::Inputs frozen = clock.inputs();

@@ -2,6 +2,8 @@
 #include "Torvel/Menus/MenuAction.h"
 #include "Torvel/Menus/MenuRenderer.h"
 #include "Torvel/Menus/SessionCardMenuBuilder.h"
+#include "Support/TemporarySettings.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QAction>
@@ -18,6 +20,40 @@ namespace {
 using namespace torvel;
 
 const TextLookup english = [](std::string_view key) { return L10n::text(key, "en"); };
+
+// A registry of its own over temporary settings, for the menu's mascot submenu.
+struct MenuCast {
+    torvel::testing::TemporarySettings settings;
+    CreatureCast cast{settings.defaults, CreatureCast::builtInCollections(), CreatureCast::Host{}};
+    SessionCardMenuBuilder::Mascots mascots{&cast, [](const SpeciesSpec*) { return QImage(2, 2, QImage::Format_ARGB32); },
+                                            [] { return QImage(3, 3, QImage::Format_ARGB32); }};
+};
+
+// The items before the mascot submenu and its separator.
+std::vector<MenuItem> withoutMascots(std::vector<MenuItem> items) {
+    EXPECT_FALSE(items.empty());
+    EXPECT_EQ(items.back().title, "Mascot");
+    items.pop_back();
+    if (!items.empty()) {
+        EXPECT_EQ(items.back().kind, MenuItem::Kind::separator);
+        items.pop_back();
+    }
+    return items;
+}
+
+std::vector<std::string> titles(const std::vector<MenuItem>& items) {
+    std::vector<std::string> out;
+    for (const MenuItem& item : items) out.push_back(item.kind == MenuItem::Kind::separator ? "---" : item.title);
+    return out;
+}
+
+const MenuItem& child(const MenuItem& menu, const std::string& title) {
+    for (const MenuItem& item : menu.children)
+        if (item.title == title) return item;
+    static const MenuItem none;
+    ADD_FAILURE() << "no item " << title;
+    return none;
+}
 
 // Submenus read as "title > a | b", so a table can hold the whole tree.
 std::vector<std::string> read(const std::vector<MenuItem>& items) {
@@ -100,7 +136,8 @@ TEST(SessionCardMenu, offersWhatTheCardAllows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(read(SessionCardMenuBuilder::build(c.model, english, {})), c.expected);
+        MenuCast cast;
+        EXPECT_EQ(read(withoutMascots(SessionCardMenuBuilder::build(c.model, english, {}, cast.mascots))), c.expected);
     }
 }
 
@@ -114,7 +151,8 @@ TEST(SessionCardMenu, itemsCallTheirCardsActions) {
     actions.onReminder = [&](const ReminderMenuModel::Row& row) {
         calls.push_back("remind " + std::to_string(std::get<ReminderMenuModel::Preset>(row).minutes));
     };
-    const auto items = SessionCardMenuBuilder::build(idleCodexCard(), english, actions);
+    MenuCast cast;
+    const auto items = SessionCardMenuBuilder::build(idleCodexCard(), english, actions, cast.mascots);
     items[1].run();
     items[2].run();
     items[3].children[1].run();
@@ -123,6 +161,46 @@ TEST(SessionCardMenu, itemsCallTheirCardsActions) {
     items[4].run();  // an action the card did not hand in does nothing
     EXPECT_EQ(calls, (std::vector<std::string>{"unpark", "pin", "remind 30", "back", "move g2"}));
     EXPECT_EQ(items[6].children[1].spokenLabel, "Move this conversation to Panel work.");
+}
+
+TEST(SessionCardMenu, theMascotSubmenuPinsACreatureForTheSessionItsProjectItsToolOrItsPane) {
+    MenuCast cast;
+    SessionCardMenuModel model = idleCodexCard();
+    const auto bare = SessionCardMenuBuilder::build(SessionCardMenuModel{}, english, {}, cast.mascots);
+    ASSERT_EQ(bare.size(), 1u) << "nothing offered: the mascot submenu alone, no separator";
+    EXPECT_EQ(titles(bare.front().children), (std::vector<std::string>{"Pin this session", "All  sessions"}));
+
+    model.projectKey = "/work/app";
+    model.paneKey = "w3";
+    const MenuItem mascot = SessionCardMenuBuilder::build(model, english, {}, cast.mascots).back();
+    EXPECT_EQ(titles(mascot.children), (std::vector<std::string>{"Pin this session", "This project", "All Codex sessions", "This pane"}));
+    const MenuItem& pin = mascot.children[0];
+    EXPECT_EQ(titles(pin.children), (std::vector<std::string>{"Helion", "Ansa", "Accretia", "Halleywisp", "Lunula", "Rivad", "Starlight Rivad"}));
+    EXPECT_TRUE(child(pin, "Helion").checked) << "the creature the session shows now";
+    EXPECT_FALSE(child(mascot.children[1], "Helion").checked);
+    EXPECT_EQ(child(pin, "Helion").image.size(), QSize(2, 2));
+    EXPECT_EQ(child(pin, "Starlight Rivad").image.size(), QSize(3, 3));
+
+    // Ansa for the project: the session's and the pane's pins that would hide it go.
+    cast.cast.setRule(CreatureRule{CreatureRuleScope::pane, "w3", CreatureRuleAssignment::fixed, "bell", std::nullopt, {}});
+    child(SessionCardMenuBuilder::build(model, english, {}, cast.mascots).back().children[1], "Ansa").run();
+    ASSERT_NE(cast.cast.rule(CreatureRuleScope::project, "/work/app"), nullptr);
+    EXPECT_EQ(cast.cast.rule(CreatureRuleScope::pane, "w3"), nullptr);
+    const MenuItem reopened = SessionCardMenuBuilder::build(model, english, {}, cast.mascots).back();
+    EXPECT_TRUE(child(reopened.children[1], "Ansa").checked);
+    EXPECT_EQ(titles(reopened.children[1].children).back(), "Remove rule");
+    child(reopened.children[1], "Remove rule").run();
+    EXPECT_EQ(cast.cast.rule(CreatureRuleScope::project, "/work/app"), nullptr);
+
+    // A Rivad look pins a turn-taking rule; the session's rung then ends in "Unpin".
+    child(pin, "Starlight Rivad").run();
+    const MenuItem pinned = SessionCardMenuBuilder::build(model, english, {}, cast.mascots).back().children[0];
+    EXPECT_TRUE(child(pinned, "Starlight Rivad").checked);
+    EXPECT_FALSE(child(pinned, "Helion").checked);
+    EXPECT_EQ(titles(pinned.children).back(), "Unpin");
+
+    model.source = "cowork";
+    EXPECT_EQ(SessionCardMenuBuilder::build(model, english, {}, cast.mascots).back().children[2].title, "All Claude app sessions");
 }
 
 TEST(MenuRenderer, keepsAmpersandsAndFiresEachChoiceThroughItsTarget) {

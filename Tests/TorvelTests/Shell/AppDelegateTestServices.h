@@ -97,7 +97,7 @@ public:
     OnboardingWindowController onboardingWindow = OnboardingWindowController::standIn();
     WhatsNewWindowController whatsNewWindow = WhatsNewWindowController::standIn();
     StatusItemController statusItem;
-    MascotAnimationGate mascotAnimationGate;
+    MascotAnimationGate mascotAnimationGate{MascotAnimationGate::Host{}};
     QuietState quietState;
 
     // Set when the delegate makes its hot-key manager; owned by it.

@@ -281,7 +281,8 @@ class AppDelegateTermination : public AppDelegateLaunch {};
 TEST_F(AppDelegateTermination, stopsChildrenAndServicesSavesTheCardsAndRunsOnce) {
     int codexStops = 0;
     AppDelegate::Services services = fakes.services();
-    services.shortcutRunCenter.inFlightProcessId = [] { return std::int32_t(4242); };
+    // Without a pidfd the run in flight is interrupted by its pid.
+    ShortcutRunCenter::recordInFlight(4242, ProcessHandle());
     services.claudeUsageAskChildren.livePids = [] { return std::vector<std::int32_t>{71, 0, -1, 72}; };
     services.codexUsageAskClients.clientStops = [&] {
         return std::vector<std::function<void()>>{[&] { ++codexStops; }, [&] { ++codexStops; }};
@@ -304,6 +305,7 @@ TEST_F(AppDelegateTermination, stopsChildrenAndServicesSavesTheCardsAndRunsOnce)
     EXPECT_EQ(fakes.signalsSent, signalled)
         << "a pid of 0 or below would signal a whole group";
     EXPECT_EQ(codexStops, 2);
+    ShortcutRunCenter::recordInFlight(0, ProcessHandle());
     EXPECT_TRUE(fakes.hotKeys->grabbed().empty());
     EXPECT_FALSE(delegate.hasLocalShortcutMonitor());
     EXPECT_TRUE(delegate.hasArrangeUndoKeyMonitor()) << "the arrange-undo monitor stays";

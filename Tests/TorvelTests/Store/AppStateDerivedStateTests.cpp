@@ -92,7 +92,7 @@ TEST_F(AppStateDerivedStateTest, hiddenCardsLeaveTheSummaryButEveryObserverSeesT
     std::set<std::string> pruned;
     std::set<std::string> observed;
     std::set<std::string> tidyHidden;
-    store.creatureCast.prune = [&](const std::set<std::string>& live) { pruned = live; };
+    store.creatureSeats.prune = [&](const std::set<std::string>& live) { pruned = live; };
     store.resolutionCenter.observe = [&](const AppState::Sessions& sessions, const auto&) {
         observed.clear();
         for (const auto& [id, session] : sessions) observed.insert(id);
@@ -265,10 +265,10 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     store.doneObservers.observePlateEdges = note("plate");
     store.liveness.noteTidyVisibility = [&](const std::set<std::string>&) { calls.emplace_back("tidy"); };
     store.liveness.requestWitnessRestatement = note("witness");
-    store.creatureCast.prune = [&](const std::set<std::string>&) { calls.emplace_back("creatures"); };
+    store.creatureSeats.prune = [&](const std::set<std::string>&) { calls.emplace_back("creatures"); };
     store.doneObservers.observeSettleTransitions = note("settle");
     store.doneObservers.observeFailurePins = note("failure pins");
-    store.appShortcuts.observeNeedsYouShortcut = note("shortcut");
+    store.observeNeedsYouShortcut = note("shortcut");
     store.resolutionCenter.observe = [&](const AppState::Sessions&, const auto&) { calls.emplace_back("resolution"); };
     std::optional<TimePoint> remindersAt;
     store.reminders.observeReminders = [&](TimePoint at) {

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Creatures
 import Torvel.Card
 import Torvel.Chrome
 import Torvel.Jump
@@ -217,14 +218,20 @@ Item {
                         intensity: card.model.doneFootGlow
                     }
 
-                    // The creature stands here.
-                    Item {
+                    MascotView {
                         objectName: "creatureSeat"
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 4
-                        width: card.model.cowork ? 38 : 42
-                        height: width
+                        source: card.model.creature.source ?? "claude"
+                        status: card.model.creature.status ?? "idle"
+                        overlay: card.model.creature.overlay ?? "none"
+                        size: card.model.creature.size ?? 42
+                        sessionKey: card.model.creature.sessionKey ?? ""
+                        projectKey: card.model.creature.projectKey ?? ""
+                        paneKey: card.model.creature.paneKey ?? ""
+                        justDone: card.model.creature.justDone ?? false
+                        atEaseSeedText: card.model.creature.atEaseSeedText ?? ""
                     }
                 }
             }

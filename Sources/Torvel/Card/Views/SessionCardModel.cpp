@@ -1,6 +1,8 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 
 #include "Torvel/Card/FolderDoors.h"
+#include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
 #include "Torvel/Done/SoundManager.h"
@@ -435,6 +437,8 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     host.model.canRename = true;
     host.model.source = session.source;
     host.model.sourceLabel = session.sourceLabel();
+    host.model.projectKey = CreatureProjectKeys::creatureProjectKey(session);
+    host.model.paneKey = CreatureSeatFacts::paneKey(session);
     host.model.needsYou = session.status == AgentActivity::needsInput;
     host.model.parked = session.parked;
     host.model.canPark = !session.parked;
@@ -623,6 +627,11 @@ void SessionCardModel::refresh() {
     activityIsTool = p.activityIsTool;
     noticeSentence = qString(p.noticeSentence.value_or(std::string()));
     momentLive = p.facts.momentLive;
+    // The card's creature: the Cowork stage's seed varies its rest while the card is just done.
+    creature = CreatureSeatFacts::of(sessionId, session, placement.isSealed);
+    creature.insert(QStringLiteral("size"), p.cowork ? 38 : 42);
+    creature.insert(QStringLiteral("justDone"), momentLive);
+    creature.insert(QStringLiteral("atEaseSeedText"), momentLive ? qString(sessionId) : QString());
     advanceDoneMoment();
     circle = p.doneCircle;
     isJustDone = placement.isJustDone;

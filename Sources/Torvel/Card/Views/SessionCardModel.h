@@ -61,6 +61,9 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(double footLightOpacity MEMBER footLightOpacity NOTIFY changed)
     Q_PROPERTY(double columnWidth MEMBER columnWidth NOTIFY changed)
     Q_PROPERTY(bool cowork MEMBER cowork NOTIFY changed)
+    // The creature's seat: {source, status, overlay, sessionKey, projectKey, paneKey, size, justDone,
+    // atEaseSeedText}.
+    Q_PROPERTY(QVariantMap creature MEMBER creature NOTIFY changed)
     Q_PROPERTY(bool parked MEMBER parked NOTIFY changed)
     Q_PROPERTY(double baseSize MEMBER baseSize NOTIFY changed)
     Q_PROPERTY(double smallSize MEMBER smallSize NOTIFY changed)
@@ -330,6 +333,7 @@ private:
     double footLightOpacity = 0.16;
     double columnWidth = 64;
     bool cowork = false;
+    QVariantMap creature;
     bool parked = false;
     double baseSize = 11;
     double smallSize = 10;

@@ -1,5 +1,10 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 
+#include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
+#include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
+#include "TorvelCore/Creatures/Casting/CreatureSeatIdentity.h"
+#include "TorvelCore/Creatures/IslandMascotMode.h"
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Card/ToolLineText.h"
@@ -46,7 +51,7 @@ constexpr double toolLinger = 2.0;
 constexpr std::string_view drawnKeys[] = {
     "hideWhenNoSession", "collapsedWidthScale", "soundEnabled",  "quietHoursEnabled", "quietHoursStart",
     "quietHoursEnd",     "maxVisibleSessions",  "showUsageStats",    "panelTabSelection", "panelChipPending",
-    "panelChipDone",     "panelChipParked"};
+    "panelChipDone",     "panelChipParked",     "islandMascotMode"};
 
 // The idle bar's word and tooltip keys for the reason the panel is idle.
 std::pair<std::string_view, std::string_view> idleKeys(IdlePanelReason reason) {
@@ -400,11 +405,24 @@ bool NotchPanelModel::prehoverLift() const {
 
 bool NotchPanelModel::glowLit() const { return showBar() && !appState.surface().isOpen() && amberLit; }
 
-QString NotchPanelModel::mascotLetter() const {
+QVariantMap NotchPanelModel::wingCreature() const {
     const SessionSnapshot* session = displaySession();
+    const std::optional<std::string> key = displaySessionKey();
     const std::string source = session ? session->source : appState.primarySource();
-    if (source.empty()) return {};
-    return QString(QChar(std::toupper(static_cast<unsigned char>(source.front()))));
+    const std::optional<std::string> creatureKey = appState.islandCreatureKey(
+        session ? key : std::nullopt, IslandMascotModes::fromRaw(SettingsStore::defaults()->stringForKey("islandMascotMode")));
+    QVariantMap facts = session ? CreatureSeatFacts::of(*key, *session, false)
+                                : QVariantMap{{QStringLiteral("status"), QStringLiteral("idle")},
+                                              {QStringLiteral("overlay"), QStringLiteral("none")},
+                                              {QStringLiteral("projectKey"), QString()},
+                                              {QStringLiteral("paneKey"), QString()}};
+    facts.insert(QStringLiteral("source"), qText(source));
+    facts.insert(QStringLiteral("sessionKey"), qText(creatureKey.value_or("")));
+    const auto project = session ? CreatureProjectKeys::creatureProjectKey(*session) : std::nullopt;
+    const auto pane = session ? CreatureSeatFacts::paneKey(*session) : std::nullopt;
+    facts.insert(QStringLiteral("identity"),
+                 qText(CreatureSeatIdentity::identity(CreatureCast::shared(), creatureKey, project, pane, source)));
+    return facts;
 }
 
 bool NotchPanelModel::isWriting() const {

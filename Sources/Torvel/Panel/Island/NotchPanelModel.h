@@ -68,7 +68,9 @@ class NotchPanelModel : public QObject {
     Q_PROPERTY(int surfaceFadeMilliseconds READ surfaceFadeMilliseconds NOTIFY changed)
 
     // Left wing.
-    Q_PROPERTY(QString mascotLetter READ mascotLetter NOTIFY changed)
+    // The displayed session's creature, or the island mascot: {source, status, overlay, sessionKey,
+    // projectKey, paneKey, identity}.
+    Q_PROPERTY(QVariantMap wingCreature READ wingCreature NOTIFY changed)
     Q_PROPERTY(bool isWriting READ isWriting NOTIFY changed)
     Q_PROPERTY(QString needsYouText READ needsYouText NOTIFY changed)
     Q_PROPERTY(QString wingToolName READ wingToolName NOTIFY changed)
@@ -171,7 +173,7 @@ public:
     int widthMilliseconds() const;
     int surfaceFadeMilliseconds() const;
 
-    QString mascotLetter() const;
+    QVariantMap wingCreature() const;
     bool isWriting() const;
     // The typing caret's opacity at a sample of the shared decoration clock.
     Q_INVOKABLE double caretOpacity(double time, bool isStill) const;

@@ -1,6 +1,7 @@
 #include "Torvel/Settings/Migrations/ClaudeAppMascotMigration.h"
 
-#include "Torvel/Creatures/CreatureCast.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
+#include "TorvelCore/Creatures/Casting/CreatureRuleList.h"
 #include "TorvelCore/Support/Bytes.h"
 #include "TorvelCore/Support/JSON.h"
 
@@ -18,81 +19,9 @@ constexpr std::string_view rulesKey = "creatureRules";
 constexpr std::string_view agentBookKey = "creatureAgentAssignments";
 constexpr std::string_view ruleBookKeyPrefix = "creatureRuleAssignments.";
 
-// A creature rule as stored: exactly the fields the stored form carries.
-struct StoredRule {
-    std::string scope;
-    std::string target;
-    std::string assignment;
-    std::optional<std::string> speciesID;
-    std::optional<std::string> pool;
-    double updatedAt = 0;  // seconds since 2001-01-01 UTC
-
-    bool operator==(const StoredRule&) const = default;
-};
-
-constexpr std::array<std::string_view, 4> scopes{"session", "pane", "project", "cli"};
-constexpr std::array<std::string_view, 3> assignments{"fixed", "rotate", "hash"};
-
 template <std::size_t N>
 bool isOneOf(const std::array<std::string_view, N>& names, std::string_view text) {
     return std::find(names.begin(), names.end(), text) != names.end();
-}
-
-// A missing key or null gives nothing; any other non-text fails the rule.
-bool optionalText(const JSON& object, std::string_view key, std::optional<std::string>& into) {
-    const JSON* value = JSONReading::member(object, key);
-    if (!value || value->is_null()) return true;
-    if (!value->is_string()) return false;
-    into = value->get<std::string>();
-    return true;
-}
-
-std::optional<StoredRule> decodedRule(const JSON& object) {
-    if (!object.is_object()) return std::nullopt;
-    StoredRule rule;
-    const auto scope = JSONReading::string(object, "scope");
-    const auto target = JSONReading::string(object, "target");
-    const auto assignment = JSONReading::string(object, "assignment");
-    const auto updatedAt = JSONReading::number(object, "updatedAt");
-    if (!scope || !isOneOf(scopes, *scope) || !target || !assignment || !isOneOf(assignments, *assignment) ||
-        !updatedAt) {
-        return std::nullopt;
-    }
-    if (!optionalText(object, "speciesID", rule.speciesID) || !optionalText(object, "pool", rule.pool)) {
-        return std::nullopt;
-    }
-    rule.scope = *scope;
-    rule.target = *target;
-    rule.assignment = *assignment;
-    rule.updatedAt = *updatedAt;
-    return rule;
-}
-
-// One rule that does not decode fails the whole list, as for every reader of the rules.
-std::optional<std::vector<StoredRule>> decodedRules(const UserDefaults& defaults) {
-    const auto bytes = defaults.dataForKey(rulesKey);
-    if (!bytes) return std::nullopt;
-    const auto json = JSONReading::parse(asStringView(*bytes));
-    if (!json || !json->is_array()) return std::nullopt;
-    std::vector<StoredRule> rules;
-    for (const auto& element : *json) {
-        auto rule = decodedRule(element);
-        if (!rule) return std::nullopt;
-        rules.push_back(std::move(*rule));
-    }
-    return rules;
-}
-
-JSON encoded(const std::vector<StoredRule>& rules) {
-    JSON list = JSON::array();
-    for (const StoredRule& rule : rules) {
-        JSON object{{"scope", rule.scope}, {"target", rule.target}, {"assignment", rule.assignment},
-                    {"updatedAt", rule.updatedAt}};
-        if (rule.speciesID) object["speciesID"] = *rule.speciesID;
-        if (rule.pool) object["pool"] = *rule.pool;
-        list.push_back(std::move(object));
-    }
-    return list;
 }
 
 void store(UserDefaults& defaults, std::string_view key, const JSON& json) {
@@ -101,27 +30,27 @@ void store(UserDefaults& defaults, std::string_view key, const JSON& json) {
 
 bool isOldTarget(std::string_view target) { return isOneOf(oldTargets, target); }
 
-bool isClaimed(const StoredRule& rule) {
-    return rule.scope == "cli" && (isOldTarget(rule.target) || rule.target == newTarget);
+bool isClaimed(const CreatureRule& rule) {
+    return rule.scope == CreatureRuleScope::cli && (isOldTarget(rule.target) || rule.target == newTarget);
 }
 
 // The CLI rules of the old targets and of "claude-app" become one "claude-app" rule: the newest of
 // them (the earlier one at equal times), standing where the first of them stood.
-std::optional<std::vector<StoredRule>> refiled(const std::vector<StoredRule>& rules) {
-    const bool anyOld = std::any_of(rules.begin(), rules.end(), [](const StoredRule& rule) {
-        return rule.scope == "cli" && isOldTarget(rule.target);
+std::optional<std::vector<CreatureRule>> refiled(const std::vector<CreatureRule>& rules) {
+    const bool anyOld = std::any_of(rules.begin(), rules.end(), [](const CreatureRule& rule) {
+        return rule.scope == CreatureRuleScope::cli && isOldTarget(rule.target);
     });
     if (!anyOld) return std::nullopt;
     const auto first = std::find_if(rules.begin(), rules.end(), isClaimed);
-    StoredRule survivor = *first;
+    CreatureRule survivor = *first;
     for (auto it = first; it != rules.end(); ++it) {
         if (isClaimed(*it) && it->updatedAt > survivor.updatedAt) survivor = *it;
     }
     survivor.target = newTarget;
 
-    std::vector<StoredRule> result(rules.begin(), first);
+    std::vector<CreatureRule> result(rules.begin(), first);
     result.push_back(std::move(survivor));
-    std::copy_if(first, rules.end(), std::back_inserter(result), [](const StoredRule& rule) { return !isClaimed(rule); });
+    std::copy_if(first, rules.end(), std::back_inserter(result), [](const CreatureRule& rule) { return !isClaimed(rule); });
     return result;
 }
 
@@ -147,12 +76,14 @@ void runIfNeeded(UserDefaults& defaults) {
     std::set<std::string> poolIDs{"active", "menagerie"};
     for (const auto& collection : CreatureCast::builtInCollections()) poolIDs.insert(collection.id);
 
-    if (const auto rules = decodedRules(defaults)) {
-        for (const StoredRule& rule : *rules) {
+    // Rules this build cannot read stay as they were, after the known ones.
+    const CreatureRuleList list = CreatureRuleList::decode(defaults.dataForKey(rulesKey));
+    if (list.reading == CreatureRuleList::Reading::array) {
+        for (const CreatureRule& rule : list.rules) {
             if (rule.pool) poolIDs.insert(*rule.pool);
         }
-        if (const auto refiledRules = refiled(*rules); refiledRules && *refiledRules != *rules) {
-            store(defaults, rulesKey, encoded(*refiledRules));
+        if (const auto refiledRules = refiled(list.rules); refiledRules && *refiledRules != list.rules) {
+            defaults.set(CreatureRuleList::encode(*refiledRules, list.undecodable), rulesKey);
         }
     }
 

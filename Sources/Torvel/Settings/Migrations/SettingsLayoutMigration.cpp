@@ -1,6 +1,6 @@
 #include "Torvel/Settings/Migrations/SettingsLayoutMigration.h"
 
-#include "Torvel/Creatures/CreatureCast.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Session/SessionFilters.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 
@@ -35,13 +35,14 @@ bool isZovuvVariant(std::string_view id) { return id == zovuvClassic || id == zo
 
 bool isPresent(const UserDefaults& defaults, std::string_view key) { return defaults.objectForKey(key).has_value(); }
 
-const std::vector<std::string>* speciesOfCollection(std::string_view collectionID) {
-    if (collectionID == CreatureCast::menagerie().id) return &CreatureCast::menagerie().speciesIDs;
+// The species of the collection, else of the celestial one.
+const std::vector<SpeciesSpec>* speciesOfCollection(std::string_view collectionID) {
+    if (collectionID == CreatureCast::menagerie().id) return &CreatureCast::menagerie().species;
     const auto& collections = CreatureCast::builtInCollections();
     for (std::string_view id : {collectionID, std::string_view("celestial")}) {
         const auto found = std::find_if(collections.begin(), collections.end(),
                                         [&](const auto& collection) { return collection.id == id; });
-        if (found != collections.end()) return &found->speciesIDs;
+        if (found != collections.end()) return &found->species;
     }
     return nullptr;
 }
@@ -58,7 +59,8 @@ void migrateMascots(UserDefaults& defaults) {
         const std::string single = defaults.stringForKey("creatureSingleSpecies").value_or("");
         const std::string collectionID = defaults.stringForKey("creatureCollection").value_or("celestial");
         const auto* species = speciesOfCollection(collectionID);
-        const bool known = species && std::find(species->begin(), species->end(), single) != species->end();
+        const bool known = species && std::any_of(species->begin(), species->end(),
+                                                  [&](const SpeciesSpec& each) { return each.id == single; });
         if (!single.empty() && !isZovuvVariant(single) && !known) defaults.set("", "creatureSingleSpecies");
     }
     if (isPresent(defaults, "creatureRotationZovuv")) {

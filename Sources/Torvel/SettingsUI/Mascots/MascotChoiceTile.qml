@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Creatures
 import Torvel.SettingsUI
 import QtQuick.Controls
 
@@ -45,7 +46,7 @@ AbstractButton {
                 speciesOverride: tile.rivad ? "" : tile.speciesID
                 forceOriginal: tile.rivad
                 zovuvSkinOverride: tile.starlight ? "starlight" : ""
-                name: tile.name
+                size: 32
                 source: "claude"
                 status: "processing"
                 overlay: "none"

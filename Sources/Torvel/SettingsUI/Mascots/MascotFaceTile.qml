@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Creatures
 import Torvel.SettingsUI
 
 // One member of the rotation: its mascot on a seat and its name beneath.
@@ -30,7 +31,7 @@ Column {
             speciesOverride: tile.rivad ? "" : tile.speciesID
             forceOriginal: tile.rivad
             zovuvSkinOverride: tile.starlight ? "starlight" : ""
-            name: tile.name
+            size: 32
             source: "claude"
             status: "processing"
             overlay: "none"

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Torvel.Creatures
 import Torvel.SettingsUI
 
 // The Mascots page: how mascots are shared, which take part, the island's mascot and the rules.
@@ -19,6 +20,10 @@ Flickable {
         settings: UserSettings
         onScrollToIslandMascot: page.contentY = Math.max(0, Math.min(content.y + islandSection.y,
                                                                      page.contentHeight - page.height))
+    }
+
+    CreatureRulesSectionModel {
+        id: ruleSection
     }
 
     Component.onCompleted: mascots.shown()
@@ -291,14 +296,13 @@ Flickable {
                         anchors.verticalCenter: parent.verticalCenter
                         previewing: false
 
-                        // What the island shows for no session: the chosen mascot, else the collection's first.
+                        // What the island shows for no session, as the registry casts it.
                         MascotView {
-                            readonly property string chosen: idlePicker.currentValue ?? ""
+                            objectName: "mascotsIslandPreview"
                             anchors.centerIn: parent
-                            forceOriginal: chosen.startsWith("zovuv-")
-                            zovuvSkinOverride: chosen === "zovuv-starlight" ? "starlight" : ""
-                            speciesOverride: chosen
-                            name: idlePicker.currentText
+                            source: "claude"
+                            status: "idle"
+                            size: 32
                         }
                     }
 
@@ -369,7 +373,7 @@ Flickable {
                     }
                     CreatureRulesSection {
                         part: "label"
-                        title: mascots.text("creature_rules_section")
+                        model: ruleSection
                     }
                 }
             }
@@ -389,7 +393,9 @@ Flickable {
                     color: SettingsInk.caption
                 }
                 CreatureRulesSection {
+                    width: parent.width
                     part: "content"
+                    model: ruleSection
                 }
             }
         }

@@ -1,7 +1,7 @@
 #include "Torvel/SettingsUI/Mascots/MascotsPageModel.h"
 
-#include "Torvel/Creatures/CreatureCast.h"
-#include "Torvel/Creatures/ObservableCreatureCast.h"
+#include "Torvel/Creatures/CreatureCastFace.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/UserSettings.h"
@@ -26,7 +26,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 MascotsPageModel::MascotsPageModel(Host host, QObject* parent) : QObject(parent), host(std::move(host)) {
     initialMode = CreatureAssignmentModes::rawValue(this->host.cast->assignmentMode());
-    connect(this->host.cast, &ObservableCreatureCast::changed, this, &MascotsPageModel::changed);
+    if (this->host.face) connect(this->host.face, &CreatureCastFace::seatRevisionChanged, this, &MascotsPageModel::changed);
     if (this->host.l10n) connect(this->host.l10n, &L10n::languageChanged, this, &MascotsPageModel::changed);
     if (this->host.navigation)
         connect(this->host.navigation, &SettingsNavigation::requestedAnchorChanged, this, [this] {
@@ -92,7 +92,7 @@ QString MascotsPageModel::collectionTitle(const QString& collectionID) const {
 QStringList MascotsPageModel::collectionCastRows() const {
     QStringList rows;
     for (const auto& collection : CreatureCast::builtInCollections())
-        if (!collection.speciesIDs.empty()) rows << qt(collection.id);
+        if (!collection.species.empty()) rows << qt(collection.id);
     return rows;
 }
 
@@ -137,19 +137,19 @@ QVariantList MascotsPageModel::memberGroups() const {
         return tile(ZovuvVariants::id(seat.value_or(ZovuvVariant::classic)),
                     seat == ZovuvVariant::starlight ? text("creature_zovuv_starlight") : QStringLiteral("Rivad"), false);
     };
-    const auto group = [&](const std::string& headerID, const std::vector<std::string>& species, bool rivad) {
+    const auto group = [&](const std::string& headerID, const std::vector<SpeciesSpec>& species, bool rivad) {
         QVariantList tiles;
-        for (const auto& id : species) tiles.append(tile(id, qt(ObservableCreatureCast::speciesName(id)), false));
+        for (const SpeciesSpec& each : species) tiles.append(tile(each.id, qt(each.name), false));
         if (rivad) tiles.append(rivadTile());
         return QVariantMap{{"collectionID", qt(headerID)}, {"title", collectionTitle(qt(headerID))}, {"tiles", tiles}};
     };
     QVariantList groups;
     if (host.cast->activeCollectionID() == CreatureCast::menagerie().id) {
         for (const auto& collection : CreatureCast::builtInCollections())
-            if (!collection.speciesIDs.empty()) groups.append(group(collection.id, collection.speciesIDs, false));
+            if (!collection.species.empty()) groups.append(group(collection.id, collection.species, false));
         if (seat) groups.append(group(std::string(ZovuvVariants::classicID), {}, true));
     } else {
-        groups.append(group(host.cast->activeCollectionID(), host.cast->activeCollection().speciesIDs, seat.has_value()));
+        groups.append(group(host.cast->activeCollectionID(), host.cast->activeCollection().species, seat.has_value()));
     }
     return groups;
 }
@@ -165,10 +165,9 @@ QVariantList MascotsPageModel::chooserGroups() const {
                               {"tiles", QVariantList{tile(classic, QStringLiteral("Rivad"), isSelected(classic)),
                                                      tile(starlight, text("creature_zovuv_starlight"), isSelected(starlight))}}});
     for (const auto& collection : CreatureCast::builtInCollections()) {
-        if (collection.speciesIDs.empty()) continue;
+        if (collection.species.empty()) continue;
         QVariantList tiles;
-        for (const auto& id : collection.speciesIDs)
-            tiles.append(tile(id, qt(ObservableCreatureCast::speciesName(id)), isSelected(id)));
+        for (const SpeciesSpec& each : collection.species) tiles.append(tile(each.id, qt(each.name), isSelected(each.id)));
         groups.append(QVariantMap{{"collectionID", qt(collection.id)}, {"title", collectionTitle(qt(collection.id))}, {"tiles", tiles}});
     }
     return groups;
@@ -177,7 +176,7 @@ QVariantList MascotsPageModel::chooserGroups() const {
 QString MascotsPageModel::singleHint() const { return single() ? text("creature_single_species_hint") : QString(); }
 
 QString MascotsPageModel::rulesHint() const {
-    const std::size_t rules = host.cast->ruleCount();
+    const std::size_t rules = host.cast->rules().size();
     if (rules == 0) return {};
     if (rules == 1) return text("creature_rules_override_hint_one");
     return text("creature_rules_override_hint_many").replace(QStringLiteral("%d"), QString::number(rules));
@@ -196,10 +195,8 @@ QVariantList MascotsPageModel::idleOptions() const {
 QVariantList MascotsPageModel::speciesOptions() const {
     QVariantList options;
     for (const auto& collection : CreatureCast::builtInCollections())
-        for (const auto& id : collection.speciesIDs)
-            options.append(QVariantMap{{"value", qt(id)},
-                                       {"label", qt(ObservableCreatureCast::speciesName(id))},
-                                       {"group", collectionName(collection.id)}});
+        for (const SpeciesSpec& each : collection.species)
+            options.append(QVariantMap{{"value", qt(each.id)}, {"label", qt(each.name)}, {"group", collectionName(collection.id)}});
     return options;
 }
 

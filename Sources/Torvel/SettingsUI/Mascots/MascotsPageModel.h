@@ -20,7 +20,8 @@
 namespace torvel {
 
 class L10n;
-class ObservableCreatureCast;
+class CreatureCast;
+class CreatureCastFace;
 class SettingsNavigation;
 
 // The Mascots page: how mascots are shared, which take part, the island mascot. Every choice goes
@@ -59,7 +60,9 @@ public:
     struct Host {
         // The store the cast writes too.
         std::shared_ptr<UserDefaults> defaults;
-        ObservableCreatureCast* cast = nullptr;
+        CreatureCast* cast = nullptr;
+        // Where the cast's published changes are heard.
+        CreatureCastFace* face = nullptr;
         L10n* l10n = nullptr;
         SettingsNavigation* navigation = nullptr;
         // The sessions on screen, where Rivad may sit once it takes turns.

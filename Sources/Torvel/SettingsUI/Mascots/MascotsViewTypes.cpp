@@ -1,9 +1,15 @@
 #include "Torvel/SettingsUI/Mascots/MascotsViewTypes.h"
 
-#include "Torvel/Creatures/ObservableCreatureCast.h"
+#include "Torvel/Creatures/CreatureCastFace.h"
+#include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
+#include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/Pages/StoreSessions.h"
+#include "Torvel/SettingsUI/Mascots/FolderChooser.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/SettingsUI/Mascots/GalleryInk.h"
 #include "TorvelCore/SettingsUI/Mascots/MascotsPageRules.h"
@@ -20,18 +26,7 @@ QColor qColor(const ThemeColor& colour) {
 
 GalleryInk ink(bool dark) { return GalleryInk{dark ? GalleryInk::Scheme::dark : GalleryInk::Scheme::light}; }
 
-// Until the creature subsystem keys its seats: a session's folder, and its herdr pane as captured.
-std::optional<std::string> creatureProjectKey(const SessionSnapshot& snapshot) {
-    if (!snapshot.cwd || !snapshot.cwd->starts_with('/') || SessionSnapshot::isUnhelpfulHookCwd(*snapshot.cwd))
-        return std::nullopt;
-    return snapshot.cwd;
-}
-
-std::optional<std::string> creaturePaneKey(const SessionSnapshot& snapshot) {
-    const auto pane = snapshot.capturedEnvironment.find("HERDR_PANE_ID");
-    if (pane == snapshot.capturedEnvironment.end() || pane->second.empty()) return std::nullopt;
-    return pane->second;
-}
+std::optional<std::string> creaturePaneKey(const SessionSnapshot& snapshot) { return CreatureSeatFacts::paneKey(snapshot); }
 
 } // namespace
 
@@ -39,7 +34,8 @@ LiveMascotsPageModel::LiveMascotsPageModel(QObject* parent)
     : MascotsPageModel(
           Host{
               .defaults = SettingsStore::defaults(),
-              .cast = &ObservableCreatureCast::shared(),
+              .cast = &CreatureCast::shared(),
+              .face = &CreatureCastFace::shared(),
               .l10n = &L10n::shared(),
               .navigation = &SettingsNavigation::shared(),
               .drawnSessions =
@@ -48,8 +44,27 @@ LiveMascotsPageModel::LiveMascotsPageModel(QObject* parent)
                       const auto* sessions = store.sessions();
                       if (!sessions) return std::vector<SessionSeatRequest>();
                       return MascotsPage::drawnSessions(*sessions, store.hiddenSessionIds(),
-                                                       MascotsPage::SeatKeys{creatureProjectKey, creaturePaneKey});
+                                                       MascotsPage::SeatKeys{CreatureProjectKeys::creatureProjectKey, creaturePaneKey});
                   },
+          },
+          parent) {}
+
+LiveCreatureRulesSectionModel::LiveCreatureRulesSectionModel(QObject* parent)
+    : CreatureRulesSectionModel(
+          Host{
+              .cast = &CreatureCast::shared(),
+              .face = &CreatureCastFace::shared(),
+              .l10n = &L10n::shared(),
+              .sessions = [] { return StoreSessions::live().sessions(); },
+              .paneNames =
+                  [] {
+                      const AppState* store = SettingsWindowController::shared().appState;
+                      return store ? store->sessionPaneNames() : std::map<std::string, std::string>();
+                  },
+              .followSessions = [](QObject* context, std::function<void()> changed) { StoreSessions::followLive(context, changed); },
+              .folders = &FolderChooser::production(),
+              .now = [] { return WallClock::now(); },
+              .customSources = [] { return SessionSnapshot::loadCustomSources(); },
           },
           parent) {}
 

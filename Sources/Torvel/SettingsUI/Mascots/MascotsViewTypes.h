@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/SettingsUI/Mascots/CreatureRulesSectionModel.h"
 #include "Torvel/SettingsUI/Mascots/MascotModeSegments.h"
 #include "Torvel/SettingsUI/Mascots/MascotsPageModel.h"
 
@@ -29,6 +30,21 @@ class LiveMascotsPageModel : public torvel::MascotsPageModel {
 
 public:
     explicit LiveMascotsPageModel(QObject* parent = nullptr);
+};
+
+struct CreatureRulesSectionModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::CreatureRulesSectionModel)
+    QML_ANONYMOUS
+};
+
+// The rules section over the app's creature registry, localiser, store and folder dialog.
+class LiveCreatureRulesSectionModel : public torvel::CreatureRulesSectionModel {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(CreatureRulesSectionModel)
+
+public:
+    explicit LiveCreatureRulesSectionModel(QObject* parent = nullptr);
 };
 
 // The mascot previews' colours for the light or the dark look of the window.

@@ -87,7 +87,6 @@ Flickable {
 
         ShortcutRunSection {
             width: content.width
-            model: notifications
         }
 
         SettingsSection {

@@ -7,6 +7,7 @@
 #include "Torvel/SettingsUI/Pages/ClaudeAppMasterSectionModel.h"
 #include "Torvel/SettingsUI/Pages/IslandPanelPageModel.h"
 #include "Torvel/SettingsUI/Pages/NotificationsPageModel.h"
+#include "Torvel/SettingsUI/Pages/ShortcutRunSectionModel.h"
 #include "Torvel/SettingsUI/Pickers/NotchPreviewWallpaperView.h"
 #include "Torvel/Shell/QuietState.h"
 #include "TorvelCore/Status/Progress/SubagentProgress.h"
@@ -49,6 +50,21 @@ class LiveNotificationsPageModel : public torvel::NotificationsPageModel {
 public:
     explicit LiveNotificationsPageModel(QObject* parent = nullptr)
         : NotificationsPageModel(&L10n::shared(), &QuietState::shared(), parent) {}
+};
+
+struct ShortcutRunSectionModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::ShortcutRunSectionModel)
+    QML_ANONYMOUS
+};
+
+class LiveShortcutRunSectionModel : public torvel::ShortcutRunSectionModel {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ShortcutRunSectionModel)
+
+public:
+    explicit LiveShortcutRunSectionModel(QObject* parent = nullptr)
+        : ShortcutRunSectionModel(&L10n::shared(), Services::production(), parent) {}
 };
 
 class LiveIslandPanelPageModel : public torvel::IslandPanelPageModel {

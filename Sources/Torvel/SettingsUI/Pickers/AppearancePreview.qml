@@ -3,6 +3,7 @@ import QtQuick
 import Torvel.Card.Painting
 import Torvel.Chrome
 import Torvel.SettingsUI
+import Torvel.Creatures
 
 // The sample card at the top of the Cards page: one Claude Code session in my-project, Working on
 // Opus for three minutes, drawn with the card's own colours and fonts. It follows the text size,
@@ -89,24 +90,15 @@ Rectangle {
                         GradientStop { position: 1; color: "transparent" }
                     }
                 }
-                // Until the mascot view exists: Claude Code's lettered tile.
-                Rectangle {
-                    objectName: "previewMascot"
-                    width: 42
-                    height: 42
-                    radius: 9
+                // Claude Code's creature at work, as on a card.
+                MascotView {
+                    objectName: "previewCreatureMascot"
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 4
-                    color: "#d97757"
-                    Text {
-                        anchors.centerIn: parent
-                        text: "C"
-                        textFormat: Text.PlainText
-                        font.pixelSize: 22
-                        font.bold: true
-                        color: "white"
-                    }
+                    source: "claude"
+                    status: "processing"
+                    size: 42
                 }
             }
             Loader {

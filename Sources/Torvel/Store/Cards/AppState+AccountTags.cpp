@@ -11,7 +11,7 @@ std::optional<AccountTagWords> AppStateAccountTags::accountTagWords(const std::s
     const SessionSnapshot& session = found->second;
     // No herdr hint and no weekly confirmation yet: a card shows an account only when it ran under
     // it from its start.
-    const std::optional<AccountTag::Identity> shown = AccountTag::shownAccount(
+    const std::optional<AccountTagIdentity> shown = AccountTag::shownAccount(
         session.accountFirst, session.accountLatest, session.accountSignedOut, std::nullopt, session.claudeStore,
         std::nullopt);
     if (!shown) return std::nullopt;

@@ -17,7 +17,7 @@ std::string normalized(const std::string& email) { return Text::lowercased(Text:
 
 } // namespace
 
-std::optional<Identity> shownAccount(const std::optional<SessionAccountObservation>& first,
+std::optional<AccountTagIdentity> shownAccount(const std::optional<SessionAccountObservation>& first,
                                      const std::optional<SessionAccountObservation>& latest, bool signedOut,
                                      const std::optional<std::string>& herdrHint,
                                      const std::optional<std::string>& currentStore,
@@ -27,7 +27,7 @@ std::optional<Identity> shownAccount(const std::optional<SessionAccountObservati
     if (currentStore && latest->store != *currentStore) return std::nullopt;
     if (!latest->email || latest->email->empty()) return std::nullopt;
     if (herdrHint && normalized(*latest->email) != *herdrHint) return std::nullopt;
-    return Identity{*latest->email, latest->accountUuid};
+    return AccountTagIdentity{*latest->email, latest->accountUuid};
 }
 
 std::optional<std::string> herdrHint(const std::optional<std::string>& text) {

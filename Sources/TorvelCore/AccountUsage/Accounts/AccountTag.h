@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/AccountUsage/Accounts/AccountTagIdentity.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
 #include "TorvelCore/AccountUsage/Accounts/SessionAccountObservation.h"
 
@@ -12,16 +13,9 @@ namespace torvel {
 // The account a card shows and the words of its tag.
 namespace AccountTag {
 
-struct Identity {
-    std::string email;
-    std::string accountUuid;
-
-    bool operator==(const Identity&) const = default;
-};
-
 // Only an account the session was seen under from its start (or one confirmed otherwise), in the
 // store it runs from, with an address, and agreeing with herdr's hint when there is one.
-std::optional<Identity> shownAccount(const std::optional<SessionAccountObservation>& first,
+std::optional<AccountTagIdentity> shownAccount(const std::optional<SessionAccountObservation>& first,
                                      const std::optional<SessionAccountObservation>& latest, bool signedOut,
                                      const std::optional<std::string>& herdrHint,
                                      const std::optional<std::string>& currentStore,

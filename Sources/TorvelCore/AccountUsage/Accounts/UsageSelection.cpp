@@ -9,6 +9,14 @@ namespace torvel {
 
 namespace {
 
+constexpr std::string_view initializedKey = "initialized";
+constexpr std::string_view orderedIDsKey = "orderedIDs";
+constexpr std::string_view mainIDKey = "mainID";
+
+bool contains(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 const UsageCandidate* firstCandidate(const std::vector<UsageCandidate>& candidates, const std::string& id) {
     const auto found = std::find_if(candidates.begin(), candidates.end(),
                                     [&](const UsageCandidate& candidate) { return candidate.id == id; });
@@ -73,7 +81,91 @@ void UsageSelection::initializeIfNeeded(const std::vector<UsageCandidate>& candi
     }
     if (!best) return;
     initialized = true;
-    if (std::find(orderedIDs.begin(), orderedIDs.end(), best->id) == orderedIDs.end()) orderedIDs.push_back(best->id);
+    if (!contains(orderedIDs, best->id)) orderedIDs.push_back(best->id);
+}
+
+void UsageSelection::set(const std::string& id, bool selected) {
+    initialized = true;
+    if (selected) {
+        if (!contains(orderedIDs, id)) orderedIDs.push_back(id);
+        return;
+    }
+    std::erase(orderedIDs, id);
+}
+
+void UsageSelection::setMain(std::optional<std::string> id) { mainID = std::move(id); }
+
+bool UsageSelection::forget(const std::set<std::string>& ids) {
+    const std::size_t before = orderedIDs.size();
+    std::erase_if(orderedIDs, [&](const std::string& id) { return ids.contains(id); });
+    if (mainID && ids.contains(*mainID)) {
+        mainID.reset();
+        return true;
+    }
+    return orderedIDs.size() < before;
+}
+
+void UsageSelection::clear() {
+    initialized = true;
+    orderedIDs.clear();
+}
+
+bool UsageSelection::replace(const std::map<std::string, std::string>& mapping) {
+    if (mapping.empty()) return false;
+    bool changed = false;
+    std::vector<std::string> rekeyed;
+    std::set<std::string> placed;
+    for (const std::string& id : orderedIDs) {
+        const auto found = mapping.find(id);
+        const std::string& next = found == mapping.end() ? id : found->second;
+        if (next != id) changed = true;
+        if (!placed.insert(next).second) {
+            changed = true;
+            continue;
+        }
+        rekeyed.push_back(next);
+    }
+    orderedIDs = std::move(rekeyed);
+    if (mainID) {
+        const auto found = mapping.find(*mainID);
+        if (found != mapping.end() && found->second != *mainID) {
+            mainID = found->second;
+            return true;
+        }
+    }
+    return changed;
+}
+
+bool UsageSelection::follow(const std::string& from, const std::string& to) {
+    if (!contains(orderedIDs, from) || contains(orderedIDs, to)) return false;
+    orderedIDs.push_back(to);
+    return true;
+}
+
+JSON UsageSelection::toJSON() const {
+    JSON json = JSON::object();
+    json[initializedKey] = initialized;
+    json[orderedIDsKey] = orderedIDs;
+    if (mainID) json[mainIDKey] = *mainID;
+    return json;
+}
+
+std::optional<UsageSelection> UsageSelection::fromJSON(const JSON& json) {
+    if (!json.is_object()) return std::nullopt;
+    const std::optional<bool> initialized = JSONReading::boolean(json, initializedKey);
+    const JSON* ids = JSONReading::member(json, orderedIDsKey);
+    if (!initialized || !ids || !ids->is_array()) return std::nullopt;
+    std::vector<std::string> orderedIDs;
+    for (const JSON& id : *ids) {
+        if (!id.is_string()) return std::nullopt;
+        orderedIDs.push_back(id.get<std::string>());
+    }
+    std::optional<std::string> mainID;
+    if (const JSON* main = JSONReading::member(json, mainIDKey); main && !main->is_null()) {
+        if (!main->is_string()) return std::nullopt;
+        mainID = main->get<std::string>();
+    }
+    return make(*initialized, std::move(orderedIDs), std::move(mainID));
 }
 
 } // namespace torvel

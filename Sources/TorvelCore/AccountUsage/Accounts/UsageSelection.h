@@ -1,10 +1,13 @@
 #pragma once
 
 #include "TorvelCore/AccountUsage/Model/UsageCandidate.h"
+#include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,27 @@ struct UsageSelection {
     // a limit (ties: the smaller account key, then Claude before Codex) and marks it initialised.
     // Without a recent reading it waits for a later call; `mainID` is left alone.
     void initializeIfNeeded(const std::vector<UsageCandidate>& candidates, TimePoint now);
+
+    // Ticking appends an id not yet ticked; unticking removes it and leaves `mainID` alone. Either
+    // marks the selection initialised.
+    void set(const std::string& id, bool selected);
+    // The id need not be ticked; none clears the main account.
+    void setMain(std::optional<std::string> id);
+    // Unticks the ids and clears a main account among them; whether anything changed.
+    bool forget(const std::set<std::string>& ids);
+    // Unticks everything; the main account stays.
+    void clear();
+    // Re-keys ticks and main from old id to new; ticks that meet under one id keep the first
+    // place. Whether anything changed.
+    bool replace(const std::map<std::string, std::string>& mapping);
+    // A login moved from one ticked account to another: tick the new one too.
+    bool follow(const std::string& from, const std::string& to);
+
+    // {"initialized", "orderedIDs", and "mainID" only when there is one}.
+    JSON toJSON() const;
+    // None when "initialized" or "orderedIDs" is missing or mistyped, or "mainID" is neither text
+    // nor null; the value read is normalised as `make` does.
+    static std::optional<UsageSelection> fromJSON(const JSON& json);
 };
 
 } // namespace torvel

@@ -4,6 +4,7 @@
 #include "TorvelCore/AccountUsage/Display/UsageDuration.h"
 #include "TorvelCore/AccountUsage/Display/UsageResetFormatter.h"
 #include "TorvelCore/AccountUsage/Model/AccountUsageParser.h"
+#include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeUsageScanner.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -32,11 +33,6 @@ Figure figure(const std::optional<RateWindow>& window, UsageDisplayValue display
             UsageMeterLoad::hue(window->usedPercentage)};
 }
 
-std::string folderName(const std::string& path) {
-    std::string name = PathString::lastPathComponent(path);
-    return name.empty() ? path : name;
-}
-
 constexpr std::int64_t bucketCeiling = 1'000'000'000;
 constexpr std::size_t bucketCount = 12;
 
@@ -48,7 +44,7 @@ std::string fullName(WindowKind kind, const PanelStrings& strings) {
 
 // The hover sentence of a window a reading shows: its figures in the chosen frame and, where the
 // reset can be written, when it resets and how long until then.
-std::string liveHelp(const RateWindow& window, WindowKind kind, TimePoint now, const UsageResetFormatter& formatter,
+std::string liveHelp(const RateWindow& window, WindowKind kind, TimePoint now, UsageResetFormatter& formatter,
                      const PanelStrings& strings, UsageDisplayValue frame) {
     const std::int64_t used = window.usedPercentage;
     const int level = used >= 100 ? 2 : used > 89 ? 1 : 0;
@@ -84,13 +80,13 @@ std::string idleHelp(WindowKind kind, const PanelStrings& strings, UsageDisplayV
 }
 
 std::string derivedHelp(const std::optional<RateWindow>& window, WindowKind kind, TimePoint now,
-                        const UsageResetFormatter& formatter, const PanelStrings& strings, UsageDisplayValue frame) {
+                        UsageResetFormatter& formatter, const PanelStrings& strings, UsageDisplayValue frame) {
     if (!window || window->resetsAt <= now) return absentHelp(kind, strings);
     return liveHelp(*window, kind, now, formatter, strings, frame);
 }
 
 // The sentences of the two windows as the reading has them, before any withholding.
-std::array<std::string, 2> windowHelp(const AccountMeter& meter, TimePoint now, const UsageResetFormatter& formatter,
+std::array<std::string, 2> windowHelp(const AccountMeter& meter, TimePoint now, UsageResetFormatter& formatter,
                                       const PanelStrings& strings, UsageDisplayValue frame) {
     const std::optional<RateWindow> five = meter.windows ? meter.windows->fiveHour : std::nullopt;
     const std::optional<RateWindow> week = meter.windows ? meter.windows->sevenDay : std::nullopt;
@@ -131,11 +127,11 @@ std::string details(const AccountMeter& meter, TimePoint now, const PanelStrings
                     const std::array<std::string, 2>& windowLines) {
     std::string name;
     if (meter.provider == MeterProvider::codex) {
-        name = AccountMeterDisplay::labelOf(meter);
+        name = AccountUsageReader::label(meter, strings);
     } else if (meter.email) {
         name = *meter.email;
     } else {
-        name = meter.accountKey.starts_with('/') ? AccountMeterDisplay::labelOf(meter)
+        name = meter.accountKey.starts_with('/') ? AccountUsageReader::label(meter, strings)
                                                  : PathString::lastPathComponent(meter.accountKey);
     }
     if (meter.tierLabel) name += " · " + *meter.tierLabel;
@@ -158,23 +154,6 @@ std::string details(const AccountMeter& meter, TimePoint now, const PanelStrings
 }
 
 } // namespace
-
-ThemeColor UsageMeterLoad::hue(std::int64_t usedPercentage) {
-    if (usedPercentage < amberAtOrAbove) return TorvelTheme::usageCalm;
-    if (usedPercentage <= redAbove) return TorvelTheme::needsYou;
-    return TorvelTheme::alert;
-}
-
-std::string AccountMeterDisplay::labelOf(const AccountMeter& meter) {
-    if (meter.provider == MeterProvider::codex) {
-        if (!meter.environmentDirs.empty()) return folderName(meter.environmentDirs.front());
-        if (meter.accountKey.starts_with('/')) return folderName(meter.accountKey);
-        return "Codex";
-    }
-    if (meter.email && !meter.email->empty()) return meter.email->substr(0, meter.email->find('@'));
-    if (meter.accountKey.starts_with('/') || meter.accountKey.size() < 8) return folderName(meter.accountKey);
-    return meter.accountKey.substr(0, 8);
-}
 
 std::optional<std::string> AccountMeterDisplay::signIn(const AccountMeter& meter, const PanelStrings& strings) {
     if (meter.provider != MeterProvider::claude || !meter.signedInNowhere || meter.hasReading()) return std::nullopt;
@@ -208,7 +187,7 @@ AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoi
     AccountMeterDisplay display;
     UsageTimeContext context;
     context.locale = strings.meterDateLocale();
-    const UsageResetFormatter formatter(timeContext.value_or(context));
+    UsageResetFormatter formatter(timeContext.value_or(context));
     display.tooltip = details(meter, now, strings, windowHelp(meter, now, formatter, strings, displayValue));
     display.absenceText = absence(meter, strings);
     const bool anyActivity = std::any_of(meter.hourlySparkline.begin(), meter.hourlySparkline.end(),
@@ -235,7 +214,7 @@ AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoi
         display.visibleAgeText = strings.usage(UsageCopyKey::um_age, {age});
         display.staleAgeText = strings.meterDataAsOf(age);
     }
-    display.label = labelOf(meter);
+    display.label = AccountUsageReader::label(meter, strings);
     display.fiveHourLabel = strings.meterFiveHourLabel();
     display.sevenDayLabel = strings.meterWeekLabel();
     display.tierText = meter.tierLabel;

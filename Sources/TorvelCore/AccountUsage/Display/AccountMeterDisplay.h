@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/AccountUsage/Display/UsageMeterLoad.h"
 #include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
 #include "TorvelCore/AccountUsage/Model/AccountMeter.h"
 #include "TorvelCore/AccountUsage/Model/UsageDisplayValue.h"
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace torvel {
-
-// The hue of a used percentage: calm below 50, amber from 50 to 80, red above 80; never clamped.
-namespace UsageMeterLoad {
-inline constexpr std::int64_t amberAtOrAbove = 50;
-inline constexpr std::int64_t redAbove = 80;
-ThemeColor hue(std::int64_t usedPercentage);
-} // namespace UsageMeterLoad
 
 // What the island shows of one meter: its short name and, per window, the figure in the chosen
 // frame with its bar fill and hue. Figures of a meter without a reading are withheld, never guessed.
@@ -78,11 +72,6 @@ struct AccountMeterDisplay {
 
     // One glyph of "▁▂▃▄▅▆▇█" per value, scaled to the largest; 0 and below are the lowest.
     static std::string sparklineText(const std::vector<std::int64_t>& values);
-
-    // The account's short name: a Claude account by the part of its e-mail before "@", else by
-    // its key (a folder's last component, or the key's first 8 characters); a Codex account by its
-    // first environment's folder, else "Codex".
-    static std::string labelOf(const AccountMeter& meter);
 };
 
 } // namespace torvel

@@ -12,7 +12,7 @@ namespace torvel {
 struct UsageDuration {
     enum class Kind { minutes, lessThanMinute, moreThan999Days };
     Kind kind = Kind::minutes;
-    std::int64_t minutes = 0;  // for `Kind::minutes`, at least 1
+    std::int64_t minutes = 0;  // for `Kind::minutes`, at least 1 when made by `derive`
 
     bool operator==(const UsageDuration&) const = default;
 
@@ -20,6 +20,9 @@ struct UsageDuration {
     static std::optional<UsageDuration> derive(double seconds);
     // The long wording: every non-zero part of days, hours and minutes, as "… remaining".
     std::string phrase(const PanelStrings& strings) const;
+    // The short wording: from a day on, days and hours only, a started hour counted whole; none
+    // beyond 999 days.
+    std::optional<std::string> conciseRemaining(const PanelStrings& strings) const;
 };
 
 } // namespace torvel

@@ -4,12 +4,17 @@
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/Time.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace torvel {
 
-// Writes reset moments in one time context: briefly for the panel, in full for tooltips.
+// Writes reset moments in one time context: briefly for the panel, in full for tooltips. Its five
+// date formatters come from a process-wide cache on first use and stay with the instance, so many
+// windows worded in one context make no new formatter. One instance serves one thread at a time.
 class UsageResetFormatter {
 public:
     struct Labels {
@@ -22,13 +27,29 @@ public:
         bool operator==(const Labels&) const = default;
     };
 
-    explicit UsageResetFormatter(UsageTimeContext context) : context(std::move(context)) {}
+    explicit UsageResetFormatter(UsageTimeContext context);
+    ~UsageResetFormatter();
+    UsageResetFormatter(const UsageResetFormatter&) = delete;
+    UsageResetFormatter& operator=(const UsageResetFormatter&) = delete;
+
+    const UsageTimeContext& context() const { return context_; }
 
     // None for a moment outside the years 1 to 9999, or when the locale writes it as nothing.
-    std::optional<Labels> labels(TimePoint reset, TimePoint now, const PanelStrings& strings) const;
+    std::optional<Labels> labels(TimePoint reset, TimePoint now, const PanelStrings& strings);
+
+    // The shared cache: how many formatters it holds now, and how many it has made since the
+    // process started.
+    struct CacheStatistics {
+        std::size_t entries = 0;
+        std::uint64_t made = 0;
+    };
+    static CacheStatistics cacheStatistics();
 
 private:
-    UsageTimeContext context;
+    struct State;
+
+    UsageTimeContext context_;
+    std::unique_ptr<State> state;
 };
 
 } // namespace torvel

@@ -57,6 +57,17 @@ std::vector<std::string> discoverLiveDirs(std::string_view primary, std::string_
     return result;
 }
 
+std::string identityFile(std::string_view folder, std::string_view homeDir, const LastWrite& lastWrite) {
+    const std::string key = canonical(folder);
+    std::string inner = key + "/.claude.json";
+    if (key != canonical(std::string(homeDir) + "/.claude")) return inner;
+    std::string home = canonical(std::string(homeDir) + "/.claude.json");
+    const std::optional<TimePoint> homeWritten = lastWrite(home);
+    const std::optional<TimePoint> innerWritten = lastWrite(inner);
+    if (innerWritten && (!homeWritten || *innerWritten > *homeWritten)) return inner;
+    return home;
+}
+
 std::string displayPath(std::string_view path, std::string_view homeDir) {
     if (path == homeDir) return "~";
     if (path.size() > homeDir.size() && path.starts_with(homeDir) && path[homeDir.size()] == '/') {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelCore/Support/Time.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 namespace torvel::ClaudeConfigPaths {
 
 using DirectoryExists = std::function<bool(const std::string& path)>;
+// A file's last modification time, or none when it is missing or cannot be read.
+using LastWrite = std::function<std::optional<TimePoint>(const std::string& path)>;
 
 // The user-defaults key of the folder typed into settings.
 inline constexpr std::string_view preferenceKey = "claude_config_dir";
@@ -43,6 +47,12 @@ std::vector<std::string> discoverLiveDirs(std::string_view primary, std::string_
                                           const std::vector<std::string>& homeEntries,
                                           const DirectoryExists& directoryExists);
 std::vector<std::string> allLiveConfigDirs();
+
+// The account file ".claude.json" of a folder in key form. Claude Code keeps the default folder's
+// account in the home folder's ".claude.json", or inside the folder when CLAUDE_CONFIG_DIR names
+// it explicitly; of the two the one written last is the account in use (the home file on a tie or
+// when neither exists).
+std::string identityFile(std::string_view folder, std::string_view homeDir, const LastWrite& lastWrite);
 
 // The path with the home folder written as "~".
 std::string displayPath(std::string_view path, std::string_view homeDir);

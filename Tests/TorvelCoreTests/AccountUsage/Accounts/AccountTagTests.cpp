@@ -1,4 +1,5 @@
 #include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
+#include "TorvelCore/AccountUsage/Accounts/AccountTagSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ TEST(AccountTag, showsOnlyAnAccountTheSessionRanUnderInItsOwnStore) {
     switched.email = "bob@example.com";
     SessionAccountObservation unnamed = first;
     unnamed.email.reset();
-    const AccountTag::Identity ada{"ada@example.com", "acc-1"};
-    const AccountTag::Identity bob{"bob@example.com", "acc-2"};
+    const AccountTagIdentity ada{"ada@example.com", "acc-1"};
+    const AccountTagIdentity bob{"bob@example.com", "acc-2"};
 
     EXPECT_EQ(AccountTag::shownAccount(first, first, false, std::nullopt, "~/.claude", std::nullopt), ada);
     EXPECT_FALSE(AccountTag::shownAccount(first, first, true, std::nullopt, std::nullopt, std::nullopt)) << "signed out";
@@ -51,5 +52,21 @@ TEST(AccountTag, showsOnlyAnAccountTheSessionRanUnderInItsOwnStore) {
 
     for (const char* notAnAddress : {"", "plain", "@host", "ada@", "ada b@x.com"}) {
         EXPECT_FALSE(AccountTag::herdrHint(std::string(notAnAddress))) << notAnAddress;
+    }
+}
+
+TEST(AccountTag, theBasicSlotOfTheTag) {
+    using Slot = AccountTagSlot;
+    const struct {
+        bool enabled, hasAccount, wellOpen, atLimit;
+        Slot slot;
+    } cases[] = {
+        {false, true, true, true, Slot::none},          {true, false, true, true, Slot::none},
+        {true, true, true, true, Slot::underCreature},  {true, true, false, true, Slot::underCreature},
+        {true, true, true, false, Slot::besideWell},    {true, true, false, false, Slot::none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccountTagSlots::slot(c.enabled, c.hasAccount, c.wellOpen, c.atLimit), c.slot)
+            << c.enabled << c.hasAccount << c.wellOpen << c.atLimit;
     }
 }

@@ -99,5 +99,95 @@ TEST(UsageSelection, theFirstPickRunsOnceAndKeepsWhatIsThere) {
     EXPECT_EQ(meterWithoutWindows.orderedIDs, std::vector<std::string>{"B"}) << "no windows is pressure 0, still a pick";
 }
 
+TEST(UsageSelection, mainVisibleAndRetainedReadTheTicksInTheirOwnOrder) {
+    const std::vector<UsageCandidate> candidates = {candidate({"C", "c"}), candidate({"A", "a"}), candidate({"B", "b"}),
+                                                    candidate({"A", "a-later"})};
+    UsageSelection selection = UsageSelection::make(true, {"B", "X", "A"}, std::nullopt);
+    EXPECT_EQ(selection.main(candidates)->id, "B") << "without a main id, the first ticked id with a candidate";
+    std::vector<std::string> shown;
+    for (const UsageCandidate& c : selection.visible(candidates, now)) shown.push_back(c.meter.accountKey);
+    EXPECT_EQ(shown, (std::vector<std::string>{"b", "a"})) << "ticked order, the earliest candidate of an id";
+    EXPECT_EQ(selection.retainedCount(candidates), 1u);
+    EXPECT_EQ(selection.retainedCount({}), 3u);
+
+    selection.setMain("C");
+    EXPECT_EQ(selection.main(candidates)->id, "C") << "the main account need not be ticked";
+    EXPECT_EQ(selection.visible(candidates, now).size(), 2u) << "and is not shown for it";
+    selection.setMain("X");
+    EXPECT_FALSE(selection.main(candidates)) << "no fallback to the ticks";
+    selection.setMain(std::nullopt);
+    EXPECT_EQ(selection.main(candidates)->id, "B");
+    EXPECT_FALSE(UsageSelection::make(true, {"X"}, std::nullopt).main(candidates));
+}
+
+TEST(UsageSelection, tickingForgettingClearingRekeyingAndFollowing) {
+    using IDs = std::vector<std::string>;
+    UsageSelection selection;
+    selection.set("A", false);
+    EXPECT_TRUE(selection.initialized) << "even an untick initialises";
+    selection.set("A", true);
+    selection.set("B", true);
+    selection.set("A", true);
+    EXPECT_EQ(selection.orderedIDs, (IDs{"A", "B"})) << "ticking again neither repeats nor moves";
+    selection.setMain("A");
+    selection.set("A", false);
+    EXPECT_EQ(selection.orderedIDs, (IDs{"B"}));
+    EXPECT_EQ(selection.mainID, "A") << "unticking leaves the main account";
+
+    EXPECT_TRUE(selection.forget({"A"})) << "an unticked main account is forgotten";
+    EXPECT_FALSE(selection.mainID);
+    EXPECT_FALSE(selection.forget({"Q", "R"}));
+    EXPECT_TRUE(selection.forget({"B"}));
+    EXPECT_TRUE(selection.orderedIDs.empty());
+
+    selection = UsageSelection::make(true, {"A", "B", "D"}, "M");
+    selection.clear();
+    EXPECT_TRUE(selection.orderedIDs.empty());
+    EXPECT_EQ(selection.mainID, "M") << "clearing keeps the main account";
+
+    selection = UsageSelection::make(true, {"A", "D", "B"}, std::nullopt);
+    EXPECT_FALSE(selection.replace({}));
+    EXPECT_FALSE(selection.replace({{"Q", "R"}})) << "naming neither a tick nor the main id";
+    EXPECT_FALSE(selection.replace({{"A", "A"}}));
+    EXPECT_TRUE(selection.replace({{"A", "C"}, {"B", "C"}}));
+    EXPECT_EQ(selection.orderedIDs, (IDs{"C", "D"})) << "both meet under C at A's place";
+    EXPECT_TRUE(selection.replace({{"C", "D"}})) << "a tick that meets one already placed is dropped";
+    EXPECT_EQ(selection.orderedIDs, (IDs{"D"}));
+    selection.setMain("M");
+    EXPECT_TRUE(selection.replace({{"M", "N"}}));
+    EXPECT_EQ(selection.mainID, "N");
+    EXPECT_EQ(selection.orderedIDs, (IDs{"D"}));
+
+    selection = UsageSelection::make(true, {"A", "B"}, "M");
+    EXPECT_FALSE(selection.follow("X", "C")) << "from an unticked account";
+    EXPECT_FALSE(selection.follow("A", "B")) << "to an account already ticked";
+    EXPECT_TRUE(selection.follow("A", "C"));
+    EXPECT_EQ(selection.orderedIDs, (IDs{"A", "B", "C"}));
+    EXPECT_EQ(selection.mainID, "M");
+}
+
+TEST(UsageSelection, encodesAndDecodesItsStoredForm) {
+    const std::string id(64, 'a');
+    EXPECT_EQ(UsageSelection::make(true, {id}, std::nullopt).toJSON().dump(),
+              R"({"initialized":true,"orderedIDs":[")" + id + R"("]})");
+    EXPECT_EQ(UsageSelection::make(false, {}, "M").toJSON().dump(), R"({"initialized":false,"mainID":"M","orderedIDs":[]})");
+
+    const auto decoded = [](const char* text) { return UsageSelection::fromJSON(JSON::parse(text)); };
+    EXPECT_EQ(decoded(R"({"initialized":false,"orderedIDs":["A","B","A"]})"),
+              UsageSelection::make(true, {"A", "B"}, std::nullopt))
+        << "a stored list is normalised on load";
+    EXPECT_EQ(decoded(R"({"initialized":true,"orderedIDs":[],"mainID":null,"other":1})"),
+              UsageSelection::make(true, {}, std::nullopt));
+    EXPECT_EQ(decoded(R"({"initialized":false,"orderedIDs":[],"mainID":"M"})")->mainID, "M");
+    for (const char* broken : {R"({"orderedIDs":[]})", R"({"initialized":"yes","orderedIDs":[]})",
+                               R"({"initialized":true})", R"({"initialized":true,"orderedIDs":"A"})",
+                               R"({"initialized":true,"orderedIDs":[1]})", R"({"initialized":true,"orderedIDs":[],"mainID":7})",
+                               R"([])"}) {
+        EXPECT_FALSE(decoded(broken)) << broken;
+    }
+    const UsageSelection original = UsageSelection::make(true, {"A", "C"}, "B");
+    EXPECT_EQ(UsageSelection::fromJSON(original.toJSON()), original);
+}
+
 } // namespace
 } // namespace torvel

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace torvel;
@@ -159,4 +160,37 @@ TEST(ClaudeConfigPaths, defaultDirectoryExistsFollowsLinksToFolders) {
     EXPECT_TRUE(defaultDirectoryExists(root + "/link"));
     EXPECT_FALSE(defaultDirectoryExists(root + "/file"));
     EXPECT_FALSE(defaultDirectoryExists(root + "/missing"));
+}
+
+TEST(ClaudeConfigPaths, identityFileOfTheDefaultFolderIsTheAccountFileWrittenLast) {
+    const TimePoint t = TimePoint(std::chrono::seconds(1'750'000'000));
+    const std::string homeFile = home + "/.claude.json";
+    const std::string innerFile = home + "/.claude/.claude.json";
+    auto written = [](std::map<std::string, TimePoint> times) -> LastWrite {
+        return [times = std::move(times)](const std::string& path) -> std::optional<TimePoint> {
+            const auto found = times.find(path);
+            return found == times.end() ? std::nullopt : std::optional<TimePoint>(found->second);
+        };
+    };
+    struct Case {
+        std::map<std::string, TimePoint> times;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, homeFile},
+        {{{homeFile, t}}, homeFile},
+        {{{innerFile, t}}, innerFile},
+        {{{homeFile, t}, {innerFile, t + std::chrono::seconds(1)}}, innerFile},
+        {{{homeFile, t + std::chrono::seconds(1)}, {innerFile, t}}, homeFile},
+        {{{homeFile, t}, {innerFile, t}}, homeFile},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(identityFile(home + "/.claude", home, written(c.times)), c.expected) << c.times.size();
+    }
+    // Another folder never reads the home folder's file, however new it is.
+    EXPECT_EQ(identityFile(home + "/.claude-work", home, written({{homeFile, t}})), home + "/.claude-work/.claude.json");
+    // The default folder spelled with a decomposed accent is still the default folder.
+    const std::string composed = "/home/\xC3\xA9";
+    const std::string decomposed = "/home/e\xCC\x81";
+    EXPECT_EQ(identityFile(decomposed + "/.claude", decomposed, written({})), composed + "/.claude.json");
 }

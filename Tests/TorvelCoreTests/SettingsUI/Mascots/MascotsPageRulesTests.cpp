@@ -24,12 +24,10 @@ TEST(MascotsPage, readsTheStoredChoicesOfItsSwitchesAndPickers) {
     EXPECT_TRUE(MascotsPage::rivadIncluded("zovuv-classic"));
     EXPECT_FALSE(MascotsPage::rivadIncluded(""));
     EXPECT_FALSE(MascotsPage::rivadIncluded("celestial"));
-    // While a Rivad look is itself the collection nothing is seated, and the picker reads Classic.
-    EXPECT_EQ(ZovuvVariants::rotationSeat("zovuv-starlight", "zovuv-classic"), std::nullopt);
-    EXPECT_EQ(MascotsPage::rivadLookSelection(ZovuvVariants::rotationSeat("zovuv-starlight", "zovuv-classic")),
-              ZovuvVariant::classic);
-    EXPECT_EQ(MascotsPage::rivadLookSelection(ZovuvVariants::rotationSeat("zovuv-starlight", "menagerie")),
-              ZovuvVariant::starlight);
+    // Without a Rivad in the rotation (also while a Rivad look is itself the collection) the picker
+    // reads Classic.
+    EXPECT_EQ(MascotsPage::rivadLookSelection(std::nullopt), ZovuvVariant::classic);
+    EXPECT_EQ(MascotsPage::rivadLookSelection(ZovuvVariant::starlight), ZovuvVariant::starlight);
 }
 
 TEST(MascotsPage, selectsTheSegmentOfTheStoredModeElseTheCastsOwn) {

@@ -147,7 +147,10 @@ TEST_F(NotchPanelViewTest, aWorkingSessionShowsItsWingsAndTheToolStatusBetweenTh
     settle();
     EXPECT_DOUBLE_EQ(island->width(), 200 + 72 + 8 + 0.04 * 1440);
     EXPECT_EQ(textOf(host().item("sessionCount")), QStringLiteral("1"));
-    EXPECT_EQ(textOf(host().item("mascotLetter")), QStringLiteral("C"));
+    QQuickItem* mascot = host().item("wingMascot");
+    ASSERT_NE(mascot, nullptr);
+    EXPECT_EQ(mascot->property("status").toString(), QStringLiteral("running"));
+    EXPECT_EQ(mascot->property("sessionKey").toString(), QStringLiteral("s1")) << "the displayed session's creature";
     EXPECT_TRUE(host().item("typingCaret")->isVisible());
     EXPECT_TRUE(host().item("compactToolStatus")->isVisible());
     EXPECT_EQ(textOf(host().item("toolStatusTool")), QStringLiteral("Bash"));

@@ -2,6 +2,7 @@
 #include "Support/EventLoop.h"
 #include "TorvelTests/Panel/Window/FakePanelPlatform.h"
 #include "Torvel/Panel/Window/KeyablePanel.h"
+#include "Support/FakeSessionPowerSignals.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Panel/Window/NotchHostingView.h"
 #include "Torvel/Panel/Window/PanelIslandRegion.h"
@@ -97,8 +98,13 @@ protected:
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
     std::shared_ptr<FakePanelPlatform> platform = std::make_shared<FakePanelPlatform>();
-    MascotAnimationGate gate;
+    std::shared_ptr<torvel::testing::FakeSessionPowerSignals> power = std::make_shared<torvel::testing::FakeSessionPowerSignals>();
+    MascotAnimationGate gate{startedGate(power)};
     std::unique_ptr<PanelWindowController> made;
+
+    static MascotAnimationGate::Host startedGate(std::shared_ptr<torvel::testing::FakeSessionPowerSignals> power) {
+        return MascotAnimationGate::Host{.power = std::move(power), .reduceMotionNow = {}, .followReduceMotion = {}};
+    }
 };
 
 // ===== Showing and the visibility rules
@@ -292,13 +298,14 @@ TEST_F(PanelWindowControllerTest, sleepStopsThePollsAndWakingAfterFullScreenEnde
     controller().activeSpaceDidChange();
     ASSERT_TRUE(controller().isPollingFullscreenExit());
 
-    gate.setAwake(false);
+    gate.start();
+    power->sleep(true);
     EXPECT_TRUE(runEventLoopUntil([&] { return !controller().isPollingFullscreenExit(); }, 1));
     EXPECT_FALSE(controller().isAutoScreenPolling());
     EXPECT_TRUE(controller().fullscreenLatch());
 
     platform->windows = std::vector<PanelPlatform::WindowInfo>{};
-    gate.setAwake(true);
+    power->sleep(false);
     EXPECT_TRUE(runEventLoopUntil([&] { return !controller().fullscreenLatch(); }, 1));
     EXPECT_FALSE(panel.hiddenByRule());
     EXPECT_FALSE(controller().isPollingFullscreenExit());

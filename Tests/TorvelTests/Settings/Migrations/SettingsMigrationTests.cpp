@@ -239,9 +239,10 @@ TEST(ClaudeAppMascotMigration, foldsTheOldTargetsCLIRulesIntoOneClaudeAppRule) {
          std::nullopt},
         {"other scopes and other letter case are not claimed",
          {rule("session", "cowork", "hash", 1), rule("cli", "Cowork", "hash", 2)}, std::nullopt},
-        {"one undecodable rule leaves the whole list alone",
-         {rule("cli", "cowork", "hash", 1), rule("Session", "x", "hash", 2)}, std::nullopt},
-        {"a pool that is a number fails the list",
+        {"a rule of a later build stays as it was, after the refiled ones",
+         {rule("Session", "x", "hash", 2), rule("cli", "cowork", "hash", 1)},
+         Rules{rule("cli", "claude-app", "hash", 1), rule("Session", "x", "hash", 2)}},
+        {"a rule with a pool that is a number is kept, not refiled",
          {rule("cli", "cowork", "hash", 1, R"(,"pool":3)")}, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,8 @@
 
 #include "Support/EventLoop.h"
 #include "Support/TemporarySettings.h"
-#include "Torvel/Creatures/ObservableCreatureCast.h"
+#include "Torvel/Creatures/CreatureCastFace.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/UserSettings.h"
@@ -18,17 +19,23 @@ struct MascotsPageFixture : ::testing::Test {
     testing::TemporarySettings settings;
     L10n l10n{[] { return std::vector<std::string>{"en"}; }};
     SettingsNavigation navigation;
-    std::unique_ptr<ObservableCreatureCast> cast;
+    CreatureCastFace face;
+    std::unique_ptr<CreatureCast> cast;
     std::unique_ptr<UserSettings> bound;
     std::vector<SessionSeatRequest> drawn{{"s1", "/work/a", std::nullopt, "claude"}};
     int drawnAsked = 0;
 
     std::unique_ptr<MascotsPageModel> page() {
-        cast = std::make_unique<ObservableCreatureCast>(settings.defaults);
+        cast = std::make_unique<CreatureCast>(settings.defaults, CreatureCast::builtInCollections(),
+                                              CreatureCast::Host{.executor = nullptr,
+                                                                 .customAgentsGeneration = {},
+                                                                 .onCastChanged = [this] { face.castChanged(); },
+                                                                 .onRecentProjectsChanged = {}});
         bound = std::make_unique<UserSettings>(settings.defaults);
         auto model = std::make_unique<MascotsPageModel>(MascotsPageModel::Host{
             .defaults = settings.defaults,
             .cast = cast.get(),
+            .face = &face,
             .l10n = &l10n,
             .navigation = &navigation,
             .drawnSessions =

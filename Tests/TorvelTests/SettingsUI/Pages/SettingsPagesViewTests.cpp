@@ -1,6 +1,7 @@
 #include "Support/EventLoop.h"
 #include "Support/QuickViewHost.h"
 #include "Support/TemporarySettings.h"
+#include "Torvel/AppIntents/ShortcutRunCenter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Settings/SettingsManager.h"
 
@@ -94,6 +95,38 @@ TEST_F(NotificationsPageView, hiddenRowsAppearWithTheSettingsThatNeedThem) {
     EXPECT_EQ(host->item("quietHoursStart_hour")->property("value").toInt(), 22);
     EXPECT_EQ(host->item("quietHoursEnd_hour")->property("value").toInt(), 8);
     host->grab(QStringLiteral("settings-notifications-quiet-hours"));
+}
+
+TEST_F(NotificationsPageView, theCommandSectionShowsThePickerTheEmptyFolderAndTheLastRun) {
+    ShortcutRunCenter& center = ShortcutRunCenter::shared();
+    EXPECT_FALSE(shown("runShortcutPickerRow")) << "switched off";
+    toggle("settingsToggle_runShortcutOnNeedsYou", true);
+    EXPECT_TRUE(settings.defaults->boolForKey("runShortcutOnNeedsYou"));
+    EXPECT_TRUE(shown("runShortcutPickerRow"));
+
+    // The test home has no commands folder: once listed, the folder is offered instead.
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return center.libraryListed(); }, 10));
+    host->settle();
+    EXPECT_TRUE(shown("runShortcutOpenFolder"));
+    EXPECT_TRUE(shown("runShortcutEmptyNote"));
+    EXPECT_FALSE(shown("runShortcutPicker"));
+    host->grab(QStringLiteral("settings-notifications-command-empty"));
+
+    center.setLibrary(std::vector<ShortcutEntry>{{"cmd2", "cmd2"}, {"notify", "notify"}});
+    host->settle();
+    EXPECT_TRUE(shown("runShortcutPicker"));
+    EXPECT_EQ(host->item("runShortcutPicker")->property("currentText").toString(), "Choose…");
+    activate("runShortcutPicker", 2);
+    EXPECT_EQ(settings.defaults->stringForKey("runShortcutIdentifier"), "notify");
+    EXPECT_EQ(settings.defaults->stringForKey("runShortcutName"), "notify");
+
+    center.runStarted(true);
+    center.runFinished(ShortcutRunOutcome::failed());
+    host->settle();
+    EXPECT_TRUE(text("runShortcutStatusLine").startsWith("The command stopped with an error at ")) << text("runShortcutStatusLine").toStdString();
+    EXPECT_TRUE(shown("runShortcutShowInFolder"));
+    host->grab(QStringLiteral("settings-notifications-command-failed"));
+    center.setLibrary(std::nullopt);
 }
 
 class IslandPanelPageView : public SettingsPageView {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Torvel/Creatures/MascotTimeline.h"
+#include "TorvelCore/Creatures/MascotOverlay.h"
+
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace torvel {
+
+// The glyph over a mascot, or its celebration sparks pulsing on their own 0.12 s timeline while
+// animations run; a glyph is drawn once per change of its inputs.
+class MascotOverlayCanvas : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // A `MascotOverlay` raw value.
+    Q_PROPERTY(QString overlay READ overlay WRITE setOverlay NOTIFY changed)
+    Q_PROPERTY(bool animationsActive READ animationsActive WRITE setAnimationsActive NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    Q_PROPERTY(double speed READ speed WRITE setSpeed NOTIFY changed)
+    Q_PROPERTY(int epoch READ epoch WRITE setEpoch NOTIFY changed)
+    Q_PROPERTY(bool running READ running NOTIFY changed)
+
+public:
+    explicit MascotOverlayCanvas(QQuickItem* parent = nullptr);
+
+    QString overlay() const;
+    void setOverlay(const QString& raw);
+    bool animationsActive() const { return timeline.inputs().animationsActive; }
+    void setAnimationsActive(bool active);
+    bool reduceMotion() const { return reduced; }
+    void setReduceMotion(bool reduce);
+    double speed() const { return timeline.inputs().speed; }
+    void setSpeed(double speed);
+    int epoch() const { return timeline.inputs().epoch; }
+    void setEpoch(int epoch);
+    bool running() const { return timeline.running(); }
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void follow(MascotTimeline::Inputs inputs);
+
+    MascotTimeline timeline;
+    MascotOverlay overlayValue = MascotOverlay::none;
+    bool reduced = false;
+    double drawTime = 0;
+};
+
+} // namespace torvel

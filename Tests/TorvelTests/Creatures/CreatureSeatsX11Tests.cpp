@@ -1,0 +1,182 @@
+#include "Support/BridgeRun.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/WaitFor.h"
+#include "Support/X11AppRun.h"
+#include "Support/XvfbDisplay.h"
+#include "Torvel/Shell/AppVersion.h"
+#include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
+#include "TorvelCore/Settings/UserDefaults.h"
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(TORVEL_APP_BINARY) && defined(TORVEL_BRIDGE_BINARY)
+
+// The creatures seen from outside: the real app on a display of its own, sessions sent by the real
+// bridge, the seats it keeps in its settings and the pixels of its closed island.
+namespace torvel {
+namespace {
+
+using testing::waitFor;
+
+class CreatureSeatsX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string skipReason;
+        std::string failure;
+        display = testing::XvfbDisplay::start(skipReason, failure);
+        if (!display && !skipReason.empty()) GTEST_SKIP() << skipReason;
+        ASSERT_TRUE(display) << failure;
+        connection = xcb_connect(display->name().c_str(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+        screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        folder = temporary.path();
+        for (const char* sub : {"home", "config/torvel", "runtime", "app/.claude/worktrees/fix-1"})
+            std::filesystem::create_directories(folder + "/" + sub);
+        std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
+        const auto defaults = UserDefaults::atFilePath(settingsPath());
+        defaults->set(true, OnboardingPresentationStore::key);
+        defaults->set(UserDefaults::Value(AppVersion::current()), WhatsNewMarkerStore::key);
+    }
+    void TearDown() override {
+        if (connection) xcb_disconnect(connection);
+    }
+
+    std::string settingsPath() const { return folder + "/config/torvel/es.mirelund.skerrow.json"; }
+
+    std::unique_ptr<testing::X11AppRun> launch() {
+        return std::make_unique<testing::X11AppRun>(TORVEL_APP_BINARY,
+                                                    std::map<std::string, std::string>{
+                                                        {"DISPLAY", display->name()},
+                                                        {"QT_QPA_PLATFORM", "xcb"},
+                                                        {"HOME", folder + "/home"},
+                                                        {"XDG_CONFIG_HOME", folder + "/config"},
+                                                        {"XDG_RUNTIME_DIR", folder + "/runtime"},
+                                                        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"},
+                                                        {"TORVEL_LOG_STDERR", "1"},
+                                                        {"PATH", "/usr/bin:/bin"},
+                                                    },
+                                                    folder + "/app.log");
+    }
+
+    // A session starts working in `cwd`; this test's process stands for its agent.
+    void startSession(const std::string& id, const std::string& cwd) {
+        const JSON payload{{"hook_event_name", "UserPromptSubmit"}, {"session_id", id}, {"cwd", cwd}, {"prompt", "go"}};
+        bridges.push_back(std::make_unique<testing::BridgeRun>(
+            std::map<std::string, std::string>{{"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"},
+                                               {"PATH", "/usr/bin:/bin"}},
+            payload.dump()));
+    }
+
+    std::optional<JSON> stored(std::string_view key) const {
+        const auto bytes = UserDefaults::atFilePath(settingsPath())->dataForKey(key);
+        if (!bytes) return std::nullopt;
+        return JSONReading::parse(asStringView(*bytes));
+    }
+
+    // Everything on the display: without a compositor the root holds the panel's pixels.
+    QImage screenPixels() const {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels, 80, 0xFFFFFFFF),
+            nullptr);
+        if (!reply) return {};
+        QImage image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, 80, screen->width_in_pixels * 4, QImage::Format_RGB32).copy();
+        std::free(reply);
+        return image;
+    }
+
+    static std::string artefactFolder() {
+        const std::filesystem::path build = std::filesystem::path(TORVEL_APP_BINARY).parent_path().parent_path().parent_path();
+        const std::filesystem::path artefacts = build / "Testing" / "artefacts";
+        std::filesystem::create_directories(artefacts);
+        return artefacts.string();
+    }
+
+    std::string log() const { return text(folder + "/app.log"); }
+    static std::string text(const std::string& path) {
+        const auto bytes = FileContents::read(path);
+        return bytes ? std::string(asStringView(*bytes)) : std::string();
+    }
+
+    testing::TemporaryFolder temporary{"torvel-creature-seats"};
+    std::string folder;
+    std::unique_ptr<testing::XvfbDisplay> display;
+    xcb_connection_t* connection = nullptr;
+    xcb_screen_t* screen = nullptr;
+    std::vector<std::unique_ptr<testing::BridgeRun>> bridges;
+};
+
+TEST_F(CreatureSeatsX11, aProjectsSessionsShareItsCreatureAndTheIslandDrawsIt) {
+    const std::unique_ptr<testing::X11AppRun> app = launch();
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << log();
+    startSession("s1", folder + "/app/.claude/worktrees/fix-1");
+    startSession("s2", folder + "/app/");
+
+    const std::string project = folder + "/app";
+    EXPECT_TRUE(waitFor([&] { return stored("creatureProjectAssignments") == JSON{{project, "helion-coronatus"}}; }, 20)) << log();
+    EXPECT_EQ(stored("creatureProjectRecency.celestial"), JSON{"helion-coronatus"});
+    EXPECT_TRUE(waitFor([&] { return stored("creatureRecentProjects") == JSON{project}; }, 10));
+
+    // The closed island's wing draws the displayed session's creature, the gold of its body among it.
+    const QColor gold(0xFF, 0xB7, 0x33);
+    QImage shot;
+    const auto showsGold = [&] {
+        shot = screenPixels();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) count += shot.pixelColor(x, y).rgb() == gold.rgb();
+        return count >= 6;
+    };
+    EXPECT_TRUE(waitFor(showsGold, 20)) << log();
+    shot.save(QString::fromStdString(artefactFolder() + "/creature-seats-island.png"));
+}
+
+TEST_F(CreatureSeatsX11, thirteenProjectsOnScreenLeaveTheSettingsStillOnceSettled) {
+    UserDefaults::atFilePath(settingsPath())->set(20, "maxVisibleSessions");
+    const std::unique_ptr<testing::X11AppRun> app = launch();
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << log();
+    for (int i = 0; i < 13; ++i) {
+        const std::string project = folder + "/project-" + std::to_string(i);
+        std::filesystem::create_directories(project);
+        startSession("p" + std::to_string(i), project);
+    }
+    // The list opens under the pointer and draws every card's creature.
+    ASSERT_TRUE(waitFor([&] { return log().find("Hooks installed") != std::string::npos || log().find("Failed to install") != std::string::npos; }, 30));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<std::int16_t>(screen->width_in_pixels / 2), 12);
+    xcb_flush(connection);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<std::int16_t>(screen->width_in_pixels / 2 + 1), 14);
+    xcb_flush(connection);
+    EXPECT_TRUE(waitFor([&] { return stored("creatureRecentProjects").value_or(JSON::array()).size() == 12; }, 30)) << log();
+
+    // Settled: two looks a few seconds apart see the same file.
+    const auto settled = [&] {
+        const std::string before = text(settingsPath());
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return before == text(settingsPath());
+    };
+    EXPECT_TRUE(waitFor(settled, 30)) << "the settings file keeps changing";
+    EXPECT_TRUE(settled());
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
