@@ -11,6 +11,7 @@ public:
     explicit NeedsYouShortcutStoreHost(AppState& store) : store(store) {}
 
     const Sessions& cards() const override { return store.sessionMap(); }
+    const CardRevisions& revisions() const override { return store.cardRevisions; }
     std::set<std::string> hiddenIds() const override { return store.hiddenSessionIds(); }
     NeedsYouShortcutLedger& ledger() override { return store.shortcutLedger; }
     // Quiet hours and the quiet state's other reasons, as they mute the sounds.

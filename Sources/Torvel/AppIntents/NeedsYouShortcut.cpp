@@ -29,15 +29,17 @@ NeedsYouShortcut::NeedsYouShortcut(NeedsYouShortcutHost& host, Services services
     }
 }
 
-std::vector<NeedsYouCard> NeedsYouShortcut::shortcutCards() const {
+std::set<std::string> NeedsYouShortcut::hiddenWhenOneNeedsYou() const {
     const NeedsYouShortcutHost::Sessions& sessions = host.cards();
-    std::vector<NeedsYouCard> cards;
-    if (sessions.empty()) return cards;
-    // The hidden cards cost a pass over every card and the settings: only when one needs the user.
     const bool anyNeedsYou = std::any_of(sessions.begin(), sessions.end(), [](const auto& entry) {
         return entry.second.status == AgentActivity::needsInput;
     });
-    const std::set<std::string> hidden = anyNeedsYou ? host.hiddenIds() : std::set<std::string>();
+    return anyNeedsYou ? host.hiddenIds() : std::set<std::string>();
+}
+
+std::vector<NeedsYouCard> NeedsYouShortcut::shortcutCards(const std::set<std::string>& hidden) const {
+    const NeedsYouShortcutHost::Sessions& sessions = host.cards();
+    std::vector<NeedsYouCard> cards;
     cards.reserve(sessions.size());
     for (const auto& [id, session] : sessions) {
         NeedsYouCard card;
@@ -62,7 +64,17 @@ bool NeedsYouShortcut::shortcutAllowed() const {
 }
 
 void NeedsYouShortcut::observeNeedsYouShortcut() {
-    const std::set<std::string> waiting = host.ledger().observe(shortcutCards(), !seedDone);
+    const CardRevisions& revisions = host.revisions();
+    // A card in flight may change under the number it has, so its content is read afresh.
+    const bool settled = !revisions.everyCardInFlight() && revisions.cardsInFlight().empty();
+    Observed now{revisions.latest(), host.ledger().marks(), !seedDone, hiddenWhenOneNeedsYou()};
+    if (settled && lastObserved == now) return;
+    const std::set<std::string> waiting = host.ledger().observe(shortcutCards(now.hidden), now.seeding);
+    if (settled) {
+        lastObserved = std::move(now);
+    } else {
+        lastObserved.reset();
+    }
     if (waiting.empty()) return;
     QPointer<NeedsYouShortcut> self(this);
     outside.after(graceSeconds, [self, waiting] {

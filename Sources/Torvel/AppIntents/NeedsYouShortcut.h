@@ -9,7 +9,9 @@
 #include <QObject>
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,12 +52,26 @@ public:
     bool shortcutSeedDone() const { return seedDone; }
     bool shortcutRunInFlight() const { return runInFlight; }
 
-    std::vector<NeedsYouCard> shortcutCards() const;
+    std::vector<NeedsYouCard> shortcutCards() const { return shortcutCards(hiddenWhenOneNeedsYou()); }
     // The command's input for the cards of these agents, in the app's language.
     static std::string shortcutInput(const std::vector<std::string>& sources);
     bool shortcutAllowed() const;
 
 private:
+    // What an observation read besides the cards' content: when none of it moved, the next one
+    // would report what it did, and is skipped.
+    struct Observed {
+        std::uint64_t cards = 0;
+        std::uint64_t marks = 0;
+        bool seeding = false;
+        std::set<std::string> hidden;
+        bool operator==(const Observed&) const = default;
+    };
+
+    std::vector<NeedsYouCard> shortcutCards(const std::set<std::string>& hidden) const;
+    // The hidden cards cost a pass over every card and the settings: only asked when a card
+    // needs the user.
+    std::set<std::string> hiddenWhenOneNeedsYou() const;
     void confirmNeedsYouShortcut(const std::set<std::string>& keys);
     void launchShortcut(const std::string& input, bool test);
     void finishShortcutRun(const ShortcutRunOutcome& outcome);
@@ -65,6 +81,7 @@ private:
     Services outside;
     bool runInFlight = false;
     bool seedDone = false;
+    std::optional<Observed> lastObserved;
     Log log{"Shortcut"};
 };
 

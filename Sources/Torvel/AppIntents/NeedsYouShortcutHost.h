@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/NeedsYouShortcut/NeedsYouShortcutLedger.h"
+#include "TorvelCore/Session/CardRevisions.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <map>
@@ -16,6 +17,8 @@ public:
 
     virtual ~NeedsYouShortcutHost() = default;
     virtual const Sessions& cards() const = 0;
+    // The cards' revisions, which say whether any card moved since a look.
+    virtual const CardRevisions& revisions() const = 0;
     virtual std::set<std::string> hiddenIds() const = 0;
     // The store's ledger, which other topics mark standing.
     virtual NeedsYouShortcutLedger& ledger() = 0;

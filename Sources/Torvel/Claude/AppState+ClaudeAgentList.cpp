@@ -308,7 +308,7 @@ bool AppStateClaudeAgentList::updateClaudeAgentListCard(const std::string& key, 
     store().engine.apply(StatusInput::claudeAgentListObserved(input), card);
     card.liftManualDoneOnTurnStart(before);
     store().liveness.applyTidyCensusDoor(card, now);
-    store().sessions().insert_or_assign(key, std::move(card));
+    store().putSession(key, std::move(card));
     return changed;
 }
 

@@ -18,7 +18,7 @@ public:
         return found->second;
     }
     void storeCard(const std::string& key, const SessionSnapshot& card) override {
-        if (store.sessionMap().contains(key)) store.sessions().insert_or_assign(key, card);
+        if (store.sessionMap().contains(key)) store.putSession(key, card);
     }
     void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& key) override {
         store.ingestProgressWindow(window, key);

@@ -31,7 +31,7 @@ public:
 
     const std::map<std::string, SessionSnapshot>& sessions() const override { return store.sessionMap(); }
     void storeSession(const std::string& sessionId, SessionSnapshot session) override {
-        store.sessions().insert_or_assign(sessionId, std::move(session));
+        store.putSession(sessionId, std::move(session));
     }
     bool isLiveProcess(const ProcessIdentity& identity) const override { return torvel::isLiveProcess(identity); }
     bool processExists(std::int32_t pid) const override { return pid > 0 && ::kill(pid, 0) == 0; }

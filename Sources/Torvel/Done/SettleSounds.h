@@ -64,8 +64,8 @@ private:
                       const std::function<void(const std::string&)>& gone, Visit visit);
 
     Host host;
-    MovedCardsCursor settleCursor;
-    MovedCardsCursor failureCursor;
+    MovedCardsCursor settleCursor{MovedCardsCursor::NewCards::named};
+    MovedCardsCursor failureCursor{MovedCardsCursor::NewCards::named};
     std::map<std::string, AgentActivity> settleObservedStatus;
     std::map<std::string, FlareEvidence> settleObservedEvidence;
     // Each pending grace's cancel flag, which the task reads after its wait.

@@ -57,7 +57,7 @@ public:
     };
     std::map<std::string, FacetSource> facetSources;
     // What the last pass followed: the cards as of its look and these workspace labels.
-    MovedCardsCursor followedCards;
+    MovedCardsCursor followedCards{MovedCardsCursor::NewCards::named};
     SharedWorkspaceLabels followedLabels;
 
     // How folders are read, and where the blocking reads run: the local file system on the

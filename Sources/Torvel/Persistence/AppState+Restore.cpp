@@ -282,7 +282,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
             card.cliStartTime.reset();
         }
 
-        store().sessions().insert_or_assign(key, std::move(card));
+        store().putSession(key, std::move(card));
         if (verdict == CodexVerdict::onTrial) codexTentativeRestores.insert_or_assign(key, clock());
 
         store().liveness.stampReturningEvidence(key, std::nullopt);
@@ -342,14 +342,14 @@ void AppStateRestore::reconcileRestoredCodexAppCards() {
             merged.codexAppBundleIsProcessGuess = appCard.codexAppBundleIsProcessGuess;
         }
         if (!merged.providerSessionId) merged.providerSessionId = threadId;
-        store().sessions().insert_or_assign(threadId, std::move(merged));
+        store().putSession(threadId, std::move(merged));
 
         store().transferUnseenFailure(key, threadId);
         if (appCard.limitStall) {
             if (auto current = store().sessionStore.find(threadId); current != store().sessionStore.end() && !current->second.limitStall) {
                 SessionSnapshot copy = current->second;
                 (void)store().engine.apply(StatusInput::limitStallDetected(*appCard.limitStall, false), copy);
-                store().sessions().insert_or_assign(threadId, std::move(copy));
+                store().putSession(threadId, std::move(copy));
             }
         }
         store().carryUserMarks(appCard, threadId, true);

@@ -160,6 +160,17 @@ SessionSnapshot* AppStateStatusDriver::writableSession(const std::string& sessio
     return &card->second;
 }
 
+void AppStateStatusDriver::putSession(const std::string& sessionId, SessionSnapshot card) {
+    if (SessionSnapshot* existing = writableSession(sessionId)) {
+        *existing = std::move(card);
+        return;
+    }
+    store().touch(AppState::Touched{});
+    store().touched |= AppState::touchedSessions;
+    store().cardRevisions.came(sessionId);
+    store().sessionStore.emplace(sessionId, std::move(card));
+}
+
 std::vector<PermissionRequest>& AppStateStatusDriver::permissionQueue() {
     store().touch(AppState::touchedPermissions);
     return store().permissionStore;

@@ -91,7 +91,7 @@ public:
     std::function<void()> observeNeedsYouShortcut;
     ResolutionCenterFeed resolutionCenter = ResolutionCenterFeed::shared();
     // Where the after-glow last looked at the cards.
-    MovedCardsCursor resolutionCursor;
+    MovedCardsCursor resolutionCursor{MovedCardsCursor::NewCards::named};
 
 protected:
     bool limitFilterActiveValue = false;

@@ -33,6 +33,8 @@ public:
     const std::map<std::string, SessionSnapshot>& readSessions() const override;
     // The one card a write is for: only its revision moves. Null when there is no such card.
     SessionSnapshot* writableSession(const std::string& sessionId) override;
+    // One card put, new or over the one there: only its revision moves.
+    void putSession(const std::string& sessionId, SessionSnapshot card) override;
     const std::vector<PermissionRequest>& readPermissionQueue() const override;
     const std::vector<QuestionRequest>& readQuestionQueue() const override;
     std::map<std::string, PreToolUseRecord>& pendingToolUses() override;

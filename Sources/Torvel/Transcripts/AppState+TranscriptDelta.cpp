@@ -230,7 +230,7 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
 
     if (cardChanged) {
         copy.lastActivity = now;
-        store().sessions().insert_or_assign(delta.sessionId, std::move(copy));
+        store().putSession(delta.sessionId, std::move(copy));
     }
 
     if (store().codexCLIQuestionsController) {

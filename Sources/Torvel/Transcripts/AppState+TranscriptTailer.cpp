@@ -74,7 +74,7 @@ void AppStateTranscriptTailer::attachTranscriptTailerIfNeeded(const std::string&
             if (const ChatMessage* prompt = newestChatMessage(recent, true)) copy.lastUserPrompt = prompt->text;
             if (const ChatMessage* reply = newestChatMessage(recent, false)) copy.lastAssistantMessage = reply->text;
             copy.recentMessages = std::move(recent);
-            store().sessions().insert_or_assign(sessionId, std::move(copy));
+            store().putSession(sessionId, std::move(copy));
         }
     }
 
@@ -98,7 +98,7 @@ void AppStateTranscriptTailer::attachTranscriptTailerIfNeeded(const std::string&
             copy.lastActivity = *modified;
             copy.lastStirAt = TidyClock::advanced(copy.lastStirAt, TranscriptInteraction::Found{*modified});
         }
-        store().sessions().insert_or_assign(sessionId, std::move(copy));
+        store().putSession(sessionId, std::move(copy));
     }
 
     card = store().sessionStore.find(sessionId);
@@ -136,7 +136,7 @@ void AppStateTranscriptTailer::attachTranscriptTailerIfNeeded(const std::string&
         if (changed) {
             // An ask found already open when the card starts following its file stood before.
             if (copy.status == AgentActivity::needsInput) shortcutLedger.markStanding(sessionId);
-            store().sessions().insert_or_assign(sessionId, std::move(copy));
+            store().putSession(sessionId, std::move(copy));
         }
     }
     if (foundTurnStatus) store().refreshDerivedState(store().engine.clock()());

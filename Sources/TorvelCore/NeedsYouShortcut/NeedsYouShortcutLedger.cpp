@@ -34,14 +34,24 @@ std::optional<NeedsYouShortcutLedger::State> NeedsYouShortcutLedger::state(const
     return found->second.state;
 }
 
-void NeedsYouShortcutLedger::markStanding(const std::string& card) { standingOnce.insert(card); }
+void NeedsYouShortcutLedger::markStanding(const std::string& card) {
+    standingOnce.insert(card);
+    ++markCount;
+}
 
-void NeedsYouShortcutLedger::markStandingUntilNeedsYou(const std::string& card) { standingUntilNeedsYou.insert(card); }
+void NeedsYouShortcutLedger::markStandingUntilNeedsYou(const std::string& card) {
+    standingUntilNeedsYou.insert(card);
+    ++markCount;
+}
 
-void NeedsYouShortcutLedger::clearStanding(const std::string& card) { standingUntilNeedsYou.erase(card); }
+void NeedsYouShortcutLedger::clearStanding(const std::string& card) {
+    standingUntilNeedsYou.erase(card);
+    ++markCount;
+}
 
 void NeedsYouShortcutLedger::alias(const std::string& newToken, const std::string& olderToken) {
     aliases[newToken] = olderToken;
+    ++markCount;
 }
 
 std::set<std::string> NeedsYouShortcutLedger::observe(const std::vector<NeedsYouCard>& cards, bool seeding) {

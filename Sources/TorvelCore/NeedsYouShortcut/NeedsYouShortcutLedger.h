@@ -3,6 +3,7 @@
 #include "TorvelCore/NeedsYouShortcut/NeedsYouCard.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +28,9 @@ public:
     static constexpr std::size_t capacity = 256;
 
     std::size_t count() const { return entries.size(); }
+    // Moves with every standing mark, lifted mark and alias: an `observe` over the same cards
+    // with it unchanged reports what the last one did.
+    std::uint64_t marks() const { return markCount; }
     std::optional<State> state(const std::string& token) const;
 
     // Holds the card's new tokens at the next `observe` only.
@@ -68,6 +72,7 @@ private:
     std::set<std::string> standingOnce;
     std::set<std::string> standingUntilNeedsYou;
     std::unordered_map<std::string, std::string> aliases;  // new token -> the older token it continues
+    std::uint64_t markCount = 0;
 };
 
 } // namespace torvel

@@ -11,8 +11,9 @@
 namespace torvel {
 
 // A number per card that moves whenever the card may have changed, so a view of one card redraws
-// only when its own card moved. A write to one card moves that card's number; a write that may
-// have touched any card (the set of cards among them) moves every number at once. Main thread only.
+// only when its own card moved. A write to one card moves that card's number, as does a card that
+// came; a write that may have touched any card (the set of cards among them) moves every number at
+// once. Main thread only.
 //
 // A number moves when a card is handed out for writing, before the write. Until the writer is
 // through (`settle`), such a card is in flight: it may still change under the number it has, so a
@@ -32,6 +33,11 @@ public:
     void bump(const std::string& sessionId) {
         move(sessionId);
         if (!everyInFlight) inFlight.insert(sessionId);
+    }
+    // A new card: its number moves as a write's does, and the set of cards has changed.
+    void came(const std::string& sessionId) {
+        bump(sessionId);
+        lastCame = latestValue;
     }
     void bumpAll() {
         moveAll();
@@ -54,10 +60,12 @@ public:
 
     // Hands `moved` the id of every card whose number moved after `since` (an id may come more than
     // once) and says true; says false and hands nothing when that is not known, as when every card
-    // moved or more cards moved than are remembered. The set of cards stood still in the first case.
+    // moved or more cards moved than are remembered, and unless `withNewCards`, when a card came.
+    // Without `withNewCards`, the set of cards stood still in the first case.
     template <typename Moved>
-    bool eachMovedSince(std::uint64_t since, Moved&& moved) const {
+    bool eachMovedSince(std::uint64_t since, Moved&& moved, bool withNewCards = false) const {
         if (since < recentFloor || since > latestValue) return false;
+        if (!withNewCards && lastCame > since) return false;
         for (const auto& [revision, sessionId] : recent) {
             if (revision > since) moved(sessionId);
         }
@@ -87,6 +95,7 @@ private:
     std::uint64_t recentFloor = 0;
     std::uint64_t everyCard = 0;
     std::uint64_t latestValue = 0;
+    std::uint64_t lastCame = 0;
     std::set<std::string> inFlight;
     bool everyInFlight = false;
 };

@@ -14,14 +14,23 @@ namespace torvel {
 // they may have changed without their numbers moving.
 class MovedCardsCursor {
 public:
+    // Whether the reader is handed the cards that came among those that moved, or must look at
+    // every card when the set of cards changed.
+    enum class NewCards { lookAtEveryCard, named };
+
+    MovedCardsCursor() = default;
+    explicit MovedCardsCursor(NewCards newCards) : newCards(newCards) {}
+
     // The cards that moved since the last look, each once; none when the reader must look at
     // every card (the first look, after a change to every card, past the remembered moves, while
-    // every card is in flight).
+    // every card is in flight, after a card came unless it is named).
     std::optional<std::set<std::string>> look(const CardRevisions& revisions) {
         std::optional<std::set<std::string>> moved;
         if (seen && !revisions.everyCardInFlight()) {
             std::set<std::string> ids = revisions.cardsInFlight();
-            if (revisions.eachMovedSince(*seen, [&](const std::string& id) { ids.insert(id); })) moved = std::move(ids);
+            const bool known = revisions.eachMovedSince(
+                *seen, [&](const std::string& id) { ids.insert(id); }, newCards == NewCards::named);
+            if (known) moved = std::move(ids);
         }
         seen = revisions.everyCardInFlight() ? std::nullopt : std::optional(revisions.latest());
         return moved;
@@ -29,6 +38,7 @@ public:
     void forget() { seen.reset(); }
 
 private:
+    NewCards newCards = NewCards::lookAtEveryCard;
     std::optional<std::uint64_t> seen;
 };
 

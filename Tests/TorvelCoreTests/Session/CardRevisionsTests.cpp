@@ -94,6 +94,28 @@ TEST(CardRevisionsTests, aCursorNamesTheCardsMovedSinceItsLastLookAndThoseInFlig
     EXPECT_EQ(cursor.look(revisions), std::nullopt);
 }
 
+// A card that came changes the set of cards: a reader that keeps the whole set looks at every card,
+// one that takes new cards is named it, and the cards that only moved beside it.
+TEST(CardRevisionsTests, aCardThatCameIsNamedOnlyToTheReadersThatTakeNewCards) {
+    using Ids = std::optional<std::set<std::string>>;
+    CardRevisions revisions;
+    MovedCardsCursor wholeSet;
+    MovedCardsCursor takesNew(MovedCardsCursor::NewCards::named);
+    (void)wholeSet.look(revisions);
+    (void)takesNew.look(revisions);
+    revisions.bump("a");
+    revisions.came("b");
+    EXPECT_FALSE(revisions.everyCardInFlight());
+    EXPECT_EQ(wholeSet.look(revisions), std::nullopt);
+    EXPECT_EQ(takesNew.look(revisions), Ids({"a", "b"}));
+    revisions.settle();
+    EXPECT_EQ(revisions.of("b"), revisions.latest());
+    // The card that came stays news to the whole-set reader only until its next look.
+    EXPECT_EQ(wholeSet.look(revisions), Ids({"a", "b"}));
+    EXPECT_EQ(takesNew.look(revisions), Ids({"a", "b"}));
+    EXPECT_EQ(wholeSet.look(revisions), Ids(std::set<std::string>{}));
+}
+
 // A reader that kept a card's number while the card was in flight sees it move once its writer is
 // through, so what it kept under that number is worked out again.
 TEST(CardRevisionsTests, settlingMovesTheCardsThatWereInFlight) {

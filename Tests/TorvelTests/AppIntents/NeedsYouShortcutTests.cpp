@@ -13,12 +13,14 @@ namespace {
 class FakeHost final : public NeedsYouShortcutHost {
 public:
     Sessions sessions;
+    CardRevisions moves;
     std::set<std::string> hidden;
     NeedsYouShortcutLedger book;
     bool quietNow = false;
     int hiddenReads = 0;
 
     const Sessions& cards() const override { return sessions; }
+    const CardRevisions& revisions() const override { return moves; }
     std::set<std::string> hiddenIds() const override {
         ++const_cast<FakeHost*>(this)->hiddenReads;
         return hidden;
@@ -61,6 +63,9 @@ public:
     }
 
     SessionSnapshot& card(const std::string& id, const std::string& source = "claude") {
+        // The card is written by the caller, before the next observation.
+        host.moves.bump(id);
+        host.moves.settle();
         auto [entry, added] = host.sessions.try_emplace(id, SessionSnapshot(std::nullopt, fixedClock()));
         if (added) {
             entry->second.source = source;
@@ -201,6 +206,29 @@ TEST_F(NeedsYouShortcutTest, theHiddenCardsAreReadOnlyWhenACardNeedsYou) {
     ask("c1", "p1");
     observe();
     EXPECT_EQ(host.hiddenReads, 1);
+}
+
+// A refresh in which no card moved, no mark was made and the hidden cards stood still reports
+// nothing new; any of them, or a card still in flight, is observed again.
+TEST_F(NeedsYouShortcutTest, anObservationWithNothingMovedIsSkippedAndAnyChangeIsObserved) {
+    host.hidden = {"a"};
+    ask("a", "p1");
+    observe();
+    EXPECT_TRUE(graces.empty());
+    host.hidden.clear();
+    observe();
+    EXPECT_EQ(graces.size(), 1u) << "the hidden card shows";
+    observe();
+    EXPECT_EQ(graces.size(), 1u) << "nothing moved";
+    host.book.markStanding("b");
+    observe();
+    EXPECT_EQ(graces.size(), 2u) << "a mark";
+    host.moves.bump("a");
+    observe();
+    observe();
+    EXPECT_EQ(graces.size(), 4u) << "a card in flight";
+    passGrace();
+    EXPECT_EQ(runs.size(), 1u);
 }
 
 TEST_F(NeedsYouShortcutTest, aCustomAgentIsNamedOnlyWhileNamesAreShared) {

@@ -26,6 +26,11 @@ struct Cards {
         revisions.bumpAll();
         map.insert_or_assign(id, SessionSnapshot(now, TorvelClock([this] { return now; })));
     }
+    // A new card put on its own, as the store's one-card put does.
+    SessionSnapshot& arrive(const std::string& id) {
+        revisions.came(id);
+        return map.insert_or_assign(id, SessionSnapshot(now, TorvelClock([this] { return now; }))).first->second;
+    }
 };
 
 // After every kind of change the kept answer, brought up to date card by card, is the answer
@@ -58,6 +63,8 @@ TEST(HiddenCardsMemo, answersAsTheRuleWorkedAfreshAfterEveryKindOfChange) {
         {"headless runs are shown", [&] { inputs.settings.hideHeadless = false; }},
         {"a card is an orphaned child task", [&] { inputs.orphanChildTaskIds = {"asking"}; }},
         {"a card comes", [&] { cards.add("new"); }},
+        {"a hidden card comes on its own", [&] { cards.arrive("secret-two").cwd = "/home/me/secret-two"; }},
+        {"an archived card comes on its own", [&] { cards.arrive("kept").archived = true; }},
         {"a card goes", [&] {
              cards.revisions.bumpAll();
              cards.map.erase("sdk");

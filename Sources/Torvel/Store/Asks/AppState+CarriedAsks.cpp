@@ -165,7 +165,7 @@ void AppStateCarriedAsks::transferUnseenFailure(const std::string& from, const s
     AppState::ObservationBatch batch(store());
     SessionSnapshot copy = parent->second;
     (void)store().engine.apply(StatusInput::failureDetected(*child->second.failure, false), copy);
-    store().sessions().insert_or_assign(to, std::move(copy));
+    store().putSession(to, std::move(copy));
 }
 
 void AppStateCarriedAsks::acknowledgeFailureBeforeHiding(const std::string& sessionId) {
@@ -174,7 +174,7 @@ void AppStateCarriedAsks::acknowledgeFailureBeforeHiding(const std::string& sess
     AppState::ObservationBatch batch(store());
     SessionSnapshot copy = card->second;
     (void)store().engine.apply(StatusInput::failureAcknowledged(), copy);
-    store().sessions().insert_or_assign(sessionId, std::move(copy));
+    store().putSession(sessionId, std::move(copy));
 }
 
 } // namespace torvel

@@ -49,7 +49,7 @@ private:
         Answer answer;
     };
     std::optional<Base> base;
-    MovedCardsCursor cursor;
+    MovedCardsCursor cursor{MovedCardsCursor::NewCards::named};
 };
 
 } // namespace torvel

@@ -69,7 +69,7 @@ void AppStateGitFacts::applyGitProbe(const std::string& sessionId, const std::st
         session.gitBranch = branch;
         session.gitIsWorktree = isWorktree;
         session.gitFacts = result.facts;
-        store().sessions().insert_or_assign(sessionId, std::move(session));
+        store().putSession(sessionId, std::move(session));
     }
     gitProbes.noteCompleted(sessionId, probedCwd);
     store().invalidatePanelProjectIdentity(probedCwd);

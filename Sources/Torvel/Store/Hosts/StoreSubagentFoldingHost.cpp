@@ -18,7 +18,7 @@ std::optional<SessionSnapshot> StoreSubagentFoldingHost::card(const std::string&
 }
 
 void StoreSubagentFoldingHost::storeCard(const std::string& key, const SessionSnapshot& card) {
-    store.sessions().insert_or_assign(key, card);
+    store.putSession(key, card);
 }
 
 std::optional<std::string> StoreSubagentFoldingHost::findSessionId(const std::string& providerSessionId) {

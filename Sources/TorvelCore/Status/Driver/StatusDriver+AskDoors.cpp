@@ -42,8 +42,8 @@ void applyAskMetadata(StatusDriver& driver, const HookEvent& event, const std::s
 // Mints the card the ask belongs to when it has none; the card id it settled on.
 std::string mintedCardId(StatusDriver& driver, const HookEvent& event, bool notesOriginator) {
     std::string sessionId = sessionKey(event);
-    if (driver.sessions().count(sessionId) == 0) {
-        driver.sessions().emplace(sessionId, SessionSnapshot(std::nullopt, driver.statusEngine().clock()));
+    if (!driver.readSessions().contains(sessionId)) {
+        driver.putSession(sessionId, SessionSnapshot(std::nullopt, driver.statusEngine().clock()));
         if (notesOriginator) driver.noteCodexOriginatorAtMint(event, sessionId);
     }
     return sessionId;

@@ -60,7 +60,7 @@ void StatusDriver::eventDoor(const HookEvent& event) {
         eventDoorAfterMint(event, *id, false);
         return;
     }
-    sessions().insert_or_assign(*id, SessionSnapshot(std::nullopt, statusEngine().clock()));
+    putSession(*id, SessionSnapshot(std::nullopt, statusEngine().clock()));
     noteCodexOriginatorAtMint(event, *id);
     eventDoorAfterMint(event, *id, true);
 }
@@ -101,8 +101,8 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
 
 void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::string& sessionId) {
     if (!isCodexSource(event)) return;
-    auto card = sessions().find(sessionId);
-    if (card == sessions().end() || card->second.codexOriginator) return;
+    const auto held = readSessions().find(sessionId);
+    if (held == readSessions().end() || held->second.codexOriginator) return;
     const std::optional<std::string> transcriptPath = nonEmptyTranscriptPath(event);
     if (!transcriptPath) return;
 
@@ -111,9 +111,9 @@ void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::
     std::string trimmed = Text::trimmed(*originator);
     if (trimmed.empty()) return;
 
-    card = sessions().find(sessionId);
-    if (card == sessions().end() || card->second.codexOriginator) return;
-    card->second.codexOriginator = std::move(trimmed);
+    SessionSnapshot* card = writableSession(sessionId);
+    if (!card || card->codexOriginator) return;
+    card->codexOriginator = std::move(trimmed);
 }
 
 std::optional<HookEvent> StatusDriver::codexAdoptedEvent(const HookEvent& event) {
@@ -230,7 +230,7 @@ std::vector<OpenPrompt> StatusDriver::foldedChildAsksHeld(const std::string& onC
 
 void StatusDriver::reopenFoldedChildAsks(const std::vector<OpenPrompt>& prompts, const std::string& sessionId) {
     std::set<std::string> open;
-    if (auto card = sessions().find(sessionId); card != sessions().end()) {
+    if (auto card = readSessions().find(sessionId); card != readSessions().end()) {
         for (const OpenPrompt& prompt : card->second.openPrompts) open.insert(prompt.id);
     }
 

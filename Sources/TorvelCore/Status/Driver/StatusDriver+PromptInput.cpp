@@ -47,7 +47,7 @@ void StatusDriver::promptInput(const StatusInput& input, const std::string& sess
     if (card == sessions().end()) return;
     SessionSnapshot copy = card->second;
     const StatusEngine::Effects effects = statusEngine().apply(input, copy);
-    sessions().insert_or_assign(sessionId, std::move(copy));
+    putSession(sessionId, std::move(copy));
     for (const SideEffect& effect : effects) executeEffect(effect, sessionId);
     driverRefresh();
 }
@@ -134,7 +134,7 @@ void StatusDriver::resolveMergedSubagentAfterUI(const std::string& sessionId, co
             copy.toolDescription.reset();
         }
     }
-    sessions().insert_or_assign(sessionId, std::move(copy));
+    putSession(sessionId, std::move(copy));
 }
 
 void StatusDriver::commitTick(const SessionSnapshot& snapshot, const std::string& forKey) {
@@ -142,7 +142,7 @@ void StatusDriver::commitTick(const SessionSnapshot& snapshot, const std::string
         *card = snapshot;
         return;
     }
-    sessions().insert_or_assign(forKey, snapshot);
+    putSession(forKey, snapshot);
 }
 
 void StatusDriver::settleCardOfExitedProcess(const std::string& sessionId) {

@@ -58,6 +58,11 @@ public:
     // The one card a write is for, so that only that card counts as changed; null when there is
     // no such card.
     virtual SessionSnapshot* writableSession(const std::string& sessionId) = 0;
+    // Puts `card` under `sessionId`, as a new card or over the one there; only that card counts as
+    // changed.
+    virtual void putSession(const std::string& sessionId, SessionSnapshot card) {
+        sessions().insert_or_assign(sessionId, std::move(card));
+    }
     // Held permission asks; the first is the one the island shows first.
     virtual std::vector<PermissionRequest>& permissionQueue() = 0;
     // Held questions in display order.
