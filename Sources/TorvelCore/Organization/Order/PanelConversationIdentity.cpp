@@ -3,11 +3,32 @@
 #include "TorvelCore/Organization/Document/OrganizationJSON.h"
 #include "TorvelCore/Support/Base64.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace torvel {
 
 std::string PanelConversationIdentity::storageKey() const {
-    const JSON identity = JSON::array({provider, host, std::string(ConversationIdentityScopes::rawValue(scope)), identifier});
-    return "conversation:v1:" + Base64::encoded(bytesOf(OrganizationJSON::text(identity)));
+    // Every list rebuild and derived refresh asks the key of every card, and building the JSON
+    // text costs a hundred times the lookup: the keys a thread made lately are kept.
+    constexpr std::size_t keptKeys = 4096;
+    thread_local std::unordered_map<std::string, std::string> made;
+    const std::string_view scopeText = ConversationIdentityScopes::rawValue(scope);
+    // Each part behind its length, so that no two identities share one lookup text.
+    std::string parts;
+    parts.reserve(provider.size() + host.size() + scopeText.size() + identifier.size() + 16);
+    for (const std::string_view part :
+         {std::string_view(provider), std::string_view(host), scopeText, std::string_view(identifier)}) {
+        parts.append(std::to_string(part.size())).push_back(':');
+        parts.append(part);
+    }
+    if (const auto found = made.find(parts); found != made.end()) return found->second;
+    const JSON identity = JSON::array({provider, host, std::string(scopeText), identifier});
+    std::string key = "conversation:v1:" + Base64::encoded(bytesOf(OrganizationJSON::text(identity)));
+    if (made.size() >= keptKeys) made.clear();
+    made.emplace(std::move(parts), key);
+    return key;
 }
 
 JSON PanelConversationIdentity::toJSON() const {

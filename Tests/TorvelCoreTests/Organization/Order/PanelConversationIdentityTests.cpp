@@ -38,7 +38,11 @@ TEST(PanelConversationIdentity, encodesItsStorageKeyAsBase64OfTheIdentityArray) 
         const std::string key = c.identity.storageKey();
         EXPECT_EQ(identityText(key), c.json);
         EXPECT_EQ(key.find('"'), std::string::npos);
+        // Asked again, the kept key is the same.
+        EXPECT_EQ(c.identity.storageKey(), key);
     }
+    EXPECT_NE((PanelConversationIdentity{"a:1", "b", "x", Scope::card}.storageKey()),
+              (PanelConversationIdentity{"a", "1:b", "x", Scope::card}.storageKey()));
     EXPECT_NE((PanelConversationIdentity{"ab", "c", "x", Scope::card}.storageKey()),
               (PanelConversationIdentity{"a", "bc", "x", Scope::card}.storageKey()));
     EXPECT_NE((PanelConversationIdentity{"a", "b", "x", Scope::card}.storageKey()),
