@@ -285,6 +285,7 @@ Item {
                             required property var modelData
                             objectName: "approvalKey_" + modelData.role
                             label: modelData.label
+                            spokenName: modelData.spoken
                             hint: modelData.hint
                             lampKind: modelData.lamp
                             lampColor: modelData.lampColor
@@ -293,6 +294,19 @@ Item {
                         }
                     }
                 }
+            }
+
+            Text {
+                objectName: "approvalAlwaysRule"
+                visible: text.length > 0
+                x: 14
+                width: parent.width - 28
+                topPadding: 6
+                text: card.model.alwaysRuleText
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: ChromeBridge.roleFont("caption")
+                color: ChromeBridge.color("textSecondary")
             }
 
             Text {

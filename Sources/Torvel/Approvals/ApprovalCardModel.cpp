@@ -1,5 +1,6 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 
+#include "Torvel/Approvals/AlwaysAllowRuleLine.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Done/SoundManager.h"
@@ -138,6 +139,7 @@ void ApprovalCardModel::refresh() {
         jumpCheck.cancel();
         lines.clear();
         keyList.clear();
+        alwaysRule.clear();
         announce();
         return;
     }
@@ -193,12 +195,18 @@ void ApprovalCardModel::refresh() {
     lines = toolDetailLinesForViews(layout, text);
 
     keyList.clear();
+    const std::optional<std::string> ruleLine =
+        AlwaysAllowRuleLine::line(permission->allowsPersistentApproval, permission->alwaysAllowRule, text);
+    alwaysRule = qs(ruleLine.value_or(""));
     const ApprovalCardRules::KeyHints hints{hint(ShortcutAction::deny), hint(ShortcutAction::approve),
                                             hint(ShortcutAction::approveAlways)};
     for (const ApprovalKey& key : ApprovalCardRules::keyRow(permission->allowsPersistentApproval, hints)) {
         QVariantMap entry;
+        const std::string label = text(key.labelKey);
         entry[QStringLiteral("role")] = roleName(key.role);
-        entry[QStringLiteral("label")] = qs(text(key.labelKey));
+        entry[QStringLiteral("label")] = qs(label);
+        entry[QStringLiteral("spoken")] =
+            qs(key.role == ApprovalKey::Role::always ? AlwaysAllowRuleLine::spokenKey(label, ruleLine) : label);
         entry[QStringLiteral("hint")] = qs(key.hint.value_or(""));
         entry[QStringLiteral("lamp")] = lampName(key.lamp);
         entry[QStringLiteral("lampColor")] = qColor(key.lampColor);

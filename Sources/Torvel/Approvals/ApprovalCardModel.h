@@ -55,6 +55,8 @@ class ApprovalCardModel : public AskCardModel {
     Q_PROPERTY(QVariantList detailLines READ detailLines NOTIFY changed)
     Q_PROPERTY(QVariantList keys READ keys NOTIFY changed)
     Q_PROPERTY(bool persistenceFailed READ persistenceFailed NOTIFY changed)
+    // What Always Allow stores, under the keys while it is offered; empty otherwise.
+    Q_PROPERTY(QString alwaysRuleText READ alwaysRuleText NOTIFY changed)
     Q_PROPERTY(QString persistenceNote READ persistenceNote NOTIFY changed)
     // Counts the shakes asked for; the view shakes once per step.
     Q_PROPERTY(int shakeCount READ shakeCount NOTIFY shakeRequested)
@@ -95,6 +97,7 @@ public:
     QVariantList detailLines() const { return lines; }
     QVariantList keys() const { return keyList; }
     bool persistenceFailed() const { return failed; }
+    QString alwaysRuleText() const { return alwaysRule; }
     int shakeCount() const { return shakes; }
     QString persistenceNote() const;
 
@@ -130,6 +133,7 @@ private:
     QTimer elapsedTimer;
     std::optional<Shown> request;
     std::optional<std::string> shownPromptId;
+    QString alwaysRule;
     QString header, spokenHeader, tag, caption, captionUpper, elapsed, elapsedSpokenText, toolName, server, headlineText;
     QColor swatch;
     JumpFailureBannerModel* banner = nullptr;

@@ -8,6 +8,8 @@ Item {
 
     property string label: ""
     property string hint: ""
+    // What a screen reader says; the label unless the key says more.
+    property string spokenName: label
     property string lampKind: "none"
     property color lampColor: "transparent"
     property bool primary: false
@@ -21,7 +23,7 @@ Item {
     height: implicitHeight
     opacity: enabled ? ChromeBridge.machinedKeyOpacity(pointer.pressed) : 0.4
     Accessible.role: Accessible.Button
-    Accessible.name: label
+    Accessible.name: spokenName
 
     Rectangle {
         anchors.fill: parent

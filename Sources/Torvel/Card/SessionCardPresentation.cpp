@@ -1,5 +1,6 @@
 #include "Torvel/Card/SessionCardPresentation.h"
 
+#include "Torvel/Approvals/AlwaysAllowRuleLine.h"
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Store/AppState.h"
@@ -48,6 +49,8 @@ ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string) 
                                                                    std::to_string(approval.queueLength),
                                                                    approval.toolName});
     row.queueLabelSpoken = approval.foldedChild ? string("child_ask_label") + ", " + row.queueLabel : row.queueLabel;
+    row.alwaysRule = AlwaysAllowRuleLine::line(approval.allowsPersistentApproval, approval.alwaysAllowRule, string);
+    row.alwaysSpoken = AlwaysAllowRuleLine::spokenKey(string("always"), row.alwaysRule);
     row.summary = approvalInlineSummary(approval.toolName, approval.toolDescription, approval.toolInput);
     if (row.summary) {
         // The row shows one line while Allow is live without opening the details, so a summary

@@ -49,6 +49,8 @@ struct ApprovalRow {
     std::string queueLabelSpoken;  // with the sub-task note of a folded child
     std::optional<ApprovalInlineSummary> summary;  // its first line only
     std::optional<std::string> hiddenLines;        // "+2 more lines" beside a cut summary
+    std::optional<std::string> alwaysRule;         // what Always Allow stores, while it is offered
+    std::string alwaysSpoken;                      // the Always key's spoken name
 };
 
 struct Presentation {

@@ -1,18 +1,16 @@
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
 
-#include "Torvel/Shell/StandInLog.h"
-#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Codex/CodexPermissionRules.h"
 
 namespace torvel {
 
-CodexAlwaysAllowRules CodexAlwaysAllowRules::standIn() {
-    CodexAlwaysAllowRules rules;
-    rules.canPersist = [](const HookEvent& event) { return !StatusDriverRouting::isCodexEvent(event); };
-    rules.persist = [](const HookEvent&) {
-        logStandInOnce("Codex always-allow rules");
-        return false;
+CodexAlwaysAllowRules CodexAlwaysAllowRules::live() {
+    // A fresh value per call: the Codex home is worked out anew each time.
+    return CodexAlwaysAllowRules{
+        .canPersist = [](const HookEvent& event) { return CodexPermissionRules{}.canPersistAlwaysAllowRule(event); },
+        .rule = [](const HookEvent& event) { return CodexPermissionRules::alwaysAllowRule(event); },
+        .persist = [](const HookEvent& event) { return CodexPermissionRules{}.persistAlwaysAllowRule(event); },
     };
-    return rules;
 }
 
 } // namespace torvel

@@ -3,19 +3,23 @@
 #include "TorvelCore/Session/HookEvent.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace torvel {
 
-// Whether an "Always Allow" answer to a Codex permission ask can be stored in Codex's own rules,
-// and storing it. Other agents keep "Always Allow" in their own reply, so for them it always can.
+// The store's hold on the "Always Allow" approvals Codex keeps: whether one can be stored for an
+// ask, the rule the card names for it, and storing it. Other agents keep "Always Allow" in their
+// own reply, so for them it always can. Tests put their own slots in.
 struct CodexAlwaysAllowRules {
     std::function<bool(const HookEvent& event)> canPersist;
-    // True when the rule was stored.
+    // The prefix rule as the card names it; none for every ask that stores no prefix rule.
+    std::function<std::optional<std::string>(const HookEvent& event)> rule;
+    // True when the approval was stored.
     std::function<bool(const HookEvent& event)> persist;
 
-    // Until Codex's rule files are written, a Codex ask offers no "Always Allow" and storing
-    // one fails.
-    static CodexAlwaysAllowRules standIn();
+    // Codex's own files in the Codex home of the moment.
+    static CodexAlwaysAllowRules live();
 };
 
 } // namespace torvel

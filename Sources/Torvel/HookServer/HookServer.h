@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Codex/CodexPermissionRules.h"
+#include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
 #include "Torvel/HookServer/HookConnection.h"
 #include "Torvel/HookServer/HookIntake.h"

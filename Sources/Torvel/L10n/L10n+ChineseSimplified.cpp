@@ -15,7 +15,7 @@ namespace {
 //   remote host 远程主机 · mascot 吉祥物 · question 问题 · permission 权限
 //   allow / deny 允许 / 拒绝 · approve 批准 · quiet hours 免打扰时段 · notch 刘海 · tab 标签页
 // Chinese has no plural forms, so both keys of each plural pair carry one text.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "按账户查看用量"},
     {"um_title", "面板中的账户"},
@@ -697,6 +697,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"allow_once", "允许一次"},
     {"always", "始终允许"},
     {"permission_persistence_failed", "无法保存该权限。你可以允许一次。"},
+    {"codex_always_allow_rule", "“始终允许”会让 Codex 运行以此开头的命令：%@"},
     {"approval_queue_label", "批准 %@/%@：%@"},
     {"approval_details_expand", "详情"},
     {"approval_details_collapse", "收起"},

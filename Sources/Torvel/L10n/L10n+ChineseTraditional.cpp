@@ -16,7 +16,7 @@ namespace {
 //   meter 用量儀表 · reading 讀數 · reset 重設 · menu bar 選單列 · notch 瀏海 · status line 狀態列
 // Chinese has no plural forms, so both keys of a pair carry one text; a "_one" text that English
 // writes with a literal 1 keeps that 1. The texts address the user as 你.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "依帳號檢視用量"},
     {"um_title", "面板中的帳號"},
@@ -705,6 +705,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"allow_once", "允許一次"},
     {"always", "永遠允許"},
     {"permission_persistence_failed", "無法儲存此權限。你可以允許一次。"},
+    {"codex_always_allow_rule", "「永遠允許」會讓 Codex 執行以此開頭的命令：%@"},
     {"approval_queue_label", "核准 %@/%@：%@"},
     {"approval_details_expand", "詳細資訊"},
     {"approval_details_collapse", "收合"},

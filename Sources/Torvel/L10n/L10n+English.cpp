@@ -8,7 +8,7 @@ namespace {
 
 // Every language table holds exactly these keys, and English answers for any key a translation lacks.
 // Counts reach the formatter as decimal text, so a count is a "%@" like any other argument.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "Usage by account"},
     {"um_title", "Accounts in the panel"},
@@ -730,6 +730,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"allow_once", "Allow once"},
     {"always", "Always"},
     {"permission_persistence_failed", "Couldn't save the permission. You can allow once."},
+    {"codex_always_allow_rule", "Always Allow lets Codex run commands starting with: %@"},
     {"approval_queue_label", "Approval %@/%@: %@"},
     {"approval_details_expand", "Details"},
     {"approval_details_collapse", "Collapse"},

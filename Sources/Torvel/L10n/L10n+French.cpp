@@ -23,7 +23,7 @@ namespace {
 //   Settings: Réglages · the system's Focus: mode Concentration · the app's Focus: Focus
 // Names of settings, tabs and buttons quoted inside sentences use French quotation marks (« … »).
 // Counts without a plural pair use a wording that reads right for any number.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "Utilisation par compte"},
     {"um_title", "Comptes dans le panneau"},
@@ -802,6 +802,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"always", "Toujours"},
     {"permission_persistence_failed",
      "Impossible d'enregistrer l'autorisation. Vous pouvez autoriser une fois."},
+    {"codex_always_allow_rule", "« Toujours autoriser » permet à Codex d’exécuter les commandes commençant par : %@"},
     {"approval_queue_label", "Approbation %@/%@ : %@"},
     {"approval_details_expand", "Détails"},
     {"approval_details_collapse", "Replier"},

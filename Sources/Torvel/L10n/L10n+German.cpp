@@ -22,7 +22,7 @@ namespace {
 //   reminder: Erinnerung · status line: Statuszeile · turn (of an agent): Runde
 // Names of settings, tabs and buttons quoted inside sentences use German quotation marks („…“).
 // German is laid over English, yet every key has its own German text here.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "Nutzung nach Konto"},
     {"um_title", "Konten im Panel"},
@@ -782,6 +782,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"always", "Immer"},
     {"permission_persistence_failed",
      "Die Berechtigung konnte nicht gespeichert werden. Du kannst sie einmal erlauben."},
+    {"codex_always_allow_rule", "„Immer erlauben“ lässt Codex Befehle ausführen, die beginnen mit: %@"},
     {"approval_queue_label", "Genehmigung %@/%@: %@"},
     {"approval_details_expand", "Details"},
     {"approval_details_collapse", "Einklappen"},

@@ -21,7 +21,7 @@ namespace {
 //
 // Japanese has no plural forms: both keys of a pair carry the same wording; where the English
 // singular spells out "1" instead of a placeholder, the Japanese does the same.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "アカウント別の使用状況"},
     {"um_title", "パネルに表示するアカウント"},
@@ -747,6 +747,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"allow_once", "1回だけ許可"},
     {"always", "常に許可"},
     {"permission_persistence_failed", "許可を保存できませんでした。1回だけ許可することはできます。"},
+    {"codex_always_allow_rule", "「常に許可」で、Codexは次で始まるコマンドを実行できます: %@"},
     {"approval_queue_label", "承認 %@/%@: %@"},
     {"approval_details_expand", "詳細"},
     {"approval_details_collapse", "折りたたむ"},

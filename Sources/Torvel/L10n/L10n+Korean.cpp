@@ -15,7 +15,7 @@ namespace {
 //   status line 상태 표시줄 · reminder 리마인더 · pin 고정 · the system's Focus 집중 모드 · the tabs' Focus 포커스
 // Korean has no plural forms: both keys of a pair carry the same text, except where the English
 // singular spells out "1" instead of taking the count.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "계정별 사용량"},
     {"um_title", "패널에 표시할 계정"},
@@ -738,6 +738,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"allow_once", "한 번 허용"},
     {"always", "항상"},
     {"permission_persistence_failed", "권한을 저장할 수 없습니다. 한 번만 허용할 수 있습니다."},
+    {"codex_always_allow_rule", "\"항상 허용\"을 선택하면 Codex가 다음으로 시작하는 명령을 실행할 수 있습니다: %@"},
     {"approval_queue_label", "승인 %@/%@: %@"},
     {"approval_details_expand", "세부 정보"},
     {"approval_details_collapse", "접기"},

@@ -24,7 +24,7 @@ namespace {
 //   Focus (the app's filter): Enfoque · Focus (the system's): modo de concentración
 //   notch: muesca · Settings: Ajustes · System Settings: Ajustes del Sistema
 // Names of settings, tabs and buttons quoted inside sentences use angle quotes («…»).
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "Uso por cuenta"},
     {"um_title", "Cuentas en el panel"},
@@ -778,6 +778,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"allow_once", "Permitir una vez"},
     {"always", "Siempre"},
     {"permission_persistence_failed", "No se pudo guardar el permiso. Puedes permitirlo una vez."},
+    {"codex_always_allow_rule", "«Permitir siempre» deja que Codex ejecute comandos que empiezan por: %@"},
     {"approval_queue_label", "Aprobación %@/%@: %@"},
     {"approval_details_expand", "Detalles"},
     {"approval_details_collapse", "Contraer"},

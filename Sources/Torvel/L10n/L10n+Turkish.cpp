@@ -23,7 +23,7 @@ namespace {
 //   reminder: hatırlatıcı · status line: durum satırı · the app's Focus: Odak · macOS Focus: Odaklanma
 // Percentages in sentences put the sign first, as Turkish does ("%42"); spoken ones read "yüzde 42".
 // Placeholders never take a case suffix: sentences are built around them with postpositions or a colon.
-constexpr std::array<L10n::Entry, 992> entries{{
+constexpr std::array<L10n::Entry, 993> entries{{
     // Usage meters of the account picker
     {"um_nav", "Hesaba göre kullanım"},
     {"um_title", "Paneldeki hesaplar"},
@@ -757,6 +757,7 @@ constexpr std::array<L10n::Entry, 992> entries{{
     {"allow_once", "Bir kez izin ver"},
     {"always", "Her zaman"},
     {"permission_persistence_failed", "İzin kaydedilemedi. Bir kez izin verebilirsiniz."},
+    {"codex_always_allow_rule", "\"Her zaman izin ver\", Codex'in şununla başlayan komutları çalıştırmasına izin verir: %@"},
     {"approval_queue_label", "Onay %@/%@: %@"},
     {"approval_details_expand", "Ayrıntılar"},
     {"approval_details_collapse", "Daralt"},

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Torvel.Chrome
 import Torvel.Onboarding
+import Torvel.SettingsUI
 
 // The first-run card: the connected agents, the Codex switch, the usage offer and the two keys.
 // Everything above the keys scrolls when the window is capped by the screen, so the keys stay in
@@ -203,6 +204,7 @@ Item {
                     CodexTrustPromptView {
                         visible: root.model !== null && root.model.codexTrustState !== ""
                         width: parent.width
+                        style: "panel"
                         presentation: root.model ? root.model.codexTrustState : ""
                         failed: root.model !== null && root.model.codexTrustFailed
                         failureNote: root.model ? root.model.codexTrustFailureNote : ""

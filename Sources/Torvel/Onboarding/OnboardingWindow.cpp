@@ -84,18 +84,14 @@ OnboardingCardModel::Actions OnboardingWindow::liveActions(OnboardingWindow& win
                 done(result);
             });
     };
-    actions.showsTrustCaption = [] {
-        const CodexHookTrustModel& trust = CodexHookTrustModel::shared();
-        return trust.showsTerminalCaption && trust.showsTerminalCaption();
-    };
+    actions.showsTrustCaption = [] { return CodexHookTrustModel::shared().showsTerminalCaption(); };
     return actions;
 }
 
 void OnboardingWindow::show(const OnboardingInventory& inventory, std::optional<OnboardingUsageBridge> usageBridge) {
     cardModel = std::make_shared<OnboardingCardModel>(inventory, std::move(usageBridge), makeActions(*this), announcer);
-    CodexHookTrustModel::shared().observe([card = QPointer<OnboardingCardModel>(cardModel.get())] {
-        if (card) card->trustChanged();
-    });
+    QObject::connect(&CodexHookTrustModel::shared(), &CodexHookTrustModel::changed, cardModel.get(),
+                     [card = cardModel.get()] { card->trustChanged(); });
     CardWindowController::show();
 }
 

@@ -45,6 +45,12 @@ Column {
                 color: palette.windowText
             }
 
+            CodexHookTrustSection {
+                width: parent.width
+                model: item.row ? item.row.codexTrust : null
+                wording: item.row
+            }
+
             SettingsFootnote {
                 objectName: "codexTrustCaption"
                 width: parent.width

@@ -33,6 +33,7 @@ CLIStatusRowModel::CLIStatusRowModel(Inputs inputs, Services services, std::func
                                       [present](std::string_view) { return present; });
     if (this->services.mutation) connect(this->services.mutation, &AgentHookMutation::changed, this, &CLIStatusRowModel::changed);
     if (this->services.l10n) connect(this->services.l10n, &L10n::languageChanged, this, &CLIStatusRowModel::changed);
+    if (this->services.codexTrust) connect(this->services.codexTrust, &CodexHookTrustModel::changed, this, &CLIStatusRowModel::changed);
 }
 
 std::string CLIStatusRowModel::localized(std::string_view key) const {
@@ -88,9 +89,12 @@ QString CLIStatusRowModel::codexLine() const {
 
 QString CLIStatusRowModel::trustCaption() const {
     if (lines().codexLine != CLIStatusRowLines::CodexLine::trust) return {};
-    if (!services.codexTrust || !services.codexTrust->showsTerminalCaption || !services.codexTrust->showsTerminalCaption())
-        return {};
+    if (!services.codexTrust || !services.codexTrust->showsTerminalCaption()) return {};
     return QString::fromStdString(localized("codex_hooks_trust_caption"));
+}
+
+CodexHookTrustModel* CLIStatusRowModel::codexTrust() const {
+    return lines().codexLine == CLIStatusRowLines::CodexLine::trust ? services.codexTrust : nullptr;
 }
 
 QString CLIStatusRowModel::statusLine() const {

@@ -13,7 +13,7 @@
 namespace torvel {
 
 class AgentHookMutation;
-struct CodexHookTrustModel;
+class CodexHookTrustModel;
 class DesktopOpener;
 class L10n;
 
@@ -33,6 +33,8 @@ class CLIStatusRowModel : public QObject {
     // "nothing", "trust" or "detected".
     Q_PROPERTY(QString codexLine READ codexLine NOTIFY changed)
     Q_PROPERTY(QString trustCaption READ trustCaption NOTIFY changed)
+    // Codex's trust in the app's hooks, on the Codex row while its hooks are in use; else null.
+    Q_PROPERTY(torvel::CodexHookTrustModel* codexTrust READ codexTrust NOTIFY changed)
     // "configPath", "hooksNotInstalled", "nothing" or "notDetected".
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
@@ -58,7 +60,7 @@ public:
         AgentHookMutation* mutation = nullptr;
         L10n* l10n = nullptr;
         DesktopOpener* opener = nullptr;
-        const CodexHookTrustModel* codexTrust = nullptr;
+        CodexHookTrustModel* codexTrust = nullptr;
     };
 
     CLIStatusRowModel(Inputs inputs, Services services, std::function<void()> onToggle, QObject* parent = nullptr);
@@ -74,6 +76,7 @@ public:
     QString switchAccessibleName() const;
     QString codexLine() const;
     QString trustCaption() const;
+    CodexHookTrustModel* codexTrust() const;
     QString statusLine() const;
     QString statusText() const;
     bool showsClaudeHooksLine() const { return lines().showsClaudeHooksLine; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/SettingsUI/Pages/AboutPageModel.h"
 #include "Torvel/SettingsUI/Pages/AdvancedPageModel.h"
 #include "Torvel/SettingsUI/CLIStatusRowModel.h"
@@ -55,6 +56,13 @@ struct CLIStatusRowModelForeign {
     QML_FOREIGN(torvel::CLIStatusRowModel)
     QML_NAMED_ELEMENT(CLIStatusRowModel)
     QML_UNCREATABLE("The Agents page builds its rows.")
+};
+
+struct CodexHookTrustModelForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::CodexHookTrustModel)
+    QML_NAMED_ELEMENT(CodexHookTrustModel)
+    QML_UNCREATABLE("There is one trust model; the Codex row hands it in.")
 };
 
 // The pages' models as the views see them through the live models below.

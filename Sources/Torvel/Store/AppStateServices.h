@@ -2,7 +2,6 @@
 
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Codex/CodexHookTrust.h"
 #include "Torvel/Codex/CodexIntegration.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Done/SoundPlayer.h"
@@ -22,8 +21,7 @@ public:
     CodexIntegration codex = CodexIntegration::standIn();
     UsageState usage = UsageState::standIn();
 
-    CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::standIn();
-    CodexHookTrust codexHookTrust = CodexHookTrust::standIn();
+    CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::live();
     // Absent until the Codex integration makes it.
     CodexCLIQuestionsController* codexCLIQuestionsController = nullptr;
 };

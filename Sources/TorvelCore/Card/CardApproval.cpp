@@ -36,6 +36,7 @@ std::optional<CardApproval> CardApproval::make(const SessionSnapshot& session, c
     approval.foldedChild = StatusDriverRouting::isFoldedChild(request.event);
     approval.allowsPersistentApproval = request.allowsPersistentApproval;
     approval.persistenceFailed = request.persistenceFailed;
+    approval.alwaysAllowRule = request.alwaysAllowRule;
     return approval;
 }
 

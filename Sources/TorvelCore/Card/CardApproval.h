@@ -24,6 +24,7 @@ struct CardApproval {
     bool foldedChild = false;
     bool allowsPersistentApproval = false;
     bool persistenceFailed = false;
+    std::optional<std::string> alwaysAllowRule;  // what "Always Allow" stores for a Codex command
 
     // Only the queue's head is answered from a card, so requests are answered in queue order.
     bool head() const { return queueIndex == 0; }

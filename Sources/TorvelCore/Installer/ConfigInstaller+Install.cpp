@@ -86,7 +86,7 @@ std::vector<InstallFailure> install(const InstallerHost& host) {
         if (!programInPlace) failures.push_back({cli.name, userPath(*program, host), "could not be installed, so its hooks cannot run"});
     }
     if (isEnabled("codex", host) && InstallerFiles::isDirectory(codexHome(host))) {
-        (void)CodexPermissionRules::repairOwnedOrphanMCPRules(codexHome(host));
+        (void)CodexPermissionRules{.codexHomePath = codexHome(host)}.repairOwnedOrphanMCPRules();
         const std::string config = codexHome(host) + "/config.toml";
         if (const std::optional<CodexFeatureFailure> failure = enableCodexHooksConfig(host, config)) {
             failures.push_back({"Codex", userPath(config, host), reason(*failure)});
@@ -154,7 +154,7 @@ std::vector<std::string> verifyAndRepair(const InstallerHost& host) {
         }
     }
     if (isEnabled("codex", host) && InstallerFiles::isDirectory(codexHome(host))) {
-        (void)CodexPermissionRules::repairOwnedOrphanMCPRules(codexHome(host));
+        (void)CodexPermissionRules{.codexHomePath = codexHome(host)}.repairOwnedOrphanMCPRules();
     }
     if (isEnabled("opencode", host) && InstallerFiles::exists(opencodeDir(host)) && !isOpencodePluginInstalled(host) &&
         installOpencodePlugin(host)) {

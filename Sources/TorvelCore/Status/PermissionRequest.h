@@ -17,6 +17,8 @@ struct PermissionRequest {
     std::string promptId;  // the id of the card's open prompt for this ask
     bool allowsPersistentApproval = false;
     bool persistenceFailed = false;  // the ask then stays held unanswered
+    // What "Always Allow" stores for a Codex command, as the card names it ("git status --short").
+    std::optional<std::string> alwaysAllowRule;
 
     std::optional<std::string> toolUseId() const { return event.toolUseId; }
 };

@@ -20,6 +20,7 @@ bool isValidUTF8(std::string_view bytes);
 bool isWhitespace(char32_t c);            // white space, not line breaks (Zs and tab)
 bool isNewline(char32_t c);               // U+000A-U+000D, U+0085, U+2028, U+2029
 bool isWhitespaceOrNewline(char32_t c);
+bool isLetter(char32_t c);                // general categories L*: letters of any script
 bool isNumeric(char32_t c);               // any Unicode numeric type: digits of any script, fractions, ...
 bool isControl(char32_t c);               // general categories Cc and Cf: C0/C1 controls, joiners, direction marks
 

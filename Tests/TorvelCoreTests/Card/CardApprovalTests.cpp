@@ -14,7 +14,7 @@ namespace {
 PermissionRequest request(const std::string& json, const std::string& promptId, bool persistent = false) {
     const std::optional<HookEvent> event = HookEvent::make(json);
     if (!event) throw std::invalid_argument(json);
-    return PermissionRequest{*event, ReplySlot([](std::string) {}, ""), promptId, persistent, false};
+    return PermissionRequest{*event, ReplySlot([](std::string) {}, ""), promptId, persistent, false, std::nullopt};
 }
 
 SessionSnapshot waiting(const std::function<void(SessionSnapshot&)>& adjust = {}) {

@@ -208,20 +208,26 @@ TEST(CodexCLIQuestionCoordinator, aNewCheckWhileConnectingStartsAFreshAttempt) {
 TEST(CodexCLIQuestionCoordinator, pagesThroughTheLoadedThreadsWithinItsBudget) {
     Harness harness;
     harness.connect();
-    std::string hundred;
-    for (int index = 0; index < 100; ++index) {
-        char id[37];
-        std::snprintf(id, sizeof id, "0199a8f1-3c4d-7e5f-8a9b-%012d", index);
-        hundred += std::string(hundred.empty() ? "\"" : ",\"") + id + "\"";
-    }
-    harness.transport().answer("thread/loaded/list", R"({"data":[)" + hundred + R"(],"nextCursor":"c1"})");
-    harness.transport().answer("thread/loaded/list", R"({"data":[],"nextCursor":"c2"})");
+    const auto page = [](int first) {
+        std::string ids;
+        for (int index = first; index < first + 100; ++index) {
+            char id[37];
+            std::snprintf(id, sizeof id, "0199a8f1-3c4d-7e5f-8a9b-%012d", index);
+            ids += std::string(ids.empty() ? "\"" : ",\"") + id + "\"";
+        }
+        return ids;
+    };
+    harness.transport().answer("thread/loaded/list", R"({"data":[)" + page(0) + R"(],"nextCursor":"c1"})");
+    harness.transport().answer("thread/loaded/list", R"({"data":[)" + page(100) + R"(],"nextCursor":"c2"})");
+    harness.transport().answer("thread/loaded/list", R"({"data":[],"nextCursor":"c3"})");
     harness.transport().answer("thread/loaded/list", R"({"data":[],"nextCursor":"c1"})");
     const auto lists = harness.transport().sentOf("thread/loaded/list");
-    ASSERT_EQ(lists.size(), 3u) << "a cursor seen before ends the paging";
-    EXPECT_EQ(lists[1].at("params"), json(R"({"limit":100,"cursor":"c1"})"));
-    EXPECT_EQ(lists[2].at("params"), json(R"({"limit":100,"cursor":"c2"})"));
-    EXPECT_EQ(harness.transport().sentOf("thread/read").size(), 100u);
+    ASSERT_EQ(lists.size(), 4u) << "a cursor seen before ends the paging";
+    EXPECT_EQ(lists[0].at("params"), json(R"({"limit":100})"));
+    EXPECT_EQ(lists[1].at("params"), json(R"({"limit":100,"cursor":"c1"})")) << "156 left";
+    EXPECT_EQ(lists[2].at("params"), json(R"({"limit":56,"cursor":"c2"})"));
+    EXPECT_EQ(lists[3].at("params"), json(R"({"limit":55,"cursor":"c3"})")) << "an empty page costs one";
+    EXPECT_EQ(harness.transport().sentOf("thread/read").size(), 200u);
 }
 
 TEST(CodexCLIQuestionCoordinator, joinsOnlyActiveThreadsItMayResume) {

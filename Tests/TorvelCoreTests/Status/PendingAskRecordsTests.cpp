@@ -110,8 +110,8 @@ TEST(PermissionRequest, answersTheDriverFromItsEventAndSharesItsSlot) {
     const CapturedLog log;  // the second ask is dropped unanswered
     const Connection connection;
     std::vector<PermissionRequest> queue;
-    queue.push_back(PermissionRequest{event({{"tool_use_id", "toolu_1"}}), connection.slot(), "conn:3", true, false});
-    queue.push_back(PermissionRequest{event({{"tool_name", "Bash"}}), Connection().slot(), "conn:4", true, false});
+    queue.push_back(PermissionRequest{event({{"tool_use_id", "toolu_1"}}), connection.slot(), "conn:3", true, false, std::nullopt});
+    queue.push_back(PermissionRequest{event({{"tool_name", "Bash"}}), Connection().slot(), "conn:4", true, false, std::nullopt});
     EXPECT_EQ(queue[0].toolUseId(), "toolu_1");
     EXPECT_EQ(queue[1].toolUseId(), std::nullopt);
 

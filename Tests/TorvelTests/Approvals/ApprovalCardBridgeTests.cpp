@@ -1,6 +1,8 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
+#include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Shell/AppDelegate.h"
+#include "TorvelCore/CodexTrust/CodexHookTrustDetector.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #ifdef TORVEL_BRIDGE_BINARY
@@ -102,6 +106,65 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
                                  R"("destination":"session","rules":[{"toolName":"Bash","ruleContent":"*"}]}]}}})"));
     EXPECT_FALSE(dismissed.poll());
     EXPECT_TRUE(dismissed.printed.empty());
+}
+
+TEST_F(ApprovalCardBridge, aCodexCommandNamesTheRuleAlwaysStoresAndTheBridgeGetsTheAllow) {
+    AppState& store = delegate->appState();
+    BridgeRun codex(environment.bridgeEnvironment(), permissionRequest("s-x", "git status --short"), "codex");
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
+    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+
+    ApprovalCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
+    testing::settleCard(view);
+    EXPECT_EQ(testing::textOf(view.item("approvalAlwaysRule")),
+              QStringLiteral("Always Allow lets Codex run commands starting with: git status --short"));
+    testing::clickCard(view, "approvalKey_always");
+    ASSERT_TRUE(runEventLoopUntil([&] { return codex.poll(); }, 10));
+    EXPECT_EQ(codex.exitStatus, 0);
+    EXPECT_EQ(JSONReading::parse(codex.printed), JSONReading::parse(StatusReplies::allow())) << codex.printed;
+
+    std::ifstream rules(environment.file("codex/rules/torvel.rules"));
+    std::stringstream text;
+    text << rules.rdbuf();
+    EXPECT_EQ(text.str(), "# Added by Skerrow when \"Always Allow\" is clicked for Codex.\n"
+                          "prefix_rule(\n"
+                          "    pattern = [\"git\", \"status\", \"--short\"],\n"
+                          "    decision = \"allow\",\n"
+                          "    justification = \"Allowed from Skerrow Always Allow\",\n"
+                          ")\n");
+}
+
+TEST_F(ApprovalCardBridge, codexsTrustFollowsItsRecordsAndTheHooksThatArrive) {
+    const std::string hooks = environment.file("codex/hooks.json");
+    std::ofstream(hooks) << R"({"hooks":{"PreToolUse":[{"hooks":[{"type":"command","command":")"
+                         << CodexHookTrustDetector::expectedCommand() << R"("}]}]}})";
+    CodexHookTrustModel& trust = CodexHookTrustModel::shared();
+    trust.arm();
+    ASSERT_TRUE(runEventLoopUntil([&] { return trust.stateLineText() == QStringLiteral("Waiting for your permission"); }, 10));
+    EXPECT_TRUE(trust.showsTerminalCaption());
+    EXPECT_FALSE(trust.presentation()) << "no desktop app here, no prompt";
+
+    // Codex records its trust: the row says so about a second later.
+    std::ofstream(environment.file("codex/config.toml"))
+        << "[hooks.state.\"" << environment.file("codex/hooks.json") << ":pre_tool_use:0:0\"]\ntrusted_hash = \"sha256:1\"\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return trust.stateLineText() == QStringLiteral("Connected"); }, 10));
+
+    // A fresh home: a Stop hook proves nothing, a PreToolUse one through the bridge does.
+    std::filesystem::remove(environment.file("codex/config.toml"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return trust.state().waitsForTrust(); }, 10));
+    const auto hook = [&](const std::string& event) {
+        BridgeRun run(environment.bridgeEnvironment(),
+                      R"({"hook_event_name":")" + event + R"(","session_id":"s-t","cwd":"/w/t","tool_name":"Bash","tool_input":{}})",
+                      "codex");
+        EXPECT_TRUE(runEventLoopUntil([&] { return run.poll(); }, 10));
+    };
+    hook("Stop");
+    runEventLoopFor(0.2);
+    EXPECT_TRUE(trust.state().waitsForTrust());
+    hook("PreToolUse");
+    EXPECT_TRUE(runEventLoopUntil([&] { return trust.stateLineText() == QStringLiteral("Connected"); }, 10));
+    trust.disarm();
 }
 
 TEST_F(ApprovalCardBridge, twoQuestionsAnsweredOnTheCardReachTheAgentTogether) {

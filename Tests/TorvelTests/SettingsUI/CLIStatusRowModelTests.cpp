@@ -4,6 +4,7 @@
 #include "Support/EventLoop.h"
 #include "Support/RecordingOpener.h"
 #include "Support/TemporaryFolder.h"
+#include "TorvelTests/Codex/CodexTrustTestServices.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
@@ -67,7 +68,8 @@ struct RowFixture : ::testing::Test {
     AgentHookMutation mutation;
     L10n l10n{[] { return std::vector<std::string>{"en"}; }};
     RecordingOpener opener;
-    CodexHookTrustModel trust = CodexHookTrustModel::standIn();
+    testing::CodexTrustTestServices trustServices;
+    CodexHookTrustModel trust{trustServices.services()};
     int toggles = 0;
 
     CLIStatusRowModel::Services services() {

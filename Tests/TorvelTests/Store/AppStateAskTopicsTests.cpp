@@ -168,7 +168,7 @@ TEST_F(AppStateQuestionJumpTest, integrationAnswersDecideBeforeTheCardsOwnFacts)
 TEST_F(AppStateQuestionJumpTest, onlyTheJumpedQuestionOnScreenFoldsTheIsland) {
     fixture.addCard("s1");
     store.permissionQueue().push_back(
-        PermissionRequest{event("PermissionRequest"), fixture.slot("p1"), "p1", false, false});
+        PermissionRequest{event("PermissionRequest"), fixture.slot("p1"), "p1", false, false, std::nullopt});
     store.questionQueue().push_back(question(event("Notification"), "q1"));
 
     store.setSurface(IslandSurface::approvalCard("s1"));
@@ -258,7 +258,7 @@ TEST_F(AppStateCarriedAsksTest, anyReasonToKeepTheChildChangesNothing) {
 
     fixture.addCard("p");
     const HookEvent relayed = event("PermissionRequest", {{"session_id", "c1"}, {"_remote_host_id", "h1"}});
-    store.permissionQueue().push_back(PermissionRequest{relayed, fixture.slot("r"), "r", false, false});
+    store.permissionQueue().push_back(PermissionRequest{relayed, fixture.slot("r"), "r", false, false, std::nullopt});
     const std::string remoteKey = *relayed.sessionId;
     EXPECT_FALSE(store.carryHeldAsksBeforeWithdrawal(remoteKey, "p", std::nullopt)) << "an ask of a remote host";
     EXPECT_EQ(store.permissions().front().event.sessionId, remoteKey);
@@ -307,7 +307,7 @@ TEST_F(AppStateCarriedAsksTest, cursorChildIsMergedTheCursorWayAndTheAgentIdName
     fixture.addCard("c1").source = "cursor";
     const HookEvent asked =
         event("PermissionRequest", {{"session_id", "c1"}, {"sessionId", "c1"}, {"_source", "cursor"}});
-    store.permissionQueue().push_back(PermissionRequest{asked, fixture.slot("k"), "k", true, false});
+    store.permissionQueue().push_back(PermissionRequest{asked, fixture.slot("k"), "k", true, false, std::nullopt});
 
     ASSERT_TRUE(store.carryHeldAsksBeforeWithdrawal("c1", "p", std::string("agent-7")));
     const PermissionRequest& carried = store.permissions().front();

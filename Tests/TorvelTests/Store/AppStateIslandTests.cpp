@@ -19,7 +19,7 @@ TEST(AppStateIsland, anApprovalCardShowsItsOwnSessionsRequestAndNoneWhenItHasNon
     fixture.addCard("B");
     const auto request = [&](const std::string& session, const std::string& promptId) {
         return PermissionRequest{AppStateTestStore::event("PermissionRequest", {{"session_id", session}}),
-                                 fixture.slot(promptId), promptId, false, false};
+                                 fixture.slot(promptId), promptId, false, false, std::nullopt};
     };
     store.permissionQueue().push_back(request("B", "b1"));
     store.permissionQueue().push_back(request("A", "a1"));

@@ -41,7 +41,7 @@ protected:
 
     PermissionRequest permission(const std::string& sessionId, const std::string& promptId) {
         return PermissionRequest{event("PermissionRequest", {{"session_id", sessionId}}), fixture.slot(promptId),
-                                 promptId, true, false};
+                                 promptId, true, false, std::nullopt};
     }
 
     QuestionRequest question(const std::string& sessionId, const std::string& promptId, bool fromPermission = false) {

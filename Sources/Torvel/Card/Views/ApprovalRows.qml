@@ -66,6 +66,7 @@ ColumnLayout {
             fill: CardParts.token("approveAlwaysFill")
             fontSize: rows.model.smallSize
             enabled: rows.model.approvalHead
+            Accessible.name: rows.model.approvalAlwaysSpoken
             onActivated: rows.model.answerApproval("always", rows.model.approvalPromptId, rows.model.approvalQueueIndex)
         }
 
@@ -77,6 +78,17 @@ ColumnLayout {
             enabled: rows.model.approvalHead
             onActivated: rows.model.answerApproval("deny", rows.model.approvalPromptId, rows.model.approvalQueueIndex)
         }
+    }
+
+    Text {
+        objectName: "approvalAlwaysRule"
+        visible: text.length > 0
+        Layout.fillWidth: true
+        text: rows.model.approvalAlwaysRule
+        textFormat: Text.PlainText
+        color: CardParts.token("textSecondary")
+        font: CardParts.roleFont("caption")
+        wrapMode: Text.WordWrap
     }
 
     Text {

@@ -591,6 +591,8 @@ void SessionCardModel::refresh() {
     approvalHead = row && row->approval.head();
     approvalOffersAlways = row && row->approval.allowsPersistentApproval;
     approvalPersistenceFailed = row && row->approval.persistenceFailed;
+    approvalAlwaysRule = row && row->alwaysRule ? qString(*row->alwaysRule) : QString();
+    approvalAlwaysSpoken = row ? qString(row->alwaysSpoken) : QString();
     approvalPromptId = row ? qString(row->approval.promptId) : QString();
     approvalQueueIndex = row ? static_cast<int>(row->approval.queueIndex) : -1;
     approvalSummaryKind = !row || !row->summary ? QString()

@@ -80,6 +80,8 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(bool approvalHead MEMBER approvalHead NOTIFY changed)
     Q_PROPERTY(bool approvalOffersAlways MEMBER approvalOffersAlways NOTIFY changed)
     Q_PROPERTY(bool approvalPersistenceFailed MEMBER approvalPersistenceFailed NOTIFY changed)
+    Q_PROPERTY(QString approvalAlwaysRule MEMBER approvalAlwaysRule NOTIFY changed)
+    Q_PROPERTY(QString approvalAlwaysSpoken MEMBER approvalAlwaysSpoken NOTIFY changed)
     Q_PROPERTY(QString approvalPromptId MEMBER approvalPromptId NOTIFY changed)
     Q_PROPERTY(int approvalQueueIndex MEMBER approvalQueueIndex NOTIFY changed)
     Q_PROPERTY(QString approvalSummaryKind MEMBER approvalSummaryKind NOTIFY changed)
@@ -346,6 +348,8 @@ private:
     bool approvalHead = false;
     bool approvalOffersAlways = false;
     bool approvalPersistenceFailed = false;
+    QString approvalAlwaysRule;
+    QString approvalAlwaysSpoken;
     QString approvalPromptId;
     int approvalQueueIndex = -1;
     QString approvalSummaryKind;

@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Codex/CodexHookTrustModel.h"
+
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
@@ -36,8 +38,9 @@ void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const
     const std::size_t queuedBefore = store().permissionStore.size();
     store().permissionDoor(event, promptId, answeringAtOnce(continuation),
                            [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
-                               return PermissionRequest{doorEvent, continuation, doorPromptId,
-                                                        store().codexAlwaysAllowRules.canPersist(doorEvent), false};
+                               const CodexAlwaysAllowRules& rules = store().codexAlwaysAllowRules;
+                               return PermissionRequest{doorEvent, continuation, doorPromptId, rules.canPersist(doorEvent),
+                                                        false, rules.rule(doorEvent)};
                            });
     bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::permission, queuedBefore, store().permissionStore);
     // A card that only asked must survive a crash as one made by any other event does.
@@ -172,6 +175,8 @@ bool AppStateStatusDriver::isManagedCodexDaemon(std::int32_t pid) {
     return arguments && CodexArgv::isManagedDaemon(*arguments);
 }
 
-void AppStateStatusDriver::noteCodexHookTraffic(const std::string& eventName) { store().codexHookTrust.noteTraffic(eventName); }
+void AppStateStatusDriver::noteCodexHookTraffic(const std::string& eventName) {
+    CodexHookTrustModel::shared().noteHookTraffic(eventName);
+}
 
 } // namespace torvel

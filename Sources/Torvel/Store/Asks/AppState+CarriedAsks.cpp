@@ -119,7 +119,8 @@ bool AppStateCarriedAsks::carryHeldAsksBeforeWithdrawal(const std::string& from,
     for (auto& [index, event] : permissions) {
         const PermissionRequest held = store().permissionStore[index];
         store().permissionQueue()[index] = PermissionRequest{std::move(event), held.continuation, held.promptId,
-                                                     held.allowsPersistentApproval, held.persistenceFailed};
+                                                             held.allowsPersistentApproval, held.persistenceFailed,
+                                                             held.alwaysAllowRule};
         prompts.push_back(carriedPrompt(child, held.promptId, PromptKind::permission, at));
     }
     for (auto& [index, event] : questions) {

@@ -99,7 +99,7 @@ PermissionRequest RecordingStatusDriver::permissionRequest(const HookEvent& even
     auto log = replyLog;
     ReplySlot slot([log, promptId](std::string body) { (*log)[promptId].push_back(std::move(body)); },
                    StatusReplies::deny());
-    return PermissionRequest{event, slot, promptId, allowsPersistentApproval, false};
+    return PermissionRequest{event, slot, promptId, allowsPersistentApproval, false, std::nullopt};
 }
 
 QuestionRequest RecordingStatusDriver::hookQuestion(const HookEvent& event, const std::string& promptId,

@@ -104,7 +104,7 @@ protected:
     void askForApproval() {
         store.permissionQueue().push_back(PermissionRequest{
             AppStateTestStore::event("PermissionRequest", {{"session_id", "s1"}, {"tool_name", "Bash"}}),
-            fixture.slot("p1"), "p1", false, false});
+            fixture.slot("p1"), "p1", false, false, std::nullopt});
         Q_EMIT store.permissionQueueChanged();
         store.setSurface(IslandSurface::approvalCard("s1"));
     }
@@ -203,7 +203,7 @@ TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
     EXPECT_EQ(host().item("surfaceApprovalCard"), nullptr);
     store.permissionQueue().push_back(PermissionRequest{
         AppStateTestStore::event("PermissionRequest", {{"session_id", "other"}}), fixture.slot("o1"), "o1", false,
-        false});
+        false, std::nullopt});
     Q_EMIT store.permissionQueueChanged();
     settle();
     EXPECT_EQ(host().item("surfaceApprovalCard"), nullptr) << "another session's request is not drawn on this card";
@@ -211,7 +211,7 @@ TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
     // The surface's own request, behind the other session's head, is the one its card draws.
     store.permissionQueue().push_back(PermissionRequest{
         AppStateTestStore::event("PermissionRequest", {{"session_id", "s1"}}), fixture.slot("p1"), "p1", false,
-        false});
+        false, std::nullopt});
     Q_EMIT store.permissionQueueChanged();
     settle();
     QQuickItem* slot = host().item("surfaceApprovalCard");

@@ -1,5 +1,6 @@
-#include "Torvel/Codex/CodexPermissionRules.h"
+#include "TorvelCore/Codex/CodexPermissionRules.h"
 
+#include "TorvelCore/Codex/CodexConfigFile.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 using torvel::Bytes;
+using torvel::CodexConfigFile::stripTomlComment;
 using torvel::CodexPermissionRules;
 using torvel::HookEvent;
 using torvel::JSON;
@@ -379,7 +381,7 @@ TEST(CodexPermissionRules, readsTomlLinesTheWayTheConfigurationReaderNeeds) {
     };
     for (const auto& [line, stripped] : comments) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(CodexPermissionRules::stripTomlComment(line), stripped);
+        EXPECT_EQ(stripTomlComment(line), stripped);
     }
 
     const std::vector<std::pair<std::string, std::optional<std::string>>> tables = {

@@ -1,11 +1,10 @@
-#include "Torvel/Codex/CodexPermissionRules.h"
+#include "TorvelCore/Codex/CodexPermissionRules.h"
 
+#include "TorvelCore/Codex/CodexConfigFile.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/FileContents.h"
-#include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Text/Text.h"
-#include "TorvelCore/Support/TorvelHome.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,16 +25,8 @@ namespace {
 // Codex's configuration is a small hand-edited file; anything larger is not read at all.
 constexpr std::size_t configurationByteLimit = 1024 * 1024;
 
-class StandardFileManager final : public CodexPermissionRules::FileManager {
-public:
-    bool fileExists(const std::string& path) const override {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0;
-    }
-};
-
 struct AutoReviewCache {
-    std::mutex lock;
+    std::mutex autoReviewCacheLock;
     std::map<std::string, CodexPermissionRules::AutoReviewVerdict> verdicts;
 };
 
@@ -141,11 +132,6 @@ std::vector<std::string> lines(std::string_view text) {
 }
 
 } // namespace
-
-const CodexPermissionRules::FileManager& CodexPermissionRules::FileManager::standard() {
-    static const auto* manager = new StandardFileManager();
-    return *manager;
-}
 
 std::optional<CodexPermissionRules::ReviewerLookup> CodexPermissionRules::reviewerLookup(const HookEvent& event) {
     if (!StatusDriverRouting::isCodexEvent(event) || StatusReplies::gateRunsOnNoDecision(event)) return std::nullopt;
@@ -291,7 +277,7 @@ bool CodexPermissionRules::configEnablesAutoReview(std::string_view configuratio
     constexpr std::string_view profilesPrefix = "profiles.";
 
     for (const std::string& rawLine : lines(configuration)) {
-        const std::string line = Text::trimmed(stripTomlComment(rawLine));
+        const std::string line = Text::trimmed(CodexConfigFile::stripTomlComment(rawLine));
         if (line.empty()) continue;
         if (std::optional<std::string> name = tomlTableName(line)) {
             table = std::move(name);
@@ -331,29 +317,10 @@ std::string CodexPermissionRules::tomlScalarString(std::string_view text) {
     return trimmed;
 }
 
-std::string CodexPermissionRules::stripTomlComment(std::string_view line) {
-    char openQuote = 0;
-    bool escaped = false;
-    for (std::size_t index = 0; index < line.size(); ++index) {
-        const char c = line[index];
-        if (openQuote == 0) {
-            if (c == '#') return std::string(line.substr(0, index));
-            if (c == '"' || c == '\'') openQuote = c;
-        } else if (escaped) {
-            escaped = false;
-        } else if (openQuote == '"' && c == '\\') {
-            escaped = true;
-        } else if (c == openQuote) {
-            openQuote = 0;
-        }
-    }
-    return std::string(line);
-}
-
 std::optional<CodexPermissionRules::AutoReviewVerdict> CodexPermissionRules::cachedAutoReviewVerdict(
     const std::string& path) {
     AutoReviewCache& cache = autoReviewCache();
-    std::lock_guard guard(cache.lock);
+    std::lock_guard guard(cache.autoReviewCacheLock);
     const auto found = cache.verdicts.find(path);
     if (found == cache.verdicts.end()) return std::nullopt;
     return found->second;
@@ -361,24 +328,9 @@ std::optional<CodexPermissionRules::AutoReviewVerdict> CodexPermissionRules::cac
 
 void CodexPermissionRules::storeAutoReviewVerdict(const std::string& path, const AutoReviewVerdict& verdict) {
     AutoReviewCache& cache = autoReviewCache();
-    std::lock_guard guard(cache.lock);
+    std::lock_guard guard(cache.autoReviewCacheLock);
     if (cache.verdicts.size() >= autoReviewCacheCapacity && !cache.verdicts.contains(path)) cache.verdicts.clear();
     cache.verdicts.insert_or_assign(path, verdict);
-}
-
-std::string CodexPermissionRules::codexHome(const std::optional<std::string>& environmentValue,
-                                            const std::string& homeFolder) {
-    const std::string value = environmentValue ? Text::trimmedSpacesAndTabs(*environmentValue) : std::string();
-    if (value.empty()) return PathString::appendingPathComponent(homeFolder, ".codex");
-    if (value == "~") return homeFolder;
-    if (value.starts_with("~/")) return PathString::appendingPathComponent(homeFolder, value.substr(2));
-    return value;
-}
-
-std::string CodexPermissionRules::codexHome() {
-    std::optional<std::string> environmentValue;
-    if (const char* value = std::getenv("CODEX_HOME")) environmentValue = value;
-    return codexHome(environmentValue, TorvelHome::current().path);
 }
 
 } // namespace torvel
