@@ -24,23 +24,23 @@ bool drawsStateWord(const SessionSnapshot& session, bool isSealed) {
 }
 
 ThemeColor statusNameColor(const SessionSnapshot& session) {
-    if (session.holdsUnseenFailure()) return TorvelTheme::alert;
+    if (session.holdsUnseenFailure()) return errorColor;
     switch (session.status) {
     case AgentActivity::working:
     case AgentActivity::workingBackground:
         return TorvelTheme::working;
     case AgentActivity::needsInput:
-        return TorvelTheme::needsYou;
+        return needsYouColor;
     case AgentActivity::finishedFlare:
     case AgentActivity::idle:
         break;
     }
-    return session.interrupted ? TorvelTheme::alert : ThemeColor(1, 1, 1, 1);
+    return session.interrupted ? errorColor : ThemeColor(1, 1, 1, 1);
 }
 
 ThemeColor borderColor(const SessionSnapshot& session, bool isPinned) {
     if (!isPinned) return TorvelTheme::cardEdge;
-    return (session.holdsUnseenFailure() ? TorvelTheme::alert : TorvelTheme::needsYou).withAlpha(0.55);
+    return (session.holdsUnseenFailure() ? errorColor : needsYouColor).withAlpha(0.55);
 }
 
 bool askTakesTheLaneBack(const SessionSnapshot& session, bool isCompletion, bool codexQuestionUsable,

@@ -3,6 +3,7 @@
 #include "TorvelCore/AccountUsage/Accounts/AccountTagSlot.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Theme/ThemeColor.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
 namespace torvel {
 
@@ -44,6 +45,9 @@ namespace CardRules {
 bool asking(const SessionSnapshot& session);
 // Whether the card shows its state word; the identity line follows the same rule.
 bool drawsStateWord(const SessionSnapshot& session, bool isSealed);
+// The colours every card shares for a failure it holds and for needing the user.
+inline constexpr ThemeColor errorColor = TorvelTheme::alert;
+inline constexpr ThemeColor needsYouColor = TorvelTheme::needsYou;
 // The colour of the card's name.
 ThemeColor statusNameColor(const SessionSnapshot& session);
 // The border of a plain frame; a pinned card takes the alert or needs-you colour at 55 %.
