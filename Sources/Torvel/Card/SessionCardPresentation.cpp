@@ -90,6 +90,8 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     // No questions controller answers a usable question yet, so a Codex question keeps its hint.
     facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
     const std::optional<std::string> childTaskWaitHint = store.childTaskWaitHintKey(sessionId);
+    const std::optional<std::string> claudeDesktopHint = store.claudechatPermissionAnswerHintKey(sessionId);
+    facts.hasClaudeDesktopHint = claudeDesktopHint.has_value();
     facts.hasChildTaskWaitHint = childTaskWaitHint.has_value();
     facts.isOrphanChildTask = store.claudeOrphanChildTasks().contains(sessionId);
     facts.subagentRailMounts = SubagentRail::mounts(subagentCounts(session), session.backgroundTasks.size(),
@@ -118,6 +120,9 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
         if (const std::optional<std::string> key = store.claudeAgentListAnswerHintKey(sessionId)) {
             out.agentListAnswerHint = string(*key);
         }
+    }
+    if (has(out.rows, CardContentRow::claudeDesktopHint) && claudeDesktopHint) {
+        out.claudeDesktopHint = string(*claudeDesktopHint);
     }
     if (has(out.rows, CardContentRow::childTaskLine) && childTaskWaitHint) {
         out.childTaskWaitHint = string(*childTaskWaitHint);

@@ -71,6 +71,8 @@ struct Presentation {
     std::optional<std::string> agentListCaption;
     // Where the user answers a session only Claude Code's list knows is waiting.
     std::optional<std::string> agentListAnswerHint;
+    // "Answer in Claude" while a desktop chat's or cloud task's ask is answered in the Claude app.
+    std::optional<std::string> claudeDesktopHint;
     // Where the user answers the child task the card waits on.
     std::optional<std::string> childTaskWaitHint;
     // The Cowork task's link row: the folder a click opens, and what its tooltip lists.

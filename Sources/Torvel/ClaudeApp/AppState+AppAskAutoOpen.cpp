@@ -2,6 +2,10 @@
 
 namespace torvel {
 
+void AppStateAppAskAutoOpen::autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) {
+    autoOpenForAppAsk(sessionId, kind, store().terminalFrontmostProbe);
+}
+
 void AppStateAppAskAutoOpen::autoOpenForAppAsk(const std::string& sessionId, PromptKind kind,
                                  const TerminalProbe& isTerminalFrontmost) {
     const auto card = store().sessionStore.find(sessionId);

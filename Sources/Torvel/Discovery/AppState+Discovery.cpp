@@ -107,14 +107,7 @@ public:
     explicit StoreCoworkPresenceHost(AppState& store) : store(store) {}
 
     bool coworkEnabled() const override { return DiscoveryFinders::coworkEnabled(); }
-    // The audit logs are not read yet: only the task cards the store already holds count.
-    int integrateCoworkAuditSessions(bool) override {
-        int count = 0;
-        for (const auto& [key, card] : store.sessionMap()) {
-            if (card.source == "cowork" && key != CoworkPresence::presenceSessionId && !card.archived) ++count;
-        }
-        return count;
-    }
+    int integrateCoworkAuditSessions(bool vmOpen) override { return store.integrateCoworkAuditSessions(vmOpen); }
     bool hasCard(const std::string& key) const override { return store.sessionMap().contains(key); }
     void removeEndedSession(const std::string& key) override { store.removeSession(key, StatusRemovalReason::sessionEnded); }
     void integrateDiscovered(const std::vector<DiscoveredSession>& records) override { store.integrateDiscovered(records); }
@@ -165,8 +158,9 @@ void AppStateDiscovery::installSessionDiscovery() {
     };
     discoveryScanner = std::make_unique<DiscoveryScanner>(prepare, land);
     coworkPresenceHost = std::make_unique<StoreCoworkPresenceHost>(store());
-    coworkPresence = std::make_unique<CoworkPresenceCard>(
-        *coworkPresenceHost, std::make_shared<SystemCoworkVMProbe>(DiscoveryFinders::systemHost().configHome));
+    std::shared_ptr<const CoworkVMProbe> vmProbe = ClaudeApp::coworkVMProbe;
+    if (!vmProbe) vmProbe = std::make_shared<SystemCoworkVMProbe>(DiscoveryFinders::systemHost().configHome);
+    coworkPresence = std::make_unique<CoworkPresenceCard>(*coworkPresenceHost, std::move(vmProbe));
     store().discovery.requestScan = [this] { discoveryScanner->requestDiscoveryScan(); };
     store().discovery.landsAtOnce = false;
     store().discovery.codexAppBundleGuessStillHolds = [](const SessionSnapshot& card,

@@ -59,11 +59,6 @@ bool AppStateDiscoveryFollowUps::codexArchiveHoldsBack(const DiscoveredSession& 
     return codexArchiveWithdrawals.codexArchiveHoldsBack(record, rootsAtWork);
 }
 
-void AppStateDiscoveryFollowUps::integrateClaudechatPresence() {
-    // The Claude desktop app has no Linux build: its store is never read, so no desktop-chat card
-    // has anything to follow.
-}
-
 void AppStateDiscoveryFollowUps::refreshLimitsIfDue(bool force) {
     (void)force;
     logStandInOnce("usage limits refresh");

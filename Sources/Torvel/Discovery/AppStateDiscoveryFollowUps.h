@@ -24,8 +24,6 @@ public:
     void withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived);
     bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork);
     CodexArchiveWithdrawals codexArchiveWithdrawals;
-    // The Claude desktop app's chats; Linux has no Claude desktop app, so this changes nothing.
-    void integrateClaudechatPresence();
     // The usage limits are read again when due; the folder watcher forces it.
     void refreshLimitsIfDue(bool force);
     // The discovered process is the Codex desktop app's.

@@ -771,7 +771,8 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_dismiss", "隐藏此通知"},
     {"limit_box_filter", "只显示已达用量限额的会话"},
     {"claude_blind_title", "Skerrow 看不到你的 Claude 对话"},
-    {"claude_blind_sentence", "Claude 已停止在这台 Mac 上保存对话列表。如果你已登录，请退出 Claude 再重新打开。"},
+    {"claude_blind_sentence",
+     "Claude 已停止在这台 Mac 上保存对话列表。如果你已登录，请退出 Claude 再重新打开。"},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "智能体正在工作"},

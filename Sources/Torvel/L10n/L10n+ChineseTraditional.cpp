@@ -778,8 +778,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_many", "%@ 個工作階段已達用量上限"},
     {"limit_box_dismiss", "隱藏此通知"},
     {"limit_box_filter", "只顯示已達用量上限的工作階段"},
-    {"claude_blind_title", "Skerrow 看不到你的 Claude 聊天"},
-    {"claude_blind_sentence", "Claude 已停止在這台 Mac 上儲存其聊天清單。如果你已登入，請結束 Claude 後再重新開啟。"},
+    {"claude_blind_title", "Skerrow 看不到你的 Claude 對話"},
+    {"claude_blind_sentence",
+     "Claude 已停止在這台 Mac 上儲存對話列表。如果你已登入，請結束 Claude 再重新開啟。"},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "代理程式正在工作"},

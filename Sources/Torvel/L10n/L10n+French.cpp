@@ -875,10 +875,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_many", "%@ sessions à leur limite d'utilisation"},
     {"limit_box_dismiss", "Masquer cet avis"},
     {"limit_box_filter", "N'afficher que les sessions à la limite d'utilisation"},
-    {"claude_blind_title", "Skerrow ne voit pas vos discussions Claude"},
+    {"claude_blind_title", "Skerrow ne voit pas tes discussions Claude"},
     {"claude_blind_sentence",
-     "Claude n'enregistre plus sa liste de discussions sur ce Mac. Si vous êtes connecté, quittez Claude et "
-     "rouvrez-le."},
+     "Claude n’enregistre plus sa liste de discussions sur ce Mac. Si tu es connecté, quitte Claude puis rouvre-le."},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "L'agent travaille"},

@@ -857,8 +857,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_filter", "Nur die Sitzungen am Nutzungslimit zeigen"},
     {"claude_blind_title", "Skerrow sieht deine Claude-Chats nicht"},
     {"claude_blind_sentence",
-     "Claude speichert seine Chatliste auf diesem Mac nicht mehr. Wenn du angemeldet bist, beende Claude und öffne "
-     "es erneut."},
+     "Claude speichert seine Chatliste auf diesem Mac nicht mehr. Wenn du angemeldet bist, beende Claude und öffne es erneut."},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "Der Agent arbeitet"},

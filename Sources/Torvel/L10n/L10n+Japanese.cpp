@@ -820,9 +820,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_many", "%@件のセッションが使用上限に到達"},
     {"limit_box_dismiss", "この通知を隠す"},
     {"limit_box_filter", "使用上限に達したセッションだけを表示"},
-    {"claude_blind_title", "SkerrowからClaudeのチャットが見えません"},
+    {"claude_blind_title", "Skerrow から Claude のチャットが見えません"},
     {"claude_blind_sentence",
-     "ClaudeがこのMacでチャット一覧を保存しなくなりました。サインインしている場合は、Claudeを終了してから開き直してください。"},
+     "Claude がこの Mac でチャット一覧を保存しなくなりました。サインインしている場合は、Claude を終了してから開き直してください。"},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "エージェントが作業中"},

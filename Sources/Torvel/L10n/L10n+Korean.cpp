@@ -811,9 +811,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_many", "세션 %@개가 사용량 한도에 도달함"},
     {"limit_box_dismiss", "이 알림 숨기기"},
     {"limit_box_filter", "사용량 한도에 도달한 세션만 표시"},
-    {"claude_blind_title", "Skerrow가 Claude 채팅을 볼 수 없습니다"},
+    {"claude_blind_title", "Skerrow에서 Claude 채팅이 보이지 않습니다"},
     {"claude_blind_sentence",
-     "Claude가 이 Mac에 채팅 목록 저장을 멈췄습니다. 로그인되어 있다면 Claude를 종료했다가 다시 여세요."},
+     "Claude가 이 Mac에서 채팅 목록 저장을 멈췄습니다. 로그인되어 있다면 Claude를 종료한 뒤 다시 여세요."},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "에이전트가 작업 중입니다"},

@@ -851,10 +851,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_many", "%@ sesiones en su límite de uso"},
     {"limit_box_dismiss", "Ocultar este aviso"},
     {"limit_box_filter", "Mostrar solo las sesiones en el límite de uso"},
-    {"claude_blind_title", "Skerrow no puede ver tus chats de Claude"},
+    {"claude_blind_title", "Skerrow no ve tus chats de Claude"},
     {"claude_blind_sentence",
-     "Claude dejó de guardar su lista de chats en este Mac. Si has iniciado sesión, sal de Claude y vuelve a "
-     "abrirlo."},
+     "Claude dejó de guardar su lista de chats en este Mac. Si has iniciado sesión, cierra Claude y vuelve a abrirlo."},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "El agente está trabajando"},

@@ -830,9 +830,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"limit_box_many", "%@ oturum kullanım limitinde"},
     {"limit_box_dismiss", "Bu uyarıyı gizle"},
     {"limit_box_filter", "Yalnızca kullanım limitindeki oturumları göster"},
-    {"claude_blind_title", "Skerrow Claude sohbetlerinizi göremiyor"},
+    {"claude_blind_title", "Skerrow, Claude sohbetlerini göremiyor"},
     {"claude_blind_sentence",
-     "Claude bu Mac'te sohbet listesini kaydetmeyi bıraktı. Giriş yaptıysanız Claude'dan çıkıp yeniden açın."},
+     "Claude bu Mac'te sohbet listesini kaydetmeyi bıraktı. Oturum açtıysan Claude'dan çık ve yeniden aç."},
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "Ajan çalışıyor"},

@@ -189,6 +189,7 @@ void SessionListController::follow() {
         watch(store, &AppState::needsYouMovesChanged);
         watch(store, &AppState::justDoneChanged);
         watch(store, &AppState::limitBoxDismissedStallsChanged);
+        watch(store, &AppState::claudeBlindNoticeShownChanged);
         watch(store, &AppState::archiveUndoStackChanged);
     }
     if (ResolutionCenter* resolution = reads.resolution.data()) {
@@ -389,6 +390,7 @@ void SessionListController::rebuild() {
         limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
                                             store->limitBoxDismissedStalls());
     }
+    claudeNoticeShown = !completion && store->claudeBlindNoticeShown();
     drawableValue = !completion && std::any_of(sessions.begin(), sessions.end(),
                                                [&](const auto& card) { return !hidden.contains(card.first); });
     const double firstRest = firstRestCardCharge({rest, collapsed, showSubagents}, frameStore, facts);
@@ -400,6 +402,7 @@ void SessionListController::rebuild() {
         columnValue.tabs = drawableValue ? 39 : 0;
         columnValue.plate = charge.charge;
         columnValue.notice = limitPlan ? LimitNoticeBox::estimatedHeight : 0;
+        columnValue.appNotice = claudeNoticeShown ? LimitNoticeBox::estimatedHeight : 0;
         columnValue.firstRestCard = firstRest;
         columnValue.plateHeldInline = charge.heldInline;
     }
@@ -529,6 +532,10 @@ void SessionListController::dismissLimitNotice() {
     if (!store || !limitPlan) return;
     store->setLimitBoxDismissedStalls(limitPlan->stalls);
     store->setLimitFilterActive(false);
+}
+
+void SessionListController::dismissClaudeNotice() {
+    if (AppState* store = storeValue.data()) store->dismissClaudeBlindNotice();
 }
 
 bool SessionListController::takePlateGrowth() {

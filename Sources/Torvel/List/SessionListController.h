@@ -79,6 +79,7 @@ class SessionListController : public QObject {
     // The notice above the groups when drawn sessions stopped at their usage limit (list mode).
     Q_PROPERTY(bool hasLimitNotice READ hasLimitNotice NOTIFY rebuilt)
     Q_PROPERTY(int limitNoticeCount READ limitNoticeCount NOTIFY rebuilt)
+    Q_PROPERTY(bool hasClaudeNotice READ hasClaudeNotice NOTIFY rebuilt)
     Q_PROPERTY(QVariant limitNoticeSentence READ limitNoticeSentence NOTIFY rebuilt)
     Q_PROPERTY(bool limitFiltering READ limitFiltering NOTIFY rebuilt)
     // "showUsageStats": the footer shows the usage document.
@@ -148,6 +149,9 @@ public:
     Q_INVOKABLE void toggleLimitFilter();
     // The notice's cross: hidden until a new stall comes, and the filter off.
     Q_INVOKABLE void dismissLimitNotice();
+    // The Claude app's chat store cannot be read; never in completion mode.
+    bool hasClaudeNotice() const { return claudeNoticeShown; }
+    Q_INVOKABLE void dismissClaudeNotice();
 
     bool showsUsage() const;
     const QString& undoNotice() const { return undoNoticeValue; }
@@ -275,6 +279,7 @@ private:
     void moveGroup(const GroupDragGeometry::GroupMove& move, bool announce);
 
     QPointer<AppState> storeValue;
+    bool claudeNoticeShown = false;
     QPointer<PanelHeightBudget> budgetValue;
     std::optional<std::string> onlySessionIdValue;
     bool dragInProgressValue = false;

@@ -1,6 +1,7 @@
 import QtQuick
 import Torvel.Chrome
 import Torvel.Chrome.Tabs
+import Torvel.ClaudeApp
 import Torvel.List
 import Torvel.List.Drag
 
@@ -100,6 +101,21 @@ Item {
                 isFiltering: listController.limitFiltering
                 onToggleRequested: listController.toggleLimitFilter()
                 onDismissRequested: listController.dismissLimitNotice()
+            }
+        }
+
+        Item {
+            objectName: "claudeNoticeSlot"
+            visible: listController.hasClaudeNotice
+            width: column.width
+            height: visible ? claudeNotice.implicitHeight + 6 : 0
+
+            ClaudeBlindNoticeBox {
+                id: claudeNotice
+                x: 10
+                width: parent.width - 20
+                height: implicitHeight
+                onDismiss: listController.dismissClaudeNotice()
             }
         }
 

@@ -61,18 +61,9 @@ void AppStateHeartbeat::refreshClaudeDesktopPresence() {
     store().setClaudeDesktopRunning(claudeRunning);
     const bool coworkOn = sourceSwitchedOn("cowork");
     const bool chatsOn = sourceSwitchedOn("claudechat");
-    // The desktop app's chat store is never read here, so it never reads as signed out.
-    const bool signedOut = false;
+    const bool signedOut = store().claudeStoreSignedOut();
     store().setIdlePanelReason(deriveIdlePanelReason(claudeRunning, coworkOn, signedOut, chatsOn || coworkOn));
-    refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);
+    store().refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);
 }
-
-void AppStateHeartbeat::refreshClaudeBlindNotice(bool, bool, bool) {}
-
-void AppStateHeartbeat::integrateCoworkCloudTasks(TimePoint) {}
-
-void AppStateHeartbeat::reconcileClaudeWindowObserver(TimePoint) {}
-
-void AppStateHeartbeat::noteClaudechatConversationRemoved(const std::string&) {}
 
 } // namespace torvel

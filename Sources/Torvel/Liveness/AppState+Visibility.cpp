@@ -50,7 +50,8 @@ void AppStateVisibility::writeVisibilityCensus() {
     for (PanelTab tab : {PanelTab::working, PanelTab::pending, PanelTab::done, PanelTab::priority}) {
         if (selection.contains(tab)) input.selectedTabs.emplace_back(PanelTabs::rawValue(tab));
     }
-    for (const auto& [id, kind] : claudechatKnownNotShown) {
+    input.claudeSignedOut = store().claudeStoreSignedOut();
+    for (const auto& [id, kind] : store().claudechatKnownNotShown()) {
         input.knownNotShown.push_back({id, kind == PromptKind::permission ? "permission" : "question"});
     }
     for (const auto& [key, record] : store().storeLiveness->swept->standingSweptSessions()) {

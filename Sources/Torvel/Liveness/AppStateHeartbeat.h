@@ -28,16 +28,8 @@ public:
     static std::optional<TimePoint> nativeAppFinishedTurnTimestamp(const std::string& sessionId,
                                                                    const SessionSnapshot& session);
     static std::optional<CodexTurnEnd> codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session);
-    // Whether the Claude desktop app runs, and why the panel shows nothing.
+    // Whether the Claude desktop app runs, why the panel shows nothing, and the blind notice.
     void refreshClaudeDesktopPresence();
-    // The Claude desktop app's integrations. Linux has no Claude desktop app, so there is no
-    // chat store to read, no cloud task to merge and no window to observe: these change nothing.
-    void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn);
-    void integrateCoworkCloudTasks(TimePoint now);
-    void reconcileClaudeWindowObserver(TimePoint now);
-    // A desktop chat removed from the archive stays away until it shows new activity; the desktop
-    // chats' removal memory does not exist on Linux, so nothing is remembered.
-    void noteClaudechatConversationRemoved(const std::string& sessionId);
 };
 
 } // namespace torvel

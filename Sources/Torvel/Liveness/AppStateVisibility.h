@@ -2,7 +2,6 @@
 
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Liveness/VisibilityPlacement.h"
-#include "TorvelCore/Status/PromptKind.h"
 
 #include <map>
 #include <string>
@@ -14,8 +13,6 @@ namespace torvel {
 class AppStateVisibility : public StoreTopic<AppStateVisibility> {
 public:
     void writeVisibilityCensus();
-    // Desktop chats whose pending ask is known but shown on no card; none without the desktop app.
-    std::map<std::string, PromptKind> claudechatKnownNotShown;
     // Where the panel puts each card right now, for the visibility census.
     std::map<std::string, VisibilityPlacement> visibilityPlacements();
 

@@ -105,14 +105,15 @@ void AppStatePanelOrganization::settlePanelOrganizationMigrationIfReady() {
         store().claudeCensusFinishedFlights() < 3) {
         return;
     }
-    if (claudeStoreRead.readRunning || claudeStoreRead.integrating) return;
+    const ClaudeStoreReads& reads = store().claudeApp().storeReads();
+    if (reads.readInFlight() || reads.claudeStoreReadIntegrating) return;
     const bool cowork = sourceEnabled("cowork");
     if (!store().claudeDesktopRunningKnown() && cowork) return;
-    unsigned needed = 0;
-    if (sourceEnabled("claudechat")) needed |= ClaudeDesktopStoreRead::chatsConsumer;
-    if (cowork && store().claudeDesktopRunning()) needed |= ClaudeDesktopStoreRead::coworkConsumer;
-    const std::optional<unsigned>& served = claudeStoreRead.consumers;
-    if (served ? (needed & ~*served) != 0 : needed != 0) return;
+    ClaudeStoreReadConsumers needed;
+    if (sourceEnabled("claudechat")) needed = needed | ClaudeStoreReadConsumers::chats();
+    if (cowork && store().claudeDesktopRunning()) needed = needed | ClaudeStoreReadConsumers::coworkCloud();
+    const std::optional<ClaudeStoreReadConsumers>& served = reads.claudeStoreReadConsumers;
+    if (served ? !served->contains(needed) : !needed.isEmpty()) return;
     runtime.migrationRequested = false;
     (void)ensurePanelOrganization(*runtime.defaults);
 }

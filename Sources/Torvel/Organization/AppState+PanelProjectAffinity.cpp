@@ -74,7 +74,7 @@ bool notedZellijLabel(const std::string& id, const SessionSnapshot& session, Pas
 
 PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, PassLabels& labels,
                           const KeyMemo& before, KeyMemo& memo) {
-    PanelConversationIdentity identity = cardConversationIdentity(id, session);
+    PanelConversationIdentity identity = panelConversationIdentity(id, session);
     PanelProjectFacet facet;
     facet.host = identity.host;
     facet.scope = (notedZellijLabel(id, session, labels) ? "zellij:" : "herdr:") + identity.host;
@@ -177,7 +177,7 @@ const PanelOrganizationInventory& AppStatePanelOrganization::panelOrganizationIn
 std::map<std::string, std::string> AppStatePanelOrganization::panelConversationKeys() const {
     std::map<std::string, std::string> keys;
     for (const auto& [id, session] : store().sessionStore) {
-        keys.emplace_hint(keys.end(), id, cardConversationIdentity(id, session).storageKey());
+        keys.emplace_hint(keys.end(), id, panelConversationIdentity(id, session).storageKey());
     }
     return keys;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/Claude/ClaudeDesktopStoreRead.h"
 #include "Torvel/Herdr/HerdrWorkspaceFeed.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Organization/Document/OrganizationEnvelope.h"
@@ -44,7 +43,6 @@ public:
 
     bool launchDiscoveryLanded = false;
     HerdrWorkspaceFeed herdrWorkspaces = HerdrWorkspaceFeed::standIn();
-    ClaudeDesktopStoreRead claudeStoreRead;
 
 protected:
     // The store's constructor makes it, with the organisation defaults it was given.

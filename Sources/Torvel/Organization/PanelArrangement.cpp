@@ -125,7 +125,7 @@ std::optional<std::string> PanelArrangement::conversationKey(const std::string& 
     const Sessions& sessions = host.sessions();
     auto found = sessions.find(sessionId);
     if (found == sessions.end()) return std::nullopt;
-    return cardConversationIdentity(sessionId, found->second).storageKey();
+    return panelConversationIdentity(sessionId, found->second).storageKey();
 }
 
 PanelGroups PanelArrangement::panelGroups(const Sessions& sessions, const std::set<std::string>& hidden) const {
@@ -175,7 +175,7 @@ const PanelArrangement::CardKeys& PanelArrangement::cardKeys(const std::string& 
     keys.revision = revision.value_or(0);
     keys.pane = paneName;
     keys.pinKey = cardPinKey(id, session, pane ? std::optional<std::string_view>(*pane) : std::nullopt);
-    keys.conversationKey = cardConversationIdentity(id, session).storageKey();
+    keys.conversationKey = panelConversationIdentity(id, session).storageKey();
     return next.insert_or_assign(next.end(), id, std::move(keys))->second;
 }
 

@@ -35,6 +35,13 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store->herdrTabs.renameTab = HerdrTabRename::rename;
     store->installSessionDiscovery();
     store->installHerdrRosters();
+    AppState* made = store.get();
+    if (!outside.storeWatchers.startHostAppTerminationWatch) {
+        outside.storeWatchers.startHostAppTerminationWatch = [made] { made->startHostAppTerminationWatch(); };
+    }
+    if (!outside.storeWatchers.shutdownClaudeWindowObserver) {
+        outside.storeWatchers.shutdownClaudeWindowObserver = [made] { made->shutdownClaudeWindowObserver(); };
+    }
     // The list's cards are made by its views, so they take the app's presenter from the list.
     JumpPresenter::useForTheApp(outside.jumpPresenter);
 }

@@ -1,18 +1,10 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/ClaudeApp/AppSignals.h"
+
 #include <type_traits>
 
 namespace torvel {
-
-namespace {
-
-// A desktop-app card that ends cleanly without a turn start still earns its completion.
-bool turnStartlessCleanEndEarnsCompletion(const SessionSnapshot& session) {
-    return session.source == "google-antigravity" && session.isAtRest() && !session.interrupted &&
-           !session.holdsUnseenFailure();
-}
-
-} // namespace
 
 // The card exists and the panel hides it.
 bool AppState::isHiddenCard(const std::string& sessionId) const {
@@ -42,7 +34,7 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
                 if (card == store().sessionStore.end()) return;
                 const SessionSnapshot& session = card->second;
                 const bool earned = (session.status == AgentActivity::finishedFlare && !session.flareSuppressed) ||
-                                    turnStartlessCleanEndEarnsCompletion(session);
+                                    AppSignals::turnStartlessCleanEndEarnsCompletion(session);
                 if (!earned || store().isHiddenCard(payload.sessionId)) return;
                 store().enqueueCompletion(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::SetActiveSession>) {

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -59,6 +60,8 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { observePlateEdges(); };
     makeClaudeAgentListCensus();
+    claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
+    claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
     observeNeedsYouShortcut = [this] { needsYouShortcut.observeNeedsYouShortcut(); };
@@ -256,15 +259,16 @@ void AppState::startSessionDiscovery() {
         if (fetched) self->refreshPanelProjectAffinity();
         self->settlePanelOrganizationMigrationIfReady();
     });
-    if (claudeStoreRead.standsIn) {
-        setClaudeDesktopRunning(false);
-        settlePanelOrganizationMigrationIfReady();
-    }
+    // Whether the desktop app runs is known from launch on, so the migration never waits for it.
+    refreshClaudeDesktopPresence();
+    settlePanelOrganizationMigrationIfReady();
     refreshDerivedState(statusEngine().clock()());
 }
 
 void AppState::stopSessionDiscovery() {
     stopClaudeAgentListDiscovery();
+    claudeApp().storeReads().cancel();
+    shutdownClaudeWindowObserver();
     // A scan still running is dropped: its finds never land after the stop.
     if (discoveryScanner) discoveryScanner->cancel();
     if (coworkPresence) coworkPresence->cancel();

@@ -22,6 +22,7 @@
 #include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/Claude/AppStateSubagentProgress.h"
 #include "Torvel/ClaudeApp/AppStateAppAskAutoOpen.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/AppStateCodexSubagents.h"
 #include "Torvel/Transcripts/AppStateTranscriptDelta.h"
 #include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
@@ -291,6 +292,46 @@ public:
     // The driver's one-argument override would hide the tailer's two-argument tail read.
     using AppStateStatusDriver::transcriptTailError;
     using AppStateTranscriptTailer::transcriptTailError;
+
+    // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
+    // The component holds the chat cards, the store reads, the Cowork cards, the window observer
+    // and the blind notice; these members are the store's names for its work (ClaudeApp/AppState+*.cpp).
+    ClaudeApp& claudeApp() { return *claudeAppComponent; }
+    const ClaudeApp& claudeApp() const { return *claudeAppComponent; }
+    // App signals (AppState+AppSignals.cpp).
+    void noteAppTurnEnded(const std::string& sessionId, AgentActivity before);
+    static bool appTurnEndEarnsCompletion(AgentActivity before, const SessionSnapshot& after);
+    void startHostAppTerminationWatch();
+    void handleHostAppTerminated(const std::string& bundleId);
+    // Desktop chats (AppState+Claudechat.cpp, AppState+ClaudechatRemoval.cpp).
+    void integrateClaudechatPresence();
+    bool claudeStoreSignedOut() const;
+    const std::map<std::string, PromptKind>& claudechatKnownNotShown() const;
+    void noteClaudechatConversationRemoved(const std::string& sessionId);
+    // Cowork (AppState+CoworkAudit.cpp, AppState+CoworkCloud.cpp).
+    int integrateCoworkAuditSessions(bool vmOpen);
+    void integrateCoworkCloudTasks(TimePoint now);
+    // The Claude window (AppState+ClaudechatWindow.cpp).
+    void reconcileClaudeWindowObserver(TimePoint now);
+    void applyClaudeWindowReport(const ClaudeWindowReport& report, TimePoint now);
+    ClaudeWindowAppFacts claudeWindowAppFacts(TimePoint now) const;
+    std::optional<std::string> claudechatPermissionAnswerHintKey(const std::string& sessionId) const;
+    void shutdownClaudeWindowObserver();
+    // The notice that the desktop app's chat store cannot be read (AppState+ClaudeBlindNotice.cpp).
+    Q_PROPERTY(bool claudeBlindNoticeShown READ claudeBlindNoticeShown NOTIFY claudeBlindNoticeShownChanged)
+    Q_PROPERTY(bool claudeBlindNoticeDismissed READ claudeBlindNoticeDismissed NOTIFY claudeBlindNoticeDismissedChanged)
+    Q_SIGNAL void claudeBlindNoticeShownChanged();
+    Q_SIGNAL void claudeBlindNoticeDismissedChanged();
+    bool claudeBlindNoticeShown() const;
+    bool claudeBlindNoticeDismissed() const;
+    void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn);
+    Q_INVOKABLE void dismissClaudeBlindNotice();
+
+private:
+    std::unique_ptr<ClaudeAppHost> claudeAppHost;
+    std::unique_ptr<ClaudeApp> claudeAppComponent;
+
+public:
 
     // ===== Cards (Store/Cards/) =====
     // Card id sets: computed on demand from the cards and the pins; the change signals follow the

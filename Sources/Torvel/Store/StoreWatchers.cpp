@@ -19,8 +19,6 @@ StoreWatchers StoreWatchers::standIn() {
     watchers.removeCodexAppServerEnablementObserver = [] {};
     watchers.startCodexCLIQuestions = [] { logStandInOnce("Codex CLI questions"); };
     watchers.shutdownCodexCLIQuestions = [] {};
-    watchers.startHostAppTerminationWatch = [] { logStandInOnce("desktop app termination watch"); };
-    watchers.shutdownClaudeWindowObserver = [] {};
     return watchers;
 }
 

@@ -19,12 +19,12 @@ struct StoreWatchers {
     std::function<void()> startCodexCLIQuestions;
     // Closes the Codex CLI questions controller's connections, if it runs.
     std::function<void()> shutdownCodexCLIQuestions;
-    // Closes the cards of a desktop app that quits.
+    // Closes the cards of a desktop app that quits; the app delegate gives the store's own when unset.
     std::function<void()> startHostAppTerminationWatch;
-    // Stops the observer of the Claude window, if one runs.
+    // Stops the observer of the Claude window, if one runs; the store's own when unset.
     std::function<void()> shutdownClaudeWindowObserver;
 
-    // Until these watchers exist nothing is watched, so there is nothing to stop.
+    // Until the other watchers exist nothing is watched, so there is nothing to stop.
     static StoreWatchers standIn();
 };
 

@@ -17,7 +17,7 @@ public:
     bool appCardRestoreGraceHolds(const std::string& sessionId, TimePoint now, double windowSeconds) const;
 
 private:
-    std::map<std::string, TimePoint> restoredAt;
+    std::map<std::string, TimePoint> appCardRestoredAt;
 };
 
 } // namespace torvel

@@ -194,7 +194,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
     dropBelow(host, "c:a1", "c:w1");
 
     const AppState::Sessions& sessions = list.test.store->sessionMap();
-    const auto key = [&](const std::string& id) { return cardConversationIdentity(id, sessions.at(id)).storageKey(); };
+    const auto key = [&](const std::string& id) { return panelConversationIdentity(id, sessions.at(id)).storageKey(); };
     const std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(*SettingsStore::defaults());
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->homes.at(key("a1")), "web");

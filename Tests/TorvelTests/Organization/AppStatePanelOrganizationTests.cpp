@@ -26,7 +26,8 @@ struct ReadyStore {
         store.launchDiscoveryLanded = true;
         store.claudeAgentList().claudeAgentListActive = true;
         store.claudeAgentList().claudeCensusFirstFlightLanded = true;
-        store.claudeStoreRead.consumers = ClaudeDesktopStoreRead::chatsConsumer | ClaudeDesktopStoreRead::coworkConsumer;
+        store.claudeApp().storeReads().claudeStoreReadConsumers =
+            ClaudeStoreReadConsumers::chats() | ClaudeStoreReadConsumers::coworkCloud();
     }
 
     bool migrated() const { return PanelOrganizationStore::load(*fixture.environment.settings).has_value(); }
@@ -96,46 +97,46 @@ TEST(AppStatePanelOrganization, theSettleStepWaitsForEveryLaunchInputThenMigrate
         {"desktop store read running",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeStoreRead.readRunning = true;
+             r.store.claudeApp().storeReads().claudechatReadTask = std::make_shared<std::atomic<bool>>(false);
          },
          false},
         {"desktop store read integrating",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeStoreRead.integrating = true;
+             r.store.claudeApp().storeReads().claudeStoreReadIntegrating = true;
          },
          false},
         {"desktop running unknown", [](ReadyStore&) {}, false},
         {"no desktop store read yet",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeStoreRead.consumers.reset();
+             r.store.claudeApp().storeReads().claudeStoreReadConsumers.reset();
          },
          false},
         {"desktop running, cowork not served",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(true);
-             r.store.claudeStoreRead.consumers = ClaudeDesktopStoreRead::chatsConsumer;
+             r.store.claudeApp().storeReads().claudeStoreReadConsumers = ClaudeStoreReadConsumers::chats();
          },
          false},
         {"desktop not running, cowork not needed",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeStoreRead.consumers = ClaudeDesktopStoreRead::chatsConsumer;
+             r.store.claudeApp().storeReads().claudeStoreReadConsumers = ClaudeStoreReadConsumers::chats();
          },
          true},
         {"cowork and chats disabled: no read needed",
          [disable](ReadyStore& r) {
              disable(r, "cowork");
              disable(r, "claudechat");
-             r.store.claudeStoreRead.consumers.reset();
+             r.store.claudeApp().storeReads().claudeStoreReadConsumers.reset();
          },
          true},
         {"cowork and chats disabled, read still running",
          [disable](ReadyStore& r) {
              disable(r, "cowork");
              disable(r, "claudechat");
-             r.store.claudeStoreRead.readRunning = true;
+             r.store.claudeApp().storeReads().claudechatReadTask = std::make_shared<std::atomic<bool>>(false);
          },
          false},
     };
@@ -167,9 +168,9 @@ TEST(AppStatePanelOrganization, theMigrationNamesEachCardByItsConversation) {
 
     ASSERT_TRUE(store.ensurePanelOrganization(*fixture.environment.settings));
     const JSON input = snapshot(fixture);
-    const std::string shared = cardConversationIdentity("a", store.sessionMap().at("a")).storageKey();
+    const std::string shared = panelConversationIdentity("a", store.sessionMap().at("a")).storageKey();
     const std::string threadKey =
-        cardConversationIdentity("codexapp:T", store.sessionMap().at("codexapp:T")).storageKey();
+        panelConversationIdentity("codexapp:T", store.sessionMap().at("codexapp:T")).storageKey();
     EXPECT_EQ(input["newGroupByConversation"][shared], "alpha") << "the lowest id of the conversation decides";
     const JSON& byOldCard = input["conversationByOldCard"];
     EXPECT_EQ(byOldCard["a"], shared);

@@ -56,7 +56,7 @@ protected:
     }
 
     std::string key(const std::string& id) const {
-        return cardConversationIdentity(id, store.sessionMap().at(id)).storageKey();
+        return panelConversationIdentity(id, store.sessionMap().at(id)).storageKey();
     }
 
     // Runs passes and every read they start, landing each, until no read is left.

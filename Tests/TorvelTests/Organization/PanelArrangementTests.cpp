@@ -63,7 +63,7 @@ protected:
     PanelOrganizationInventory projectInventory() const {
         PanelOrganizationInventory inventory;
         for (const auto& [id, session] : sessions) {
-            inventory.conversationKeys.emplace(id, cardConversationIdentity(id, session).storageKey());
+            inventory.conversationKeys.emplace(id, panelConversationIdentity(id, session).storageKey());
             inventory.availableGroups.insert(PanelFamily::header(PanelFamily::canonicalSource(session.source)));
             if (session.source == "cowork" || session.source == "claudechat") continue;
             if (std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd)) {
@@ -74,7 +74,7 @@ protected:
         return inventory;
     }
 
-    std::string key(const std::string& id) { return cardConversationIdentity(id, sessions.at(id)).storageKey(); }
+    std::string key(const std::string& id) { return panelConversationIdentity(id, sessions.at(id)).storageKey(); }
 
     static MoveActions::CardMove move(const std::string& id, const std::string& from, const std::string& to,
                                       std::optional<int> seat = std::nullopt, Ids drawn = {}) {

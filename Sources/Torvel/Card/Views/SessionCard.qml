@@ -345,6 +345,16 @@ Item {
                     }
 
                     Text {
+                        objectName: "claudeDesktopHint"
+                        visible: card.shows("claudeDesktopHint") && text.length > 0
+                        Layout.fillWidth: true
+                        text: card.model.claudeDesktopHint
+                        textFormat: Text.PlainText
+                        color: card.hintColour
+                        font: CardParts.systemFont(card.model.smallSize, "regular")
+                    }
+
+                    Text {
                         objectName: "childTaskLine"
                         visible: card.shows("childTaskLine")
                         text: CardParts.text("child_ask_label")

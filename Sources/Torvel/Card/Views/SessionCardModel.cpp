@@ -608,6 +608,7 @@ void SessionCardModel::refresh() {
     askTakesTheLaneBack = p.askTakesTheLaneBack;
     agentListCaption = qString(p.agentListCaption.value_or(std::string()));
     agentListAnswerHint = qString(p.agentListAnswerHint.value_or(std::string()));
+    claudeDesktopHint = qString(p.claudeDesktopHint.value_or(std::string()));
     childTaskWaitHint = qString(p.childTaskWaitHint.value_or(std::string()));
     coworkFolder = qString(p.coworkFolder.value_or(std::string()));
     coworkFolderTooltip = qString(p.coworkFolderTooltip);

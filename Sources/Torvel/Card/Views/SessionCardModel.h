@@ -95,6 +95,7 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(bool askTakesTheLaneBack MEMBER askTakesTheLaneBack NOTIFY changed)
     Q_PROPERTY(QString agentListCaption MEMBER agentListCaption NOTIFY changed)
     Q_PROPERTY(QString agentListAnswerHint MEMBER agentListAnswerHint NOTIFY changed)
+    Q_PROPERTY(QString claudeDesktopHint MEMBER claudeDesktopHint NOTIFY changed)
     Q_PROPERTY(QString childTaskWaitHint MEMBER childTaskWaitHint NOTIFY changed)
     // The Cowork link row's folder, empty while the row shows nothing.
     Q_PROPERTY(QString coworkFolder MEMBER coworkFolder NOTIFY changed)
@@ -362,6 +363,7 @@ private:
     bool askTakesTheLaneBack = false;
     QString agentListCaption;
     QString agentListAnswerHint;
+    QString claudeDesktopHint;
     QString childTaskWaitHint;
     QString coworkFolder;
     QString coworkFolderTooltip;

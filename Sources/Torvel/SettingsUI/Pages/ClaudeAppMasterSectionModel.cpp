@@ -1,7 +1,7 @@
 #include "Torvel/SettingsUI/Pages/ClaudeAppMasterSectionModel.h"
 
 #include "Torvel/Installer/HookInstaller.h"
-#include "Torvel/SettingsUI/Pages/ClaudechatAccessibilityHintModel.h"
+#include "Torvel/ClaudeApp/ClaudechatAccessibilityHintModel.h"
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+Switches.h"

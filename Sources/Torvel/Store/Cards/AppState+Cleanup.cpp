@@ -42,7 +42,8 @@ void AppStateArchive::cleanupIdleSessions() {
     const bool anyChat = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return entry.second.source == "claudechat";
     });
-    if (ConfigInstaller::isEnabled("claudechat", installerHost()) || anyChat || (coworkOn && store().claudeDesktopRunning())) {
+    if (ConfigInstaller::isEnabled("claudechat", installerHost()) || anyChat ||
+        (coworkOn && store().claudeDesktopRunning())) {
         store().integrateClaudechatPresence();
     }
     store().reconcileClaudeWindowObserver(store().now());

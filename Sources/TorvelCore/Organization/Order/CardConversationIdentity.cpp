@@ -16,7 +16,7 @@ std::optional<std::string> after(std::string_view prefix, const std::string& id)
 
 } // namespace
 
-PanelConversationIdentity cardConversationIdentity(const std::string& sessionId, const SessionSnapshot& session) {
+PanelConversationIdentity panelConversationIdentity(const std::string& sessionId, const SessionSnapshot& session) {
     using Scope = ConversationIdentityScope;
     PanelConversationIdentity identity;
     const std::string remoteHost = Text::trimmed(session.remoteHostId.value_or(""));

@@ -30,6 +30,6 @@ TEST(CardConversationIdentity, namesTheConversationBySourceAndHost) {
         session.source = c.source;
         session.providerSessionId = c.providerId;
         session.remoteHostId = c.remoteHost;
-        EXPECT_EQ(cardConversationIdentity(c.sessionId, session), c.identity) << c.sessionId << " " << c.source;
+        EXPECT_EQ(panelConversationIdentity(c.sessionId, session), c.identity) << c.sessionId << " " << c.source;
     }
 }

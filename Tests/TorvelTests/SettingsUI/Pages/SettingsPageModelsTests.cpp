@@ -1,6 +1,6 @@
 #include "Torvel/SettingsUI/Pages/CardsPageModel.h"
 #include "Torvel/SettingsUI/Pages/ClaudeAppMasterSectionModel.h"
-#include "Torvel/SettingsUI/Pages/ClaudechatAccessibilityHintModel.h"
+#include "Torvel/ClaudeApp/ClaudechatAccessibilityHintModel.h"
 #include "Torvel/SettingsUI/Pages/IslandPanelPageModel.h"
 #include "Torvel/SettingsUI/Pages/NotificationsPageModel.h"
 
@@ -336,7 +336,8 @@ TEST_F(PageModelTest, claudeAppSectionWritesOnlyOnTheUsersToggleAndNeverWithoutT
 // hides it on the next reading.
 TEST_F(PageModelTest, claudeAppTrustHintShowsOnlyWhileFollowingAnUntrustedApp) {
     bool trusted = false;
-    ClaudechatAccessibilityHintModel hint([&] { return trusted; });
+    AccessibilityTrustSeams seams{[&] { return trusted; }, [&] { return trusted; }, [](const std::string&) {}, false};
+    ClaudechatAccessibilityHintModel hint(seams, settings.defaults);
     bool installed = false;
     ClaudeAppMasterSectionModel::Services services{.l10n = &l10n,
                                                    .host =
