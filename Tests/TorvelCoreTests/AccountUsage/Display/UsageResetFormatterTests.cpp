@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace torvel {
@@ -136,6 +138,24 @@ TEST(UsageResetFormatter, manyWindowsInOneContextMakeNoFormatterAfterTheFirst) {
     }
     // Today's time, the full date and the zone: three at most, however many windows follow.
     EXPECT_LE(UsageResetFormatter::cacheStatistics().made, before + 3);
+}
+
+TEST(UsageResetFormatter, formattersSharedAcrossThreadsWriteTheSameTexts) {
+    const UsageTimeContext context{"en_US_POSIX", "America/Sao_Paulo", false};
+    const std::optional<UsageResetFormatter::Labels> expected = labels(context, reset, reset - 1h);
+    ASSERT_TRUE(expected);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches = 0;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 50; ++round) {
+                UsageResetFormatter formatter(context);
+                if (formatter.labels(reset, reset - 1h, strings) != expected) ++mismatches;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(UsageDuration, conciseAndLongWordingsOfTheTimeLeft) {
