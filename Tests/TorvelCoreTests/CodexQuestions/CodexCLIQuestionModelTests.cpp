@@ -35,7 +35,10 @@ TEST(CodexCLIQuestionModel, headlineIsOneShortLine) {
         return CodexCLIQuestionItem{"q", "", std::move(text), std::nullopt, false, false}.displayHeadline();
     };
     EXPECT_EQ(headline(" \n\t \n"), std::nullopt);
-    EXPECT_EQ(headline(std::string(121, 'a')), std::string(120, 'a') + "…");
+    const auto cut = headline(std::string(121, 'a'));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->substr(0, 120), std::string(120, 'a'));
+    EXPECT_EQ(cut->substr(120), "…");
     EXPECT_EQ(headline(std::string(120, 'a')), std::string(120, 'a'));
     EXPECT_EQ(headline("Which branch\nshould I use?"), "Which branch should I use?");
 }
