@@ -46,32 +46,46 @@ std::string tokenLine(const std::string& label, const ClaudeUsageTotals& totals,
                                   formatTokens(totals.cacheCreationTokens), formatTokens(totals.cacheReadTokens));
 }
 
-// The hover text, lines joined by line feeds.
-std::string details(const AccountMeter& meter, TimePoint now, const PanelStrings& strings,
-                    const std::string& fiveHourLine, const std::string& weekLine) {
+// The hover text's lines around its two window lines, which the tooltip and the spoken text
+// share: the name line first, then the notes, the token totals and the reading's age.
+struct Details {
     std::string name;
+    std::vector<std::string> after;
+
+    std::string with(const std::string& fiveHourLine, const std::string& weekLine) const {
+        std::string text = name;
+        for (const std::string* line : {&fiveHourLine, &weekLine}) (text += '\n') += *line;
+        for (const std::string& line : after) (text += '\n') += line;
+        return text;
+    }
+};
+
+Details details(const AccountMeter& meter, TimePoint now, const PanelStrings& strings,
+                const std::optional<std::string>& signIn, const std::optional<std::string>& checksOff) {
+    Details parts;
     if (meter.provider == MeterProvider::codex) {
-        name = AccountUsageReader::label(meter, strings);
+        parts.name = AccountUsageReader::label(meter, strings);
     } else if (meter.email) {
-        name = *meter.email;
+        parts.name = *meter.email;
     } else if (std::optional<std::string> former = AccountUsageReader::formerName(meter, strings)) {
-        name = std::move(*former);
+        parts.name = std::move(*former);
     } else {
-        name = meter.accountKey.starts_with('/') ? AccountUsageReader::label(meter, strings)
-                                                 : PathString::lastPathComponent(meter.accountKey);
+        parts.name = meter.accountKey.starts_with('/') ? AccountUsageReader::label(meter, strings)
+                                                       : PathString::lastPathComponent(meter.accountKey);
     }
-    if (meter.tierLabel) name += " · " + *meter.tierLabel;
-    std::vector<std::string> lines{std::move(name), fiveHourLine, weekLine};
-    if (std::optional<std::string> signIn = AccountMeterDisplay::signIn(meter, strings)) lines.push_back(*signIn);
-    if (std::optional<std::string> checksOff = AccountMeterDisplay::checksOff(meter, now, strings)) lines.push_back(*checksOff);
-    if (std::optional<std::string> missing = absence(meter, strings)) lines.push_back(*missing);
+    if (meter.tierLabel) parts.name += " · " + *meter.tierLabel;
+    if (signIn) parts.after.push_back(*signIn);
+    if (checksOff) parts.after.push_back(*checksOff);
+    if (std::optional<std::string> missing = absence(meter, strings)) parts.after.push_back(*missing);
     if (meter.hasTokens()) {
-        lines.push_back(tokenLine(strings.meterLabel5h(), meter.fiveHourTokens, strings));
-        lines.push_back(tokenLine(strings.meterLabelToday(), meter.todayTokens, strings));
-        lines.push_back(strings.meterActivity(AccountMeterDisplay::sparklineText(meter.hourlySparkline)));
+        parts.after.push_back(tokenLine(strings.meterLabel5h(), meter.fiveHourTokens, strings));
+        parts.after.push_back(tokenLine(strings.meterLabelToday(), meter.todayTokens, strings));
+        parts.after.push_back(strings.meterActivity(AccountMeterDisplay::sparklineText(meter.hourlySparkline)));
     }
-    if (meter.fetchedAt) lines.push_back(strings.meterDataAsOf(AccountUsageParser::ageString(*meter.fetchedAt, now, strings)));
-    return joinedLines(lines);
+    if (meter.fetchedAt) {
+        parts.after.push_back(strings.meterDataAsOf(AccountUsageParser::ageString(*meter.fetchedAt, now, strings)));
+    }
+    return parts;
 }
 
 // The figure of a stored window display, as the row's short text and bar.
@@ -158,7 +172,10 @@ AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoi
     UsageWindowDisplay weekDisplay = weekLapsed ? UsageWindowDisplay::idle(Kind::week, strings, displayValue)
                                                 : UsageWindowDisplay::derive(week, Kind::week, now, formatter, strings,
                                                                              displayValue);
-    display.tooltip = details(meter, now, strings, fiveDisplay.help, weekDisplay.help);
+    display.signInText = signIn(meter, strings);
+    display.checksOffText = checksOff(meter, now, strings);
+    const Details around = details(meter, now, strings, display.signInText, display.checksOffText);
+    display.tooltip = around.with(fiveDisplay.help, weekDisplay.help);
 
     display.isWithheld = withholdsOldFigures && !meter.hasReading();
     display.isAwaiting = display.isWithheld && awaitingReading;
@@ -180,9 +197,7 @@ AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoi
         display.visibleAgeText = strings.usage(UsageCopyKey::um_age, {age});
         display.staleAgeText = strings.meterDataAsOf(age);
     }
-    display.signInText = signIn(meter, strings);
-    display.checksOffText = checksOff(meter, now, strings);
-    display.spoken = details(meter, now, strings, display.fiveHourWindow.spoken, display.weekWindow.spoken);
+    display.spoken = around.with(display.fiveHourWindow.spoken, display.weekWindow.spoken);
     display.absenceText = absence(meter, strings);
 
     const bool anyActivity = std::any_of(meter.hourlySparkline.begin(), meter.hourlySparkline.end(),
