@@ -107,8 +107,7 @@ std::shared_ptr<const ContextPrototype> makePrototype(const UsageTimeContext& co
     return prototype;
 }
 
-// The process's own zone is named by the empty text, so a change of it is not seen until the
-// cache is emptied; the app does not change its zone while it runs.
+// The empty zone name stands for the process's own zone, which ICU reads once per process anyway.
 std::shared_ptr<const ContextPrototype> prototypeOf(const UsageTimeContext& context) {
     std::string key = context.locale;
     key += '\0';

@@ -55,6 +55,12 @@ TEST(UsageResetFormatter, writesTheResetByHowFarAwayItIsInTheContextsZone) {
               "Thursday, July 2, 2026 at 2:00\u202FPM Central European Summer Time");
     const UsageTimeContext utc{"en_US_POSIX", "UTC", true};
     EXPECT_EQ(labels(utc, reset, reset - 1h)->visible, "today, 12:00");
+
+    // 2026-12-31 23:30 UTC is already New Year's Day in Berlin: the year is the zone's too.
+    const TimePoint newYear = TimePoint{} + 1'798'759'800s;
+    EXPECT_EQ(labels(berlin, newYear, newYear - 20min)->visible, "today, 00:30");
+    EXPECT_EQ(labels(berlin, newYear, newYear - 40min)->visible, "Fri, Jan 1, 2027, 00:30");
+    EXPECT_EQ(labels(utc, newYear, newYear - 24h)->visible, "Thu, Dec 31, 23:30");
 }
 
 TEST(UsageResetFormatter, momentsOutsideTheYearsOneTo9999HaveNoLabels) {
