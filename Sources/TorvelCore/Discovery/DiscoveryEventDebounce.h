@@ -20,8 +20,8 @@ public:
 
 private:
     std::mutex lock;
-    std::optional<TimePoint> lastScan;
-    std::optional<TimePoint> lastUsageRefresh;
+    std::optional<TimePoint> lastScanAt;
+    std::optional<TimePoint> lastUsageRefreshAt;
 };
 
 } // namespace torvel

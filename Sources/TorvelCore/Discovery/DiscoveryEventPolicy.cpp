@@ -16,14 +16,14 @@ bool longerAgoThan(std::optional<TimePoint> last, TimePoint now, double seconds)
 
 bool isUsagePath(const std::string& path) { return UsageRefreshPolicy::isUsageEventPath(path); }
 
-Decision decide(const std::vector<std::string>& paths, TimePoint now, std::optional<TimePoint> lastScan,
-                std::optional<TimePoint> lastUsageRefresh) {
+Decision decide(const std::vector<std::string>& paths, TimePoint now, std::optional<TimePoint> lastScanAt,
+                std::optional<TimePoint> lastUsageRefreshAt) {
     const bool usageChanged = std::any_of(paths.begin(), paths.end(), isUsagePath);
     const bool agentsChanged = paths.empty() || !std::all_of(paths.begin(), paths.end(), isUsagePath);
     Decision decision;
-    decision.refreshUsage = usageChanged && longerAgoThan(lastUsageRefresh, now, usageRefreshIntervalSeconds);
-    decision.requestScan = agentsChanged && longerAgoThan(lastScan, now, scanIntervalSeconds);
-    if (agentsChanged && !decision.requestScan) decision.trailingScanAt = addingSeconds(*lastScan, scanIntervalSeconds);
+    decision.refreshUsage = usageChanged && longerAgoThan(lastUsageRefreshAt, now, usageRefreshDebounce);
+    decision.requestScan = agentsChanged && longerAgoThan(lastScanAt, now, scanDebounce);
+    if (agentsChanged && !decision.requestScan) decision.trailingScanAt = addingSeconds(*lastScanAt, scanDebounce);
     return decision;
 }
 

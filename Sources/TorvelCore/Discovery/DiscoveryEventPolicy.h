@@ -10,8 +10,8 @@
 // changed, a scan when an agent's folder did. Each action is granted at most once per interval.
 namespace torvel::DiscoveryEventPolicy {
 
-inline constexpr double scanIntervalSeconds = 3;
-inline constexpr double usageRefreshIntervalSeconds = 1;
+inline constexpr double scanDebounce = 3;
+inline constexpr double usageRefreshDebounce = 1;
 
 struct Decision {
     bool refreshUsage = false;
@@ -28,7 +28,7 @@ struct Decision {
 bool isUsagePath(const std::string& path);
 
 // An empty list (the watcher lost track of what changed) counts as a change of agent folders.
-Decision decide(const std::vector<std::string>& paths, TimePoint now, std::optional<TimePoint> lastScan,
-                std::optional<TimePoint> lastUsageRefresh);
+Decision decide(const std::vector<std::string>& paths, TimePoint now, std::optional<TimePoint> lastScanAt,
+                std::optional<TimePoint> lastUsageRefreshAt);
 
 } // namespace torvel::DiscoveryEventPolicy

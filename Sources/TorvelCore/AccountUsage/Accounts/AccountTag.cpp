@@ -1,6 +1,9 @@
 #include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
 
+#include "TorvelCore/AccountUsage/Model/UsageNumbers.h"
 #include "TorvelCore/Text/Text.h"
+
+#include <cmath>
 
 namespace torvel {
 
@@ -28,6 +31,21 @@ std::optional<AccountTagIdentity> shownAccount(const std::optional<SessionAccoun
     if (!latest->email || latest->email->empty()) return std::nullopt;
     if (herdrHint && normalized(*latest->email) != *herdrHint) return std::nullopt;
     return AccountTagIdentity{*latest->email, latest->accountUuid};
+}
+
+std::optional<std::string> confirmedAccount(const std::string& latest,
+                                            const std::optional<AccountUsageReader::SessionWeek>& week,
+                                            std::optional<TimePoint> weekUnderFirst) {
+    if (!week || week->account != latest) return std::nullopt;
+    if (weekUnderFirst) {
+        constexpr double weekSeconds = 604'800;
+        const double apart = secondsBetween(week->resetsAt, *weekUnderFirst);
+        const std::optional<std::int64_t> weeks = UsageNumbers::rounded(apart / weekSeconds);
+        if (weeks && *weeks >= 0 && std::abs(apart - static_cast<double>(*weeks) * weekSeconds) < 60) {
+            return std::nullopt;
+        }
+    }
+    return latest;
 }
 
 std::optional<std::string> herdrHint(const std::optional<std::string>& text) {

@@ -3,6 +3,8 @@
 #include "TorvelCore/AccountUsage/Accounts/AccountTagIdentity.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
 #include "TorvelCore/AccountUsage/Accounts/SessionAccountObservation.h"
+#include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <optional>
 #include <string>
@@ -20,6 +22,12 @@ std::optional<AccountTagIdentity> shownAccount(const std::optional<SessionAccoun
                                      const std::optional<std::string>& herdrHint,
                                      const std::optional<std::string>& currentStore,
                                      const std::optional<std::string>& confirmedAccount);
+
+// `latest` once the session's own weekly reading was placed on it, unless that week lies a whole
+// number of weeks (within 60 s) before the first account's, which cannot tell the two apart.
+std::optional<std::string> confirmedAccount(const std::string& latest,
+                                            const std::optional<AccountUsageReader::SessionWeek>& week,
+                                            std::optional<TimePoint> weekUnderFirst);
 
 // The text herdr reports for a pane, when it reads as an e-mail address.
 std::optional<std::string> herdrHint(const std::optional<std::string>& text);

@@ -2,11 +2,13 @@
 
 #include "TorvelCore/AccountUsage/Model/AccountMeter.h"
 #include "TorvelCore/AccountUsage/Model/MeterProvider.h"
+#include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
 #include "TorvelCore/Support/RawValue.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,6 +61,23 @@ struct History {
 using HistoryBook = std::map<std::string, History>;
 
 enum class Verdict { fresh, retry, retryMuchLater, cancelled };
+
+using FolderTest = std::function<bool(const std::string& dir)>;
+
+// A candidate per Claude folder signed in to an account with usage checks on that `askable`
+// allows, in signal order. A folder's own check counts for its account wherever it was made.
+std::vector<Candidate> claudeCandidates(const std::vector<AccountUsageReader::DirSignals>& signals,
+                                        const std::vector<AccountMeter>& meters, const FolderTest& askable);
+// A candidate per Codex home with an account that `eligible` allows, in signal order.
+std::vector<Candidate> codexCandidates(const std::vector<AccountUsageReader::DirSignals>& signals,
+                                       const std::vector<AccountMeter>& meters, const FolderTest& eligible);
+
+// The candidate to ask now: only while the figures are on screen, the user shows and refreshes
+// them and no ask runs; one environment per account (the first in environment order), the due one
+// whose newest reading is oldest. Claude candidates are skipped while `claudeCircuitBroken`.
+std::optional<Candidate> nextAsk(const std::vector<Candidate>& candidates, const HistoryBook& history, bool visible,
+                                 bool showUsageStats, bool refreshIdle, bool inFlight, bool claudeCircuitBroken,
+                                 TimePoint now);
 
 // When the newest reading of an account was fetched: that of the account's first meter of the
 // provider, else the latest of the provider's meters signed in at `dir`.

@@ -1,7 +1,6 @@
 #include "TorvelCore/AccountUsage/Display/AccountMeterDisplay.h"
 
 #include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
-#include "TorvelCore/AccountUsage/Display/UsageDuration.h"
 #include "TorvelCore/AccountUsage/Display/UsageResetFormatter.h"
 #include "TorvelCore/AccountUsage/Model/AccountUsageParser.h"
 #include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
@@ -18,92 +17,8 @@ namespace torvel {
 
 namespace {
 
-constexpr std::string_view noFigure = "—";
-
-struct Figure {
-    std::string text{noFigure};
-    std::optional<double> fill;
-    std::optional<ThemeColor> hue;
-};
-
-Figure figure(const std::optional<RateWindow>& window, UsageDisplayValue displayValue) {
-    if (!window) return {};
-    const std::int64_t shown = reading(displayValue, window->usedPercentage);
-    return {std::to_string(shown) + "%", static_cast<double>(std::clamp<std::int64_t>(shown, 0, 100)) / 100.0,
-            UsageMeterLoad::hue(window->usedPercentage)};
-}
-
 constexpr std::int64_t bucketCeiling = 1'000'000'000;
 constexpr std::size_t bucketCount = 12;
-
-enum class WindowKind { fiveHour, week };
-
-std::string fullName(WindowKind kind, const PanelStrings& strings) {
-    return strings.usage(kind == WindowKind::fiveHour ? UsageCopyKey::um_limit_five : UsageCopyKey::um_limit_week, {});
-}
-
-// The hover sentence of a window a reading shows: its figures in the chosen frame and, where the
-// reset can be written, when it resets and how long until then.
-std::string liveHelp(const RateWindow& window, WindowKind kind, TimePoint now, UsageResetFormatter& formatter,
-                     const PanelStrings& strings, UsageDisplayValue frame) {
-    const std::int64_t used = window.usedPercentage;
-    const int level = used >= 100 ? 2 : used > 89 ? 1 : 0;
-    using K = UsageCopyKey;
-    static constexpr std::array<K, 3> usedHelp{K::um_window_help, K::um_window_help_high, K::um_window_help_limit};
-    static constexpr std::array<K, 3> usedBare{K::um_window_no_reset_ax, K::um_window_no_reset_ax_high,
-                                               K::um_window_no_reset_ax_limit};
-    static constexpr std::array<K, 3> leftHelp{K::um_window_help_left, K::um_window_help_left_low,
-                                               K::um_window_help_left_limit};
-    static constexpr std::array<K, 3> leftBare{K::um_window_no_reset_ax_left, K::um_window_no_reset_ax_left_low,
-                                               K::um_window_no_reset_ax_left_limit};
-    const bool left = frame == UsageDisplayValue::remaining;
-    std::vector<std::string> arguments{fullName(kind, strings)};
-    if (left) arguments.push_back(std::to_string(reading(frame, used)));
-    arguments.push_back(std::to_string(used));
-    const std::optional<UsageResetFormatter::Labels> labels = formatter.labels(window.resetsAt, now, strings);
-    const std::optional<UsageDuration> span =
-        labels ? UsageDuration::derive(std::chrono::duration<double>(window.resetsAt - now).count()) : std::nullopt;
-    if (!span) return strings.usage((left ? leftBare : usedBare)[level], arguments);
-    arguments.push_back(strings.usage(UsageCopyKey::um_reset, {labels->full}));
-    arguments.push_back(span->phrase(strings));
-    return strings.usage((left ? leftHelp : usedHelp)[level], arguments);
-}
-
-std::string absentHelp(WindowKind kind, const PanelStrings& strings) {
-    return strings.usage(UsageCopyKey::um_absent_ax, {fullName(kind, strings)});
-}
-
-std::string idleHelp(WindowKind kind, const PanelStrings& strings, UsageDisplayValue frame) {
-    const bool left = frame == UsageDisplayValue::remaining;
-    return strings.usage(left ? UsageCopyKey::um_idle_ax_left : UsageCopyKey::um_idle_ax,
-                         {fullName(kind, strings), left ? "100" : "0"});
-}
-
-std::string derivedHelp(const std::optional<RateWindow>& window, WindowKind kind, TimePoint now,
-                        UsageResetFormatter& formatter, const PanelStrings& strings, UsageDisplayValue frame) {
-    if (!window || window->resetsAt <= now) return absentHelp(kind, strings);
-    return liveHelp(*window, kind, now, formatter, strings, frame);
-}
-
-// The sentences of the two windows as the reading has them, before any withholding.
-std::array<std::string, 2> windowHelp(const AccountMeter& meter, TimePoint now, UsageResetFormatter& formatter,
-                                      const PanelStrings& strings, UsageDisplayValue frame) {
-    const std::optional<RateWindow> five = meter.windows ? meter.windows->fiveHour : std::nullopt;
-    const std::optional<RateWindow> week = meter.windows ? meter.windows->sevenDay : std::nullopt;
-    const bool weekLapsed = week && week->resetsAt <= now;
-    const bool fiveIdle = week && (five ? five->resetsAt <= now : meter.fiveHourIdle);
-    std::string fiveHelp;
-    if (fiveIdle) {
-        fiveHelp = idleHelp(WindowKind::fiveHour, strings, frame);
-    } else if (meter.provider == MeterProvider::codex && !five && week) {
-        fiveHelp = strings.usage(UsageCopyKey::um_no_five_limit_ax, {fullName(WindowKind::fiveHour, strings)});
-    } else {
-        fiveHelp = derivedHelp(five, WindowKind::fiveHour, now, formatter, strings, frame);
-    }
-    std::string weekHelp = weekLapsed ? idleHelp(WindowKind::week, strings, frame)
-                                      : derivedHelp(week, WindowKind::week, now, formatter, strings, frame);
-    return {std::move(fiveHelp), std::move(weekHelp)};
-}
 
 bool isFresh(const AccountMeter& meter, TimePoint now) {
     return meter.fetchedAt &&
@@ -116,41 +31,74 @@ std::optional<std::string> absence(const AccountMeter& meter, const PanelStrings
     return meter.provider == MeterProvider::codex ? strings.meterCodexNoCache() : strings.meterNoCache();
 }
 
-std::string tokenLine(const std::string& label, const ClaudeUsageTotals& totals, const PanelStrings& strings) {
-    using ClaudeUsageScanner::formatTokens;
-    return strings.meterTokenLine(label, formatTokens(totals.inputTokens), formatTokens(totals.outputTokens),
-                                  formatTokens(totals.cacheCreationTokens), formatTokens(totals.cacheReadTokens));
-}
-
-// The hover text, lines joined by line feeds.
-std::string details(const AccountMeter& meter, TimePoint now, const PanelStrings& strings,
-                    const std::array<std::string, 2>& windowLines) {
-    std::string name;
-    if (meter.provider == MeterProvider::codex) {
-        name = AccountUsageReader::label(meter, strings);
-    } else if (meter.email) {
-        name = *meter.email;
-    } else {
-        name = meter.accountKey.starts_with('/') ? AccountUsageReader::label(meter, strings)
-                                                 : PathString::lastPathComponent(meter.accountKey);
-    }
-    if (meter.tierLabel) name += " · " + *meter.tierLabel;
-    std::vector<std::string> lines{std::move(name), windowLines[0], windowLines[1]};
-    if (std::optional<std::string> signIn = AccountMeterDisplay::signIn(meter, strings)) lines.push_back(*signIn);
-    if (std::optional<std::string> checksOff = AccountMeterDisplay::checksOff(meter, now, strings)) lines.push_back(*checksOff);
-    if (std::optional<std::string> missing = absence(meter, strings)) lines.push_back(*missing);
-    if (meter.hasTokens()) {
-        lines.push_back(tokenLine(strings.meterLabel5h(), meter.fiveHourTokens, strings));
-        lines.push_back(tokenLine(strings.meterLabelToday(), meter.todayTokens, strings));
-        lines.push_back(strings.meterActivity(AccountMeterDisplay::sparklineText(meter.hourlySparkline)));
-    }
-    if (meter.fetchedAt) lines.push_back(strings.meterDataAsOf(AccountUsageParser::ageString(*meter.fetchedAt, now, strings)));
+std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         if (!text.empty()) text += '\n';
         text += line;
     }
     return text;
+}
+
+std::string tokenLine(const std::string& label, const ClaudeUsageTotals& totals, const PanelStrings& strings) {
+    using ClaudeUsageScanner::formatTokens;
+    return strings.meterTokenLine(label, formatTokens(totals.inputTokens), formatTokens(totals.outputTokens),
+                                  formatTokens(totals.cacheCreationTokens), formatTokens(totals.cacheReadTokens));
+}
+
+// The hover text's lines around its two window lines, which the tooltip and the spoken text
+// share: the name line first, then the notes, the token totals and the reading's age.
+struct Details {
+    std::string name;
+    std::vector<std::string> after;
+
+    std::string with(const std::string& fiveHourLine, const std::string& weekLine) const {
+        std::string text = name;
+        for (const std::string* line : {&fiveHourLine, &weekLine}) (text += '\n') += *line;
+        for (const std::string& line : after) (text += '\n') += line;
+        return text;
+    }
+};
+
+Details details(const AccountMeter& meter, TimePoint now, const PanelStrings& strings,
+                const std::optional<std::string>& signIn, const std::optional<std::string>& checksOff) {
+    Details parts;
+    if (meter.provider == MeterProvider::codex) {
+        parts.name = AccountUsageReader::label(meter, strings);
+    } else if (meter.email) {
+        parts.name = *meter.email;
+    } else if (std::optional<std::string> former = AccountUsageReader::formerName(meter, strings)) {
+        parts.name = std::move(*former);
+    } else {
+        parts.name = meter.accountKey.starts_with('/') ? AccountUsageReader::label(meter, strings)
+                                                       : PathString::lastPathComponent(meter.accountKey);
+    }
+    if (meter.tierLabel) parts.name += " · " + *meter.tierLabel;
+    if (signIn) parts.after.push_back(*signIn);
+    if (checksOff) parts.after.push_back(*checksOff);
+    if (std::optional<std::string> missing = absence(meter, strings)) parts.after.push_back(*missing);
+    if (meter.hasTokens()) {
+        parts.after.push_back(tokenLine(strings.meterLabel5h(), meter.fiveHourTokens, strings));
+        parts.after.push_back(tokenLine(strings.meterLabelToday(), meter.todayTokens, strings));
+        parts.after.push_back(strings.meterActivity(AccountMeterDisplay::sparklineText(meter.hourlySparkline)));
+    }
+    if (meter.fetchedAt) {
+        parts.after.push_back(strings.meterDataAsOf(AccountUsageParser::ageString(*meter.fetchedAt, now, strings)));
+    }
+    return parts;
+}
+
+// The figure of a stored window display, as the row's short text and bar.
+void shortFigure(const UsageWindowDisplay& window, UsageDisplayValue frame, std::string& text,
+                 std::optional<double>& fill) {
+    if (!window.rawPercentage) {
+        text = "\u2014";
+        fill.reset();
+        return;
+    }
+    const std::int64_t shown = reading(frame, *window.rawPercentage);
+    text = std::to_string(shown) + "%";
+    fill = static_cast<double>(std::clamp<std::int64_t>(shown, 0, 100)) / 100.0;
 }
 
 } // namespace
@@ -181,15 +129,77 @@ std::string AccountMeterDisplay::sparklineText(const std::vector<std::int64_t>& 
     return text;
 }
 
+bool AccountMeterDisplay::forgettable(const AccountMeter& meter) {
+    return meter.provider == MeterProvider::claude && meter.signedInNowhere && meter.hasReading();
+}
+
+double AccountMeterDisplay::hueAlphaFor(const std::optional<ThemeColor>& hue) const {
+    return hue && *hue == TorvelTheme::alert ? 0.9 : hueAlpha;
+}
+
 AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoint now, const PanelStrings& strings,
                                               UsageDisplayValue displayValue, bool withholdsOldFigures,
                                               bool awaitingReading, const std::optional<UsageTimeContext>& timeContext) {
     AccountMeterDisplay display;
-    UsageTimeContext context;
-    context.locale = strings.meterDateLocale();
-    UsageResetFormatter formatter(timeContext.value_or(context));
-    display.tooltip = details(meter, now, strings, windowHelp(meter, now, formatter, strings, displayValue));
+    display.label = AccountUsageReader::label(meter, strings);
+    display.fiveHourLabel = strings.meterFiveHourLabel();
+    display.sevenDayLabel = strings.meterWeekLabel();
+    display.tierText = meter.tierLabel;
+    display.provider = meter.provider;
+    display.nameWraps = AccountUsageReader::formerName(meter, strings).has_value();
+    const bool fresh = isFresh(meter, now);
+    display.isStale = !fresh;
+    display.hueAlpha = fresh ? 0.9 : 0.8;
+
+    UsageTimeContext fallback;
+    fallback.locale = strings.meterDateLocale();
+    UsageResetFormatter formatter(timeContext.value_or(fallback));
+
+    using Kind = UsageWindowKind;
+    const std::optional<RateWindow> five = meter.windows ? meter.windows->fiveHour : std::nullopt;
+    const std::optional<RateWindow> week = meter.windows ? meter.windows->sevenDay : std::nullopt;
+    const bool weekLapsed = week && week->resetsAt <= now;
+    // A five-hour window only reads as unused beside a weekly one that shows the account is live.
+    const bool fiveIdle = week && (five ? five->resetsAt <= now : meter.fiveHourIdle);
+    UsageWindowDisplay fiveDisplay;
+    if (fiveIdle) {
+        fiveDisplay = UsageWindowDisplay::idle(Kind::fiveHour, strings, displayValue);
+    } else if (meter.provider == MeterProvider::codex && !five && week) {
+        fiveDisplay = UsageWindowDisplay::noLimit(Kind::fiveHour, strings, displayValue);
+    } else {
+        fiveDisplay = UsageWindowDisplay::derive(five, Kind::fiveHour, now, formatter, strings, displayValue);
+    }
+    UsageWindowDisplay weekDisplay = weekLapsed ? UsageWindowDisplay::idle(Kind::week, strings, displayValue)
+                                                : UsageWindowDisplay::derive(week, Kind::week, now, formatter, strings,
+                                                                             displayValue);
+    display.signInText = signIn(meter, strings);
+    display.checksOffText = checksOff(meter, now, strings);
+    const Details around = details(meter, now, strings, display.signInText, display.checksOffText);
+    display.tooltip = around.with(fiveDisplay.help, weekDisplay.help);
+
+    display.isWithheld = withholdsOldFigures && !meter.hasReading();
+    display.isAwaiting = display.isWithheld && awaitingReading;
+    if (display.isWithheld) {
+        fiveDisplay = UsageWindowDisplay::withheld(Kind::fiveHour, false, strings, display.isAwaiting, displayValue);
+        weekDisplay = UsageWindowDisplay::withheld(Kind::week, false, strings, display.isAwaiting, displayValue);
+    }
+    display.fiveHourWindow = std::move(fiveDisplay);
+    display.weekWindow = std::move(weekDisplay);
+    shortFigure(display.fiveHourWindow, displayValue, display.fiveHourText, display.fiveHourFill);
+    shortFigure(display.weekWindow, displayValue, display.sevenDayText, display.sevenDayFill);
+    display.fiveHourHue = display.fiveHourWindow.hue;
+    display.sevenDayHue = display.weekWindow.hue;
+    display.fiveHourHot = display.fiveHourWindow.isHot;
+    display.sevenDayHot = display.weekWindow.isHot;
+
+    if (meter.fetchedAt && !fresh) {
+        const std::string age = AccountUsageParser::ageString(*meter.fetchedAt, now, strings);
+        display.visibleAgeText = strings.usage(UsageCopyKey::um_age, {age});
+        display.staleAgeText = strings.meterDataAsOf(age);
+    }
+    display.spoken = around.with(display.fiveHourWindow.spoken, display.weekWindow.spoken);
     display.absenceText = absence(meter, strings);
+
     const bool anyActivity = std::any_of(meter.hourlySparkline.begin(), meter.hourlySparkline.end(),
                                          [](std::int64_t value) { return value > 0; });
     if (anyActivity) display.activityText = sparklineText(meter.hourlySparkline);
@@ -203,39 +213,20 @@ AccountMeterDisplay AccountMeterDisplay::make(const AccountMeter& meter, TimePoi
             strings.usage(UsageCopyKey::um_details_activity_ax, {ClaudeUsageScanner::formatTokens(*busiest)});
         display.showsActivity = true;
     }
+
     if (!meter.windows) {
         display.trailingText = strings.meterNoSignal();
-    } else if (meter.windows->sevenDay && meter.windows->sevenDay->resetsAt > now) {
-        display.trailingText =
-            strings.meterResetsShort(AccountUsageParser::resetShorthand(meter.windows->sevenDay->resetsAt, now));
+    } else if (week && week->resetsAt > now) {
+        display.trailingText = strings.meterResetsShort(AccountUsageParser::resetShorthand(week->resetsAt, now));
     }
-    if (meter.fetchedAt && !isFresh(meter, now)) {
-        const std::string age = AccountUsageParser::ageString(*meter.fetchedAt, now, strings);
-        display.visibleAgeText = strings.usage(UsageCopyKey::um_age, {age});
-        display.staleAgeText = strings.meterDataAsOf(age);
-    }
-    display.label = AccountUsageReader::label(meter, strings);
-    display.fiveHourLabel = strings.meterFiveHourLabel();
-    display.sevenDayLabel = strings.meterWeekLabel();
-    display.tierText = meter.tierLabel;
-    display.provider = meter.provider;
-    const bool fresh = isFresh(meter, now);
-    display.isStale = !fresh;
-    display.hueAlpha = fresh ? 0.9 : 0.8;
-    display.isWithheld = withholdsOldFigures && !meter.hasReading();
-    display.isAwaiting = display.isWithheld && awaitingReading;
-    if (display.isWithheld || !meter.windows) {
-        display.fiveHourText = display.sevenDayText = std::string(noFigure);
-        return display;
-    }
-    Figure five = figure(meter.windows->fiveHour, displayValue);
-    Figure week = figure(meter.windows->sevenDay, displayValue);
-    display.fiveHourText = std::move(five.text);
-    display.fiveHourFill = five.fill;
-    display.fiveHourHue = five.hue;
-    display.sevenDayText = std::move(week.text);
-    display.sevenDayFill = week.fill;
-    display.sevenDayHue = week.hue;
+
+    std::vector<std::string> row{display.label};
+    if (display.tierText && !display.tierText->empty()) row.front() += " · " + *display.tierText;
+    if (display.signInText) row.push_back(*display.signInText);
+    if (display.checksOffText) row.push_back(*display.checksOffText);
+    row.push_back(display.fiveHourWindow.spoken);
+    row.push_back(display.weekWindow.spoken);
+    display.rowSpoken = joinedLines(row);
     return display;
 }
 

@@ -63,12 +63,24 @@ struct SharedKeyHash {
 
 using Formatter = std::shared_ptr<const icu::SimpleDateFormat>;
 
-// Formatters are shared across threads and only ever asked for text; pattern generators are
-// asked under the lock only.
+// What every formatter of one context starts from: its locale, its zone and a Gregorian calendar
+// in that zone, proleptic back to year 1 (null when ICU cannot make one). Looking a zone up and
+// building a calendar cost more than all of a meter's wording, so each context does it once.
+struct ContextPrototype {
+    icu::Locale locale;
+    std::string localeIdentifier;
+    std::unique_ptr<icu::TimeZone> zone;
+    std::string zoneIdentifier;
+    std::unique_ptr<icu::GregorianCalendar> calendar;
+};
+
+// Formatters and prototypes are shared across threads and only ever read; pattern generators
+// are asked under the lock only.
 struct SharedCache {
     std::mutex lock;
     std::unordered_map<SharedKey, Formatter, SharedKeyHash> shared;
     std::unordered_map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
+    std::unordered_map<std::string, std::shared_ptr<const ContextPrototype>> prototypes;
     std::uint64_t made = 0;
 };
 
@@ -76,6 +88,37 @@ SharedCache& sharedCache() {
     // Never destroyed: a thread may still format while the process exits.
     static SharedCache* const cache = new SharedCache;
     return *cache;
+}
+
+std::shared_ptr<const ContextPrototype> makePrototype(const UsageTimeContext& context) {
+    auto prototype = std::make_shared<ContextPrototype>();
+    prototype->locale = icuLocale(context.locale);
+    prototype->localeIdentifier = prototype->locale.getName();
+    prototype->zone.reset(context.timeZone.empty()
+                              ? icu::TimeZone::createDefault()
+                              : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(context.timeZone)));
+    icu::UnicodeString id;
+    prototype->zone->getID(id);
+    prototype->zoneIdentifier = utf8(id);
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = std::make_unique<icu::GregorianCalendar>(*prototype->zone, prototype->locale, status);
+    if (U_SUCCESS(status)) calendar->setGregorianChange(earliest * 1000.0, status);
+    if (U_SUCCESS(status)) prototype->calendar = std::move(calendar);
+    return prototype;
+}
+
+// The empty zone name stands for the process's own zone, which ICU reads once per process anyway.
+std::shared_ptr<const ContextPrototype> prototypeOf(const UsageTimeContext& context) {
+    std::string key = context.locale;
+    key += '\0';
+    key += context.timeZone;
+    SharedCache& cache = sharedCache();
+    const std::lock_guard guard(cache.lock);
+    if (const auto found = cache.prototypes.find(key); found != cache.prototypes.end()) return found->second;
+    if (cache.prototypes.size() >= cacheCapacity) cache.prototypes.clear();
+    std::shared_ptr<const ContextPrototype> prototype = makePrototype(context);
+    cache.prototypes.emplace(std::move(key), prototype);
+    return prototype;
 }
 
 } // namespace
@@ -86,30 +129,19 @@ struct UsageResetFormatter::State {
         Formatter formatter;  // null when ICU could not make it
     };
 
-    icu::Locale locale;
-    std::string localeIdentifier;
-    std::unique_ptr<icu::TimeZone> zone;
-    std::string zoneIdentifier;
-    // Gregorian in the context's zone, proleptic back to year 1; null when ICU cannot make one.
-    std::unique_ptr<icu::GregorianCalendar> calendar;
+    std::shared_ptr<const ContextPrototype> prototype;
+    // This instance's own copy of the prototype's calendar, which writing a reset moves.
+    std::unique_ptr<icu::Calendar> calendar;
     std::string clockTemplate;
     Slot time, date, dateWithYear, full, zoneName;
+    // Whether the zone has a long name, once asked.
+    std::optional<bool> zoneHasLongName;
 };
 
 UsageResetFormatter::UsageResetFormatter(UsageTimeContext context)
     : context_(std::move(context)), state(std::make_unique<State>()) {
-    state->locale = icuLocale(context_.locale);
-    state->localeIdentifier = state->locale.getName();
-    state->zone.reset(context_.timeZone.empty()
-                          ? icu::TimeZone::createDefault()
-                          : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(context_.timeZone)));
-    icu::UnicodeString id;
-    state->zone->getID(id);
-    state->zoneIdentifier = utf8(id);
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(*state->zone, state->locale, status);
-    if (U_SUCCESS(status)) calendar->setGregorianChange(earliest * 1000.0, status);
-    if (U_SUCCESS(status)) state->calendar = std::move(calendar);
+    state->prototype = prototypeOf(context_);
+    if (state->prototype->calendar) state->calendar.reset(state->prototype->calendar->clone());
     state->clockTemplate = context_.uses24HourClock ? "HHmm" : "hm";
 }
 
@@ -127,7 +159,7 @@ namespace {
 // per template, locale, zone and clock while it stays cached.
 Formatter makeFormatter(const std::string& templateText, const UsageTimeContext& context, const icu::Locale& locale,
                         const std::string& localeIdentifier, const icu::TimeZone& zone,
-                        const std::string& zoneIdentifier, const icu::GregorianCalendar& calendar) {
+                        const std::string& zoneIdentifier, const icu::Calendar& calendar) {
     SharedKey key{templateText, context.locale, localeIdentifier, context.timeZone, zoneIdentifier,
                   context.uses24HourClock};
     SharedCache& cache = sharedCache();
@@ -159,17 +191,33 @@ Formatter makeFormatter(const std::string& templateText, const UsageTimeContext&
     return formatter;
 }
 
-// Era 0 stands for a day the calendar could not tell; no reset lies in it.
+// A local day of the proleptic Gregorian calendar, which is the calendar's own from year 1 on.
 struct Day {
-    std::int32_t era = 0, year = 0, dayOfYear = 0;
+    std::int64_t number = 0;   // days since 1970-01-01
+    std::int64_t year = 0;
     bool operator==(const Day&) const = default;
 };
 
-Day dayOf(icu::GregorianCalendar& calendar, double seconds) {
+// The day of local seconds (seconds since 1970 with the zone's offset added).
+Day dayOf(double localSeconds) {
+    const std::int64_t days = static_cast<std::int64_t>(std::floor(localSeconds / 86'400.0));
+    // Howard Hinnant's days-to-civil, reduced to the year.
+    const std::int64_t shifted = days + 719'468;
+    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146'096) / 146'097;
+    const std::int64_t dayOfEra = shifted - era * 146'097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    return {days, yearOfEra + era * 400 + (monthIndex >= 10 ? 1 : 0)};
+}
+
+// Seconds since 1970 with the zone's offset at that moment added; none when ICU cannot tell it.
+std::optional<double> localSeconds(const icu::TimeZone& zone, double seconds) {
+    std::int32_t rawOffset = 0, dstOffset = 0;
     UErrorCode status = U_ZERO_ERROR;
-    calendar.setTime(seconds * 1000.0, status);
-    const Day day{calendar.get(UCAL_ERA, status), calendar.get(UCAL_YEAR, status), calendar.get(UCAL_DAY_OF_YEAR, status)};
-    return U_SUCCESS(status) ? day : Day{};
+    zone.getOffset(seconds * 1000.0, false, rawOffset, dstOffset, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return seconds + (rawOffset + dstOffset) / 1000.0;
 }
 
 } // namespace
@@ -178,24 +226,26 @@ std::optional<UsageResetFormatter::Labels> UsageResetFormatter::labels(TimePoint
                                                                       const PanelStrings& strings) {
     const double resetSeconds = secondsSince1970(reset);
     if (!inBounds(resetSeconds) || !state->calendar) return std::nullopt;
-    std::int32_t rawOffset = 0, dstOffset = 0;
+    const ContextPrototype& prototype = *state->prototype;
+    const std::optional<double> resetLocal = localSeconds(*prototype.zone, resetSeconds);
+    // Within these bounds the local date lies in the years 1 to 9999 of the Christian era.
+    if (!resetLocal || !inBounds(*resetLocal)) return std::nullopt;
+    icu::Calendar& calendar = *state->calendar;
     UErrorCode status = U_ZERO_ERROR;
-    state->zone->getOffset(resetSeconds * 1000.0, false, rawOffset, dstOffset, status);
-    if (U_FAILURE(status) || !inBounds(resetSeconds + (rawOffset + dstOffset) / 1000.0)) return std::nullopt;
-    icu::GregorianCalendar& calendar = *state->calendar;
+    calendar.setTime(resetSeconds * 1000.0, status);
+    if (U_FAILURE(status)) return std::nullopt;
 
     State::Slot* visibleSlot = &state->dateWithYear;
     std::string visibleTemplate = "EEE d MMM y " + state->clockTemplate;
     bool today = false;
     const double nowSeconds = secondsSince1970(now);
-    const Day nowDay = inBounds(nowSeconds) ? dayOf(calendar, nowSeconds) : Day{};
-    const Day resetDay = dayOf(calendar, resetSeconds);
-    if (resetDay.era != 1 || resetDay.year < 1 || resetDay.year > 9999) return std::nullopt;
-    if (nowDay == resetDay) {
+    const std::optional<double> nowLocal = inBounds(nowSeconds) ? localSeconds(*prototype.zone, nowSeconds) : std::nullopt;
+    const Day resetDay = dayOf(*resetLocal);
+    if (nowLocal && dayOf(*nowLocal) == resetDay) {
         visibleSlot = &state->time;
         visibleTemplate = state->clockTemplate;
         today = true;
-    } else if (nowDay.era == resetDay.era && nowDay.year == resetDay.year) {
+    } else if (nowLocal && dayOf(*nowLocal).year == resetDay.year) {
         visibleSlot = &state->date;
         visibleTemplate = "EEE d MMM " + state->clockTemplate;
     }
@@ -204,8 +254,8 @@ std::optional<UsageResetFormatter::Labels> UsageResetFormatter::labels(TimePoint
     const auto write = [&](State::Slot& slot, const std::string& templateText) -> std::string {
         if (!slot.tried) {
             slot.tried = true;
-            slot.formatter = makeFormatter(templateText, context_, state->locale, state->localeIdentifier, *state->zone,
-                                           state->zoneIdentifier, calendar);
+            slot.formatter = makeFormatter(templateText, context_, prototype.locale, prototype.localeIdentifier,
+                                           *prototype.zone, prototype.zoneIdentifier, calendar);
         }
         if (!slot.formatter) return {};
         icu::UnicodeString text;
@@ -216,7 +266,8 @@ std::optional<UsageResetFormatter::Labels> UsageResetFormatter::labels(TimePoint
     Labels labels{write(*visibleSlot, visibleTemplate),
                   write(state->full, "EEEE d MMMM y " + state->clockTemplate + " zzzz")};
     if (labels.visible.empty() || labels.full.empty()) return std::nullopt;
-    if (write(state->zoneName, "zzzz").empty()) labels.full += " " + state->zoneIdentifier;
+    if (!state->zoneHasLongName) state->zoneHasLongName = !write(state->zoneName, "zzzz").empty();
+    if (!*state->zoneHasLongName) labels.full += " " + prototype.zoneIdentifier;
     if (today) labels.visible = strings.usage(UsageCopyKey::um_today, {labels.visible});
     return labels;
 }

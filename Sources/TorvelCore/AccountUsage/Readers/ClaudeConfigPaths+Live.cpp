@@ -12,9 +12,9 @@ namespace torvel::ClaudeConfigPaths {
 namespace {
 
 struct Memo {
-    std::mutex lock;
-    std::optional<std::string> key;
-    std::optional<std::string> value;
+    std::mutex cacheLock;
+    std::optional<std::string> cachedKey;
+    std::optional<std::string> cachedValue;
 };
 
 Memo& memo() {
@@ -49,19 +49,19 @@ std::string configDir() {
     key += home;
 
     Memo& shared = memo();
-    std::lock_guard guard(shared.lock);
-    if (shared.key == key && shared.value) return *shared.value;
+    std::lock_guard guard(shared.cacheLock);
+    if (shared.cachedKey == key && shared.cachedValue) return *shared.cachedValue;
     std::string value = resolve(preference, environment, home, defaultDirectoryExists);
-    shared.key = std::move(key);
-    shared.value = value;
+    shared.cachedKey = std::move(key);
+    shared.cachedValue = value;
     return value;
 }
 
 void invalidateCache() {
     Memo& shared = memo();
-    std::lock_guard guard(shared.lock);
-    shared.key.reset();
-    shared.value.reset();
+    std::lock_guard guard(shared.cacheLock);
+    shared.cachedKey.reset();
+    shared.cachedValue.reset();
 }
 
 std::vector<std::string> allLiveConfigDirs() {

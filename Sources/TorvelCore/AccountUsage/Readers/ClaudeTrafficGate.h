@@ -16,6 +16,8 @@
 namespace torvel::ClaudeTrafficGate {
 
 inline constexpr std::string_view variable = "CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC";
+// Set to anything but the empty text, Claude Code reads its Cowork user settings instead.
+inline constexpr std::string_view coworkPluginsVariable = "CLAUDE_CODE_USE_COWORK_PLUGINS";
 
 // What one settings source says about the variable.
 struct Layer {
@@ -62,6 +64,10 @@ struct MachineLayers {
     bool coworkUserSettings = false;
 
     static MachineLayers none() { return {}; }
+    // `coworkUserSettings` from the app's own `CLAUDE_CODE_USE_COWORK_PLUGINS`.
+    static bool coworkUserSettingsFrom(const std::optional<std::string>& coworkPluginsValue) {
+        return coworkPluginsValue && !coworkPluginsValue->empty();
+    }
 
     bool operator==(const MachineLayers&) const = default;
 };

@@ -323,6 +323,10 @@ private:
     std::int64_t cacheRead = 0;
 };
 
+// Both keep no state, so every scan may share them.
+std::optional<TimePoint> fractionalFormatter(std::string_view text) { return InternetDateTime::parse(text, true); }
+std::optional<TimePoint> plainFormatter(std::string_view text) { return InternetDateTime::parse(text, false); }
+
 } // namespace
 
 std::optional<AssistantUsage> parseAssistantUsage(std::string_view line) {
@@ -335,8 +339,8 @@ std::optional<AssistantUsage> parseAssistantUsage(std::string_view line) {
 }
 
 std::optional<TimePoint> parseISO8601(std::string_view text) {
-    if (std::optional<TimePoint> fractional = InternetDateTime::parse(text, true)) return fractional;
-    return InternetDateTime::parse(text, false);
+    if (std::optional<TimePoint> fractional = fractionalFormatter(text)) return fractional;
+    return plainFormatter(text);
 }
 
 } // namespace torvel::ClaudeUsageScanner

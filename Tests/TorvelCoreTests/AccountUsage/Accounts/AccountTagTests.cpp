@@ -18,6 +18,9 @@ TEST(AccountTag, wordsShowTheDomainOnlyToTellTwoAccountsApart) {
         {"ada@localhost", {"ada@other"}, {"ada", "localhost"}, "ada \u00B7 localhost"},
         {"ada", {"ada@x.com"}, {"ada", std::nullopt}, "ada"},
         {"ada@", {"ada@x.com"}, {"ada", std::nullopt}, "ada"},
+        {"dev@corp.com", {"dev@corp.com", "dev@mail.home.org"}, {"dev", "corp"}, "dev \u00B7 corp"},
+        {"dev@mail.home.org", {"dev@corp.com", "dev@mail.home.org"}, {"dev", "mail.home"}, "dev \u00B7 mail.home"},
+        {"dev@corp.com", {"dev@corp.com"}, {"dev", std::nullopt}, "dev"},
     };
     for (const auto& c : cases) {
         const AccountTagWords words = AccountTag::words(c.email, c.among);
@@ -52,6 +55,31 @@ TEST(AccountTag, showsOnlyAnAccountTheSessionRanUnderInItsOwnStore) {
 
     for (const char* notAnAddress : {"", "plain", "@host", "ada@", "ada b@x.com"}) {
         EXPECT_FALSE(AccountTag::herdrHint(std::string(notAnAddress))) << notAnAddress;
+    }
+}
+
+TEST(AccountTag, theSessionsOwnWeekConfirmsTheLatestAccountUnlessItCannotTellThemApart) {
+    const TimePoint reset = timePointFromSecondsSince1970(1'800'000'000);
+    const AccountUsageReader::SessionWeek week{"acc-b", reset};
+    EXPECT_EQ(AccountTag::confirmedAccount("acc-b", std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(AccountTag::confirmedAccount("acc-a", week, std::nullopt), std::nullopt) << "the week is another account's";
+    EXPECT_EQ(AccountTag::confirmedAccount("acc-b", week, std::nullopt), "acc-b");
+    const struct {
+        double firstMinusReset;
+        bool confirmed;
+    } cases[] = {
+        {1'209'630, false},   // two weeks and 30 s later: the same weekly cycle
+        {-59, false},
+        {59, false},
+        {0, false},
+        {61, true},
+        {-604'800, true},     // the first account's week ends a week earlier
+        {604'800 + 3600, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccountTag::confirmedAccount("acc-b", week, addingSeconds(reset, c.firstMinusReset)).has_value(),
+                  c.confirmed)
+            << c.firstMinusReset;
     }
 }
 

@@ -102,5 +102,140 @@ TEST(UsageAskPolicy, theNewestReadingIsTheAccountsOwnMeterElseTheFoldersLatest) 
     EXPECT_EQ((Candidate{Kind::claude, "/d", "acc", {}, {}}).accountKey(), "acc");
 }
 
+using AccountUsageReader::DirSignals;
+using AccountUsageReader::ReadState;
+using AccountUsageReader::UsageReading;
+
+DirSignals claudeFolder(std::string dir, std::string account, ReadState state = ReadState::present) {
+    DirSignals signals;
+    signals.dir = std::move(dir);
+    signals.identity = AccountIdentity{"dev@corp.com", std::move(account), std::nullopt, std::nullopt};
+    signals.identityState = state;
+    return signals;
+}
+
+UsageReading ownCheck(std::string account, TimePoint weekResetsAt) {
+    UsageReading reading;
+    reading.source = LimitsSource::claudeUsageCache;
+    reading.accountHint = std::move(account);
+    reading.windows.sevenDay = RateWindow{10, weekResetsAt, 10080};
+    return reading;
+}
+
+AccountMeter claudeMeter(std::string account, TimePoint weekResetsAt, std::optional<std::chrono::seconds> age) {
+    AccountMeter meter;
+    meter.accountKey = std::move(account);
+    meter.windows = RateWindows{std::nullopt, RateWindow{10, weekResetsAt, 10080}};
+    if (age) meter.fetchedAt = now - *age;
+    return meter;
+}
+
+const auto anyFolder = [](const std::string&) { return true; };
+
+TEST(UsageAskPolicy, claudeCandidatesNeedASignedInFolderWithChecksOnThatMayBeAsked) {
+    DirSignals noUuid = claudeFolder("/home/u/.claude-e", "");
+    DirSignals noIdentity = claudeFolder("/home/u/.claude-n", "acc");
+    noIdentity.identity.reset();
+    DirSignals checksOff = claudeFolder("/home/u/.claude-o", "acc");
+    checksOff.usageChecksOff = true;
+    DirSignals codex;
+    codex.dir = "/home/u/.codex";
+    codex.provider = MeterProvider::codex;
+    codex.codexAccount = "codex-account:c1";
+    const std::vector<DirSignals> signals = {
+        claudeFolder("/home/u/.claude", "acc"), noUuid, noIdentity, checksOff,
+        claudeFolder("/home/u/.claude-x", "acc", ReadState::absent),
+        claudeFolder("/home/u/.claude-l", "acc", ReadState::loggedOut), claudeFolder("/home/u/.claude-r", "acc"),
+        claudeFolder("/home/u/.claude-b", "bob"), codex,
+    };
+    const auto refuseR = [](const std::string& dir) { return dir != "/home/u/.claude-r"; };
+    std::vector<std::string> dirs;
+    for (const Candidate& c : claudeCandidates(signals, {}, refuseR)) dirs.push_back(c.dir);
+    EXPECT_EQ(dirs, (std::vector<std::string>{"/home/u/.claude", "/home/u/.claude-b"}));
+
+    DirSignals noAccount = codex;
+    noAccount.codexAccount.reset();
+    DirSignals refused = codex;
+    refused.dir = "/home/u/.codex2";
+    const std::vector<Candidate> codexOnes = codexCandidates(
+        {codex, noAccount, refused, signals[0]}, {}, [](const std::string& dir) { return dir != "/home/u/.codex2"; });
+    ASSERT_EQ(codexOnes.size(), 1u);
+    EXPECT_EQ(codexOnes[0], (Candidate{Kind::codex, "/home/u/.codex", "codex-account:c1", std::nullopt, std::nullopt}));
+}
+
+TEST(UsageAskPolicy, aClaudeCandidateCarriesTheOwnCheckOfItsAccountsCurrentWeek) {
+    const TimePoint week = now + 3 * 86400s;
+    DirSignals home = claudeFolder("/home/u/.claude", "acc");
+    DirSignals other = claudeFolder("/home/u/.claude-b", "acc");
+    // An own check made in another folder counts; one of the same minute but later wins; a check of
+    // another minute, of another account, or from a logged-out folder does not count.
+    other.readings = {ownCheck("acc", week + 20s), ownCheck("acc", week + 120s), ownCheck("bob", week)};
+    DirSignals loggedOut = claudeFolder("/home/u/.claude-l", "acc", ReadState::loggedOut);
+    loggedOut.readings = {ownCheck("acc", week + 25s)};
+    UsageReading herdr = ownCheck("acc", week + 29s);
+    herdr.source = LimitsSource::herdr;
+    other.readings.push_back(herdr);
+    const std::vector<AccountMeter> meters = {claudeMeter("acc", week, 30s)};
+    const std::vector<Candidate> candidates = claudeCandidates({home, other, loggedOut}, meters, anyFolder);
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0], (Candidate{Kind::claude, "/home/u/.claude", "acc", now - 30s, week + 20s}));
+    EXPECT_FALSE(isDue(candidates[0], std::nullopt, now)) << "a fresh own check of the running week holds it back";
+
+    // Without the account's weekly window there is no week to match.
+    AccountMeter noWeek = meters[0];
+    noWeek.windows->sevenDay.reset();
+    EXPECT_EQ(claudeCandidates({home, other}, {noWeek}, anyFolder)[0].ownCheckWeekResetsAt, std::nullopt);
+    EXPECT_EQ(claudeCandidates({home, other}, {}, anyFolder)[0].ownCheckWeekResetsAt, std::nullopt);
+}
+
+TEST(UsageAskPolicy, theNextAskIsTheDueOneWithTheOldestReadingOnePerAccount) {
+    const auto make = [](Kind kind, std::string dir, std::string account, std::optional<std::chrono::seconds> age) {
+        Candidate c{kind, std::move(dir), std::move(account), std::nullopt, std::nullopt};
+        if (age) c.newestReadingAt = now - *age;
+        return c;
+    };
+    const Candidate claudeA = make(Kind::claude, "/home/u/.claude", "a", 2000s);
+    const Candidate claudeA2 = make(Kind::claude, "/home/u/.claude2", "a", 9000s);
+    const Candidate claudeB = make(Kind::claude, "/home/u/.claude-b", "b", std::nullopt);
+    const Candidate codexC = make(Kind::codex, "/home/u/.codex", "codex-account:c", std::nullopt);
+    const Candidate codexOld = make(Kind::codex, "/home/u/.codex", "codex-account:c", 5000s);
+    const auto next = [&](const std::vector<Candidate>& candidates, const HistoryBook& history = {},
+                          bool broken = false) {
+        const std::optional<Candidate> chosen = nextAsk(candidates, history, true, true, true, false, broken, now);
+        return chosen ? chosen->dir : std::string("none");
+    };
+    const struct {
+        const char* name;
+        std::vector<Candidate> candidates;
+        HistoryBook history;
+        bool broken;
+        std::string expected;
+    } cases[] = {
+        {"no candidates", {}, {}, false, "none"},
+        {"never read comes first, Claude before Codex", {codexC, claudeA, claudeB}, {}, false, "/home/u/.claude-b"},
+        {"the older reading first", {claudeA, codexOld}, {}, false, "/home/u/.codex"},
+        {"the account's first folder in environment order, though the other is older", {claudeA2, claudeA}, {}, false,
+         "/home/u/.claude"},
+        {"the first folder held back by its spacing holds the account back",
+         {claudeA2, claudeA},
+         {{"/home/u/.claude", History{now - 60s, 0, false}}},
+         false,
+         "none"},
+        {"Claude held while the circuit is broken", {claudeB, codexOld}, {}, true, "/home/u/.codex"},
+        {"equal readings: the lower rank", {make(Kind::claude, "/home/u/.claude-b", "x", {}),
+                                            make(Kind::claude, "/home/u/.claude2", "y", {})}, {}, false,
+         "/home/u/.claude2"},
+        {"equal ranks: the path that sorts first", {make(Kind::claude, "/srv/z/.claude-q", "x", {}),
+                                                    make(Kind::claude, "/home/u/.claude-q", "y", {})}, {}, false,
+         "/home/u/.claude-q"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(next(c.candidates, c.history, c.broken), c.expected) << c.name;
+
+    // Nothing is asked while the figures are hidden, not shown, not refreshed or an ask runs.
+    for (int off = 0; off < 4; ++off) {
+        EXPECT_FALSE(nextAsk({claudeB}, {}, off != 0, off != 1, off != 2, off == 3, false, now)) << off;
+    }
+}
+
 } // namespace
 } // namespace torvel

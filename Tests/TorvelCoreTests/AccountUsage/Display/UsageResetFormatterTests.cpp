@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace torvel {
@@ -53,6 +55,12 @@ TEST(UsageResetFormatter, writesTheResetByHowFarAwayItIsInTheContextsZone) {
               "Thursday, July 2, 2026 at 2:00\u202FPM Central European Summer Time");
     const UsageTimeContext utc{"en_US_POSIX", "UTC", true};
     EXPECT_EQ(labels(utc, reset, reset - 1h)->visible, "today, 12:00");
+
+    // 2026-12-31 23:30 UTC is already New Year's Day in Berlin: the year is the zone's too.
+    const TimePoint newYear = TimePoint{} + 1'798'759'800s;
+    EXPECT_EQ(labels(berlin, newYear, newYear - 20min)->visible, "today, 00:30");
+    EXPECT_EQ(labels(berlin, newYear, newYear - 40min)->visible, "Fri, Jan 1, 2027, 00:30");
+    EXPECT_EQ(labels(utc, newYear, newYear - 24h)->visible, "Thu, Dec 31, 23:30");
 }
 
 TEST(UsageResetFormatter, momentsOutsideTheYearsOneTo9999HaveNoLabels) {
@@ -136,6 +144,24 @@ TEST(UsageResetFormatter, manyWindowsInOneContextMakeNoFormatterAfterTheFirst) {
     }
     // Today's time, the full date and the zone: three at most, however many windows follow.
     EXPECT_LE(UsageResetFormatter::cacheStatistics().made, before + 3);
+}
+
+TEST(UsageResetFormatter, formattersSharedAcrossThreadsWriteTheSameTexts) {
+    const UsageTimeContext context{"en_US_POSIX", "America/Sao_Paulo", false};
+    const std::optional<UsageResetFormatter::Labels> expected = labels(context, reset, reset - 1h);
+    ASSERT_TRUE(expected);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches = 0;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 50; ++round) {
+                UsageResetFormatter formatter(context);
+                if (formatter.labels(reset, reset - 1h, strings) != expected) ++mismatches;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(UsageDuration, conciseAndLongWordingsOfTheTimeLeft) {

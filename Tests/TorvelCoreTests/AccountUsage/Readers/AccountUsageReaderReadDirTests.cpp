@@ -210,6 +210,12 @@ TEST(AccountUsageReaderReadDir, bridgeCacheOfAnotherAccountGivesOnlyItsSessionRe
     // And one that does not count adds nothing.
     putCache(files, dir, t0, 20, "other");
     EXPECT_TRUE(files.read(dir).readings.empty());
+    // A record that names no account counts for any folder.
+    putCache(files, dir, t0, 20, std::nullopt);
+    signals = files.read(dir);
+    EXPECT_EQ(signals.limitsSource, LimitsSource::skerrowBridge);
+    ASSERT_EQ(signals.readings.size(), 1u);
+    EXPECT_EQ(signals.readings[0].accountHint, std::nullopt);
 }
 
 TEST(AccountUsageReaderReadDir, readingsComeInSourceOrderAndFilesAreAskedInOrder) {

@@ -127,6 +127,11 @@ TEST(ClaudeTrafficGate, folderVerdictReadsTheAccountFileThenRemoteThenUserSettin
     EXPECT_EQ(verdict(home + "/.claude-w", home, machine, cowork.reader(), cowork.lastWrite()), (Verdict{false, true}));
     cowork.contents[home + "/.claude-w/cowork_settings.json"] = envFile(R"("1")");
     EXPECT_EQ(verdict(home + "/.claude-w", home, machine, cowork.reader(), cowork.lastWrite()), (Verdict{true, true}));
+    // The app reads its own CLAUDE_CODE_USE_COWORK_PLUGINS: only a non-empty value switches.
+    EXPECT_TRUE(MachineLayers::coworkUserSettingsFrom("1"));
+    EXPECT_TRUE(MachineLayers::coworkUserSettingsFrom("0"));
+    EXPECT_FALSE(MachineLayers::coworkUserSettingsFrom(""));
+    EXPECT_FALSE(MachineLayers::coworkUserSettingsFrom(std::nullopt));
 
     // The remote settings decide over an unreadable managed preferences layer.
     Files remote;

@@ -118,7 +118,10 @@ TEST(CreatureRulesSection, rowsAreInScopeOrderAndTitledByWhatTheyPin) {
     RulesFixture compat;
     compat.settings.defaults->set("zovuv-starlight", "creatureActivePoolCompat");
     CreatureCast reread(compat.settings.defaults, CreatureCast::builtInCollections(), CreatureCast::Host{});
-    CreatureRulesSectionModel withCompat(CreatureRulesSectionModel::Host{.cast = &reread, .l10n = &compat.l10n});
+    CreatureRulesSectionModel::Host compatHost;
+    compatHost.cast = &reread;
+    compatHost.l10n = &compat.l10n;
+    CreatureRulesSectionModel withCompat(compatHost);
     reread.setRule(rule(CreatureRuleScope::cli, "x", CreatureRuleAssignment::rotate));
     const QVariantList pools = withCompat.rows().front().toMap().value("poolOptions").toList();
     EXPECT_EQ(pools.front().toMap().value("label").toString(), "Active collection · Starlight Rivad");
