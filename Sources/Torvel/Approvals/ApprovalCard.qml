@@ -21,11 +21,24 @@ Item {
     implicitHeight: plate.height + 8
     visible: card.model.present
 
+    // The shadow is cast by a bare twin of the plate: with the plate itself as its source, every
+    // frame of the creature on it would render the whole plate again and blur it anew.
+    Rectangle {
+        id: plateShape
+        visible: false
+        x: plate.x
+        y: plate.y
+        width: plate.width
+        height: plate.height
+        radius: plate.radius
+        color: plate.color
+    }
+
     Effects.DropShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
-        anchors.fill: plate
-        source: plate
+        anchors.fill: plateShape
+        source: plateShape
         color: Qt.rgba(0, 0, 0, 0.5)
         radius: 8
         samples: 17

@@ -1,5 +1,6 @@
 #include "Torvel/Creatures/MascotClock.h"
 
+#include "Torvel/Chrome/BarDecorationTimeline.h"
 #include "Torvel/Creatures/CastClockSchedule.h"
 
 #include <QTimer>
@@ -77,9 +78,12 @@ double MascotClock::latestInstant(TimePoint now) const {
 }
 
 void MascotClock::armNext(TimePoint after) {
-    const TimePoint next = CastClockSchedule(intervalValue).entryAfter(after);
+    // Drawn on the decorations' grid instant at or after the clock's own, so the window renders one
+    // frame for every mascot and decoration that moves then instead of one each.
+    const TimePoint next = CastClockSchedule(BarDecorationTimeline::tickIntervalMs)
+                               .firstEntry(CastClockSchedule(intervalValue).entryAfter(after));
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
-    host.arm(static_cast<int>(std::clamp<long long>(wait, 1, intervalValue)));
+    host.arm(static_cast<int>(std::clamp<long long>(wait, 1, intervalValue + BarDecorationTimeline::tickIntervalMs)));
 }
 
 } // namespace torvel

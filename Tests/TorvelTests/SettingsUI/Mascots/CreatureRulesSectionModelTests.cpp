@@ -1,3 +1,4 @@
+#include "Support/QuickViewHost.h"
 #include "Support/TemporarySettings.h"
 #include "Torvel/Creatures/CreatureCastFace.h"
 #include "Torvel/L10n/L10n.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariantMap>
 
 namespace torvel {
@@ -61,6 +65,21 @@ struct RulesFixture {
         sessions.emplace(id, snapshot);
     }
 };
+
+// The section's piece `part` over the fixture's model, offscreen.
+std::unique_ptr<testing::QuickViewHost> section(RulesFixture& f, const char* part) {
+    return std::make_unique<testing::QuickViewHost>(
+        QStringLiteral("Torvel.SettingsUI"), QStringLiteral("Mascots/CreatureRulesSection.qml"),
+        QVariantMap{{QStringLiteral("part"), QString::fromLatin1(part)},
+                    {QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(&f.model))}},
+        QColor(Qt::white), QSize(480, 160));
+}
+
+// A named object of the view, a closed menu's items included.
+QObject* named(const testing::QuickViewHost& view, const QString& name) {
+    if (QQuickItem* item = view.item(name.toLatin1().constData())) return item;
+    return view.root()->window()->findChild<QObject*>(name);
+}
 
 } // namespace
 
@@ -157,6 +176,50 @@ TEST(CreatureRulesSection, theAddMenuOffersAgentsAndProjectsWithoutARule) {
     f.model.addOtherFolder();
     f.folders.answer(std::string("relative"));
     EXPECT_EQ(f.cast.rules().size(), 2u);
+}
+
+TEST(CreatureRulesSection, theViewAddsARuleFromItsMenuAndEditsAndRemovesItsRow) {
+    RulesFixture f;
+    const auto label = section(f, "label");
+    const auto content = section(f, "content");
+    ASSERT_NE(label->item("creatureRulesTitle"), nullptr);
+    EXPECT_EQ(label->item("creatureRulesTitle")->property("text").toString(), "Mascot Rules");
+    QQuickItem* empty = content->item("creatureRulesEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->property("text").toString(), "No rules yet. Right-click a card → Mascot to make one.");
+
+    // "+" → "CLI tool" → "Claude app".
+    QMetaObject::invokeMethod(label->item("creatureRuleAddButton"), "clicked");
+    label->settle();
+    QObject* claudeApp = named(*label, QStringLiteral("creatureRuleAddCLI_claude-app"));
+    ASSERT_NE(claudeApp, nullptr);
+    EXPECT_EQ(claudeApp->property("text").toString(), "Claude app");
+    QMetaObject::invokeMethod(claudeApp, "triggered");
+    content->settle();
+    EXPECT_EQ(f.settings.json("creatureRules"),
+              JSON::parse(R"([{"scope":"cli","target":"claude-app","assignment":"fixed","speciesID":"helion-coronatus","updatedAt":5000}])"));
+    EXPECT_FALSE(empty->isVisible());
+    QQuickItem* row = content->item("creatureRuleRow_cli|claude-app");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(content->item("creatureRuleTitle")->property("text").toString(), "Claude app");
+    EXPECT_EQ(content->item("creatureRuleScope")->property("text").toString(), "CLI tool");
+    QQuickItem* assignment = content->item("creatureRuleAssignment");
+    EXPECT_EQ(assignment->property("currentText").toString(), "Always this mascot");
+    EXPECT_TRUE(content->item("creatureRuleSpecies")->isVisible());
+    content->grab(QStringLiteral("creature-rules-section"));
+
+    // "Take turns": the rule draws from the active collection.
+    assignment->setProperty("currentIndex", 1);
+    QMetaObject::invokeMethod(assignment, "activated", Q_ARG(int, 1));
+    content->settle();
+    EXPECT_EQ(f.settings.json("creatureRules")[0]["pool"], "active");
+    EXPECT_TRUE(content->item("creatureRulePool")->isVisible());
+
+    QMetaObject::invokeMethod(content->item("creatureRuleRemove"), "clicked");
+    content->settle();
+    EXPECT_EQ(f.settings.json("creatureRules"), JSON::array());
+    EXPECT_TRUE(empty->isVisible());
 }
 
 } // namespace torvel
