@@ -12,7 +12,6 @@
 
 #include <QMetaObject>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QVariantMap>
 
 namespace torvel {
@@ -75,10 +74,16 @@ std::unique_ptr<testing::QuickViewHost> section(RulesFixture& f, const char* par
         QColor(Qt::white), QSize(480, 160));
 }
 
-// A named object of the view, a closed menu's items included.
-QObject* named(const testing::QuickViewHost& view, const QString& name) {
-    if (QQuickItem* item = view.item(name.toLatin1().constData())) return item;
-    return view.root()->window()->findChild<QObject*>(name);
+// A named item of one of the view's menus, found through the menu as the menu lists it.
+QObject* menuItem(const testing::QuickViewHost& view, const char* menuName, const QString& name) {
+    QObject* menu = view.root()->findChild<QObject*>(QString::fromLatin1(menuName));
+    if (!menu) return nullptr;
+    for (int index = 0; index < menu->property("count").toInt(); ++index) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        if (item && item->objectName() == name) return item;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -192,7 +197,7 @@ TEST(CreatureRulesSection, theViewAddsARuleFromItsMenuAndEditsAndRemovesItsRow) 
     // "+" → "CLI tool" → "Claude app".
     QMetaObject::invokeMethod(label->item("creatureRuleAddButton"), "clicked");
     label->settle();
-    QObject* claudeApp = named(*label, QStringLiteral("creatureRuleAddCLI_claude-app"));
+    QObject* claudeApp = menuItem(*label, "creatureRuleAddCLI", QStringLiteral("creatureRuleAddCLI_claude-app"));
     ASSERT_NE(claudeApp, nullptr);
     EXPECT_EQ(claudeApp->property("text").toString(), "Claude app");
     QMetaObject::invokeMethod(claudeApp, "triggered");
