@@ -155,17 +155,19 @@ Item {
                     }
                     MascotView {
                         objectName: "approvalCreature"
+                        // A plain map: its keys are read as they come.
+                        readonly property var seat: card.model.creature
                         // Over the foot light, whose centre is 28 pt in.
                         x: 28 - width / 2
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 4
-                        source: card.model.creature.source ?? "claude"
-                        status: card.model.creature.status ?? "waiting"
-                        overlay: card.model.creature.overlay ?? "none"
-                        size: card.model.creature.size ?? 42
-                        sessionKey: card.model.creature.sessionKey ?? ""
-                        projectKey: card.model.creature.projectKey ?? ""
-                        paneKey: card.model.creature.paneKey ?? ""
+                        source: seat.source ?? "claude"
+                        status: seat.status ?? "waitingApproval"
+                        overlay: seat.overlay ?? "none"
+                        size: seat.size ?? 42
+                        sessionKey: seat.sessionKey ?? ""
+                        projectKey: seat.projectKey ?? ""
+                        paneKey: seat.paneKey ?? ""
                     }
                 }
 

@@ -67,8 +67,11 @@ void MascotClock::tick() {
     if (!ticking()) return;
     // A timer that fires a little late still draws the instant every other mascot draws.
     const TimePoint now = host.now();
-    secondsValue = latestInstant(now);
+    const double instant = latestInstant(now);
     armNext(now);
+    // A wake before the instant it was armed for draws nothing new.
+    if (instant == secondsValue) return;
+    secondsValue = instant;
     Q_EMIT ticked();
 }
 
@@ -82,7 +85,8 @@ void MascotClock::armNext(TimePoint after) {
     // frame for every mascot and decoration that moves then instead of one each.
     const TimePoint next = CastClockSchedule(BarDecorationTimeline::tickIntervalMs)
                                .firstEntry(CastClockSchedule(intervalValue).entryAfter(after));
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
+    // Rounded up: a timer that woke before the instant would only arm again.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - after).count();
     host.arm(static_cast<int>(std::clamp<long long>(wait, 1, intervalValue + BarDecorationTimeline::tickIntervalMs)));
 }
 

@@ -142,7 +142,15 @@ TEST(CreatureRulesSection, rowsAreInScopeOrderAndTitledByWhatTheyPin) {
     RulesFixture compat;
     compat.settings.defaults->set("zovuv-starlight", "creatureActivePoolCompat");
     CreatureCast reread(compat.settings.defaults, CreatureCast::builtInCollections(), CreatureCast::Host{});
-    CreatureRulesSectionModel withCompat(CreatureRulesSectionModel::Host{.cast = &reread, .l10n = &compat.l10n});
+    CreatureRulesSectionModel withCompat(CreatureRulesSectionModel::Host{.cast = &reread,
+                                                                         .face = nullptr,
+                                                                         .l10n = &compat.l10n,
+                                                                         .sessions = {},
+                                                                         .paneNames = {},
+                                                                         .followSessions = {},
+                                                                         .folders = nullptr,
+                                                                         .now = {},
+                                                                         .customSources = {}});
     reread.setRule(rule(CreatureRuleScope::cli, "x", CreatureRuleAssignment::rotate));
     const QVariantList pools = withCompat.rows().front().toMap().value("poolOptions").toList();
     EXPECT_EQ(pools.front().toMap().value("label").toString(), "Active collection · Starlight Rivad");
