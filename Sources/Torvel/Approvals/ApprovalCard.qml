@@ -21,11 +21,24 @@ Item {
     implicitHeight: plate.height + 8
     visible: card.model.present
 
+    // The shadow is cast by a bare twin of the plate: with the plate itself as its source, every
+    // frame of the creature on it would render the whole plate again and blur it anew.
+    Rectangle {
+        id: plateShape
+        visible: false
+        x: plate.x
+        y: plate.y
+        width: plate.width
+        height: plate.height
+        radius: plate.radius
+        color: plate.color
+    }
+
     Effects.DropShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
-        anchors.fill: plate
-        source: plate
+        anchors.fill: plateShape
+        source: plateShape
         color: Qt.rgba(0, 0, 0, 0.5)
         radius: 8
         samples: 17
@@ -142,17 +155,19 @@ Item {
                     }
                     MascotView {
                         objectName: "approvalCreature"
+                        // A plain map: its keys are read as they come.
+                        readonly property var seat: card.model.creature
                         // Over the foot light, whose centre is 28 pt in.
                         x: 28 - width / 2
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 4
-                        source: card.model.creature.source ?? "claude"
-                        status: card.model.creature.status ?? "waiting"
-                        overlay: card.model.creature.overlay ?? "none"
-                        size: card.model.creature.size ?? 42
-                        sessionKey: card.model.creature.sessionKey ?? ""
-                        projectKey: card.model.creature.projectKey ?? ""
-                        paneKey: card.model.creature.paneKey ?? ""
+                        source: seat.source ?? "claude"
+                        status: seat.status ?? "waitingApproval"
+                        overlay: seat.overlay ?? "none"
+                        size: seat.size ?? 42
+                        sessionKey: seat.sessionKey ?? ""
+                        projectKey: seat.projectKey ?? ""
+                        paneKey: seat.paneKey ?? ""
                     }
                 }
 

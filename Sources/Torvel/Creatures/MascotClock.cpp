@@ -1,5 +1,6 @@
 #include "Torvel/Creatures/MascotClock.h"
 
+#include "Torvel/Chrome/BarDecorationTimeline.h"
 #include "Torvel/Creatures/CastClockSchedule.h"
 
 #include <QTimer>
@@ -66,8 +67,11 @@ void MascotClock::tick() {
     if (!ticking()) return;
     // A timer that fires a little late still draws the instant every other mascot draws.
     const TimePoint now = host.now();
-    secondsValue = latestInstant(now);
+    const double instant = latestInstant(now);
     armNext(now);
+    // A wake before the instant it was armed for draws nothing new.
+    if (instant == secondsValue) return;
+    secondsValue = instant;
     Q_EMIT ticked();
 }
 
@@ -77,9 +81,13 @@ double MascotClock::latestInstant(TimePoint now) const {
 }
 
 void MascotClock::armNext(TimePoint after) {
-    const TimePoint next = CastClockSchedule(intervalValue).entryAfter(after);
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
-    host.arm(static_cast<int>(std::clamp<long long>(wait, 1, intervalValue)));
+    // Drawn on the decorations' grid instant at or after the clock's own, so the window renders one
+    // frame for every mascot and decoration that moves then instead of one each.
+    const TimePoint next = CastClockSchedule(BarDecorationTimeline::tickIntervalMs)
+                               .firstEntry(CastClockSchedule(intervalValue).entryAfter(after));
+    // Rounded up: a timer that woke before the instant would only arm again.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - after).count();
+    host.arm(static_cast<int>(std::clamp<long long>(wait, 1, intervalValue + BarDecorationTimeline::tickIntervalMs)));
 }
 
 } // namespace torvel

@@ -11,7 +11,8 @@ namespace torvel {
 
 // The one clock of every mascot drawing of one interval: it ticks on the instants of its
 // `CastClockSchedule` only while some drawing holds it, so mascots of one kind step in unison and a
-// paused or hidden mascot costs no timer. Main thread only.
+// paused or hidden mascot costs no timer. An instant off the decorations' 50 ms grid is drawn at the
+// grid instant after it. Main thread only.
 class MascotClock : public QObject {
     Q_OBJECT
 

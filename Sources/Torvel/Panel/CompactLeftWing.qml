@@ -53,14 +53,16 @@ Item {
             MascotView {
                 id: wingMascot
                 objectName: "wingMascot"
-                readonly property string identity: wing.model.wingCreature.identity ?? "idle"
-                source: wing.model.wingCreature.source ?? "claude"
-                status: wing.model.wingCreature.status ?? "idle"
-                overlay: wing.model.wingCreature.overlay ?? "none"
+                // A plain map: its keys are read as they come.
+                readonly property var seat: wing.model.wingCreature
+                readonly property string identity: seat.identity ?? "idle"
+                source: seat.source ?? "claude"
+                status: seat.status ?? "idle"
+                overlay: seat.overlay ?? "none"
                 size: wing.model.mascotSize
-                sessionKey: wing.model.wingCreature.sessionKey ?? ""
-                projectKey: wing.model.wingCreature.projectKey ?? ""
-                paneKey: wing.model.wingCreature.paneKey ?? ""
+                sessionKey: seat.sessionKey ?? ""
+                projectKey: seat.projectKey ?? ""
+                paneKey: seat.paneKey ?? ""
                 animatesWhilePanelHidden: wing.mascotAnimatesWhilePanelHidden
                 onIdentityChanged: fadeIn.restart()
 

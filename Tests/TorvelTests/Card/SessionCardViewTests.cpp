@@ -457,14 +457,15 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     host->settle();
     const TextLookup string = sharedTextLookup();
     EXPECT_EQ(titles, (std::vector<std::string>{string("rename_session_menu"), string("dismiss_needs_you_menu"),
-                                                 string("park_session_menu"), string("menu_pin"), "Remind me"}));
+                                                 string("park_session_menu"), string("menu_pin"), "Remind me", "",
+                                                 string("creature_menu")}));
     EXPECT_EQ(engaged, (std::vector<std::set<std::string>>{{"asks"}, {}}));
     EXPECT_TRUE(store.jumpFailures().empty()) << "the menu's click is not a tap";
 
     models.back()->setPlacement({.menusActive = false});
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     host->settle();
-    EXPECT_EQ(titles.size(), 5u) << "no menu while the card's menus are off";
+    EXPECT_EQ(titles.size(), 7u) << "no menu while the card's menus are off";
 
     auto gone = show("asks");
     std::function<void(bool)> lateClose;

@@ -18,6 +18,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -130,7 +131,8 @@ TEST_F(CreatureSeatsX11, aProjectsSessionsShareItsCreatureAndTheIslandDrawsIt) {
 
     const std::string project = folder + "/app";
     EXPECT_TRUE(waitFor([&] { return stored("creatureProjectAssignments") == JSON{{project, "helion-coronatus"}}; }, 20)) << log();
-    EXPECT_EQ(stored("creatureProjectRecency.celestial"), JSON{"helion-coronatus"});
+    // Written right after the seat, each in a write of its own.
+    EXPECT_TRUE(waitFor([&] { return stored("creatureProjectRecency.celestial") == JSON{"helion-coronatus"}; }, 10));
     EXPECT_TRUE(waitFor([&] { return stored("creatureRecentProjects") == JSON{project}; }, 10));
 
     // The closed island's wing draws the displayed session's creature, the gold of its body among it.
@@ -145,6 +147,40 @@ TEST_F(CreatureSeatsX11, aProjectsSessionsShareItsCreatureAndTheIslandDrawsIt) {
     };
     EXPECT_TRUE(waitFor(showsGold, 20)) << log();
     shot.save(QString::fromStdString(artefactFolder() + "/creature-seats-island.png"));
+}
+
+// How many pixels of the closed island hold the colour, within `tolerance` in each channel: a small
+// creature's cells do not all land on whole pixels.
+int pixelsOf(const QImage& shot, const QColor& colour, int tolerance = 0) {
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            count += std::abs(pixel.red() - colour.red()) <= tolerance && std::abs(pixel.green() - colour.green()) <= tolerance &&
+                     std::abs(pixel.blue() - colour.blue()) <= tolerance;
+        }
+    }
+    return count;
+}
+
+TEST_F(CreatureSeatsX11, theIslandKeepsItsChosenMascotWhileSessionsWorkWhenAskedToAlways) {
+    const auto defaults = UserDefaults::atFilePath(settingsPath());
+    defaults->set("always", "islandMascotMode");
+    defaults->set("zovuv-starlight", "creatureIdleSpecies");
+    const std::unique_ptr<testing::X11AppRun> app = launch();
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << log();
+    startSession("s1", folder + "/app");
+
+    // The starlight rabbit's blue, and still once the session works, never the session's gold.
+    const QColor starlight(0x6B, 0x70, 0xFF);
+    EXPECT_TRUE(waitFor([&] { return pixelsOf(screenPixels(), starlight, 14) >= 4; }, 20)) << log();
+    // The bridge is done once the app has the event; the island then has a working session.
+    ASSERT_TRUE(waitFor([&] { return bridges.back()->poll(); }, 10)) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const QImage shot = screenPixels();
+    shot.save(QString::fromStdString(artefactFolder() + "/creature-seats-island-always.png"));
+    EXPECT_GE(pixelsOf(shot, starlight, 14), 4);
+    EXPECT_EQ(pixelsOf(shot, QColor(0xFF, 0xB7, 0x33), 14), 0);
 }
 
 TEST_F(CreatureSeatsX11, thirteenProjectsOnScreenLeaveTheSettingsStillOnceSettled) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -88,6 +89,25 @@ TEST(MascotTimeline, runsOnTheSharedClockOnlyWhileAnimationsRun) {
     second.setInputs(still);
     EXPECT_EQ(FakeClocks::clock(50).holderCount(), 0u);
     EXPECT_FALSE(FakeClocks::clock(50).ticking());
+}
+
+TEST(MascotClock, anInstantOffTheDecorationGridIsDrawnAtTheGridInstantAfterIt) {
+    MascotClock& rest = FakeClocks::clock(120);
+    QObject holder;
+    rest.hold(&holder, true);
+    const auto millisecondsSinceReference = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   FakeClocks::now - timePointFromSecondsSince1970(CastClockSchedule::referenceDateSecondsSince1970))
+            .count();
+    };
+    for (int tick = 0; tick < 6; ++tick) {
+        FakeClocks::fire(120);
+        EXPECT_EQ(millisecondsSinceReference() % 50, 0) << "woken on the 50 ms grid";
+        const double drawnMs = rest.seconds() * 1000;
+        EXPECT_NEAR(drawnMs / 120, std::round(drawnMs / 120), 1e-6) << "yet drawing its own instant";
+        EXPECT_LT(static_cast<double>(millisecondsSinceReference()) - drawnMs, 50.0 + 1e-6);
+    }
+    rest.hold(&holder, false);
 }
 
 } // namespace torvel

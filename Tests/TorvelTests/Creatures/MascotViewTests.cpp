@@ -96,6 +96,8 @@ TEST(MascotView, aQuestionGlyphSitsInTheTopLeftCornerInTheAlertColour) {
 
 TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOneOnce) {
     testing::TemporarySettings settings;
+    // The app registers 100; a bare store reads 0, which holds every pose.
+    settings.defaults->set(100, "mascotSpeed");
     testing::QuickViewHost host(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
                                 {{QStringLiteral("size"), 42},
                                  {QStringLiteral("status"), QStringLiteral("running")},

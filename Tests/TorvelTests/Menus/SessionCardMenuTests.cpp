@@ -166,7 +166,9 @@ TEST(SessionCardMenu, itemsCallTheirCardsActions) {
 TEST(SessionCardMenu, theMascotSubmenuPinsACreatureForTheSessionItsProjectItsToolOrItsPane) {
     MenuCast cast;
     SessionCardMenuModel model = idleCodexCard();
-    const auto bare = SessionCardMenuBuilder::build(SessionCardMenuModel{}, english, {}, cast.mascots);
+    // A registry of its own: marking the bare card's creature seats it.
+    MenuCast bareCast;
+    const auto bare = SessionCardMenuBuilder::build(SessionCardMenuModel{}, english, {}, bareCast.mascots);
     ASSERT_EQ(bare.size(), 1u) << "nothing offered: the mascot submenu alone, no separator";
     EXPECT_EQ(titles(bare.front().children), (std::vector<std::string>{"Pin this session", "All  sessions"}));
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace torvel {
@@ -28,16 +29,14 @@ public Q_SLOTS:
     QDBusObjectPath GetSession(const QString&) { return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/c7")); }
 };
 
-// The session's properties as far as the listener reads them.
-class StandInProperties : public QObject {
+// The session as far as the listener reads it: the bus answers its properties' Get itself.
+class StandInSession : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.DBus.Properties")
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
+    Q_PROPERTY(bool LockedHint READ lockedHint)
 
 public:
-    bool lockedHint = true;
-
-public Q_SLOTS:
-    QDBusVariant Get(const QString&, const QString&) { return QDBusVariant(lockedHint); }
+    bool lockedHint() const { return true; }
 };
 
 // A private bus for both the system's and the session's services, with stand-ins that send signals.
@@ -77,10 +76,10 @@ TEST(DBusSessionPowerSignals, followsLogindAndTheScreensaverOnTheBus) {
     QDBusConnection services = QDBusConnection::connectToBus(bus.address, QStringLiteral("stand-in services"));
     ASSERT_TRUE(services.isConnected());
     StandInManager manager;
-    StandInProperties properties;
+    StandInSession loginSession;
     ASSERT_TRUE(services.registerObject(QStringLiteral("/org/freedesktop/login1"), &manager, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(services.registerObject(QStringLiteral("/org/freedesktop/login1/session/c7"), &properties,
-                                        QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(services.registerObject(QStringLiteral("/org/freedesktop/login1/session/c7"), &loginSession,
+                                        QDBusConnection::ExportAllProperties));
     ASSERT_TRUE(services.registerService(QStringLiteral("org.freedesktop.login1")));
     ASSERT_TRUE(services.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
@@ -108,7 +107,12 @@ TEST(DBusSessionPowerSignals, followsLogindAndTheScreensaverOnTheBus) {
     emitSignal(services, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
                QStringLiteral("PrepareForSleep"), {false});
     ASSERT_TRUE(testing::runEventLoopUntil([&] { return heard.size() >= 6; }, 5));
-    EXPECT_EQ(heard, (std::vector<std::string>{"lock", "sleep", "unlock", "saver", "lock", "wake"}))
+    testing::runEventLoopFor(0.1);
+    // The screensaver speaks on the session bus, whose messages keep no order with the system bus's.
+    const auto saver = std::find(heard.begin(), heard.end(), "saver");
+    ASSERT_NE(saver, heard.end());
+    heard.erase(saver);
+    EXPECT_EQ(heard, (std::vector<std::string>{"lock", "sleep", "unlock", "lock", "wake"}))
         << "each subscription once, whatever the second start";
 }
 

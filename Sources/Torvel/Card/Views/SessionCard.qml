@@ -220,18 +220,20 @@ Item {
 
                     MascotView {
                         objectName: "creatureSeat"
+                        // A plain map: its keys are read as they come.
+                        readonly property var seat: card.model.creature
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 4
-                        source: card.model.creature.source ?? "claude"
-                        status: card.model.creature.status ?? "idle"
-                        overlay: card.model.creature.overlay ?? "none"
-                        size: card.model.creature.size ?? 42
-                        sessionKey: card.model.creature.sessionKey ?? ""
-                        projectKey: card.model.creature.projectKey ?? ""
-                        paneKey: card.model.creature.paneKey ?? ""
-                        justDone: card.model.creature.justDone ?? false
-                        atEaseSeedText: card.model.creature.atEaseSeedText ?? ""
+                        source: seat.source ?? "claude"
+                        status: seat.status ?? "idle"
+                        overlay: seat.overlay ?? "none"
+                        size: seat.size ?? 42
+                        sessionKey: seat.sessionKey ?? ""
+                        projectKey: seat.projectKey ?? ""
+                        paneKey: seat.paneKey ?? ""
+                        justDone: seat.justDone ?? false
+                        atEaseSeedText: seat.atEaseSeedText ?? ""
                     }
                 }
             }

@@ -11,7 +11,7 @@ Item {
 
     // "label" or "content".
     property string part: "label"
-    required property CreatureRulesSectionModel model
+    required property CreatureRulesSectionBase model
 
     objectName: "creatureRulesSection_" + rules.part
     implicitWidth: rules.part === "label" ? label.implicitWidth : list.implicitWidth
@@ -167,13 +167,14 @@ Item {
                 Row {
                     spacing: 8
 
+                    // Each picker reads its choice once its entries are there: asked before, it finds none.
                     ComboBox {
                         objectName: "creatureRuleAssignment"
                         width: 150
                         model: row.modelData.assignmentOptions
                         textRole: "label"
                         valueRole: "value"
-                        currentIndex: indexOfValue(row.modelData.assignment)
+                        currentIndex: count > 0 ? indexOfValue(row.modelData.assignment) : -1
                         onActivated: rules.model.chooseAssignment(row.modelData.id, currentValue)
                     }
                     ComboBox {
@@ -183,7 +184,7 @@ Item {
                         model: row.modelData.speciesOptions
                         textRole: "label"
                         valueRole: "value"
-                        currentIndex: indexOfValue(row.modelData.species)
+                        currentIndex: count > 0 ? indexOfValue(row.modelData.species) : -1
                         onActivated: rules.model.chooseSpecies(row.modelData.id, currentValue)
                     }
                     ComboBox {
@@ -193,7 +194,7 @@ Item {
                         model: row.modelData.poolOptions
                         textRole: "label"
                         valueRole: "value"
-                        currentIndex: indexOfValue(row.modelData.pool)
+                        currentIndex: count > 0 ? indexOfValue(row.modelData.pool) : -1
                         onActivated: rules.model.choosePool(row.modelData.id, currentValue)
                     }
                     Button {

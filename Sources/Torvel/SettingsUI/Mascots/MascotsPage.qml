@@ -195,7 +195,7 @@ Flickable {
                         model: mascots.collectionOptions
                         textRole: "label"
                         valueRole: "value"
-                        currentIndex: indexOfValue(mascots.collectionSelection)
+                        currentIndex: count > 0 ? indexOfValue(mascots.collectionSelection) : -1
                         onActivated: mascots.chooseCollection(currentValue)
                     }
                 }
@@ -336,7 +336,7 @@ Flickable {
                     model: mascots.idleOptions
                     textRole: "label"
                     valueRole: "value"
-                    currentIndex: indexOfValue(mascots.idleSpecies)
+                    currentIndex: count > 0 ? indexOfValue(mascots.idleSpecies) : -1
                     Accessible.name: mascots.text("creature_idle")
                     onActivated: mascots.chooseIdleSpecies(currentValue)
                 }

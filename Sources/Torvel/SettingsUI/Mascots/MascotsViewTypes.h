@@ -32,10 +32,12 @@ public:
     explicit LiveMascotsPageModel(QObject* parent = nullptr);
 };
 
+// The section's own type, so the section takes any model, the tests' ones too.
 struct CreatureRulesSectionModelForeign {
     Q_GADGET
     QML_FOREIGN(torvel::CreatureRulesSectionModel)
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(CreatureRulesSectionBase)
+    QML_UNCREATABLE("the page makes its section's model")
 };
 
 // The rules section over the app's creature registry, localiser, store and folder dialog.

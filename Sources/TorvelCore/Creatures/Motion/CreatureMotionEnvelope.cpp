@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <compare>
 #include <map>
 #include <numbers>
 #include <string>
@@ -80,8 +81,16 @@ std::unordered_map<std::string, std::pair<SpeciesSpec, CreatureViewportSpec>>& r
     return table;
 }
 
-std::map<std::pair<CreatureScene, std::string>, std::pair<SpeciesSpec, CreatureMotionLimits>, std::less<>>& limitsTable() {
-    static std::map<std::pair<CreatureScene, std::string>, std::pair<SpeciesSpec, CreatureMotionLimits>, std::less<>> table;
+// Scene first, then the species id.
+struct LimitsKey {
+    CreatureScene scene = CreatureScene::sleep;
+    std::string speciesID;
+
+    auto operator<=>(const LimitsKey&) const = default;
+};
+
+std::map<LimitsKey, std::pair<SpeciesSpec, CreatureMotionLimits>>& limitsTable() {
+    static std::map<LimitsKey, std::pair<SpeciesSpec, CreatureMotionLimits>> table;
     return table;
 }
 
@@ -156,7 +165,7 @@ CreatureMotionLimits walkLimits(CreatureScene scene, const SpeciesSpec& spec) {
 
 CreatureMotionLimits limits(CreatureScene scene, const SpeciesSpec& spec) {
     auto& table = limitsTable();
-    auto key = std::pair{scene, spec.id};
+    LimitsKey key{scene, spec.id};
     if (const auto found = table.find(key); found != table.end() && found->second.first == spec) {
         return found->second.second;
     }

@@ -4,9 +4,9 @@
 
 #include "Support/EventLoop.h"
 #include "Torvel/Chrome/BarDecorationClock.h"
+#include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
-#include "Torvel/Panel/Island/TypingCaretPulse.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -422,9 +422,9 @@ TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {
     EXPECT_LT(island->width(), 580) << "with motion the width morphs";
 }
 
-// Nothing changes but the decorations: the caret (closed) draws a frame per step of its own grid and
-// the cards' sweeps (open) one per tick of the shared 50 ms clock at most, and under reduced motion
-// nothing draws at all, the store's heartbeat notwithstanding.
+// Nothing changes but the decorations: the caret and the wing's typing creature (closed) and the
+// cards' sweeps and creatures (open) draw one frame per tick of the shared 50 ms grid at most, and
+// under reduced motion nothing draws at all, the store's heartbeat notwithstanding.
 TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
     for (const char* id : {"w1", "w2", "w3"}) card(id, AgentActivity::working);
     BarDecorationClock& clock = BarDecorationClock::shared();
@@ -461,6 +461,8 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
         SCOPED_TRACE(row.name);
         reduced = row.reduce;
         motion.refresh();
+        // The creatures follow the app's one gate, which follows the app's motion preference.
+        MascotAnimationGate::shared().setReduceMotion(row.reduce);
         clock.setInputs(row.reduce ? still : moving);
         store.setSurface(row.open ? IslandSurface::sessionList() : IslandSurface::collapsed());
         settle(row.open ? std::optional<double>(580) : std::nullopt);
@@ -474,10 +476,6 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
             // A loaded machine may draw nothing in one second; the decorations must still move.
             EXPECT_TRUE(drawn > 0 || runEventLoopUntil([&] { return frames > 0; }, 5)) << "the working decorations move";
             EXPECT_LE(drawn, 1000 / BarDecorationTimeline::tickIntervalMs + 1) << "a frame per clock tick at most";
-            // Closed, only the caret moves, and it takes a new look on every other tick.
-            if (!row.open) {
-                EXPECT_LE(drawn, 1000 / TypingCaretPulse::gridMilliseconds + 1) << "the caret's own grid";
-            }
             EXPECT_EQ(caretLooks.size() == 1, row.open) << "the hidden caret stands still while the sweeps tick";
         }
     }

@@ -210,6 +210,9 @@ TEST_F(PanelWindowControllerTest, aSettingChangeTakesEffectAtOnce) {
 }
 
 TEST_F(PanelWindowControllerTest, aHiddenPanelPausesAnimationAndDrawsNothing) {
+    // The panel's creatures follow the app's one gate, which the app's controller writes.
+    QObject::connect(&gate, &MascotAnimationGate::isPanelVisibleChanged, &gate,
+                     [this] { MascotAnimationGate::shared().setPanelVisible(gate.isPanelVisible()); });
     KeyablePanel& panel = shownPanel();
     int frames = 0;
     QObject::connect(&panel, &QQuickWindow::frameSwapped, &panel, [&] { ++frames; });

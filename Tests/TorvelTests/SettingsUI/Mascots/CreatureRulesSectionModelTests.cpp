@@ -1,3 +1,4 @@
+#include "Support/QuickViewHost.h"
 #include "Support/TemporarySettings.h"
 #include "Torvel/Creatures/CreatureCastFace.h"
 #include "Torvel/L10n/L10n.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
+#include <QQuickItem>
 #include <QVariantMap>
 
 namespace torvel {
@@ -61,6 +64,27 @@ struct RulesFixture {
         sessions.emplace(id, snapshot);
     }
 };
+
+// The section's piece `part` over the fixture's model, offscreen.
+std::unique_ptr<testing::QuickViewHost> section(RulesFixture& f, const char* part) {
+    return std::make_unique<testing::QuickViewHost>(
+        QStringLiteral("Torvel.SettingsUI"), QStringLiteral("Mascots/CreatureRulesSection.qml"),
+        QVariantMap{{QStringLiteral("part"), QString::fromLatin1(part)},
+                    {QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(&f.model))}},
+        QColor(Qt::white), QSize(480, 160));
+}
+
+// A named item of one of the view's menus, found through the menu as the menu lists it.
+QObject* menuItem(const testing::QuickViewHost& view, const char* menuName, const QString& name) {
+    QObject* menu = view.root()->findChild<QObject*>(QString::fromLatin1(menuName));
+    if (!menu) return nullptr;
+    for (int index = 0; index < menu->property("count").toInt(); ++index) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        if (item && item->objectName() == name) return item;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -118,10 +142,22 @@ TEST(CreatureRulesSection, rowsAreInScopeOrderAndTitledByWhatTheyPin) {
     RulesFixture compat;
     compat.settings.defaults->set("zovuv-starlight", "creatureActivePoolCompat");
     CreatureCast reread(compat.settings.defaults, CreatureCast::builtInCollections(), CreatureCast::Host{});
+<<<<<<< HEAD
     CreatureRulesSectionModel::Host compatHost;
     compatHost.cast = &reread;
     compatHost.l10n = &compat.l10n;
     CreatureRulesSectionModel withCompat(compatHost);
+=======
+    CreatureRulesSectionModel withCompat(CreatureRulesSectionModel::Host{.cast = &reread,
+                                                                         .face = nullptr,
+                                                                         .l10n = &compat.l10n,
+                                                                         .sessions = {},
+                                                                         .paneNames = {},
+                                                                         .followSessions = {},
+                                                                         .folders = nullptr,
+                                                                         .now = {},
+                                                                         .customSources = {}});
+>>>>>>> creatures
     reread.setRule(rule(CreatureRuleScope::cli, "x", CreatureRuleAssignment::rotate));
     const QVariantList pools = withCompat.rows().front().toMap().value("poolOptions").toList();
     EXPECT_EQ(pools.front().toMap().value("label").toString(), "Active collection · Starlight Rivad");
@@ -160,6 +196,50 @@ TEST(CreatureRulesSection, theAddMenuOffersAgentsAndProjectsWithoutARule) {
     f.model.addOtherFolder();
     f.folders.answer(std::string("relative"));
     EXPECT_EQ(f.cast.rules().size(), 2u);
+}
+
+TEST(CreatureRulesSection, theViewAddsARuleFromItsMenuAndEditsAndRemovesItsRow) {
+    RulesFixture f;
+    const auto label = section(f, "label");
+    const auto content = section(f, "content");
+    ASSERT_NE(label->item("creatureRulesTitle"), nullptr);
+    EXPECT_EQ(label->item("creatureRulesTitle")->property("text").toString(), "Mascot Rules");
+    QQuickItem* empty = content->item("creatureRulesEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->property("text").toString(), "No rules yet. Right-click a card → Mascot to make one.");
+
+    // "+" → "CLI tool" → "Claude app".
+    QMetaObject::invokeMethod(label->item("creatureRuleAddButton"), "clicked");
+    label->settle();
+    QObject* claudeApp = menuItem(*label, "creatureRuleAddCLI", QStringLiteral("creatureRuleAddCLI_claude-app"));
+    ASSERT_NE(claudeApp, nullptr);
+    EXPECT_EQ(claudeApp->property("text").toString(), "Claude app");
+    QMetaObject::invokeMethod(claudeApp, "triggered");
+    content->settle();
+    EXPECT_EQ(f.settings.json("creatureRules"),
+              JSON::parse(R"([{"scope":"cli","target":"claude-app","assignment":"fixed","speciesID":"helion-coronatus","updatedAt":5000}])"));
+    EXPECT_FALSE(empty->isVisible());
+    QQuickItem* row = content->item("creatureRuleRow_cli|claude-app");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(content->item("creatureRuleTitle")->property("text").toString(), "Claude app");
+    EXPECT_EQ(content->item("creatureRuleScope")->property("text").toString(), "CLI tool");
+    QQuickItem* assignment = content->item("creatureRuleAssignment");
+    EXPECT_EQ(assignment->property("currentText").toString(), "Always this mascot");
+    EXPECT_TRUE(content->item("creatureRuleSpecies")->isVisible());
+    content->grab(QStringLiteral("creature-rules-section"));
+
+    // "Take turns": the rule draws from the active collection.
+    assignment->setProperty("currentIndex", 1);
+    QMetaObject::invokeMethod(assignment, "activated", Q_ARG(int, 1));
+    content->settle();
+    EXPECT_EQ(f.settings.json("creatureRules")[0]["pool"], "active");
+    EXPECT_TRUE(content->item("creatureRulePool")->isVisible());
+
+    QMetaObject::invokeMethod(content->item("creatureRuleRemove"), "clicked");
+    content->settle();
+    EXPECT_EQ(f.settings.json("creatureRules"), JSON::array());
+    EXPECT_TRUE(empty->isVisible());
 }
 
 } // namespace torvel
