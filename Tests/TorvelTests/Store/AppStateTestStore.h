@@ -44,7 +44,8 @@ public:
         };
         // The app's one after-glow runs on real timers and would carry cooling cards from test to
         // test; a test that wants one gives the store its own.
-        store->resolutionCenter = ResolutionCenterFeed{[](const AppState::Sessions&) {}};
+        store->resolutionCenter =
+            ResolutionCenterFeed{[](const AppState::Sessions&, const std::optional<std::set<std::string>>&) {}};
     }
 
     // A parsed hook event; "session_id" is "s1" unless the fields give one (null removes it).

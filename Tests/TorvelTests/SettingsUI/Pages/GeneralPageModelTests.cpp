@@ -68,11 +68,16 @@ TEST(GeneralPageModel, theLoginSwitchShowsWhatTheSystemHoldsAfterTheWrite) {
 TEST(GeneralPageModel, thePrivacySectionIsThereOnlyWhereStatisticsCanBeSentAndFollowsTheOneSwitch) {
     testing::TemporarySettings settings;
     const auto silent = testing::recordedStatistics(settings.defaults, false);
-    EXPECT_FALSE(GeneralPageModel({.usageStatistics = silent.get()}).showsPrivacySection());
-    EXPECT_FALSE(GeneralPageModel({}).showsPrivacySection());
+    const auto over = [](UsageStatistics* statistics) {
+        GeneralPageModel::Services services;
+        services.usageStatistics = statistics;
+        return services;
+    };
+    EXPECT_FALSE(GeneralPageModel(over(silent.get())).showsPrivacySection());
+    EXPECT_FALSE(GeneralPageModel(over(nullptr)).showsPrivacySection());
 
     const auto sending = testing::recordedStatistics(settings.defaults, true);
-    GeneralPageModel page({.usageStatistics = sending.get()});
+    GeneralPageModel page(over(sending.get()));
     EXPECT_TRUE(page.showsPrivacySection());
     EXPECT_TRUE(page.sharesUsageStatistics()) << "never switched reads as on";
     int announced = 0;
