@@ -26,6 +26,8 @@ namespace {
 using testing::runEventLoopUntil;
 
 constexpr const char* opensslProgram = "/usr/bin/openssl";
+// An answer came, and it carried no HTTP status.
+const std::optional<std::optional<int>> answeredWithoutStatus{std::in_place};
 
 // One HTTPS server on the loopback address with a certificate of its own: it keeps each request
 // whole and answers each with the next scripted response, or never when the script says none.
@@ -161,11 +163,11 @@ TEST_F(HTTPUsageStatisticsTransportTest, noAnswerWithinTheTimeOutOrFromAnUntrust
     EXPECT_EQ(HTTPUsageStatisticsTransport::timeoutMilliseconds, 10'000);
     server->responses = {std::nullopt};
     HTTPUsageStatisticsTransport silent(server->url(), trustingOnlyTheServer(), 300);
-    EXPECT_EQ(post(silent, "{}"), std::optional<std::optional<int>>(std::nullopt));
+    EXPECT_EQ(post(silent, "{}"), answeredWithoutStatus);
 
     // The system's authorities do not know the test's certificate.
     HTTPUsageStatisticsTransport untrusting(server->url());
-    EXPECT_EQ(post(untrusting, "{}"), std::optional<std::optional<int>>(std::nullopt));
+    EXPECT_EQ(post(untrusting, "{}"), answeredWithoutStatus);
     EXPECT_EQ(server->requests.size(), 1u) << "no request reached the server over an untrusted connection";
 }
 
@@ -173,7 +175,7 @@ TEST_F(HTTPUsageStatisticsTransportTest, sendsNothingButOverHTTPSAndACancelledPo
     QUrl plain = server->url();
     plain.setScheme(QStringLiteral("http"));
     HTTPUsageStatisticsTransport insecure(plain, trustingOnlyTheServer());
-    EXPECT_EQ(post(insecure, "{}"), std::optional<std::optional<int>>(std::nullopt));
+    EXPECT_EQ(post(insecure, "{}"), answeredWithoutStatus);
 
     server->responses = {std::nullopt};
     HTTPUsageStatisticsTransport transport(server->url(), trustingOnlyTheServer());
