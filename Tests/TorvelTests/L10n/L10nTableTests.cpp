@@ -99,7 +99,7 @@ TEST(L10nTable, placeholderReadingFollowsTheFormatter) {
 
 TEST(L10nTable, englishHoldsEveryKeyOnceWithTextTheFormatterUnderstands) {
     const std::span<const L10n::Entry> entries = L10n::englishEntries();
-    EXPECT_EQ(entries.size(), 991u);
+    EXPECT_EQ(entries.size(), 992u);
     std::set<std::string_view> keys;
     for (const L10n::Entry& entry : entries) {
         EXPECT_FALSE(entry.key.empty());
