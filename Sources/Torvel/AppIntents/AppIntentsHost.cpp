@@ -18,17 +18,19 @@ AppIntentsHost& AppIntentsHost::shared() {
 void AppIntentsHost::appState(std::function<void(AppState* store)> ready) {
     if (AppState* found = store()) return ready(found);
     if (launched) return ready(nullptr);
-    waiting.push_back(std::move(ready));
+    waitForTheLaunchOnce([this, ready = std::move(ready)] { ready(store()); });
 }
+
+void AppIntentsHost::waitForTheLaunchOnce(std::function<void()> then) { waiting.push_back(std::move(then)); }
 
 void AppIntentsHost::launchFinished() {
     if (launched) return;
     launched = true;
     // One more turn, so that what the launch queued for the loop has run first.
     QTimer::singleShot(0, this, [this] {
-        std::vector<std::function<void(AppState*)>> ready = std::move(waiting);
+        std::vector<std::function<void()>> ready = std::move(waiting);
         waiting.clear();
-        for (const auto& callback : ready) callback(store());
+        for (const auto& callback : ready) callback();
     });
 }
 

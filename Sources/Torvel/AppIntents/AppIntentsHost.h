@@ -29,9 +29,12 @@ public:
     bool hasLaunched() const { return launched; }
 
 private:
+    // Calls `then` once the launch has finished and the loop has turned once more.
+    void waitForTheLaunchOnce(std::function<void()> then);
+
     StoreLookup store;
     bool launched = false;
-    std::vector<std::function<void(AppState*)>> waiting;
+    std::vector<std::function<void()>> waiting;
 };
 
 } // namespace torvel

@@ -40,7 +40,7 @@ void IntentRuns::counts(IntentSessionState state, std::function<void(Answer<Inte
     withStore(
         [state, done](AppState& store) {
             const IntentFeedModel::Counts tally = IntentFeed::counts(IntentFeed::feedCards(store));
-            done(IntentCountsAnswer::make(state, tally, IntentStrings::system()));
+            done(IntentCountsAnswer::countsAnswer(state, tally, IntentStrings::system()));
         },
         done);
 }

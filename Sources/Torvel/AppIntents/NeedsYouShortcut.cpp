@@ -16,11 +16,11 @@ namespace torvel {
 
 NeedsYouShortcut::NeedsYouShortcut(NeedsYouShortcutHost& host, Services services, QObject* parent)
     : QObject(parent), host(host), outside(std::move(services)) {
-    if (!outside.runner) outside.runner = outside.center->runner;
-    if (!outside.dispatch) {
+    if (!outside.shortcutRunner) outside.shortcutRunner = outside.center->runner;
+    if (!outside.shortcutDispatch) {
         // A thread of its own, left running at quit: the app ends without waiting for a command
         // that ignores the interrupt it was sent.
-        outside.dispatch = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
+        outside.shortcutDispatch = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
     }
     if (!outside.after) {
         outside.after = [this](double seconds, std::function<void()> work) {
@@ -114,9 +114,9 @@ void NeedsYouShortcut::launchShortcut(const std::string& input, bool test) {
     if (identifier.empty()) return;
     runInFlight = true;
     outside.center->runStarted(test);
-    const std::shared_ptr<const ShortcutRunning> runner = outside.runner;
+    const std::shared_ptr<const ShortcutRunning> runner = outside.shortcutRunner;
     QPointer<NeedsYouShortcut> self(this);
-    outside.dispatch([runner, identifier, input, self] {
+    outside.shortcutDispatch([runner, identifier, input, self] {
         const ShortcutRunOutcome outcome = runner->run(identifier, input, [](pid_t pid, ProcessHandle handle) {
             ShortcutRunCenter::recordInFlight(pid, std::move(handle));
         });
@@ -134,7 +134,7 @@ void NeedsYouShortcut::launchShortcut(const std::string& input, bool test) {
 void NeedsYouShortcut::finishShortcutRun(const ShortcutRunOutcome& outcome) {
     runInFlight = false;
     outside.center->runFinished(outcome);
-    log.info("run finished: " + outcome.description());
+    shortcutLog.info("run finished: " + outcome.description());
     const std::vector<std::string> next = host.ledger().takePending(shortcutCards(), shortcutAllowed());
     if (!next.empty()) launchShortcut(inputFor(next), false);
 }

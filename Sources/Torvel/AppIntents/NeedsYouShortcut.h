@@ -28,9 +28,9 @@ public:
     struct Services {
         ShortcutRunCenter* center = &ShortcutRunCenter::shared();
         // The runner is the center's unless a test puts its own.
-        std::shared_ptr<const ShortcutRunning> runner;
+        std::shared_ptr<const ShortcutRunning> shortcutRunner;
         // Runs a command away from the main thread.
-        ShortcutRunCenter::Dispatch dispatch;
+        ShortcutRunCenter::Dispatch shortcutDispatch;
         // Calls `work` on the main thread after `seconds`, while this object exists.
         std::function<void(double seconds, std::function<void()> work)> after;
     };
@@ -81,8 +81,12 @@ private:
     Services outside;
     bool runInFlight = false;
     bool seedDone = false;
+<<<<<<< HEAD
     std::optional<Observed> lastObserved;
     Log log{"Shortcut"};
+=======
+    Log shortcutLog{"Shortcut"};
+>>>>>>> diagnostics
 };
 
 } // namespace torvel

@@ -4,6 +4,7 @@
 #include "TorvelCore/Support/XDGBaseDirectory.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -74,8 +75,10 @@ std::optional<std::vector<ShortcutEntry>> SystemShortcutRunner::list() const {
     }
     ::closedir(directory);
     // As a file manager orders them: "cmd2" before "cmd10"; names that collate alike keep the
-    // order the folder gave them.
-    QCollator collator;
+    // order the folder gave them. Qt collates the C locale byte by byte, numbers too, so a system
+    // without a language set sorts as English does.
+    const QLocale system = QLocale::system();
+    QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setNumericMode(true);
     std::stable_sort(entries.begin(), entries.end(), [&collator](const ShortcutEntry& a, const ShortcutEntry& b) {
         return collator.compare(QString::fromStdString(a.name), QString::fromStdString(b.name)) < 0;

@@ -1,6 +1,8 @@
 #include "Torvel/SettingsUI/SettingsUIForeign.h"
 
+#include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
+#include "Torvel/Diagnostics/DiagnosticsExporter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Platform/DesktopOpener.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
@@ -56,6 +58,7 @@ LiveGeneralPageModel::LiveGeneralPageModel(QObject* parent)
               .l10n = &L10n::shared(),
               .launchesAtLogin = [] { return SettingsManager::shared().launchAtLogin(); },
               .setLaunchesAtLogin = [](bool enabled) { SettingsManager::shared().setLaunchAtLogin(enabled); },
+              .usageStatistics = &UsageStatistics::shared(),
           },
           parent) {}
 
@@ -79,6 +82,7 @@ LiveAboutPageModel::LiveAboutPageModel(QObject* parent)
                       WhatsNewWindowController::shared().openFromAbout(entry, AppVersion::current(),
                                                                         SettingsStore::defaults());
                   },
+              .exportDiagnostics = [](QWindow* over) { DiagnosticsExporter::shared().exportDiagnostics(over); },
           },
           parent) {}
 

@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/SettingsWindow.h"
 
+#include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
@@ -24,6 +25,7 @@ SettingsSearch::ConditionalRowFacts searchFacts() {
     // The About page's help rows and What's New entry, and the usage meters, are not shown in
     // this build, so their texts are not searched.
     facts.absentAgentCount = AgentsPresence::read(HookInstaller::appHost()).notOnThisComputerCount();
+    facts.usageStatisticsCanBeSent = UsageStatistics::shared().buildAllowsSending();
     return facts;
 }
 

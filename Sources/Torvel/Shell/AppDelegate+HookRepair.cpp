@@ -17,11 +17,13 @@ void AppDelegate::armHookRepairTimer() {
     // tolerance asks.
     hookRecoveryTimer->setTimerType(Qt::VeryCoarseTimer);
     hookRecoveryTimer->setInterval(static_cast<int>(hookRepairIntervalSeconds * 1000));
-    connect(hookRecoveryTimer.get(), &QTimer::timeout, this, [this] {
-        checkAndRepairHooks();
-        outside.usageStatisticsPing.sendIfDue();
-    });
+    connect(hookRecoveryTimer.get(), &QTimer::timeout, this, &AppDelegate::hookRepairTimerFired);
     hookRecoveryTimer->start();
+}
+
+void AppDelegate::hookRepairTimerFired() {
+    checkAndRepairHooks();
+    outside.usageStatistics->sendIfDue();
 }
 
 void AppDelegate::observeApplicationActivation() {

@@ -44,17 +44,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Closing the last window never ends the app: the panel and the hooks must stay.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    // Usage-statistics bookkeeping.
-    outside.usageStatisticsPing.recordCountsDisclosureRequirement(AppVersion::current());
-    outside.usageStatisticsPing.recordDisclosureRequirement();
-    const UsageStatistics& statistics = store->usageStatistics;
-    if (statistics.buildAllowsSending() && statistics.isEnabled() && statistics.countsInitialized()) {
-        const std::shared_ptr<UserDefaults> statisticsDefaults = statistics.defaults();
-        if (statisticsDefaults && !statisticsDefaults->boolForKey(UsageStatistics::sessionSeenKey) &&
-            store->totalSessionCount() > 0) {
-            statisticsDefaults->set(true, UsageStatistics::sessionSeenKey);
-        }
-    }
+    // Usage-statistics bookkeeping, before What's New can write its marker.
+    UsageStatistics& statistics = *outside.usageStatistics;
+    statistics.recordCountsDisclosureRequirement(AppVersion::current());
+    statistics.recordDisclosureRequirement();
+    statistics.recordSessionSeen(store->totalSessionCount());
 
     // What's New for this version, held for the onboarding task.
     std::optional<WhatsNewEntry> whatsNewEntry =
@@ -62,7 +56,7 @@ void AppDelegate::applicationDidFinishLaunching() {
                                 statistics.buildAllowsSending());
 
     // Usage statistics: where this copy came from.
-    outside.usageStatisticsPing.recordOrigin();
+    statistics.recordOrigin();
 
     // The window icon.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -111,7 +105,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Mascot gate, quiet state and the usage-statistics ping.
     outside.mascotAnimationGate->start();
     outside.quietState->start();
-    outside.usageStatisticsPing.start();
+    statistics.start();
 
     // The panel.
     panelController = outside.makePanelWindowController(*store);

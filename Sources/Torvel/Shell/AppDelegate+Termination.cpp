@@ -93,6 +93,9 @@ void AppDelegate::applicationWillTerminate() {
     }
     for (const std::function<void()>& stop : outside.codexUsageAskClients.clientStops()) stop();
 
+    // Diagnostics exports stop where they are and leave nothing behind.
+    outside.cancelDiagnosticsExports();
+
     // Hook recovery and the global shortcut.
     hookRecoveryTimer.reset();
     teardownGlobalShortcut();

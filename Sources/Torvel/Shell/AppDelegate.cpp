@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/Diagnostics/DiagnosticsExporter.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -12,9 +13,8 @@ namespace torvel {
 
 namespace {
 
-// The private done record is kept only outside test harnesses and only when the user asked for it.
-std::shared_ptr<DoneRecordLog> doneRecordLogIfWanted(const AppDelegate::Services& services) {
-    if (services.usageStatisticsPing.isRunningUnderTests()) return nullptr;
+// The private done record is kept only when the user asked for it.
+std::shared_ptr<DoneRecordLog> doneRecordLogIfWanted() {
     if (!SettingsStore::defaults()->boolForKey("privateDoneRecordEnabled")) return nullptr;
     return std::make_shared<DoneRecordLog>(true, TorvelHome::current().path + "/.torvel/done-record.jsonl",
                                            AppDelegate::doneRecordMaximumBytes);
@@ -29,9 +29,13 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     if (!outside.quitEventLoop) {
         outside.quitEventLoop = [] { QCoreApplication::exit(0); };
     }
+    if (!outside.cancelDiagnosticsExports) {
+        outside.cancelDiagnosticsExports = [] { DiagnosticsExporter::shared().cancelRunningExports(); };
+    }
     hotKeyManager = std::make_unique<GlobalHotKeyManager>(outside.hotKeyBackend());
     const std::function<TimePoint()> clock = outside.clock;
-    store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted(outside));
+    store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted());
+    store->usageStatistics = outside.usageStatistics;
     store->herdrTabs.renameTab = HerdrTabRename::rename;
     store->installSessionDiscovery();
     store->installHerdrRosters();

@@ -30,7 +30,7 @@
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/Time.h"
 #include "Torvel/Shell/UpdaterHookup.h"
-#include "Torvel/Analytics/UsageStatisticsPing.h"
+#include "Torvel/Analytics/UsageStatistics.h"
 #include "TorvelCore/WhatsNew/WhatsNewCatalog.h"
 #include "TorvelCore/WhatsNew/WhatsNewEntry.h"
 #include "TorvelCore/WhatsNew/WhatsNewLaunch.h"
@@ -106,7 +106,9 @@ public:
         AppIntentsHost* intentsHost = &AppIntentsHost::shared();
         ClaudeUsageAskChildren claudeUsageAskChildren = ClaudeUsageAskChildren::standIn();
         CodexUsageAskClients codexUsageAskClients = CodexUsageAskClients::standIn();
-        UsageStatisticsPing usageStatisticsPing = UsageStatisticsPing::standIn();
+        UsageStatistics* usageStatistics = &UsageStatistics::shared();
+        // Stops the diagnostics exports still running, at quit.
+        std::function<void()> cancelDiagnosticsExports;
         StoreWatchers storeWatchers = StoreWatchers::standIn();
 
         std::function<void(std::int32_t pid, int signal)> sendSignal = [](std::int32_t pid, int signal) {
@@ -176,6 +178,8 @@ public:
 
     // Starts a background repair pass unless one started in the last 60 s.
     void checkAndRepairHooks();
+    // What each firing of the 300 s timer does: the repair check, then the daily usage ping.
+    void hookRepairTimerFired();
     TimePoint lastHookCheckTime() const { return lastHookCheck; }
     const QTimer* hookRepairTimer() const { return hookRecoveryTimer.get(); }
 

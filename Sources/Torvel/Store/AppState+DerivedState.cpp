@@ -224,14 +224,7 @@ const AppStateDerivedState& AppStateDerivedState::settledDerived() const {
 
 // The mark says this install has seen a session at all; once set it stays set.
 void AppStateDerivedState::markUsageSessionSeen() {
-    if (summaryTotalSessionCount <= 0) return;
-    if (!usageStatistics.buildAllowsSending() || !usageStatistics.isEnabled() ||
-        !usageStatistics.countsInitialized()) {
-        return;
-    }
-    const std::shared_ptr<UserDefaults> defaults = usageStatistics.defaults();
-    if (!defaults || defaults->boolForKey(UsageStatistics::sessionSeenKey)) return;
-    defaults->set(true, UsageStatistics::sessionSeenKey);
+    if (usageStatistics) usageStatistics->recordSessionSeen(summaryTotalSessionCount);
 }
 
 void AppState::setLimitFilterActive(bool active) {

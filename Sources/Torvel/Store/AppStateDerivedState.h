@@ -85,7 +85,7 @@ public:
     // The other subsystems' observers the refresh feeds, in its order.
     PanelOrganization panelOrganization = PanelOrganization::make();
     DoneObservers doneObservers;
-    UsageStatistics usageStatistics = UsageStatistics::standIn();
+    UsageStatistics* usageStatistics = &UsageStatistics::shared();
     CreatureSeats creatureSeats = CreatureSeats::shared();
     // The needs-you command's observation (AppIntents/NeedsYouShortcut.h), which the store sets.
     std::function<void()> observeNeedsYouShortcut;

@@ -1,10 +1,7 @@
 #include "Torvel/WhatsNew/WhatsNewCardModel.h"
 
-#include "Torvel/Analytics/UsageStatisticsSwitch.h"
 #include "Torvel/L10n/L10n.h"
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QVariantMap>
 
 namespace torvel {
@@ -16,17 +13,12 @@ QString localized(std::string_view key) { return QString::fromStdString(L10n::sh
 } // namespace
 
 WhatsNewCardModel::WhatsNewCardModel(WhatsNewEntry entry, std::optional<std::string> releaseNotes,
-                                     UsageStatistics statistics, std::unique_ptr<UsageBridgeOfferModel> offer,
+                                     UsageStatistics* statistics, std::unique_ptr<UsageBridgeOfferModel> offer,
                                      std::function<void()> close, QObject* parent)
     : QObject(parent), entry(std::move(entry)), notes(std::move(releaseNotes)), statistics(std::move(statistics)),
       offer(std::move(offer)), close(std::move(close)) {
-    if (const std::shared_ptr<UserDefaults> defaults = this->statistics.defaults ? this->statistics.defaults() : nullptr) {
-        // Defaults observers run on the writing thread: the switch hears the change on the main thread.
-        QPointer<WhatsNewCardModel> self(this);
-        statisticsObservation = defaults->observe(std::string(UsageStatisticsSwitch::key), [self](const auto&) {
-            QMetaObject::invokeMethod(
-                self.data(), [self] { if (self) Q_EMIT self->statisticsEnabledChanged(); }, Qt::QueuedConnection);
-        });
+    if (this->statistics) {
+        connect(this->statistics, &UsageStatistics::isEnabledChanged, this, &WhatsNewCardModel::statisticsEnabledChanged);
     }
 }
 
@@ -47,13 +39,13 @@ QVariantList WhatsNewCardModel::highlights() const {
 }
 
 bool WhatsNewCardModel::showsStatisticsRow() const {
-    return entry.showsUsageStatisticsSwitch && statistics.buildAllowsSending && statistics.buildAllowsSending();
+    return entry.showsUsageStatisticsSwitch && statistics && statistics->buildAllowsSending();
 }
 
-bool WhatsNewCardModel::statisticsEnabled() const { return statistics.isEnabled && statistics.isEnabled(); }
+bool WhatsNewCardModel::statisticsEnabled() const { return statistics && statistics->isEnabled(); }
 
 void WhatsNewCardModel::setStatisticsEnabled(bool enabled) {
-    if (enabled != statisticsEnabled()) UsageStatisticsSwitch::set(statistics, enabled);
+    if (statistics && enabled != statisticsEnabled()) statistics->setEnabled(enabled);
 }
 
 QObject* WhatsNewCardModel::offerObject() const { return offer.get(); }

@@ -2,7 +2,6 @@
 
 #include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/Usage/UsageBridgeOfferModel.h"
-#include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/WhatsNew/WhatsNewEntry.h"
 
 #include <QObject>
@@ -29,7 +28,7 @@ class WhatsNewCardModel : public QObject {
     Q_PROPERTY(QObject* offer READ offerObject CONSTANT)
 
 public:
-    WhatsNewCardModel(WhatsNewEntry entry, std::optional<std::string> releaseNotes, UsageStatistics statistics,
+    WhatsNewCardModel(WhatsNewEntry entry, std::optional<std::string> releaseNotes, UsageStatistics* statistics,
                       std::unique_ptr<UsageBridgeOfferModel> offer, std::function<void()> close,
                       QObject* parent = nullptr);
     ~WhatsNewCardModel() override;
@@ -58,10 +57,9 @@ Q_SIGNALS:
 private:
     WhatsNewEntry entry;
     std::optional<std::string> notes;
-    UsageStatistics statistics;
+    UsageStatistics* statistics = nullptr;
     std::unique_ptr<UsageBridgeOfferModel> offer;
     std::function<void()> close;
-    UserDefaults::Observation statisticsObservation;
 };
 
 } // namespace torvel

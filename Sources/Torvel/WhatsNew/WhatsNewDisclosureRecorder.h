@@ -12,7 +12,7 @@ namespace torvel {
 // back at the next launch.
 class WhatsNewDisclosureRecorder {
 public:
-    explicit WhatsNewDisclosureRecorder(UsageStatistics statistics) : statistics(std::move(statistics)) {}
+    explicit WhatsNewDisclosureRecorder(UsageStatistics* statistics) : statistics(statistics) {}
 
     // Only an entry that shows the statistics row, in a build that can send, is armed.
     void arm(const WhatsNewEntry& entry);
@@ -23,7 +23,7 @@ public:
     bool isArmed() const { return disclosureEntry.has_value(); }
 
 private:
-    UsageStatistics statistics;
+    UsageStatistics* statistics = nullptr;
     std::optional<WhatsNewEntry> disclosureEntry;
     bool isQuitting = false;
 };

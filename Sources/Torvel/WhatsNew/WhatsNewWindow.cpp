@@ -12,7 +12,7 @@
 
 namespace torvel {
 
-WhatsNewWindow::WhatsNewWindow(UsageStatistics statistics, ReadReleaseNotes readReleaseNotes, QObject* parent)
+WhatsNewWindow::WhatsNewWindow(UsageStatistics* statistics, ReadReleaseNotes readReleaseNotes, QObject* parent)
     : CardWindowController(parent), statistics(statistics), readReleaseNotes(std::move(readReleaseNotes)),
       recorder(statistics) {
     // Windows closed by the quit itself must not count as read.
@@ -22,7 +22,7 @@ WhatsNewWindow::WhatsNewWindow(UsageStatistics statistics, ReadReleaseNotes read
 }
 
 WhatsNewWindow& WhatsNewWindow::shared() {
-    static auto* window = new WhatsNewWindow(UsageStatistics::standIn(), &BundledDocuments::releaseNotes);
+    static auto* window = new WhatsNewWindow(&UsageStatistics::shared(), &BundledDocuments::releaseNotes);
     return *window;
 }
 

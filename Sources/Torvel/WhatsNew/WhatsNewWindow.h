@@ -22,7 +22,7 @@ public:
     // The release-notes document; none when the app ships without one.
     using ReadReleaseNotes = std::function<std::optional<std::string>()>;
 
-    WhatsNewWindow(UsageStatistics statistics, ReadReleaseNotes readReleaseNotes, QObject* parent = nullptr);
+    WhatsNewWindow(UsageStatistics* statistics, ReadReleaseNotes readReleaseNotes, QObject* parent = nullptr);
 
     static WhatsNewWindow& shared();
 
@@ -46,7 +46,7 @@ protected:
     void windowWillClose() override { recorder.windowClosed(); }
 
 private:
-    UsageStatistics statistics;
+    UsageStatistics* statistics = nullptr;
     ReadReleaseNotes readReleaseNotes;
     std::optional<WhatsNewEntry> entry;
     std::optional<std::string> notes;

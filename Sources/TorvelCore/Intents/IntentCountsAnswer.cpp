@@ -15,7 +15,7 @@ std::string IntentCountsAnswer::stateWord(IntentSessionState state, const Intent
     return strings.text("chip_pending");
 }
 
-IntentCountsAnswer IntentCountsAnswer::make(IntentSessionState asked, const IntentFeedModel::Counts& counts,
+IntentCountsAnswer IntentCountsAnswer::countsAnswer(IntentSessionState asked, const IntentFeedModel::Counts& counts,
                                             const IntentWording& strings) {
     IntentCountsAnswer answer;
     if (asked == IntentSessionState::needsYou) {

@@ -29,7 +29,7 @@ struct IntentCountsAnswer {
     bool operator==(const IntentCountsAnswer&) const = default;
 
     // Needs-you counts the rung reminders too.
-    static IntentCountsAnswer make(IntentSessionState asked, const IntentFeedModel::Counts& counts,
+    static IntentCountsAnswer countsAnswer(IntentSessionState asked, const IntentFeedModel::Counts& counts,
                                    const IntentWording& strings);
     // The state's word as the cards say it ("Working", "Reminder", "Needs you").
     static std::string stateWord(IntentSessionState state, const IntentWording& strings);

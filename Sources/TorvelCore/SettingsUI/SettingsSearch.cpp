@@ -15,8 +15,7 @@ using Keys = std::span<const std::string_view>;
 
 constexpr std::string_view generalKeys[] = {
     "language", "launch_at_login", "keyboard_shortcuts_section", "shortcut_togglePanel", "shortcut_approve",
-    "shortcut_deny", "shortcut_jumpToTerminal", "shortcut_jumpToNextNeedsYou", "privacy_section",
-    "about_share_usage_stats", "intents_names_toggle"};
+    "shortcut_deny", "shortcut_jumpToTerminal", "shortcut_jumpToNextNeedsYou", "intents_names_toggle"};
 constexpr std::string_view mascotsKeys[] = {
     "creature_share_title", "creature_mode_per_session", "creature_mode_per_project", "creature_mode_per_agent",
     "creature_mode_single", "creature_your_mascots", "creature_your_mascot", "creature_collection_short",
@@ -58,6 +57,7 @@ constexpr std::string_view aboutKeys[] = {
     "about_help_section", "about_join_community", "about_github", "about_send_feedback", "about_report_bug",
     "about_quit"};
 
+constexpr std::string_view generalConditional[] = {"privacy_section", "about_share_usage_stats"};
 constexpr std::string_view aboutConditional[] = {
     "about_support", "about_website", "about_creator", "about_creator_name", "about_whats_new"};
 constexpr std::string_view agentsConditional[] = {"agents_not_on_this_mac"};
@@ -107,6 +107,7 @@ Keys rowKeys(SettingsPage page) {
 
 Keys conditionalRowKeys(SettingsPage page) {
     switch (page) {
+    case SettingsPage::general: return generalConditional;
     case SettingsPage::about: return aboutConditional;
     case SettingsPage::agents: return agentsConditional;
     case SettingsPage::usage: return usageConditional;
@@ -116,6 +117,8 @@ Keys conditionalRowKeys(SettingsPage page) {
 
 std::optional<bool> isRendered(std::string_view key, const ConditionalRowFacts& facts) {
     const std::pair<std::string_view, bool> conditions[] = {
+        {"privacy_section", facts.usageStatisticsCanBeSent},
+        {"about_share_usage_stats", facts.usageStatisticsCanBeSent},
         {"about_support", facts.supportMailIsValid},
         {"about_website", facts.websiteIsValid},
         {"about_creator", facts.creatorPageIsValid},

@@ -21,6 +21,8 @@ std::span<const std::string_view> conditionalRowKeys(SettingsPage page);
 
 // What decides whether a conditional row is on screen right now.
 struct ConditionalRowFacts {
+    // The General page's privacy section is there only in a build that can send statistics.
+    bool usageStatisticsCanBeSent = false;
     bool supportMailIsValid = false;
     bool websiteIsValid = false;
     bool creatorPageIsValid = false;

@@ -39,12 +39,8 @@ bool looksSecret(std::string_view key);
 bool isEnvironmentBlock(std::string_view key);
 
 // Whether the text holds a bearer credential, an API key, an access token, a web token, a secret
-// flag's value, a URL with a password or a private key. Always false when the secret pattern
-// could not be compiled.
+// flag's value, a URL with a password or a private key.
 bool looksLikeSecretValue(std::string_view text);
-
-// Whether the secret pattern compiled; without it only secret keys are redacted.
-bool hasSecretValuePattern();
 
 std::optional<std::string> basename(std::optional<std::string_view> path);
 

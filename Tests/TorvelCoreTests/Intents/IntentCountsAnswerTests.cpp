@@ -57,7 +57,7 @@ TEST(IntentCountsAnswer, countsTheAskedStateAndListsTheOthersThatHaveCards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
-        const IntentCountsAnswer answer = IntentCountsAnswer::make(c.asked, c.counts, EnglishWording());
+        const IntentCountsAnswer answer = IntentCountsAnswer::countsAnswer(c.asked, c.counts, EnglishWording());
         EXPECT_EQ(answer.count, c.count);
         EXPECT_EQ(answer.sentence, c.sentence);
         EXPECT_EQ(answer.others, c.others);

@@ -79,6 +79,17 @@ TEST(SettingsSearch, countsConditionalRowsOnlyWhileShown) {
     EXPECT_FALSE(search("last 5 hours").contains(SettingsPage::usage));
     meters.hasTokenCounts = true;
     EXPECT_TRUE(search("last 5 hours", {}, meters).contains(SettingsPage::usage));
+
+    // The privacy section shows only in a build that can send usage statistics.
+    Texts texts;
+    texts.table["about_share_usage_stats"] = "Share usage statistics";
+    texts.table["privacy_section"] = "Privacy";
+    for (const char* typed : {"usage statistics", "privacy"}) {
+        EXPECT_FALSE(search(typed, texts).contains(SettingsPage::general)) << typed;
+        ConditionalRowFacts sending;
+        sending.usageStatisticsCanBeSent = true;
+        EXPECT_TRUE(search(typed, texts, sending).contains(SettingsPage::general)) << typed;
+    }
 }
 
 TEST(SettingsSearch, matchesKeysOnlyThroughTheTextsTheyGive) {

@@ -36,8 +36,6 @@ TEST(DiagnosticsRedactor, replacesTheHomeFolderWhereverItIsWritten) {
     for (const auto& c : cases) EXPECT_EQ(Redactor::redactHome(c.text, c.home), c.expected) << c.home << " | " << c.text;
 }
 
-TEST(DiagnosticsRedactor, secretPatternCompiles) { EXPECT_TRUE(Redactor::hasSecretValuePattern()); }
-
 TEST(DiagnosticsRedactor, recognisesSecretValuesByTheirForm) {
     struct Case {
         const char* text;

@@ -130,6 +130,18 @@ TEST_F(IntentsBusAdaptorTest, countsListsAndResolvesTheFeedsSessions) {
     EXPECT_EQ(sessions.front().value("agent").toString(), "Claude") << "the needs-you zone leads";
     EXPECT_EQ(sessions.front().value("state").toString(), "needsYou");
 
+    // The names setting is read afresh on every call.
+    const auto frontFolder = [&] {
+        const auto answer = call("GetAgentSessions", {QString("needsYou")});
+        if (!answer || answer->type() != QDBusMessage::ReplyMessage) return QVariant();
+        const QList<QVariantMap> found = qdbus_cast<QList<QVariantMap>>(answer->arguments().at(0));
+        return found.isEmpty() ? QVariant() : found.front().value("folder");
+    };
+    fixture.environment.settings->set(true, IntentRuns::showsNamesKey);
+    EXPECT_EQ(frontFolder().toString(), "asking");
+    fixture.environment.settings->set(false, IntentRuns::showsNamesKey);
+    EXPECT_FALSE(frontFolder().isValid());
+
     const QString known = sessions.back().value("id").toString();
     const auto resolved = call("Entities", {QStringList{"s1.AAAAAAAAAAAAAAAAAAAAAA", known}});
     ASSERT_TRUE(resolved);

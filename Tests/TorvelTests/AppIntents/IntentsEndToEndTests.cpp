@@ -195,6 +195,9 @@ TEST_F(IntentsEndToEnd, quietHoursRunNothingAndAQuitInterruptsTheRunInFlight) {
     setting(UserDefaults::Value(0), "quietHoursStart");
     setting(UserDefaults::Value(1439), "quietHoursEnd");
     launch();
+    const CommandResult nothing = intents({"next"});
+    EXPECT_EQ(nothing.exitStatus, 0) << nothing.standardError;
+    EXPECT_EQ(nothing.standardOutput, "Nothing needs you right now\n");
     send(permissionRequest("quiet"));
     ASSERT_TRUE(waitFor([&] { return countNeedsYou().standardOutput.find("int64 1,") != std::string::npos; }, 30));
     EXPECT_FALSE(waitFor([&] { return !file("out").empty(); }, 2.5)) << "muted";

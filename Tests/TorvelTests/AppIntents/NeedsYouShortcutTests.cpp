@@ -51,9 +51,9 @@ public:
         settings.defaults->set(true, NeedsYouShortcut::enabledKey);
         settings.defaults->set(std::string("notify"), NeedsYouShortcut::identifierKey);
         services.center = &center;
-        services.runner = runner;
+        services.shortcutRunner = runner;
         // Runs are held until `finishRuns`; grace seconds pass when `passGrace` says.
-        services.dispatch = [this](std::function<void()> work) { runs.push_back(std::move(work)); };
+        services.shortcutDispatch = [this](std::function<void()> work) { runs.push_back(std::move(work)); };
         services.after = [this](double seconds, std::function<void()> work) {
             EXPECT_EQ(seconds, 1);
             graces.push_back(std::move(work));

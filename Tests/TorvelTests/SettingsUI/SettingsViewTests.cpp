@@ -79,6 +79,20 @@ TEST_F(SettingsViewFixture, agentsPageListsCodexAsDetectedWithItsEnableLink) {
     view->grab("settings-view-agents");
 }
 
+TEST_F(SettingsViewFixture, theAboutPageOffersTheDiagnosticsExportAndTheGeneralPageNoStatisticsSwitch) {
+    const auto view = load();
+    QQuickItem* privacy = view->item("generalPrivacySection");
+    EXPECT_TRUE(!privacy || !privacy->isVisible()) << "this build sends no usage statistics";
+    shell.setSelectedPage("about");
+    view->settle();
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return view->item("exportDiagnosticsRow") != nullptr; }));
+    QQuickItem* row = view->item("exportDiagnosticsRow");
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_TRUE(row->isEnabled());
+    EXPECT_GT(row->height(), 20);
+    view->grab("settings-view-about");
+}
+
 TEST_F(SettingsViewFixture, theWindowOpensOnceSizedFromTheScreenAndTellsWaitersAfterClosing) {
     SettingsWindow window;
     std::vector<int> order;

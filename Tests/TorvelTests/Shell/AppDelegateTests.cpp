@@ -256,17 +256,14 @@ TEST_F(AppDelegateLaunch, launchWiresTheSharedWindowsAndTheStatusItem) {
     EXPECT_TRUE(logged("Updater not started: the build carries no usable update public key"));
 }
 
-TEST_F(AppDelegateLaunch, thePrivateDoneRecordIsKeptOnlyOutsideTestHarnessesWhenSwitchedOn) {
+TEST_F(AppDelegateLaunch, thePrivateDoneRecordIsKeptOnlyWhenSwitchedOn) {
     struct Case {
-        bool underTests;
         bool switchedOn;
         bool kept;
     };
-    for (const Case& test : {Case{true, true, false}, Case{false, false, false}, Case{false, true, true}}) {
+    for (const Case& test : {Case{false, false}, Case{true, true}}) {
         environment.settings->set(test.switchedOn, "privateDoneRecordEnabled");
-        AppDelegate::Services services = fakes.services();
-        services.usageStatisticsPing.isRunningUnderTests = [&] { return test.underTests; };
-        AppDelegate delegate(std::move(services));
+        AppDelegate delegate(fakes.services());
         const DoneRecordLog* log = delegate.appState().doneRecordLog();
         ASSERT_EQ(log != nullptr, test.kept);
         if (!log) continue;

@@ -3,6 +3,7 @@
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
+#include "TorvelTests/Analytics/RecordingUsageStatisticsTransport.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -371,17 +372,23 @@ TEST_F(AppStateDerivedStateTest, theUsageSessionMarkIsSetOnceForAnAllowedEnabled
         defaults->removeObject("usageSessionSeen");
         removeCard("s1");
         if (each.withCard) card("s1");
-        store.usageStatistics.buildAllowsSending = [each] { return each.allowed; };
-        store.usageStatistics.isEnabled = [each] { return each.enabled; };
-        store.usageStatistics.countsInitialized = [each] { return each.initialized; };
+        const std::unique_ptr<UsageStatistics> statistics = testing::recordedStatistics(defaults, each.allowed);
+        statistics->setEnabled(each.enabled);
+        if (each.initialized) statistics->recordCountsDisclosureRequirement("2.1");
+        store.usageStatistics = statistics.get();
         refresh();
+        store.usageStatistics = nullptr;
         EXPECT_EQ(defaults->boolForKey("usageSessionSeen"), each.marks) << each.name;
     }
 
+    const std::unique_ptr<UsageStatistics> statistics = testing::recordedStatistics(defaults, true);
+    statistics->recordCountsDisclosureRequirement("2.1");
+    store.usageStatistics = statistics.get();
     card("s1");
     refresh();
     removeCard("s1");
     refresh();
+    store.usageStatistics = nullptr;
     EXPECT_TRUE(defaults->boolForKey("usageSessionSeen")) << "once set it stays set";
 }
 

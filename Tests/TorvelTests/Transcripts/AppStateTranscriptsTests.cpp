@@ -302,6 +302,8 @@ TEST_F(AppStateTranscriptsTest, aStandingPermissionAskIsMarkedStandingForTheNeed
         {"standing", CodexPermissionAskSignal::standing("P1", {}), false},
         {"asked", CodexPermissionAskSignal::asked("P2", {}), true},
     };
+    // As after the launch's restore, when the store's own refresh no longer seeds the ledger.
+    store.needsYouShortcut.setSeedDone();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const std::string path = folder.write(std::string(c.id) + ".jsonl", "");

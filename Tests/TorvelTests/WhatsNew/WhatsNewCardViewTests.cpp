@@ -1,4 +1,3 @@
-#include "Torvel/Analytics/UsageStatisticsSwitch.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/WhatsNew/WhatsNewCardModel.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -7,6 +6,7 @@
 #include "Support/EventLoop.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "Support/TemporarySettings.h"
+#include "TorvelTests/Analytics/RecordingUsageStatisticsTransport.h"
 
 #include <QQuickItem>
 
@@ -21,15 +21,6 @@ namespace {
 
 using testing::ViewHost;
 
-UsageStatistics statisticsThatSend(bool canSend, std::shared_ptr<UserDefaults> defaults) {
-    UsageStatistics statistics;
-    statistics.buildAllowsSending = [canSend] { return canSend; };
-    statistics.isEnabled = [defaults] { return defaults->boolForKey(UsageStatisticsSwitch::key); };
-    statistics.countsInitialized = [] { return true; };
-    statistics.defaults = [defaults] { return defaults; };
-    return statistics;
-}
-
 std::unique_ptr<UsageBridgeOfferModel> offer(std::shared_ptr<UserDefaults> defaults, bool offers) {
     UsageBridgeOfferModel::Host host;
     host.claudeHooksEnabled = [] { return true; };
@@ -40,7 +31,8 @@ std::unique_ptr<UsageBridgeOfferModel> offer(std::shared_ptr<UserDefaults> defau
 
 struct Card {
     Card(const WhatsNewEntry& entry, std::optional<std::string> notes, bool canSend, const QString& picture) {
-        model = std::make_unique<WhatsNewCardModel>(entry, std::move(notes), statisticsThatSend(canSend, settings.defaults),
+        statistics = testing::recordedStatistics(settings.defaults, canSend);
+        model = std::make_unique<WhatsNewCardModel>(entry, std::move(notes), statistics.get(),
                                                     offer(settings.defaults, entry.offersUsageBridge), [this] { ++closes; });
         host = std::make_unique<ViewHost>(QStringLiteral("WhatsNew/WhatsNewCard.qml"), QVariantMap{{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, QSize(580, 720));
         host->grab(picture);
@@ -51,6 +43,7 @@ struct Card {
     }
 
     testing::TemporarySettings settings;
+    std::unique_ptr<UsageStatistics> statistics;
     std::unique_ptr<WhatsNewCardModel> model;
     std::unique_ptr<ViewHost> host;
     int closes = 0;
@@ -81,10 +74,11 @@ TEST(WhatsNewCardView, showsTheDisclosureOnlyWhereStatisticsCanBeSentAndTheOffer
     Card sending(entry, std::nullopt, true, QStringLiteral("WhatsNewCard-disclosure"));
     EXPECT_TRUE(sending.shown("whatsNewStatistics"));
     EXPECT_TRUE(sending.shown("whatsNewUsageOffer"));
-    sending.model->setStatisticsEnabled(true);
-    EXPECT_TRUE(sending.settings.defaults->boolForKey(UsageStatisticsSwitch::key));
+    EXPECT_TRUE(sending.host->item("whatsNewStatisticsSwitch")->property("checked").toBool()) << "a switch never set is on";
+    sending.model->setStatisticsEnabled(false);
+    EXPECT_EQ(sending.settings.defaults->objectForKey(UsageStatistics::switchKey), UserDefaults::Value(false));
     EXPECT_TRUE(testing::runEventLoopUntil(
-        [&] { return sending.host->item("whatsNewStatisticsSwitch")->property("checked").toBool(); }));
+        [&] { return !sending.host->item("whatsNewStatisticsSwitch")->property("checked").toBool(); }));
     static_cast<UsageBridgeOfferModel*>(sending.model->offerObject())->decline();
     sending.host->settle();
     EXPECT_FALSE(sending.shown("whatsNewUsageOffer"));

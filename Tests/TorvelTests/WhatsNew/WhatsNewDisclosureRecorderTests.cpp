@@ -3,6 +3,7 @@
 #include "TorvelCore/WhatsNew/WhatsNewLaunch.h"
 
 #include "Support/TemporaryFolder.h"
+#include "TorvelTests/Analytics/RecordingUsageStatisticsTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,9 @@
 namespace torvel {
 namespace {
 
-UsageStatistics statisticsOver(std::shared_ptr<UserDefaults> defaults, bool canSend, bool countsInitialized) {
-    UsageStatistics statistics;
-    statistics.buildAllowsSending = [canSend] { return canSend; };
-    statistics.isEnabled = [] { return true; };
-    statistics.countsInitialized = [countsInitialized] { return countsInitialized; };
-    statistics.defaults = [defaults] { return defaults; };
+std::unique_ptr<UsageStatistics> statisticsOver(std::shared_ptr<UserDefaults> defaults, bool canSend, bool countsInitialized) {
+    std::unique_ptr<UsageStatistics> statistics = testing::recordedStatistics(defaults, canSend);
+    if (countsInitialized) statistics->recordCountsDisclosureRequirement("2.1");
     return statistics;
 }
 
@@ -45,7 +43,8 @@ TEST(WhatsNewDisclosureRecorder, recordsTheDisclosureOnceWhenTheWindowClosesWhil
     for (const Case& test : cases) {
         testing::TemporaryFolder folder{"torvel-disclosure"};
         const std::shared_ptr<UserDefaults> defaults = UserDefaults::atFilePath(folder.path() + "/defaults.json");
-        WhatsNewDisclosureRecorder recorder(statisticsOver(defaults, test.canSend, test.countsInitialized));
+        const auto statistics = statisticsOver(defaults, test.canSend, test.countsInitialized);
+        WhatsNewDisclosureRecorder recorder(statistics.get());
         recorder.arm(test.entry);
         if (test.quitting) recorder.applicationWillQuit();
         recorder.windowClosed();
@@ -62,7 +61,8 @@ TEST(WhatsNewDisclosureRecorder, recordsTheDisclosureOnceWhenTheWindowClosesWhil
 TEST(WhatsNewDisclosureRecorder, aLaterArmingReplacesTheEarlierEntry) {
     testing::TemporaryFolder folder{"torvel-disclosure"};
     const std::shared_ptr<UserDefaults> defaults = UserDefaults::atFilePath(folder.path() + "/defaults.json");
-    WhatsNewDisclosureRecorder recorder(statisticsOver(defaults, true, true));
+    const auto statistics = statisticsOver(defaults, true, true);
+    WhatsNewDisclosureRecorder recorder(statistics.get());
     recorder.arm(WhatsNewEntry{"2.1", {}, true, false, true});
     recorder.arm(WhatsNewEntry{"1.2", {}, false, false, false});
     recorder.windowClosed();

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Torvel.SettingsUI
 
 // The About page: the app's name and version, updates, release notes, help, tools and quitting.
@@ -203,26 +204,41 @@ Flickable {
             objectName: "aboutToolsSection"
             width: content.width
 
-            Column {
+            Item {
+                id: exportRow
+                objectName: "exportDiagnosticsRow"
                 width: parent.width
-                spacing: 2
-                // Diagnostics export comes with the diagnostics subsystem.
-                enabled: false
-                opacity: 0.5
+                implicitHeight: exportColumn.implicitHeight
+                Accessible.role: Accessible.Button
+                Accessible.name: exportTitle.text
+                Accessible.onPressAction: about.exportDiagnostics(page.Window.window)
 
-                Text {
-                    text: about.text("export_diagnostics", Qt.uiLanguage)
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    color: palette.windowText
-                }
-                Text {
+                Column {
+                    id: exportColumn
                     width: parent.width
-                    text: about.text("export_diagnostics_desc", Qt.uiLanguage)
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 11
-                    color: SettingsInk.caption
+                    spacing: 2
+
+                    Text {
+                        id: exportTitle
+                        text: about.text("export_diagnostics", Qt.uiLanguage)
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: palette.windowText
+                    }
+                    Text {
+                        width: parent.width
+                        text: about.text("export_diagnostics_desc", Qt.uiLanguage)
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 11
+                        color: SettingsInk.caption
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: about.exportDiagnostics(page.Window.window)
                 }
             }
 

@@ -120,6 +120,10 @@ void AboutPageModel::quit() {
     if (services.quit) services.quit();
 }
 
+void AboutPageModel::exportDiagnostics(QWindow* over) {
+    if (services.exportDiagnostics) services.exportDiagnostics(over);
+}
+
 QUrl AboutPageModel::logo() const { return AppLogo::resolvedIcon().value_or(QUrl()); }
 
 } // namespace torvel

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QWindow>
 
 #include "TorvelCore/WhatsNew/WhatsNewEntry.h"
 
@@ -49,6 +50,8 @@ public:
         // The What's New entry of the running version's family, and what opening it does.
         std::optional<WhatsNewEntry> whatsNew;
         std::function<void(const WhatsNewEntry& entry)> openWhatsNew;
+        // Asks where the diagnostics archive goes, over the page's window, and returns at once.
+        std::function<void(QWindow* over)> exportDiagnostics;
     };
 
     explicit AboutPageModel(Services services, QObject* parent = nullptr);
@@ -73,6 +76,7 @@ public:
     Q_INVOKABLE void openWhatsNew();
     Q_INVOKABLE void open(const QString& url);
     Q_INVOKABLE void quit();
+    Q_INVOKABLE void exportDiagnostics(QWindow* over = nullptr);
     // `language` is the view's language: passing it makes a bound label redraw when it changes.
     Q_INVOKABLE QString text(const QString& key, const QString& language = QString()) const;
 

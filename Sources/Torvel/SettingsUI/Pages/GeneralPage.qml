@@ -74,13 +74,16 @@ Flickable {
         SettingsSection {
             objectName: "generalPrivacySection"
             width: content.width
+            visible: general.showsPrivacySection
             title: general.text("privacy_section", Qt.uiLanguage)
             footnote: general.text("about_share_usage_stats_desc", Qt.uiLanguage)
 
             SettingsToggleRow {
+                objectName: "shareUsageStatisticsToggle"
                 width: parent.width
                 title: general.text("about_share_usage_stats", Qt.uiLanguage)
-                key: "shareUsageStatistics"
+                isOn: general.sharesUsageStatistics
+                onToggled: isOn => general.sharesUsageStatistics = isOn
             }
         }
 

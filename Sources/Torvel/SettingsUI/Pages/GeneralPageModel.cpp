@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/Pages/GeneralPageModel.h"
 
+#include "Torvel/Analytics/UsageStatistics.h"
 #include "Torvel/L10n/L10n.h"
 
 #include <QVariantMap>
@@ -33,6 +34,23 @@ constexpr std::array<LanguageChoice, 10> languageChoices{{
 GeneralPageModel::GeneralPageModel(Services services, QObject* parent) : QObject(parent), services(std::move(services)) {
     launches = this->services.launchesAtLogin && this->services.launchesAtLogin();
     if (this->services.l10n) connect(this->services.l10n, &L10n::languageChanged, this, &GeneralPageModel::languageChanged);
+    // Another window (What's New) may switch the statistics too.
+    if (this->services.usageStatistics) {
+        connect(this->services.usageStatistics, &UsageStatistics::isEnabledChanged, this,
+                &GeneralPageModel::sharesUsageStatisticsChanged);
+    }
+}
+
+bool GeneralPageModel::showsPrivacySection() const {
+    return services.usageStatistics && services.usageStatistics->buildAllowsSending();
+}
+
+bool GeneralPageModel::sharesUsageStatistics() const {
+    return services.usageStatistics && services.usageStatistics->isEnabled();
+}
+
+void GeneralPageModel::setSharesUsageStatistics(bool enabled) {
+    if (services.usageStatistics && enabled != sharesUsageStatistics()) services.usageStatistics->setEnabled(enabled);
 }
 
 QVariantList GeneralPageModel::languageOptions() const {

@@ -26,6 +26,7 @@ SettingsSection {
     }
 
     Item {
+        id: pickerRow
         objectName: "runShortcutPickerRow"
         width: parent.width
         visible: section.model.enabled
@@ -59,6 +60,7 @@ SettingsSection {
                 onActivated: section.model.choose(picker.currentValue)
             }
             Button {
+                id: testButton
                 objectName: "runShortcutTest"
                 visible: !section.model.emptyLibrary
                 text: section.model.text("run_shortcut_test", Qt.uiLanguage)
@@ -83,6 +85,7 @@ SettingsSection {
     }
 
     Row {
+        id: statusLine
         objectName: "runShortcutStatus"
         width: parent.width
         visible: section.model.enabled && section.model.statusLine.length > 0

@@ -1,6 +1,7 @@
 #include "Torvel/SettingsUI/Pages/GeneralPageModel.h"
 
 #include "Support/TemporarySettings.h"
+#include "TorvelTests/Analytics/RecordingUsageStatisticsTransport.h"
 #include "Torvel/L10n/L10n.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -62,6 +63,30 @@ TEST(GeneralPageModel, theLoginSwitchShowsWhatTheSystemHoldsAfterTheWrite) {
         EXPECT_EQ(page.launchAtLogin(), c.shown) << c.before << c.writeWorks << c.asked;
         EXPECT_EQ(announced, 1);
     }
+}
+
+TEST(GeneralPageModel, thePrivacySectionIsThereOnlyWhereStatisticsCanBeSentAndFollowsTheOneSwitch) {
+    testing::TemporarySettings settings;
+    const auto silent = testing::recordedStatistics(settings.defaults, false);
+    const auto over = [](UsageStatistics* statistics) {
+        GeneralPageModel::Services services;
+        services.usageStatistics = statistics;
+        return services;
+    };
+    EXPECT_FALSE(GeneralPageModel(over(silent.get())).showsPrivacySection());
+    EXPECT_FALSE(GeneralPageModel(over(nullptr)).showsPrivacySection());
+
+    const auto sending = testing::recordedStatistics(settings.defaults, true);
+    GeneralPageModel page(over(sending.get()));
+    EXPECT_TRUE(page.showsPrivacySection());
+    EXPECT_TRUE(page.sharesUsageStatistics()) << "never switched reads as on";
+    int announced = 0;
+    QObject::connect(&page, &GeneralPageModel::sharesUsageStatisticsChanged, [&] { ++announced; });
+    page.setSharesUsageStatistics(false);
+    EXPECT_FALSE(sending->isEnabled());
+    sending->setEnabled(true);
+    EXPECT_TRUE(page.sharesUsageStatistics());
+    EXPECT_EQ(announced, 2) << "a switch made elsewhere shows here too";
 }
 
 } // namespace
