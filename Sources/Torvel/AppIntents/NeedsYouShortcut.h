@@ -81,12 +81,8 @@ private:
     Services outside;
     bool runInFlight = false;
     bool seedDone = false;
-<<<<<<< HEAD
     std::optional<Observed> lastObserved;
-    Log log{"Shortcut"};
-=======
     Log shortcutLog{"Shortcut"};
->>>>>>> diagnostics
 };
 
 } // namespace torvel

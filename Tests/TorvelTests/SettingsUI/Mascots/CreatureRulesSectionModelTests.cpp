@@ -142,12 +142,6 @@ TEST(CreatureRulesSection, rowsAreInScopeOrderAndTitledByWhatTheyPin) {
     RulesFixture compat;
     compat.settings.defaults->set("zovuv-starlight", "creatureActivePoolCompat");
     CreatureCast reread(compat.settings.defaults, CreatureCast::builtInCollections(), CreatureCast::Host{});
-<<<<<<< HEAD
-    CreatureRulesSectionModel::Host compatHost;
-    compatHost.cast = &reread;
-    compatHost.l10n = &compat.l10n;
-    CreatureRulesSectionModel withCompat(compatHost);
-=======
     CreatureRulesSectionModel withCompat(CreatureRulesSectionModel::Host{.cast = &reread,
                                                                          .face = nullptr,
                                                                          .l10n = &compat.l10n,
@@ -157,7 +151,6 @@ TEST(CreatureRulesSection, rowsAreInScopeOrderAndTitledByWhatTheyPin) {
                                                                          .folders = nullptr,
                                                                          .now = {},
                                                                          .customSources = {}});
->>>>>>> creatures
     reread.setRule(rule(CreatureRuleScope::cli, "x", CreatureRuleAssignment::rotate));
     const QVariantList pools = withCompat.rows().front().toMap().value("poolOptions").toList();
     EXPECT_EQ(pools.front().toMap().value("label").toString(), "Active collection · Starlight Rivad");
