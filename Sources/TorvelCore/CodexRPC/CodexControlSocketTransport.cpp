@@ -5,6 +5,7 @@
 #include "TorvelCore/CodexRPC/CodexDaemonSocket.h"
 #include "TorvelCore/CodexRPC/CodexWebSocketCodec.h"
 
+#include <mutex>
 #include <utility>
 
 namespace torvel {
@@ -27,16 +28,37 @@ bool isControlSocketPath(std::string_view path) {
 
 } // namespace
 
+class CodexControlSocketTransport::MainHop {
+public:
+    explicit MainHop(MainExecutor& main) : main(&main) {}
+    void post(std::function<void()> work) {
+        const std::lock_guard guard(lock);
+        if (main) main->post(std::move(work));
+    }
+    void cut() {
+        const std::lock_guard guard(lock);
+        main = nullptr;
+    }
+
+private:
+    std::mutex lock;
+    MainExecutor* main;
+};
+
 std::shared_ptr<CodexControlSocketTransport> CodexControlSocketTransport::make(std::string socketURL, MainExecutor& main,
                                                                                double deadline) {
     return std::shared_ptr<CodexControlSocketTransport>(new CodexControlSocketTransport(std::move(socketURL), main, deadline));
 }
 
 CodexControlSocketTransport::CodexControlSocketTransport(std::string socketURL, MainExecutor& main, double deadline)
-    : main(main), deadlineSeconds(deadline), socketURL(std::move(socketURL)) {}
+    : main(main), mainHop(std::make_shared<MainHop>(main)), deadlineSeconds(deadline), socketURL(std::move(socketURL)) {}
 
-// The worker goes with the transport, and closes the socket as it goes.
-CodexControlSocketTransport::~CodexControlSocketTransport() { deadline.cancel(); }
+// The worker goes with the transport, and closes the socket as it goes; nothing it reports after
+// reaches the executor.
+CodexControlSocketTransport::~CodexControlSocketTransport() {
+    mainHop->cut();
+    deadline.cancel();
+}
 
 Bytes CodexControlSocketTransport::mask() { return CodexWebSocketCodec::frameMask(); }
 
@@ -52,7 +74,7 @@ void CodexControlSocketTransport::connect() {
     key = CodexWebSocketCodec::handshakeKey();
 
     const std::weak_ptr<CodexControlSocketTransport> weakSelf = self;
-    MainExecutor* hop = &main;
+    const std::shared_ptr<MainHop> hop = mainHop;
     worker = CodexControlSocketWorker::make(socketURL);
     worker->onBytes = [weakSelf, hop](Bytes bytes) {
         hop->post([weakSelf, bytes = std::move(bytes)] {
@@ -118,7 +140,7 @@ void CodexControlSocketTransport::sendEnvelope(const AnyCodableLike::Object& env
         return;
     }
     // A failed write finishes the worker, whose close reaches the transport after this completion.
-    MainExecutor* hop = &main;
+    const std::shared_ptr<MainHop> hop = mainHop;
     worker->write(std::move(*frame), [hop, completion = std::move(completion)](CodexCLIWriteOutcome outcome) {
         hop->post([completion, outcome] {
             if (completion) completion(outcome);
@@ -129,7 +151,7 @@ void CodexControlSocketTransport::sendEnvelope(const AnyCodableLike::Object& env
 void CodexControlSocketTransport::writeOrClose(const Bytes& frame) {
     if (!worker) return;
     const std::weak_ptr<CodexControlSocketTransport> weakSelf = weak_from_this();
-    MainExecutor* hop = &main;
+    const std::shared_ptr<MainHop> hop = mainHop;
     worker->write(frame, [weakSelf, hop](CodexCLIWriteOutcome outcome) {
         if (outcome == CodexCLIWriteOutcome::written) return;
         hop->post([weakSelf] {

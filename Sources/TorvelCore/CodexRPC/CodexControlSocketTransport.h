@@ -50,7 +50,12 @@ private:
     // A new mask for every frame written.
     static Bytes mask();
 
+    // The worker's way back to the main executor, cut when the transport goes: the worker may
+    // finish on its own thread after the transport and its executor are gone.
+    class MainHop;
+
     MainExecutor& main;
+    const std::shared_ptr<MainHop> mainHop;
     const double deadlineSeconds;
     State currentState = State::idle;
     const std::string socketURL;

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 namespace torvel {
 using testing::FakeWebSocketServer;
@@ -214,6 +217,54 @@ TEST(CodexControlSocketTransport, connectsAtMostOnceAndClosesOnce) {
         EXPECT_EQ(transport->state(), CodexControlSocketTransport::State::closed);
     }
     EXPECT_EQ((longFolder + "/app-server-control/app-server-control.sock").size(), 104u);
+}
+
+} // namespace torvel
+
+namespace torvel {
+namespace {
+
+// A main queue that counts what is posted to it after its transport is gone, where a real one
+// could already be destroyed.
+class RetiringExecutor final : public MainExecutor {
+public:
+    void post(std::function<void()> work) override {
+        if (retired) ++postsAfterRetiring;
+        inner.post(std::move(work));
+    }
+    DelayedWork postAfter(double seconds, std::function<void()> work) override {
+        return inner.postAfter(seconds, std::move(work));
+    }
+    std::atomic<bool> retired = false;
+    std::atomic<int> postsAfterRetiring = 0;
+
+private:
+    ManualExecutor inner;
+};
+
+} // namespace
+
+TEST(CodexControlSocketTransport, theWorkerReachesNoExecutorOnceItsTransportIsGone) {
+    for (int round = 0; round < 20; ++round) {
+        TemporaryFolder folder{"torvel-control"};
+        std::filesystem::create_directories(folder.file("app-server-control"));
+        const std::string socketPath = folder.file("app-server-control/app-server-control.sock");
+        FakeWebSocketServer server(socketPath);
+        RetiringExecutor main;
+        auto transport = CodexControlSocketTransport::make(socketPath, main);
+        transport->onConnected = [] {};
+        transport->onEnvelope = [](const CodexJSONRPCMessage&) {};
+        transport->onClosed = [] {};
+        transport->connect();
+        ASSERT_TRUE(server.accept());
+        transport->close();
+        transport.reset();
+        main.retired = true;
+        // The worker finishes on its own thread, closing the socket and then telling its owner.
+        ASSERT_TRUE(server.readsEndOfStream());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(main.postsAfterRetiring, 0) << "round " << round;
+    }
 }
 
 } // namespace torvel
