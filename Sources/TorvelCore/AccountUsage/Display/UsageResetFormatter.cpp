@@ -61,7 +61,35 @@ struct SharedKeyHash {
     }
 };
 
-using Formatter = std::shared_ptr<const icu::SimpleDateFormat>;
+// A cached formatter with a number of its own, which no later formatter takes, so texts it wrote
+// are never mistaken for another's.
+struct SharedFormatter {
+    SharedFormatter(const icu::UnicodeString& pattern, const icu::Locale& locale, UErrorCode& status,
+                    std::uint64_t number)
+        : format(pattern, locale, status), number(number) {}
+
+    icu::SimpleDateFormat format;
+    std::uint64_t number;
+};
+
+using Formatter = std::shared_ptr<const SharedFormatter>;
+
+// A text a formatter wrote for a moment. A panel rewords the same few resets at every redraw, and
+// writing one costs ICU more than all the rest of a meter's wording.
+struct TextKey {
+    std::uint64_t formatter = 0;
+    double milliseconds = 0;
+
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& key) const {
+        return std::hash<std::uint64_t>()(key.formatter) ^ (std::hash<double>()(key.milliseconds) << 1);
+    }
+};
+
+constexpr std::size_t textCapacity = 256;
 
 // What every formatter of one context starts from: its locale, its zone and a Gregorian calendar
 // in that zone, proleptic back to year 1 (null when ICU cannot make one). Looking a zone up and
@@ -81,6 +109,7 @@ struct SharedCache {
     std::unordered_map<SharedKey, Formatter, SharedKeyHash> shared;
     std::unordered_map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
     std::unordered_map<std::string, std::shared_ptr<const ContextPrototype>> prototypes;
+    std::unordered_map<TextKey, std::string, TextKeyHash> texts;
     std::uint64_t made = 0;
 };
 
@@ -178,14 +207,14 @@ Formatter makeFormatter(const std::string& templateText, const UsageTimeContext&
     }
     const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString::fromUTF8(templateText), status);
     if (U_FAILURE(status)) return nullptr;
-    auto formatter = std::make_shared<icu::SimpleDateFormat>(pattern, locale, status);
+    auto formatter = std::make_shared<SharedFormatter>(pattern, locale, status, cache.made + 1);
     if (U_FAILURE(status)) return nullptr;
-    formatter->setCalendar(calendar);
-    formatter->setTimeZone(zone);
+    formatter->format.setCalendar(calendar);
+    formatter->format.setTimeZone(zone);
     // One text made here, under the lock, builds what the formatter makes lazily before any
     // other thread shares it.
     icu::UnicodeString warmUp;
-    formatter->format(0.0, warmUp);
+    formatter->format.format(0.0, warmUp);
     cache.shared.emplace(std::move(key), formatter);
     ++cache.made;
     return formatter;
@@ -258,10 +287,20 @@ std::optional<UsageResetFormatter::Labels> UsageResetFormatter::labels(TimePoint
                                            *prototype.zone, prototype.zoneIdentifier, calendar);
         }
         if (!slot.formatter) return {};
+        const TextKey key{slot.formatter->number, resetSeconds * 1000.0};
+        SharedCache& cache = sharedCache();
+        {
+            const std::lock_guard guard(cache.lock);
+            if (const auto found = cache.texts.find(key); found != cache.texts.end()) return found->second;
+        }
         icu::UnicodeString text;
         icu::FieldPosition position;
-        slot.formatter->format(calendar, text, position);
-        return utf8(text);
+        slot.formatter->format.format(calendar, text, position);
+        std::string written = utf8(text);
+        const std::lock_guard guard(cache.lock);
+        if (cache.texts.size() >= textCapacity) cache.texts.clear();
+        cache.texts.emplace(key, written);
+        return written;
     };
     Labels labels{write(*visibleSlot, visibleTemplate),
                   write(state->full, "EEEE d MMMM y " + state->clockTemplate + " zzzz")};
