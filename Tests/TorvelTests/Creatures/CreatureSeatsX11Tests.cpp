@@ -177,10 +177,18 @@ TEST_F(CreatureSeatsX11, theIslandKeepsItsChosenMascotWhileSessionsWorkWhenAsked
     // The bridge is done once the app has the event; the island then has a working session.
     ASSERT_TRUE(waitFor([&] { return bridges.back()->poll(); }, 10)) << log();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const QImage shot = screenPixels();
+    // The rabbit types, so its blue comes and goes a little between frames.
+    QImage shot;
+    int gold = 0;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            shot = screenPixels();
+            gold += pixelsOf(shot, QColor(0xFF, 0xB7, 0x33), 14);
+            return pixelsOf(shot, starlight, 14) >= 4;
+        },
+        10));
     shot.save(QString::fromStdString(artefactFolder() + "/creature-seats-island-always.png"));
-    EXPECT_GE(pixelsOf(shot, starlight, 14), 4);
-    EXPECT_EQ(pixelsOf(shot, QColor(0xFF, 0xB7, 0x33), 14), 0);
+    EXPECT_EQ(gold, 0);
 }
 
 TEST_F(CreatureSeatsX11, thirteenProjectsOnScreenLeaveTheSettingsStillOnceSettled) {
