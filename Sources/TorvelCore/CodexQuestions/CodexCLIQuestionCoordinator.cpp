@@ -163,7 +163,10 @@ void CodexCLIQuestionCoordinator::submit(const std::map<std::string, std::vector
         return;
     }
     AnyCodableLike::Object written;
-    for (const auto& [questionID, texts] : answers) {
+    for (const auto& answer : answers) {
+        // Named outside a structured binding, which a lambda may not capture in clang 14.
+        const auto& questionID = answer.first;
+        const auto& texts = answer.second;
         const auto& items = open->second.questions;
         const bool asked = std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.id == questionID; });
         if (!asked || texts.empty() ||
