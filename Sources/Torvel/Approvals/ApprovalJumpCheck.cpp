@@ -33,11 +33,11 @@ void ApprovalJumpCheck::start(const JumpCheckPlan& newPlan, const SessionSnapsho
 void ApprovalJumpCheck::waitFor(std::uint64_t token, std::size_t step) {
     QPointer<ApprovalJumpCheck> guarded(this);
     pause(plan.waits[step], [guarded, token, step] {
-        if (guarded && guarded->generation == token) guarded->check(token, step);
+        if (guarded && guarded->generation == token) guarded->checkJumpSucceeded(token, step);
     });
 }
 
-void ApprovalJumpCheck::check(std::uint64_t token, std::size_t step) {
+void ApprovalJumpCheck::checkJumpSucceeded(std::uint64_t token, std::size_t step) {
     QPointer<ApprovalJumpCheck> guarded(this);
     QThreadPool::globalInstance()->start([guarded, token, step, probe = probe, snapshot = *session] {
         const Visibility visibility = probe(snapshot);

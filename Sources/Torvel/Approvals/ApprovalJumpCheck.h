@@ -40,7 +40,7 @@ public:
 
 private:
     void waitFor(std::uint64_t token, std::size_t step);
-    void check(std::uint64_t token, std::size_t step);
+    void checkJumpSucceeded(std::uint64_t token, std::size_t step);
     void finished(std::uint64_t token, std::size_t step, Visibility visibility);
 
     Probe probe;

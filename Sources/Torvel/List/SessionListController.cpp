@@ -335,7 +335,7 @@ void SessionListController::rebuild() {
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
     input.justDoneFrozenOrders = justDone.frozenOrders();
-    const std::vector<std::string>& pinnedWorkspaces = store->arrangement().pins().pinnedWorkspaces;
+    const std::vector<std::string>& pinnedWorkspaces = store->arrangement().panelPins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
     input.engagedCardIds = store->engagedCardIds();
     input.engagedRetention = store->engagedRetention();
@@ -920,7 +920,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     host.isPinnedCard = [this](const std::string& id) {
         const std::optional<std::string> key = pinKey(id);
         if (!key) return false;
-        const std::vector<std::string>& pinned = storeValue->arrangement().pins().pinnedSessions;
+        const std::vector<std::string>& pinned = storeValue->arrangement().panelPins().pinnedSessions;
         return std::find(pinned.begin(), pinned.end(), *key) != pinned.end();
     };
     host.wellOpen = [](const std::string& id) { return ConversationPreviewCenter::shared().openSessionId() == id; };

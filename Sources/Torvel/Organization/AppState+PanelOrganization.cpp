@@ -67,7 +67,7 @@ std::optional<OrganizationEnvelope> AppStatePanelOrganization::ensurePanelOrgani
         }
     }
 
-    const PanelPins pins{legacy.pinnedGroups, store().arrangement().pins().pinnedSessions};
+    const PanelPins pins{legacy.pinnedGroups, store().arrangement().panelPins().pinnedSessions};
     PanelCardOrder cardOrder;
     cardOrder.byGroup = legacy.cardOrder;
     PanelCardHomes cardHomes;

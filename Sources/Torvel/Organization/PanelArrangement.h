@@ -65,7 +65,7 @@ public:
     explicit PanelArrangement(Host host, QObject* parent = nullptr);
     ~PanelArrangement() override;
 
-    const PanelPins& pins() const { return pinsValue; }
+    const PanelPins& panelPins() const { return pinsValue; }
     const PanelGroupOrder& groupOrder() const { return groupOrderValue; }
     const PanelCardOrder& cardOrder() const { return cardOrderValue; }
     const PanelCardHomes& cardHomes() const { return cardHomesValue; }

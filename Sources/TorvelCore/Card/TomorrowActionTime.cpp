@@ -10,10 +10,10 @@ TomorrowActionTime::TomorrowActionTime(Resolve resolve) : resolve(std::move(reso
 }
 
 std::string TomorrowActionTime::label(const std::string& language, TimePoint now, const UsageTimeContext& context) {
-    if (const auto known = labels.find(language); known != labels.end()) return known->second;
+    if (const auto known = tomorrowActionTimes.find(language); known != tomorrowActionTimes.end()) return known->second;
     const std::optional<TimePoint> date = resolve(now);
     std::string text = ReminderLabel::time(date.value_or(now), context);
-    if (date) labels.emplace(language, text);
+    if (date) tomorrowActionTimes.emplace(language, text);
     return text;
 }
 

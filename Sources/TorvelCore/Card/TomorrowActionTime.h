@@ -27,7 +27,7 @@ public:
 
 private:
     Resolve resolve;
-    std::map<std::string, std::string> labels;
+    std::map<std::string, std::string> tomorrowActionTimes;
 };
 
 } // namespace torvel

@@ -325,8 +325,8 @@ TEST_F(CardPartViews, renamePopoverEditsTheDraftAndReportsReturnAndEscape) {
 
     SignalRecorder committed;
     SignalRecorder cancelled;
-    QObject::connect(host.root(), SIGNAL(committed(QString)), &committed, SLOT(recordText(QString)));
-    QObject::connect(host.root(), SIGNAL(cancelled()), &cancelled, SLOT(record()));
+    QObject::connect(host.root(), SIGNAL(commit(QString)), &committed, SLOT(recordText(QString)));
+    QObject::connect(host.root(), SIGNAL(cancel()), &cancelled, SLOT(record()));
     press(*host.view, Qt::Key_End);
     type(*host.view, QStringLiteral("  "));
     press(*host.view, Qt::Key_Return);
@@ -385,7 +385,7 @@ TEST_F(CardPartViews, reminderTimePopoverShowsTheDayTheClockAndTheTomorrowNote) 
     SignalRecorder submitted;
     SignalRecorder cancelled;
     QObject::connect(host.root(), SIGNAL(submitted()), &submitted, SLOT(record()));
-    QObject::connect(host.root(), SIGNAL(cancelled()), &cancelled, SLOT(record()));
+    QObject::connect(host.root(), SIGNAL(cancel()), &cancelled, SLOT(record()));
     host.item("reminderMinuteWell")->property("focused");
     QMetaObject::invokeMethod(host.item("reminderMinuteWell"), "takeFocus");
     host.settle();

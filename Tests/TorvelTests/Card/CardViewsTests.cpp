@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -130,8 +131,33 @@ TEST_F(CardViews, priorityMarkTakesItsMotionsFrame) {
     EXPECT_TRUE(inked);
 }
 
+TEST_F(CardViews, aSettlingPriorityMarkGrowsInWhenItAppearsAndGoesAtOnce) {
+    CardViewHost host(QStringLiteral("PriorityMarkView.qml"), {{"settlesIn", true}});
+    QObject* settle = host.root()->findChild<QObject*>(QStringLiteral("settleTransition"));
+    ASSERT_NE(settle, nullptr);
+    EXPECT_FALSE(settle->property("running").toBool()) << "a mark that is there from the start stays still";
+
+    host.set("visible", false);
+    host.set("visible", true);
+    EXPECT_TRUE(settle->property("running").toBool());
+    QElapsedTimer waited;
+    waited.start();
+    while (host.root()->scale() <= 1 && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GT(host.root()->scale(), 1) << "it grows in from larger";
+    EXPECT_LE(host.root()->scale(), 1.35);
+    EXPECT_LT(host.root()->opacity(), 1);
+    host.set("visible", false);
+    EXPECT_FALSE(settle->property("running").toBool()) << "the mark goes at once";
+    EXPECT_DOUBLE_EQ(host.root()->scale(), 1);
+
+    host.set("reduceMotion", true);
+    host.set("visible", true);
+    EXPECT_FALSE(settle->property("running").toBool());
+    EXPECT_DOUBLE_EQ(host.root()->opacity(), 1);
+}
+
 TEST_F(CardViews, tickBurstThrowsItsSparksUnlessMotionIsReduced) {
-    CardViewHost host(QStringLiteral("TickBurst.qml"), {{"isJustDone", true}, {"progress", 0.5}});
+    CardViewHost host(QStringLiteral("TickBurst.qml"), {{"tickMomentIsJustDone", true}, {"progress", 0.5}});
     const auto sparks = host.items("tickSpark");
     ASSERT_EQ(sparks.size(), 9u);
     // Spark 0 flies straight up, 20 × 0.5^0.55 points out, at half opacity.

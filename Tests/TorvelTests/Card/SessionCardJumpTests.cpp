@@ -29,11 +29,11 @@ protected:
             return outcome;
         };
         model->playSound = [this](const std::string& name) { sounds.push_back(name); };
-        model->jumpCheck.setProbe([this](const SessionSnapshot&) {
+        model->jumpValidationTask.setProbe([this](const SessionSnapshot&) {
             const int call = probes++;
             return call < static_cast<int>(script.size()) ? script[static_cast<std::size_t>(call)] : Visibility::notVisible;
         });
-        model->jumpCheck.setPause([this](double, std::function<void()> work) { pending.push_back(std::move(work)); });
+        model->jumpValidationTask.setPause([this](double, std::function<void()> work) { pending.push_back(std::move(work)); });
     }
 
     // Runs every pause the check asks for, each waiting for its probe's answer.
@@ -43,7 +43,7 @@ protected:
             std::function<void()> work = std::move(pending.front());
             pending.pop_front();
             work();
-            testing::runEventLoopUntil([&] { return probes > before || !model->jumpCheck.isRunning(); }, 0.5);
+            testing::runEventLoopUntil([&] { return probes > before || !model->jumpValidationTask.isRunning(); }, 0.5);
             testing::runEventLoopFor(0.05);
         }
     }
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SessionCardJump, aLandedJumpFoldsThePanelAndAMissedOneSoundsAndShakes) {
     script = {Visibility::notVisible, Visibility::visible};
-    model->click();
+    model->handleSessionClick();
     EXPECT_EQ(jumps, 1);
     runPauses();
     EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "the terminal came to the front";
@@ -71,7 +71,7 @@ TEST_F(SessionCardJump, aLandedJumpFoldsThePanelAndAMissedOneSoundsAndShakes) {
     store.setSurface(IslandSurface::sessionList());
     script = {};
     probes = 0;
-    model->click();
+    model->handleSessionClick();
     runPauses();
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
     EXPECT_EQ(sounds, std::vector<std::string>{"8bit_error"});
@@ -80,14 +80,14 @@ TEST_F(SessionCardJump, aLandedJumpFoldsThePanelAndAMissedOneSoundsAndShakes) {
 
 TEST_F(SessionCardJump, aConfirmedJumpLeavesAnAskCardAndNothingIsWatchedWithoutTheSetting) {
     script = {Visibility::visible};
-    model->click();
+    model->handleSessionClick();
     store.setSurface(IslandSurface::approvalCard("s"));
     runPauses();
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s")) << "the ask still waits for its answer";
 
     SettingsStore::defaults()->set(false, "autoCollapseAfterSessionJump");
     store.setSurface(IslandSurface::sessionList());
-    model->click();
+    model->handleSessionClick();
     EXPECT_TRUE(pending.empty()) << "no watch: the tap only jumps";
     EXPECT_EQ(jumps, 2);
     EXPECT_EQ(model->shakeCount(), 0);
@@ -96,7 +96,7 @@ TEST_F(SessionCardJump, aConfirmedJumpLeavesAnAskCardAndNothingIsWatchedWithoutT
 TEST_F(SessionCardJump, aCardTheNativeListCannotJumpFromDoesNotJump) {
     // Known only from Claude Code's own list, with no terminal, herdr pane or desktop host to reach.
     store.sessions().at("s").claudeAgentListOnly = true;
-    model->click();
+    model->handleSessionClick();
     EXPECT_EQ(jumps, 0);
     EXPECT_TRUE(pending.empty());
 }

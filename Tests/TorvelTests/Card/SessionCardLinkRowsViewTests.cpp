@@ -285,7 +285,7 @@ TEST_F(SessionCardLinkRowViews, thePinSeatTogglesTheCardsPinKeyAndStaysAnEmptySq
     keyed.pinKey = "pin:keyed";
     const auto host = show("keyed", keyed);
     QQuickItem* pin = required(*host, "pinButton");
-    const auto pins = [&] { return store.arrangement().pins().pinnedSessions; };
+    const auto pins = [&] { return store.arrangement().panelPins().pinnedSessions; };
     models.back()->setHovered(false);
     host->settle();
     ASSERT_TRUE(pin->isVisible()) << "always visible, resting while the card is not hovered";

@@ -265,6 +265,40 @@ TEST_F(SessionCardViews, reportsEachEntryIntoTheDwellZoneWithOneLeave) {
     EXPECT_FALSE(model.dwellZoneHovered());
 }
 
+TEST_F(SessionCardViews, theOpenWellAndItsLaneKeepThePointerInTheDwellZone) {
+    SessionSnapshot& card = fixture.addCard("talk");
+    card.status = AgentActivity::working;
+    card.recentMessages = {ChatMessage(true, "explain the build")};
+    fixture.environment.settings->set(true, "conversationWellHover");
+    fixture.environment.settings->set(true, "conversationWellEnabled");
+    store.setSessions(store.sessionMap());
+    SessionCardModel model(store, "talk", {});
+    const QRectF row(0, 0, 300, 20);
+    const QRectF run(200, 0, 82, 20);
+    const QRectF lane(0, 0, 300, 60);
+    const QRectF well(76, 80, 224, 40);
+    const struct {
+        double x, y;
+        bool open, inside;
+        const char* where;
+    } cases[] = {
+        {100, 40, false, false, "the lane while the well is closed"},
+        {100, 100, false, false, "the well's place while it is closed"},
+        {100, 40, true, true, "the lane while the well is open"},
+        {100, 70, true, true, "the gap between the lane and the open well"},
+        {100, 200, true, true, "inside the well's least reach"},
+        {100, 240, true, false, "below the well's least reach"},
+    };
+    for (const auto& c : cases) {
+        if (model.conversationOpen() != c.open) ConversationPreviewCenter::shared().toggle(std::string("talk"));
+        ASSERT_EQ(model.conversationOpen(), c.open) << c.where;
+        model.pointerMoved(100, 10, row, run, lane, well);
+        model.pointerMoved(c.x, c.y, row, run, lane, well);
+        EXPECT_EQ(model.dwellZoneHovered(), c.inside) << c.where;
+    }
+    if (model.conversationOpen()) ConversationPreviewCenter::shared().toggle(std::string("talk"));
+}
+
 TEST_F(SessionCardViews, showsItsOwnJumpFailureUntilDismissed) {
     fixture.addCard("jumped").status = AgentActivity::idle;
     fixture.addCard("other").status = AgentActivity::idle;
@@ -632,7 +666,7 @@ TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) 
     EXPECT_TRUE(window->screen()->geometry().contains(window->geometry()));
     EXPECT_EQ(window->color().alpha(), 255);
 
-    QMetaObject::invokeMethod(popover, "committed", Q_ARG(QString, QStringLiteral("  Release train ")));
+    QMetaObject::invokeMethod(popover, "commit", Q_ARG(QString, QStringLiteral("  Release train ")));
     host->settle();
     EXPECT_FALSE(model.renamePopoverShown());
     EXPECT_FALSE(window->isVisible());
@@ -647,7 +681,7 @@ TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) 
     popover = findItem(window->contentItem(), QStringLiteral("renamePopover"));
     ASSERT_TRUE(popover);
     EXPECT_EQ(popover->property("draft").toString(), QStringLiteral("Release train"));
-    QMetaObject::invokeMethod(popover, "cancelled");
+    QMetaObject::invokeMethod(popover, "cancel");
     host->settle();
     EXPECT_FALSE(model.renamePopoverShown());
     EXPECT_EQ(store.sessionMap().at("named").userDisplayName, "Release train") << "a cancel keeps the name";

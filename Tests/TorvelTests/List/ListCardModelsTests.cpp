@@ -99,7 +99,7 @@ TEST(ListCardModels, aCardsTapJumpsWithTheAppsPresenter) {
     list.settle();
     ListCardModels models;
     models.setController(&list.controller);
-    models.model("w1")->click();
+    models.model("w1")->handleSessionClick();
     JumpPresenter::useForTheApp(JumpPresenter::standIn());
     EXPECT_EQ(jumped, (std::vector<std::string>{"w1"}));
 }

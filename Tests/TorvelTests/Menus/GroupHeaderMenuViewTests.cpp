@@ -69,7 +69,7 @@ TEST_F(GroupHeaderMenuViewTest, aRightClickOnAHeaderOpensTheGroupsMenuAndItsItem
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(titles(shown[1]), (std::vector<std::string>{"Archive group", "-", "Move group up", "Collapse", "Pin"}));
     shown[1][4].run();
-    EXPECT_EQ(list.test.store->arrangement().pins().pinnedWorkspaces, std::vector<std::string>{"api"})
+    EXPECT_EQ(list.test.store->arrangement().panelPins().pinnedWorkspaces, std::vector<std::string>{"api"})
         << "the pin is stored; pins: "
         << PanelPinsStore::list(PanelPinsStore::workspacesKey, *SettingsStore::defaults()).size();
 

@@ -245,16 +245,16 @@ TEST_F(PanelArrangementTest, pinsGroupsAndCardsInTheStoredOrganisation) {
     auto arrangement = make();
     const std::uint64_t revision = arrangement->revision();
     arrangement->togglePinnedWorkspace("web");
-    EXPECT_EQ(arrangement->pins().pinnedWorkspaces, Ids{"web"});
+    EXPECT_EQ(arrangement->panelPins().pinnedWorkspaces, Ids{"web"});
     EXPECT_EQ(arrangement->panelGroups({}).groups.front().header, "web");
     EXPECT_GT(arrangement->revision(), revision);
 
     const std::string pin = *arrangement->pinKey("a1");
     EXPECT_EQ(pin, *arrangement->pinKey("a2")) << "one agent in one folder shares its pin";
     arrangement->togglePinnedSession(pin);
-    EXPECT_EQ(make()->pins().pinnedSessions, Ids{pin});
+    EXPECT_EQ(make()->panelPins().pinnedSessions, Ids{pin});
     arrangement->togglePinnedSession(pin);
-    EXPECT_TRUE(arrangement->pins().pinnedSessions.empty());
+    EXPECT_TRUE(arrangement->panelPins().pinnedSessions.empty());
 
     SessionSnapshot& cowork = card("k1", "/home/dev/api", "cowork");
     (void)cowork;

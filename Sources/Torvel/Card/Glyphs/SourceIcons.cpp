@@ -19,7 +19,7 @@ namespace torvel::SourceIcons {
 
 namespace {
 
-const std::unordered_map<std::string_view, std::string_view>& files() {
+const std::unordered_map<std::string_view, std::string_view>& cliIconFiles() {
     static const std::unordered_map<std::string_view, std::string_view> table{
         {"claude", "claude"},       {"codex", "codex"},           {"gemini", "gemini"},
         {"antigravity", "antigravity"}, {"google-antigravity", "gemini"}, {"cursor", "cursor"},
@@ -40,17 +40,17 @@ struct AppearancePair {
     std::string_view dark;
 };
 
-const std::unordered_map<std::string_view, AppearancePair>& appearanceVariants() {
+const std::unordered_map<std::string_view, AppearancePair>& cliIconAppearanceVariants() {
     static const std::unordered_map<std::string_view, AppearancePair> table{{"cowork", {"cowork-light", "cowork"}}};
     return table;
 }
 
-QString resourcePath(std::string_view base) {
+QString cliIconURL(std::string_view base) {
     return QStringLiteral(":/cli-icons/") + QString::fromUtf8(base.data(), static_cast<qsizetype>(base.size())) +
            QStringLiteral(".svg");
 }
 
-QImage monogram(std::string_view source, double size, double scale) {
+QImage monogramIcon(std::string_view source, double size, double scale) {
     // Drawn at four times the pixels asked for and scaled down, for clean edges at chip sizes.
     const int side = std::max(1, static_cast<int>(std::ceil(size * scale)));
     const double canvas = side * 4.0;
@@ -81,16 +81,16 @@ QImage monogram(std::string_view source, double size, double scale) {
 } // namespace
 
 std::optional<std::string> iconFile(std::string_view source, bool dark) {
-    if (const auto pair = appearanceVariants().find(source); pair != appearanceVariants().end()) {
+    if (const auto pair = cliIconAppearanceVariants().find(source); pair != cliIconAppearanceVariants().end()) {
         const std::string_view chosen = dark ? pair->second.dark : pair->second.light;
-        if (QFile::exists(resourcePath(chosen))) return std::string(chosen);
+        if (QFile::exists(cliIconURL(chosen))) return std::string(chosen);
     }
-    if (const auto file = files().find(source); file != files().end()) return std::string(file->second);
+    if (const auto file = cliIconFiles().find(source); file != cliIconFiles().end()) return std::string(file->second);
     return std::nullopt;
 }
 
 bool hasShippedCLIIcon(std::string_view source) {
-    return files().contains(source) || appearanceVariants().contains(source);
+    return cliIconFiles().contains(source) || cliIconAppearanceVariants().contains(source);
 }
 
 std::string monogramLetter(std::string_view source) {
@@ -123,27 +123,27 @@ std::string cacheKey(std::string_view source, double size) {
 }
 
 QImage cliIcon(std::string_view source, double size, double scale) {
-    static std::unordered_map<std::string, QImage> cache;
+    static std::unordered_map<std::string, QImage> cliIconCache;
     const std::string key = cacheKey(source, size);
-    if (const auto found = cache.find(key); found != cache.end()) return found->second;
+    if (const auto found = cliIconCache.find(key); found != cliIconCache.end()) return found->second;
     const double side = std::isfinite(size) ? std::clamp(size, 1.0, 512.0) : 1.0;
     QImage image;
     if (const auto file = iconFile(source)) {
-        if (const auto art = VectorArt::load(resourcePath(*file))) {
+        if (const auto art = VectorArt::load(cliIconURL(*file))) {
             const int pixels = std::max(1, static_cast<int>(std::ceil(side * scale)));
             image = art->render(QSize(pixels, pixels));
             image.setDevicePixelRatio(scale);
         }
     }
-    if (image.isNull()) image = monogram(source, side, scale);
-    cache.emplace(key, image);
+    if (image.isNull()) image = monogramIcon(source, side, scale);
+    cliIconCache.emplace(key, image);
     return image;
 }
 
 std::string iconResource(std::string_view source, bool dark) {
     const auto file = iconFile(source, dark);
-    if (!file || !QFile::exists(resourcePath(*file))) return {};
-    return "qrc" + resourcePath(*file).toStdString();
+    if (!file || !QFile::exists(cliIconURL(*file))) return {};
+    return "qrc" + cliIconURL(*file).toStdString();
 }
 
 } // namespace torvel::SourceIcons

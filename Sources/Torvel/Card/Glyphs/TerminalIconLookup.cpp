@@ -70,8 +70,8 @@ QIcon TerminalIconCache::icon(const std::string& terminal) {
 }
 
 TerminalIconCache& TerminalIconCache::shared() {
-    static TerminalIconCache cache;
-    return cache;
+    static TerminalIconCache termIconCache;
+    return termIconCache;
 }
 
 } // namespace torvel

@@ -5,7 +5,7 @@ import Torvel.Card
 // 12-hour clock, a quiet "Tomorrow" when today's time has passed, and the Set key. Return or Set
 // asks to set, Escape cancels; every check of the typed time happens when the card commits.
 //   hour, minute: the typed texts; isPM; dayOffset: 0 today to 6 (the card owns all four and
-//   reads them back); usesTwelveHourClock. submitted(), cancelled().
+//   reads them back); usesTwelveHourClock. submitted(), cancel().
 Item {
     id: popover
     objectName: "reminderTimePopover"
@@ -17,7 +17,7 @@ Item {
     property bool usesTwelveHourClock: false
 
     signal submitted()
-    signal cancelled()
+    signal cancel()
 
     readonly property var dayLabels: CardControls.reminderDayLabels(false)
     readonly property var spokenDayLabels: CardControls.reminderDayLabels(true)
@@ -28,7 +28,7 @@ Item {
     implicitHeight: column.implicitHeight + 24
 
     Component.onCompleted: hourWell.takeFocus()
-    Keys.onEscapePressed: popover.cancelled()
+    Keys.onEscapePressed: popover.cancel()
 
     ReminderDayMenu {
         id: dayMenu
@@ -56,6 +56,7 @@ Item {
             spacing: 6
 
             PopoverKey {
+                id: dayKey
                 objectName: "reminderDayKey"
                 title: popover.dayLabels[popover.chosenDay]
                 chevron: true
@@ -75,7 +76,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 onEdited: function(text) { popover.hour = text }
                 onAccepted: popover.submitted()
-                Keys.onEscapePressed: popover.cancelled()
+                Keys.onEscapePressed: popover.cancel()
             }
 
             Text {
@@ -96,7 +97,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 onEdited: function(text) { popover.minute = text }
                 onAccepted: popover.submitted()
-                Keys.onEscapePressed: popover.cancelled()
+                Keys.onEscapePressed: popover.cancel()
             }
 
             PopoverKey {

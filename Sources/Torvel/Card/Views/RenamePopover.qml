@@ -6,15 +6,15 @@ import Torvel.Card
 // else keeps the edit. The focus moves into the well as soon as it shows, the title selected so
 // that typing replaces it.
 //   draft: the text being edited (the card seeds it with the title it shows and reads it back);
-//   committed(text), cancelled().
+//   commit(text), cancel().
 Item {
     id: popover
     objectName: "renamePopover"
 
     property string draft: ""
 
-    signal committed(string text)
-    signal cancelled()
+    signal commit(string text)
+    signal cancel()
 
     implicitWidth: well.implicitWidth + 20
     implicitHeight: well.implicitHeight + 20
@@ -33,7 +33,7 @@ Item {
         placeholder: CardParts.text("rename_session_placeholder")
         spokenLabel: CardParts.text("rename_session_spoken")
         onEdited: function(text) { popover.draft = text }
-        onAccepted: popover.committed(popover.draft)
-        Keys.onEscapePressed: popover.cancelled()
+        onAccepted: popover.commit(popover.draft)
+        Keys.onEscapePressed: popover.cancel()
     }
 }

@@ -18,7 +18,7 @@ Item {
 
     required property SessionCardModel model
     // The failure shake's sideways offset.
-    readonly property real shakeOffset: shake.offset
+    readonly property real failureShakeOffset: shake.offset
     // The tick's draw-in fades instead, and the pop, the burst and the tag's fade are left out.
     property bool reduceMotion: false
 
@@ -34,7 +34,7 @@ Item {
         return card.model.shownRows[row] === true
     }
     // An item's frame in the card's own space, where the dwell zone is measured.
-    function frameOf(item: Item): rect {
+    function dwellFrameReader(item: Item): rect {
         return item.mapToItem(card, 0, 0, item.width, item.height)
     }
 
@@ -75,7 +75,7 @@ Item {
     Item {
         id: frame
         objectName: "cardFrame"
-        x: card.model.outerHorizontalPadding + card.shakeOffset
+        x: card.model.outerHorizontalPadding + card.failureShakeOffset
         width: card.width - 2 * card.model.outerHorizontalPadding
         height: body.implicitHeight + wellSeat.height + 2 * card.model.verticalPadding
 
@@ -108,13 +108,14 @@ Item {
             onContainsMouseChanged: card.model.hovered = containsMouse
             onPositionChanged: function(mouse) {
                 const at = mapToItem(card, mouse.x, mouse.y)
-                card.model.pointerMoved(at.x, at.y, card.frameOf(identityRow),
-                                        card.frameOf(card.model.asking ? askRailPlaceholder : identityControlRun))
+                card.model.pointerMoved(at.x, at.y, card.dwellFrameReader(identityRow),
+                                        card.dwellFrameReader(card.model.asking ? askRailPlaceholder : identityControlRun),
+                                        card.dwellFrameReader(contentColumnWithRail), card.dwellFrameReader(wellLoader))
             }
         }
         TapHandler {
             objectName: "cardTap"
-            onTapped: card.model.click()
+            onTapped: card.model.handleSessionClick()
         }
 
         RowLayout {
@@ -296,7 +297,7 @@ Item {
                                         text: chip.modelData.text
                                         tint: chip.modelData.color
                                         systemImage: chip.modelData.systemImage
-                                        brandSource: chip.modelData.brandSource
+                                        brandImage: chip.modelData.brandImage
                                         spokenLabel: chip.modelData.spokenLabel
                                         weight: chip.modelData.weight
                                         fillOpacity: chip.modelData.fillOpacity
@@ -501,7 +502,7 @@ Item {
                         Text {
                             objectName: "reminderLineText"
                             width: parent.width - 16
-                            text: card.model.reminderLine
+                            text: card.model.reminderRowLine
                             textFormat: Text.PlainText
                             color: CardParts.token("inkAsk")
                             font: CardParts.roleFont("askHeadline")
@@ -701,11 +702,13 @@ Item {
                         }
                     }
 
-                    // The pin for a card with a pin key; without one its empty square.
+                    // The pin for a card with a pin key; without one its empty square, which
+                    // keeps the run from shifting.
                     Item {
                         id: cardPinButton
                         objectName: "pinSeat"
-                        width: 16
+                        readonly property bool reservesWhenPinless: true
+                        width: card.model.hasPinKey || reservesWhenPinless ? 16 : 0
                         height: 20
                         Accessible.ignored: !card.model.hasPinKey
 
@@ -733,7 +736,7 @@ Item {
 
                     // Marks the session done by hand, takes the mark back, or vetoes a seal.
                     Item {
-                        id: tickButton
+                        id: manualDoneTick
                         objectName: "doneTickButton"
                         visible: !card.model.asking && !card.model.doneTickSeatReserved
                         enabled: card.model.doneCircle !== "waiting"
@@ -772,7 +775,7 @@ Item {
                         TickBurst {
                             anchors.centerIn: parent
                             trigger: card.model.manualDoneBurst
-                            isJustDone: card.model.doneTickPhase === "justDone"
+                            tickMomentIsJustDone: card.model.doneTickPhase === "justDone"
                             reduceMotion: card.reduceMotion
                         }
 
@@ -936,7 +939,7 @@ Item {
                 onIsPMChanged: card.model.reminderIsPM = isPM
                 onDayOffsetChanged: card.model.reminderDayOffset = dayOffset
                 onSubmitted: card.model.commitReminderTime()
-                onCancelled: card.model.cancelReminderTime()
+                onCancel: card.model.cancelReminderTime()
             }
         }
     }
@@ -957,8 +960,8 @@ Item {
         Connections {
             target: renameLoader.item
             ignoreUnknownSignals: true
-            function onCommitted(text: string) { card.model.commitRename(text) }
-            function onCancelled() { card.model.cancelRename() }
+            function onCommit(text: string) { card.model.commitRename(text) }
+            function onCancel() { card.model.cancelRename() }
         }
     }
 }

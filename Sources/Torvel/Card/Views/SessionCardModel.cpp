@@ -72,7 +72,7 @@ QVariantMap chipForViews(const CardChip& chip, const std::string& source) {
     out[QStringLiteral("fillOpacity")] = chip.fillOpacity;
     out[QStringLiteral("systemImage")] =
         chip.glyph == CardChip::Glyph::questionMark ? QStringLiteral("questionmark") : QString();
-    out[QStringLiteral("brandSource")] =
+    out[QStringLiteral("brandImage")] =
         chip.glyph == CardChip::Glyph::sourceBrand || chip.glyph == CardChip::Glyph::sunburst ? qString(source)
                                                                                                : QString();
     return out;
@@ -111,8 +111,8 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
     });
     center.cardAppeared(this->sessionId);
     playSound = [](const std::string& name) { SoundManager::shared().preview(name); };
-    jumpCheck.landed = [this] { jumpLanded(); };
-    jumpCheck.missed = [this] { jumpMissed(); };
+    jumpValidationTask.landed = [this] { jumpLanded(); };
+    jumpValidationTask.missed = [this] { jumpMissed(); };
     refresh();
 }
 
@@ -140,8 +140,8 @@ DwellZone::Rect zoneRect(const QRectF& rect) { return {rect.x(), rect.y(), rect.
 } // namespace
 
 void SessionCardModel::setHovered(bool hovered) {
-    if (hoveredValue != hovered) {
-        hoveredValue = hovered;
+    if (hoverState != hovered) {
+        hoverState = hovered;
         // A closed card that finished under the pointer keeps its place until the pointer leaves.
         if (store) store->noteJustDonePointer(QString::fromStdString(sessionId), hovered);
         Q_EMIT hoveredChanged();
@@ -151,12 +151,12 @@ void SessionCardModel::setHovered(bool hovered) {
     if (!hovered && dwellZoneHoveredValue) setDwellZoneHovered(false, wellHoverOn());
 }
 
-void SessionCardModel::pointerMoved(double x, double y, const QRectF& row, const QRectF& run) {
+void SessionCardModel::pointerMoved(double x, double y, const QRectF& dwellRowFrame, const QRectF& dwellRunFrame,
+                                    const QRectF& dwellLaneFrame, const QRectF& dwellWellFrame) {
     if (!wellHoverOn()) return;
-    // No well opens yet, so the zone is the identity row's; the lane and the well join it once
-    // the preview centre opens wells.
-    const DwellZone zone{zoneRect(row), zoneRect(run), {}, {}};
-    const bool inside = zone.contains({x, y}, false);
+    const DwellZone zone{zoneRect(dwellRowFrame), zoneRect(dwellRunFrame), zoneRect(dwellLaneFrame),
+                         zoneRect(dwellWellFrame)};
+    const bool inside = zone.contains({x, y}, conversationOpen());
     if (inside != dwellZoneHoveredValue) setDwellZoneHovered(inside, true);
 }
 
@@ -190,7 +190,7 @@ void SessionCardModel::toggleApprovalDetails() {
     Q_EMIT changed();
 }
 
-void SessionCardModel::click() {
+void SessionCardModel::handleSessionClick() {
     if (!store) return;
     // The store decides whether the tap jumps; the card watches the outcome of a jump it made.
     std::optional<std::pair<JumpOutcome, SessionSnapshot>> jumped;
@@ -202,9 +202,9 @@ void SessionCardModel::click() {
     }};
     store->handleCardClick(sessionId, watched);
     if (!jumped) return;
-    jumpCheck.cancel();
+    jumpValidationTask.cancel();
     const bool enabled = SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump");
-    jumpCheck.start(JumpCheckPlan::make(jumped->first, enabled, jumped->second.isRemote()), jumped->second);
+    jumpValidationTask.start(JumpCheckPlan::make(jumped->first, enabled, jumped->second.isRemote()), jumped->second);
 }
 
 void SessionCardModel::jumpLanded() {
@@ -242,7 +242,7 @@ void SessionCardModel::runAccessibilityAction(int index) {
     if (!store || index < 0 || static_cast<std::size_t>(index) >= actions.size()) return;
     using Kind = CardAccessibilityActions::Kind;
     switch (actions[static_cast<std::size_t>(index)].kind) {
-    case Kind::jumpToTerminal: click(); break;
+    case Kind::jumpToTerminal: handleSessionClick(); break;
     case Kind::archive: store->archiveSessionByHand(sessionId); break;
     case Kind::dismissJustDone: dismissJustDone(); break;
     case Kind::removeReminder: removeReminder(); break;
@@ -319,7 +319,7 @@ void SessionCardModel::togglePinKey(const std::string& key) {
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
     store->endJustDoneHold(sessionId, std::nullopt);
     store->arrangement().togglePinnedSession(key);
-    const std::vector<std::string>& pinned = store->arrangement().pins().pinnedSessions;
+    const std::vector<std::string>& pinned = store->arrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
     if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) {
         store->stampTidyStirOnUnpin(key, store->statusEngine().clock()());
@@ -365,7 +365,7 @@ void SessionCardModel::commitReminderTime() {
 void SessionCardModel::cancelReminderTime() { hideReminderTime(false, false); }
 
 QString SessionCardModel::doneTickPhase() const {
-    switch (SessionCardPresentation::tickPhase(circle, isJustDone, hoveredValue, tickPointerInSeatValue, false)) {
+    switch (SessionCardPresentation::tickPhase(circle, isJustDone, hoverState, tickPointerInSeatValue, false)) {
     case DoneTickPhase::rest: return QStringLiteral("rest");
     case DoneTickPhase::cardHover: return QStringLiteral("cardHover");
     case DoneTickPhase::pointer: return QStringLiteral("pointer");
@@ -508,7 +508,7 @@ SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
     if (!store) return facts;
     facts.key = store->arrangement().pinKey(sessionId);
     if (facts.key) {
-        const std::vector<std::string>& pinned = store->arrangement().pins().pinnedSessions;
+        const std::vector<std::string>& pinned = store->arrangement().panelPins().pinnedSessions;
         facts.pinned = std::find(pinned.begin(), pinned.end(), *facts.key) != pinned.end();
     }
     return facts;
@@ -517,7 +517,7 @@ SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
 // The seat's pin follows the key the list gave the card, which may differ from the menu's.
 bool SessionCardModel::seatPinned() const {
     if (!store || !placement.pinKey) return false;
-    const std::vector<std::string>& pins = store->arrangement().pins().pinnedSessions;
+    const std::vector<std::string>& pins = store->arrangement().panelPins().pinnedSessions;
     return std::find(pins.begin(), pins.end(), *placement.pinKey) != pins.end();
 }
 
@@ -671,7 +671,7 @@ void SessionCardModel::refresh() {
     showsDismissNeedsYou = session.status == AgentActivity::needsInput;
     showsDismissJustDone = placement.onJustDonePlate && !reminderHasRung && session.status != AgentActivity::needsInput;
     reminderSeatTip = qString(ReminderControls::seatTip(session, now, timeContext, string));
-    reminderLine = qString(ReminderControls::rungLine(session, now, timeContext, string).value_or(std::string()));
+    reminderRowLine = qString(ReminderControls::rungLine(session, now, timeContext, string).value_or(std::string()));
 
     actions = p.accessibilityActions;
     accessibilityActions.clear();

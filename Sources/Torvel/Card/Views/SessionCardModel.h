@@ -166,7 +166,7 @@ class SessionCardModel : public QObject {
     // The cross that lets a waiting session go without answering it.
     Q_PROPERTY(bool showsDismissNeedsYou MEMBER showsDismissNeedsYou NOTIFY changed)
     Q_PROPERTY(QString reminderSeatTip MEMBER reminderSeatTip NOTIFY changed)
-    Q_PROPERTY(QString reminderLine MEMBER reminderLine NOTIFY changed)
+    Q_PROPERTY(QString reminderRowLine MEMBER reminderRowLine NOTIFY changed)
     Q_PROPERTY(bool reminderTimeShown READ reminderTimeShown NOTIFY reminderTimeChanged)
     Q_PROPERTY(bool reminderTwelveHourClock MEMBER reminderTwelveHourClock NOTIFY reminderTimeChanged)
     Q_PROPERTY(QString reminderHour MEMBER reminderHour NOTIFY reminderTimeChanged)
@@ -192,7 +192,7 @@ public:
     JumpPresenter jumpPresenter = JumpPresenter::standIn();
     // When the user asked the panel to fold after a jump, whether the jump landed: the panel folds,
     // or the card sounds the error and shakes.
-    ApprovalJumpCheck jumpCheck;
+    ApprovalJumpCheck jumpValidationTask;
     std::function<void(const std::string& name)> playSound;
     int shakeCount() const { return shakes; }
 
@@ -200,7 +200,7 @@ public:
     bool menusActive() const { return placement.menusActive; }
     TerminalBadgeModel* terminalBadge() const { return terminalBadgeModel; }
     SessionCardMenuSource* menuSource() const { return menuSourceObject; }
-    bool hovered() const { return hoveredValue; }
+    bool hovered() const { return hoverState; }
     void setHovered(bool hovered);
     bool showApprovalDetails() const { return showApprovalDetailsValue; }
     bool dwellZoneHovered() const { return dwellZoneHoveredValue; }
@@ -208,7 +208,9 @@ public:
     // the identity row and its control run in that space. While the "conversationWellHover"
     // setting is on, every change of whether it rests in the dwell zone is reported through
     // `dwellHover`.
-    Q_INVOKABLE void pointerMoved(double x, double y, const QRectF& row, const QRectF& run);
+    // The frames are in the card's own space; the lane and the well count only while the well is open.
+    Q_INVOKABLE void pointerMoved(double x, double y, const QRectF& dwellRowFrame, const QRectF& dwellRunFrame,
+                                  const QRectF& dwellLaneFrame = {}, const QRectF& dwellWellFrame = {});
 
     // A decision button of the approval rows, with the prompt id and queue place the row was drawn
     // with; "allowOnce", "always" or "deny". The store decides whether it still applies.
@@ -220,7 +222,7 @@ public:
     double doneEdgeGlow() const { return momentLights[1]; }
     double doneFootGlow() const { return momentLights[2]; }
     bool doneMomentRunning() const { return momentRunning; }
-    Q_INVOKABLE void click();
+    Q_INVOKABLE void handleSessionClick();
     // The priority toggle: parks an unparked session, unparks a parked one.
     Q_INVOKABLE void togglePriority();
     // The jump-failure banner's dismiss: this card's failure only.
@@ -315,7 +317,7 @@ private:
     TerminalBadgeModel* terminalBadgeModel = nullptr;
     SessionCardMenuSource* menuSourceObject = nullptr;
     SessionCardMenuHost menuHost(const SessionSnapshot& session);
-    bool hoveredValue = false;
+    bool hoverState = false;
     bool showApprovalDetailsValue = false;
     bool dwellZoneHoveredValue = false;
     bool previewEligible = false;
@@ -413,7 +415,7 @@ private:
     bool showsDismissJustDone = false;
     bool showsDismissNeedsYou = false;
     QString reminderSeatTip;
-    QString reminderLine;
+    QString reminderRowLine;
     bool reminderTimeShownValue = false;
     bool reminderTwelveHourClock = false;
     QString reminderHour;

@@ -90,6 +90,8 @@ RowLayout {
 
         PriorityMarkView {
             id: leadingMark
+            settlesIn: true
+            reduceMotion: line.reduceMotion
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -114,6 +116,8 @@ RowLayout {
 
         PriorityMarkView {
             id: trailingMark
+            settlesIn: true
+            reduceMotion: line.reduceMotion
             anchors.centerIn: parent
         }
     }

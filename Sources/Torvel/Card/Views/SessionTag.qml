@@ -11,15 +11,15 @@ Rectangle {
     property color tint: Qt.rgba(1, 1, 1, 0.7)
     property string systemImage: ""
     // The agent whose icon shows in its own colours before the text.
-    property string brandSource: ""
+    property string brandImage: ""
     property string spokenLabel: ""
     property string weight: "medium"
     property real fillOpacity: 0
     readonly property real glyphRoom: (systemImage.length > 0 ? 9 + row.spacing : 0) +
-                                      (brandSource.length > 0 ? 9.5 + row.spacing : 0)
+                                      (brandImage.length > 0 ? 9.5 + row.spacing : 0)
 
     implicitWidth: glyphRoom + label.implicitWidth + 12
-    implicitHeight: Math.max(label.implicitHeight, brandSource.length > 0 ? 9.5 : systemImage.length > 0 ? 9 : 0) + 6
+    implicitHeight: Math.max(label.implicitHeight, brandImage.length > 0 ? 9.5 : systemImage.length > 0 ? 9 : 0) + 6
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, tint.a * fillOpacity)
 
@@ -43,8 +43,8 @@ Rectangle {
 
         AgentIcon {
             objectName: "sessionTagBrand"
-            visible: tag.brandSource.length > 0
-            source: tag.brandSource
+            visible: tag.brandImage.length > 0
+            source: tag.brandImage
             width: 9.5
             height: 9.5
             anchors.verticalCenter: row.verticalCenter

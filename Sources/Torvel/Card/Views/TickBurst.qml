@@ -8,7 +8,7 @@ Item {
     objectName: "tickBurst"
 
     property int trigger: 0
-    property bool isJustDone: false
+    property bool tickMomentIsJustDone: false
     property bool reduceMotion: false
     // The burst's progress: 0 as it starts, 1 (invisible) at rest.
     property real progress: 1
@@ -31,7 +31,7 @@ Item {
     }
 
     Repeater {
-        model: burst.reduceMotion ? [] : CardParts.sparks(burst.progress, burst.isJustDone)
+        model: burst.reduceMotion ? [] : CardParts.sparks(burst.progress, burst.tickMomentIsJustDone)
 
         delegate: Rectangle {
             id: spark
