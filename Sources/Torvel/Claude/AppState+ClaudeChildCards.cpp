@@ -109,6 +109,7 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
     for (const Carried& ask : carried) {
         const std::string target = sessionOrDefault(ask.event);
         store().claudeChildFolds.claudeFoldedChildren.erase(ask.child);
+        store().codexExecChildren.forgetFold(ask.child);
         store().markOrphanChildTask(target, parentNativeId);
         const std::optional<PromptDraftKey> draftKey = store().promptDraftStore.key(ask.promptId);
         const std::optional<PromptDraft> draft = store().promptDraftStore.draft(ask.promptId);

@@ -34,7 +34,6 @@ void ClaudeChildFolds::pruneMemos(const ClaudeChildProcessFacts& facts) {
         return facts.links.live(process.pid) == process;
     };
     std::erase_if(claudePrintChildLinks, [&](const auto& entry) { return !stillThat(entry.second.child); });
-    std::erase_if(codexExecChildLinks, [&](const auto& entry) { return !stillThat(entry.second.child); });
     std::erase_if(claudeBackgroundJobProcesses, [&](const auto& entry) { return !stillThat(entry.second.process); });
     std::erase_if(claudeParkedJobLinks, [&](const auto& entry) { return !stillThat(entry.second.child); });
 }

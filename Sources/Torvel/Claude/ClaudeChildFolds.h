@@ -12,7 +12,7 @@
 
 namespace torvel {
 
-// The print-child (or Codex exec) rule's answer for one process incarnation.
+// The print-child rule's answer for one process incarnation.
 struct ClaudePrintChildLinkMemo {
     ClaudeChildLink::ProcessGeneration child;
     std::optional<ClaudeChildLink::Parent> link;
@@ -34,7 +34,6 @@ public:
     // By profile, NUL and job id.
     std::map<std::string, ClaudeChildLink::Parent> claudeParkedJobLinks;
     std::map<std::int32_t, ClaudePrintChildLinkMemo> claudePrintChildLinks;
-    std::map<std::int32_t, ClaudePrintChildLinkMemo> codexExecChildLinks;
     std::map<std::int32_t, ClaudeBackgroundJobMemo> claudeBackgroundJobProcesses;
 
     // Child cards whose parent session is gone, with that session's id.

@@ -3,6 +3,7 @@
 #include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Support/Time.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -10,18 +11,20 @@
 namespace torvel {
 
 // The Codex cards withdrawn because Codex's thread catalogue marks their thread archived. A later
-// find of such a thread stays away until its rollout shows life after the withdrawal, or until a
-// sub-agent of its tree runs in the same scan. Memory of this run only. Main thread only.
+// find of such a thread stays away until its rollout is modified after the withdrawal, the thread
+// has a card again, or a sub-agent of its tree runs in the same scan. Memory of this run only.
+// Main thread only.
 class CodexArchiveWithdrawals {
 public:
-    // The thread's card went; `archivedAt` is the catalogue's date, `withdrawnAt` the scan's.
-    void rememberWithdrawal(const std::string& threadId, TimePoint archivedAt, TimePoint withdrawnAt);
-    // A find that shows life again ends the hold, and the withdrawal is forgotten.
-    bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork);
-    bool remembers(const std::string& threadId) const { return withdrawn.contains(threadId); }
+    // The thread's card went; `rolloutTime` is its rollout's modification time as the scan read it.
+    void rememberWithdrawal(const std::string& threadId, TimePoint rolloutTime);
+    // `threadHasCard` is asked only of a thread that was withdrawn. A find that may come back
+    // ends the hold, and the withdrawal is forgotten.
+    bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork,
+                               const std::function<bool(const std::string& threadId)>& threadHasCard);
+    const std::map<std::string, TimePoint>& codexArchiveWithdrawnRollouts() const { return withdrawn; }
 
 private:
-    // Thread id to the later of its archive date and its withdrawal.
     std::map<std::string, TimePoint> withdrawn;
 };
 

@@ -112,31 +112,6 @@ std::optional<std::string> CodexCatalogue::spawnParent(const std::string& ofChil
     return text(statement, 0);
 }
 
-std::map<std::string, TimePoint> CodexCatalogue::archivedAmong(const std::set<std::string>& ids,
-                                                               TimePoint fallback) const {
-    std::map<std::string, TimePoint> archived;
-    if (ids.empty() || !columns.contains("archived")) return archived;
-    // The first date column there is, with its units per second.
-    static const std::pair<const char*, double> dateColumns[] = {
-        {"archived_at_ms", 1000}, {"archived_at", 1}, {"updated_at_ms", 1000}, {"updated_at", 1}};
-    std::string date = "NULL";
-    double unitsPerSecond = 1;
-    for (const auto& [column, units] : dateColumns) {
-        if (!columns.contains(column)) continue;
-        date = column;
-        unitsPerSecond = units;
-        break;
-    }
-    for (const std::string& id : ids) {
-        Statement row(*db, "SELECT " + date + " FROM threads WHERE id = ? AND archived IS NOT NULL AND archived != 0 LIMIT 1");
-        row.bind(1, id);
-        if (!row.step()) continue;
-        const std::optional<std::int64_t> at = row.integer(0);
-        archived.emplace(id, at ? timePointFromSecondsSince1970(static_cast<double>(*at) / unitsPerSecond) : fallback);
-    }
-    return archived;
-}
-
 std::optional<CodexCatalogue::Thread> CodexCatalogue::userAncestor(const std::string& startingAt) const {
     constexpr int budget = 8;
     std::set<std::string> visited;

@@ -46,9 +46,6 @@ public:
     // thread, a cycle or more than eight threads.
     std::optional<Thread> userAncestor(const std::string& startingAt) const;
     std::optional<std::string> spawnParent(const std::string& ofChild) const;
-    // Of these threads, those marked archived, with their archive date: the date the catalogue
-    // keeps, else their last update, else `fallback`.
-    std::map<std::string, TimePoint> archivedAmong(const std::set<std::string>& ids, TimePoint fallback) const;
 
     static bool latestTurnIsInProgress(const std::string& threadId, const std::string& historyPath);
 

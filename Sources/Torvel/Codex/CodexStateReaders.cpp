@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace torvel::CodexStateReaders {
 
 std::string codexStatePath(const std::string& home) { return home + "/.codex/state_5.sqlite"; }
@@ -20,7 +22,16 @@ std::map<std::string, TimePoint> codexCatalogueArchivedThreads(const std::set<st
     if (among.empty()) return {};
     const std::unique_ptr<CodexCatalogue> catalogue = CodexCatalogue::open(statePath);
     if (!catalogue) return {};
-    return catalogue->archivedAmong(among, now);
+    std::map<std::string, TimePoint> archived;
+    for (const std::string& id : among) {
+        const std::optional<CodexCatalogue::Thread> row = catalogue->thread(id);
+        if (!row || !row->archived) continue;
+        // The rollout's own time, which discovery compares later finds with; else the read's.
+        struct stat status {};
+        const bool readable = row->rolloutPath && ::stat(row->rolloutPath->c_str(), &status) == 0;
+        archived.emplace(id, readable ? saturatingTimePoint(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) : now);
+    }
+    return archived;
 }
 
 std::optional<std::string> codexThreadSpawnStatus(const std::string& childThreadId, const std::string& statePath) {

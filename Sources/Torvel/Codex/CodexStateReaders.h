@@ -25,8 +25,9 @@ inline constexpr double helperLivenessSeconds = 300;
 std::string codexStatePath(const std::string& home);
 std::string codexHistoryPath(const std::string& home);
 
-// Of these thread ids, those the state database marks archived, with their archive date; empty
-// when the set is empty or the database cannot be read. Off the main thread.
+// Of these thread ids, those the state database marks archived, each with its rollout's
+// modification time, or `now` (the time of the read) when that cannot be read; empty when the set
+// is empty or the database cannot be read. Off the main thread.
 std::map<std::string, TimePoint> codexCatalogueArchivedThreads(const std::set<std::string>& among,
                                                                const std::string& statePath, TimePoint now);
 

@@ -50,7 +50,7 @@ public:
         return store.codexArchiveHoldsBack(record, rootsAtWork);
     }
     bool codexExecDiscoveredChildFolds(const DiscoveredSession& record) override {
-        return store.codex.codexExecDiscoveredChildFolds(record);
+        return store.codexExecChildren.codexExecDiscoveredChildFolds(record);
     }
     bool sweptSessionStaysAway(const DiscoveredSession& record) override {
         return store.liveness.sweptSessionRecordStands(record.sessionId);

@@ -5,6 +5,7 @@
 #include "TorvelCore/Discovery/CodexAppWitness.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -21,9 +22,17 @@ const Log& followUpLog() {
     return log;
 }
 
+// The archive check looks only at cards still in play.
+bool isArchiveEligible(const SessionSnapshot& card) {
+    return card.source == "codex" && !card.archived && !card.isTombstone && !card.exitSealed;
+}
+
 // The Codex thread a card stands for: its provider session, else its key without the app prefix.
 std::string codexThreadOf(const std::string& key, const SessionSnapshot& card) {
-    if (card.providerSessionId && !card.providerSessionId->empty()) return *card.providerSessionId;
+    if (card.providerSessionId) {
+        std::string thread = Text::trimmed(*card.providerSessionId);
+        if (!thread.empty()) return thread;
+    }
     const std::string_view prefix = StatusDriverRouting::codexAppSessionPrefix;
     return key.starts_with(prefix) ? key.substr(prefix.size()) : key;
 }
@@ -33,30 +42,32 @@ std::string codexThreadOf(const std::string& key, const SessionSnapshot& card) {
 std::set<std::string> AppStateDiscoveryFollowUps::codexCatalogueThreadIds() const {
     std::set<std::string> ids;
     for (const auto& [key, card] : store().sessionMap()) {
-        if (SessionSnapshot::normalizedSupportedSource(card.source) == "codex") ids.insert(codexThreadOf(key, card));
+        if (isArchiveEligible(card)) ids.insert(codexThreadOf(key, card));
     }
     return ids;
 }
 
 void AppStateDiscoveryFollowUps::withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived) {
     if (archived.empty()) return;
-    std::vector<std::pair<std::string, TimePoint>> withdrawing;
+    // The cards as they are now, so one made for an archived thread after the scan began goes too;
+    // the map keeps them in ascending key order.
+    std::vector<std::pair<std::string, std::string>> withdrawing;
     for (const auto& [key, card] : store().sessionMap()) {
-        if (SessionSnapshot::normalizedSupportedSource(card.source) != "codex") continue;
-        const auto found = archived.find(codexThreadOf(key, card));
-        if (found != archived.end()) withdrawing.emplace_back(key, found->second);
+        if (!isArchiveEligible(card)) continue;
+        std::string thread = codexThreadOf(key, card);
+        if (archived.contains(thread)) withdrawing.emplace_back(key, std::move(thread));
     }
-    const TimePoint withdrawnAt = store().now();
-    for (const auto& [key, archivedAt] : withdrawing) {
-        const std::string thread = codexThreadOf(key, store().sessionMap().at(key));
-        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
-        codexArchiveWithdrawals.rememberWithdrawal(thread, archivedAt, withdrawnAt);
+    for (const auto& [key, thread] : withdrawing) {
         followUpLog().info("🗄️ codex archive withdrew session=" + key);
+        store().removeSession(key, StatusRemovalReason::sessionEnded);
+        codexArchiveWithdrawals.rememberWithdrawal(thread, archived.at(thread));
     }
 }
 
 bool AppStateDiscoveryFollowUps::codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) {
-    return codexArchiveWithdrawals.codexArchiveHoldsBack(record, rootsAtWork);
+    return codexArchiveWithdrawals.codexArchiveHoldsBack(record, rootsAtWork, [&](const std::string& thread) {
+        return store().sessionMap().contains(thread) || store().findSessionId(thread).has_value();
+    });
 }
 
 void AppStateDiscoveryFollowUps::refreshLimitsIfDue(bool force) {

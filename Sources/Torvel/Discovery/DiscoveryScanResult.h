@@ -21,7 +21,7 @@ struct DiscoveryScanResult {
     std::optional<DiscoveredSession> coworkPresence;
     // The spawn ancestry of the Codex helper finds, so routing them reads no database on the main thread.
     CodexAncestry codexAncestry;
-    // Of the Codex cards' threads, those Codex's catalogue marks archived, with their dates.
+    // Of the Codex cards' threads, those Codex's catalogue marks archived, with their rollouts' times.
     std::map<std::string, TimePoint> codexArchivedThreads{};
 };
 

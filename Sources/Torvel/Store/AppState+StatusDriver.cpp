@@ -94,7 +94,7 @@ std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent&
     if (std::optional<HookEvent> folded = store().claudeParkedJobFoldedEvent(event)) return folded;
     if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(event)) return adopted;
     if (std::optional<HookEvent> folded = store().claudeChildFoldedEvent(event)) return folded;
-    return store().codex.execChildFoldedEvent(event);
+    return store().codexExecChildren.codexExecChildFoldedEvent(event);
 }
 
 bool AppStateStatusDriver::codexRolloutIsInternal(const std::string& atPath) {
@@ -154,7 +154,7 @@ void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
 }
 
 void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
-    store().codex.withdrawStandaloneSubagentCard(forEvent, parentKey);
+    store().withdrawStandaloneCodexSubagentCard(forEvent, parentKey);
 }
 
 void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent& event) {

@@ -24,6 +24,8 @@
 #include "Torvel/ClaudeApp/AppStateAppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/AppStateCodexSubagents.h"
+#include "Torvel/Codex/CodexExecChildren.h"
+#include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Transcripts/AppStateTranscriptDelta.h"
 #include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
 #include "Torvel/Transcripts/AppStateTranscriptTailer.h"
@@ -253,8 +255,13 @@ private:
     std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost();
     std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost = makeNeedsYouShortcutHost();
 
+    std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost();
+    std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost = makeCodexExecChildrenHost();
+
 public:
     Reminders reminders{*remindersHost};
+    // `codex exec` runs folded into their launchers' cards (Codex/AppState+CodexExecChildren.cpp).
+    CodexExecChildren codexExecChildren{*codexExecChildrenHost};
     // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
     NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
     Q_INVOKABLE void runShortcutTest() { needsYouShortcut.runShortcutTest(); }

@@ -15,20 +15,34 @@ DiscoveredSession find(const std::string& id, double modified, const std::string
     return record;
 }
 
-TEST(CodexArchiveWithdrawals, aWithdrawnThreadStaysAwayUntilItShowsLifeOrItsHelpersWork) {
+TEST(CodexArchiveWithdrawals, aWithdrawnThreadStaysAwayUntilItIsModifiedHasACardOrItsHelpersWork) {
     CodexArchiveWithdrawals withdrawals;
-    withdrawals.rememberWithdrawal("t", at(100), at(50));   // the catalogue's clock runs ahead
-    EXPECT_TRUE(withdrawals.codexArchiveHoldsBack(find("t", 100), {}));
-    EXPECT_TRUE(withdrawals.codexArchiveHoldsBack(find("t", 80), {"other"}));
-    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", 80, "claude"), {})) << "only Codex threads";
-    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("u", 80), {})) << "never withdrawn";
-    // A helper of its tree runs in this scan: the thread is at work again and the memory goes.
-    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", 80), {"t"}));
-    EXPECT_FALSE(withdrawals.remembers("t"));
+    std::set<std::string> withCards;
+    const auto hasCard = [&](const std::string& thread) { return withCards.contains(thread); };
+    withdrawals.rememberWithdrawal("t", at(100));
+    EXPECT_TRUE(withdrawals.codexArchiveHoldsBack(find("t", 100), {}, hasCard)) << "not modified since";
+    EXPECT_TRUE(withdrawals.codexArchiveHoldsBack(find("t", 80), {"other"}, hasCard));
+    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", 80, "claude"), {}, hasCard)) << "only Codex threads";
+    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", 80, "unknown"), {}, hasCard));
+    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("u", 80), {}, hasCard)) << "never withdrawn";
+    EXPECT_EQ(withdrawals.codexArchiveWithdrawnRollouts().size(), 1u);
 
-    withdrawals.rememberWithdrawal("t", at(10), at(100));
-    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", 101), {})) << "written after the withdrawal";
-    EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", 90), {})) << "forgotten once it came back";
+    const struct {
+        const char* name;
+        double modified;
+        std::set<std::string> roots;
+        bool hasCard;
+    } comeBack[] = {{"modified after the withdrawal", 100.5, {}, false},
+                    {"the root of a helper at work in this scan", 80, {"t"}, false},
+                    {"a card of its own again", 80, {}, true}};
+    for (const auto& c : comeBack) {
+        withdrawals.rememberWithdrawal("t", at(100));
+        withCards = c.hasCard ? std::set<std::string>{"t"} : std::set<std::string>{};
+        EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", c.modified), c.roots, hasCard)) << c.name;
+        EXPECT_FALSE(withdrawals.codexArchiveWithdrawnRollouts().contains("t")) << c.name << ": forgotten";
+        withCards.clear();
+        EXPECT_FALSE(withdrawals.codexArchiveHoldsBack(find("t", 50), {}, hasCard)) << c.name << ": stays back";
+    }
 }
 
 } // namespace

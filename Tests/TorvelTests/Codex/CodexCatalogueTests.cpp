@@ -10,9 +10,13 @@
 
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace torvel {
@@ -202,24 +206,23 @@ TEST(CodexCatalogue, readsOnAPoolThreadAndAnswersOnTheCallersThread) {
     EXPECT_TRUE(testing::runEventLoopUntil([&] { return missingAnswered; }));
 }
 
-TEST(CodexCatalogue, tellsWhichOfTheCardsThreadsAreArchivedAndWhen) {
+TEST(CodexCatalogue, tellsWhichOfTheCardsThreadsAreArchivedWithTheirRolloutsTime) {
     testing::TemporaryFolder folder("codex-catalogue");
     const std::string path = stateCatalogue(folder);
+    const std::string rollout = folder.file("old.jsonl");
+    std::ofstream(rollout) << "{}\n";
+    const timespec times[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, rollout.c_str(), times, 0), 0);
+    // t-live archived with a rollout that is not there, t-internal archived without one.
+    execute(path, "UPDATE threads SET rollout_path = '" + rollout + "' WHERE id = 't-archived';"
+                  "UPDATE threads SET archived = 1 WHERE id IN ('t-live', 't-internal');");
     const TimePoint now = timePointFromSecondsSince1970(1'800'000'000);
     const std::map<std::string, TimePoint> archived = CodexStateReaders::codexCatalogueArchivedThreads(
-        {"t-live", "t-archived", "t-null", "t-gone", "t-archived' OR '1'='1"}, path, now);
-    // The date is the last update when the catalogue keeps no archive date.
-    EXPECT_EQ(archived, (std::map<std::string, TimePoint>{{"t-archived", timePointFromSecondsSince1970(6)}}));
-
-    testing::TemporaryFolder dated("codex-catalogue");
-    const std::string datedPath = stateCatalogue(dated);
-    execute(datedPath, "ALTER TABLE threads ADD COLUMN archived_at INTEGER;"
-                       "UPDATE threads SET archived_at = 1700000000 WHERE id = 't-archived';"
-                       "UPDATE threads SET archived = 1 WHERE id = 't-live';");
-    EXPECT_EQ(CodexStateReaders::codexCatalogueArchivedThreads({"t-archived", "t-live"}, datedPath, now),
-              (std::map<std::string, TimePoint>{{"t-archived", timePointFromSecondsSince1970(1'700'000'000)},
-                                                {"t-live", now}}))
-        << "an archived thread without its date takes the scan's";
+        {"t-live", "t-archived", "t-null", "t-internal", "t-gone", "t-archived' OR '1'='1"}, path, now);
+    EXPECT_EQ(archived, (std::map<std::string, TimePoint>{{"t-archived", timePointFromSecondsSince1970(1'700'000'000)},
+                                                          {"t-live", now},
+                                                          {"t-internal", now}}))
+        << "an unreadable or missing rollout takes the time of the read; NULL reads as live";
     EXPECT_TRUE(CodexStateReaders::codexCatalogueArchivedThreads({}, path, now).empty());
     EXPECT_TRUE(CodexStateReaders::codexCatalogueArchivedThreads({"t-archived"}, folder.file("missing.sqlite"), now).empty());
 }

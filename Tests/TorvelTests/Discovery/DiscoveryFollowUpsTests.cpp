@@ -2,8 +2,17 @@
 
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
+#include "Torvel/Codex/CodexStateReaders.h"
+
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace torvel {
 namespace {
@@ -19,29 +28,93 @@ void addCards(AppStateTestStore& fixture) {
     fixture.addCard("c3").source = "claude";
 }
 
-TEST(DiscoveryFollowUps, codexCardsWhoseThreadsTheCatalogueArchivedAreWithdrawnAndHeldAway) {
+void execute(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string rolloutModifiedAt(const testing::TemporaryFolder& folder, const std::string& name, std::int64_t seconds) {
+    const std::string path = folder.file(name);
+    std::ofstream(path) << "{}\n";
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return path;
+}
+
+DiscoveredSession codexFind(const std::string& id, TimePoint modified) {
+    DiscoveredSession record;
+    record.sessionId = id;
+    record.source = "codex";
+    record.modifiedAt = modified;
+    return record;
+}
+
+TEST(DiscoveryFollowUps, codexCardsWhoseThreadsCodexArchivedAreWithdrawnAndHeldAwayUntilModified) {
     AppStateTestStore fixture;
     addCards(fixture);
+    AppState& store = *fixture.store;
+    fixture.addCard("t2b").source = "codex";
+    store.sessions().at("t2b").providerSessionId = " t2\n";
+    store.sessions().at("t2").providerSessionId = "  ";
+    SessionSnapshot& remote = fixture.addCard("r6");
+    remote.source = "codex";
+    remote.providerSessionId = "t6";
+    remote.remoteHostId = "devbox";
+    for (const char* key : {"t3", "t4", "t5"}) fixture.addCard(key).source = "codex";
+    store.sessions().at("t3").archived = true;
+    store.sessions().at("t4").exitSealed = true;
+
+    testing::TemporaryFolder folder("codex-archive");
+    const std::string database = folder.file("state_5.sqlite");
+    const std::string rollout1 = rolloutModifiedAt(folder, "t1.jsonl", 1'738'000'001);
+    const std::string rollout2 = rolloutModifiedAt(folder, "t2.jsonl", 1'738'000'002);
+    execute(database, "CREATE TABLE threads (id TEXT, rollout_path TEXT, archived INTEGER, archived_at INTEGER);"
+                      "INSERT INTO threads VALUES ('t1', '" + rollout1 + "', 1, 1900000000);"
+                      "INSERT INTO threads VALUES ('t2', '" + rollout2 + "', 1, 1900000000);"
+                      "INSERT INTO threads VALUES ('t3', NULL, 1, NULL);"
+                      "INSERT INTO threads VALUES ('t4', NULL, 1, NULL);"
+                      "INSERT INTO threads VALUES ('t5', NULL, 0, NULL);"
+                      "INSERT INTO threads VALUES ('t6', '/gone/t6.jsonl', 1, NULL);"
+                      "INSERT INTO threads VALUES ('t7', NULL, 1, NULL);");
+
+    const std::set<std::string> ids = store.codexCatalogueThreadIds();
+    EXPECT_EQ(ids, (std::set<std::string>{"t1", "t2", "t5", "t6"})) << "no archived, sealed or Claude card is asked about";
+    const TimePoint readAt = addingSeconds(fixture.now, 30);
+    const std::map<std::string, TimePoint> archived = CodexStateReaders::codexCatalogueArchivedThreads(ids, database, readAt);
+    const TimePoint modified1 = timePointFromSecondsSince1970(1'738'000'001);
+    const TimePoint modified2 = timePointFromSecondsSince1970(1'738'000'002);
+    EXPECT_EQ(archived, (std::map<std::string, TimePoint>{{"t1", modified1}, {"t2", modified2}, {"t6", readAt}}));
+    EXPECT_TRUE(CodexStateReaders::codexCatalogueArchivedThreads(ids, folder.file("none.sqlite"), readAt).empty());
+
     const auto sink = std::make_shared<RecordingLogSink>();
     const auto previous = Log::installSink(sink);
-    AppState& store = *fixture.store;
-    EXPECT_EQ(store.codexCatalogueThreadIds(), (std::set<std::string>{"t1", "t2"}));
-
-    store.withdrawCodexCardsArchivedInCatalogue({{"t1", fixture.now}, {"t2", fixture.now}, {"c3", fixture.now}});
+    store.withdrawCodexCardsArchivedInCatalogue(archived);
     Log::installSink(previous);
-    EXPECT_EQ(store.sessionMap().size(), 1u);
-    EXPECT_TRUE(store.sessionMap().contains("c3")) << "only Codex cards are the catalogue's";
-    int withdrawn = 0;
-    for (const LogLine& line : sink->lines()) withdrawn += line.message.find("codex archive withdrew session=") != std::string::npos;
-    EXPECT_EQ(withdrawn, 2);
+    std::vector<std::string> left;
+    for (const auto& [key, card] : store.sessionMap()) left.push_back(key);
+    EXPECT_EQ(left, (std::vector<std::string>{"c3", "t3", "t4", "t5"}));
+    std::vector<std::string> logged;
+    for (const LogLine& line : sink->lines()) {
+        const std::string marker = "🗄️ codex archive withdrew session=";
+        if (line.message.starts_with(marker)) logged.push_back(line.message.substr(marker.size()));
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"codexapp:t1", "r6", "t2", "t2b"})) << "in ascending key order";
+    EXPECT_EQ(store.codexArchiveWithdrawals.codexArchiveWithdrawnRollouts(),
+              (std::map<std::string, TimePoint>{{"t1", modified1}, {"t2", modified2}, {"t6", readAt}}));
 
-    DiscoveredSession again;
-    again.sessionId = "t2";
-    again.source = "codex";
-    again.modifiedAt = fixture.now;
-    EXPECT_TRUE(store.codexArchiveHoldsBack(again, {}));
-    again.modifiedAt = addingSeconds(fixture.now, 5);
-    EXPECT_FALSE(store.codexArchiveHoldsBack(again, {})) << "it shows life after the withdrawal";
+    EXPECT_TRUE(store.codexArchiveHoldsBack(codexFind("t2", modified2), {})) << "not modified since";
+    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t7", fixture.now), {})) << "archived while it had no card";
+    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t6", readAt), {"t6"})) << "its helper works in this scan";
+    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t1", addingSeconds(modified1, 1)), {}));
+    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t1", modified1), {})) << "forgotten once modified";
+    fixture.addCard("again").source = "codex";
+    store.sessions().at("again").providerSessionId = "t2";
+    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t2", modified2), {})) << "the thread has a card again";
+    EXPECT_TRUE(store.codexArchiveWithdrawals.codexArchiveWithdrawnRollouts().empty());
 }
 
 TEST(DiscoveryFollowUps, onlyAStoredCodexTerminalCardIsATerminalRuleCard) {
