@@ -1,21 +1,12 @@
 #include "TorvelCore/Support/FileWatch/InotifyFolderTreeWatcher.h"
 
-#include <array>
-#include <cerrno>
-#include <chrono>
-#include <filesystem>
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <mutex>
-#include <set>
-#include <system_error>
-#include <thread>
+#include "TorvelCore/Support/FileWatch/InotifyBatchReader.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
 #include <sys/inotify.h>
-#include <unistd.h>
 
 namespace torvel {
 
@@ -26,65 +17,40 @@ constexpr std::uint32_t folderMask =
 
 class Watcher final : public FolderTreeWatcher {
 public:
-    explicit Watcher(double latency) : latency(latency) {}
+    explicit Watcher(double latency) : reader(latency) {}
+    // The reader stops before the folders go: its thread may still be adding some.
     ~Watcher() override { stop(); }
 
     bool start(const std::vector<std::string>& roots, std::shared_ptr<SerialQueue> queue, Handler handler) override {
         stop();
-        inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (inotifyFd < 0) return false;
-        wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (wakeFd < 0) {
-            closeDescriptors();
-            return false;
-        }
+        if (!reader.open()) return false;
         for (const std::string& root : roots) watchTree(root, 0);
         if (folders.empty()) {
-            closeDescriptors();
+            reader.stop();
             return false;
         }
-        auto live = std::make_shared<Delivery>();
-        live->queue = std::move(queue);
-        live->handler = std::move(handler);
-        delivery = live;
-        reader = std::thread([this, live] { readLoop(live); });
+        reader.start(std::move(queue), std::move(handler), [this](const inotify_event& event, std::set<std::string>& changed) {
+            sort(event, changed);
+            return true;
+        });
         return true;
     }
 
     void stop() override {
-        if (delivery) {
-            const std::lock_guard<std::mutex> guard(delivery->lock);
-            delivery->cancelled = true;
-        }
-        if (reader.joinable()) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
-            reader.join();
-        }
-        delivery.reset();
+        reader.stop();
         folders.clear();
-        closeDescriptors();
     }
 
 private:
-    struct Delivery {
-        std::mutex lock;
-        bool cancelled = false;
-        std::shared_ptr<SerialQueue> queue;
-        Handler handler;
+    struct Folder {
+        std::string path;
+        int depth = 0;
     };
-
-    void closeDescriptors() {
-        if (inotifyFd >= 0) ::close(inotifyFd);
-        if (wakeFd >= 0) ::close(wakeFd);
-        inotifyFd = -1;
-        wakeFd = -1;
-    }
 
     // Only the reader thread calls this once reading has begun.
     void watchTree(const std::string& folder, int depth) {
         if (depth > maximumDepth || folders.size() >= maximumFolders) return;
-        const int wd = inotify_add_watch(inotifyFd, folder.c_str(), folderMask);
+        const int wd = inotify_add_watch(reader.descriptor(), folder.c_str(), folderMask);
         if (wd < 0) return;
         folders[wd] = {folder, depth};
         std::error_code error;
@@ -94,80 +60,23 @@ private:
         }
     }
 
-    void post(const std::shared_ptr<Delivery>& live, std::vector<std::string> batch) {
-        live->queue->async([live, batch = std::move(batch)] {
-            Handler handler;
-            {
-                const std::lock_guard<std::mutex> guard(live->lock);
-                if (live->cancelled) return;
-                handler = live->handler;
-            }
-            handler(batch);
-        });
-    }
-
-    void readLoop(const std::shared_ptr<Delivery>& live) {
-        using Clock = std::chrono::steady_clock;
-        alignas(struct inotify_event) std::array<char, 64 * 1024> buffer{};
-        std::array<pollfd, 2> fds{{{inotifyFd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
-        std::set<std::string> changed;
-        bool overflowed = false;
-        // Set while a batch is being gathered: when it is handed over.
-        bool gathering = false;
-        Clock::time_point due{};
-        while (true) {
-            int timeout = -1;
-            if (gathering) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
-                timeout = static_cast<int>(std::max<long long>(0, left));
-            }
-            const int ready = ::poll(fds.data(), fds.size(), timeout);
-            if (ready < 0 && errno != EINTR) return;
-            if (fds[1].revents != 0) return;
-            if (ready > 0 && (fds[0].revents & POLLIN)) {
-                const ssize_t length = ::read(inotifyFd, buffer.data(), buffer.size());
-                for (ssize_t at = 0; length > 0 && at < length;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                    if (event->mask & IN_Q_OVERFLOW) {
-                        overflowed = true;
-                    } else if (const auto folder = folders.find(event->wd); folder != folders.end()) {
-                        const auto [path, depth] = folder->second;
-                        changed.insert(path);
-                        if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && (event->mask & IN_ISDIR) && event->len > 0) {
-                            // A folder made under a watched one is watched too, with what it already holds.
-                            const std::string made = path + "/" + event->name;
-                            watchTree(made, depth + 1);
-                            changed.insert(made);
-                        }
-                    }
-                    if (event->mask & IN_IGNORED) folders.erase(event->wd);
-                    if (!gathering) {
-                        gathering = true;
-                        due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(latency));
-                    }
-                }
-            }
-            if (gathering && Clock::now() >= due) {
-                post(live, overflowed ? std::vector<std::string>() : std::vector<std::string>(changed.begin(), changed.end()));
-                changed.clear();
-                overflowed = false;
-                gathering = false;
+    void sort(const inotify_event& event, std::set<std::string>& changed) {
+        if (const auto folder = folders.find(event.wd); folder != folders.end()) {
+            const Folder found = folder->second;
+            changed.insert(found.path);
+            if ((event.mask & (IN_CREATE | IN_MOVED_TO)) && (event.mask & IN_ISDIR) && event.len > 0) {
+                // A folder made under a watched one is watched too, with what it already holds.
+                const std::string made = found.path + "/" + event.name;
+                watchTree(made, found.depth + 1);
+                changed.insert(made);
             }
         }
+        if (event.mask & IN_IGNORED) folders.erase(event.wd);
     }
 
-    const double latency;
-    int inotifyFd = -1;
-    int wakeFd = -1;
-    std::thread reader;
-    std::shared_ptr<Delivery> delivery;
     // The reader thread owns this while it runs; `start` and `stop` touch it only while it does not.
-    struct Folder {
-        std::string path;
-        int depth = 0;
-    };
     std::map<int, Folder> folders;
+    InotifyBatchReader reader;
 };
 
 } // namespace

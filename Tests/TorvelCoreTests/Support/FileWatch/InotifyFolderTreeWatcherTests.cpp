@@ -2,46 +2,22 @@
 
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
+#include "Support/WatchBatches.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <mutex>
 
 using namespace torvel;
 using torvel::testing::TemporaryFolder;
 using torvel::testing::waitFor;
-
-namespace {
-
-struct Batches {
-    std::mutex lock;
-    std::vector<std::vector<std::string>> received;
-
-    FolderTreeWatcher::Handler handler() {
-        return [this](std::vector<std::string> folders) {
-            const std::lock_guard<std::mutex> guard(lock);
-            received.push_back(std::move(folders));
-        };
-    }
-    std::vector<std::vector<std::string>> all() {
-        const std::lock_guard<std::mutex> guard(lock);
-        return received;
-    }
-};
-
-bool holds(const std::vector<std::string>& folders, const std::string& folder) {
-    return std::find(folders.begin(), folders.end(), folder) != folders.end();
-}
-
-} // namespace
+using torvel::testing::WatchBatches;
 
 TEST(InotifyFolderTreeWatcher, batchesChangedFoldersAndWatchesFoldersMadeLater) {
     TemporaryFolder tree("torvel-tree");
     tree.write("projects/a/old.jsonl", "{}\n");
     const auto queue = std::make_shared<SerialQueue>("folder-tree-test");
-    Batches batches;
+    WatchBatches batches;
     const auto watcher = InotifyFolderTreeWatcher::make();
     ASSERT_TRUE(watcher->start({tree.file("projects"), tree.file("missing")}, queue, batches.handler()));
 
@@ -50,14 +26,14 @@ TEST(InotifyFolderTreeWatcher, batchesChangedFoldersAndWatchesFoldersMadeLater) 
     std::filesystem::create_directories(tree.file("projects/b"));
     ASSERT_TRUE(waitFor([&] { return !batches.all().empty(); }, 10));
     const std::vector<std::string> first = batches.all().front();
-    EXPECT_TRUE(holds(first, tree.file("projects/a")));
-    EXPECT_TRUE(holds(first, tree.file("projects/b")));
+    EXPECT_TRUE(WatchBatches::holds(first, tree.file("projects/a")));
+    EXPECT_TRUE(WatchBatches::holds(first, tree.file("projects/b")));
 
     // The new folder is watched now: a file written in it is seen.
     tree.write("projects/b/new.jsonl", "{}\n");
     ASSERT_TRUE(waitFor([&] {
         const auto all = batches.all();
-        return all.size() >= 2 && holds(all.back(), tree.file("projects/b"));
+        return all.size() >= 2 && WatchBatches::holds(all.back(), tree.file("projects/b"));
     }, 10));
 
     watcher->stop();
