@@ -348,12 +348,7 @@ const std::array<SpeciesDesign, 5>& designs() {
 } // namespace
 
 const std::vector<SpeciesSpec>& all() {
-    static const std::vector<SpeciesSpec> species = [] {
-        std::vector<SpeciesSpec> list;
-        int place = 1;
-        for (const SpeciesDesign& design : designs()) list.push_back(SpeciesDesigns::make(design, "celestial", place++));
-        return list;
-    }();
+    static const std::vector<SpeciesSpec> species = SpeciesDesigns::collection(designs(), "celestial");
     return species;
 }
 

@@ -81,4 +81,12 @@ SpeciesSpec make(const SpeciesDesign& design, std::string_view collectionID, int
     return spec;
 }
 
+std::vector<SpeciesSpec> collection(std::span<const SpeciesDesign> designs, std::string_view collectionID) {
+    std::vector<SpeciesSpec> species;
+    species.reserve(designs.size());
+    int place = 1;
+    for (const SpeciesDesign& design : designs) species.push_back(make(design, collectionID, place++));
+    return species;
+}
+
 } // namespace torvel::SpeciesDesigns

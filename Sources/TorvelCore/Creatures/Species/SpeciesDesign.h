@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,8 @@ namespace SpeciesDesigns {
 
 // `place` is the species' position in its collection, from 1.
 SpeciesSpec make(const SpeciesDesign& design, std::string_view collectionID, int place);
+// A collection's species in the order its table lists them.
+std::vector<SpeciesSpec> collection(std::span<const SpeciesDesign> designs, std::string_view collectionID);
 // The five rhythms, one per place in a collection.
 CreatureRhythm rhythm(int place);
 // 0xRRGGBB with each component NN/255.
