@@ -79,10 +79,11 @@ void listRebuildsAfterOneCardChanges(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AppState::Sessions sessions = store.sessionMap();
-        SessionSnapshot& changing = sessions.at("bench-" + std::to_string(turn++ % sessionCount));
+        // Written the way an event writes its card: only that card's revision moves.
+        SessionSnapshot& changing = *store.writableSession("bench-" + std::to_string(turn++ % sessionCount));
         changing.status = changing.status == AgentActivity::working ? AgentActivity::idle : AgentActivity::working;
-        store.setSessions(std::move(sessions));
+        // The write is announced on the next turn, which owes the list its rebuild.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         list.rebuildIfOwed();
     }

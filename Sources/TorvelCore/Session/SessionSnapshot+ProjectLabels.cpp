@@ -166,39 +166,63 @@ std::optional<std::string> SessionSnapshot::peelProjectNameBeforeMetadataDir(std
 }
 
 bool SessionSnapshot::isUnhelpfulHookCwd(std::string_view cwd) {
-    const TorvelHome home = TorvelHome::current();
+    const std::shared_ptr<const TorvelHome> shared = TorvelHome::shared();
+    const TorvelHome& home = *shared;
     if (isHomeFolder(cwd, home)) return true;
     return agentMetadataDirNames().contains(PathString::lastPathComponent(cwd)) &&
            isHomeFolder(PathString::deletingLastPathComponent(cwd), home);
 }
 
 bool SessionSnapshot::isHomeDirectoryBasename(std::string_view name, std::string_view cwd) {
-    const TorvelHome home = TorvelHome::current();
+    const std::shared_ptr<const TorvelHome> shared = TorvelHome::shared();
+    const TorvelHome& home = *shared;
     if (name != PathString::lastPathComponent(home.path)) return false;
     return isHomeFolder(cwd, home) || isUnhelpfulHookCwd(cwd);
 }
 
-std::optional<std::string> SessionSnapshot::projectFolderLabel(std::optional<std::string_view> from) {
-    if (!from || from->empty()) return std::nullopt;
-    const std::string_view cwd = *from;
-    std::string leaf = displayNameLeafFromCursorProjectsPath(cwd).value_or(PathString::lastPathComponent(cwd));
+namespace {
+
+std::optional<std::string> computedProjectFolderLabel(std::string_view cwd, const TorvelHome& home) {
+    std::string leaf = SessionSnapshot::displayNameLeafFromCursorProjectsPath(cwd).value_or(PathString::lastPathComponent(cwd));
     if (leaf.empty() || leaf == "/") return std::nullopt;
-    if (agentMetadataDirNames().contains(leaf)) {
-        if (std::optional<std::string> peeled = peelProjectNameBeforeMetadataDir(cwd, leaf)) {
+    if (SessionSnapshot::agentMetadataDirNames().contains(leaf)) {
+        if (std::optional<std::string> peeled = SessionSnapshot::peelProjectNameBeforeMetadataDir(cwd, leaf)) {
             leaf = std::move(*peeled);
-        } else if (isUnhelpfulHookCwd(cwd)) {
+        } else if (SessionSnapshot::isUnhelpfulHookCwd(cwd)) {
             return std::nullopt;
         }
     }
-    if (isHomeFolder(cwd, TorvelHome::current())) return std::nullopt;
-    if (isHomeDirectoryBasename(leaf, cwd)) return std::nullopt;
+    if (isHomeFolder(cwd, home)) return std::nullopt;
+    if (SessionSnapshot::isHomeDirectoryBasename(leaf, cwd)) return std::nullopt;
     // A folder named by a long run of digits says less about the project than its parent.
     if (Text::graphemeCount(leaf) > 7 && Text::isAllNumeric(leaf)) {
         const std::string parentName = PathString::lastPathComponent(PathString::deletingLastPathComponent(cwd));
-        if (!parentName.empty() && parentName != "/" && !isHomeDirectoryBasename(parentName, cwd)) return parentName;
+        if (!parentName.empty() && parentName != "/" && !SessionSnapshot::isHomeDirectoryBasename(parentName, cwd)) return parentName;
         return leaf;
     }
     return leaf;
+}
+
+} // namespace
+
+std::optional<std::string> SessionSnapshot::projectFolderLabel(std::optional<std::string_view> from) {
+    if (!from || from->empty()) return std::nullopt;
+    // Every list rebuild asks it of every card; it depends only on the path and the home folder.
+    struct Memo {
+        std::shared_ptr<const TorvelHome> home;
+        std::unordered_map<std::string, std::optional<std::string>> labels;
+    };
+    thread_local Memo memo;
+    std::shared_ptr<const TorvelHome> home = TorvelHome::shared();
+    if (memo.home != home || memo.labels.size() >= 4096) {
+        memo.labels.clear();
+        memo.home = std::move(home);
+    }
+    const std::string cwd(*from);
+    if (const auto found = memo.labels.find(cwd); found != memo.labels.end()) return found->second;
+    std::optional<std::string> label = computedProjectFolderLabel(cwd, *memo.home);
+    memo.labels.emplace(cwd, label);
+    return label;
 }
 
 std::string SessionSnapshot::projectDisplayName() const { return projectFolderLabel(cwd).value_or("Session"); }

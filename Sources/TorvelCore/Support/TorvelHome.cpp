@@ -4,7 +4,6 @@
 #include "TorvelCore/Support/PathString.h"
 
 #include <cstdlib>
-#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -24,8 +23,8 @@ std::string systemHomePath() {
     return "/";
 }
 
-HostInput<std::optional<TorvelHome>>& currentInput() {
-    static auto* input = new HostInput<std::optional<TorvelHome>>(std::nullopt);
+HostInput<std::shared_ptr<const TorvelHome>>& currentInput() {
+    static auto* input = new HostInput<std::shared_ptr<const TorvelHome>>(nullptr);
     return *input;
 }
 
@@ -40,13 +39,15 @@ TorvelHome::TorvelHome(std::string path) : path(std::move(path)) {
 
 TorvelHome TorvelHome::system() { return TorvelHome(systemHomePath()); }
 
-TorvelHome TorvelHome::current() {
-    return currentInput().withLock([](std::optional<TorvelHome>& stored) {
-        if (!stored) stored = TorvelHome::system();
-        return *stored;
+TorvelHome TorvelHome::current() { return *shared(); }
+
+std::shared_ptr<const TorvelHome> TorvelHome::shared() {
+    return currentInput().withLock([](std::shared_ptr<const TorvelHome>& stored) {
+        if (!stored) stored = std::make_shared<const TorvelHome>(TorvelHome::system());
+        return stored;
     });
 }
 
-void TorvelHome::setCurrent(TorvelHome home) { currentInput().write(std::move(home)); }
+void TorvelHome::setCurrent(TorvelHome home) { currentInput().write(std::make_shared<const TorvelHome>(std::move(home))); }
 
 } // namespace torvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace torvel {
@@ -18,6 +19,8 @@ struct TorvelHome {
 
     // The process-wide home: the last value set, else `system()` computed once.
     static TorvelHome current();
+    // The same without copying it; a new value set is a new pointer, so callers can key memos by it.
+    static std::shared_ptr<const TorvelHome> shared();
     static void setCurrent(TorvelHome home);
 
     bool operator==(const TorvelHome&) const = default;

@@ -98,6 +98,17 @@ TEST_F(ProjectFolderLabels, labelsWorkingFoldersAndFindsTheirProjectFolder) {
     }
 }
 
+TEST_F(ProjectFolderLabels, followTheHomeFolderSetLater) {
+    EXPECT_EQ(SessionSnapshot::projectFolderLabel(home), std::nullopt);
+    EXPECT_EQ(SessionSnapshot::projectFolderLabel(home + "/code/app"), "app");
+    // Once another folder is home, the old one is a project like any other.
+    TorvelHome::setCurrent(TorvelHome("/srv/other"));
+    EXPECT_EQ(SessionSnapshot::projectFolderLabel(home), "me");
+    EXPECT_EQ(SessionSnapshot::projectFolderLabel("/srv/other"), std::nullopt);
+    TorvelHome::setCurrent(TorvelHome(home));
+    EXPECT_EQ(SessionSnapshot::projectFolderLabel(home), std::nullopt);
+}
+
 TEST_F(ProjectFolderLabels, recognisesUnhelpfulHookFolders) {
     const std::pair<std::string, bool> cases[] = {
         {home, true},
