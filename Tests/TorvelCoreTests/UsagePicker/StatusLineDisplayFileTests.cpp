@@ -56,13 +56,13 @@ TEST_F(DisplayHome, theBridgeOnWritesTheWordingCreatingTheFolderAndAnUnchangedSy
 
 TEST_F(DisplayHome, anyDifferingByteIsRewritten) {
     defaults->set(true, UsageBridgeConsent::enabledKey);
-    const std::vector<std::string> earlier{
+    constexpr std::string_view earlier[] = {
         R"({"frame":"left","five":"5h","leftFormat":"%@ left","schema":1,"week":"7d"})",
         R"({"five": "5h","frame":"left","leftFormat":"%@ left","schema":1,"week":"7d"})",
-        std::string(englishBytes) + "\n",
+        R"({"five":"5h","frame":"left","leftFormat":"%@ left","schema":1,"week":"7d"})" "\n",
         "",
     };
-    for (const std::string& bytes : earlier) {
+    for (const std::string_view bytes : earlier) {
         ASSERT_TRUE(AtomicFile::write(file, bytes).succeeded());
         ageFile();
         sync();
