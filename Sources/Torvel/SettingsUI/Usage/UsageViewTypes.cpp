@@ -1,0 +1,13 @@
+#include "Torvel/SettingsUI/Usage/UsageViewTypes.h"
+
+#include "Torvel/L10n/L10n.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+namespace torvel {
+
+LiveUsageSectionModel::LiveUsageSectionModel(QObject* parent)
+    : UsageSectionModel(Services{SettingsStore::defaults(), UsageSettingsStore::live(), &UsageBridgeConsentQueue::shared(),
+                                 &L10n::shared()},
+                        parent) {}
+
+} // namespace torvel
