@@ -16,18 +16,20 @@ SettingsSection {
         model: environments.lines
 
         Item {
-            objectName: "usageEnvironmentRow_" + modelData.dir
+            id: envRow
+            required property var modelData
+            objectName: "usageEnvironmentRow_" + envRow.modelData.dir
             width: parent.width
             implicitHeight: Math.max(envName.implicitHeight, envValue.implicitHeight)
             Accessible.role: Accessible.StaticText
-            Accessible.name: modelData.name + ", " + modelData.value
+            Accessible.name: envRow.modelData.name + ", " + envRow.modelData.value
 
             Text {
                 id: envName
                 anchors.left: parent.left
                 anchors.right: envValue.left
                 anchors.rightMargin: 8
-                text: modelData.name
+                text: envRow.modelData.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 13
@@ -39,7 +41,7 @@ SettingsSection {
                 anchors.right: parent.right
                 width: Math.min(implicitWidth, parent.width * 0.6)
                 horizontalAlignment: Text.AlignRight
-                text: modelData.value
+                text: envRow.modelData.value
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 13

@@ -90,9 +90,11 @@ Column {
         model: section.model.claudeAccounts
 
         UsageAccountHeader {
-            objectName: "usageClaudeAccount_" + modelData.key
-            width: section.width
-            account: modelData
+            id: claudeHeader
+            required property var modelData
+            objectName: "usageClaudeAccount_" + claudeHeader.modelData.key
+            width: parent ? parent.width : 0
+            account: claudeHeader.modelData
         }
     }
 
@@ -119,9 +121,11 @@ Column {
         model: section.model.codexAccounts.length > 1 ? section.model.codexAccounts : []
 
         UsageAccountHeader {
-            objectName: "usageCodexAccount_" + modelData.key
-            width: section.width
-            account: modelData
+            id: codexHeader
+            required property var modelData
+            objectName: "usageCodexAccount_" + codexHeader.modelData.key
+            width: parent ? parent.width : 0
+            account: codexHeader.modelData
         }
     }
 
