@@ -2,6 +2,7 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "TorvelCore/UsagePicker/UsageEnvironmentsSection.h"
 #include "TorvelCore/UsagePicker/UsageSection.h"
 
@@ -25,6 +26,24 @@ UsageSectionModel::UsageSectionModel(Services services, QObject* parent)
     QObject::connect(&bridgeRow, &UsageBridgeRowModel::claudeCodeEnabledChanged, this, &UsageSectionModel::changed);
     if (this->services.l10n) QObject::connect(this->services.l10n, &L10n::languageChanged, this, &UsageSectionModel::changed);
     this->services.store.followChanges(this, [this] { Q_EMIT changed(); });
+    if (this->services.navigation) {
+        QObject::connect(this->services.navigation, &SettingsNavigation::requestedAnchorChanged, this, [this] {
+            if (onScreen) answerTheRequestedAnchor();
+        });
+    }
+}
+
+void UsageSectionModel::answerTheRequestedAnchor() {
+    if (!services.navigation || services.navigation->requestedAnchor() != SettingsAnchor::usage) return;
+    // After one turn of the event loop, so the form is laid out when the view scrolls.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (services.navigation->requestedAnchor() != SettingsAnchor::usage) return;
+            Q_EMIT scrollToUsage();
+            services.navigation->setRequestedAnchor(std::nullopt);
+        },
+        Qt::QueuedConnection);
 }
 
 void UsageSectionModel::setSettings(UserSettings* settings) {
@@ -163,6 +182,8 @@ void UsageSectionModel::restartWatcherIfStore() {
 }
 
 void UsageSectionModel::pageAppeared() {
+    onScreen = true;
+    answerTheRequestedAnchor();
     if (!services.store.present() || services.store.usagePageVisible()) return;
     services.store.setUsagePageVisible(true);
     services.store.updateLimitsTimer();
@@ -170,6 +191,7 @@ void UsageSectionModel::pageAppeared() {
 }
 
 void UsageSectionModel::pageDisappeared() {
+    onScreen = false;
     if (!services.store.present() || !services.store.usagePageVisible()) return;
     services.store.setUsagePageVisible(false);
     services.store.updateLimitsTimer();

@@ -17,6 +17,7 @@
 namespace torvel {
 
 class L10n;
+class SettingsNavigation;
 
 // The Usage page of the settings and its section: the meters' switches and what turning them off
 // abandons, the usage bridge's switch through the one consent queue with its consequences, the
@@ -46,6 +47,8 @@ public:
         UsageSettingsStore store;
         UsageBridgeConsentQueue* queue = nullptr;
         L10n* l10n = nullptr;
+        // Deep links to the usage section land here.
+        SettingsNavigation* navigation = nullptr;
     };
 
     explicit UsageSectionModel(Services services, QObject* parent = nullptr);
@@ -77,8 +80,11 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A deep link asked for the usage section, the page's first.
+    void scrollToUsage();
 
 private:
+    void answerTheRequestedAnchor();
     void settingChanged(const QString& key);
     void refreshMissingStatusLineDirs();
     void restartWatcherIfStore();
@@ -93,6 +99,7 @@ private:
     bool missingStatusLine = false;
     bool lastMetersOn = true;
     bool lastRefreshIdle = true;
+    bool onScreen = false;
 };
 
 } // namespace torvel

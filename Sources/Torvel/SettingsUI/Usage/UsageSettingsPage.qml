@@ -15,6 +15,7 @@ Flickable {
     UsageSectionModel {
         id: usage
         settings: UserSettings
+        onScrollToUsage: page.contentY = 0
     }
 
     UsageSection {

@@ -4,6 +4,7 @@
 #include "Support/TemporarySettings.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/SettingsUI/SettingsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,13 @@ struct Section {
     std::unique_ptr<UserSettings> userSettings;
     std::unique_ptr<UsageSectionModel> model;
 
+    SettingsNavigation navigation;
+
     explicit Section(bool present = true) {
         SettingsManager::registerDefaults(*settings.defaults);
         userSettings = std::make_unique<UserSettings>(settings.defaults);
         model = std::make_unique<UsageSectionModel>(
-            UsageSectionModel::Services{settings.defaults, recorded.store(present), nullptr, &L10n::shared()});
+            UsageSectionModel::Services{settings.defaults, recorded.store(present), nullptr, &L10n::shared(), &navigation});
         model->setSettings(userSettings.get());
     }
     void set(std::string_view key, bool on) {
@@ -103,6 +106,22 @@ TEST(UsageSectionModel, thePageTellsTheStoreOncePerVisit) {
     withoutStore.model->pageAppeared();
     withoutStore.model->pageDisappeared();
     EXPECT_TRUE(withoutStore.recorded.asks.empty());
+}
+
+TEST(UsageSectionModel, aDeepLinkToTheUsageSectionIsAnsweredOnceThePageShows) {
+    Section section;
+    int scrolls = 0;
+    QObject::connect(section.model.get(), &UsageSectionModel::scrollToUsage, [&scrolls] { ++scrolls; });
+    section.navigation.setRequestedAnchor(SettingsAnchor::islandMascot);
+    section.model->pageAppeared();
+    testing::runEventLoopFor(0.02);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(section.navigation.requestedAnchor(), SettingsAnchor::islandMascot) << "another page's anchor is left alone";
+
+    section.navigation.setRequestedAnchor(SettingsAnchor::usage);
+    testing::runEventLoopFor(0.02);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(section.navigation.requestedAnchor(), std::nullopt);
 }
 
 TEST(UsageSectionModel, listsTheAccountsByProviderAndTheNoteOnlyWithoutAClaudeMeter) {
