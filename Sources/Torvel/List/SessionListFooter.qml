@@ -3,7 +3,7 @@ import QtQuick.Window
 import Torvel.List
 
 // The rows under the groups: while something can be undone, the undo notice, then the usage
-// panel's account list. They scroll under their own height ceiling in the live panel so a long
+// panel's account list, and last, while it is due, the usage bridge's invitation. They scroll under their own height ceiling in the live panel so a long
 // list never pushes the cards away, and stand at full height in a still rendering. The account
 // list's natural height goes to the panel's height budget; the notice's row is charged with the
 // panel's chrome.
@@ -37,7 +37,7 @@ Item {
             id: content
             objectName: "sessionListFooterRows"
             width: rows.width
-            height: notice.height + (usage.item ? usage.height : 0)
+            height: notice.height + (usage.item ? usage.height : 0) + offerRow.height
 
             ArchiveUndoNotice {
                 id: notice
@@ -56,7 +56,20 @@ Item {
                 sourceComponent: footer.shows ? footer.document : null
                 onHeightChanged: footer.report()
             }
+
+            UsageBridgeOfferRow {
+                id: offerRow
+                y: notice.height + (usage.item ? usage.height : 0)
+                width: content.width
+                visible: offerModel.shown
+                height: visible ? implicitHeight : 0
+                model: offerModel
+            }
         }
+    }
+
+    UsageBridgeOfferRowModel {
+        id: offerModel
     }
     onShowsChanged: report()
     Component.onCompleted: report()

@@ -109,8 +109,7 @@ void OnboardingCardModel::announceTrustChanges() {
 
 QString OnboardingCardModel::usageFailureText() const {
     if (!usageRow || !usageRow->failure) return {};
-    return localized(*usageRow->failure == UsageBridgeConsent::Failure::unparseable ? "usage_bridge_failed"
-                                                                                     : "usage_bridge_unwritable");
+    return localized(UsageBridgeConsent::sentenceKey(*usageRow->failure));
 }
 
 bool OnboardingCardModel::showsAutomationNote() const { return LinuxWording::showsAutomationNote; }

@@ -7,9 +7,8 @@
 #include "Torvel/SettingsUI/SettingsBackground.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/Usage/UsageBridgeConsentQueue.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
-#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
-#include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
 #include "TorvelCore/Installer/ConfigInstaller+Switches.h"
 #include "TorvelCore/Onboarding/OnboardingProbe.h"
 #include "TorvelCore/SettingsUI/CLIStatusWalk.h"
@@ -65,24 +64,10 @@ OnboardingCardModel::Actions OnboardingWindow::liveActions(OnboardingWindow& win
     actions.reopenTrust = [] { CodexHookTrustModel::shared().reopen(); };
     const std::function<void()> rearm = window.rearmUsageWatch;
     actions.applyUsageBridge = [weakWindow, rearm](bool on, OnboardingCardModel::Completion<OnboardingUsageBridge> done) {
-        runInBackground<OnboardingUsageBridge>(
-            weakWindow.data(),
-            [on] {
-                const InstallerHost host = HookInstaller::appHost();
-                const std::vector<std::string> dirs = ClaudeConfigPaths::allLiveConfigDirs();
-                const std::optional<UsageBridgeConsent::Failure> failure = UsageBridgeConsent::apply(
-                    on, host.defaults, dirs,
-                    [&host](const std::vector<std::string>& given) { return ConfigInstaller::installStatusLineBridge(given, host); },
-                    [&host](const std::vector<std::string>& given) {
-                        return ConfigInstaller::uninstallStatusLineBridge(given, host);
-                    });
-                return OnboardingUsageBridge{host.defaults->boolForKey(UsageBridgeConsent::enabledKey),
-                                             !ConfigInstaller::dirsWithoutStatusLine(dirs, host).empty(), failure};
-            },
-            [rearm, done](OnboardingUsageBridge result) {
-                if (rearm) rearm();
-                done(result);
-            });
+        UsageBridgeConsentQueue::shared().consent(on, weakWindow.data(), [rearm, done](UsageBridgeConsentQueue::Outcome outcome) {
+            if (rearm) rearm();
+            done(OnboardingUsageBridge{outcome.enabled, outcome.addsStatusLine, outcome.failure});
+        });
     };
     actions.showsTrustCaption = [] { return CodexHookTrustModel::shared().showsTerminalCaption(); };
     return actions;

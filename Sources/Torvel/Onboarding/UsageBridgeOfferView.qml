@@ -1,10 +1,11 @@
 import QtQuick
+import Torvel.Card.Painting
 import Torvel.Chrome
 
 // The offer to show Claude usage in Claude Code's status line: a title, what it does, a note when
-// a status line gets added, the failure's sentence, and "Turn on" / "Not now"; once on, a check
-// with its sentence.
-//   enabled, addsStatusLine, failureText, busy: the offer's state; text: the key lookup.
+// a status line gets added and "Turn on" / "Not now"; once on, a check with its sentence. The
+// failure's sentence of the last attempt comes last in either case.
+//   isOn, addsStatusLine, failureText, busy: the offer's state; wording: the key lookup.
 Column {
     id: offer
     objectName: "usageBridgeOffer"
@@ -18,29 +19,43 @@ Column {
     signal turnOn()
     signal notNow()
 
+    function word(key) { return offer.wording ? offer.wording.text(key) : "" }
+
     spacing: 6
 
     Row {
+        objectName: "usageBridgeOfferOnRow"
         visible: offer.isOn
+        width: offer.width
         spacing: 6
-        Text {
-            text: "✓"
-            textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: onText.text
+
+        VectorSymbol {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 12
+            height: 12
+            name: "checkmark.circle.fill"
             color: ChromeBridge.color("affirm")
-            font: ChromeBridge.roleFont("body")
+            Accessible.ignored: true
         }
         Text {
+            id: onText
             objectName: "usageBridgeOfferOn"
-            text: (offer.wording ? offer.wording.text("usage_bridge_offer_on") : "")
+            width: offer.width - 18
+            text: offer.word("usage_bridge_offer_on")
             textFormat: Text.PlainText
+            wrapMode: Text.Wrap
             color: ChromeBridge.color("textPrimary")
             font: ChromeBridge.roleFont("body")
+            Accessible.ignored: true
         }
     }
     Text {
+        objectName: "usageBridgeOfferTitle"
         visible: !offer.isOn
         width: offer.width
-        text: (offer.wording ? offer.wording.text("usage_bridge_offer_title") : "")
+        text: offer.word("usage_bridge_offer_title")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: ChromeBridge.color("textPrimary")
@@ -48,22 +63,53 @@ Column {
         Accessible.role: Accessible.Heading
     }
     Text {
+        id: explanation
+        objectName: "usageBridgeOfferBody"
         visible: !offer.isOn
         width: offer.width
-        text: (offer.wording ? offer.wording.text("usage_bridge_offer_body") : "")
+        text: offer.word("usage_bridge_offer_body")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: ChromeBridge.color("textSecondary")
-        font: ChromeBridge.roleFont("caption")
+        font: ChromeBridge.roleFont("placeholder")
     }
     Text {
+        objectName: "usageBridgeOfferNoStatusLine"
         visible: !offer.isOn && offer.addsStatusLine
         width: offer.width
-        text: (offer.wording ? offer.wording.text("usage_bridge_no_statusline") : "")
+        text: offer.word("usage_bridge_no_statusline")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: ChromeBridge.color("textSecondary")
-        font: ChromeBridge.roleFont("caption")
+        font: ChromeBridge.roleFont("placeholder")
+    }
+    Item {
+        visible: !offer.isOn
+        width: offer.width
+        height: buttons.height + 2
+
+        Row {
+            id: buttons
+            objectName: "usageBridgeOfferButtons"
+            y: 2
+            spacing: 10
+            enabled: !offer.busy
+
+            MachinedKey {
+                objectName: "usage-offer-turn-on"
+                caption: offer.word("usage_bridge_offer_turn_on")
+                lampKind: "lit"
+                lampColor: ChromeBridge.color("affirm")
+                primary: true
+                Accessible.description: explanation.text
+                onClicked: offer.turnOn()
+            }
+            MachinedKey {
+                objectName: "usage-offer-not-now"
+                caption: offer.word("usage_bridge_offer_not_now")
+                onClicked: offer.notNow()
+            }
+        }
     }
     Text {
         objectName: "usageBridgeOfferFailure"
@@ -73,22 +119,6 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: ChromeBridge.color("alert")
-        font: ChromeBridge.roleFont("caption")
-    }
-    Row {
-        visible: !offer.isOn
-        spacing: 10
-        MachinedKey {
-            objectName: "usageBridgeTurnOn"
-            caption: (offer.wording ? offer.wording.text("usage_bridge_offer_turn_on") : "")
-            enabled: !offer.busy
-            onClicked: offer.turnOn()
-        }
-        MachinedKey {
-            objectName: "usageBridgeNotNow"
-            caption: (offer.wording ? offer.wording.text("usage_bridge_offer_not_now") : "")
-            enabled: !offer.busy
-            onClicked: offer.notNow()
-        }
+        font: ChromeBridge.roleFont("body")
     }
 }

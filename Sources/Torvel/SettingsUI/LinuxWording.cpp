@@ -11,13 +11,14 @@ namespace {
 
 struct Language {
     std::string_view code;
-    std::array<Entry, 14> entries;
+    std::array<Entry, 17> entries;
 };
 
 // One row per language: what the usage statistics hold, the agents the computer lacks, the remote
 // hosts list, the hot-key recorder's hint, the tab click's modifier, then the settings pages' lines
 // about Focus, haptic feedback, the notch, the tray, the Claude app and what other apps may see, and
-// the notice that the Claude app's chats cannot be read.
+// the notice that the Claude app's chats cannot be read, then the Usage page's lines about what was
+// found on this computer.
 constexpr std::array<Language, 9> languages{{
     {"en",
      {{{"about_share_usage_stats_desc", "Sent at launch and once a day: a random identifier, the app version, the operating system version, your language and your region."},
@@ -33,7 +34,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "It also puts a Skerrow icon in the system tray."},
        {"intents_names_toggle", "Share session names and folders with other apps"},
        {"intents_names_toggle_desc", "When off, other apps see only the agent, its state and since when."},
-       {"claude_blind_sentence", "Claude stopped saving its chat list on this computer. If you're signed in, quit Claude and open it again."}}}},
+       {"claude_blind_sentence", "Claude stopped saving its chat list on this computer. If you're signed in, quit Claude and open it again."},
+       {"usage_no_accounts", "No Claude sessions found on this computer yet."},
+       {"usage_envs_section", "Logged in on this computer"},
+       {"usage_meters_off", "Usage meters are off, so this computer was not scanned."}}}},
     {"zh",
      {{{"about_share_usage_stats_desc", "在启动时和每天一次发送：一个随机标识符、应用版本、操作系统版本、你的语言和地区。"},
        {"agents_not_on_this_mac", "不在这台电脑上（%@）"},
@@ -48,7 +52,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "同时会在系统托盘中放置 Skerrow 图标。"},
        {"intents_names_toggle", "与其他应用共享会话名称和文件夹"},
        {"intents_names_toggle_desc", "关闭时，其他应用只能看到代理、其状态和开始时间。"},
-       {"claude_blind_sentence", "Claude 已停止在这台电脑上保存对话列表。如果你已登录，请退出 Claude 再重新打开。"}}}},
+       {"claude_blind_sentence", "Claude 已停止在这台电脑上保存对话列表。如果你已登录，请退出 Claude 再重新打开。"},
+       {"usage_no_accounts", "尚未在这台电脑上找到 Claude 会话。"},
+       {"usage_envs_section", "已在这台电脑上登录"},
+       {"usage_meters_off", "用量表已关闭，因此未扫描这台电脑。"}}}},
     {"zh-Hant",
      {{{"about_share_usage_stats_desc", "在啟動時和每天一次傳送：一個隨機識別碼、App 版本、作業系統版本、你的語言和地區。"},
        {"agents_not_on_this_mac", "不在這台電腦上（%@）"},
@@ -63,7 +70,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "同時會在系統匣中放置 Skerrow 圖示。"},
        {"intents_names_toggle", "與其他 App 共享工作階段名稱和資料夾"},
        {"intents_names_toggle_desc", "關閉時，其他 App 只能看到代理、其狀態和開始時間。"},
-       {"claude_blind_sentence", "Claude 已停止在這台電腦上儲存對話列表。如果你已登入，請結束 Claude 再重新開啟。"}}}},
+       {"claude_blind_sentence", "Claude 已停止在這台電腦上儲存對話列表。如果你已登入，請結束 Claude 再重新開啟。"},
+       {"usage_no_accounts", "這台電腦上尚未找到任何 Claude 工作階段。"},
+       {"usage_envs_section", "已在這台電腦上登入"},
+       {"usage_meters_off", "用量儀表已關閉，因此未掃描這台電腦。"}}}},
     {"de",
      {{{"about_share_usage_stats_desc", "Beim Start und einmal täglich gesendet: eine zufällige Kennung, die App-Version, die Version des Betriebssystems, deine Sprache und deine Region."},
        {"agents_not_on_this_mac", "Nicht auf diesem Computer (%@)"},
@@ -78,7 +88,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "Außerdem erscheint ein Skerrow-Symbol im Infobereich."},
        {"intents_names_toggle", "Sitzungsnamen und Ordner mit anderen Apps teilen"},
        {"intents_names_toggle_desc", "Wenn aus, sehen andere Apps nur den Agenten, seinen Zustand und seit wann."},
-       {"claude_blind_sentence", "Claude speichert seine Chatliste auf diesem Computer nicht mehr. Wenn du angemeldet bist, beende Claude und öffne es erneut."}}}},
+       {"claude_blind_sentence", "Claude speichert seine Chatliste auf diesem Computer nicht mehr. Wenn du angemeldet bist, beende Claude und öffne es erneut."},
+       {"usage_no_accounts", "Noch keine Claude-Sitzungen auf diesem Computer gefunden."},
+       {"usage_envs_section", "Auf diesem Computer angemeldet"},
+       {"usage_meters_off", "Die Nutzungsanzeigen sind aus, daher wurde dieser Computer nicht durchsucht."}}}},
     {"ja",
      {{{"about_share_usage_stats_desc", "起動時と1日1回送信されます：ランダムな識別子、アプリのバージョン、オペレーティングシステムのバージョン、言語と地域。"},
        {"agents_not_on_this_mac", "このコンピュータにはありません（%@）"},
@@ -93,7 +106,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "システムトレイにSkerrowアイコンも表示します。"},
        {"intents_names_toggle", "セッション名とフォルダをほかのアプリと共有"},
        {"intents_names_toggle_desc", "オフのとき、ほかのアプリにはエージェント、その状態、開始時刻だけが見えます。"},
-       {"claude_blind_sentence", "Claude がこのコンピュータでチャット一覧を保存しなくなりました。サインインしている場合は、Claude を終了してから開き直してください。"}}}},
+       {"claude_blind_sentence", "Claude がこのコンピュータでチャット一覧を保存しなくなりました。サインインしている場合は、Claude を終了してから開き直してください。"},
+       {"usage_no_accounts", "このコンピュータではまだClaudeのセッションが見つかりません。"},
+       {"usage_envs_section", "このコンピュータでログイン中"},
+       {"usage_meters_off", "使用状況メーターがオフのため、このコンピュータはスキャンしていません。"}}}},
     {"ko",
      {{{"about_share_usage_stats_desc", "실행할 때와 하루에 한 번 전송됩니다: 임의의 식별자, 앱 버전, 운영 체제 버전, 언어와 지역."},
        {"agents_not_on_this_mac", "이 컴퓨터에 없음 (%@)"},
@@ -108,7 +124,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "시스템 트레이에 Skerrow 아이콘도 표시합니다."},
        {"intents_names_toggle", "세션 이름과 폴더를 다른 앱과 공유"},
        {"intents_names_toggle_desc", "끄면 다른 앱은 에이전트, 상태, 시작 시점만 봅니다."},
-       {"claude_blind_sentence", "Claude가 이 컴퓨터에서 채팅 목록 저장을 멈췄습니다. 로그인되어 있다면 Claude를 종료한 뒤 다시 여세요."}}}},
+       {"claude_blind_sentence", "Claude가 이 컴퓨터에서 채팅 목록 저장을 멈췄습니다. 로그인되어 있다면 Claude를 종료한 뒤 다시 여세요."},
+       {"usage_no_accounts", "이 컴퓨터에서 아직 Claude 세션을 찾지 못했습니다."},
+       {"usage_envs_section", "이 컴퓨터에서 로그인됨"},
+       {"usage_meters_off", "사용량 게이지가 꺼져 있어 이 컴퓨터를 검사하지 않았습니다."}}}},
     {"tr",
      {{{"about_share_usage_stats_desc", "Açılışta ve günde bir kez gönderilir: rastgele bir kimlik, uygulama sürümü, işletim sistemi sürümü, diliniz ve bölgeniz."},
        {"agents_not_on_this_mac", "Bu bilgisayarda yok (%@)"},
@@ -123,7 +142,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "Ayrıca sistem tepsisine bir Skerrow simgesi koyar."},
        {"intents_names_toggle", "Oturum adlarını ve klasörleri diğer uygulamalarla paylaş"},
        {"intents_names_toggle_desc", "Kapalıyken diğer uygulamalar yalnızca ajanı, durumunu ve ne zamandan beri çalıştığını görür."},
-       {"claude_blind_sentence", "Claude bu bilgisayarda sohbet listesini kaydetmeyi bıraktı. Oturum açtıysan Claude'dan çık ve yeniden aç."}}}},
+       {"claude_blind_sentence", "Claude bu bilgisayarda sohbet listesini kaydetmeyi bıraktı. Oturum açtıysan Claude'dan çık ve yeniden aç."},
+       {"usage_no_accounts", "Bu bilgisayarda henüz Claude oturumu bulunamadı."},
+       {"usage_envs_section", "Bu bilgisayarda giriş yapılanlar"},
+       {"usage_meters_off", "Kullanım ölçerleri kapalı, bu yüzden bu bilgisayar taranmadı."}}}},
     {"es",
      {{{"about_share_usage_stats_desc", "Se envía al abrir la app y una vez al día: un identificador aleatorio, la versión de la app, la versión del sistema operativo, tu idioma y tu región."},
        {"agents_not_on_this_mac", "No están en este ordenador (%@)"},
@@ -138,7 +160,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "También pone un icono de Skerrow en la bandeja del sistema."},
        {"intents_names_toggle", "Compartir nombres y carpetas de sesiones con otras apps"},
        {"intents_names_toggle_desc", "Si está desactivado, otras apps solo ven el agente, su estado y desde cuándo."},
-       {"claude_blind_sentence", "Claude dejó de guardar su lista de chats en este ordenador. Si has iniciado sesión, cierra Claude y vuelve a abrirlo."}}}},
+       {"claude_blind_sentence", "Claude dejó de guardar su lista de chats en este ordenador. Si has iniciado sesión, cierra Claude y vuelve a abrirlo."},
+       {"usage_no_accounts", "Aún no se han encontrado sesiones de Claude en este ordenador."},
+       {"usage_envs_section", "Con sesión iniciada en este ordenador"},
+       {"usage_meters_off", "Los medidores de uso están desactivados, así que no se examinó este ordenador."}}}},
     {"fr",
      {{{"about_share_usage_stats_desc", "Envoyé au lancement et une fois par jour : un identifiant aléatoire, la version de l'app, la version du système d'exploitation, votre langue et votre région."},
        {"agents_not_on_this_mac", "Absents de cet ordinateur (%@)"},
@@ -153,7 +178,10 @@ constexpr std::array<Language, 9> languages{{
        {"hide_when_no_session_desc", "Cela ajoute aussi une icône Skerrow dans la zone de notification."},
        {"intents_names_toggle", "Partager les noms et les dossiers des sessions avec d'autres apps"},
        {"intents_names_toggle_desc", "Désactivé, les autres apps ne voient que l'agent, son état et depuis quand."},
-       {"claude_blind_sentence", "Claude n’enregistre plus sa liste de discussions sur cet ordinateur. Si tu es connecté, quitte Claude puis rouvre-le."}}}},
+       {"claude_blind_sentence", "Claude n’enregistre plus sa liste de discussions sur cet ordinateur. Si tu es connecté, quitte Claude puis rouvre-le."},
+       {"usage_no_accounts", "Aucune session Claude trouvée sur cet ordinateur pour l'instant."},
+       {"usage_envs_section", "Connecté sur cet ordinateur"},
+       {"usage_meters_off", "Les jauges d'utilisation sont désactivées : cet ordinateur n'a pas été analysé."}}}},
 }};
 
 

@@ -19,8 +19,7 @@ QUrl source(SettingsPage page) {
     case SettingsPage::cards: return settingsView("CardsPage.qml");
     case SettingsPage::notifications: return settingsView("NotificationsPage.qml");
     case SettingsPage::mascots: return settingsView("Mascots/MascotsPage.qml");
-    // Pages whose content is built with their own subsystems: a header over an empty form until then.
-    case SettingsPage::usage: return settingsView("EmptySettingsPage.qml");
+    case SettingsPage::usage: return settingsView("UsageSettingsPage.qml");
     }
     return settingsView("EmptySettingsPage.qml");
 }

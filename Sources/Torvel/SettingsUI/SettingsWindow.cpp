@@ -5,6 +5,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsShellModel.h"
+#include "Torvel/SettingsUI/Usage/UsageSettingsStore.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+CustomAgents.h"
 #include "TorvelCore/SettingsUI/AgentsPresence.h"
@@ -22,10 +23,16 @@ namespace {
 
 SettingsSearch::ConditionalRowFacts searchFacts() {
     SettingsSearch::ConditionalRowFacts facts;
-    // The About page's help rows and What's New entry, and the usage meters, are not shown in
-    // this build, so their texts are not searched.
+    // The About page's help rows and What's New entry are not shown in this build, so their texts
+    // are not searched.
     facts.absentAgentCount = AgentsPresence::read(HookInstaller::appHost()).notOnThisComputerCount();
     facts.usageStatisticsCanBeSent = UsageStatistics::shared().buildAllowsSending();
+    const UsageSettingsStore usage = UsageSettingsStore::live();
+    for (const AccountMeter& meter : usage.accountMeters()) {
+        facts.hasCodexMeter = facts.hasCodexMeter || meter.provider == MeterProvider::codex;
+        facts.hasTokenCounts = facts.hasTokenCounts || meter.tokensCounted;
+    }
+    facts.hasEnvironmentLines = !usage.environmentLines().empty();
     return facts;
 }
 

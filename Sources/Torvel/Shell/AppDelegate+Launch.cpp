@@ -2,6 +2,7 @@
 
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
+#include "Torvel/Usage/UsageBridgeConsentQueue.h"
 #include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -21,7 +22,6 @@ namespace {
 
 // Thread-pool priorities of the launch's background work, highest first.
 constexpr int userInitiatedPriority = 2;
-constexpr int utilityPriority = 1;
 
 constexpr std::string_view applicationIcon = ":/icons/torvel.png";
 
@@ -158,11 +158,12 @@ void AppDelegate::startDelayedUsageRefresh() {
 void AppDelegate::startStatusLineChaining() {
     const HookInstaller installer = outside.hookInstaller;
     const std::function<std::vector<std::string>()> liveDirs = outside.liveClaudeConfigDirs;
-    // Which folders are live is read off the main thread too: it lists the home folder.
-    inBackground<std::vector<std::string>>(
-        [installer, liveDirs] { return installer.chainNewStatusLineDirs(liveDirs(), TorvelHome::current().path); },
+    // Which folders are live is read off the main thread too: it lists the home folder. It edits
+    // the same settings files as a consent, so it waits its turn on their queue.
+    UsageBridgeConsentQueue::shared().submit<std::vector<std::string>>(
+        this, [installer, liveDirs] { return installer.chainNewStatusLineDirs(liveDirs(), TorvelHome::current().path); },
         // Failures are not acted on: the next launch tries again.
-        [this](std::vector<std::string>) { rearmProjectsWatcher(); }, utilityPriority);
+        [this](std::vector<std::string>) { rearmProjectsWatcher(); });
 }
 
 void AppDelegate::rearmProjectsWatcher() {

@@ -2,7 +2,6 @@
 
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/SettingsUI/SettingsBackground.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
@@ -26,30 +25,15 @@ UsageBridgeOfferModel::Host UsageBridgeOfferModel::liveHost() {
     host.addsStatusLine = [] {
         return !ConfigInstaller::dirsWithoutStatusLine(ClaudeConfigPaths::allLiveConfigDirs(), HookInstaller::appHost()).empty();
     };
-    host.apply = [](bool on, std::function<void(std::optional<UsageBridgeConsent::Failure>)> done) {
-        runInBackground<std::optional<UsageBridgeConsent::Failure>>(
-            QCoreApplication::instance(),
-            [on] {
-                const InstallerHost installer = HookInstaller::appHost();
-                return UsageBridgeConsent::apply(
-                    on, installer.defaults, ClaudeConfigPaths::allLiveConfigDirs(),
-                    [&installer](const std::vector<std::string>& dirs) {
-                        return ConfigInstaller::installStatusLineBridge(dirs, installer);
-                    },
-                    [&installer](const std::vector<std::string>& dirs) {
-                        return ConfigInstaller::uninstallStatusLineBridge(dirs, installer);
-                    });
-            },
-            std::move(done));
+    host.apply = [](bool on, std::function<void(UsageBridgeConsentQueue::Outcome)> done) {
+        UsageBridgeConsentQueue::shared().consent(on, QCoreApplication::instance(), std::move(done));
     };
     return host;
 }
 
 QString UsageBridgeOfferModel::failureText() const {
     if (!current || !current->failure) return {};
-    return QString::fromStdString(L10n::shared()[*current->failure == UsageBridgeConsent::Failure::unparseable
-                                                     ? "usage_bridge_failed"
-                                                     : "usage_bridge_unwritable"]);
+    return QString::fromStdString(L10n::shared()[UsageBridgeConsent::sentenceKey(*current->failure)]);
 }
 
 void UsageBridgeOfferModel::turnOn() {
@@ -57,11 +41,11 @@ void UsageBridgeOfferModel::turnOn() {
     current->busy = true;
     Q_EMIT stateChanged();
     QPointer<UsageBridgeOfferModel> self(this);
-    host.apply(true, [self](std::optional<UsageBridgeConsent::Failure> failure) {
+    host.apply(true, [self](UsageBridgeConsentQueue::Outcome outcome) {
         if (!self) return;
         if (self->rearm) self->rearm();
-        self->current = UsageBridgeOfferState{self->store->boolForKey(UsageBridgeConsent::enabledKey), self->host.addsStatusLine(), failure,
-                              false};
+        self->current = UsageBridgeOfferState{self->store->boolForKey(UsageBridgeConsent::enabledKey),
+                                              outcome.addsStatusLine, outcome.failure, false};
         Q_EMIT self->stateChanged();
     });
 }

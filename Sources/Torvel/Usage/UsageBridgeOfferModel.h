@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Usage/UsageBridgeConsentQueue.h"
 #include "Torvel/Usage/UsageBridgeOfferState.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -27,8 +28,8 @@ public:
     struct Host {
         std::function<bool()> claudeHooksEnabled;
         std::function<bool()> addsStatusLine;
-        // Runs the consent off the main thread and hands its failure back on it.
-        std::function<void(bool on, std::function<void(std::optional<UsageBridgeConsent::Failure>)> done)> apply;
+        // Runs the consent off the main thread and hands its outcome back on it.
+        std::function<void(bool on, std::function<void(UsageBridgeConsentQueue::Outcome)> done)> apply;
     };
 
     // Offered when `offers` and the user has neither the bridge on nor answered the offer, with

@@ -28,7 +28,9 @@ namespace {
 class SessionListViewTest : public ChromeViewTest {
 protected:
     // A live list scrolls within the panel's layout; a list drawn outside the panel is laid out whole.
-    ViewHost show(SessionListTestStore& list, bool live, QSize size = {620, 700}) {
+    // The usage bridge's invitation is taken as dealt with unless a test asks for it.
+    ViewHost show(SessionListTestStore& list, bool live, QSize size = {620, 700}, bool bridgeInvitation = false) {
+        SettingsStore::defaults()->set(!bridgeInvitation, "usageBridgeOfferDone");
         list.settle();
         return ViewHost(QStringLiteral("List/SessionListView.qml"),
                         {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
@@ -347,6 +349,28 @@ TEST_F(SessionListViewTest, aStillRenderingLaysTheUsageDocumentOutWhole) {
     host.settle();
     EXPECT_EQ(host.item("torvel.footer-scroller"), nullptr);
     EXPECT_EQ(host.item("sessionListFooter")->height(), 300);
+}
+
+TEST_F(SessionListViewTest, theBridgeInvitationIsTheFootersLastRowUntilDealtWith) {
+    SessionListTestStore list;
+    list.card("a1", "api");
+    ViewHost host = show(list, true, {620, 700}, true);
+    const std::unique_ptr<QQmlComponent> document = usageDocument(host, 40);
+    host.set("usageFooterDocument", QVariant::fromValue<QObject*>(document.get()));
+    host.settle();
+    QQuickItem* offer = host.item("usageBridgeOfferRow");
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->isVisible());
+    EXPECT_EQ(offer->mapToScene({0, 0}).y(), host.item("fixtureUsage")->mapToScene({0, 0}).y() + 40) << "under the usage";
+    EXPECT_EQ(textOf(host.item("usageBridgeOfferText")), QStringLiteral("Your Claude Code limits can show here."));
+    EXPECT_EQ(textOf(host.item("usageBridgeOfferAction")), QStringLiteral("Turn on…"));
+    grabSettled(host, QStringLiteral("SessionList-bridge-invitation"));
+
+    SettingsStore::defaults()->set(true, "usageBridgeOfferDone");
+    torvel::testing::runEventLoopFor(0.05);
+    host.settle();
+    EXPECT_FALSE(offer->isVisible());
+    EXPECT_EQ(host.item("sessionListFooter")->height(), 40);
 }
 
 TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {

@@ -162,7 +162,7 @@ TEST_F(OnboardingCardView, offersTheUsageBridgeAndCapsNothingButTheScroller) {
     show(agents(2, std::nullopt), OnboardingUsageBridge{false, true, UsageBridgeConsent::Failure::unparseable},
          QStringLiteral("OnboardingCard-usage"));
     EXPECT_TRUE(shown("onboardingUsageRow"));
-    EXPECT_TRUE(shown("usageBridgeTurnOn"));
+    EXPECT_TRUE(shown("usage-offer-turn-on"));
     EXPECT_EQ(host->item("usageBridgeOfferFailure")->property("text").toString(), word("usage_bridge_failed"));
     model->declineUsageBridge();
     host->settle();

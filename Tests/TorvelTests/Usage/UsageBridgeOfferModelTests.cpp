@@ -18,7 +18,7 @@ struct Offer {
         UsageBridgeOfferModel::Host host;
         host.claudeHooksEnabled = [hooksOn] { return hooksOn; };
         host.addsStatusLine = [this] { return addsStatusLine; };
-        host.apply = [this](bool on, std::function<void(std::optional<Failure>)> done) {
+        host.apply = [this](bool on, std::function<void(UsageBridgeConsentQueue::Outcome)> done) {
             applied.push_back(on);
             finish = std::move(done);
         };
@@ -28,7 +28,7 @@ struct Offer {
     testing::TemporarySettings settings;
     bool addsStatusLine = true;
     std::vector<bool> applied;
-    std::function<void(std::optional<Failure>)> finish;
+    std::function<void(UsageBridgeConsentQueue::Outcome)> finish;
     int rearms = 0;
     std::unique_ptr<UsageBridgeOfferModel> model;
 };
@@ -54,7 +54,7 @@ TEST(UsageBridgeOfferModel, isOfferedOnlyWhileDueAndAsked) {
         UsageBridgeOfferModel::Host host;
         host.claudeHooksEnabled = [&test] { return test.hooksOn; };
         host.addsStatusLine = [] { return true; };
-        host.apply = [](bool, std::function<void(std::optional<Failure>)>) {};
+        host.apply = [](bool, std::function<void(UsageBridgeConsentQueue::Outcome)>) {};
         UsageBridgeOfferModel model(settings.defaults, test.offers, [] {}, host);
         EXPECT_EQ(model.isOffered(), test.offered) << test.name;
         if (test.offered) {
@@ -72,15 +72,14 @@ TEST(UsageBridgeOfferModel, turnsOnOnceAtATimeAndShowsWhatWasStored) {
     EXPECT_TRUE(offer.model->busy());
     EXPECT_TRUE(offer.model->isOffered()) << "no decline while turning on";
 
-    offer.addsStatusLine = false;
-    offer.finish(Failure::unparseable);
+    offer.finish({Failure::unparseable, false, false});
     EXPECT_EQ(offer.rearms, 1);
     EXPECT_EQ(offer.model->state(), (UsageBridgeOfferState{false, false, Failure::unparseable, false}))
         << "a failed install leaves the stored switch off";
 
     offer.model->turnOn();
     offer.settings.defaults->set(true, UsageBridgeConsent::enabledKey);
-    offer.finish(std::nullopt);
+    offer.finish({std::nullopt, true, false});
     EXPECT_TRUE(offer.model->isOn());
     EXPECT_TRUE(offer.model->failureText().isEmpty());
 }

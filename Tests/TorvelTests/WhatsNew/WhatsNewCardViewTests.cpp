@@ -25,7 +25,7 @@ std::unique_ptr<UsageBridgeOfferModel> offer(std::shared_ptr<UserDefaults> defau
     UsageBridgeOfferModel::Host host;
     host.claudeHooksEnabled = [] { return true; };
     host.addsStatusLine = [] { return false; };
-    host.apply = [](bool, std::function<void(std::optional<UsageBridgeConsent::Failure>)> done) { done(std::nullopt); };
+    host.apply = [](bool, std::function<void(UsageBridgeConsentQueue::Outcome)> done) { done({}); };
     return std::make_unique<UsageBridgeOfferModel>(defaults, offers, [] {}, host);
 }
 

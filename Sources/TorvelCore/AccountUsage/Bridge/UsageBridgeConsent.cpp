@@ -1,5 +1,7 @@
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 
+#include "TorvelCore/Installer/ConfigInstaller+StatusLine.h"
+
 namespace torvel::UsageBridgeConsent {
 
 namespace {
@@ -18,6 +20,10 @@ std::optional<Failure> firstFailure(const std::vector<StatusLineInstallFailure>&
 
 } // namespace
 
+std::string_view sentenceKey(Failure failure) {
+    return failure == Failure::unparseable ? "usage_bridge_failed" : "usage_bridge_unwritable";
+}
+
 std::optional<Failure> apply(bool on, const std::shared_ptr<UserDefaults>& defaults, const std::vector<std::string>& dirs,
                              const StatusLineChange& install, const StatusLineChange& uninstall) {
     defaults->set(true, offerDoneKey);
@@ -31,6 +37,13 @@ std::optional<Failure> apply(bool on, const std::shared_ptr<UserDefaults>& defau
     }
     if (!failure) defaults->set(on, enabledKey);
     return failure;
+}
+
+std::optional<Failure> apply(bool on, const InstallerHost& host, const std::vector<std::string>& dirs) {
+    return apply(
+        on, host.defaults, dirs,
+        [&host](const std::vector<std::string>& given) { return ConfigInstaller::installStatusLineBridge(given, host); },
+        [&host](const std::vector<std::string>& given) { return ConfigInstaller::uninstallStatusLineBridge(given, host); });
 }
 
 } // namespace torvel::UsageBridgeConsent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Installer/StatusLineInstallFailure.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -23,6 +24,9 @@ enum class Failure {
     unwritable,   // it cannot be written
 };
 
+// The L10n key of the failure's user sentence, which names no folder.
+std::string_view sentenceKey(Failure failure);
+
 using StatusLineChange =
     std::function<std::vector<StatusLineInstallFailure>(const std::vector<std::string>& dirs)>;
 
@@ -31,5 +35,10 @@ using StatusLineChange =
 // the main thread.
 std::optional<Failure> apply(bool on, const std::shared_ptr<UserDefaults>& defaults, const std::vector<std::string>& dirs,
                              const StatusLineChange& install, const StatusLineChange& uninstall);
+
+// The same with the installer's own status-line edits over `dirs` (the live Claude folders), on
+// `host.defaults`. Every edit of a Claude settings file must run on one serial queue, or two
+// read-modify-writes of the same file lose one of them.
+std::optional<Failure> apply(bool on, const InstallerHost& host, const std::vector<std::string>& dirs);
 
 } // namespace torvel::UsageBridgeConsent
