@@ -42,6 +42,9 @@ Item {
         elide: Text.ElideRight
         opacity: morphState.opacityFor(morph.shownBlur)
         layer.enabled: morph.shownBlur > 0
+        // The linter of Qt 6.4 does not see a file's ids from inside the effect; the engine does.
+        // qmllint disable unqualified
         layer.effect: Effects.FastBlur { radius: morphState.radiusFor(morph.shownBlur) }
+        // qmllint enable unqualified
     }
 }
