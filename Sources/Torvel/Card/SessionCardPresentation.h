@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Card/ApprovalInlineSummary.h"
+#include "Torvel/Card/CardStateWordCase.h"
 #include "Torvel/Card/Glyphs/DoneTickMark.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "TorvelCore/Card/CardAccessibilityActions.h"
@@ -8,6 +9,10 @@
 #include "TorvelCore/Card/CardChip.h"
 #include "TorvelCore/Card/CardContentRow.h"
 #include "TorvelCore/Card/CardFacts.h"
+#include "TorvelCore/Card/TickSeatPreview.h"
+#include "TorvelCore/Card/TrioSeatPreview.h"
+#include "TorvelCore/List/Conversation/WellMotion.h"
+#include "TorvelCore/List/SubagentProgressWording.h"
 #include "TorvelCore/Organization/Presentation/PresentedSession.h"
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
@@ -35,9 +40,21 @@ struct Placement {
     std::optional<std::string> pinKey = std::nullopt;
     // The card's menus and controls are live.
     bool menusActive = true;
+    // How the host's views letter a card's state word and arrange its subagent progress; no host
+    // of the app sets another arrangement than the grid under the creature with its word lines.
+    CardStateWordCase cardStateWordCase = CardStateWordCase::caps;
+    SubagentPlacement subagentPlacement = SubagentPlacement::underCreatureWithWords;
     // A new value plays the done moment; a preview draws the moment frozen at that time.
     long long doneMomentToken = 0;
     std::optional<double> previewDoneMoment = std::nullopt;
+    // A design preview pins what otherwise comes from the pointer or from time: the card drawn as
+    // hovered, its conversation well open as a still sheet, the well's motion frozen at a moment,
+    // and the seats of the control trio and the done tick. The list passes none of them.
+    bool previewHover = false;
+    bool previewConversation = false;
+    std::optional<WellMotion> previewMoment = std::nullopt;
+    std::optional<TrioSeatPreview> previewTrioSeat = std::nullopt;
+    std::optional<TickSeatPreview> previewTickSeat = std::nullopt;
     // While the card cools after its ask was answered, the snapshot it asked with: its face keeps
     // the words it was answered by until the after-glow lets it go.
     std::optional<SessionSnapshot> coolingSnapshot = std::nullopt;

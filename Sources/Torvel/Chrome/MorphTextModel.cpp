@@ -47,6 +47,17 @@ void MorphTextModel::setText(const std::string& text) {
     });
 }
 
+void MorphTextModel::showAtOnce(const QString& text) {
+    swapPending = false;
+    setBlur(0, 0);
+    const std::string wanted = text.toStdString();
+    if (wanted != target) {
+        target = wanted;
+        Q_EMIT textChanged();
+    }
+    setDisplayed(wanted);
+}
+
 void MorphTextModel::setReduceMotion(bool reduce) {
     if (reducedMotion == reduce) return;
     reducedMotion = reduce;

@@ -48,6 +48,11 @@ public:
 
     static double blurRadius(double blur) { return 4 * blur; }
     static double opacity(double blur) { return 1 - 0.15 * blur; }
+    // The same for a view animating its blur on the way to `blur`.
+    Q_INVOKABLE double radiusFor(double blur) const { return blurRadius(blur); }
+    Q_INVOKABLE double opacityFor(double blur) const { return opacity(blur); }
+    // The first text a view shows: on screen at once, with no morph from nothing.
+    Q_INVOKABLE void showAtOnce(const QString& text);
 
     // Replaceable, so tests can run the pause on their own clock.
     Schedule schedule;

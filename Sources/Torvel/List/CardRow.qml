@@ -83,7 +83,7 @@ Item {
         objectName: "dropLatchShield"
         anchors.fill: card
         z: 1
-        enabled: row.controller !== null && (row.controller.drag.dropLatchRaised || row.controller.drag.dragActive)
+        enabled: row.controller !== null && (row.controller.drag.dropLatch.isRaised || row.controller.drag.dragActive)
         acceptedButtons: Qt.AllButtons
     }
     Binding { target: card.item; property: "width"; value: card.width; when: card.item !== null }

@@ -17,6 +17,8 @@ Item {
     property bool hovered: false
     // The mark, app word, accessible name, actions and priority flag (`ListRowContent::face`).
     property var face: ({})
+    // The priority mark's look: {glyph, ink, motion, t} (`PriorityStripMark`).
+    property var priorityMark: ({})
 
     signal toggleFold()
     signal hover(bool inside)
@@ -90,6 +92,10 @@ Item {
         PriorityMarkView {
             objectName: "collapsedStripPriority"
             visible: strip.face.parked === true
+            glyph: strip.priorityMark.glyph ?? "bang"
+            ink: strip.priorityMark.ink ?? CardParts.token("parked")
+            motion: strip.priorityMark.motion ?? ""
+            t: strip.priorityMark.t ?? 1
             anchors.right: stripCount.left
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter

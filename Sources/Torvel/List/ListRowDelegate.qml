@@ -167,6 +167,7 @@ Item {
             dots: row.dots
             hovered: row.hovered
             face: row.face
+            priorityMark: row.controller.priorityStripMark
             onToggleFold: row.controller.toggleCollapsed(row.sectionLabel)
             onHover: inside => row.controller.headerHovered(row.sectionLabel, inside)
             onAccessibilityAction: key => row.controller.runHeaderAction(row.sectionLabel, key)

@@ -17,6 +17,7 @@
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/List/NeedsYouArrivalForm.h"
+#include "Torvel/List/PriorityStripMark.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
 #include "TorvelCore/List/GroupHeaderFace.h"
@@ -989,5 +990,13 @@ void SessionListController::expand() {
         store->cancelCompletionQueue();
     }
 }
+
+void SessionListController::setPreviewPriorityStrip(std::optional<PriorityMarkPreview> style) {
+    if (style == priorityStripPreview) return;
+    priorityStripPreview = std::move(style);
+    Q_EMIT priorityStripChanged();
+}
+
+QVariantMap SessionListController::priorityStripMark() const { return PriorityStripMark::forViews(priorityStripPreview); }
 
 } // namespace torvel

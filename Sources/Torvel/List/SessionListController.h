@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Approvals/ResolutionCenter.h"
+#include "Torvel/Card/PriorityMarkPreview.h"
 #include "Torvel/Card/SessionCardPresentation.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/List/DocumentRemark.h"
@@ -91,6 +92,8 @@ class SessionListController : public QObject {
     Q_PROPERTY(torvel::SessionListDragController* drag READ drag CONSTANT)
     // The list's scroll view, which a drag scrolls near its edges.
     Q_PROPERTY(QObject* scroller READ scroller WRITE setScroller NOTIFY scrollerChanged)
+    // How the folded groups' strips draw their priority mark (`PriorityStripMark::forViews`).
+    Q_PROPERTY(QVariantMap priorityStripMark READ priorityStripMark NOTIFY priorityStripChanged)
 
 public:
     explicit SessionListController(QObject* parent = nullptr);
@@ -242,6 +245,11 @@ public:
     // Completion mode's link back to every session.
     Q_INVOKABLE void expand();
 
+    // A design preview's style for the strips' priority mark; the live panel sets none.
+    const std::optional<PriorityMarkPreview>& previewPriorityStrip() const { return priorityStripPreview; }
+    void setPreviewPriorityStrip(std::optional<PriorityMarkPreview> style);
+    QVariantMap priorityStripMark() const;
+
 Q_SIGNALS:
     void storeChanged();
     void budgetChanged();
@@ -250,9 +258,11 @@ Q_SIGNALS:
     void activeChanged();
     void menusActiveChanged();
     void scrollerChanged();
+    void priorityStripChanged();
     void rebuilt();
 
 private:
+    std::optional<PriorityMarkPreview> priorityStripPreview;
     static void storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce);
     void scheduleRebuild();
     // The store's cards changed: a rebuild is owed only if a list-facing fact moved with them.

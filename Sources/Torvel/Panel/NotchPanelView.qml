@@ -29,8 +29,8 @@ Item {
     // theirs: the session list, which is also the completion card (the list of that one session),
     // and the two ask cards, whose models the island's model holds.
     property url sessionListSource: "qrc:/qt/qml/Torvel/List/SessionListView.qml"
-    property url approvalCardSource: "qrc:/qt/qml/Torvel/Approvals/ApprovalCard.qml"
-    property url questionCardSource: "qrc:/qt/qml/Torvel/Approvals/QuestionCard.qml"
+    property url approvalCardSource: "qrc:/qt/qml/Torvel/Approvals/ApprovalBar.qml"
+    property url questionCardSource: "qrc:/qt/qml/Torvel/Approvals/QuestionBar.qml"
 
     readonly property bool expanded: model.expanded
     readonly property string surfaceKind: model.surfaceKind

@@ -65,7 +65,7 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
     ASSERT_EQ(store.surface(), IslandSurface::approvalCard("s-a"));
 
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 220));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 220));
     EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), QStringLiteral("1/4"));
     EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("rm -rf build"));
 
@@ -115,7 +115,7 @@ TEST_F(ApprovalCardBridge, aCodexCommandNamesTheRuleAlwaysStoresAndTheBridgeGets
     if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
 
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("approvalAlwaysRule")),
               QStringLiteral("Always Allow lets Codex run commands starting with: git status --short"));
@@ -180,7 +180,7 @@ TEST_F(ApprovalCardBridge, twoQuestionsAnsweredOnTheCardReachTheAgentTogether) {
     ASSERT_EQ(store.surface(), IslandSurface::questionCard("s-q"));
 
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 320));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 320));
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which layout?"));
     EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/2"));
     ASSERT_EQ(view.items("questionOptionRow").size(), 3u) << "two options and Other";

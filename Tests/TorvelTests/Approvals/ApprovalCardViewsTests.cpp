@@ -79,7 +79,7 @@ TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOff
         ask(local, testCase.queued);
         for (PermissionRequest& request : store.permissionQueue()) request.allowsPersistentApproval = testCase.always;
         ApprovalCardModel model(store);
-        ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}},
+        ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}},
                       QSize(440, 200));
         testing::settleCard(view);
         const QImage image = view.grab(QString::fromLatin1(testCase.artefact));
@@ -116,7 +116,7 @@ TEST_F(ApprovalCardViews, hintsFollowEachActionsSwitchAndAFailedAlwaysShowsItsNo
     ShortcutActions::setEnabled(ShortcutAction::approveAlways, true);
     store.permissionQueue()[0].persistenceFailed = true;
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(240, 220));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(240, 220));
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-persistence-failed"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Allow once [hint]", "Always [hint]"}));
@@ -131,7 +131,7 @@ TEST_F(ApprovalCardViews, keyHintsNameTheKeysAsLinuxDoesAndFitTheCard) {
     ShortcutActions::setEnabled(ShortcutAction::approveAlways, true);
     ApprovalCardModel model(store);
     // About as wide as the card is in the narrowest open panel.
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(560, 200));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(560, 200));
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-key-hints"));
     struct Case {
@@ -193,7 +193,7 @@ TEST_F(ApprovalCardViews, theModelShowsTheSubjectAndWellOfEachKindOfRequest) {
 TEST_F(ApprovalCardViews, aLongCommandShowsSixLinesAndTheHiddenLineCount) {
     ask(fixture, 1, JSON{{"command", "a\nb\nc\nd\ne\nf\ng\nh"}});
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 260));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 260));
     EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("a\nb\nc\nd\ne\nf"));
     QQuickItem* more = view.item("toolDetailMoreLines");
     ASSERT_TRUE(more && more->isVisible());
@@ -203,7 +203,7 @@ TEST_F(ApprovalCardViews, aLongCommandShowsSixLinesAndTheHiddenLineCount) {
 TEST_F(ApprovalCardViews, aFailedJumpShowsItsSentenceUntilTheUserDismissesIt) {
     ask(fixture, 1);
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     EXPECT_FALSE(view.item("jumpFailureBanner")->isVisible());
     store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::paneNotFound("%3")), "s0", false);
     testing::settleCard(view);
@@ -218,7 +218,7 @@ TEST_F(ApprovalCardViews, theElapsedTimeReadsInMinutesAndIsSpokenWithItsState) {
     ask(fixture, 1);
     fixture.advance(12 * 60 + 20);
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-elapsed"));
     QQuickItem* elapsed = view.item("approvalElapsed");
@@ -239,7 +239,7 @@ TEST_F(ApprovalCardViews, theElapsedTimeReadsInMinutesAndIsSpokenWithItsState) {
 TEST_F(ApprovalCardViews, theCreatureGutterKeepsItsNicheAndFootLightAndOnlyForAKnownSession) {
     ask(fixture, 1);
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     const QImage image = view.grab(QStringLiteral("approval-card-gutter"));
     QQuickItem* gutter = view.item("approvalCreatureGutter");
@@ -264,7 +264,7 @@ TEST_F(ApprovalCardViews, theCreatureGutterKeepsItsNicheAndFootLightAndOnlyForAK
 TEST_F(ApprovalCardViews, theNicheFollowsItsSettingWhileTheSameRequestStays) {
     ask(fixture, 1);
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     QQuickItem* niche = view.item("approvalNiche");
     QQuickItem* gutter = view.item("approvalCreatureGutter");
@@ -289,7 +289,7 @@ TEST_F(ApprovalCardViews, theNicheFollowsItsSettingWhileTheSameRequestStays) {
 TEST_F(ApprovalCardViews, theCaptionNamesTheRememberedPaneAndElseTheCardTitle) {
     ask(fixture, 1);
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     EXPECT_EQ(model.captionTitle(), QStringLiteral("project-s0")) << "without a name the folder still captions the card";
 

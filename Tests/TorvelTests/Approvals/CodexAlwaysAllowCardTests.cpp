@@ -49,7 +49,7 @@ TEST_F(CodexAlwaysAllowCard, namesTheRuleAlwaysStoresAndWritesExactlyThatRule) {
     EXPECT_EQ(store.permissionQueue()[0].alwaysAllowRule, "git push origin") << "the three-word cut, shown as stored";
 
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-codex-always-rule"));
     const QString sentence = QStringLiteral("Always Allow lets Codex run commands starting with: git push origin");
@@ -75,7 +75,7 @@ TEST_F(CodexAlwaysAllowCard, aCommandWithNoRuleOffersNoAlwaysAndSaysNothing) {
     EXPECT_EQ(store.permissionQueue()[0].alwaysAllowRule, std::nullopt);
 
     ApprovalCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/ApprovalCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
+    ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     testing::settleCard(view);
     EXPECT_TRUE(view.items("approvalKey_always").empty());
     EXPECT_FALSE(view.item("approvalAlwaysRule")->isVisible());

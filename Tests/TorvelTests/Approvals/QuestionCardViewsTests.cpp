@@ -81,7 +81,7 @@ protected:
 TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestion) {
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
     testing::settleCard(view);
     const QImage image = view.grab(QStringLiteral("question-card-options"));
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which branch?"));
@@ -105,7 +105,7 @@ TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestio
 TEST_F(QuestionCardViews, theHeaderNamesTheRememberedPaneInPlaceOfTheFolder) {
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
     testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("questionPlace")), QStringLiteral("s"));
     EXPECT_TRUE(model.placeIsFolder());
@@ -120,7 +120,7 @@ TEST_F(QuestionCardViews, theHeaderNamesTheRememberedPaneInPlaceOfTheFolder) {
 TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderWithOther) {
     askUserQuestion("s", JSON::array({askItem("Colours?", {"Red", "Green", "Blue"}, true)}));
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 300));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 300));
     EXPECT_EQ(rowLabels(view, "questionCheckRow"), (std::vector<std::string>{"Red", "Green", "Blue", "Other"}));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Confirm"}));
     testing::clickCard(view, "questionCheckRow", 2);
@@ -145,7 +145,7 @@ TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderW
 TEST_F(QuestionCardViews, freeTextTakesTheTypedAnswerAndAHalfTypedOneSurvivesARedrawAsADraft) {
     notificationQuestion("s", {{"question", "Commit message?"}});
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
     testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("questionAnswerPlaceholder")), QStringLiteral("Type your answer…"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Submit"}));
@@ -179,7 +179,7 @@ TEST_F(QuestionCardViews, threeQuestionsShowTheirPositionAndBackAndSendAllAnswer
     askUserQuestion("s", JSON::array({askItem("First?", {"A", "B"}), askItem("Second?", {"C", "D"}),
                                       askItem("Third?", {})}));
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 260));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 260));
     EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/3"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss"}));
     testing::clickCard(view, "questionOptionRow", 0);
@@ -208,7 +208,7 @@ TEST_F(QuestionCardViews, aCodexCommandLineQuestionIsAnsweredInCodexWithItsRowsD
                                                     AskUserQuestionState{{item}}});
     show("c");
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 240));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 240));
     testing::settleCard(view);
     view.grab(QStringLiteral("question-card-codex-cli"));
     EXPECT_FALSE(model.mayAnswer());
@@ -233,7 +233,7 @@ TEST_F(QuestionCardViews, aSecretIsTypedIntoAPasswordFieldAndNeverKeptAsADraft) 
     store.promptDrafts().bind("secret-1", PromptDraftKey{"e", "question", "q:secret"});
     show("e");
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
     testing::settleCard(view);
     QQuickItem* field = view.item("questionAnswerField");
     ASSERT_TRUE(field);
@@ -257,7 +257,7 @@ TEST_F(QuestionCardViews, theStoresPreviewQuestionStandsInForASessionWithoutOneA
         return JumpOutcome::notApplicable();
     };
     model.setJumpPresenter(presenter);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
     testing::settleCard(view);
     view.grab(QStringLiteral("question-card-preview"));
     ASSERT_TRUE(model.present());
@@ -290,7 +290,7 @@ TEST_F(QuestionCardViews, theStoresPreviewQuestionStandsInForASessionWithoutOneA
 TEST_F(QuestionCardViews, anOptionRowLightsUnderThePointerWithTheMicroEaseOut) {
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
     QuestionCardModel model(store);
-    ViewHost view(QStringLiteral("Approvals/QuestionCard.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
     testing::settleCard(view);
     QQuickItem* row = view.items("questionOptionRow")[1];
     const QColor rest = testing::qColor(TorvelTheme::surface);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace torvel {
 namespace {
@@ -722,7 +723,9 @@ TEST_F(SessionCardViews, showsTheAccountTagTheWellAndTheProgressStripWhenTheyHav
     EXPECT_FALSE(required(*stalled, "accountTagBesideWell")->isVisible()) << "a stalled card never tags its well";
     stalled->grab(QStringLiteral("SessionCard-accountUnderCreature"));
 
-    const auto talking = show("talking");
+    SessionCardPresentation::Placement inCard;
+    inCard.subagentPlacement = SubagentPlacement::inCard;
+    const auto talking = show("talking", inCard);
     SessionCardModel& model = *models.back();
     EXPECT_FALSE(required(*talking, "accountTagUnderCreature")->isVisible());
     QQuickItem* progress = required(*talking, "subagentProgressSeat");
@@ -744,6 +747,185 @@ TEST_F(SessionCardViews, showsTheAccountTagTheWellAndTheProgressStripWhenTheyHav
     ConversationPreviewCenter::shared().toggle(std::string("talking"));
     talking->settle();
     EXPECT_FALSE(model.conversationOpen());
+}
+
+TEST_F(SessionCardViews, theClaudeModelChipCarriesTheSunburstInItsOwnInk) {
+    for (const auto& [id, source, model] : {std::tuple{"sonnet", "claude", "claude-sonnet-4-5"},
+                                            std::tuple{"gemini", "gemini", "gemini-2.5-pro"}}) {
+        SessionSnapshot& session = fixture.addCard(id);
+        session.source = source;
+        session.model = model;
+        session.status = AgentActivity::working;
+    }
+    store.setSessions(store.sessionMap());
+
+    const auto claude = show("sonnet");
+    QQuickItem* chip = required(*claude, "metaChip-terminalModel");
+    QQuickItem* tag = findItem(chip, QStringLiteral("sessionTag"));
+    QQuickItem* mark = findItem(chip, QStringLiteral("sessionTagImage"));
+    ASSERT_TRUE(tag && mark);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_FALSE(findItem(chip, QStringLiteral("sessionTagBrand"))->isVisible()) << "the mark, not a brand icon";
+    const QColor tint = tag->property("tint").value<QColor>();
+    const QImage image = claude->grab(QStringLiteral("SessionCard-sunburstChip"));
+    // The mark's inked pixels are the chip's own colour over the card face.
+    int inked = 0;
+    const QRectF area = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+    for (int y = int(area.top()); y < int(area.bottom()); ++y) {
+        for (int x = int(area.left()); x < int(area.right()); ++x) inked += near(image.pixelColor(x, y), tint, 12) ? 1 : 0;
+    }
+    EXPECT_GT(inked, 3) << "the sunburst drawn in " << describe(tint);
+
+    const auto gemini = show("gemini");
+    QQuickItem* other = required(*gemini, "metaChip-terminalModel");
+    EXPECT_FALSE(findItem(other, QStringLiteral("sessionTagImage"))->isVisible());
+    EXPECT_TRUE(findItem(other, QStringLiteral("sessionTagBrand"))->isVisible()) << "another agent shows its icon";
+}
+
+TEST_F(SessionCardViews, aPreviewPinsTheHoverTheOpenWellAndItsMomentWithoutPointerOrCentre) {
+    fixture.environment.settings->set(true, "conversationWellEnabled");
+    SessionSnapshot& session = fixture.addCard("preview");
+    session.status = AgentActivity::idle;
+    session.recentMessages = {ChatMessage(true, "ship it"), ChatMessage(false, "Shipped.")};
+    store.setSessions(store.sessionMap());
+
+    SessionCardPresentation::Placement placement;
+    placement.previewHover = true;
+    placement.previewConversation = true;
+    const auto host = show("preview", placement);
+    host->set("reduceMotion", true);
+    SessionCardModel& model = *models.back();
+    model.setHovered(false);
+    QQuickItem* highlight = required(*host, "cardHoverHighlight");
+    QQuickItem* recalled = required(*host, "recalledMessage");
+    EXPECT_TRUE(highlight->isVisible()) << "drawn hovered with no pointer over it";
+    EXPECT_EQ(model.doneTickPhase(), QStringLiteral("cardHover"));
+    EXPECT_TRUE(model.conversationOpen()) << "open though the preview centre opened nothing";
+    QQuickItem* well = findItem(required(*host, "conversationWellSeat"), QStringLiteral("conversationWell"));
+    ASSERT_TRUE(well);
+    EXPECT_TRUE(well->property("isOpen").toBool());
+    EXPECT_TRUE(well->property("staticSheet").toBool());
+    EXPECT_DOUBLE_EQ(recalled->opacity(), 0) << "the open well stands in for the recalled message";
+    host->grab(QStringLiteral("SessionCard-previewSheet"));
+
+    placement.previewMoment = WellMotion{0.5, 0.25, 0.75, 0.4};
+    model.setPlacement(placement);
+    host->settle();
+    EXPECT_DOUBLE_EQ(recalled->opacity(), 0.4) << "the moment's recall ink";
+    EXPECT_DOUBLE_EQ(well->property("moment").toMap().value(QStringLiteral("reveal")).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(well->property("shownReveal").toDouble(), 0.5);
+
+    model.setPlacement({});
+    model.setHovered(false);  // the offscreen pointer may rest over the grown card
+    host->settle();
+    EXPECT_FALSE(model.conversationOpen());
+    EXPECT_FALSE(well->property("isOpen").toBool());
+    EXPECT_TRUE(well->property("moment").isNull());
+    EXPECT_FALSE(highlight->isVisible());
+    EXPECT_EQ(model.doneTickPhase(), QStringLiteral("rest"));
+    EXPECT_DOUBLE_EQ(recalled->opacity(), 1);
+}
+
+TEST_F(SessionCardViews, aPreviewTickInTheCornerCentresTheColumnBesideTheRail) {
+    SessionSnapshot& session = fixture.addCard("tick");
+    session.status = AgentActivity::idle;
+    store.setSessions(store.sessionMap());
+    SessionCardPresentation::Placement placement;
+    const auto host = show("tick", placement);
+    SessionCardModel& model = *models.back();
+    QQuickItem* lane = required(*host, "contentLane");
+    QQuickItem* column = required(*host, "contentColumn");
+    ASSERT_GT(lane->height(), column->height()) << "the rail is taller than a one-line card";
+    EXPECT_DOUBLE_EQ(column->y(), 0);
+
+    placement.previewTickSeat = TickSeatPreview::corner;
+    model.setPlacement(placement);
+    host->settle();
+    EXPECT_DOUBLE_EQ(column->y(), (lane->height() - column->height()) / 2);
+    placement.previewTickSeat = TickSeatPreview::identityRow;
+    model.setPlacement(placement);
+    host->settle();
+    EXPECT_DOUBLE_EQ(column->y(), 0);
+}
+
+TEST_F(SessionCardViews, aPreviewSeatsTheControlTrioInTheIdentityRowBesideTheMetaRun) {
+    SessionSnapshot& session = fixture.addCard("trio");
+    session.status = AgentActivity::idle;
+    session.model = "claude-sonnet-4-5";
+    session.cwd = "/home/me/project";
+    store.setSessions(store.sessionMap());
+    SessionCardPresentation::Placement placement;
+    const auto host = show("trio", placement);
+    SessionCardModel& model = *models.back();
+    QQuickItem* run = required(*host, "controlRun");
+    QQuickItem* meta = required(*host, "metaRun");
+    const auto scene = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    EXPECT_EQ(run->parentItem(), required(*host, "contentLane")) << "the live card keeps the trio in the rail";
+
+    const struct {
+        TrioSeatPreview seat;
+        bool afterMeta;
+    } cases[] = {{TrioSeatPreview::trailing, true}, {TrioSeatPreview::beforeMeta, false}};
+    for (const auto& c : cases) {
+        placement.previewTrioSeat = c.seat;
+        model.setPlacement(placement);
+        host->grab(QStringLiteral("SessionCard-trio-") + (c.afterMeta ? "trailing" : "beforeMeta"));
+        const QRectF trio = scene(run);
+        const QRectF chips = scene(meta);
+        EXPECT_NEAR(c.afterMeta ? trio.left() - chips.right() : chips.left() - trio.right(), 10, 0.5) << c.afterMeta;
+        EXPECT_NEAR(trio.center().y(), chips.center().y(), 1) << c.afterMeta;
+        EXPECT_TRUE(required(*host, "railFolderDoorSeat")->isVisible()) << "the rail keeps its door at rest";
+    }
+
+    // Asking, a trio in the row leaves the rail's top seat out: no folder door, no place kept for it.
+    store.sessions().at("trio").status = AgentActivity::needsInput;
+    store.setSessions(store.sessionMap());
+    host->settle();
+    EXPECT_FALSE(required(*host, "railFolderDoorSeat")->isVisible());
+    EXPECT_FALSE(required(*host, "askRailPlaceholder")->isVisible());
+    placement.previewTrioSeat = TrioSeatPreview::foot;
+    model.setPlacement(placement);
+    host->settle();
+    EXPECT_EQ(run->parentItem(), required(*host, "contentLane"));
+    EXPECT_TRUE(required(*host, "railFolderDoorSeat")->isVisible());
+    EXPECT_TRUE(required(*host, "askRailPlaceholder")->isVisible());
+}
+
+TEST_F(SessionCardViews, theProgressGridStandsUnderTheCreatureWithItsWordsInTheColumn) {
+    SessionSnapshot& session = fixture.addCard("busy");
+    session.status = AgentActivity::working;
+    session.subagentProgress = SubagentProgress::fromJSON(
+        {{"scope", "conversation"},
+         {"batch", "b"},
+         {"entries", JSON::array({{{"key", {{"provider", "claude"}, {"child", "c1"}, {"birth", "b"}}},
+                                   {"work", "w"},
+                                   {"outcome", "running"},
+                                   {"lastByDomain", JSON::object()},
+                                   {"reaperProvisional", false}}})},
+         {"batchFrontier", JSON::object()}});
+    ASSERT_TRUE(session.subagentProgress);
+    store.setSessions(store.sessionMap());
+
+    const auto host = show("busy");
+    QQuickItem* under = required(*host, "subagentProgressUnderCreature");
+    QQuickItem* stage = required(*host, "creatureStage");
+    EXPECT_TRUE(under->isVisible());
+    EXPECT_TRUE(findItem(under, QStringLiteral("progressGrid"))) << "the grid under the stage";
+    EXPECT_NEAR(under->y(), stage->y() + stage->height() + 4, 0.5);
+    EXPECT_GE(required(*host, "creatureColumn")->height(), under->y() + under->height());
+    QQuickItem* seat = required(*host, "subagentProgressSeat");
+    EXPECT_EQ(findItem(seat, QStringLiteral("progressStrip")), nullptr) << "no strip beside the grid";
+    QQuickItem* words = findItem(seat, QStringLiteral("progressWordLine"));
+    ASSERT_TRUE(words);
+    EXPECT_FALSE(textOf(words).isEmpty());
+    host->grab(QStringLiteral("SessionCard-progressUnderCreature"));
+
+    SessionCardPresentation::Placement inCard;
+    inCard.subagentPlacement = SubagentPlacement::inCard;
+    models.back()->setPlacement(inCard);
+    host->settle();
+    EXPECT_FALSE(under->isVisible());
+    EXPECT_TRUE(findItem(seat, QStringLiteral("progressStrip")));
 }
 
 } // namespace

@@ -417,6 +417,35 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     EXPECT_EQ(list.test.store->archivedRowCount(), 1) << "the api group's one card";
 }
 
+TEST_F(SessionListViewTest, aFoldedStripDrawsItsPriorityMarkInThePreviewsStyleOrTheShippedOne) {
+    SessionListTestStore list;
+    list.card("w1", "web").parked = true;
+    list.card("w2", "web");
+    ViewHost host = show(list, true);
+    SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
+    shown->toggleCollapsed("web");
+    host.settle();
+    QQuickItem* mark = host.item("collapsedStripPriority");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->property("glyph").toString(), QStringLiteral("bang"));
+    EXPECT_EQ(mark->property("ink").value<QColor>(), qColor(TorvelTheme::parked));
+    EXPECT_EQ(mark->property("motion").toString(), QString());
+
+    const ThemeColor teal(0.2, 0.7, 0.7, 1);
+    shown->setPreviewPriorityStrip(
+        PriorityMarkPreview{PriorityMarkSeat::meta(), PriorityMarkGlyph::star, teal, PriorityMarkMotion{PriorityMarkMotion::Kind::breath, 0.25}});
+    host.settle();
+    EXPECT_EQ(mark->property("glyph").toString(), QStringLiteral("star"));
+    EXPECT_EQ(mark->property("ink").value<QColor>(), qColor(teal));
+    EXPECT_EQ(mark->property("motion").toString(), QStringLiteral("breath"));
+    EXPECT_DOUBLE_EQ(mark->property("t").toDouble(), 0.25);
+
+    shown->setPreviewPriorityStrip(std::nullopt);
+    host.settle();
+    EXPECT_EQ(mark->property("glyph").toString(), QStringLiteral("bang"));
+    EXPECT_DOUBLE_EQ(mark->property("t").toDouble(), 1);
+}
+
 TEST_F(SessionListViewTest, aCompletionCardShowsWholeWithTheLinkToEverySessionUnderIt) {
     SessionListTestStore list;
     list.card("d1", "api");

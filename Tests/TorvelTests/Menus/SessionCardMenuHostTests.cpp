@@ -1,4 +1,5 @@
-#include "Torvel/Card/Views/SessionCardMenuSource.h"
+#include "Torvel/Card/Views/SessionCardMenuCatcher.h"
+#include "Torvel/Card/Views/SessionCardMenuOpener.h"
 #include "Torvel/Card/Views/SessionCardMenuView.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Menus/SessionCardMenuHost.h"
@@ -102,8 +103,9 @@ protected:
         ASSERT_TRUE(view);
         host = countingHost(counts, false);
         host.onTracking = [this](bool open) { tracking.push_back(open); };
-        source.setHost(host);
-        view->setSource(&source);
+        catcher.setHost(host);
+        catcher.setOpener(&opener);
+        view->setCatcher(&catcher);
         view->setPresenter([this](std::vector<MenuItem> items, QPoint, int openingOn, std::function<void(bool)> onTracking) {
             shown.push_back(items);
             openedOn.push_back(openingOn);
@@ -128,7 +130,8 @@ protected:
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     SessionCardMenuView* view = nullptr;
-    SessionCardMenuSource source;
+    SessionCardMenuOpener opener;
+    SessionCardMenuCatcher catcher;
     Counting counts;
     SessionCardMenuHost host;
     std::vector<bool> tracking;
@@ -154,7 +157,7 @@ TEST_F(MenuViewOnCard, opensOnTheMenuGesturesAndLeavesPlainClicksToTheCard) {
     // The latest host is the one a menu shows.
     SessionCardMenuHost renamed = host;
     renamed.model.canRename = false;
-    source.setHost(renamed);
+    catcher.setHost(renamed);
     click(Qt::RightButton);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_FALSE(holds(shown[2], "Rename session…"));
@@ -205,6 +208,23 @@ TEST_F(MenuViewOnCard, showMenuActionOpensItAtTheCorner) {
     EXPECT_EQ(shown.size(), 1u) << "a hidden panel shows no menu";
     view->setActive(false);
     EXPECT_TRUE(actions->actionNames().isEmpty());
+}
+
+TEST_F(MenuViewOnCard, theOpenerReachesTheCurrentViewAndNoneOnceItIsGone) {
+    EXPECT_EQ(opener.view(), view);
+    EXPECT_TRUE(opener.popMenuInPlace());
+    settle();
+    EXPECT_EQ(shown.size(), 1u);
+
+    // The card's next view takes the same opener over.
+    auto next = std::make_unique<SessionCardMenuView>();
+    next->setCatcher(&catcher);
+    EXPECT_EQ(opener.view(), next.get());
+    next.reset();
+    EXPECT_EQ(opener.view(), nullptr);
+    EXPECT_FALSE(opener.popMenuInPlace());
+    settle();
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 } // namespace

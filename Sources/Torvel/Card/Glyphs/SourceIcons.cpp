@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -42,6 +43,18 @@ struct AppearancePair {
 
 const std::unordered_map<std::string_view, AppearancePair>& cliIconAppearanceVariants() {
     static const std::unordered_map<std::string_view, AppearancePair> table{{"cowork", {"cowork-light", "cowork"}}};
+    return table;
+}
+
+// The drawing a settings tile takes its glyph from, and the glyph's side as a share of the tile.
+struct TileArt {
+    std::string_view file;
+    double box;
+};
+
+const std::unordered_map<std::string_view, TileArt>& settingsTileArt() {
+    static const std::unordered_map<std::string_view, TileArt> table{{"cowork", {"cowork", 0.845}},
+                                                                     {"claudechat", {"claude", 0.65}}};
     return table;
 }
 
@@ -138,6 +151,38 @@ QImage cliIcon(std::string_view source, double size, double scale) {
     if (image.isNull()) image = monogramIcon(source, side, scale);
     cliIconCache.emplace(key, image);
     return image;
+}
+
+QImage settingsSourceTile(std::string_view source, double size, double scale) {
+    static std::unordered_map<std::string, QImage> settingsTileCache;
+    const std::string key = cacheKey(source, size);
+    if (const auto found = settingsTileCache.find(key); found != settingsTileCache.end()) return found->second;
+    const auto row = settingsTileArt().find(source);
+    if (row == settingsTileArt().end()) return cliIcon(source, size, scale);
+    const double side = std::isfinite(size) ? std::clamp(size, 1.0, 512.0) : 1.0;
+    const int pixels = std::max(1, static_cast<int>(std::ceil(side * scale)));
+    const int artPixels = std::max(1, static_cast<int>(std::lround(pixels * row->second.box)));
+    const auto art = VectorArt::load(cliIconURL(row->second.file));
+    // The drawings carry their own tile behind the glyph: only the glyph's shape is taken.
+    const std::optional<QImage> glyph =
+        art ? art->renderElementTinted(QSize(artPixels, artPixels), QStringLiteral("glyph"), Qt::white) : std::nullopt;
+    if (!glyph) return cliIcon(source, size, scale);
+
+    QImage tile(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath face;
+    face.addRoundedRect(QRectF(0, 0, pixels, pixels), 0.25 * pixels, 0.25 * pixels);
+    painter.fillPath(face, QColor::fromRgbF(TorvelTheme::sourceBrand.red, TorvelTheme::sourceBrand.green,
+                                            TorvelTheme::sourceBrand.blue, 1));
+    const double inset = (pixels - artPixels) / 2.0;
+    painter.drawImage(QPointF(inset, inset), *glyph);
+    painter.end();
+    tile.setDevicePixelRatio(scale);
+    settingsTileCache.emplace(key, tile);
+    return tile;
 }
 
 std::string iconResource(std::string_view source, bool dark) {

@@ -26,6 +26,10 @@ std::string cacheKey(std::string_view source, double size);
 // The icon at `size` points, drawn at `scale` pixels per point; the same image for every size
 // with one integer part.
 QImage cliIcon(std::string_view source, double size, double scale = 2);
+// The square brand tile of the Claude desktop sources ("claudechat", "cowork") that the settings
+// window shows: the drawing's glyph in white on the brand colour. Any other source, or one whose
+// drawing cannot be read, gets its `cliIcon`.
+QImage settingsSourceTile(std::string_view source, double size, double scale = 2);
 // The resource address of a source's drawing, for views that load it themselves; empty without one.
 std::string iconResource(std::string_view source, bool dark = true);
 

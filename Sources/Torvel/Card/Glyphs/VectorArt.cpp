@@ -36,4 +36,22 @@ QImage VectorArt::renderTinted(QSize pixels, const QColor& tint) const {
     return image;
 }
 
+std::optional<QImage> VectorArt::renderElementTinted(QSize pixels, const QString& id, const QColor& tint) const {
+    if (!renderer->elementExists(id)) return std::nullopt;
+    const QRectF box = renderer->viewBoxF();
+    const QRectF bounds = renderer->boundsOnElement(id);
+    const double sx = pixels.width() / box.width();
+    const double sy = pixels.height() / box.height();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer->render(&painter, id,
+                     QRectF((bounds.x() - box.x()) * sx, (bounds.y() - box.y()) * sy, bounds.width() * sx,
+                            bounds.height() * sy));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), tint);
+    return image;
+}
+
 } // namespace torvel

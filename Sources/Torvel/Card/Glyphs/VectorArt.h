@@ -26,6 +26,9 @@ public:
     QImage render(QSize pixels) const;
     // The drawing's coverage painted in `tint`.
     QImage renderTinted(QSize pixels, const QColor& tint) const;
+    // The coverage of the element with `id` alone, in `tint`, where it stands in the whole drawing
+    // scaled to `pixels`; none when the drawing has no such element.
+    std::optional<QImage> renderElementTinted(QSize pixels, const QString& id, const QColor& tint) const;
 
 private:
     explicit VectorArt(std::shared_ptr<QSvgRenderer> renderer);

@@ -22,7 +22,11 @@ Item {
     // The tick's draw-in fades instead, and the pop, the burst and the tag's fade are left out.
     property bool reduceMotion: false
 
-    readonly property real lane: 92
+    // The live panel keeps the control trio at the foot, in the rail, and the column's 92-point
+    // trailing lane free for it; a preview may seat the trio in the identity row instead.
+    readonly property bool trioAtFoot: card.model.previewTrioSeat === "" || card.model.previewTrioSeat === "foot"
+    readonly property real lane: card.trioAtFoot ? 92 : 0
+    readonly property bool progressGridUnderCreature: card.model.subagentPlacement === "underCreatureWithWords"
     readonly property real railWidth: 22
     // What the column and the control run keep free for the rail at rest; an asking card's rail
     // seats sit inside the lane.
@@ -33,9 +37,11 @@ Item {
     function shows(row: string): bool {
         return card.model.shownRows[row] === true
     }
-    // An item's frame in the card's own space, where the dwell zone is measured.
+    // The card's own coordinate space, where the dwell zone, its frames and the pointer are measured.
+    readonly property Item dwellSpace: card
+    // An item's frame in the dwell space.
     function dwellFrameReader(item: Item): rect {
-        return item.mapToItem(card, 0, 0, item.width, item.height)
+        return item.mapToItem(card.dwellSpace, 0, 0, item.width, item.height)
     }
 
     implicitWidth: 520
@@ -91,7 +97,7 @@ Item {
         Rectangle {
             objectName: "cardHoverHighlight"
             anchors.fill: parent
-            visible: card.model.drawsFace && card.model.hovered
+            visible: card.model.drawsFace && card.model.hovering
             radius: 12
             color: CardParts.token("surface")
         }
@@ -107,9 +113,9 @@ Item {
             acceptedButtons: Qt.NoButton
             onContainsMouseChanged: card.model.hovered = containsMouse
             onPositionChanged: function(mouse) {
-                const at = mapToItem(card, mouse.x, mouse.y)
+                const at = mapToItem(card.dwellSpace, mouse.x, mouse.y)
                 card.model.pointerMoved(at.x, at.y, card.dwellFrameReader(identityRow),
-                                        card.dwellFrameReader(card.model.asking ? askRailPlaceholder : identityControlRun),
+                                        card.dwellFrameReader(card.model.asking && card.trioAtFoot ? askRailPlaceholder : identityControlRun),
                                         card.dwellFrameReader(contentColumnWithRail), card.dwellFrameReader(wellLoader))
             }
         }
@@ -131,8 +137,27 @@ Item {
                 objectName: "creatureColumn"
                 Layout.preferredWidth: card.model.columnWidth
                 Layout.preferredHeight: stage.height + (card.model.askState ? 4 : 0)
+                                        + (progressUnderCreature.visible ? progressUnderCreature.height + 4 : 0)
                                         + (creatureTag.visible ? creatureTag.height + 4 : 0)
                 Layout.alignment: Qt.AlignVCenter
+
+                // The subagent progress grid under the stage, while the card arranges its
+                // progress there; the content column then shows its word lines.
+                Loader {
+                    id: progressUnderCreature
+                    objectName: "subagentProgressUnderCreature"
+                    visible: card.shows("subagentProgress") && card.progressGridUnderCreature
+                    active: visible
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: stage.y + stage.height + 4
+                    height: progressUnderCreature.implicitHeight
+                    onActiveChanged: if (active) progressUnderCreature.load()
+                    Component.onCompleted: if (active) progressUnderCreature.load()
+                    function load() {
+                        progressUnderCreature.setSource("qrc:/qt/qml/Torvel/List/Progress/SubagentProgressView.qml",
+                                                        { model: card.model.subagentProgress, underCreature: true })
+                    }
+                }
 
                 // Under the creature only while the session is stalled at its usage limit.
                 AccountTag {
@@ -252,19 +277,40 @@ Item {
                     id: content
                     objectName: "contentColumn"
                     width: contentColumnWithRail.width - card.lane - card.railClearance
+                    // A preview that seats the tick in the corner centres the column beside the rail.
+                    y: !card.model.asking && card.model.previewTickSeat === "corner"
+                       ? Math.max(0, (contentColumnWithRail.height - content.implicitHeight) / 2) : 0
                     spacing: card.model.rowSpacing
 
                     RowLayout {
                         id: identityRow
                         objectName: "identityRow"
                         Layout.preferredWidth: contentColumnWithRail.width
-                        Layout.rightMargin: -card.lane - card.railClearance
+                        Layout.rightMargin: card.trioAtFoot ? -card.lane - card.railClearance : 0
                         spacing: 8
 
                         SessionIdentityLine {
                             model: card.model.identityLine
                             Layout.fillWidth: true
                             Layout.minimumWidth: 0
+                        }
+
+                        // With the trio in the row, the row's slack goes here, so the trailing run
+                        // keeps to the row's end.
+                        Item {
+                            visible: !card.trioAtFoot
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 8
+                        }
+
+                        // A preview's trio before the meta run, 10 points clear of it.
+                        Item {
+                            id: trioBeforeMetaSeat
+                            objectName: "trioBeforeMetaSeat"
+                            visible: card.model.previewTrioSeat === "beforeMeta"
+                            Layout.preferredWidth: identityControlRun.implicitWidth
+                            Layout.preferredHeight: identityControlRun.height
+                            Layout.rightMargin: 10 - identityRow.spacing
                         }
 
                         Row {
@@ -297,6 +343,7 @@ Item {
                                         text: chip.modelData.text
                                         tint: chip.modelData.color
                                         systemImage: chip.modelData.systemImage
+                                        image: chip.modelData.image
                                         brandImage: chip.modelData.brandImage
                                         spokenLabel: chip.modelData.spokenLabel
                                         weight: chip.modelData.weight
@@ -321,11 +368,21 @@ Item {
                             }
                         }
 
+                        // A preview's trio after the meta run, 10 points clear of it.
+                        Item {
+                            id: trioTrailingSeat
+                            objectName: "trioTrailingSeat"
+                            visible: card.model.previewTrioSeat === "trailing"
+                            Layout.preferredWidth: identityControlRun.implicitWidth
+                            Layout.preferredHeight: identityControlRun.height
+                            Layout.leftMargin: 10 - identityRow.spacing
+                        }
+
                         // While asking the rail draws its top seat here.
                         Item {
                             id: askRailPlaceholder
                             objectName: "askRailPlaceholder"
-                            visible: card.model.asking
+                            visible: card.model.asking && card.trioAtFoot
                             Layout.preferredWidth: 34
                             Layout.preferredHeight: 20
                             Accessible.ignored: true
@@ -539,6 +596,8 @@ Item {
                         Layout.leftMargin: 4
                         spacing: 3
 
+                        // The open well shows the conversation, so the recalled message steps
+                        // back while it is open; a preview's frozen moment gives its ink instead.
                         ChatMessageRow {
                             objectName: "recalledMessage"
                             visible: card.model.messageText.length > 0
@@ -547,6 +606,16 @@ Item {
                             isUser: card.model.messageIsUser
                             fontSize: card.model.baseSize
                             aiLineLimit: card.model.aiLineLimit
+                            opacity: card.model.previewMoment ? card.model.previewMoment.recallInk
+                                                              : card.model.conversationOpen ? 0 : 1
+                            Accessible.ignored: card.model.conversationOpen
+                            Behavior on opacity {
+                                enabled: !card.reduceMotion && !card.model.previewMoment
+                                SequentialAnimation {
+                                    PauseAnimation { duration: card.model.conversationOpen ? 0 : 100 }
+                                    NumberAnimation { duration: card.model.conversationOpen ? 60 : 100; easing.type: Easing.OutQuad }
+                                }
+                            }
                         }
 
                         // The running tool by name; otherwise the agent is thinking.
@@ -557,16 +626,15 @@ Item {
                             fontSize: card.model.baseSize
                         }
 
-                        Text {
+                        MorphText {
                             objectName: "activityLine"
                             visible: card.model.activity.length > 0 && card.model.activityIsTool
                             Layout.fillWidth: true
                             text: card.model.activity
-                            textFormat: Text.PlainText
                             color: CardParts.token("textSecondary")
                             font: CardParts.systemFont(card.model.baseSize, "regular")
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
+                            lineLimit: 1
+                            reduceMotion: card.reduceMotion
                         }
                     }
 
@@ -595,7 +663,8 @@ Item {
                         }
                     }
 
-                    // The subagent progress strip.
+                    // The subagent progress: its word lines beside the grid under the creature,
+                    // or the strip when the card keeps its progress in the column.
                     Loader {
                         id: progressSeat
                         objectName: "subagentProgressSeat"
@@ -603,11 +672,17 @@ Item {
                         active: visible
                         Layout.fillWidth: true
                         Layout.preferredHeight: progressSeat.implicitHeight
+                        readonly property bool wordsOnly: card.progressGridUnderCreature
                         onActiveChanged: if (active) progressSeat.load()
+                        onWordsOnlyChanged: if (active) progressSeat.load()
                         Component.onCompleted: if (active) progressSeat.load()
                         function load() {
-                            progressSeat.setSource("qrc:/qt/qml/Torvel/List/Progress/SubagentProgressView.qml",
-                                                   { model: card.model.subagentProgress, underCreature: false })
+                            if (progressSeat.wordsOnly)
+                                progressSeat.setSource("qrc:/qt/qml/Torvel/List/Progress/SubagentProgressWords.qml",
+                                                       { model: card.model.subagentProgress })
+                            else
+                                progressSeat.setSource("qrc:/qt/qml/Torvel/List/Progress/SubagentProgressView.qml",
+                                                       { model: card.model.subagentProgress, underCreature: false })
                         }
                     }
                 }
@@ -617,9 +692,13 @@ Item {
                 Row {
                     id: identityControlRun
                     objectName: "controlRun"
-                    anchors.right: parent.right
+                    parent: card.trioAtFoot ? contentColumnWithRail
+                            : card.model.previewTrioSeat === "beforeMeta" ? trioBeforeMetaSeat : trioTrailingSeat
+                    anchors.right: card.trioAtFoot ? parent.right : undefined
                     anchors.rightMargin: card.railClearance
-                    anchors.bottom: parent.bottom
+                    anchors.bottom: card.trioAtFoot ? parent.bottom : undefined
+                    anchors.left: card.trioAtFoot ? undefined : parent.left
+                    anchors.verticalCenter: card.trioAtFoot ? undefined : parent.verticalCenter
                     height: 20
                     spacing: 6
 
@@ -633,7 +712,7 @@ Item {
                             anchors.centerIn: parent
                             visible: card.model.canHoldReminder
                             isSet: card.model.reminderIsSet
-                            isHovering: card.model.hovered
+                            isHovering: card.model.hovering
                             tip: card.model.reminderSeatTip
                             alwaysVisible: true
                             reservesSlot: true
@@ -649,7 +728,7 @@ Item {
                         PriorityToggleButton {
                             anchors.fill: parent
                             isMarked: card.model.parked
-                            isHovering: card.model.hovered
+                            isHovering: card.model.hovering
                             alwaysVisible: true
                             reservesSlot: true
                             onActivated: card.model.togglePriority()
@@ -668,7 +747,7 @@ Item {
                             objectName: "dismissJustDoneButton"
                             anchors.centerIn: parent
                             visible: card.model.showsDismissJustDone && presentation !== "nothing"
-                            isHovering: card.model.hovered
+                            isHovering: card.model.hovering
                             reservesSlot: true
                             onActivated: card.model.dismissJustDone()
                         }
@@ -677,7 +756,7 @@ Item {
                             objectName: "dismissNeedsYouButton"
                             anchors.centerIn: parent
                             visible: card.model.showsDismissNeedsYou && presentation !== "nothing"
-                            isHovering: card.model.hovered
+                            isHovering: card.model.hovering
                             reservesSlot: true
                             onActivated: card.model.dismissNeedsYou()
                         }
@@ -685,7 +764,7 @@ Item {
                         RemoveReminderButton {
                             anchors.centerIn: parent
                             visible: card.model.showsRemoveReminder
-                            isHovering: card.model.hovered
+                            isHovering: card.model.hovering
                             reservesSlot: true
                             onActivated: card.model.removeReminder()
                         }
@@ -695,7 +774,7 @@ Item {
                             anchors.centerIn: parent
                             visible: !card.model.asking && !card.model.showsDismissJustDone
                                      && !card.model.showsRemoveReminder && look.content !== "nothing"
-                            isHovering: card.model.hovered
+                            isHovering: card.model.hovering
                             alwaysVisible: true
                             reservesSlot: true
                             onActivated: card.model.archive()
@@ -716,7 +795,7 @@ Item {
                             anchors.centerIn: parent
                             visible: card.model.hasPinKey && look.content !== "nothing"
                             isPinned: card.model.pinned
-                            isHovering: card.model.hovered
+                            isHovering: card.model.hovering
                             reservesSlot: true
                             alwaysVisible: true
                             compact: true
@@ -806,6 +885,8 @@ Item {
                 Item {
                     id: railFolderSeat
                     objectName: "railFolderDoorSeat"
+                    // While asking it takes the trio's top seat, which a preview's trio elsewhere leaves out.
+                    visible: !card.model.asking || card.trioAtFoot
                     anchors.right: parent.right
                     y: card.model.asking ? 0 : parent.height - height
                     width: card.railWidth
@@ -842,6 +923,26 @@ Item {
                 active: card.model.conversationEligible
                 onActiveChanged: if (active) wellLoader.load()
                 Component.onCompleted: if (active) wellLoader.load()
+                // A preview's still sheet is open whatever the preview centre says, and its frozen
+                // moment is the well's.
+                Binding {
+                    target: wellLoader.item
+                    property: "isOpen"
+                    value: true
+                    when: wellLoader.status === Loader.Ready && card.model.previewConversation
+                }
+                Binding {
+                    target: wellLoader.item
+                    property: "staticSheet"
+                    value: card.model.previewConversation
+                    when: wellLoader.status === Loader.Ready
+                }
+                Binding {
+                    target: wellLoader.item
+                    property: "moment"
+                    value: card.model.previewMoment ?? null
+                    when: wellLoader.status === Loader.Ready
+                }
                 function load() {
                     wellLoader.setSource("qrc:/qt/qml/Torvel/List/Conversation/ConversationPreviewWell.qml",
                                          { model: card.model.conversationWell, center: card.model.conversationCenter,
@@ -913,7 +1014,7 @@ Item {
             objectName: "cardMenuView"
             anchors.fill: parent
             active: card.model.menusActive
-            source: card.model.menuSource
+            catcher: card.model.menuCatcher
         }
     }
 

@@ -1,20 +1,23 @@
 #include "Torvel/Card/Views/SessionCardMenuView.h"
 
+#include "Torvel/Card/Views/SessionCardMenuOpener.h"
+
 namespace torvel {
 
-void SessionCardMenuView::setSource(SessionCardMenuSource* source) {
-    if (source == menuSource) return;
-    menuSource = source;
-    Q_EMIT sourceChanged();
+void SessionCardMenuView::setCatcher(SessionCardMenuCatcher* catcher) {
+    if (catcher && catcher->opener()) catcher->opener()->setView(this);
+    if (catcher == menuCatcher) return;
+    menuCatcher = catcher;
+    Q_EMIT catcherChanged();
 }
 
 std::vector<MenuItem> SessionCardMenuView::makeMenu() {
-    if (!menuSource) return {};
-    return menuSource->host().makeMenu();
+    if (!menuCatcher) return {};
+    return menuCatcher->host().makeMenu();
 }
 
 void SessionCardMenuView::onTracking(bool isOpen) {
-    if (menuSource && menuSource->host().onTracking) menuSource->host().onTracking(isOpen);
+    if (menuCatcher && menuCatcher->host().onTracking) menuCatcher->host().onTracking(isOpen);
     ContextMenuView::onTracking(isOpen);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Card/Views/SessionCardMenuSource.h"
+#include "Torvel/Card/Views/SessionCardMenuCatcher.h"
 #include "Torvel/Menus/ContextMenuView.h"
 
 #include <QPointer>
@@ -9,27 +9,28 @@
 namespace torvel {
 
 // The context menu view laid over a card: its menu is the card's, built from the latest host the
-// card set on its source, and tracking is reported to that host.
+// card set on its catcher, and tracking is reported to that host.
 // The base is named in full so that the QML tools find its type.
 class SessionCardMenuView : public torvel::ContextMenuView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(torvel::SessionCardMenuSource* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(torvel::SessionCardMenuCatcher* catcher READ catcher WRITE setCatcher NOTIFY catcherChanged)
 
 public:
     explicit SessionCardMenuView(QQuickItem* parent = nullptr) : ContextMenuView(parent) {}
 
-    SessionCardMenuSource* source() const { return menuSource; }
-    void setSource(SessionCardMenuSource* source);
+    SessionCardMenuCatcher* catcher() const { return menuCatcher; }
+    // Also points the catcher's opener at this view.
+    void setCatcher(SessionCardMenuCatcher* catcher);
 
     std::vector<MenuItem> makeMenu() override;
     void onTracking(bool isOpen) override;
 
 Q_SIGNALS:
-    void sourceChanged();
+    void catcherChanged();
 
 private:
-    QPointer<SessionCardMenuSource> menuSource;
+    QPointer<SessionCardMenuCatcher> menuCatcher;
 };
 
 } // namespace torvel

@@ -72,9 +72,8 @@ QVariantMap chipForViews(const CardChip& chip, const std::string& source) {
     out[QStringLiteral("fillOpacity")] = chip.fillOpacity;
     out[QStringLiteral("systemImage")] =
         chip.glyph == CardChip::Glyph::questionMark ? QStringLiteral("questionmark") : QString();
-    out[QStringLiteral("brandImage")] =
-        chip.glyph == CardChip::Glyph::sourceBrand || chip.glyph == CardChip::Glyph::sunburst ? qString(source)
-                                                                                               : QString();
+    out[QStringLiteral("image")] = chip.glyph == CardChip::Glyph::sunburst ? QStringLiteral("claudeSunburst") : QString();
+    out[QStringLiteral("brandImage")] = chip.glyph == CardChip::Glyph::sourceBrand ? qString(source) : QString();
     return out;
 }
 
@@ -89,12 +88,14 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
       placement(std::move(placement)),
       identityLineModel(new SessionIdentityLineModel(this)),
       terminalBadgeModel(new TerminalBadgeModel(this)),
-      menuSourceObject(new SessionCardMenuSource(this)),
+      menuCatcherObject(new SessionCardMenuCatcher(this)),
+      menuOpenerObject(new SessionCardMenuOpener(this)),
       wellModel(new ConversationWellModel(this)),
       progressModel(new SubagentProgressModel(this)),
       momentLayers{DoneMomentLayer(DoneMomentPartKind::glow, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::edge, this->placement.doneMomentToken),
                    DoneMomentLayer(DoneMomentPartKind::footLight, this->placement.doneMomentToken)} {
+    menuCatcherObject->setOpener(menuOpenerObject);
     jumpFailureBannerModel = new JumpFailureBannerModel(&store, this->sessionId, baseSize, this);
     if (following == Following::store) {
         connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
@@ -127,8 +128,42 @@ SessionCardModel::~SessionCardModel() {
 }
 
 void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
+    const bool hoverMoved = newPlacement.previewHover != placement.previewHover;
+    const bool wasOpen = conversationOpen();
     placement = std::move(newPlacement);
     refresh();
+    if (hoverMoved) Q_EMIT hoveredChanged();
+    if (conversationOpen() != wasOpen) Q_EMIT conversationChanged();
+}
+
+QVariant SessionCardModel::previewMoment() const {
+    if (!placement.previewMoment) return {};
+    const WellMotion& moment = *placement.previewMoment;
+    return QVariantMap{{QStringLiteral("reveal"), moment.reveal},
+                       {QStringLiteral("turnsInk"), moment.turnsInk},
+                       {QStringLiteral("dismissInk"), moment.dismissInk},
+                       {QStringLiteral("recallInk"), moment.recallInk}};
+}
+
+QString SessionCardModel::previewTrioSeat() const {
+    if (!placement.previewTrioSeat) return {};
+    switch (*placement.previewTrioSeat) {
+    case TrioSeatPreview::trailing: return QStringLiteral("trailing");
+    case TrioSeatPreview::beforeMeta: return QStringLiteral("beforeMeta");
+    case TrioSeatPreview::foot: break;
+    }
+    return QStringLiteral("foot");
+}
+
+QString SessionCardModel::subagentPlacement() const {
+    return placement.subagentPlacement == SubagentPlacement::inCard ? QStringLiteral("inCard")
+                                                                    : QStringLiteral("underCreatureWithWords");
+}
+
+QString SessionCardModel::previewTickSeat() const {
+    if (!placement.previewTickSeat) return {};
+    return *placement.previewTickSeat == TickSeatPreview::corner ? QStringLiteral("corner")
+                                                                 : QStringLiteral("identityRow");
 }
 
 namespace {
@@ -365,7 +400,8 @@ void SessionCardModel::commitReminderTime() {
 void SessionCardModel::cancelReminderTime() { hideReminderTime(false, false); }
 
 QString SessionCardModel::doneTickPhase() const {
-    switch (SessionCardPresentation::tickPhase(circle, isJustDone, hoverState, tickPointerInSeatValue, false)) {
+    switch (SessionCardPresentation::tickPhase(circle, isJustDone, hoverState, tickPointerInSeatValue,
+                                               placement.previewHover)) {
     case DoneTickPhase::rest: return QStringLiteral("rest");
     case DoneTickPhase::cardHover: return QStringLiteral("cardHover");
     case DoneTickPhase::pointer: return QStringLiteral("pointer");
@@ -423,7 +459,8 @@ void SessionCardModel::setRenameShown(bool shown) {
 }
 
 bool SessionCardModel::conversationOpen() const {
-    return ConversationPreviewCenter::shared().openSessionId() == sessionId;
+    if (placement.previewConversation) return true;
+    return previewEligible && ConversationPreviewCenter::shared().openSessionId() == sessionId;
 }
 
 QObject* SessionCardModel::conversationWell() const { return wellModel; }
@@ -550,13 +587,16 @@ void SessionCardModel::refresh() {
     line.isSealed = placement.isSealed;
     line.askRow = p.facts.askState;
     line.language = L10n::shared().currentEffectiveLanguage();
+    line.wordCase = placement.cardStateWordCase;
     terminalBadgeModel->setSession(session);
-    menuSourceObject->setHost(menuHost(session));
+    menuCatcherObject->setHost(menuHost(session));
     identityLineModel->setPresentation(SessionIdentityLine::present(line, string), line.askRow, baseSize,
                                        QColor::fromRgbF(1, 1, 1, 0.76), qColor(TorvelTheme::restStroke));
 
+    const bool wasOpen = conversationOpen();
     previewEligible = CardRules::conversationPreviewEligible(
         session, placement.isCompletion, SettingsStore::defaults()->boolForKey("conversationWellEnabled"));
+    const bool openMoved = conversationOpen() != wasOpen;
     const CardFrameMetrics frame = p.facts.frame();
     regime = p.facts.regime == CardRegime::askState        ? QStringLiteral("askState")
              : p.facts.regime == CardRegime::justDonePlate ? QStringLiteral("justDonePlate")
@@ -678,6 +718,7 @@ void SessionCardModel::refresh() {
     for (const auto& action : actions) accessibilityActions.push_back(qString(SessionCardPresentation::actionText(action, string)));
     Q_EMIT changed();
     Q_EMIT tickPhaseChanged();
+    if (openMoved) Q_EMIT conversationChanged();
 }
 
 } // namespace torvel

@@ -4,7 +4,8 @@
 #include "Torvel/Card/FolderOpener.h"
 #include "Torvel/Card/SessionCardPresentation.h"
 #include "Torvel/Chrome/DoneMomentLayer.h"
-#include "Torvel/Card/Views/SessionCardMenuSource.h"
+#include "Torvel/Card/Views/SessionCardMenuCatcher.h"
+#include "Torvel/Card/Views/SessionCardMenuOpener.h"
 #include "Torvel/Card/Views/SessionIdentityLineModel.h"
 #include "Torvel/Card/Views/TerminalBadgeModel.h"
 #include "Torvel/Jump/JumpFailureBannerModel.h"
@@ -17,6 +18,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -42,9 +44,22 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(torvel::SessionIdentityLineModel* identityLine READ identityLine CONSTANT)
     Q_PROPERTY(torvel::TerminalBadgeModel* terminalBadge READ terminalBadge CONSTANT)
     // The context menu's host as the card last drew it.
-    Q_PROPERTY(torvel::SessionCardMenuSource* menuSource READ menuSource CONSTANT)
+    Q_PROPERTY(torvel::SessionCardMenuCatcher* menuCatcher READ menuCatcher CONSTANT)
+    // The card's handle on its menu view for the card's whole life.
+    Q_PROPERTY(torvel::SessionCardMenuOpener* menuOpener READ menuOpener CONSTANT)
     Q_PROPERTY(bool menusActive READ menusActive NOTIFY changed)
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+    // What the controls and the highlight draw: the pointer over the card, or a preview's hover.
+    Q_PROPERTY(bool hovering READ hovering NOTIFY hoveredChanged)
+    // A design preview's still conversation sheet, its frozen well motion ({reveal, turnsInk,
+    // dismissInk, recallInk}, null when the well moves) and the seats of its control trio
+    // ("trailing", "beforeMeta", "foot") and done tick ("corner", "identityRow"), "" when none.
+    Q_PROPERTY(bool previewConversation READ previewConversation NOTIFY changed)
+    Q_PROPERTY(QVariant previewMoment READ previewMoment NOTIFY changed)
+    Q_PROPERTY(QString previewTrioSeat READ previewTrioSeat NOTIFY changed)
+    // Where the card arranges its subagent progress: "underCreatureWithWords" or "inCard".
+    Q_PROPERTY(QString subagentPlacement READ subagentPlacement NOTIFY changed)
+    Q_PROPERTY(QString previewTickSeat READ previewTickSeat NOTIFY changed)
     Q_PROPERTY(bool showApprovalDetails READ showApprovalDetails NOTIFY changed)
     Q_PROPERTY(bool dwellZoneHovered READ dwellZoneHovered NOTIFY dwellZoneHoveredChanged)
 
@@ -199,8 +214,15 @@ public:
     SessionIdentityLineModel* identityLine() const { return identityLineModel; }
     bool menusActive() const { return placement.menusActive; }
     TerminalBadgeModel* terminalBadge() const { return terminalBadgeModel; }
-    SessionCardMenuSource* menuSource() const { return menuSourceObject; }
+    SessionCardMenuCatcher* menuCatcher() const { return menuCatcherObject; }
+    SessionCardMenuOpener* menuOpener() const { return menuOpenerObject; }
     bool hovered() const { return hoverState; }
+    bool hovering() const { return hoverState || placement.previewHover; }
+    bool previewConversation() const { return placement.previewConversation; }
+    QVariant previewMoment() const;
+    QString previewTrioSeat() const;
+    QString subagentPlacement() const;
+    QString previewTickSeat() const;
     void setHovered(bool hovered);
     bool showApprovalDetails() const { return showApprovalDetailsValue; }
     bool dwellZoneHovered() const { return dwellZoneHoveredValue; }
@@ -315,7 +337,8 @@ private:
     SessionCardPresentation::Placement placement;
     SessionIdentityLineModel* identityLineModel = nullptr;
     TerminalBadgeModel* terminalBadgeModel = nullptr;
-    SessionCardMenuSource* menuSourceObject = nullptr;
+    SessionCardMenuCatcher* menuCatcherObject = nullptr;
+    SessionCardMenuOpener* menuOpenerObject = nullptr;
     SessionCardMenuHost menuHost(const SessionSnapshot& session);
     bool hoverState = false;
     bool showApprovalDetailsValue = false;

@@ -10,16 +10,21 @@ Rectangle {
     property string text: ""
     property color tint: Qt.rgba(1, 1, 1, 0.7)
     property string systemImage: ""
+    // A small template image drawn in the tag's colour: "claudeSunburst", the mark of Claude
+    // sessions, or "" for none.
+    property string image: ""
     // The agent whose icon shows in its own colours before the text.
     property string brandImage: ""
     property string spokenLabel: ""
     property string weight: "medium"
     property real fillOpacity: 0
     readonly property real glyphRoom: (systemImage.length > 0 ? 9 + row.spacing : 0) +
+                                      (image.length > 0 ? 9.5 + row.spacing : 0) +
                                       (brandImage.length > 0 ? 9.5 + row.spacing : 0)
 
     implicitWidth: glyphRoom + label.implicitWidth + 12
-    implicitHeight: Math.max(label.implicitHeight, brandImage.length > 0 ? 9.5 : systemImage.length > 0 ? 9 : 0) + 6
+    implicitHeight: Math.max(label.implicitHeight, brandImage.length > 0 || image.length > 0 ? 9.5
+                                                   : systemImage.length > 0 ? 9 : 0) + 6
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, tint.a * fillOpacity)
 
@@ -38,6 +43,15 @@ Rectangle {
             color: tag.tint
             width: 9
             height: 9
+            anchors.verticalCenter: row.verticalCenter
+        }
+
+        ClaudeSunburstMark {
+            objectName: "sessionTagImage"
+            visible: tag.image === "claudeSunburst"
+            color: tag.tint
+            width: 9.5
+            height: 9.5
             anchors.verticalCenter: row.verticalCenter
         }
 

@@ -24,7 +24,7 @@ Item {
         TerminalIcon {
             id: icon
             objectName: "terminalBadgeIcon"
-            terminal: badge.model.iconTerminal
+            terminal: badge.model.termIcon
             visible: icon.available
             width: 13
             height: 13

@@ -9,7 +9,7 @@ TerminalBadgeModel::TerminalBadgeModel(QObject* parent) : QObject(parent) {}
 void TerminalBadgeModel::setSession(const SessionSnapshot& session) {
     isRemote = session.isRemote();
     terminalName = QString::fromStdString(session.terminalName().value_or(""));
-    iconTerminal = QString::fromStdString(TerminalBadge::iconTerminal(session).value_or(""));
+    termIcon = QString::fromStdString(TerminalBadge::iconTerminal(session).value_or(""));
     Q_EMIT changed();
 }
 

@@ -16,8 +16,8 @@ class TerminalBadgeModel : public QObject {
     Q_PROPERTY(bool isRemote MEMBER isRemote NOTIFY changed)
     // The host's name for a remote session ("Remote" when it has none), else the terminal's; may be empty.
     Q_PROPERTY(QString terminalName MEMBER terminalName NOTIFY changed)
-    // Whose icon the badge shows; empty for none.
-    Q_PROPERTY(QString iconTerminal MEMBER iconTerminal NOTIFY changed)
+    // The terminal or app whose icon the badge shows; empty for none.
+    Q_PROPERTY(QString termIcon MEMBER termIcon NOTIFY changed)
 
 public:
     explicit TerminalBadgeModel(QObject* parent = nullptr);
@@ -30,7 +30,7 @@ Q_SIGNALS:
 private:
     bool isRemote = false;
     QString terminalName;
-    QString iconTerminal;
+    QString termIcon;
 };
 
 } // namespace torvel

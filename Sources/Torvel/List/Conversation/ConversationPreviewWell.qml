@@ -6,6 +6,7 @@ import Torvel.List.Conversation
 // (warm for a card that needs the user), a page 128 high kept at the latest turn.
 Item {
     id: well
+    objectName: "conversationWell"
 
     required property ConversationWellModel model
     // The shared preview centre and the card's session; without them the host sets the values below.
@@ -18,8 +19,8 @@ Item {
     property real reveal: well.isOpen ? 1 : 0
     property bool settling: well.center ? well.center.settling && well.isOpen : false
     property bool reduceMotion: false
-    // A frozen moment of the animation {reveal, turnsInk, dismissInk}: the well shows exactly it
-    // and takes no clicks.
+    // A frozen moment of the animation (a `WellMotion`: reveal, turnsInk, dismissInk; its recallInk
+    // is the host card's): the well shows exactly it and takes no clicks.
     property var moment: null
 
     // The close button; with a centre it closes the well by hand.

@@ -112,7 +112,7 @@ void SessionListDragController::cardDragChanged(const QString& sessionId, const 
 void SessionListDragController::cardDragEnded(const QString& sessionId) {
     if (!card || card->sessionId != sessionId.toStdString()) return;
     edgeScroll.stop();
-    raiseLatch();
+    latch->raise();
     const CardDragState ended = std::move(*card);
     card.reset();
     std::optional<MoveActions::CardMove> move;
@@ -248,15 +248,6 @@ void SessionListDragController::speakCaption() {
         AccessibilityAnnouncer::shared().announce(QString::fromStdString(*spoken),
                                                   AccessibilityAnnouncer::Priority::assertive);
     }
-}
-
-void SessionListDragController::raiseLatch() {
-    latchRaised = true;
-    Q_EMIT dropLatchChanged();
-    QTimer::singleShot(0, this, [this] {
-        latchRaised = false;
-        Q_EMIT dropLatchChanged();
-    });
 }
 
 QRectF SessionListDragController::haloFrame() const {

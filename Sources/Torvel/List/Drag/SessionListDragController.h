@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/List/Drag/CardDropLatch.h"
 #include "TorvelCore/List/Drag/CardDragGeometry.h"
 #include "TorvelCore/List/Drag/DragCaptionAnnouncer.h"
 #include "TorvelCore/List/Drag/DragPresentation.h"
@@ -28,7 +29,8 @@ class SessionListDragController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool dragActive READ dragActive NOTIFY dragChanged)
     Q_PROPERTY(bool justDropped READ justDropped NOTIFY justDroppedChanged)
-    Q_PROPERTY(bool dropLatchRaised READ dropLatchRaised NOTIFY dropLatchChanged)
+    // Raised for one turn by a card's drop: that release is no click on a card.
+    Q_PROPERTY(torvel::CardDropLatch* dropLatch READ dropLatch CONSTANT)
     Q_PROPERTY(bool haloVisible READ haloVisible NOTIFY dragChanged)
     Q_PROPERTY(QRectF haloFrame READ haloFrame NOTIFY dragChanged)
     Q_PROPERTY(QColor haloColor READ haloColor NOTIFY dragChanged)
@@ -111,7 +113,7 @@ public:
     const std::optional<GroupDragState>& groupDrag() const { return group; }
     bool dragActive() const;
     bool justDropped() const { return dropped; }
-    bool dropLatchRaised() const { return latchRaised; }
+    CardDropLatch* dropLatch() const { return latch; }
     bool edgeScrolling() const { return edgeScroll.isActive(); }
 
     bool haloVisible() const { return halo.has_value(); }
@@ -130,7 +132,6 @@ public:
 Q_SIGNALS:
     void dragChanged();
     void justDroppedChanged();
-    void dropLatchChanged();
 
 private:
     const DragSection* sectionLabelled(const std::string& label) const;
@@ -138,7 +139,6 @@ private:
     void tick();
     void refresh();
     void speakCaption();
-    void raiseLatch();
 
     Host host;
     std::vector<DragSection> sections;
@@ -149,7 +149,7 @@ private:
     DragFrameIndex headersAtStart;
     QTimer edgeScroll;
     bool dropped = false;
-    bool latchRaised = false;
+    CardDropLatch* latch = new CardDropLatch(this);
     int changes = 0;
 
     std::optional<DragPresentation::Halo> halo;

@@ -16,4 +16,11 @@ struct SessionListDragControllerForeign {
     QML_UNCREATABLE("The list hands in its one drag controller.")
 };
 
+struct CardDropLatchForeign {
+    Q_GADGET
+    QML_FOREIGN(torvel::CardDropLatch)
+    QML_NAMED_ELEMENT(CardDropLatch)
+    QML_UNCREATABLE("The drag controller raises its one latch.")
+};
+
 } // namespace torvel

@@ -27,6 +27,7 @@ SettingsSection {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             source: "claudechat"
+            settingsTile: true
         }
         Text {
             id: title

@@ -1,4 +1,5 @@
 #include "Torvel/Card/Glyphs/ClaudeLogoShape.h"
+#include "Torvel/Card/Glyphs/ClaudeSunburstGlyph.h"
 #include "Torvel/Card/Glyphs/NotchPanelShape.h"
 #include "Torvel/Card/Glyphs/DoneCheckGlyph.h"
 #include "Torvel/Card/Glyphs/FolderGeometry.h"
@@ -78,6 +79,32 @@ TEST(ClaudeLogoShape, isOneClosedOutlineInsideItsBox) {
     EXPECT_TRUE(QRectF(0, 0, 24, 24).contains(mark.boundingRect()));
     const QRectF wide = ClaudeLogoShape::fitted(QRectF(0, 0, 19, 9.5)).boundingRect();
     EXPECT_LE(wide.right(), 9.5 + 1e-9);
+}
+
+TEST(ClaudeSunburstGlyph, isTheMarkAsCoverageFillingItsSquareDrawnOnce) {
+    const QImage& chip = ClaudeSunburstGlyph::chipImage();
+    EXPECT_EQ(&chip, &ClaudeSunburstGlyph::chipImage()) << "kept for the process";
+    ASSERT_EQ(chip.size(), QSize(38, 38));
+    // Coverage only: every pixel the mark touches is black, its opacity the coverage.
+    int covered = 0;
+    QRect inked;
+    for (int y = 0; y < chip.height(); ++y) {
+        for (int x = 0; x < chip.width(); ++x) {
+            const QColor pixel = chip.pixelColor(x, y);
+            if (pixel.alpha() == 0) continue;
+            ++covered;
+            inked |= QRect(x, y, 1, 1);
+            EXPECT_EQ(pixel.red() + pixel.green() + pixel.blue(), 0) << x << "," << y;
+        }
+    }
+    EXPECT_GT(covered, 38 * 38 / 5);
+    EXPECT_LT(covered, 38 * 38);
+    // The mark's box is the image: its ink reaches close to every edge.
+    const QRectF mark = ClaudeLogoShape::fitted(QRectF(0, 0, 38, 38)).boundingRect();
+    EXPECT_NEAR(inked.left(), mark.left(), 1.0);
+    EXPECT_NEAR(inked.right() + 1, mark.right(), 1.0);
+    EXPECT_NEAR(inked.top(), mark.top(), 1.0);
+    EXPECT_NEAR(inked.bottom() + 1, mark.bottom(), 1.0);
 }
 
 TEST(NotchPanelShape, flaresAtTheTopAndRoundsTheBottom) {

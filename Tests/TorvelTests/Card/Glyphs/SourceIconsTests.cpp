@@ -80,4 +80,21 @@ TEST(SourceIcons, iconsAreDrawnOnceAndMonogramsWearTheirHue) {
     EXPECT_EQ(tile.pixelColor(0, 0).alpha(), 0);
 }
 
+TEST(SourceIcons, theSettingsTileShowsTheDrawingsGlyphInWhiteOnTheBrandColour) {
+    const QColor brand = QColor::fromRgbF(TorvelTheme::sourceBrand.red, TorvelTheme::sourceBrand.green,
+                                          TorvelTheme::sourceBrand.blue, 1);
+    for (const char* source : {"claudechat", "cowork"}) {
+        const QImage tile = SourceIcons::settingsSourceTile(source, 40, 1);
+        ASSERT_EQ(tile.size(), QSize(40, 40)) << source;
+        EXPECT_EQ(tile.pixelColor(0, 0).alpha(), 0) << "rounded corners: " << source;
+        EXPECT_EQ(tile.pixelColor(20, 1).name(), brand.name()) << "the brand face, not the drawing's own: " << source;
+        EXPECT_EQ(SourceIcons::settingsSourceTile(source, 40.7, 1).cacheKey(), tile.cacheKey()) << source;
+    }
+    // The glyph is white: the sunburst's middle, and for the Cowork drawing its left eye.
+    EXPECT_EQ(SourceIcons::settingsSourceTile("claudechat", 40, 1).pixelColor(20, 20).name(), QStringLiteral("#ffffff"));
+    EXPECT_EQ(SourceIcons::settingsSourceTile("cowork", 40, 1).pixelColor(14, 17).name(), QStringLiteral("#ffffff"));
+    // Every other source is its plain icon.
+    EXPECT_EQ(SourceIcons::settingsSourceTile("codex", 20).cacheKey(), SourceIcons::cliIcon("codex", 20).cacheKey());
+}
+
 } // namespace

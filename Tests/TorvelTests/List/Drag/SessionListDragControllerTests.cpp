@@ -56,11 +56,11 @@ TEST(SessionListDragController, aCardDroppedOnAnotherGroupMovesThere) {
     drag.cardDragEnded("b");
     EXPECT_FALSE(drag.cardDrag());
     EXPECT_FALSE(drag.edgeScrolling());
-    EXPECT_TRUE(drag.dropLatchRaised()) << "the release is no click on the card";
+    EXPECT_TRUE(drag.dropLatch()->isRaised()) << "the release is no click on the card";
     ASSERT_EQ(rig.cardMoves.size(), 1u);
     EXPECT_EQ(rig.cardMoves[0].first, (MoveActions::CardMove{"b", "key-b", "Alpha", "Beta", std::nullopt, {}}));
     EXPECT_TRUE(rig.cardMoves[0].second);
-    EXPECT_TRUE(testing::runEventLoopUntil([&] { return !drag.dropLatchRaised(); }));
+    EXPECT_TRUE(testing::runEventLoopUntil([&] { return !drag.dropLatch()->isRaised(); }));
 }
 
 TEST(SessionListDragController, aCardOverAnAppGroupIsRefusedWithItsCaption) {

@@ -15,8 +15,16 @@ void AgentIcon::setSource(const QString& source) {
     Q_EMIT sourceChanged();
 }
 
+void AgentIcon::setSettingsTile(bool settingsTile) {
+    if (settingsTile == tile) return;
+    tile = settingsTile;
+    update();
+    Q_EMIT sourceChanged();
+}
+
 void AgentIcon::paint(QPainter* painter) {
-    const QImage icon = SourceIcons::cliIcon(agent.toStdString(), width());
+    const QImage icon = tile ? SourceIcons::settingsSourceTile(agent.toStdString(), width())
+                             : SourceIcons::cliIcon(agent.toStdString(), width());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(QRectF(0, 0, width(), height()), icon);
 }

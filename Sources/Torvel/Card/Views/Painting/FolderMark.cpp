@@ -1,6 +1,6 @@
 #include "Torvel/Card/Views/Painting/FolderMark.h"
 
-#include "Torvel/Card/Glyphs/FolderGeometry.h"
+#include "Torvel/Card/Glyphs/FolderLineShape.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QPainter>
@@ -33,7 +33,7 @@ void FolderMark::paint(QPainter* painter) {
     painter->setPen(QPen(qColor(litValue ? TorvelTheme::folderFrontLit : TorvelTheme::folderFront), lineWeight,
                          Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(FolderGeometry::line(outline, lineWeight));
+    painter->drawPath(FolderLineShape{lineWeight}.path(outline));
 }
 
 } // namespace torvel
