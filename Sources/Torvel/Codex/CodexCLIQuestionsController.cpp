@@ -44,11 +44,7 @@ CodexCLIQuestionsController::CodexCLIQuestionsController(CodexCLIQuestionsHost* 
     : QObject(parent), defaults(std::move(defaults)), host(host) {}
 
 CodexCLIQuestionsController::~CodexCLIQuestionsController() {
-    // The connection closes with its holder; nothing is told any more.
-    if (service) {
-        service->onEvent = nullptr;
-        service->disconnect();
-    }
+    if (service) service->onEvent = nullptr;
 }
 
 // ----- the switch and the connection

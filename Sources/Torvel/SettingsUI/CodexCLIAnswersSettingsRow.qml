@@ -29,6 +29,7 @@ Column {
 
     // The page stores the switch through the questions controller, which then connects or stops.
     SettingsToggleRow {
+        objectName: "settingsToggle_codexCLIAnswersEnabled"
         width: answers.width
         title: answers.title
         isOn: enabledSetting.value === true

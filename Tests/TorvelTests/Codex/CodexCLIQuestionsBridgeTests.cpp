@@ -195,11 +195,6 @@ TEST_F(CodexCLIQuestionsBridge, aQuestionFromTheSharedServerIsAnsweredOnItsCard)
     EXPECT_FALSE(store.sessionMap().at(thread).isWaitingOnQuestion());
     EXPECT_TRUE(controller.requests().empty());
     ASSERT_TRUE(runEventLoopUntil([&] { return server.finished.load(); }, 10));
-
-    // Switched off, the controller ends disconnected.
-    environment.settings->set(false, "codexCLIAnswersEnabled");
-    controller.reconcileEnablement();
-    EXPECT_EQ(controller.connectionState(), CodexCLIConnectionState::disconnected);
 }
 
 } // namespace

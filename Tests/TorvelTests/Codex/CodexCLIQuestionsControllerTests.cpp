@@ -236,8 +236,8 @@ TEST_F(CodexCLIQuestionsControllerTest, aRedeliveredQuestionTakesTheOldCardsPlac
     for (const auto& [prompt, card] : controller.sessionIDs()) {
         if (card == "T") old = prompt;
     }
-    store.markPromptEngaged(old);
     store.dismissQuestionPrompt(old);
+    store.markPromptEngaged(old);
     store.promptDrafts().save(PromptDraft{"half typed", {}, 0}, old);
     ASSERT_EQ(queuedIds().back(), old);
 
@@ -455,17 +455,18 @@ TEST_F(CodexCLIQuestionsControllerTest, rolloutOutputsAndTurnEndsCloseTheirQuest
     EXPECT_EQ(openCount(), 0u);
     EXPECT_EQ(store.sessionMap().at("T").codexQuestionHeader, std::nullopt);
 
-    // A socket question and a wait for one call: the output is ambiguous and changes nothing.
+    // A wait of one turn and a socket question of another for one call: the output is ambiguous
+    // and changes nothing.
+    controller.receiveRolloutEvents({pending("d", "t2")}, "T", false, std::nullopt);
     ask(question("T", "t3", "d"));
-    controller.receiveRolloutEvents({pending("d", std::nullopt)}, "T", false, std::nullopt);
     ASSERT_EQ(openCount(), 2u);
     controller.receiveRolloutEvents({CodexQuestionLifecycleEvent::output("d", true)}, "T", false, std::nullopt);
     EXPECT_EQ(openCount(), 2u);
     EXPECT_EQ(controller.sessionIDs().size(), 1u);
 
-    // A turn end with its id retires the socket question of that turn too.
+    // A turn end with its id retires the socket question of that turn too, and no other turn's wait.
     controller.receiveRolloutEvents({CodexQuestionLifecycleEvent::turnEnded("t3")}, "T", false, std::nullopt);
-    EXPECT_EQ(openCount(), 0u);
+    EXPECT_EQ(openCount(), 1u);
     EXPECT_TRUE(controller.requests().empty());
     EXPECT_TRUE(store.questions().empty());
 }
@@ -500,7 +501,7 @@ TEST_F(CodexCLIQuestionsControllerTest, aBackfillContinuesTheStoresOwnPromptSile
 
     ask(question());
     EXPECT_FALSE(promptOpen("T", legacy)) << "the socket question takes the legacy prompt over";
-    EXPECT_EQ(questionSounds(), 1u);
+    EXPECT_EQ(questionSounds(), 0u) << "the question already waited before";
 }
 
 TEST_F(CodexCLIQuestionsControllerTest, rolloutEventsOfOtherCardsOrWhileOffChangeNothing) {
@@ -527,11 +528,19 @@ TEST_F(CodexCLIQuestionsControllerTest, switchingOnSeedsTheQuestionsAlreadyWaiti
     ASSERT_TRUE(AppState::latestCodexTailQuestionFacts(*store.sessionMap().at("T").transcriptPath)->blockingQuestion);
 
     switchOn();
-    EXPECT_EQ(service->observed, (std::vector<std::pair<std::string, std::string>>{{"T", "c1"}}));
     EXPECT_TRUE(controller.ownsSession("T"));
+    EXPECT_EQ(store.sessionMap().at("T").openPrompts.size(), 1u) << "the wait continues the legacy prompt";
     ask(question());
-    EXPECT_FALSE(promptOpen("T", legacy));
-    EXPECT_EQ(questionSounds(), 1u);
+    EXPECT_FALSE(promptOpen("T", legacy)) << "the socket question takes the seeded wait over";
+    EXPECT_EQ(store.sessionMap().at("T").openPrompts.size(), 1u);
+    EXPECT_EQ(questionSounds(), 0u);
+
+    // Off and on again: a card without the legacy prompt open is not seeded.
+    preferences->on = false;
+    controller.reconcileEnablement();
+    preferences->on = true;
+    controller.reconcileEnablement();
+    EXPECT_EQ(store.sessionMap().at("T").openPrompts.size(), 1u);
 }
 
 } // namespace

@@ -84,13 +84,15 @@ TEST(CodexCLIQuestionsRealPeer, theAnswersRowFollowsTheSharedServer) {
     row.checkCodexCLIConnection();
     ASSERT_TRUE(shows("Connected")) << row.codexCLIStatus().toStdString();
 
+    server->terminate(5);
+    EXPECT_TRUE(server->waitForExit(10));
+    ASSERT_TRUE(shows("No shared server connected"));
+    EXPECT_TRUE(testing::waitFor([&] { return agent.processes().empty(); }, 10));
+
+    // Switched off, the row ends disconnected.
     row.setCodexCLIAnswersEnabled(false);
     EXPECT_EQ(controller.connectionState(), CodexCLIConnectionState::disconnected);
     EXPECT_FALSE(controller.hasService());
-
-    server->terminate(5);
-    EXPECT_TRUE(server->waitForExit(10));
-    EXPECT_TRUE(testing::waitFor([&] { return agent.processes().empty(); }, 10));
 }
 
 } // namespace
