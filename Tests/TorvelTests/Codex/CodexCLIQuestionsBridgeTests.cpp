@@ -195,6 +195,11 @@ TEST_F(CodexCLIQuestionsBridge, aQuestionFromTheSharedServerIsAnsweredOnItsCard)
     EXPECT_FALSE(store.sessionMap().at(thread).isWaitingOnQuestion());
     EXPECT_TRUE(controller.requests().empty());
     ASSERT_TRUE(runEventLoopUntil([&] { return server.finished.load(); }, 10));
+
+    // Switched off while connected: the controller lets go of the server.
+    environment.settings->set(false, "codexCLIAnswersEnabled");
+    controller.reconcileEnablement();
+    ASSERT_TRUE(runEventLoopUntil([&] { return controller.connectionState() == CodexCLIConnectionState::disconnected; }, 10));
 }
 
 } // namespace
