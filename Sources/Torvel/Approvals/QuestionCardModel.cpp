@@ -70,9 +70,14 @@ void QuestionCardModel::refresh() {
     } else {
         // One answer state per prompt id: a redraw of the same ask keeps what the user typed.
         if (previewing || shownPromptId != question->promptId) makeState(*question);
-        const bool native = question->isCodexCLI();
-        // Until the Codex questions controller answers for itself, a native question is answered in Codex.
-        state->setFlags(!native, false);
+        if (question->isCodexCLI()) {
+            const QuestionCardStore::CodexCLIAnswerState standing = store->codexCLIAnswerState(question->promptId);
+            state->setFlags(standing.interactive, standing.submitting);
+            deliveryUncertain = standing.deliveryUncertain;
+        } else {
+            state->setFlags(true, false);
+            deliveryUncertain = false;
+        }
         legacyQuestion = question->question.question;
         legacyDescriptions = question->question.descriptions;
         childAsk = StatusDriverRouting::isFoldedChild(question->event);

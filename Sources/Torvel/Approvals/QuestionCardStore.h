@@ -17,7 +17,7 @@ class AppState;
 
 // What the question card reads of the store and the answers, drafts and focus it hands it; the
 // card's answer actions may outlive the store, so they check `alive()`. `onChange` follows the
-// question queue, the surface, the cards and the preview question.
+// question queue, the surface, the cards, the preview question and the Codex CLI questions.
 class QuestionCardStore : public AskCardStore {
 public:
     // The store's own view; the store defines it.
@@ -31,6 +31,13 @@ public:
     virtual const std::optional<QuestionPayload>& previewQuestionPayload() const = 0;
     virtual int questionQueueLength() const = 0;
     virtual std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& sessionId) const = 0;
+    // Where a Codex CLI question stands with the controller that answers it; all false without one.
+    struct CodexCLIAnswerState {
+        bool interactive = false;
+        bool submitting = false;
+        bool deliveryUncertain = false;
+    };
+    virtual CodexCLIAnswerState codexCLIAnswerState(const std::string& promptId) const = 0;
 
     // ----- the answers, drafts and focus of a prompt
     virtual std::optional<PromptDraft> draft(const std::string& promptId) const = 0;

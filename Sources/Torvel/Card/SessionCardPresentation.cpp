@@ -87,7 +87,9 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     facts.isCompletion = placement.isCompletion;
     if (approval) facts.approvalQueueIndex = approval->queueIndex;
     facts.hasJumpFailure = store.jumpFailures().count(sessionId) > 0;
-    // No questions controller answers a usable question yet, so a Codex question keeps its hint.
+    // A Codex question the panel can answer needs no hint to answer it in Codex.
+    facts.codexQuestionUsable =
+        store.codexCLIQuestionsController && store.codexCLIQuestionsController->hasUsableQuestion(sessionId);
     facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
     const std::optional<std::string> childTaskWaitHint = store.childTaskWaitHintKey(sessionId);
     const std::optional<std::string> claudeDesktopHint = store.claudechatPermissionAnswerHintKey(sessionId);

@@ -13,6 +13,7 @@ Column {
     property string checkText
     property string socketLine
     property string access
+    signal enablementChanged(bool isOn)
     signal check()
 
     objectName: "codexCLIAnswersRow"
@@ -26,10 +27,13 @@ Column {
         key: "codexCLIAnswersEnabled"
     }
 
+    // The page stores the switch through the questions controller, which then connects or stops.
     SettingsToggleRow {
+        objectName: "settingsToggle_codexCLIAnswersEnabled"
         width: answers.width
         title: answers.title
-        key: "codexCLIAnswersEnabled"
+        isOn: enabledSetting.value === true
+        onToggled: isOn => answers.enablementChanged(isOn)
     }
 
     Text {
@@ -69,6 +73,7 @@ Column {
 
         TextEdit {
             objectName: "codexCLIAnswersSocket"
+            visible: answers.socketLine.length > 0
             width: parent.width
             readOnly: true
             selectByMouse: true

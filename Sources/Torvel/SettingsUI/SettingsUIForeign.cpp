@@ -13,6 +13,7 @@
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Shell/AppVersion.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/WhatsNew/WhatsNewWindowController.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -47,9 +48,20 @@ LiveAdvancedPageModel::LiveAdvancedPageModel(QObject* parent)
                   return ClaudeConfigPaths::displayPath(ClaudeConfigPaths::configDir(), HookInstaller::appHost().homeDir);
               },
               .store = StoreSessions::live(),
+              .codexCLIQuestions = []() -> CodexCLIQuestionsController* {
+                  AppState* store = SettingsWindowController::shared().appState;
+                  return store ? store->codexCLIQuestionsController : nullptr;
+              },
+              .startCodexCLIQuestions = []() -> CodexCLIQuestionsController* {
+                  AppState* store = SettingsWindowController::shared().appState;
+                  return store ? &store->startCodexCLIQuestions() : nullptr;
+              },
           },
           parent) {
     StoreSessions::followLive(this, [this] { sessionsChanged(); });
+    if (AppState* store = SettingsWindowController::shared().appState) {
+        connect(store, &AppState::codexCLIQuestionsStarted, this, [this] { followCodexCLIQuestions(); });
+    }
 }
 
 LiveGeneralPageModel::LiveGeneralPageModel(QObject* parent)

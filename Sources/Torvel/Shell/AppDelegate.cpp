@@ -43,6 +43,14 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     if (!outside.storeWatchers.startHostAppTerminationWatch) {
         outside.storeWatchers.startHostAppTerminationWatch = [made] { made->startHostAppTerminationWatch(); };
     }
+    if (!outside.storeWatchers.startCodexCLIQuestions) {
+        outside.storeWatchers.startCodexCLIQuestions = [made] { made->startCodexCLIQuestions(); };
+    }
+    if (!outside.storeWatchers.shutdownCodexCLIQuestions) {
+        outside.storeWatchers.shutdownCodexCLIQuestions = [made] {
+            if (made->codexCLIQuestionsController) made->codexCLIQuestionsController->shutdown();
+        };
+    }
     if (!outside.storeWatchers.shutdownClaudeWindowObserver) {
         outside.storeWatchers.shutdownClaudeWindowObserver = [made] { made->shutdownClaudeWindowObserver(); };
     }

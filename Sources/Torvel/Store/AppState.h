@@ -26,6 +26,8 @@
 #include "Torvel/Codex/AppStateCodexSubagents.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "Torvel/Transcripts/AppStateTranscriptDelta.h"
 #include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
 #include "Torvel/Transcripts/AppStateTranscriptTailer.h"
@@ -258,8 +260,19 @@ private:
     std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost();
     std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost = makeCodexExecChildrenHost();
 
+    std::unique_ptr<CodexCLIQuestionsHost> makeCodexCLIQuestionsHost();
+    std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost = makeCodexCLIQuestionsHost();
+    std::unique_ptr<CodexCLIQuestionsController> codexCLIQuestions;
+
 public:
     Reminders reminders{*remindersHost};
+    // Codex CLI questions answered from the panel (Codex/AppState+CodexCLIQuestions.cpp): makes the
+    // controller on the first call, points `codexCLIQuestionsController` at it and follows the
+    // switch every time.
+    CodexCLIQuestionsController& startCodexCLIQuestions();
+    Q_SIGNAL void codexCLIQuestionsStarted();
+    // The controller's questions or their answers' standing moved.
+    Q_SIGNAL void codexCLIQuestionsChanged();
     // `codex exec` runs folded into their launchers' cards (Codex/AppState+CodexExecChildren.cpp).
     CodexExecChildren codexExecChildren{*codexExecChildrenHost};
     // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).

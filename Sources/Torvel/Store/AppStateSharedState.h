@@ -123,6 +123,8 @@ private:
     // Terminal titles and herdr
     friend class AppStateHerdrWitness;
     friend class AppStateTerminalTabTitles;
+    // Store components' hosts
+    friend class CodexCLIQuestionsStoreHost;
 
     // ----- observation (AppState.cpp)
     enum Touched : unsigned { touchedSessions = 1, touchedPermissions = 2, touchedQuestions = 4 };

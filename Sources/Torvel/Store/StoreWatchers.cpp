@@ -17,8 +17,6 @@ StoreWatchers StoreWatchers::standIn() {
     };
     watchers.disarmCodexAppServerWatcher = [](StatusRemovalReason) { CodexHookTrustModel::shared().disarm(); };
     watchers.removeCodexAppServerEnablementObserver = [] {};
-    watchers.startCodexCLIQuestions = [] { logStandInOnce("Codex CLI questions"); };
-    watchers.shutdownCodexCLIQuestions = [] {};
     return watchers;
 }
 

@@ -16,8 +16,9 @@ struct StoreWatchers {
     std::function<void(StatusRemovalReason reason)> disarmCodexAppServerWatcher;
     // Drops the observer of the Codex app-server switch, if one is registered.
     std::function<void()> removeCodexAppServerEnablementObserver;
+    // Answers Codex CLI questions from the panel while switched on; the store's own when unset.
     std::function<void()> startCodexCLIQuestions;
-    // Closes the Codex CLI questions controller's connections, if it runs.
+    // Closes the Codex CLI questions controller's connections, if it runs; the store's own when unset.
     std::function<void()> shutdownCodexCLIQuestions;
     // Closes the cards of a desktop app that quits; the app delegate gives the store's own when unset.
     std::function<void()> startHostAppTerminationWatch;

@@ -12,9 +12,10 @@ namespace torvel {
 
 namespace {
 
-// A callback runs from a copy: the owner may replace or clear it from inside the call.
+// A callback runs from a copy: the owner may replace or clear it from inside the call. (Not named
+// `invoke`: the argument would find `std::invoke` first, which calls an empty function.)
 template <typename Callback, typename... Arguments>
-void invoke(const Callback& callback, Arguments&&... arguments) {
+void callIfSet(const Callback& callback, Arguments&&... arguments) {
     const Callback copy = callback;
     if (copy) copy(std::forward<Arguments>(arguments)...);
 }
@@ -122,7 +123,7 @@ void CodexControlSocketTransport::close() {
         taken->close();
     }
     upgrade.clear();
-    invoke(onClosed);
+    callIfSet(onClosed);
 }
 
 void CodexControlSocketTransport::sendEnvelope(const AnyCodableLike::Object& envelope,
@@ -183,7 +184,7 @@ void CodexControlSocketTransport::received(const Bytes& bytes) {
     currentState = State::open;
     deadline.cancel();
     deadline = DelayedWork();
-    invoke(onConnected);
+    callIfSet(onConnected);
     if (currentState == State::open && !rest.empty()) receivedFrames(rest);
 }
 
@@ -206,7 +207,7 @@ void CodexControlSocketTransport::receivedFrames(const Bytes& bytes) {
                 close();
                 return;
             }
-            invoke(onEnvelope, *message);
+            callIfSet(onEnvelope, *message);
             break;
         }
         case CodexWebSocketEvent::Kind::ping: {
@@ -233,7 +234,7 @@ void CodexControlSocketTransport::receivedFrames(const Bytes& bytes) {
                 taken->close();
             }
             upgrade.clear();
-            invoke(onClosed);
+            callIfSet(onClosed);
             return;
         }
         }

@@ -219,6 +219,18 @@ TEST(CodexControlSocketTransport, connectsAtMostOnceAndClosesOnce) {
     EXPECT_EQ((longFolder + "/app-server-control/app-server-control.sock").size(), 104u);
 }
 
+TEST(CodexControlSocketTransport, anOwnerThatLetGoOfItsCallbacksClosesItQuietly) {
+    // What an owner does as it disconnects: clears every callback, then closes an open connection.
+    Connection connection;
+    connection.open();
+    connection.transport->onConnected = nullptr;
+    connection.transport->onEnvelope = nullptr;
+    connection.transport->onClosed = nullptr;
+    EXPECT_NO_THROW(connection.transport->close());
+    EXPECT_EQ(connection.transport->state(), CodexControlSocketTransport::State::closed);
+    EXPECT_EQ(connection.events, std::vector<std::string>{"connected"});
+}
+
 } // namespace torvel
 
 namespace torvel {

@@ -101,6 +101,8 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         connect(&store, &AppState::sessionsChanged, this, &SessionCardModel::refresh);
         connect(&store, &AppState::permissionQueueChanged, this, &SessionCardModel::refresh);
         connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
+        // Whether the panel can answer a Codex question decides the card's hint.
+        connect(&store, &AppState::codexCLIQuestionsChanged, this, &SessionCardModel::refresh);
     }
     // Pins feed the card's menu; homes are read when the menu opens.
     connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);

@@ -292,6 +292,8 @@ Flickable {
                 checkText: advanced.text("codex_cli_answers_check", Qt.uiLanguage)
                 socketLine: advanced.codexCLISocketLine
                 access: advanced.text("codex_cli_answers_access", Qt.uiLanguage)
+                onEnablementChanged: isOn => advanced.setCodexCLIAnswersEnabled(isOn)
+                onCheck: advanced.checkCodexCLIConnection()
             }
 
             Column {

@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/Pages/AdvancedPageModel.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
 #include "Torvel/SettingsUI/SettingsBackground.h"
@@ -36,6 +37,30 @@ const QString returnWindowHoursKey = QStringLiteral("returnWindowHours");
 AdvancedPageModel::AdvancedPageModel(Services services, QObject* parent) : QObject(parent), services(std::move(services)) {
     if (this->services.mutation) connect(this->services.mutation, &AgentHookMutation::changed, this, &AdvancedPageModel::changed);
     if (this->services.l10n) connect(this->services.l10n, &L10n::languageChanged, this, &AdvancedPageModel::changed);
+    followCodexCLIQuestions();
+}
+
+void AdvancedPageModel::followCodexCLIQuestions() {
+    CodexCLIQuestionsController* controller = services.codexCLIQuestions ? services.codexCLIQuestions() : nullptr;
+    if (!controller) return;
+    QObject::disconnect(followingCodexCLI);
+    followingCodexCLI = connect(controller, &CodexCLIQuestionsController::connectionStateChanged, this,
+                                &AdvancedPageModel::changed);
+    Q_EMIT changed();
+}
+
+void AdvancedPageModel::setCodexCLIAnswersEnabled(bool enabled) {
+    CodexCLIQuestionsController* controller = services.startCodexCLIQuestions ? services.startCodexCLIQuestions() : nullptr;
+    if (!controller) return;
+    if (!followingCodexCLI) followCodexCLIQuestions();
+    if (controller->defaults) controller->defaults->set(enabled, CodexCLIQuestionPreferences::enabledKey);
+    controller->reconcileEnablement();
+}
+
+void AdvancedPageModel::checkCodexCLIConnection() {
+    if (CodexCLIQuestionsController* controller = services.codexCLIQuestions ? services.codexCLIQuestions() : nullptr) {
+        controller->checkConnection();
+    }
 }
 
 std::string AdvancedPageModel::localized(std::string_view key) const {
@@ -177,9 +202,28 @@ struct AddResult {
 } // namespace
 
 // This build makes no connection to a shared Codex server: the row shows it disconnected.
-QString AdvancedPageModel::codexCLIStatus() const { return text(QStringLiteral("codex_cli_answers_unavailable")); }
+namespace {
+
+CodexCLIConnectionState shownConnection(const AdvancedPageModel::Services& services) {
+    const CodexCLIQuestionsController* controller = services.codexCLIQuestions ? services.codexCLIQuestions() : nullptr;
+    return controller ? controller->connectionState() : CodexCLIConnectionState::disconnected;
+}
+
+} // namespace
+
+QString AdvancedPageModel::codexCLIStatus() const {
+    switch (shownConnection(services)) {
+    case CodexCLIConnectionState::connecting: return text(QStringLiteral("codex_cli_answers_checking"));
+    case CodexCLIConnectionState::connected: return text(QStringLiteral("codex_cli_answers_connected"));
+    case CodexCLIConnectionState::disconnected:
+    case CodexCLIConnectionState::unavailable: break;
+    }
+    return text(QStringLiteral("codex_cli_answers_unavailable"));
+}
 
 QString AdvancedPageModel::codexCLISocketLine() const {
+    const CodexCLIConnectionState state = shownConnection(services);
+    if (state == CodexCLIConnectionState::connecting || state == CodexCLIConnectionState::connected) return {};
     const InstallerHost host = services.writes.host ? services.writes.host() : InstallerHost{};
     const std::string socket = ConfigInstaller::codexHome(host) + "/app-server-control/app-server-control.sock";
     return QString::fromStdString(L10n::format(localized("codex_cli_answers_socket"), {ClaudeConfigPaths::displayPath(socket, host.homeDir)}));

@@ -14,6 +14,7 @@
 namespace torvel {
 
 class AgentHookMutation;
+class CodexCLIQuestionsController;
 struct HiddenSessionCounts;
 class L10n;
 
@@ -55,6 +56,10 @@ public:
         // The Claude Code folder in use, written with the home folder as "~".
         std::function<std::string()> claudeConfigShown;
         StoreSessions store;
+        // The store's Codex CLI questions controller: the one it made, if any, and the one it
+        // makes (or already made) and reconciles with the switch.
+        std::function<CodexCLIQuestionsController*()> codexCLIQuestions;
+        std::function<CodexCLIQuestionsController*()> startCodexCLIQuestions;
     };
 
     explicit AdvancedPageModel(Services services, QObject* parent = nullptr);
@@ -81,7 +86,13 @@ public:
     bool busy() const;
 
     QString codexCLIStatus() const;
+    // Empty while connected.
     QString codexCLISocketLine() const;
+    // The row's switch: the controller stores it and connects or shuts down.
+    Q_INVOKABLE void setCodexCLIAnswersEnabled(bool enabled);
+    Q_INVOKABLE void checkCodexCLIConnection();
+    // The store made its controller: its connection state is followed from now on.
+    void followCodexCLIQuestions();
     QVariantList customCLIs() const;
     QString hiddenFoldersCount() const;
     QString hiddenHeadlessLine() const;
@@ -117,6 +128,7 @@ private:
     Services services;
     QPointer<UserSettings> store;
     QMetaObject::Connection following;
+    QMetaObject::Connection followingCodexCLI;
     QString message;
     bool messageIsError = false;
 };

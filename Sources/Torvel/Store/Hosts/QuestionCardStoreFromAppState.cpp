@@ -13,7 +13,8 @@ public:
 
     void onChange(QObject* receiver, std::function<void()> changed) override {
         follow(receiver, changed, {&AppState::questionQueueChanged, &AppState::surfaceChanged,
-                                   &AppState::sessionsChanged, &AppState::previewQuestionPayloadChanged});
+                                   &AppState::sessionsChanged, &AppState::previewQuestionPayloadChanged,
+                                   &AppState::codexCLIQuestionsChanged});
     }
 
     std::optional<std::string> questionCardSession() const override {
@@ -29,6 +30,12 @@ public:
     int questionQueueLength() const override { return store->questionQueueLength(); }
     std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& sessionId) const override {
         return store->questionJumpDestination(sessionId);
+    }
+    CodexCLIAnswerState codexCLIAnswerState(const std::string& promptId) const override {
+        const CodexCLIQuestionsController* controller = store->codexCLIQuestionsController;
+        if (!controller) return {};
+        return {controller->isInteractive(promptId), controller->submittingPromptIDs().contains(promptId),
+                controller->deliveryUncertainPromptIDs().contains(promptId)};
     }
 
     std::optional<PromptDraft> draft(const std::string& promptId) const override {

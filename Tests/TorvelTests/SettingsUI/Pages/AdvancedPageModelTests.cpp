@@ -2,7 +2,9 @@
 
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/L10n/L10n.h"
+#include "TorvelTests/Codex/CodexCLIQuestionsTestService.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
 #include "Torvel/SettingsUI/UserSettings.h"
 #include "TorvelCore/Text/Text.h"
@@ -84,7 +86,8 @@ struct AdvancedFixture : ::testing::Test {
             std::erase_if(customs, [&](const CustomCLIConfig& custom) { return custom.source == source; });
             return true;
         };
-        return {.writes = writes, .mutation = &mutation, .l10n = &l10n, .claudeConfigShown = [] { return std::string("~/.claude"); }, .store = {}};
+        return {.writes = writes, .mutation = &mutation, .l10n = &l10n, .claudeConfigShown = [] { return std::string("~/.claude"); }, .store = {},
+                .codexCLIQuestions = {}, .startCodexCLIQuestions = {}};
     }
 
     std::unique_ptr<AdvancedPageModel> page() {
@@ -258,6 +261,71 @@ TEST_F(AdvancedFixture, customAgentsAreAddedSwitchedOnAndKeptWhenTheirHooksCanno
     ASSERT_TRUE(settle());
     EXPECT_EQ(advanced->statusMessage(), "Could not install hooks");
     EXPECT_TRUE(advanced->statusIsError());
+}
+
+} // namespace
+} // namespace torvel
+
+namespace torvel {
+namespace {
+
+TEST_F(AdvancedFixture, theCodexCLIAnswersRowFollowsTheControllersConnection) {
+    const auto service = std::make_shared<testing::CodexCLIQuestionsTestService>();
+    std::unique_ptr<CodexCLIQuestionsController> controller;
+    int starts = 0;
+    AdvancedPageModel::Services wired = services();
+    wired.codexCLIQuestions = [&] { return controller.get(); };
+    wired.startCodexCLIQuestions = [&] {
+        ++starts;
+        if (!controller) {
+            controller = std::make_unique<CodexCLIQuestionsController>(nullptr, CodexCLIQuestionPreferences::over(defaults));
+            controller->serviceFactory = [&] { return service; };
+        }
+        controller->reconcileEnablement();
+        return controller.get();
+    };
+    AdvancedPageModel model(wired);
+    model.setSettings(&settings);
+    const QString looked = "Looked for ~/.codex/app-server-control/app-server-control.sock";
+
+    // Before the store made its controller: disconnected, and a check does nothing.
+    model.checkCodexCLIConnection();
+    EXPECT_EQ(model.codexCLIStatus(), "No shared server connected");
+    EXPECT_EQ(model.codexCLISocketLine(), looked);
+
+    int announced = 0;
+    QObject::connect(&model, &AdvancedPageModel::changed, [&] { ++announced; });
+    model.setCodexCLIAnswersEnabled(true);
+    EXPECT_TRUE(defaults->boolForKey("codexCLIAnswersEnabled"));
+    ASSERT_TRUE(controller && controller->enabled());
+    EXPECT_EQ(service->checks, 1);
+
+    const struct {
+        CodexCLIConnectionState state;
+        const char* status;
+        bool showsPath;
+    } rows[] = {
+        {CodexCLIConnectionState::connecting, "Checking…", false},
+        {CodexCLIConnectionState::connected, "Connected", false},
+        {CodexCLIConnectionState::unavailable, "No shared server connected", true},
+        {CodexCLIConnectionState::disconnected, "No shared server connected", true},
+    };
+    for (const auto& row : rows) {
+        const int before = announced;
+        service->send(CodexCLIQuestionEvent::connection(row.state));
+        EXPECT_GT(announced, before) << row.status;
+        EXPECT_EQ(model.codexCLIStatus(), QString::fromUtf8(row.status));
+        EXPECT_EQ(model.codexCLISocketLine(), row.showsPath ? looked : QString()) << row.status;
+    }
+
+    model.checkCodexCLIConnection();
+    EXPECT_EQ(service->checks, 2);
+    service->send(CodexCLIQuestionEvent::connection(CodexCLIConnectionState::connected));
+    model.setCodexCLIAnswersEnabled(false);
+    EXPECT_FALSE(defaults->boolForKey("codexCLIAnswersEnabled"));
+    EXPECT_EQ(service->disconnects, 1);
+    EXPECT_EQ(model.codexCLIStatus(), "No shared server connected");
+    EXPECT_EQ(starts, 2);
 }
 
 } // namespace

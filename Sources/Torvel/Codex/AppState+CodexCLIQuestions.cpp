@@ -1,0 +1,30 @@
+#include "Torvel/Store/AppState.h"
+
+#include "Torvel/Codex/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Platform/QtMainExecutor.h"
+#include "TorvelCore/Codex/CodexPermissionRules.h"
+#include "TorvelCore/Support/PathString.h"
+
+namespace torvel {
+
+std::unique_ptr<CodexCLIQuestionsHost> AppState::makeCodexCLIQuestionsHost() {
+    return std::make_unique<CodexCLIQuestionsStoreHost>(*this);
+}
+
+CodexCLIQuestionsController& AppState::startCodexCLIQuestions() {
+    if (!codexCLIQuestions) {
+        codexCLIQuestions = std::make_unique<CodexCLIQuestionsController>(codexCLIQuestionsHost.get(),
+                                                                          CodexCLIQuestionPreferences::shared());
+        codexCLIQuestions->socketPath = PathString::appendingPathComponent(
+            CodexPermissionRules::codexHome(), "app-server-control/app-server-control.sock");
+        codexCLIQuestions->mainExecutor = &QtMainExecutor::shared();
+        codexCLIQuestionsController = codexCLIQuestions.get();
+        connect(codexCLIQuestions.get(), &CodexCLIQuestionsController::questionsChanged, this,
+                &AppState::codexCLIQuestionsChanged);
+        Q_EMIT codexCLIQuestionsStarted();
+    }
+    codexCLIQuestions->reconcileEnablement();
+    return *codexCLIQuestions;
+}
+
+} // namespace torvel

@@ -1,0 +1,129 @@
+#include "Torvel/Codex/CodexCLIQuestionsStoreHost.h"
+
+#include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Store/AppState.h"
+
+#include <algorithm>
+
+namespace torvel {
+
+const std::map<std::string, SessionSnapshot>& CodexCLIQuestionsStoreHost::sessions() const { return store.sessionMap(); }
+
+void CodexCLIQuestionsStoreHost::setCodexQuestionHeader(const std::string& sessionId,
+                                                        const std::optional<std::string>& header) {
+    const auto card = store.sessionMap().find(sessionId);
+    if (card == store.sessionMap().end() || card->second.codexQuestionHeader == header) return;
+    if (SessionSnapshot* writable = store.writableSession(sessionId)) writable->codexQuestionHeader = header;
+}
+
+// The Codex desktop app's card of a thread: its terminal is the app itself, known, not guessed.
+bool CodexCLIQuestionsStoreHost::codexAppOwnsCard(const std::string& sessionId) const {
+    const auto card = store.sessionMap().find(sessionId);
+    if (card == store.sessionMap().end()) return false;
+    const SessionSnapshot& session = card->second;
+    return session.source == "codex" && session.termBundleId == "com.openai.codex" && !session.codexAppBundleIsProcessGuess;
+}
+
+void CodexCLIQuestionsStoreHost::promptInput(const StatusInput& input, const std::string& sessionId) {
+    AppState::ObservationBatch batch(store);
+    store.promptInput(input, sessionId);
+}
+
+TimePoint CodexCLIQuestionsStoreHost::now() const { return store.now(); }
+
+void CodexCLIQuestionsStoreHost::refreshDerivedState() { store.requestDerivedRefresh(); }
+
+const std::vector<QuestionRequest>& CodexCLIQuestionsStoreHost::questions() const { return store.questions(); }
+
+void CodexCLIQuestionsStoreHost::enqueueQuestion(QuestionRequest request, const std::optional<std::string>& inPlaceOf) {
+    AppState::ObservationBatch batch(store);
+    std::vector<QuestionRequest>& queue = store.questionQueue();
+    const auto old = inPlaceOf ? std::find_if(queue.begin(), queue.end(),
+                                              [&](const QuestionRequest& queued) { return queued.promptId == *inPlaceOf; })
+                               : queue.end();
+    if (old != queue.end()) {
+        *old = std::move(request);
+    } else {
+        queue.push_back(std::move(request));
+    }
+    store.pruneDeferredQuestions();
+}
+
+void CodexCLIQuestionsStoreHost::removeQuestions(const std::set<std::string>& promptIds) {
+    AppState::ObservationBatch batch(store);
+    const bool queued = std::any_of(store.questions().begin(), store.questions().end(),
+                                    [&](const QuestionRequest& question) { return promptIds.contains(question.promptId); });
+    if (queued) {
+        std::erase_if(store.questionQueue(),
+                      [&](const QuestionRequest& question) { return promptIds.contains(question.promptId); });
+    }
+    store.pruneDeferredQuestions();
+}
+
+bool CodexCLIQuestionsStoreHost::isQuestionDeferred(const std::string& promptId) const {
+    return store.deferredQuestionPromptIds().contains(promptId);
+}
+
+void CodexCLIQuestionsStoreHost::deferQuestion(const std::string& promptId) {
+    store.deferredQuestionPromptIdsValue.insert(promptId);
+}
+
+void CodexCLIQuestionsStoreHost::presentFirstQuestion(const std::string& promptId, const std::string& sessionId) {
+    AppState::ObservationBatch batch(store);
+    const bool gate = store.shouldAutoOpenQuestionSurface(sessionId);
+    const bool show = store.questionMayOpen(promptId, gate);
+    if (!store.mayOpenSurface(store.surface())) return;
+    store.setActiveSessionId(sessionId);
+    if (show) store.openPromptSurface(IslandSurface::questionCard(sessionId));
+}
+
+void CodexCLIQuestionsStoreHost::showNextPending() {
+    AppState::ObservationBatch batch(store);
+    store.showNextPending();
+}
+
+std::optional<std::string> CodexCLIQuestionsStoreHost::engagedPromptId() const { return store.engagedPromptId(); }
+
+void CodexCLIQuestionsStoreHost::markPromptEngaged(const std::string& promptId) { store.markPromptEngaged(promptId); }
+
+bool CodexCLIQuestionsStoreHost::isQuestionDismissed(const std::string& promptId) const {
+    return store.dismissedQuestionPromptIds().contains(promptId);
+}
+
+void CodexCLIQuestionsStoreHost::restoreQuestionPresentationDismissal(const std::string& promptId) {
+    store.driverQuestionDismissed(true, promptId);
+}
+
+void CodexCLIQuestionsStoreHost::bindDraft(const std::string& promptId, const PromptDraftKey& key) {
+    store.promptDrafts().bind(promptId, key);
+}
+
+void CodexCLIQuestionsStoreHost::unbindDraft(const std::string& promptId) { store.promptDrafts().unbind(promptId); }
+
+void CodexCLIQuestionsStoreHost::discardDraft(const PromptDraftKey& key) { store.promptDrafts().discard(key); }
+
+void CodexCLIQuestionsStoreHost::aliasNeedsYou(const std::string& newToken, const std::string& olderToken) {
+    store.shortcutLedger.alias(newToken, olderToken);
+}
+
+void CodexCLIQuestionsStoreHost::markStanding(const std::string& sessionId) { store.shortcutLedger.markStanding(sessionId); }
+
+void CodexCLIQuestionsStoreHost::playQuestionSound() {
+    if (store.soundPlayer.handleEvent) store.soundPlayer.handleEvent("PermissionRequest");
+}
+
+std::optional<CodexQuestionLifecycleEvent> CodexCLIQuestionsStoreHost::tailBlockingQuestion(const std::string& path) const {
+    const std::optional<AppState::CodexTailQuestionFacts> facts = AppState::latestCodexTailQuestionFacts(path);
+    if (!facts) return std::nullopt;
+    return facts->blockingQuestion;
+}
+
+void CodexCLIQuestionsStoreHost::jumpToSession(const std::string& sessionId) {
+    const auto card = store.sessionMap().find(sessionId);
+    const JumpPresenter& presenter = JumpPresenter::app();
+    if (card == store.sessionMap().end() || !presenter.jump) return;
+    const SessionSnapshot session = card->second;
+    presenter.jump(session, sessionId, store);
+}
+
+} // namespace torvel
