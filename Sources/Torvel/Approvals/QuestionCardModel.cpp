@@ -47,6 +47,7 @@ void QuestionCardModel::setJumpPresenter(JumpPresenter presenter) {
 void QuestionCardModel::refresh() {
     std::optional<QuestionRequest> question;
     std::optional<QuestionPayload> preview;
+    deliveryUncertain = false;
     if (const std::optional<std::string> shown = store->alive() ? store->questionCardSession() : std::nullopt) {
         sessionId = *shown;
         question = store->visibleQuestion(sessionId);
@@ -71,8 +72,10 @@ void QuestionCardModel::refresh() {
         // One answer state per prompt id: a redraw of the same ask keeps what the user typed.
         if (previewing || shownPromptId != question->promptId) makeState(*question);
         const bool native = question->isCodexCLI();
+        // An answer that could not leave is not to be given twice; Codex has to be checked.
+        deliveryUncertain = question->isCodexAppServer() && store->answerUndelivered(question->promptId);
         // Until the Codex questions controller answers for itself, a native question is answered in Codex.
-        state->setFlags(!native, false);
+        state->setFlags(!native && !deliveryUncertain, false);
         legacyQuestion = question->question.question;
         legacyDescriptions = question->question.descriptions;
         childAsk = StatusDriverRouting::isFoldedChild(question->event);
@@ -256,7 +259,7 @@ QVariantList QuestionCardModel::keysAt(bool leading) const {
 }
 
 QString QuestionCardModel::statusText() const {
-    if (!nativeQuestion()) return {};
+    if (!showsStatus()) return {};
     const std::optional<std::string_view> key = QuestionCardRules::nativeDeliveryStatusKey(
         state->inputs().isSubmitting, deliveryUncertain, state->inputs().answerEnabled, answerInChatGPT, backgroundNote);
     return key ? qs(text(*key)) : QString();

@@ -31,6 +31,8 @@ public:
     virtual const std::optional<QuestionPayload>& previewQuestionPayload() const = 0;
     virtual int questionQueueLength() const = 0;
     virtual std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& sessionId) const = 0;
+    // The prompt's answer was given but could not be handed to the agent.
+    virtual bool answerUndelivered(const std::string& promptId) const = 0;
 
     // ----- the answers, drafts and focus of a prompt
     virtual std::optional<PromptDraft> draft(const std::string& promptId) const = 0;

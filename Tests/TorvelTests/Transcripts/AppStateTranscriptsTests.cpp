@@ -321,8 +321,10 @@ TEST_F(AppStateTranscriptsTest, aStandingPermissionAskIsMarkedStandingForTheNeed
 }
 
 TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheDesktopApp) {
-    std::set<std::string> inDesktopApp;
-    store.codex.waitIsAnsweredInChatGPT = [&inDesktopApp](const std::string& id) { return inDesktopApp.contains(id); };
+    // A card the desktop app hosts has its asks answered there.
+    const auto answeredInDesktopApp = [&](const std::string& id) {
+        store.sessions().at(id).termBundleId = "com.openai.codex";
+    };
     const auto attached = [&](const std::string& id) {
         const std::string path = folder.write(id + ".jsonl", desktopRolloutHead);
         card(id, "codex").transcriptPath = path;
@@ -340,7 +342,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
     EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "answered in a terminal: the panel stays shut";
 
     attached("app");
-    inDesktopApp.insert("app");
+    answeredInDesktopApp("app");
     store.applyTranscriptDelta(permission("app", "P"));
     EXPECT_EQ(store.surface(), IslandSurface::sessionList()) << "the ask is answered in the app, so the list opens";
     EXPECT_EQ(store.activeSessionId(), "app");
@@ -353,7 +355,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
         store.setSurface(IslandSurface::collapsed());
         const std::string id = withPermission ? "both" : "question";
         attached(id);
-        inDesktopApp.insert(id);
+        answeredInDesktopApp(id);
         ConversationTailDelta delta = withPermission ? permission(id, "P") : ConversationTailDelta{};
         delta.sessionId = id;
         delta.codexQuestion = CodexQuestionSignal::pending("C", {});
@@ -366,7 +368,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
     // An ask card on screen is never replaced, and nothing else moves.
     store.setSurface(IslandSurface::approvalCard("app"));
     attached("later");
-    inDesktopApp.insert("later");
+    answeredInDesktopApp("later");
     store.applyTranscriptDelta(permission("later", "Q"));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("app"));
     EXPECT_EQ(store.activeSessionId(), "both");

@@ -31,6 +31,9 @@ public:
         return store->questionJumpDestination(sessionId);
     }
 
+    bool answerUndelivered(const std::string& promptId) const override {
+        return store->codexAppServer.answerUndelivered(promptId);
+    }
     std::optional<PromptDraft> draft(const std::string& promptId) const override {
         return store->promptDrafts().draft(promptId);
     }
