@@ -23,7 +23,10 @@ JSON question(const std::string& id, const std::string& text) {
 
 class CodexAppServerQuestionsTest : public ::testing::Test {
 protected:
-    void ask(const JSON& requestId, const JSON& questions, const std::string& thread = "t1") {
+    // The questions as a list: a braced JSON of one element would be that element itself.
+    void ask(const JSON& requestId, const std::vector<JSON>& list, const std::string& thread = "t1") {
+        JSON questions = JSON::array();
+        for (const JSON& each : list) questions.push_back(each);
         fixture.store->codexAppServer.handleCodexAppServerMessage(appServerMessage(
             {{"jsonrpc", "2.0"},
              {"id", requestId},
@@ -108,7 +111,7 @@ TEST_F(CodexAppServerQuestionsTest, aQuestionMakesItsCardAndOnlyTheFirstOneSound
     EXPECT_EQ(fixture.sounds, std::vector<std::string>{"PermissionRequest"}) << "the second waits its turn silently";
     EXPECT_EQ(fixture.store->activeSessionId(), "codexapp:t1");
 
-    ask(8, JSON::array());
+    ask(8, {});
     ask(9, {"no objects"});
     fixture.store->codexAppServer.handleCodexAppServerMessage(appServerMessage(
         {{"jsonrpc", "2.0"}, {"id", 10}, {"method", "item/tool/requestUserInput"}, {"params", {{"questions", {question("x", "?")}}}}}));

@@ -89,9 +89,14 @@ TEST_F(CodexThreadInventoryTest, fewMissingThreadsAreReadOneByOneAndManyCostTheL
         auto asked = std::make_shared<RecordingInventoryRequester>();
         CodexAppServerWatch& poll = local.store->codexAppServer;
         poll.codexInventoryRequesterOverride = asked;
-        local.addCard("listed").source = "codex";
+        SessionSnapshot& listedCard = local.addCard("listed");
+        listedCard.source = "codex";
+        listedCard.providerSessionId = "listed";
         for (int index = 0; index < each.missing; ++index) {
-            local.addCard("m" + std::to_string(index)).source = "codex";
+            // A card that knows its thread, so a read of it would change nothing.
+            SessionSnapshot& known = local.addCard("m" + std::to_string(index));
+            known.source = "codex";
+            known.providerSessionId = "m" + std::to_string(index);
         }
         poll.pollCodexAppServerThreads();
         asked->answer(list({"listed"}));

@@ -65,7 +65,6 @@ TEST_F(CodexThreadNotificationsTest, theStatusTableMovesTheCard) {
         std::vector<std::string> prompts;
     };
     const std::vector<Case> cases = {
-        {"active", {{"type", "active"}, {"activeFlags", JSON::array()}}, AgentActivity::working, {}},
         {"both flags ask for approval",
          {{"type", "active"}, {"activeFlags", {"waitingOnUserInput", "waitingOnApproval"}}},
          AgentActivity::needsInput,
@@ -74,8 +73,10 @@ TEST_F(CodexThreadNotificationsTest, theStatusTableMovesTheCard) {
          {{"type", "active"}, {"activeFlags", {"waitingOnUserInput", 3}}},
          AgentActivity::needsInput,
          {"legacy:question:codexapp:t"}},
-        {"idle", {{"type", "idle"}}, AgentActivity::idle, {}},
-        {"unknown type changes nothing", {{"type", "sleeping"}}, AgentActivity::idle, {}},
+        {"active without a wait clears the prompts", {{"type", "active"}, {"activeFlags", JSON::array()}},
+         AgentActivity::working, {}},
+        {"idle ends the turn", {{"type", "idle"}}, AgentActivity::finishedFlare, {}},
+        {"unknown type changes nothing", {{"type", "sleeping"}}, AgentActivity::finishedFlare, {}},
     };
     for (const Case& each : cases) {
         status("t", each.status);

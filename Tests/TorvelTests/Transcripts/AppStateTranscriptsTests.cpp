@@ -325,8 +325,8 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
     const auto answeredInDesktopApp = [&](const std::string& id) {
         store.sessions().at(id).termBundleId = "com.openai.codex";
     };
-    const auto attached = [&](const std::string& id) {
-        const std::string path = folder.write(id + ".jsonl", desktopRolloutHead);
+    const auto attached = [&](const std::string& id, const std::string& head = desktopRolloutHead) {
+        const std::string path = folder.write(id + ".jsonl", head);
         card(id, "codex").transcriptPath = path;
         store.attachedTranscriptPaths[id] = path;
     };
@@ -337,9 +337,11 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
         return delta;
     };
 
-    attached("terminal");
+    // Only a Codex card's asks are the desktop app's to answer.
+    attached("terminal", R"({"type":"session_meta","payload":{"originator":"codex_cli_rs"}})" "\n");
+    store.sessions().at("terminal").source = "claude";
     store.applyTranscriptDelta(permission("terminal", "P"));
-    EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "answered in a terminal: the panel stays shut";
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "answered elsewhere: the panel stays shut";
 
     attached("app");
     answeredInDesktopApp("app");
