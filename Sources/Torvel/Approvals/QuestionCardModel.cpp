@@ -47,6 +47,7 @@ void QuestionCardModel::setJumpPresenter(JumpPresenter presenter) {
 void QuestionCardModel::refresh() {
     std::optional<QuestionRequest> question;
     std::optional<QuestionPayload> preview;
+    deliveryUncertain = false;
     if (const std::optional<std::string> shown = store->alive() ? store->questionCardSession() : std::nullopt) {
         sessionId = *shown;
         question = store->visibleQuestion(sessionId);
@@ -75,8 +76,9 @@ void QuestionCardModel::refresh() {
             state->setFlags(standing.interactive, standing.submitting);
             deliveryUncertain = standing.deliveryUncertain;
         } else {
-            state->setFlags(true, false);
-            deliveryUncertain = false;
+            // An answer that could not leave is not to be given twice; Codex has to be checked.
+            deliveryUncertain = question->isCodexAppServer() && store->answerUndelivered(question->promptId);
+            state->setFlags(!deliveryUncertain, false);
         }
         legacyQuestion = question->question.question;
         legacyDescriptions = question->question.descriptions;
@@ -261,7 +263,7 @@ QVariantList QuestionCardModel::keysAt(bool leading) const {
 }
 
 QString QuestionCardModel::statusText() const {
-    if (!nativeQuestion()) return {};
+    if (!showsStatus()) return {};
     const std::optional<std::string_view> key = QuestionCardRules::nativeDeliveryStatusKey(
         state->inputs().isSubmitting, deliveryUncertain, state->inputs().answerEnabled, answerInChatGPT, backgroundNote);
     return key ? qs(text(*key)) : QString();

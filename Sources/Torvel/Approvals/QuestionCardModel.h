@@ -101,7 +101,7 @@ public:
     QVariantList keys() const;
     QVariantList leadingKeys() const { return keysAt(true); }
     QVariantList trailingKeys() const { return keysAt(false); }
-    bool showsStatus() const { return nativeQuestion(); }
+    bool showsStatus() const { return nativeQuestion() || (state && deliveryUncertain); }
     QString statusText() const;
     QStringList statusTexts() const;
 

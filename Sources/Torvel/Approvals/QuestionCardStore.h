@@ -38,6 +38,8 @@ public:
         bool deliveryUncertain = false;
     };
     virtual CodexCLIAnswerState codexCLIAnswerState(const std::string& promptId) const = 0;
+    // The prompt's answer was given but could not be handed to the agent.
+    virtual bool answerUndelivered(const std::string& promptId) const = 0;
 
     // ----- the answers, drafts and focus of a prompt
     virtual std::optional<PromptDraft> draft(const std::string& promptId) const = 0;

@@ -3,6 +3,7 @@
 #include "TorvelCore/CodexQuestions/CodexCLIQuestionCoordinator.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Status/AskUserQuestionState.h"
+#include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/UUID.h"
 
@@ -13,8 +14,6 @@
 namespace torvel {
 
 namespace {
-
-constexpr const char* codexAppCardPrefix = "codexapp:";
 
 AskUserQuestionItem convert(const CodexCLIQuestionItem& item) {
     std::optional<std::vector<std::string>> labels;
@@ -107,7 +106,7 @@ bool CodexCLIQuestionsController::canResumeThread(const std::string& threadID) c
     const std::string appCard = codexAppCardPrefix + threadID;
     for (const auto& [id, card] : host->sessions()) {
         if (id != threadID && id != appCard && card.providerSessionId != threadID) continue;
-        if (id.starts_with(codexAppCardPrefix)) return false;
+        if (id.starts_with(StatusDriverRouting::codexAppSessionPrefix)) return false;
         if (host->codexAppOwnsCard(id)) return false;
     }
     return true;
@@ -123,7 +122,7 @@ std::optional<std::string> CodexCLIQuestionsController::eligibleSession(const st
     if (!host) return std::nullopt;
     // The map walks its ids in ascending order, so the first match is the one that sorts first.
     for (const auto& [id, card] : host->sessions()) {
-        if (card.source != "codex" || id.starts_with(codexAppCardPrefix) || host->codexAppOwnsCard(id)) continue;
+        if (card.source != "codex" || id.starts_with(StatusDriverRouting::codexAppSessionPrefix) || host->codexAppOwnsCard(id)) continue;
         if (id == threadID || card.providerSessionId == threadID) return id;
     }
     return std::nullopt;

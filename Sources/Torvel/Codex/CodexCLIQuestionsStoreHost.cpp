@@ -16,12 +16,9 @@ void CodexCLIQuestionsStoreHost::setCodexQuestionHeader(const std::string& sessi
     if (SessionSnapshot* writable = store.writableSession(sessionId)) writable->codexQuestionHeader = header;
 }
 
-// The Codex desktop app's card of a thread: its terminal is the app itself, known, not guessed.
 bool CodexCLIQuestionsStoreHost::codexAppOwnsCard(const std::string& sessionId) const {
     const auto card = store.sessionMap().find(sessionId);
-    if (card == store.sessionMap().end()) return false;
-    const SessionSnapshot& session = card->second;
-    return session.source == "codex" && session.termBundleId == "com.openai.codex" && !session.codexAppBundleIsProcessGuess;
+    return card != store.sessionMap().end() && AppState::codexAppOwnsCard(card->second);
 }
 
 void CodexCLIQuestionsStoreHost::promptInput(const StatusInput& input, const std::string& sessionId) {

@@ -57,10 +57,10 @@ struct StoreLiveness {
     // Ends a reparented orphan; through its watch's pidfd, so a pid handed on since never receives it.
     std::function<void(std::int32_t pid, ProcessExitSource& watch)> orphanSignal =
         [](std::int32_t, ProcessExitSource& watch) { watch.sendSignal(SIGTERM); };
-    // Whether the Codex desktop app's quit keeps the card, and the rest it then takes. The Codex
-    // integration answers these; until it does, no card outlives the app's quit.
-    std::function<bool(const std::string& sessionId)> chatGPTAppQuitKeepsCard = [](const std::string&) { return false; };
-    std::function<void(const std::string& sessionId)> restChatGPTAppCardPastItsQuit = [](const std::string&) {};
+    // Whether the Codex desktop app's quit keeps the card, and the rest it then takes; the store
+    // gives its desktop-app watcher's answers.
+    std::function<bool(const std::string& sessionId)> chatGPTAppQuitKeepsCard;
+    std::function<void(const std::string& sessionId)> restChatGPTAppCardPastItsQuit;
     // herdr's roster row of each card; the store puts its join of the witness's roster here.
     std::function<std::map<std::string, HerdrWitnessAgent>()> rosterRowsBySession = [] {
         return std::map<std::string, HerdrWitnessAgent>();

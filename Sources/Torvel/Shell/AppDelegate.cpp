@@ -51,6 +51,19 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
             if (made->codexCLIQuestionsController) made->codexCLIQuestionsController->shutdown();
         };
     }
+    if (!outside.storeWatchers.startCodexAppServerWatcher) {
+        outside.storeWatchers.startCodexAppServerWatcher = [made] { made->startCodexAppServerWatcher(); };
+    }
+    if (!outside.storeWatchers.disarmCodexAppServerWatcher) {
+        outside.storeWatchers.disarmCodexAppServerWatcher = [made](StatusRemovalReason reason) {
+            made->disarmCodexAppServerWatcher(reason);
+        };
+    }
+    if (!outside.storeWatchers.removeCodexAppServerEnablementObserver) {
+        outside.storeWatchers.removeCodexAppServerEnablementObserver = [made] {
+            made->removeCodexAppServerEnablementObserver();
+        };
+    }
     if (!outside.storeWatchers.shutdownClaudeWindowObserver) {
         outside.storeWatchers.shutdownClaudeWindowObserver = [made] { made->shutdownClaudeWindowObserver(); };
     }

@@ -129,7 +129,7 @@ void AppStateStatusDriver::answerQuestion(const QuestionRequest& question, const
 
 void AppStateStatusDriver::resolveCodexAppServerQuestion(const QuestionRequest& question,
                                              const std::optional<QuestionResolution::Answers>& answers) {
-    question.resolveCodexAppServer(answers);
+    store().codexAppServer.deliverAnswer(question, answers);
 }
 
 void AppStateStatusDriver::codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) {

@@ -62,6 +62,12 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
+    storeLiveness->chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
+        return chatGPTAppQuitKeepsCard(sessionId);
+    };
+    storeLiveness->restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
+        restChatGPTAppCardPastItsQuit(sessionId);
+    };
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
     observeNeedsYouShortcut = [this] { needsYouShortcut.observeNeedsYouShortcut(); };

@@ -28,6 +28,8 @@
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
+#include "Torvel/CodexAppServer/CodexAppServerHost.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Transcripts/AppStateTranscriptDelta.h"
 #include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
 #include "Torvel/Transcripts/AppStateTranscriptTailer.h"
@@ -95,6 +97,7 @@
 namespace torvel {
 
 class PanelArrangement;
+class StoreCodexAppServerHost;
 class PanelProjectRuntime;
 class JSONLTailer;
 class SerialQueue;
@@ -263,6 +266,10 @@ private:
     std::unique_ptr<CodexCLIQuestionsHost> makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost = makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsController> codexCLIQuestions;
+    friend class StoreCodexAppServerHost;
+    std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost();
+    void runAsStoreOperation(const std::function<void()>& work);
+    std::unique_ptr<CodexAppServerHost> codexAppServerHost = makeCodexAppServerHost();
 
 public:
     Reminders reminders{*remindersHost};
@@ -275,6 +282,19 @@ public:
     Q_SIGNAL void codexCLIQuestionsChanged();
     // `codex exec` runs folded into their launchers' cards (Codex/AppState+CodexExecChildren.cpp).
     CodexExecChildren codexExecChildren{*codexExecChildrenHost};
+    // The Codex desktop app's threads through its app-server child, their inventory and questions
+    // (CodexAppServer/AppState+CodexAppServer.cpp, AppState+CodexAnswerHint.cpp).
+    CodexAppServerWatch codexAppServer{*codexAppServerHost};
+    void startCodexAppServerWatcher();
+    void disarmCodexAppServerWatcher(StatusRemovalReason reason);
+    void removeCodexAppServerEnablementObserver();
+    bool chatGPTAppQuitKeepsCard(const std::string& sessionId) const;
+    void restChatGPTAppCardPastItsQuit(const std::string& sessionId);
+    static std::vector<std::string> codexAppServerExecutableCandidates(const std::string& inBundle,
+                                                                       const CodexAppFileManager& fileManager);
+    static bool codexAppOwnsCard(const SessionSnapshot& card);
+    // Whether the card's wait is answered in the desktop app.
+    bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const;
     // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
     NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
     Q_INVOKABLE void runShortcutTest() { needsYouShortcut.runShortcutTest(); }

@@ -2,7 +2,6 @@
 
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Codex/CodexIntegration.h"
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "Torvel/Liveness/SessionLiveness.h"
@@ -18,7 +17,6 @@ public:
     SoundPlayer soundPlayer = SoundPlayer::shared();
     SessionLiveness liveness = SessionLiveness::standIn();
     SessionDiscovery discovery = SessionDiscovery::standIn();
-    CodexIntegration codex = CodexIntegration::standIn();
     UsageState usage = UsageState::standIn();
 
     CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::live();

@@ -11,10 +11,10 @@ namespace torvel {
 struct StoreWatchers {
     // Refreshes the Claude usage readings that are stale, while usage is shown.
     std::function<void()> refreshClaudeUsageIfStale;
-    // Follows the Codex desktop app's threads through an app-server child.
+    // Follows the Codex desktop app's threads through an app-server child; the store's own when unset.
     std::function<void()> startCodexAppServerWatcher;
     std::function<void(StatusRemovalReason reason)> disarmCodexAppServerWatcher;
-    // Drops the observer of the Codex app-server switch, if one is registered.
+    // Drops the observer of the Codex switch, if one is registered; the store's own when unset.
     std::function<void()> removeCodexAppServerEnablementObserver;
     // Answers Codex CLI questions from the panel while switched on; the store's own when unset.
     std::function<void()> startCodexCLIQuestions;

@@ -255,7 +255,7 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
     if (delta.turnStatus || backgroundChanged || refresh) store().refreshDerivedState(store().engine.clock()());
     if (save) store().scheduleSave();
 
-    if (freshCodexAsk && store().codex.waitIsAnsweredInChatGPT(delta.sessionId)) {
+    if (freshCodexAsk && store().codexWaitIsAnsweredInChatGPT(delta.sessionId)) {
         store().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, store().terminalFrontmostProbe);
     }
 }

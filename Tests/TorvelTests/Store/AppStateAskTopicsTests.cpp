@@ -154,7 +154,7 @@ TEST_F(AppStateQuestionJumpTest, destinationFollowsWhereTheSessionIsAnswered) {
 TEST_F(AppStateQuestionJumpTest, integrationAnswersDecideBeforeTheCardsOwnFacts) {
     SessionSnapshot& card = fixture.addCard("codexapp:t1");
     card.source = "codex";
-    store.codex.waitIsAnsweredInChatGPT = [](const std::string& id) { return id == "codexapp:t1"; };
+    card.codexWaitRaisedFromAppRollout = true;
     EXPECT_EQ(store.questionJumpDestination("codexapp:t1"), QuestionJumpDestination::app("ChatGPT"));
 
     // A card that only Claude Code's own list knows, with nothing that places it, cannot be jumped to.

@@ -321,10 +321,12 @@ TEST_F(AppStateTranscriptsTest, aStandingPermissionAskIsMarkedStandingForTheNeed
 }
 
 TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheDesktopApp) {
-    std::set<std::string> inDesktopApp;
-    store.codex.waitIsAnsweredInChatGPT = [&inDesktopApp](const std::string& id) { return inDesktopApp.contains(id); };
-    const auto attached = [&](const std::string& id) {
-        const std::string path = folder.write(id + ".jsonl", desktopRolloutHead);
+    // A card the desktop app hosts has its asks answered there.
+    const auto answeredInDesktopApp = [&](const std::string& id) {
+        store.sessions().at(id).termBundleId = "com.openai.codex";
+    };
+    const auto attached = [&](const std::string& id, const std::string& head = desktopRolloutHead) {
+        const std::string path = folder.write(id + ".jsonl", head);
         card(id, "codex").transcriptPath = path;
         store.attachedTranscriptPaths[id] = path;
     };
@@ -335,12 +337,14 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
         return delta;
     };
 
-    attached("terminal");
+    // Only a Codex card's asks are the desktop app's to answer.
+    attached("terminal", R"({"type":"session_meta","payload":{"originator":"codex_cli_rs"}})" "\n");
+    store.sessions().at("terminal").source = "claude";
     store.applyTranscriptDelta(permission("terminal", "P"));
-    EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "answered in a terminal: the panel stays shut";
+    EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "answered elsewhere: the panel stays shut";
 
     attached("app");
-    inDesktopApp.insert("app");
+    answeredInDesktopApp("app");
     store.applyTranscriptDelta(permission("app", "P"));
     EXPECT_EQ(store.surface(), IslandSurface::sessionList()) << "the ask is answered in the app, so the list opens";
     EXPECT_EQ(store.activeSessionId(), "app");
@@ -353,7 +357,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
         store.setSurface(IslandSurface::collapsed());
         const std::string id = withPermission ? "both" : "question";
         attached(id);
-        inDesktopApp.insert(id);
+        answeredInDesktopApp(id);
         ConversationTailDelta delta = withPermission ? permission(id, "P") : ConversationTailDelta{};
         delta.sessionId = id;
         delta.codexQuestion = CodexQuestionSignal::pending("C", {});
@@ -366,7 +370,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
     // An ask card on screen is never replaced, and nothing else moves.
     store.setSurface(IslandSurface::approvalCard("app"));
     attached("later");
-    inDesktopApp.insert("later");
+    answeredInDesktopApp("later");
     store.applyTranscriptDelta(permission("later", "Q"));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("app"));
     EXPECT_EQ(store.activeSessionId(), "both");

@@ -57,7 +57,7 @@ std::optional<QuestionJumpDestination> AppStateQuestionJumpDestination::question
     if (session.isRemote() || !store().canJumpFromNativeListCard(forSession)) return std::nullopt;
 
     if (CodexTerminalRule::isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
-    if (store().codex.waitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
+    if (store().codexWaitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
     const TorvelClock& clock = store().statusEngine().clock();
     if (TerminalActivator::isClaudeDesktopHostedCard(session) || isDesktopHostedSource(session.source)) {
         return QuestionJumpDestination::app(appDisplayName(claudeDesktopBundleId, claudeDisplayNameFallback, clock));

@@ -38,6 +38,9 @@ public:
                 controller->deliveryUncertainPromptIDs().contains(promptId)};
     }
 
+    bool answerUndelivered(const std::string& promptId) const override {
+        return store->codexAppServer.answerUndelivered(promptId);
+    }
     std::optional<PromptDraft> draft(const std::string& promptId) const override {
         return store->promptDrafts().draft(promptId);
     }
