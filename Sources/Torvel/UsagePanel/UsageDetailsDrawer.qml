@@ -1,6 +1,7 @@
 import QtQuick
 import Torvel.Card.Painting
 import Torvel.Chrome
+import Torvel.UsagePanel
 
 // The details of one usage window under the meter that opened it: the figure in large type with
 // its word, the other figure, a bar, the time line, Claude's output tokens of the last 12 hours,

@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.UsagePanel
 
 // The title over a drawer whose account has no row of its own: the account's mark and name.
 Item {

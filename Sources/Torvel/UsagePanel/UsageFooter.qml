@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Torvel.UsagePanel
 
 // The usage footer under the ask cards: the document in a thin scroller exactly as tall as the
 // height the root allots; the height reported is the document's own.

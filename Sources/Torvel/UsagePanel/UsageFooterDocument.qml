@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.UsagePanel
 
 // The usage footer's content: the tray of account rows, each open drawer under its row (the main
 // account's above them when it has no row), then the line about selected accounts without data
@@ -64,41 +65,45 @@ Column {
         visible: document.rows.length > 0
         width: document.width
 
-        UsageDetailsHostHeader {
+        // The main account's drawer when it has no row of its own, then one divider.
+        Column {
+            objectName: "usageHostedDetails"
+            width: parent ? parent.width : 0
             visible: document.host !== null && document.details.openAccountID === document.host.id
-            display: document.host ?? ({})
+            UsageDetailsHostHeader { display: document.host ?? ({}) }
+            UsageDetailsDrawer {
+                display: document.host ?? ({})
+                window: document.details.openWindow
+            }
+            UsageTrayDivider {}
         }
-        UsageDetailsDrawer {
-            visible: document.host !== null && document.details.openAccountID === document.host.id
-            display: document.host ?? ({})
-            window: document.details.openWindow
-        }
-        UsageTrayDivider { visible: document.host !== null && document.details.openAccountID === document.host.id }
+        Column {
+            width: parent ? parent.width : 0
+            Repeater {
+                model: document.rows
+                delegate: Column {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    objectName: "usageFooterEntry"
+                    width: parent ? parent.width : 0
 
-        Repeater {
-            model: document.rows
-            delegate: Column {
-                id: entry
-                required property var modelData
-                required property int index
-                objectName: "usageFooterEntry"
-                width: parent ? parent.width : 0
-
-                UsageTrayDivider { visible: entry.index > 0 }
-                Loader {
-                    objectName: "usageAccountRowSeat"
-                    width: entry.width
-                    sourceComponent: document.accountRow
-                    onLoaded: {
-                        item["accountID"] = Qt.binding(() => entry.modelData.id)
-                        item["display"] = Qt.binding(() => entry.modelData)
-                        item["interaction"] = document.interaction
+                    UsageTrayDivider { visible: entry.index > 0 }
+                    Loader {
+                        objectName: "usageAccountRowSeat"
+                        width: entry.width
+                        sourceComponent: document.accountRow
+                        onLoaded: {
+                            item["accountID"] = Qt.binding(() => entry.modelData.id)
+                            item["display"] = Qt.binding(() => entry.modelData)
+                            item["interaction"] = document.interaction
+                        }
                     }
-                }
-                UsageDetailsDrawer {
-                    visible: document.details.openAccountID === entry.modelData.id
-                    display: entry.modelData
-                    window: document.details.openWindow
+                    UsageDetailsDrawer {
+                        visible: document.details.openAccountID === entry.modelData.id
+                        display: entry.modelData
+                        window: document.details.openWindow
+                    }
                 }
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Torvel.Chrome
+import Torvel.UsagePanel
 
 // The main account's meters beside the picker: its two bars, its five-hour reset line, or an
 // invisible placeholder while a reading is awaited, as one focusable button that opens and closes
@@ -11,14 +12,14 @@ T.AbstractButton {
 
     property string mainID: ""
     // The main account's usage values.
-    property var display: ({})
+    property var meterDisplay: ({})
     // The header's fit: ({kind, width}).
     property var fit: ({kind: "none", width: 0})
     property UsageInteractionCoordinator interaction: null
 
     readonly property color captionInk: {
         const ink = ChromeBridge.color("textTertiary")
-        return Qt.rgba(ink.r, ink.g, ink.b, ink.a * (meters.display.isStale ? 0.8 : 1))
+        return Qt.rgba(ink.r, ink.g, ink.b, ink.a * (meters.meterDisplay.isStale ? 0.8 : 1))
     }
 
     padding: 0
@@ -31,8 +32,8 @@ T.AbstractButton {
     Keys.onEscapePressed: UsagePanelBridge.details.close()
 
     Accessible.role: Accessible.Button
-    Accessible.name: meters.display.rowSpoken ?? ""
-    Accessible.description: UsagePanelBridge.text("um_details_open_ax", [meters.display.five ? meters.display.five.fullName : ""])
+    Accessible.name: meters.meterDisplay.rowSpoken ?? ""
+    Accessible.description: UsagePanelBridge.text("um_details_open_ax", [meters.meterDisplay.five ? meters.meterDisplay.five.fullName : ""])
 
     PanelTooltipAnchor {
         anchors.centerIn: parent
@@ -65,8 +66,8 @@ T.AbstractButton {
             objectName: "usageHeaderBars"
             spacing: 8
             Repeater {
-                model: [{caption: UsagePanelBridge.text("um_head_five"), window: meters.display.five},
-                        {caption: UsagePanelBridge.text("um_head_week"), window: meters.display.week}]
+                model: [{caption: UsagePanelBridge.text("um_head_five"), window: meters.meterDisplay.five},
+                        {caption: UsagePanelBridge.text("um_head_week"), window: meters.meterDisplay.week}]
                 delegate: Row {
                     id: meter
                     required property var modelData
@@ -93,7 +94,7 @@ T.AbstractButton {
         id: state
         Text {
             objectName: "usageHeaderState"
-            text: meters.display.five ? meters.display.five.resetLabel : ""
+            text: meters.meterDisplay.five ? meters.meterDisplay.five.resetLabel : ""
             textFormat: Text.PlainText
             font: UsagePanelBridge.face(10, "medium")
             color: meters.captionInk

@@ -1,6 +1,7 @@
 import QtQuick
 import Torvel.Chrome
 import Torvel.Chrome.Tabs
+import Torvel.UsagePanel
 
 // The offer to turn usage readings on: a small capsule beside the picker.
 TabPressStyle {
@@ -12,7 +13,6 @@ TabPressStyle {
     readonly property string site: UsagePanelBridge.newSite()
 
     focusPolicy: Qt.StrongFocus
-    Keys.onEscapePressed: event => event.accepted = false
 
     Accessible.role: Accessible.Button
     Accessible.name: offer.spoken

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects
 import Torvel.Chrome
+import Torvel.UsagePanel
 
 // The round gauge of one usage window: a thin track, an arc from the top clockwise as far as the
 // window's fill, a glow for a hot window and, when it fits, the figure inside. Every colour comes
@@ -49,8 +50,7 @@ Item {
             objectName: "usageRingArc"
             anchors.fill: parent
             antialiasing: true
-            // A glowing arc is drawn by its shadow, which paints the arc over the glow.
-            visible: ring.hasFill && !ring.glows
+            visible: ring.hasFill
             ShapePath {
                 strokeWidth: 3
                 strokeColor: ring.paint.arc ?? "transparent"
@@ -65,8 +65,10 @@ Item {
                 }
             }
         }
+        // The glow lies under the arc.
         DropShadow {
             objectName: "usageRingGlow"
+            z: -1
             anchors.fill: arc
             source: arc
             visible: ring.glows
