@@ -275,15 +275,6 @@ Item {
                 Binding { target: list.item; property: "appState"; value: root.appState; when: list.item !== null }
                 Binding { target: list.item; property: "heightBudget"; value: root.heightBudget; when: list.item !== null }
                 Binding { target: list.item; property: "menusActive"; value: root.menusActive; when: list.item !== null }
-                // The list places the usage footer's document under its cards, from the root's presentation.
-                Binding { target: list.item; property: "usageFooterDocument"; value: usageDocument; when: list.item !== null }
-                Component {
-                    id: usageDocument
-                    UsageFooterDocument {
-                        presentation: root.model.usagePresentation
-                        interaction: root.model.usageInteraction
-                    }
-                }
                 Binding {
                     target: list.item
                     property: "onlySessionId"

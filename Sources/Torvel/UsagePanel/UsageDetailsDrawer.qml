@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Torvel.Card.Painting
 import Torvel.Chrome
@@ -55,7 +57,9 @@ Column {
                 width: split.share
                 spacing: 8
                 Accessible.role: Accessible.StaticText
-                Accessible.name: [figure.text, word.text, other.text, timeLine.text].filter(t => t.length > 0).join(", ")
+                Accessible.name: figure.text + (word.visible ? " " + word.text : "")
+                                 + (other.visible ? ", " + other.text : "")
+                                 + (timeLine.text.length > 0 ? ", " + timeLine.text : "")
 
                 Item {
                     objectName: "usageDetailsFigureRow"
@@ -236,18 +240,25 @@ Column {
                 Accessible.ignored: true
             }
         }
-        Repeater {
-            model: [drawer.display.signInText ?? "", drawer.display.checksOffText ?? ""].filter(t => t.length > 0)
-            delegate: Text {
-                required property string modelData
-                objectName: "usageDetailsNote"
-                width: content.width
-                text: modelData
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: UsagePanelBridge.face(11, "regular")
-                color: drawer.secondary
-            }
+        Text {
+            objectName: "usageDetailsNote"
+            visible: text.length > 0
+            width: content.width
+            text: drawer.display.signInText ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: UsagePanelBridge.face(11, "regular")
+            color: drawer.secondary
+        }
+        Text {
+            objectName: "usageDetailsNote"
+            visible: text.length > 0
+            width: content.width
+            text: drawer.display.checksOffText ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: UsagePanelBridge.face(11, "regular")
+            color: drawer.secondary
         }
     }
 }

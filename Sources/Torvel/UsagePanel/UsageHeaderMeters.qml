@@ -42,71 +42,14 @@ T.AbstractButton {
         role: "usage-row-anchor"
     }
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
-        Accessible.ignored: true
-
-        Loader {
-            id: label
-            anchors.centerIn: parent
-            sourceComponent: meters.fit.kind === "bars" ? bars : meters.fit.kind === "state" ? state
-                           : meters.fit.kind === "quiet" ? quiet : null
-        }
+    contentItem: UsageHeaderMetersLabel {
+        fit: meters.fit
+        meterDisplay: meters.meterDisplay
+        ink: meters.captionInk
     }
 
     UsageFocusRing {
         shown: meters.activeFocus
         cornerRadius: 4
-    }
-
-    Component {
-        id: bars
-        Row {
-            objectName: "usageHeaderBars"
-            spacing: 8
-            Repeater {
-                model: [{caption: UsagePanelBridge.text("um_head_five"), window: meters.meterDisplay.five},
-                        {caption: UsagePanelBridge.text("um_head_week"), window: meters.meterDisplay.week}]
-                delegate: Row {
-                    id: meter
-                    required property var modelData
-                    objectName: "usageHeaderMeter"
-                    spacing: 4
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: meter.modelData.caption
-                        textFormat: Text.PlainText
-                        font: UsagePanelBridge.face(10, "medium")
-                        color: meters.captionInk
-                    }
-                    UsageHeaderBar {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: meters.fit.width
-                        height: 4
-                        value: meter.modelData.window ?? ({})
-                    }
-                }
-            }
-        }
-    }
-    Component {
-        id: state
-        Text {
-            objectName: "usageHeaderState"
-            text: meters.meterDisplay.five ? meters.meterDisplay.five.resetLabel : ""
-            textFormat: Text.PlainText
-            font: UsagePanelBridge.face(10, "medium")
-            color: meters.captionInk
-            maximumLineCount: 1
-        }
-    }
-    Component {
-        id: quiet
-        Item {
-            objectName: "usageHeaderQuiet"
-            width: 1
-            height: 1
-        }
     }
 }

@@ -24,14 +24,13 @@ TabPressStyle {
 
     contentItem: Rectangle {
         objectName: "usageHeaderTurnOnCapsule"
-        implicitWidth: word.implicitWidth + 16
+        implicitWidth: children[0].implicitWidth + 16
         implicitHeight: offer.compact ? 15 : 18
         radius: height / 2
         color: ChromeBridge.color("cardEdge")
         Accessible.ignored: true
 
         Text {
-            id: word
             objectName: "usageHeaderTurnOnWord"
             anchors.centerIn: parent
             text: UsagePanelBridge.text("um_turn_on")

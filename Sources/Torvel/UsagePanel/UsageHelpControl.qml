@@ -28,7 +28,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: control.spoken
 
-    contentItem: Item {
+    Item {
         id: holder
         Accessible.ignored: true
     }

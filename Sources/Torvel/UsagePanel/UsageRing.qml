@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
+import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.UsagePanel
 
@@ -66,7 +66,7 @@ Item {
             }
         }
         // The glow lies under the arc.
-        DropShadow {
+        Effects.DropShadow {
             objectName: "usageRingGlow"
             z: -1
             anchors.fill: arc
