@@ -19,6 +19,15 @@ std::map<QString, QFont>& cache() {
     return fonts;
 }
 
+// The metrics of each face, made once with it, so a measure on every redraw builds nothing.
+const QFontMetricsF& metrics(double size, const QString& weight, bool monospaced) {
+    static std::map<QString, QFontMetricsF> made;
+    const QString key = UsageHeaderFont::cacheKey(size, weight, monospaced);
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, QFontMetricsF(UsageHeaderFont::face(size, weight, monospaced))).first;
+    return found->second;
+}
+
 double measuredChevron() {
     QSvgRenderer renderer(QStringLiteral(":/Symbols/chevron.down.svg"));
     const QRectF box = renderer.viewBoxF();
@@ -51,8 +60,8 @@ const QFont& UsageHeaderFont::face(double size, const QString& weight, bool mono
 }
 
 double UsageHeaderFont::width(std::string_view text, const TextFace& textFace) const {
-    const QFont& font = face(textFace.size, QString::fromStdString(textFace.weight), textFace.monospaced);
-    return QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return metrics(textFace.size, QString::fromStdString(textFace.weight), textFace.monospaced)
+        .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 double UsageHeaderFont::chevronWidth() const {
