@@ -107,7 +107,7 @@ TEST(ClaudeTrafficSettings, theFlagLayerReadsTheTextAfterTheFirstSettingsFlag) {
         {{"--settings", R"({"disableAllHooks":true})"}, Layer::undefined()},
     };
     for (const auto& [arguments, expected] : cases) {
-        EXPECT_EQ(ClaudeTrafficSettings::flagLayer(arguments), expected) << testing::PrintToString(arguments);
+        EXPECT_EQ(ClaudeTrafficSettings::flagLayer(arguments), expected) << ::testing::PrintToString(arguments);
     }
 }
 
