@@ -2,8 +2,12 @@
 
 #include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <unistd.h>
 
 namespace torvel {
@@ -68,15 +72,29 @@ bool AccountNameStore::isWithheld(const std::string& key) const {
 }
 
 AccountNameBook& AccountNameStore::loadedBook() {
-    if (!book) book = AccountNameBook::decode(FileContents::read(filePath()));
+    if (book) return *book;
+    const std::optional<Bytes> bytes = FileContents::read(filePath());
+    book = AccountNameBook::decode(bytes);
+    if (bytes) {
+        const std::optional<JSON> file = JSONReading::parse(asStringView(*bytes));
+        keepFileAside = !file || !file->is_object() || JSONReading::integer(*file, "version") != 1;
+    }
     return *book;
 }
 
-void AccountNameStore::write(const AccountNameBook& names) const {
+void AccountNameStore::write(const AccountNameBook& names) {
     const Bytes bytes = names.encoded();
     // A failed write leaves the old file; the names stay in memory and the next change tries again.
     if (bytes.empty()) return;
-    AtomicFile::write(filePath(), asStringView(bytes), 0600);
+    const std::string path = filePath();
+    if (keepFileAside) {
+        const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(WallClock::now().time_since_epoch()).count();
+        if (::rename(path.c_str(), (path + ".unreadable-" + std::to_string(stamp)).c_str()) != 0 && errno != ENOENT) {
+            return;
+        }
+        keepFileAside = false;
+    }
+    AtomicFile::write(path, asStringView(bytes), 0600);
 }
 
 } // namespace torvel

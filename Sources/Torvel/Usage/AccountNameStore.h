@@ -45,12 +45,14 @@ public:
 
 private:
     AccountNameBook& loadedBook();
-    void write(const AccountNameBook& book) const;
+    void write(const AccountNameBook& book);
 
     const std::optional<std::string> homeDir;
     mutable std::mutex lock;
     std::optional<AccountNameBook> book;
     std::set<std::string> withheld;
+    // The file on disk did not read as a book of this version: it is kept aside, not overwritten.
+    bool keepFileAside = false;
 };
 
 } // namespace torvel

@@ -110,6 +110,15 @@ TEST_F(NameStoreTest, entriesOlderThanThirtyDaysAndFilesOfAnotherVersionAreDropp
     EXPECT_EQ(other.remember({identityFolder("u-1", "dev@corp.com")}, {}, start, [] { return true; }),
               (Emails{{"u-1", "dev@corp.com"}}));
     EXPECT_EQ(stored(), (Emails{{"u-1", "dev@corp.com"}}));
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(home.file(".torvel"))) {
+        if (entry.path().filename().string().starts_with("account-names.json.unreadable-")) kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u) << "the file of another version is kept beside the fresh one";
+    std::ifstream copy(kept.front());
+    std::stringstream text;
+    text << copy.rdbuf();
+    EXPECT_NE(text.str().find(R"("version":2)"), std::string::npos);
 }
 
 TEST_F(NameStoreTest, identityEmailsAreStoredAndSessionEmailsWinInTheResult) {
