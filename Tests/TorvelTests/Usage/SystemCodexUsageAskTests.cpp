@@ -22,7 +22,7 @@ using Failure = CodexUsageAskResult::Failure;
 
 const TimePoint answeredAt = TimePoint(std::chrono::seconds(1'800'000'000));
 const std::string limitsReply =
-    R"({"accountId":"acc-9","rateLimits":{"planType":"plus","primary":{"windowDurationMins":300,"usedPercent":42,"resetsAt":1800010000},)"
+    R"({"accountId":"11111111-2222-3333-4444-55555555555a","rateLimits":{"planType":"plus","primary":{"windowDurationMins":300,"usedPercent":42,"resetsAt":1800010000},)"
     R"("secondary":{"windowDurationMins":10080,"usedPercent":7,"resetsAt":1800500000}}})";
 
 struct CodexUsageAskTest : ::testing::Test {
@@ -60,7 +60,7 @@ TEST_F(CodexUsageAskTest, introducesTheAppThenReadsTheRateLimits) {
     EXPECT_EQ(result.windows.fiveHour->usedPercentage, 42);
     EXPECT_EQ(result.windows.sevenDay->usedPercentage, 7);
     EXPECT_EQ(result.planRaw, "plus");
-    EXPECT_EQ(result.accountId, "acc-9");
+    EXPECT_EQ(result.accountId, "11111111-2222-3333-4444-55555555555a");
     EXPECT_EQ(result.answeredAt, answeredAt);
 
     const std::vector<JSON> lines = received();
