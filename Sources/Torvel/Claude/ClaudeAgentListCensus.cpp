@@ -47,8 +47,10 @@ ClaudeAgentListCensus::ClaudeAgentListCensus(ClaudeAgentListCensusHost& host)
 }
 
 bool ClaudeAgentListCensus::isOwnChild(std::int32_t pid) const {
-    const std::vector<std::int32_t> children = usageAskChildren.livePids();
-    return std::find(children.begin(), children.end(), pid) != children.end();
+    return usageAskChildren->contains(pid, claudeAgentListNow(), [](std::int32_t candidate) {
+        const std::optional<ProcessIdentity> live = liveProcess(candidate);
+        return live ? live->startTime : std::nullopt;
+    });
 }
 
 std::optional<ClaudeAgentList::TerminalWitness> ClaudeAgentListCensus::liveClaudeAgentListTerminal(

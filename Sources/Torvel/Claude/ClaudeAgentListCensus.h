@@ -59,7 +59,7 @@ public:
     std::set<std::string> claudeCensusIntegratedProfiles;
     std::set<std::string> claudeAgentListDisagreements;
     // The app's own usage asks run Claude Code too; their rows are none of the user's sessions.
-    ClaudeUsageAskChildren usageAskChildren = ClaudeUsageAskChildren::standIn();
+    ClaudeUsageAskChildren* usageAskChildren = &ClaudeUsageAskChildren::shared();
     // The terminal, or the desktop app, a listed process runs in, when it still is that process.
     std::function<std::optional<ClaudeAgentList::TerminalWitness>(const ClaudeAgentList::Identity& identity)>
         claudeAgentListTerminalReader;

@@ -63,8 +63,11 @@ ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids) {
         const std::optional<std::string> path = table.executablePath(pid);
         if (path && path->starts_with(versions)) found.push_back(pid);
     }
-    return DiscoveryRules::excludingOwnUsageAsks(found, WallClock::now(), getProcessStartTime,
-                                                ClaudeUsageAskChildren::contains);
+    return DiscoveryRules::excludingOwnUsageAsks(
+        found, WallClock::now(), getProcessStartTime,
+        [](std::int32_t pid, TimePoint now, const DiscoveryRules::StartTimeOf& startTimeOf) {
+            return ClaudeUsageAskChildren::shared().contains(pid, now, startTimeOf);
+        });
 }
 
 ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids) {

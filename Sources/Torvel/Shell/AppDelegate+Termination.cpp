@@ -87,11 +87,11 @@ void AppDelegate::applicationWillTerminate() {
 
     // Child processes (the shortcut run, the usage asks): signals are not waited for.
     ShortcutRunCenter::interruptInFlight(outside.sendSignal);
-    for (const std::int32_t pid : outside.claudeUsageAskChildren.livePids()) {
+    for (const std::int32_t pid : outside.claudeUsageAskChildren->livePids()) {
         // A pid of 0 or below would signal a whole process group.
         if (pid > 0) outside.sendSignal(pid, SIGTERM);
     }
-    for (const std::function<void()>& stop : outside.codexUsageAskClients.clientStops()) stop();
+    outside.codexUsageAskClients->stopAll();
 
     // Diagnostics exports stop where they are and leave nothing behind.
     outside.cancelDiagnosticsExports();

@@ -104,8 +104,8 @@ public:
         // The intents on the session bus, started when the launch begins; none where no bus is.
         std::function<std::unique_ptr<QObject>()> startIntentsService = &torvel::startIntentsService;
         AppIntentsHost* intentsHost = &AppIntentsHost::shared();
-        ClaudeUsageAskChildren claudeUsageAskChildren = ClaudeUsageAskChildren::standIn();
-        CodexUsageAskClients codexUsageAskClients = CodexUsageAskClients::standIn();
+        ClaudeUsageAskChildren* claudeUsageAskChildren = &ClaudeUsageAskChildren::shared();
+        CodexUsageAskClients* codexUsageAskClients = &CodexUsageAskClients::shared();
         UsageStatistics* usageStatistics = &UsageStatistics::shared();
         // Stops the diagnostics exports still running, at quit.
         std::function<void()> cancelDiagnosticsExports;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <unistd.h>
 #include <map>
 #include <sstream>
 
@@ -302,4 +303,20 @@ TEST(ClaudeAgentListCensus, aListedProcessHasATerminalWitnessOnlyWhileItsPidIsSt
         EXPECT_EQ(witness->tty, "/dev/pts/4");
         EXPECT_EQ(witness->environment, (std::map<std::string, std::string>{{"TMUX_PANE", "%4"}}));
     }
+}
+
+TEST(ClaudeAgentListCensus, ownUsageAskChildrenCountWhileTheirPidKeepsItsStartTimeEvenJustAfterTheirExit) {
+    Fixture fixture;
+    ClaudeUsageAskChildren children;
+    fixture.census.usageAskChildren = &children;
+    const std::int32_t self = ::getpid();
+    const std::optional<TimePoint> started = ClaudeAgentListCensus::liveProcess(self)->startTime;
+    ASSERT_TRUE(started);
+
+    EXPECT_FALSE(fixture.census.isOwnChild(self));
+    children.registerChild(self, started);
+    children.reaped(self, addingSeconds(fixture.now, -10));
+    EXPECT_TRUE(fixture.census.isOwnChild(self)) << "collected a moment ago, listed before its exit";
+    children.registerChild(self, addingSeconds(*started, -60));
+    EXPECT_FALSE(fixture.census.isOwnChild(self)) << "the pid now holds another process";
 }

@@ -1,6 +1,8 @@
 #include "Torvel/Shell/AppDelegate.h"
 #include "TorvelTests/Shell/AppDelegateTestServices.h"
 #include "Torvel/Shell/AppVersion.h"
+#include "TorvelCore/CodexRPC/CodexAppServerClient.h"
+#include "TorvelCore/Support/SerialQueue.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
@@ -276,14 +278,23 @@ TEST_F(AppDelegateLaunch, thePrivateDoneRecordIsKeptOnlyWhenSwitchedOn) {
 class AppDelegateTermination : public AppDelegateLaunch {};
 
 TEST_F(AppDelegateTermination, stopsChildrenAndServicesSavesTheCardsAndRunsOnce) {
-    int codexStops = 0;
     AppDelegate::Services services = fakes.services();
     // Without a pidfd the run in flight is interrupted by its pid.
     ShortcutRunCenter::recordInFlight(4242, ProcessHandle());
-    services.claudeUsageAskChildren.livePids = [] { return std::vector<std::int32_t>{71, 0, -1, 72}; };
-    services.codexUsageAskClients.clientStops = [&] {
-        return std::vector<std::function<void()>>{[&] { ++codexStops; }, [&] { ++codexStops; }};
-    };
+    ClaudeUsageAskChildren askChildren;
+    for (const std::int32_t pid : {71, 0, -1, 72, 73}) askChildren.registerChild(pid, std::nullopt);
+    askChildren.reaped(73, WallClock::now());
+    services.claudeUsageAskChildren = &askChildren;
+    // Two app-server children of usage asks in flight, which the quit stops without waiting.
+    SerialQueue codexCallbacks("codex-usage-ask-test");
+    CodexUsageAskClients askClients;
+    std::vector<std::shared_ptr<CodexAppServerClient>> codexClients;
+    for (int i = 0; i < 2; ++i) {
+        codexClients.push_back(CodexAppServerClient::make("/bin/cat", {}, codexCallbacks));
+        ASSERT_EQ(codexClients.back()->start(), std::nullopt);
+        askClients.add(codexClients.back());
+    }
+    services.codexUsageAskClients = &askClients;
     std::vector<std::string> stopped;
     services.storeWatchers.shutdownCodexCLIQuestions = [&] { stopped.push_back("codex questions"); };
     services.storeWatchers.disarmCodexAppServerWatcher = [&](StatusRemovalReason reason) {
@@ -301,7 +312,7 @@ TEST_F(AppDelegateTermination, stopsChildrenAndServicesSavesTheCardsAndRunsOnce)
     const std::vector<std::pair<std::int32_t, int>> signalled = {{4242, SIGINT}, {71, SIGTERM}, {72, SIGTERM}};
     EXPECT_EQ(fakes.signalsSent, signalled)
         << "a pid of 0 or below would signal a whole group";
-    EXPECT_EQ(codexStops, 2);
+    for (const auto& client : codexClients) EXPECT_FALSE(client->isRunning());
     ShortcutRunCenter::recordInFlight(0, ProcessHandle());
     EXPECT_TRUE(fakes.hotKeys->grabbed().empty());
     EXPECT_FALSE(delegate.hasLocalShortcutMonitor());
