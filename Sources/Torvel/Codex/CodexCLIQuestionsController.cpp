@@ -103,7 +103,7 @@ void CodexCLIQuestionsController::setConnection(CodexCLIConnectionState state) {
 
 bool CodexCLIQuestionsController::canResumeThread(const std::string& threadID) const {
     if (!host) return false;
-    const std::string appCard = codexAppCardPrefix + threadID;
+    const std::string appCard = std::string(StatusDriverRouting::codexAppSessionPrefix) + threadID;
     for (const auto& [id, card] : host->sessions()) {
         if (id != threadID && id != appCard && card.providerSessionId != threadID) continue;
         if (id.starts_with(StatusDriverRouting::codexAppSessionPrefix)) return false;

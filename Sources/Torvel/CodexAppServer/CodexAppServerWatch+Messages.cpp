@@ -96,13 +96,14 @@ void CodexAppServerWatch::applyCodexThreadStatusNotification(const AnyCodableLik
                                                      host.statusEngine(), now);
     moved.lastActivity = now;
     const bool nowWaits = moved.status == AgentActivity::needsInput;
-    const std::optional<PromptKind> firstPrompt =
-        moved.openPrompts.empty() ? std::nullopt : std::optional<PromptKind>(moved.openPrompts.front().kind);
+    // Read before the card moves into the store; a plain value keeps GCC's flow analysis quiet.
+    const bool prompts = !moved.openPrompts.empty();
+    const PromptKind firstPrompt = prompts ? moved.openPrompts.front().kind : PromptKind{};
     host.storeSession(sessionId, std::move(moved));
     host.settleArchiveUndoIfStale();
     host.refreshDerivedState(now);
-    if (before != AgentActivity::needsInput && nowWaits && firstPrompt && codexWaitIsAnsweredInChatGPT(sessionId)) {
-        host.autoOpenForAppAsk(sessionId, *firstPrompt);
+    if (before != AgentActivity::needsInput && nowWaits && prompts && codexWaitIsAnsweredInChatGPT(sessionId)) {
+        host.autoOpenForAppAsk(sessionId, firstPrompt);
     }
 }
 
