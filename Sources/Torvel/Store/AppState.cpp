@@ -7,6 +7,7 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/SessionListModel.h"
+#include "Torvel/Usage/UsageStoreHost.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
@@ -62,6 +63,8 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
+    usageHost = std::make_unique<UsageStoreHost>(*this);
+    usageComponent = std::make_unique<UsageState>(*usageHost);
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
     observeNeedsYouShortcut = [this] { needsYouShortcut.observeNeedsYouShortcut(); };

@@ -6,7 +6,6 @@
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "Torvel/Liveness/SessionLiveness.h"
-#include "Torvel/Usage/UsageState.h"
 
 namespace torvel {
 
@@ -19,7 +18,6 @@ public:
     SessionLiveness liveness = SessionLiveness::standIn();
     SessionDiscovery discovery = SessionDiscovery::standIn();
     CodexIntegration codex = CodexIntegration::standIn();
-    UsageState usage = UsageState::standIn();
 
     CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::live();
     // Absent until the Codex integration makes it.

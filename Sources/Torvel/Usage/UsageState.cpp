@@ -1,11 +1,7 @@
 #include "Torvel/Usage/UsageState.h"
 
-#include "Torvel/Shell/StandInLog.h"
-
 namespace torvel {
 
-UsageState UsageState::standIn() {
-    return UsageState{[](const std::string&) { logStandInOnce("usage accounts"); }};
-}
+UsageState::UsageState(UsageStateHost& host, QObject* parent) : QObject(parent), host(host) {}
 
 } // namespace torvel
