@@ -8,8 +8,8 @@ AgentsPresence AgentsPresence::read(const InstallerHost& host) {
     AgentsPresence result;
     for (CLIConfig& row : ConfigInstaller::allCLIs(host)) {
         if (row.source == "cowork") continue;
-        const bool exists = ConfigInstaller::cliExists(row.source, host);
-        result.presence.emplace(row.source, exists);
+        // A repeated source keeps the first row's answer, and every row of it goes where that says.
+        const bool exists = result.presence.try_emplace(row.source, ConfigInstaller::cliExists(row.source, host)).first->second;
         if (row.source == "claude") {
             if (!result.claudeCode) result.claudeCode = std::move(row);
         } else if (exists) {
