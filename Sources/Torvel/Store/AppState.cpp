@@ -8,6 +8,8 @@
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Usage/UsageStoreHost.h"
+
+#include <QGuiApplication>
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
@@ -64,7 +66,11 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
     usageHost = std::make_unique<UsageStoreHost>(*this);
-    usageComponent = std::make_unique<UsageState>(*usageHost);
+    usageComponent = std::make_unique<UsageState>(*usageHost, UsageSelectionStore{SettingsStore::defaults()});
+    usageComponent->usageAskAppIsActive = [] {
+        const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        return app && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
     observeNeedsYouShortcut = [this] { needsYouShortcut.observeNeedsYouShortcut(); };
@@ -270,6 +276,7 @@ void AppState::startSessionDiscovery() {
 
 void AppState::stopSessionDiscovery() {
     stopClaudeAgentListDiscovery();
+    usage().stopUsage();
     claudeApp().storeReads().cancel();
     shutdownClaudeWindowObserver();
     // A scan still running is dropped: its finds never land after the stop.

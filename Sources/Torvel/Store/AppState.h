@@ -354,6 +354,24 @@ public:
     static std::map<std::string, std::string> accountEmailMap(const Sessions& sessions);
     static std::map<std::string, TimePoint> sessionActivityMap(const Sessions& sessions);
     static std::optional<TimePoint> transcriptLastWrite(const std::string& path);
+    // Accounts and selection (Usage/AppState+UsageAccounts.cpp).
+    void setUsageAccount(const std::string& id, bool selected);
+    void setUsageMain(const std::optional<std::string>& id);
+    void forgetUsageAccount(const std::string& id);
+    void initializeUsageSelectionIfNeeded(TimePoint now);
+    void updateUsageSelection(const UsageSelection& selection);
+    void usageLoginNoticesSurfaceChanged(bool expanded);
+    // The fold's landing (Usage/AppState+UsageFold.cpp).
+    void landUsageFold(const AccountUsageReader::Fold& fold, const std::vector<AccountUsageReader::DirSignals>& signals);
+    // The readings (Usage/AppState+UsageRefresh.cpp).
+    void refreshClaudeUsageIfStale();
+    void refreshLimitsIfDue(bool force);
+    void updateLimitsTimer();
+    bool usageAskVisible() const;
+    // The asks (Usage/AppState+UsageAsk.cpp).
+    void askNextIdleEnvironmentIfDue();
+    // Every Codex home's signals; off the main thread (Usage/AppState+CodexUsage.cpp).
+    static std::vector<AccountUsageReader::DirSignals> codexSignals(TimePoint now);
 
 private:
     std::unique_ptr<UsageStateHost> usageHost;

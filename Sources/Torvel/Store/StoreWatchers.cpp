@@ -9,7 +9,6 @@ namespace torvel {
 
 StoreWatchers StoreWatchers::standIn() {
     StoreWatchers watchers;
-    watchers.refreshClaudeUsageIfStale = [] { logStandInOnce("Claude usage refresh"); };
     watchers.startCodexAppServerWatcher = [] {
         logStandInOnce("Codex app-server watcher");
         // The trust in the app's hooks is followed while Codex is on, client or not.

@@ -9,8 +9,6 @@ namespace torvel {
 // The store's watchers of the desktop apps, Codex and the usage readings that the app delegate
 // starts at launch and stops at quit.
 struct StoreWatchers {
-    // Refreshes the Claude usage readings that are stale, while usage is shown.
-    std::function<void()> refreshClaudeUsageIfStale;
     // Follows the Codex desktop app's threads through an app-server child.
     std::function<void()> startCodexAppServerWatcher;
     std::function<void(StatusRemovalReason reason)> disarmCodexAppServerWatcher;

@@ -35,6 +35,8 @@ public:
 
     virtual std::string homeDir() const = 0;
     virtual TimePoint now() const = 0;
+    // The island shows its closed surface.
+    virtual bool surfaceCollapsed() const = 0;
 };
 
 } // namespace torvel

@@ -41,4 +41,6 @@ std::string UsageStoreHost::homeDir() const { return TorvelHome::current().path;
 
 TimePoint UsageStoreHost::now() const { return store.statusEngine().clock()(); }
 
+bool UsageStoreHost::surfaceCollapsed() const { return store.surface().kind() == IslandSurface::Kind::collapsed; }
+
 } // namespace torvel

@@ -22,6 +22,7 @@ public:
     const std::map<std::string, std::string>& sessionHerdrAccounts() const override;
     std::string homeDir() const override;
     TimePoint now() const override;
+    bool surfaceCollapsed() const override;
 
 private:
     AppState& store;

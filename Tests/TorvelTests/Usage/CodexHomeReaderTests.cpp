@@ -139,25 +139,25 @@ TEST_F(CodexHomeReaderTest, buildsOneSignalsRecordPerHomeEvenWithoutCodex) {
 
 TEST_F(CodexHomeReaderTest, readsEachHomesRolloutsAndTakesInAnAskedReadingOfItsAccount) {
     const std::string second = home.file(".codex2");
-    rollout(".codex2", "019b0000-0000-7000-8000-000000000001", "acct-1", 42);
+    rollout(".codex2", "019b0000-0000-7000-8000-000000000001", "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee", 42);
     CodexHomeReader both = reader();
     std::vector<AccountUsageReader::DirSignals> signals = both.signals(now);
     ASSERT_EQ(signals.size(), 2u);
     EXPECT_EQ(signals[1].dir, second);
-    EXPECT_EQ(signals[1].codexAccount, "codex-account:acct-1");
+    EXPECT_EQ(signals[1].codexAccount, "codex-account:aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
     ASSERT_FALSE(signals[1].readings.empty());
 
     RateWindows windows;
     windows.fiveHour = RateWindow{7, addingSeconds(now, 600), 300};
-    asked.store(second + "/", CodexUsageReader::askedReading(second, windows, "plus", "codex-account:acct-1", now),
-                "codex-account:acct-1");
+    asked.store(second + "/", CodexUsageReader::askedReading(second, windows, "plus", "codex-account:aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee", now),
+                "codex-account:aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
     signals = both.signals(now);
     const auto& readings = signals[1].readings;
     EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [](const AccountUsageReader::UsageReading& reading) {
         return reading.windows.fiveHour && reading.windows.fiveHour->usedPercentage == 7;
     }));
     EXPECT_FALSE(asked.reading(second, "codex-account:other", now)) << "another account's home drops the entry";
-    EXPECT_FALSE(asked.reading(second, "codex-account:acct-1", now));
+    EXPECT_FALSE(asked.reading(second, "codex-account:aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee", now));
 }
 
 TEST_F(CodexHomeReaderTest, keepsTheHomeOfACodexSeenRunningInTheLastWeek) {

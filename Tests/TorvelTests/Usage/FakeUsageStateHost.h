@@ -15,6 +15,7 @@ public:
     std::map<std::string, std::string> herdrAccounts;
     std::string home = "/home/u";
     TimePoint clock = timePointFromSecondsSince1970(1'800'000'000);
+    bool collapsed = false;
     int saves = 0;
     int accountWrites = 0;
     // By default a session is carried by the card under its own id, when there is one.
@@ -47,6 +48,7 @@ public:
     const std::map<std::string, std::string>& sessionHerdrAccounts() const override { return herdrAccounts; }
     std::string homeDir() const override { return home; }
     TimePoint now() const override { return clock; }
+    bool surfaceCollapsed() const override { return collapsed; }
 
     // A local Claude Code card running from the store.
     SessionSnapshot& claudeCard(const std::string& id, std::optional<std::string> store) {

@@ -24,8 +24,8 @@ SessionAccountObservation seen(const std::string& uuid, const std::string& store
 class UsageStateAccountTag : public ::testing::Test {
 protected:
     FakeUsageStateHost host;
-    UsageState usage{host};
     TemporaryFolder folder{"usage-account-tag"};
+    UsageState usage{host, UsageSelectionStore{UserDefaults::atFilePath(folder.file("defaults.json"))}};
 
     void SetUp() override { host.home = folder.path(); }
 
@@ -109,17 +109,19 @@ TEST_F(UsageStateAccountTag, dropsAProbeWhoseCardLeftItsStore) {
 }
 
 TEST_F(UsageStateAccountTag, herdrsReportMustNameTheSameAddress) {
+    // herdr's reports reach the store trimmed and in lower case; the card's address may be neither.
     struct Case {
         std::optional<std::string> herdr;
+        std::string email;
         bool shown;
     };
-    for (const Case& c : std::vector<Case>{{std::nullopt, true},
-                                           {"dev@corp.com", true},
-                                           {"  DEV@Corp.com ", true},
-                                           {"ops@corp.com", false}}) {
-        SCOPED_TRACE(c.herdr.value_or("none"));
+    for (const Case& c : std::vector<Case>{{std::nullopt, "dev@corp.com", true},
+                                           {"dev@corp.com", "dev@corp.com", true},
+                                           {"dev@corp.com", " Dev@Corp.COM ", true},
+                                           {"ops@corp.com", "dev@corp.com", false}}) {
+        SCOPED_TRACE(c.herdr.value_or("none") + " / " + c.email);
         SessionSnapshot& card = host.claudeCard("s1", "");
-        card.accountFirst = card.accountLatest = seen("u-1", "", "dev@corp.com");
+        card.accountFirst = card.accountLatest = seen("u-1", "", c.email);
         host.herdrAccounts.clear();
         if (c.herdr) host.herdrAccounts["s1"] = *c.herdr;
         EXPECT_EQ(usage.shownAccount("s1").has_value(), c.shown);
@@ -139,7 +141,10 @@ TEST_F(UsageStateAccountTag, tagWordsAddTheDomainOnlyWhenAnotherCardSharesTheLoc
 TEST_F(UsageStateAccountTag, foldSessionsAreKeyedByClaudesOwnSessionId) {
     // "list-1" carries Claude session "s1" under its own id; "s1" is an older card of the same session.
     SessionSnapshot& carrier = host.claudeCard("list-1", "");
-    carrier.claudeAgentListIdentity = ClaudeAgentList::Identity{"default", "s1"};
+    ClaudeAgentList::Identity identity;
+    identity.profile = "default";
+    identity.sessionID = "s1";
+    carrier.claudeAgentListIdentity = identity;
     host.claudeCard("s1", "").cwd = "/old";
     host.carrierKeys = [](const std::string&) { return std::set<std::string>{"list-1", "s1"}; };
 
