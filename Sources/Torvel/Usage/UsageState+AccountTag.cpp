@@ -107,12 +107,14 @@ std::optional<AccountTagIdentity> UsageState::shownAccount(const std::string& fo
 const std::vector<std::string>& UsageState::knownAddresses() const {
     const std::optional<std::uint64_t> revision = host.settledCardsRevision();
     if (revision && revision == addressesRevision) return addresses;
-    addresses.clear();
+    // Once each: a repeated address never changes which local parts are shared.
+    std::set<std::string> distinct;
     for (const auto& [id, card] : host.cards()) {
         for (const auto* seen : {&card.accountFirst, &card.accountLatest}) {
-            if (*seen && (*seen)->email) addresses.push_back(*(*seen)->email);
+            if (*seen && (*seen)->email) distinct.insert(*(*seen)->email);
         }
     }
+    addresses.assign(distinct.begin(), distinct.end());
     addressesRevision = revision;
     return addresses;
 }
