@@ -1,7 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Discovery/DiscoveryFinders.h"
-#include "Torvel/Shell/StandInLog.h"
 #include "TorvelCore/Discovery/CodexAppWitness.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -68,11 +67,6 @@ bool AppStateDiscoveryFollowUps::codexArchiveHoldsBack(const DiscoveredSession& 
     return codexArchiveWithdrawals.codexArchiveHoldsBack(record, rootsAtWork, [&](const std::string& thread) {
         return store().sessionMap().contains(thread) || store().findSessionId(thread).has_value();
     });
-}
-
-void AppStateDiscoveryFollowUps::refreshLimitsIfDue(bool force) {
-    (void)force;
-    logStandInOnce("usage limits refresh");
 }
 
 bool AppStateDiscoveryFollowUps::discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const {

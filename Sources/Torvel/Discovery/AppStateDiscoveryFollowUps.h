@@ -24,8 +24,6 @@ public:
     void withdrawCodexCardsArchivedInCatalogue(const std::map<std::string, TimePoint>& archived);
     bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork);
     CodexArchiveWithdrawals codexArchiveWithdrawals;
-    // The usage limits are read again when due; the folder watcher forces it.
-    void refreshLimitsIfDue(bool force);
     // The discovered process is the Codex desktop app's.
     bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const;
     // Stamps or withdraws the desktop-app bundle guess from the card's owning process; true when

@@ -290,7 +290,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
         store().providerTitles.refresh(key, std::nullopt, true);
         store().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
-        store().usage.maybeResolveAccount(key);
+        store().maybeResolveAccount(key);
         if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
             store().liveness.tryMonitorSession(key, restored->second);
         }

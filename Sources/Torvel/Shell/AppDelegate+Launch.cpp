@@ -150,9 +150,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::startDelayedUsageRefresh() {
-    const std::function<void()> refresh = outside.storeWatchers.refreshClaudeUsageIfStale;
     // Timed on the store: a store that is gone refreshes nothing.
-    QTimer::singleShot(delayedUsageRefreshMilliseconds, store.get(), [refresh] { refresh(); });
+    AppState* usageStore = store.get();
+    QTimer::singleShot(delayedUsageRefreshMilliseconds, usageStore, [usageStore] { usageStore->refreshClaudeUsageIfStale(); });
 }
 
 void AppDelegate::startStatusLineChaining() {

@@ -109,7 +109,7 @@ public:
         UsageStatistics* usageStatistics = &UsageStatistics::shared();
         // Stops the diagnostics exports still running, at quit.
         std::function<void()> cancelDiagnosticsExports;
-        StoreWatchers storeWatchers = StoreWatchers::standIn();
+        StoreWatchers storeWatchers;
 
         std::function<void(std::int32_t pid, int signal)> sendSignal = [](std::int32_t pid, int signal) {
             ::kill(pid, signal);

@@ -191,7 +191,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     if (normalizedName == "UserPromptSubmit") store().reminders.noteTypedPrompt(event, sessionId);
 
     store().maybeRefreshGitBranch(sessionId, cwdBeforeReduce, normalizedName);
-    store().usage.maybeResolveAccount(sessionId);
+    store().maybeResolveAccount(sessionId);
     if (isLocalCard(store().sessionStore, sessionId)) store().backfillModelIfNeeded(sessionId);
 }
 

@@ -7,6 +7,9 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/SessionListModel.h"
+#include "Torvel/Usage/UsageStoreHost.h"
+
+#include <QGuiApplication>
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
@@ -67,6 +70,12 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     };
     storeLiveness->restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
         restChatGPTAppCardPastItsQuit(sessionId);
+    };
+    usageHost = std::make_unique<UsageStoreHost>(*this);
+    usageComponent = std::make_unique<UsageState>(*usageHost, UsageSelectionStore{SettingsStore::defaults()});
+    usageComponent->usageAskAppIsActive = [] {
+        const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        return app && QGuiApplication::applicationState() == Qt::ApplicationActive;
     };
     doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
@@ -273,6 +282,7 @@ void AppState::startSessionDiscovery() {
 
 void AppState::stopSessionDiscovery() {
     stopClaudeAgentListDiscovery();
+    usage().stopUsage();
     claudeApp().storeReads().cancel();
     shutdownClaudeWindowObserver();
     // A scan still running is dropped: its finds never land after the stop.

@@ -43,7 +43,6 @@
 #include "Torvel/Store/Cards/AppStateManualDone.h"
 #include "Torvel/Store/Cards/AppStateCarriedMarks.h"
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
-#include "Torvel/Store/Cards/AppStateAccountTags.h"
 #include "Torvel/Store/Cards/AppStateRemoteRemoval.h"
 // Completion, popovers, records and done
 #include "Torvel/Done/AppStateDoneOrigins.h"
@@ -72,6 +71,9 @@
 // Terminal titles and herdr
 #include "Torvel/Herdr/AppStateHerdrWitness.h"
 #include "Torvel/Terminal/AppStateTerminalTabTitles.h"
+// Usage
+#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/UsageStateHost.h"
 
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
 #include "TorvelCore/Session/CardRevisions.h"
@@ -150,7 +152,6 @@ class AppState : public QObject,
                  public AppStateManualDone,
                  public AppStateCarriedMarks,
                  public AppStateSessionNames,
-                 public AppStateAccountTags,
                  public AppStateRemoteRemoval,
                  // Completion, popovers, records and done
                  public AppStateCompletionQueue,
@@ -370,6 +371,44 @@ public:
 private:
     std::unique_ptr<ClaudeAppHost> claudeAppHost;
     std::unique_ptr<ClaudeApp> claudeAppComponent;
+
+public:
+    // ===== Usage (Usage/) =====
+    // The component holds the cards' accounts, the usage readings and the asks; these members are
+    // the store's names for its work (Usage/AppState+*.cpp).
+    UsageState& usage() { return *usageComponent; }
+    const UsageState& usage() const { return *usageComponent; }
+    // Session accounts (Usage/AppState+AccountTag.cpp).
+    void maybeResolveAccount(const std::string& forSession);
+    std::optional<AccountTagIdentity> shownAccount(const std::string& forSession) const;
+    std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const;
+    std::optional<std::string> environmentLabel(const std::string& forSession) const;
+    Sessions usageFoldSessions() const;
+    static std::map<std::string, std::string> accountEmailMap(const Sessions& sessions);
+    static std::map<std::string, TimePoint> sessionActivityMap(const Sessions& sessions);
+    static std::optional<TimePoint> transcriptLastWrite(const std::string& path);
+    // Accounts and selection (Usage/AppState+UsageAccounts.cpp).
+    void setUsageAccount(const std::string& id, bool selected);
+    void setUsageMain(const std::optional<std::string>& id);
+    void forgetUsageAccount(const std::string& id);
+    void initializeUsageSelectionIfNeeded(TimePoint now);
+    void updateUsageSelection(const UsageSelection& selection);
+    void usageLoginNoticesSurfaceChanged(bool expanded);
+    // The fold's landing (Usage/AppState+UsageFold.cpp).
+    void landUsageFold(const AccountUsageReader::Fold& fold, const std::vector<AccountUsageReader::DirSignals>& signals);
+    // The readings (Usage/AppState+UsageRefresh.cpp).
+    void refreshClaudeUsageIfStale();
+    void refreshLimitsIfDue(bool force);
+    void updateLimitsTimer();
+    bool usageAskVisible() const;
+    // The asks (Usage/AppState+UsageAsk.cpp).
+    void askNextIdleEnvironmentIfDue();
+    // Every Codex home's signals; off the main thread (Usage/AppState+CodexUsage.cpp).
+    static std::vector<AccountUsageReader::DirSignals> codexSignals(TimePoint now);
+
+private:
+    std::unique_ptr<UsageStateHost> usageHost;
+    std::unique_ptr<UsageState> usageComponent;
 
 public:
 

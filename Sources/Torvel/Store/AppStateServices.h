@@ -5,7 +5,6 @@
 #include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "Torvel/Liveness/SessionLiveness.h"
-#include "Torvel/Usage/UsageState.h"
 
 namespace torvel {
 
@@ -17,7 +16,6 @@ public:
     SoundPlayer soundPlayer = SoundPlayer::shared();
     SessionLiveness liveness = SessionLiveness::standIn();
     SessionDiscovery discovery = SessionDiscovery::standIn();
-    UsageState usage = UsageState::standIn();
 
     CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::live();
     // Absent until the Codex integration makes it.

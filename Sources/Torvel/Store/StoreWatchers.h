@@ -6,11 +6,9 @@
 
 namespace torvel {
 
-// The store's watchers of the desktop apps, Codex and the usage readings that the app delegate
-// starts at launch and stops at quit.
+// The store's watchers of the desktop apps and Codex that the app delegate starts at launch and
+// stops at quit; a test can put its own in place of any of them.
 struct StoreWatchers {
-    // Refreshes the Claude usage readings that are stale, while usage is shown.
-    std::function<void()> refreshClaudeUsageIfStale;
     // Follows the Codex desktop app's threads through an app-server child; the store's own when unset.
     std::function<void()> startCodexAppServerWatcher;
     std::function<void(StatusRemovalReason reason)> disarmCodexAppServerWatcher;
@@ -24,9 +22,6 @@ struct StoreWatchers {
     std::function<void()> startHostAppTerminationWatch;
     // Stops the observer of the Claude window, if one runs; the store's own when unset.
     std::function<void()> shutdownClaudeWindowObserver;
-
-    // Until the other watchers exist nothing is watched, so there is nothing to stop.
-    static StoreWatchers standIn();
 };
 
 } // namespace torvel

@@ -1,11 +1,16 @@
 #include "Torvel/Usage/UsageState.h"
 
-#include "Torvel/Shell/StandInLog.h"
-
 namespace torvel {
 
-UsageState UsageState::standIn() {
-    return UsageState{[](const std::string&) { logStandInOnce("usage accounts"); }};
+UsageState::UsageState(UsageStateHost& host, UsageSelectionStore selectionStore, QObject* parent)
+    : QObject(parent),
+      host(host),
+      selectionStore(std::move(selectionStore)),
+      selection(this->selectionStore.load()),
+      forgotten(this->selectionStore.loadForgotten()) {}
+
+AccountNameStore* UsageState::nameStore() const {
+    return usageNameStoreOverride ? usageNameStoreOverride : &AccountNameStore::shared();
 }
 
 } // namespace torvel

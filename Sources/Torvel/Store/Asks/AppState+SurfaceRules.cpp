@@ -81,6 +81,8 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
         listLeftTheScreen(now);
     }
     if (now.kind() == IslandSurface::Kind::collapsed) store().arrangeSessionEnded();
+    store().usageLoginNoticesSurfaceChanged(now.kind() != IslandSurface::Kind::collapsed);
+    store().usage().surfaceChanged();
     // The list view stays up between the list and a completion card; it goes with either.
     const auto showsList = [](const IslandSurface& surface) {
         return surface.kind() == IslandSurface::Kind::sessionList ||

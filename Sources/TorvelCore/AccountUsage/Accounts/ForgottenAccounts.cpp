@@ -66,6 +66,21 @@ bool ForgottenAccounts::prune(TimePoint now) {
     return true;
 }
 
+ForgottenAccounts::Sifted ForgottenAccounts::sift(const std::vector<AccountMeter>& meters,
+                                                  const std::function<std::string(const AccountMeter&)>& id) const {
+    Sifted sifted;
+    for (const AccountMeter& meter : meters) {
+        const auto entry = entries.find(id(meter));
+        if (entry == entries.end()) {
+            sifted.shown.push_back(meter);
+        } else if (cameBack(meter, entry->second)) {
+            sifted.shown.push_back(meter);
+            sifted.returning.push_back(meter);
+        }
+    }
+    return sifted;
+}
+
 bool ForgottenAccounts::cameBack(const AccountMeter& meter, TimePoint since) {
     if (meter.fetchedAt && !meter.signedInNowhere) return true;
     if (!meter.windows) return false;

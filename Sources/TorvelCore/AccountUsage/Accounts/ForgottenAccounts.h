@@ -3,9 +3,11 @@
 #include "TorvelCore/AccountUsage/Model/AccountMeter.h"
 #include "TorvelCore/Support/Time.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace torvel {
 
@@ -47,6 +49,13 @@ struct ForgottenAccounts {
     // whether the watch set changed.
     bool rewatch(const std::set<std::string>& former, const std::set<std::string>& present,
                  const std::set<std::string>& held);
+    struct Sifted {
+        std::vector<AccountMeter> shown;       // not forgotten, or forgotten and come back since
+        std::vector<AccountMeter> returning;   // the forgotten ones that came back
+    };
+    // Keeps a forgotten account's meter out until it comes back; order kept.
+    Sifted sift(const std::vector<AccountMeter>& meters,
+                const std::function<std::string(const AccountMeter&)>& id) const;
     // Unforgets at once; whether any was forgotten.
     bool remove(const std::set<std::string>& ids);
 };
