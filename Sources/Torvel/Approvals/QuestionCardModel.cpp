@@ -68,6 +68,8 @@ void QuestionCardModel::refresh() {
         legacyQuestion = preview->question;
         legacyDescriptions = preview->descriptions;
         childAsk = false;
+        answerInChatGPT = false;
+        backgroundNote = false;
     } else {
         // One answer state per prompt id: a redraw of the same ask keeps what the user typed.
         if (previewing || shownPromptId != question->promptId) makeState(*question);
@@ -83,6 +85,8 @@ void QuestionCardModel::refresh() {
         legacyQuestion = question->question.question;
         legacyDescriptions = question->question.descriptions;
         childAsk = StatusDriverRouting::isFoldedChild(question->event);
+        answerInChatGPT = store->codexWaitIsAnsweredInChatGPT(sessionId);
+        backgroundNote = store->codexQuestionOffersBackgroundNote(question->promptId);
     }
     source.clear();
     place.clear();

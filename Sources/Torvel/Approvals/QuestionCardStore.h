@@ -40,6 +40,9 @@ public:
     virtual CodexCLIAnswerState codexCLIAnswerState(const std::string& promptId) const = 0;
     // The prompt's answer was given but could not be handed to the agent.
     virtual bool answerUndelivered(const std::string& promptId) const = 0;
+    // The two Codex hints under the question: answered in the desktop app, or Codex goes on meanwhile.
+    virtual bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const = 0;
+    virtual bool codexQuestionOffersBackgroundNote(const std::string& promptId) const = 0;
 
     // ----- the answers, drafts and focus of a prompt
     virtual std::optional<PromptDraft> draft(const std::string& promptId) const = 0;

@@ -1,9 +1,25 @@
 #include "Torvel/Store/AppState.h"
 
+#include <algorithm>
+
 namespace torvel {
 
 bool AppState::codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const {
     return codexAppServer.codexWaitIsAnsweredInChatGPT(sessionId);
+}
+
+bool AppState::codexQuestionOffersBackgroundNote(const std::string& promptId) const {
+    if (!codexCLIQuestionsController) return false;
+    const std::vector<QuestionRequest>& queue = questions();
+    const auto question = std::find_if(queue.begin(), queue.end(),
+                                       [&](const QuestionRequest& each) { return each.promptId == promptId; });
+    if (question == queue.end() || !question->isCodexCLI()) return false;
+    const CodexCLIQuestionsController& controller = *codexCLIQuestionsController;
+    if (!controller.isInteractive(promptId) || controller.submittingPromptIDs().contains(promptId) ||
+        controller.deliveryUncertainPromptIDs().contains(promptId)) {
+        return false;
+    }
+    return !codexWaitIsAnsweredInChatGPT(question->event.sessionId.value_or("default"));
 }
 
 } // namespace torvel

@@ -296,6 +296,8 @@ public:
     static bool codexAppOwnsCard(const SessionSnapshot& card);
     // Whether the card's wait is answered in the desktop app.
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const;
+    // Whether a Codex CLI question's card says that answering here lets Codex go on in the background.
+    bool codexQuestionOffersBackgroundNote(const std::string& promptId) const;
     // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
     NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
     Q_INVOKABLE void runShortcutTest() { needsYouShortcut.runShortcutTest(); }

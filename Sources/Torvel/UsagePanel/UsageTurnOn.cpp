@@ -3,8 +3,9 @@
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Usage/UsageBridgeOfferModel.h"
+#include "Torvel/Usage/UsageBridgeConsentQueue.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace torvel {
@@ -14,9 +15,12 @@ UsageTurnOn::UsageTurnOn(Host host, QObject* parent) : QObject(parent), host(std
 UsageTurnOn::Host UsageTurnOn::liveHost(AppState& store) {
     QPointer<AppState> guarded(&store);
     Host host;
-    // The app's one consent runner, which every caller of the bridge consent goes through.
+    // The one queue every edit of the bridge goes through; its answer comes back to the app's thread.
     host.consent = [](std::function<void(std::optional<UsageBridgeConsent::Failure>)> done) {
-        UsageBridgeOfferModel::liveHost().apply(true, std::move(done));
+        UsageBridgeConsentQueue::shared().consent(true, QCoreApplication::instance(),
+                                                  [done = std::move(done)](const UsageBridgeConsentQueue::Outcome& outcome) {
+                                                      done(outcome.failure);
+                                                  });
     };
     host.restartProjectsWatcher = [guarded] {
         if (!guarded) return;

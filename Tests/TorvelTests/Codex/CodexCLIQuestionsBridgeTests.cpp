@@ -178,6 +178,10 @@ TEST_F(CodexCLIQuestionsBridge, aQuestionFromTheSharedServerIsAnsweredOnItsCard)
     EXPECT_EQ(card.rows().front().toMap().value("label").toString(), QStringLiteral("A"));
     EXPECT_TRUE(card.mayAnswer());
     EXPECT_TRUE(controller.hasUsableQuestion(thread));
+    // No desktop app answers it, so the card says Codex goes on meanwhile.
+    EXPECT_TRUE(store.codexQuestionOffersBackgroundNote(store.questions().front().promptId));
+    EXPECT_EQ(card.statusText(),
+              QStringLiteral("If its terminal was closed, answering here lets Codex continue in the background."));
 
     card.chooseRow(0);
     ASSERT_TRUE(runEventLoopUntil([&] { return server.answerRead.load(); }, 10));

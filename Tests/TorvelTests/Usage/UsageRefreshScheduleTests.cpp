@@ -58,7 +58,9 @@ TEST(UsageRefreshSchedule, unforcedLimitsRunEvery30SecondsWhileVisible) {
         bool owed = false;
         const auto start = schedule.startLimits(false, true, c.visible, at(c.after), owed);
         EXPECT_EQ(start.has_value(), c.starts);
-        if (start) EXPECT_TRUE(start->rereadCodex) << "an unforced refresh always re-reads Codex";
+        if (start) {
+            EXPECT_TRUE(start->rereadCodex) << "an unforced refresh always re-reads Codex";
+        }
     }
 }
 

@@ -41,6 +41,12 @@ public:
     bool answerUndelivered(const std::string& promptId) const override {
         return store->codexAppServer.answerUndelivered(promptId);
     }
+    bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
+        return store->codexWaitIsAnsweredInChatGPT(sessionId);
+    }
+    bool codexQuestionOffersBackgroundNote(const std::string& promptId) const override {
+        return store->codexQuestionOffersBackgroundNote(promptId);
+    }
     std::optional<PromptDraft> draft(const std::string& promptId) const override {
         return store->promptDrafts().draft(promptId);
     }
