@@ -5,6 +5,7 @@
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThreadPool>
 
 #include <cstdlib>
@@ -14,12 +15,16 @@
 
 namespace torvel::benchmarks {
 
-// The store's timers and queued announcements need an application object.
+// The store's timers and queued announcements need an application object, and the usage area's
+// text measuring a font database: a GUI application on the offscreen platform unless one is named.
 inline void ensureApplication() {
     static int argc = 1;
     static char name[] = "TorvelBenchmarks";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication* application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    if (!QCoreApplication::instance() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QCoreApplication* application = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
     (void)application;
 }
 

@@ -3,6 +3,7 @@ import Torvel.Card
 import Torvel.Chrome
 import Torvel.Creatures
 import Torvel.Panel
+import Torvel.UsagePanel
 
 // Left of the notch: the displayed session's mascot, its typing caret while it writes, the
 // needs-you pill text and, on a notched screen, the running tool's name. Open: the usage header.
@@ -20,11 +21,14 @@ Item {
     UsagePanelHeader {
         id: usageHeader
         x: 6
+        width: Math.min(implicitWidth, wing.model.usageHeaderBudget)
         anchors.verticalCenter: parent.verticalCenter
-        visible: wing.expanded && wing.model.usageHeaderShown
-        account: wing.model.usageMain
-        budget: wing.model.usageHeaderBudget
+        visible: wing.expanded && presentation.showsPicker === true
+        presentation: wing.model.usagePresentation
+        fit: wing.model.usageHeaderFit
         compact: wing.model.usageCompactHeader
+        interaction: wing.model.usageInteraction
+        onTurnOnRequested: wing.model.turnOnUsage()
     }
 
     Row {

@@ -3,6 +3,7 @@ import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Panel
+import Torvel.UsagePanel
 
 // The panel's root view: the closed island hugging the top edge (wings, notch gap or tool status,
 // or the idle bar) and, while the surface is open, the open panel with what the surface names.
@@ -274,6 +275,15 @@ Item {
                 Binding { target: list.item; property: "appState"; value: root.appState; when: list.item !== null }
                 Binding { target: list.item; property: "heightBudget"; value: root.heightBudget; when: list.item !== null }
                 Binding { target: list.item; property: "menusActive"; value: root.menusActive; when: list.item !== null }
+                // The list places the usage footer's document under its cards, from the root's presentation.
+                Binding { target: list.item; property: "usageFooterDocument"; value: usageDocument; when: list.item !== null }
+                Component {
+                    id: usageDocument
+                    UsageFooterDocument {
+                        presentation: root.model.usagePresentation
+                        interaction: root.model.usageInteraction
+                    }
+                }
                 Binding {
                     target: list.item
                     property: "onlySessionId"
@@ -326,11 +336,16 @@ Item {
                 // Under the ask cards: the usage footer; the list places the usage itself.
                 UsageFooter {
                     id: footer
-                    model: root.model
                     visible: root.surfaceKind === "approvalCard" || root.surfaceKind === "questionCard"
                     anchors.top: surfaceScroll.bottom
                     width: parent.width
-                    height: visible ? root.model.briefFooter : 0
+                    presentation: root.model.usagePresentation
+                    viewportHeight: visible ? root.model.briefFooter : 0
+                    interaction: root.model.usageInteraction
+                    onNaturalHeight: natural => {
+                        const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
+                        root.model.reportUsageHeight(natural, scale)
+                    }
                 }
             }
         }

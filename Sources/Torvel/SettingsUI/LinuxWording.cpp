@@ -230,7 +230,7 @@ constexpr std::array<JumpLanguage, 9> jumpLanguages{{
        {"jump_msg_terminal_automation_denied", "Le terminal n'a pas laissé Skerrow le contrôler (erreur %@). Activez son option de contrôle à distance, puis cliquez de nouveau sur la carte."}}}},
 }};
 
-} // namespace
+
 
 struct CommandLanguage {
     std::string_view code;
@@ -359,6 +359,53 @@ constexpr std::array<CommandLanguage, 9> commandLanguages{{
        {"run_shortcut_footer_note", "S'exécute une fois chaque fois qu'une carte commence à avoir besoin de vous, avec un texte comme « Claude needs you » sur son entrée standard. « Silence si » s'applique aussi."}}}},
 }};
 
+// The usage area's lines about accounts without data and accounts signed in nowhere.
+struct UsageLanguage {
+    std::string_view code;
+    std::array<Entry, 3> entries;
+};
+
+constexpr std::array<UsageLanguage, 9> usageLanguages{{
+    {"en",
+     {{{"um_orphan_one", "1 selected account has no data on this computer right now."},
+       {"um_orphan_many", "%1$@ selected accounts have no data on this computer right now."},
+       {"um_not_signed_in", "Not signed in on this computer"}}}},
+    {"zh",
+     {{{"um_orphan_one", "1 个已选账户目前在这台电脑上没有数据。"},
+       {"um_orphan_many", "%1$@ 个已选账户目前在这台电脑上没有数据。"},
+       {"um_not_signed_in", "未在这台电脑上登录"}}}},
+    {"zh-Hant",
+     {{{"um_orphan_one", "有 1 個已選取的帳號目前在這台電腦上沒有資料。"},
+       {"um_orphan_many", "有 %1$@ 個已選取的帳號目前在這台電腦上沒有資料。"},
+       {"um_not_signed_in", "未在這台電腦上登入"}}}},
+    {"de",
+     {{{"um_orphan_one", "1 ausgewähltes Konto hat auf diesem Computer gerade keine Daten."},
+       {"um_orphan_many", "%1$@ ausgewählte Konten haben auf diesem Computer gerade keine Daten."},
+       {"um_not_signed_in", "Auf diesem Computer nicht angemeldet"}}}},
+    {"ja",
+     {{{"um_orphan_one", "選択中の1件のアカウントには、現在このコンピュータ上のデータがありません。"},
+       {"um_orphan_many", "選択中の%1$@件のアカウントには、現在このコンピュータ上のデータがありません。"},
+       {"um_not_signed_in", "このコンピュータではサインインしていません"}}}},
+    {"ko",
+     {{{"um_orphan_one", "선택한 계정 1개는 현재 이 컴퓨터에 데이터가 없습니다."},
+       {"um_orphan_many", "선택한 계정 %1$@개는 현재 이 컴퓨터에 데이터가 없습니다."},
+       {"um_not_signed_in", "이 컴퓨터에서 로그인하지 않음"}}}},
+    {"tr",
+     {{{"um_orphan_one", "Seçili 1 hesabın şu anda bu bilgisayarda verisi yok."},
+       {"um_orphan_many", "Seçili %1$@ hesabın şu anda bu bilgisayarda verisi yok."},
+       {"um_not_signed_in", "Bu bilgisayarda giriş yapılmamış"}}}},
+    {"es",
+     {{{"um_orphan_one", "1 cuenta seleccionada no tiene datos en este ordenador ahora mismo."},
+       {"um_orphan_many", "%1$@ cuentas seleccionadas no tienen datos en este ordenador ahora mismo."},
+       {"um_not_signed_in", "No se ha iniciado sesión en este ordenador"}}}},
+    {"fr",
+     {{{"um_orphan_one", "1 compte sélectionné n'a pas de données sur cet ordinateur pour le moment."},
+       {"um_orphan_many", "%1$@ comptes sélectionnés n'ont pas de données sur cet ordinateur pour le moment."},
+       {"um_not_signed_in", "Non connecté sur cet ordinateur"}}}},
+}};
+
+} // namespace
+
 const std::vector<Entry>& entries(std::string_view language) {
     // The tables laid end to end, once per language for the run.
     static const std::map<std::string, std::vector<Entry>, std::less<>> joined = [] {
@@ -369,6 +416,10 @@ const std::vector<Entry>& entries(std::string_view language) {
             list.insert(list.end(), row.entries.begin(), row.entries.end());
         }
         for (const CommandLanguage& row : commandLanguages) {
+            std::vector<Entry>& list = all[std::string(row.code)];
+            list.insert(list.end(), row.entries.begin(), row.entries.end());
+        }
+        for (const UsageLanguage& row : usageLanguages) {
             std::vector<Entry>& list = all[std::string(row.code)];
             list.insert(list.end(), row.entries.begin(), row.entries.end());
         }

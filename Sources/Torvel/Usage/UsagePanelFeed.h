@@ -14,7 +14,7 @@
 namespace torvel {
 
 // What the usage area of the island is built from: the accounts read now, the user's selection,
-// whether a reading is on its way, the login notices and the open details drawer. Until the usage
+// whether a reading is on its way and the login notices. Until the usage
 // readers feed it, it offers no account, so the island shows no usage rather than made-up figures.
 // Main thread only.
 class UsagePanelFeed : public QObject {
@@ -26,7 +26,6 @@ public:
         UsageSelection selection;
         bool readingPending = false;
         std::vector<std::string> loginNotices;
-        std::optional<std::string> openDetailsAccount;
 
         bool operator==(const Readings&) const = default;
     };

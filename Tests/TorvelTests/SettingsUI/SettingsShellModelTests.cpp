@@ -123,7 +123,7 @@ TEST(LinuxWording, replacesOtherPlatformTextsInEveryLanguage) {
                                 "shortcut_recording_hint", "tab_click_combines_desc", "quiet_while_focus_needs_access",
                                 "haptic_on_hover_desc", "collapsed_width_scale_desc", "pill_density_detailed_desc",
                                 "claude_app_master_note", "hide_when_no_session_desc", "intents_names_toggle",
-                                "intents_names_toggle_desc"}) {
+                                "intents_names_toggle_desc", "um_orphan_one", "um_orphan_many", "um_not_signed_in"}) {
             const std::string text = L10n::text(key, language);
             EXPECT_EQ(text.find("Mac"), std::string::npos) << language << ' ' << key << ' ' << text;
             EXPECT_EQ(text.find("macOS"), std::string::npos) << language << ' ' << key << ' ' << text;
@@ -133,6 +133,7 @@ TEST(LinuxWording, replacesOtherPlatformTextsInEveryLanguage) {
     }
     EXPECT_EQ(L10n::text("agents_not_on_this_mac", "en"), "Not on this computer (%@)");
     EXPECT_EQ(L10n::text("remote_macs", "en"), "Remote hosts");
+    EXPECT_EQ(L10n::text("um_orphan_many", "en"), "%1$@ selected accounts have no data on this computer right now.");
     EXPECT_EQ(L10n::text("shortcut_recording_hint", "en"), "Needs Ctrl, Alt or Super. Esc cancels.");
     EXPECT_EQ(L10n::text("tab_click_combines_desc", "en"), "Ctrl-click shows only one tab.");
     EXPECT_EQ(L10n::text("hide_when_no_session_desc", "en"), "It also puts a Skerrow icon in the system tray.");

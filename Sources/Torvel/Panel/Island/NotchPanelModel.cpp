@@ -20,8 +20,13 @@
 #include "Torvel/Panel/Height/PillMetrics.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Shell/QuietState.h"
+#include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
-#include "TorvelCore/AccountUsage/IslandUsagePresentation.h"
+#include "Torvel/UsagePanel/UsageDetailsCenter.h"
+#include "Torvel/UsagePanel/UsageHeaderFont.h"
+#include "Torvel/UsagePanel/UsagePanelValues.h"
+#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/UsagePanel/IslandUsagePresentation.h"
 #include "TorvelCore/Onboarding/TipsContent.h"
 #include "TorvelCore/Presentation/ToolNameDisplay.h"
 #include "TorvelCore/Session/SessionDisplayName.h"
@@ -103,6 +108,18 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     });
     connect(motion, &MotionPreference::reduceMotionChanged, this, &NotchPanelModel::changed);
     connect(usageFeed, &UsagePanelFeed::changed, this, &NotchPanelModel::refresh);
+    // The usage area's popovers count as the panel's, so the island stays open under them.
+    interaction = std::make_unique<UsageInteractionCoordinator>();
+    interaction->connect(&appState);
+    usageTurnOn = std::make_unique<UsageTurnOn>(parts.usageTurnOn ? std::move(*parts.usageTurnOn)
+                                                                  : UsageTurnOn::liveHost(appState));
+    lastSurface = appState.surface();
+    connect(&appState, &AppState::surfaceChanged, this, [this] {
+        if (appState.surface() == lastSurface) return;
+        lastSurface = appState.surface();
+        closeUsagePopovers();
+    });
+    connect(&UsageDetailsCenter::shared(), &UsageDetailsCenter::openChanged, this, &NotchPanelModel::refresh);
     for (auto signal : {&NotchHoverGate::phaseChanged, &NotchHoverGate::idleHoveredChanged,
                         &NotchHoverGate::surfaceCurveChanged}) {
         connect(hoverGate.get(), signal, this, &NotchPanelModel::changed);
@@ -145,7 +162,15 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     }
 }
 
-NotchPanelModel::~NotchPanelModel() { viewClock->cancel(); }
+NotchPanelModel::~NotchPanelModel() {
+    viewClock->cancel();
+    closeUsagePopovers();
+}
+
+void NotchPanelModel::closeUsagePopovers() {
+    interaction->releaseAll();
+    UsageDetailsCenter::shared().close();
+}
 
 void NotchPanelModel::observeSettings() {
     std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
@@ -161,13 +186,18 @@ void NotchPanelModel::observeSettings() {
     observations.push_back(defaults->observe("showToolStatus", [self](const std::optional<UserDefaults::Value>&) {
         if (self) self->toolStatusSettingDidChange(self->showToolStatus());
     }));
-    // Usage switched off leaves no footer height behind in the budget.
+    // Usage switched off closes its popovers and drawer and leaves no footer height behind.
     observations.push_back(defaults->observe("showUsageStats", [self](const std::optional<UserDefaults::Value>&) {
-        if (self && !SettingsStore::defaults()->boolForKey("showUsageStats")) self->reportUsageHeight(0, 1);
+        if (!self || SettingsStore::defaults()->boolForKey("showUsageStats")) return;
+        self->closeUsagePopovers();
+        self->reportUsageHeight(0, 1);
     }));
-    observations.push_back(defaults->observe("usageShowsUsed", [self](const std::optional<UserDefaults::Value>&) {
-        if (self) self->refresh();
-    }));
+    // The bridge turned on, or Claude Code switched off, withdraws the header's offer.
+    for (const char* key : {"usageShowsUsed", "usageBridgeEnabled", "cli_enabled_claude"}) {
+        observations.push_back(defaults->observe(key, [self](const std::optional<UserDefaults::Value>&) {
+            if (self) self->refresh();
+        }));
+    }
 }
 
 // A hook event owes the store's derived refresh until the end of its event-loop turn; reading the
@@ -206,6 +236,16 @@ void NotchPanelModel::refresh() {
     Q_EMIT changed();
 }
 
+namespace {
+
+// The turn-on is offered while the bridge is off and Claude Code is on.
+bool offersTurnOn() {
+    if (SettingsStore::defaults()->boolForKey("usageBridgeEnabled")) return false;
+    return ConfigInstaller::isEnabled("claude", HookInstaller::appHost());
+}
+
+} // namespace
+
 void NotchPanelModel::rebuildUsage() {
     const UsagePanelFeed::Readings& readings = usageFeed->readings();
     IslandUsagePresentation::Inputs inputs;
@@ -217,10 +257,17 @@ void NotchPanelModel::rebuildUsage() {
     inputs.readingPending = readings.readingPending;
     inputs.loginNotices = readings.loginNotices;
     inputs.now = inputs.expanded ? WallClock::now() : TimePoint{};
-    inputs.openDetailsAccount = readings.openDetailsAccount;
+    if (const std::optional<UsageDetailsKey>& open = UsageDetailsCenter::shared().open()) {
+        inputs.openDetailsAccount = open->accountID;
+    }
     const L10nPanelStrings strings;
     if (inputs.expanded) inputs.timeContext = UsageTimeContext::live(strings);
     usageValue = IslandUsagePresentation::make(inputs, strings);
+    const UsageHeaderFont& measurer = UsageHeaderFont::shared();
+    usageFit = UsageHeaderFit::choose(usageHeaderBudget(), usageCompactHeader(),
+                                      usageValue.main ? &usageValue.main->display : nullptr, offersTurnOn(), strings,
+                                      measurer);
+    usageValues = UsagePanelValues::presentation(usageValue, strings, measurer);
 }
 
 PanelHeightBudget& NotchPanelModel::budget() { return heightBudget ? *heightBudget : localUsageBudget; }
@@ -540,68 +587,16 @@ PanelHeightLayout::Brief NotchPanelModel::brief() const {
     return PanelHeightLayout::brief(usable, top, charge, cards, budget().listColumn(), usage, briefNatural);
 }
 
-namespace {
-
-QVariant fill(const std::optional<double>& value) { return value ? *value : -1.0; }
-QVariant hue(const std::optional<ThemeColor>& color) {
-    if (!color) return QColor(Qt::transparent);
-    return QColor::fromRgbF(static_cast<float>(color->red), static_cast<float>(color->green),
-                            static_cast<float>(color->blue), static_cast<float>(color->alpha));
-}
-
-QVariantMap accountMap(const UsagePanelPresentation::Row& row) {
-    const AccountMeterDisplay& display = row.display;
-    return {{"id", qText(row.id)},
-            {"label", qText(display.label)},
-            {"tier", qText(display.tierText.value_or(""))},
-            {"fiveLabel", qText(display.fiveHourLabel)},
-            {"weekLabel", qText(display.sevenDayLabel)},
-            {"fiveText", qText(display.fiveHourText)},
-            {"weekText", qText(display.sevenDayText)},
-            {"fiveFill", fill(display.fiveHourFill)},
-            {"weekFill", fill(display.sevenDayFill)},
-            {"fiveHue", hue(display.fiveHourHue)},
-            {"weekHue", hue(display.sevenDayHue)},
-            {"hueAlpha", display.hueAlpha},
-            {"trailing", qText(display.trailingText)},
-            {"tooltip", qText(display.tooltip)},
-            {"withheld", display.isWithheld},
-            {"awaiting", display.isAwaiting}};
-}
-
-} // namespace
-
-QVariantMap NotchPanelModel::usageMain() const {
-    return usageHeaderShown() ? accountMap(*usageValue.main) : QVariantMap();
+QVariantMap NotchPanelModel::usageHeaderFit() const {
+    static const char* const kinds[] = {"bars", "none", "state", "quiet", "offer"};
+    return {{"kind", QString::fromLatin1(kinds[static_cast<int>(usageFit.meters.kind)])},
+            {"width", usageFit.meters.width}};
 }
 
 double NotchPanelModel::usageHeaderBudget() const {
     if (!expanded()) return 0;
     const double width = islandWidth();
     return std::max(0.0, screen.hasNotch ? (width - screen.notchW) / 2 - 10 : width / 2 - 6);
-}
-
-QVariantList NotchPanelModel::usageRows() const {
-    QVariantList rows;
-    for (const UsagePanelPresentation::Row& row : usageValue.accounts) rows.push_back(accountMap(row));
-    return rows;
-}
-
-void NotchPanelModel::usageRowHovered(const QString& accountId, bool entered, const QRectF& anchor) {
-    const std::string id = accountId.toStdString();
-    const auto row = std::find_if(usageValue.accounts.begin(), usageValue.accounts.end(),
-                                  [&](const UsagePanelPresentation::Row& candidate) { return candidate.id == id; });
-    auto site = usageTooltipSites.try_emplace(id, UUID::random()).first;
-    tooltipCenter()->hover(site->second, row == usageValue.accounts.end() ? std::string() : row->display.tooltip, anchor,
-                           entered);
-}
-
-QString NotchPanelModel::usageOrphanLine() const { return qText(usageValue.orphanLine.value_or("")); }
-
-QStringList NotchPanelModel::usageLoginLines() const {
-    QStringList lines;
-    for (const std::string& line : usageValue.loginLines) lines.push_back(qText(line));
-    return lines;
 }
 
 double NotchPanelModel::briefViewport() const { return brief().viewport; }
@@ -657,6 +652,8 @@ void NotchPanelModel::questionFocusChanged(const QString& promptId, bool focused
         appState.setEngagedPromptId(std::nullopt);
     }
 }
+
+void NotchPanelModel::turnOnUsage() { usageTurnOn->press(*interaction); }
 
 void NotchPanelModel::reportUsageHeight(double height, double displayScale) {
     budget().reportUsageNaturalHeight(height, displayScale);

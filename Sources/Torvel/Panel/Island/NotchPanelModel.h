@@ -6,8 +6,12 @@
 #include "Torvel/Panel/Window/NotchPanelViewParameters.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Platform/MotionPreference.h"
+#include "Torvel/Store/IslandSurface.h"
 #include "Torvel/Usage/UsagePanelFeed.h"
-#include "TorvelCore/AccountUsage/UsagePanelPresentation.h"
+#include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
+#include "Torvel/UsagePanel/UsageTurnOn.h"
+#include "TorvelCore/UsagePanel/UsageHeaderFit.h"
+#include "TorvelCore/UsagePanel/UsagePanelPresentation.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -109,17 +113,13 @@ class NotchPanelModel : public QObject {
     // The ask cards' models, which follow the surface themselves; loaded by address, so plain objects here.
     Q_PROPERTY(QObject* approvalCard READ approvalCard CONSTANT)
     Q_PROPERTY(QObject* questionCard READ questionCard CONSTANT)
-    // The usage area: the main account's meters in the left wing while open, the rows under the ask
-    // cards. Each account is a map: id, label, tier, fiveLabel, weekLabel, fiveText, weekText,
-    // fiveFill and weekFill (-1 without a figure), fiveHue and weekHue, hueAlpha, withheld, awaiting.
-    Q_PROPERTY(bool usageHeaderShown READ usageHeaderShown NOTIFY changed)
-    Q_PROPERTY(QVariantMap usageMain READ usageMain NOTIFY changed)
+    // The usage area: the presentation as the usage views read it (see UsagePanelValues), what the
+    // header shows beside the picker ({kind, width}) and the area's one interaction coordinator.
+    Q_PROPERTY(QVariantMap usagePresentation READ usagePresentation NOTIFY changed)
+    Q_PROPERTY(QVariantMap usageHeaderFit READ usageHeaderFit NOTIFY changed)
+    Q_PROPERTY(torvel::UsageInteractionCoordinator* usageInteraction READ usageInteraction CONSTANT)
     Q_PROPERTY(double usageHeaderBudget READ usageHeaderBudget NOTIFY changed)
     Q_PROPERTY(bool usageCompactHeader READ usageCompactHeader CONSTANT)
-    Q_PROPERTY(bool usageFooterHasContent READ usageFooterHasContent NOTIFY changed)
-    Q_PROPERTY(QVariantList usageRows READ usageRows NOTIFY changed)
-    Q_PROPERTY(QString usageOrphanLine READ usageOrphanLine NOTIFY changed)
-    Q_PROPERTY(QStringList usageLoginLines READ usageLoginLines NOTIFY changed)
     Q_PROPERTY(double briefViewport READ briefViewport NOTIFY changed)
     Q_PROPERTY(double briefFooter READ briefFooter NOTIFY changed)
 
@@ -137,6 +137,8 @@ public:
         // The app's preference and usage feed when none is given.
         MotionPreference* motion = nullptr;
         UsagePanelFeed* usageFeed = nullptr;
+        // The header's turn-on; the app's live one when none is given.
+        std::optional<UsageTurnOn::Host> usageTurnOn;
     };
 
     // Production parts: main-loop clocks, the panel's host and window, no haptics.
@@ -209,14 +211,12 @@ public:
     QObject* approvalCard() const;
     QObject* questionCard() const;
     const UsagePanelPresentation& usage() const { return usageValue; }
-    bool usageHeaderShown() const { return usageValue.showsPicker && usageValue.main.has_value(); }
-    QVariantMap usageMain() const;
+    const UsageHeaderFit& headerFit() const { return usageFit; }
+    QVariantMap usagePresentation() const { return usageValues; }
+    QVariantMap usageHeaderFit() const;
+    UsageInteractionCoordinator* usageInteraction() const { return interaction.get(); }
     double usageHeaderBudget() const;
     bool usageCompactHeader() const { return screen.notchHeight <= 15; }
-    bool usageFooterHasContent() const { return usageValue.hasFooterContent(); }
-    QVariantList usageRows() const;
-    QString usageOrphanLine() const;
-    QStringList usageLoginLines() const;
     double briefViewport() const;
     double briefFooter() const;
     double briefNaturalHeight() const { return briefNatural; }
@@ -237,8 +237,8 @@ public:
     Q_INVOKABLE void reportBriefHeight(double height, double displayScale);
     // The usage footer's natural height, for the height budget.
     Q_INVOKABLE void reportUsageHeight(double height, double displayScale);
-    // The pointer entered or left a usage row; its tooltip is the account's details.
-    Q_INVOKABLE void usageRowHovered(const QString& accountId, bool entered, const QRectF& anchor);
+    // The header's offer to turn usage readings on was pressed.
+    Q_INVOKABLE void turnOnUsage();
     // The question card's draft and focus changes for its prompt. `answers` maps question positions
     // in decimal to the chosen answers.
     Q_INVOKABLE void questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
@@ -257,6 +257,9 @@ private:
     void followStore();
     void refresh();
     void rebuildUsage();
+    // The surface changed, usage was switched off or the view went: every usage popover and the
+    // open drawer close.
+    void closeUsagePopovers();
     PanelHeightBudget& budget();
     const PanelHeightBudget& budget() const;
     void pillToneDidChange(bool needsYou);
@@ -279,8 +282,11 @@ private:
     MotionPreference* motion;
     UsagePanelFeed* usageFeed;
     UsagePanelPresentation usageValue;
-    // One tooltip site per account row.
-    std::map<std::string, UUID> usageTooltipSites;
+    UsageHeaderFit usageFit;
+    QVariantMap usageValues;
+    std::unique_ptr<UsageInteractionCoordinator> interaction;
+    std::unique_ptr<UsageTurnOn> usageTurnOn;
+    IslandSurface lastSurface = IslandSurface::collapsed();
     std::unique_ptr<NotchHoverGate> hoverGate;
     std::unique_ptr<ApprovalCardModel> approvalCardModel;
     std::unique_ptr<QuestionCardModel> questionCardModel;

@@ -180,8 +180,8 @@ std::string_view englishFormat(UsageCopyKey key) {
     case UsageCopyKey::um_head: return "Usage";
     case UsageCopyKey::um_head_ax: return "Usage. Choose the main account and which accounts appear. %1$@";
     case UsageCopyKey::um_main: return "Main account";
-    case UsageCopyKey::um_orphan_one: return "1 selected account has no data on this Mac right now.";
-    case UsageCopyKey::um_orphan_many: return "%1$@ selected accounts have no data on this Mac right now.";
+    case UsageCopyKey::um_orphan_one: return "1 selected account has no data on this computer right now.";
+    case UsageCopyKey::um_orphan_many: return "%1$@ selected accounts have no data on this computer right now.";
     case UsageCopyKey::um_main_first: return "First selected account";
     case UsageCopyKey::um_withheld_ax: return "%1$@: no recent reading.";
     case UsageCopyKey::um_head_five: return "5h";
@@ -196,7 +196,7 @@ std::string_view englishFormat(UsageCopyKey key) {
     case UsageCopyKey::um_details_other_used: return "%1$@ used";
     case UsageCopyKey::um_details_open_ax: return "%1$@ details";
     case UsageCopyKey::um_details_activity_ax: return "Output tokens in the last 12 hours: busiest hour %1$@.";
-    case UsageCopyKey::um_not_signed_in: return "Not signed in on this Mac";
+    case UsageCopyKey::um_not_signed_in: return "Not signed in on this computer";
     case UsageCopyKey::um_no_five_limit: return "No 5-hour limit";
     case UsageCopyKey::um_no_five_limit_ax: return "%1$@: none on this plan.";
     case UsageCopyKey::um_checks_off: return "Usage checks off in this folder";

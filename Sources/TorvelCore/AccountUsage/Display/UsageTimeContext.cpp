@@ -42,9 +42,15 @@ UsageTimeContext UsageTimeContext::live(const PanelStrings& strings, const Envir
         zone->getID(id);
         id.toUTF8String(context.timeZone);
     }
-    std::optional<std::string> system = variable("LC_TIME");
-    if (!system || system->empty()) system = variable("LANG");
-    context.uses24HourClock = localeUses24HourClock(system.value_or(std::string()));
+    std::string system;
+    for (const std::string_view name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const std::optional<std::string> value = variable(name);
+        if (value && !value->empty()) {
+            system = *value;
+            break;
+        }
+    }
+    context.uses24HourClock = localeUses24HourClock(system);
     return context;
 }
 

@@ -20,7 +20,7 @@ struct UsageTimeContext {
 
     using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
-    // The system's locale for times is LC_TIME, else LANG.
+    // The system's locale for times is the first set of LC_ALL, LC_TIME and LANG.
     static UsageTimeContext live(const PanelStrings& strings, const EnvironmentLookup& variable);
     static UsageTimeContext live(const PanelStrings& strings);
 

@@ -151,7 +151,7 @@ TEST(AccountMeterDisplayTexts, theTooltipOfIdleMissingAndWithheldWindows) {
     tooltip = lines(withheld.tooltip);
     ASSERT_EQ(tooltip.size(), 4u) << withheld.tooltip;
     EXPECT_TRUE(tooltip[1].starts_with("5-hour limit: 30% used.")) << tooltip[1];
-    EXPECT_EQ(tooltip[3], "Not signed in on this Mac") << "the sign-in note wins over the checks-off note";
+    EXPECT_EQ(tooltip[3], "Not signed in on this computer") << "the sign-in note wins over the checks-off note";
 }
 
 TEST(AccountMeterDisplayTexts, agesAndActivityOfTheReading) {

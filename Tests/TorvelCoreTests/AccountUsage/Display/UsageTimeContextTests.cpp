@@ -32,3 +32,24 @@ TEST(UsageTimeContext, readsTheClockStyleFromTheSystemsTimeLocale) {
     EXPECT_FALSE(UsageTimeContext::live(english, environment({{"LC_TIME", ""}, {"LANG", "en_US.UTF-8"}})).uses24HourClock);
     EXPECT_TRUE(UsageTimeContext::live(english, environment({})).uses24HourClock);
 }
+
+TEST(UsageTimeContext, lcAllDecidesBeforeLcTimeAndLangAndEmptyOnesAreSkipped) {
+    const EnglishPanelStrings english;
+    const struct {
+        std::map<std::string, std::string> variables;
+        bool twentyFour;
+    } cases[] = {
+        {{{"LC_ALL", "de_DE.UTF-8"}, {"LC_TIME", "en_US.UTF-8"}}, true},
+        {{{"LC_ALL", "en_US.UTF-8"}, {"LC_TIME", "de_DE.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, false},
+        {{{"LC_ALL", ""}, {"LC_TIME", "en_US.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, false},
+        {{{"LC_ALL", ""}, {"LC_TIME", ""}, {"LANG", "en_US.UTF-8"}}, false},
+    };
+    for (const auto& c : cases) {
+        const auto values = c.variables;
+        const UsageTimeContext context = UsageTimeContext::live(english, [values](std::string_view name) {
+            const auto found = values.find(std::string(name));
+            return found == values.end() ? std::nullopt : std::optional(found->second);
+        });
+        EXPECT_EQ(context.uses24HourClock, c.twentyFour) << (values.count("LC_ALL") ? values.at("LC_ALL") : "");
+    }
+}

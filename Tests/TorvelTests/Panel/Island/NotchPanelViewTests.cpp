@@ -8,6 +8,8 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/UsagePanel/UsageDetailsCenter.h"
+#include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QColor>
@@ -238,7 +240,7 @@ TEST_F(NotchPanelViewTest, aLanguageChangeRewordsTheRootViewAndTheChromeAtOnce) 
     EXPECT_NE(chrome.root()->property("sentence").toString(), englishChrome);
 }
 
-TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheRowsUnderAnAskCard) {
+TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheAccountTrayUnderAnAskCard) {
     card("s1", AgentActivity::needsInput);
     readUsage();
     host();
@@ -247,56 +249,72 @@ TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheRowsUnde
     QQuickItem* header = host().item("usagePanelHeader");
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->isVisible());
-    EXPECT_EQ(textOf(host().item("usageMainLabel")), QStringLiteral("ann"));
-    const std::vector<QQuickItem*> headerFigures = host().items("usageFigure");
-    ASSERT_GE(headerFigures.size(), 2u);
-    EXPECT_EQ(textOf(headerFigures[0]), QStringLiteral("70%")) << "what is left of the five-hour window";
-    EXPECT_EQ(textOf(headerFigures[1]), QStringLiteral("15%"));
     EXPECT_LE(header->width(), 580 / 2 - 6) << "within the header budget";
+    QQuickItem* meters = host().item("usage-header-meters");
+    ASSERT_TRUE(meters);
+    EXPECT_TRUE(meters->isVisible());
+    const std::vector<QQuickItem*> bars = host().items("usageHeaderBar");
+    ASSERT_EQ(bars.size(), 2u);
+    const QVariantMap fit = model->usageHeaderFit();
+    EXPECT_EQ(fit.value("kind").toString(), QStringLiteral("bars"));
+    EXPECT_EQ(bars[0]->width(), fit.value("width").toDouble());
+    EXPECT_EQ(bars[0]->height(), 4);
 
     askForApproval();
     settle();
     QQuickItem* footer = host().item("usageFooter");
     ASSERT_TRUE(footer);
     EXPECT_GT(footer->height(), 0);
-    QQuickItem* document = host().item("usageFooterDocument");
-    EXPECT_DOUBLE_EQ(footer->height(), std::ceil(document->height())) << "the footer holds its whole document";
-    const std::vector<QQuickItem*> rows = host().items("usageRow");
-    ASSERT_EQ(rows.size(), 2u);
-    const std::vector<QQuickItem*> labels = host().items("usageRowLabel");
-    EXPECT_EQ(textOf(labels[0]), QStringLiteral("ann"));
-    EXPECT_EQ(textOf(labels[1]), QStringLiteral("bo"));
-    // Each row ends on the time to its weekly reset, and its details are its tooltip.
-    const std::vector<QQuickItem*> hints = host().items("usageRowTrailing");
-    ASSERT_EQ(hints.size(), 2u);
-    EXPECT_EQ(textOf(hints[0]), QStringLiteral("resets 2d"));
-    EXPECT_GT(hints[0]->mapToScene(QPointF()).x(), labels[0]->mapToScene(QPointF(labels[0]->width(), 0)).x());
-    const QString details = rows[0]->property("modelData").toMap().value("tooltip").toString();
-    EXPECT_TRUE(details.startsWith(QStringLiteral("ann@x.io\n5-hour limit: 70% left (30% used). Resets "))) << details.toStdString();
-    EXPECT_TRUE(details.contains(QStringLiteral("Read 1 m ago"))) << details.toStdString();
-    PanelTooltipCenter& tooltips = *model->tooltipCenter();
-    model->usageRowHovered(QStringLiteral("A"), true, QRectF(10, 100, 200, 22));
-    EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current().has_value(); }, 2)) << "the bubble shows after its delay";
-    if (tooltips.current()) {
-        EXPECT_EQ(QString::fromStdString(tooltips.current()->text), details);
+    const std::vector<QQuickItem*> entries = host().items("usageFooterEntry");
+    ASSERT_EQ(entries.size(), 2u) << "one entry per selected account with data";
+    EXPECT_EQ(textOf(host().item("usage-orphan-line")),
+              QStringLiteral("1 selected account has no data on this computer right now."));
+
+    // The header's meters open the main account's five-hour drawer under its row; Escape closes it.
+    host().click(meters);
+    QQuickItem* drawer = nullptr;
+    for (QQuickItem* candidate : host().items("usage-details-drawer")) {
+        if (candidate->isVisible()) drawer = candidate;
     }
-    model->usageRowHovered(QStringLiteral("A"), false, QRectF(10, 100, 200, 22));
-    EXPECT_FALSE(tooltips.current()) << "leaving the row hides it at once";
-    const std::vector<QQuickItem*> lines = host().items("usageLine");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(textOf(lines[0]), QStringLiteral("1 selected account has no data on this Mac right now."));
-    const QImage image = host().grab(QStringLiteral("NotchPanelView-usage"));
-    // The week figure of the first account is red (85 % used), drawn in the fill of its bar.
-    const std::vector<QQuickItem*> fills = host().items("usageFill");
-    QQuickItem* hot = nullptr;
-    for (QQuickItem* fill : fills) {
-        bool inFirstRow = false;
-        for (QQuickItem* up = fill; up; up = up->parentItem()) inFirstRow = inFirstRow || up == rows[0];
-        if (inFirstRow && fill->isVisible() && fill->width() < 5) hot = fill;
+    ASSERT_TRUE(drawer);
+    bool underFirst = false;
+    for (QQuickItem* up = drawer; up; up = up->parentItem()) underFirst = underFirst || up == entries[0];
+    EXPECT_TRUE(underFirst);
+    QQuickItem* figure = nullptr;
+    for (QQuickItem* candidate : host().items("usageDetailsFigure")) {
+        if (candidate->isVisible()) figure = candidate;
     }
-    ASSERT_TRUE(hot);
-    const QColor red = pixel(image, hot, QPointF(hot->width() / 2, 1.5));
-    EXPECT_TRUE(near(red, QColor(0xFF, 0x62, 0x49), 40)) << describe(red);
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(textOf(figure), QStringLiteral("70%")) << "what is left of the five-hour window";
+    host().grab(QStringLiteral("NotchPanelView-usage"));
+    host().view->requestActivate();
+    meters->forceActiveFocus();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(host().view.get(), &escape);
+    settle();
+    EXPECT_FALSE(drawer->isVisible());
+    EXPECT_FALSE(UsageDetailsCenter::shared().isOpen());
+}
+
+TEST_F(NotchPanelViewTest, aSurfaceChangeClosesTheUsagePopoversAndTheDrawer) {
+    card("s1", AgentActivity::needsInput);
+    readUsage();
+    host();
+    store.setSurface(IslandSurface::sessionList());
+    settle(580);
+    UsageInteractionCoordinator* interaction = model->usageInteraction();
+    const UUID owner = UUID::random();
+    interaction->synchronize(owner, true);
+    EXPECT_EQ(store.panelPopoversOpen().count(PanelPopover::usage(owner)), 1u);
+    UsageDetailsCenter::shared().toggle(UsageDetailsKey{"A", UsageWindowKind::week});
+    model->gate()->hoverEnded();
+    settle();
+    EXPECT_TRUE(store.surface().isOpen()) << "a usage popover keeps the island open when the pointer leaves";
+
+    askForApproval();
+    settle();
+    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_FALSE(UsageDetailsCenter::shared().isOpen());
 }
 
 TEST_F(NotchPanelViewTest, withoutAUsageReadingTheIslandDrawsNoUsage) {
@@ -304,11 +322,9 @@ TEST_F(NotchPanelViewTest, withoutAUsageReadingTheIslandDrawsNoUsage) {
     host();
     askForApproval();
     settle(580);
-    EXPECT_FALSE(host().item("usagePanelHeader")->isVisible());
+    EXPECT_FALSE(host().item("usage-header-meters")->isVisible());
     EXPECT_DOUBLE_EQ(host().item("usageFooter")->height(), 0);
-    EXPECT_TRUE(host().items("usageRow").empty());
-    EXPECT_TRUE(host().items("usageFigure").empty() || !host().items("usageFigure").front()->isVisible())
-        << "no figure is made up";
+    EXPECT_TRUE(host().items("usageFooterEntry").empty());
     host().grab(QStringLiteral("NotchPanelView-usage-none"));
 
     readUsage();

@@ -20,7 +20,6 @@ struct UsagePanelPresentation {
     // One row per selected account with data, in selection order; empty is the `none` content.
     std::vector<Row> accounts;
     bool showsPicker = false;
-    bool showsSettingsLink = false;
     std::optional<Row> main;
     std::optional<std::string> orphanLine;
     std::vector<std::string> loginLines;

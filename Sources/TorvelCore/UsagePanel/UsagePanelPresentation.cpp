@@ -1,4 +1,4 @@
-#include "TorvelCore/AccountUsage/UsagePanelPresentation.h"
+#include "TorvelCore/UsagePanel/UsagePanelPresentation.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
 #include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
 #include "TorvelCore/AccountUsage/Model/UsageCandidate.h"
-#include "TorvelCore/AccountUsage/UsagePanelPresentation.h"
+#include "TorvelCore/UsagePanel/UsagePanelPresentation.h"
 #include "TorvelCore/Panel/PanelStrings.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -32,7 +32,7 @@ struct Inputs {
     std::optional<std::string> openDetailsAccount;
 };
 
-// Collapsed: hidden, with no drawer host. Usage off: hidden, still hosting the open drawer.
+// Collapsed or usage off: hidden.
 // Otherwise the selected accounts with data as rows, the main account, the line about selected
 // accounts without data and the login notices; with no row, neither line nor notices.
 UsagePanelPresentation make(const Inputs& inputs, const PanelStrings& strings);

@@ -1,4 +1,4 @@
-#include "TorvelCore/AccountUsage/IslandUsagePresentation.h"
+#include "TorvelCore/UsagePanel/IslandUsagePresentation.h"
 
 #include "TorvelCore/Panel/EnglishPanelStrings.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -67,8 +67,8 @@ TEST_F(IslandUsagePresentationTest, rowsFollowTheSelectionAndSelectedAccountsWit
     };
     const std::vector<Case> cases{
         {{"A", "B", "C"}, {"A", "B", "C"}, std::nullopt},
-        {{"C", "A", "gone"}, {"C", "A"}, "1 selected account has no data on this Mac right now."},
-        {{"B", "gone", "lost"}, {"B"}, "2 selected accounts have no data on this Mac right now."},
+        {{"C", "A", "gone"}, {"C", "A"}, "1 selected account has no data on this computer right now."},
+        {{"B", "gone", "lost"}, {"B"}, "2 selected accounts have no data on this computer right now."},
     };
     for (const Case& c : cases) {
         IslandUsagePresentation::Inputs in = inputs();
@@ -81,7 +81,6 @@ TEST_F(IslandUsagePresentationTest, rowsFollowTheSelectionAndSelectedAccountsWit
         ASSERT_TRUE(presentation.main);
         EXPECT_EQ(presentation.main->id, c.rows.front()) << "without a main id the first ticked account with data heads";
         EXPECT_TRUE(presentation.showsPicker);
-        EXPECT_FALSE(presentation.showsSettingsLink);
     }
 }
 

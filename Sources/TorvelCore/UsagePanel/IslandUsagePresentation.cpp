@@ -1,4 +1,4 @@
-#include "TorvelCore/AccountUsage/IslandUsagePresentation.h"
+#include "TorvelCore/UsagePanel/IslandUsagePresentation.h"
 
 #include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
 
@@ -6,7 +6,7 @@ namespace torvel::IslandUsagePresentation {
 
 UsagePanelPresentation make(const Inputs& inputs, const PanelStrings& strings) {
     if (!inputs.expanded) return UsagePanelPresentation::hidden();
-    if (!inputs.showUsageStats) return UsagePanelPresentation::hidden().hostingDetails(inputs.openDetailsAccount);
+    if (!inputs.showUsageStats) return UsagePanelPresentation::hidden();
 
     const UsageDisplayValue value = inputs.usageShowsUsed ? UsageDisplayValue::used : UsageDisplayValue::remaining;
     const auto row = [&](const UsageCandidate& candidate) {

@@ -1,0 +1,14 @@
+import QtQuick
+
+// Places the native anchor behind a control; its owner learns of the native view through
+// `resolve`, the view carries `role` as its name and speaks to no one.
+PanelTooltipAnchorView {
+    id: anchor
+
+    property string role: ""
+    signal resolve(PanelTooltipAnchorView view)
+
+    objectName: role
+    Accessible.ignored: true
+    Component.onCompleted: anchor.resolve(anchor)
+}

@@ -1,0 +1,29 @@
+import QtQuick
+
+// A meter's reading with the chevron of its drawer at its top trailing corner. Without a
+// disclosure the reading stands as it is.
+Item {
+    id: seat
+    objectName: "usageDisclosureSeat"
+
+    // ({open, hovered}), or null.
+    property var disclosure: null
+    default property alias content: holder.data
+
+    implicitWidth: holder.childrenRect.width + (disclosure ? 16 : 0)
+    implicitHeight: holder.childrenRect.height
+
+    Item {
+        id: holder
+        anchors.fill: parent
+        anchors.rightMargin: seat.disclosure ? 16 : 0
+    }
+    UsageChevron {
+        visible: seat.disclosure !== null
+        open: seat.disclosure ? seat.disclosure.open : false
+        hovered: seat.disclosure ? seat.disclosure.hovered : false
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: -1
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Torvel.Chrome
+import Torvel.Chrome.Tabs
+
+// The offer to turn usage readings on: a small capsule beside the picker.
+TabPressStyle {
+    id: offer
+    objectName: "usage-turn-on"
+
+    property bool compact: false
+    readonly property string spoken: UsagePanelBridge.text("um_turn_on_ax")
+    readonly property string site: UsagePanelBridge.newSite()
+
+    focusPolicy: Qt.StrongFocus
+    Keys.onEscapePressed: event => event.accepted = false
+
+    Accessible.role: Accessible.Button
+    Accessible.name: offer.spoken
+
+    HoverHandler {
+        onHoveredChanged: UsagePanelBridge.hoverTooltip(offer.site, offer.spoken,
+                                                        offer.mapToItem(null, 0, 0, offer.width, offer.height), hovered)
+    }
+
+    contentItem: Rectangle {
+        objectName: "usageHeaderTurnOnCapsule"
+        implicitWidth: word.implicitWidth + 16
+        implicitHeight: offer.compact ? 15 : 18
+        radius: height / 2
+        color: ChromeBridge.color("cardEdge")
+        Accessible.ignored: true
+
+        Text {
+            id: word
+            objectName: "usageHeaderTurnOnWord"
+            anchors.centerIn: parent
+            text: UsagePanelBridge.text("um_turn_on")
+            textFormat: Text.PlainText
+            font: UsagePanelBridge.face(10, "medium")
+            color: ChromeBridge.color("textPrimary")
+            maximumLineCount: 1
+        }
+    }
+
+    UsageFocusRing {
+        shown: offer.activeFocus
+        cornerRadius: offer.compact ? 7.5 : 9
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects
+import Torvel.Chrome
+
+// The round gauge of one usage window: a thin track, an arc from the top clockwise as far as the
+// window's fill, a glow for a hot window and, when it fits, the figure inside. Every colour comes
+// ready, by palette, with the window's value.
+Item {
+    id: ring
+    objectName: "usageRing"
+
+    // A window of the usage values.
+    property var value: ({})
+    // "panel", "settingsDark" or "settingsLight".
+    property string palette: "panel"
+    property bool numberInside: paint.numberInside ?? true
+
+    readonly property var paint: value.ring ? value.ring[palette] : ({})
+    readonly property bool hasFill: value.hasFill === true
+    readonly property bool glows: hasFill && paint.glow !== undefined && paint.glow.a > 0
+
+    width: 40
+    height: 40
+    Accessible.ignored: true
+
+    Item {
+        id: dial
+        width: 35
+        height: 35
+        anchors.centerIn: parent
+
+        Shape {
+            objectName: "usageRingTrack"
+            anchors.fill: parent
+            antialiasing: true
+            ShapePath {
+                strokeWidth: 3
+                strokeColor: ring.paint.track ?? "transparent"
+                fillColor: "transparent"
+                capStyle: ShapePath.FlatCap
+                joinStyle: ShapePath.MiterJoin
+                miterLimit: 10
+                PathAngleArc { centerX: 17.5; centerY: 17.5; radiusX: 17.5; radiusY: 17.5; startAngle: 0; sweepAngle: 360 }
+            }
+        }
+        Shape {
+            id: arc
+            objectName: "usageRingArc"
+            anchors.fill: parent
+            antialiasing: true
+            // A glowing arc is drawn by its shadow, which paints the arc over the glow.
+            visible: ring.hasFill && !ring.glows
+            ShapePath {
+                strokeWidth: 3
+                strokeColor: ring.paint.arc ?? "transparent"
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                joinStyle: ShapePath.MiterJoin
+                miterLimit: 10
+                PathAngleArc {
+                    centerX: 17.5; centerY: 17.5; radiusX: 17.5; radiusY: 17.5
+                    startAngle: -90
+                    sweepAngle: 360 * Math.min(1, ring.value.fill ?? 0)
+                }
+            }
+        }
+        DropShadow {
+            objectName: "usageRingGlow"
+            anchors.fill: arc
+            source: arc
+            visible: ring.glows
+            radius: 3
+            samples: 7
+            horizontalOffset: 0
+            verticalOffset: 0
+            color: ring.paint.glow ?? "transparent"
+        }
+        Text {
+            objectName: "usageRingNumber"
+            anchors.centerIn: parent
+            visible: ring.numberInside
+            text: ring.value.percentageText ?? ""
+            textFormat: Text.PlainText
+            font: UsagePanelBridge.face(11, "semibold", true)
+            color: ring.paint.number ?? "transparent"
+        }
+    }
+}

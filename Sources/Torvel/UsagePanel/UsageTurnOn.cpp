@@ -1,0 +1,48 @@
+#include "Torvel/UsagePanel/UsageTurnOn.h"
+
+#include "Torvel/SettingsUI/SettingsNavigation.h"
+#include "Torvel/SettingsUI/SettingsWindowController.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Usage/UsageBridgeOfferModel.h"
+
+#include <QPointer>
+
+namespace torvel {
+
+UsageTurnOn::UsageTurnOn(Host host, QObject* parent) : QObject(parent), host(std::move(host)) {}
+
+UsageTurnOn::Host UsageTurnOn::liveHost(AppState& store) {
+    QPointer<AppState> guarded(&store);
+    Host host;
+    // The app's one consent runner, which every caller of the bridge consent goes through.
+    host.consent = [](std::function<void(std::optional<UsageBridgeConsent::Failure>)> done) {
+        UsageBridgeOfferModel::liveHost().apply(true, std::move(done));
+    };
+    host.restartProjectsWatcher = [guarded] {
+        if (!guarded) return;
+        guarded->discovery.tearDownProjectsWatcher();
+        guarded->discovery.startProjectsWatcher();
+    };
+    host.openUsageSettings = [] {
+        SettingsNavigation::shared().setRequestedAnchor(std::nullopt);
+        SettingsNavigation::shared().setRequestedPage(SettingsPage::usage);
+        if (SettingsWindowController::shared().show) SettingsWindowController::shared().show();
+    };
+    return host;
+}
+
+void UsageTurnOn::press(UsageInteractionCoordinator& interaction) {
+    if (inFlight) return;
+    interaction.releaseAll();
+    inFlight = true;
+    QPointer<UsageTurnOn> self(this);
+    // The turn-on finishes even when the view that started it is gone.
+    host.consent([self, restart = host.restartProjectsWatcher,
+                  openSettings = host.openUsageSettings](std::optional<UsageBridgeConsent::Failure> failure) {
+        if (self) self->inFlight = false;
+        if (restart) restart();
+        if (failure && openSettings) openSettings();
+    });
+}
+
+} // namespace torvel
