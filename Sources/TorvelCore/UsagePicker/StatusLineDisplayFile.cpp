@@ -12,11 +12,16 @@ namespace torvel::StatusLineDisplayFile {
 
 namespace {
 
-std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
+// Built by appending: GCC 12 misreads an in-place replace here as an overflowing move.
+std::string replacingAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        result.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
     }
-    return text;
+    result.append(text.substr(start));
+    return result;
 }
 
 // The bytes the bridge will accept: the app's wording when its parser takes it, else the fallback.

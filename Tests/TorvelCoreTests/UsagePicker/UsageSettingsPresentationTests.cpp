@@ -86,7 +86,7 @@ TEST(UsageSettingsPresentation, carriesTheSignInAndChecksOffNotesAndTheTokenSwit
     nowhere.signedInNowhere = true;
     nowhere.usageChecksOff = true;
     const UsageSettingsPresentation unsigned_ = present(nowhere);
-    EXPECT_EQ(unsigned_.signInCaption, "Not signed in on this Mac");
+    EXPECT_EQ(unsigned_.signInCaption, "Not signed in on this computer");
     EXPECT_EQ(unsigned_.checksOffCaption, std::nullopt) << "the sign-in note stands alone";
 
     AccountMeter checksOff = meter(window(1, 300), std::nullopt, 700s);
