@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Torvel.Chrome
 import Torvel.UsagePicker
@@ -45,6 +46,7 @@ Column {
         model: rows.values.tokens ?? []
 
         delegate: Item {
+            id: token
             required property var modelData
             objectName: "usageTokenRow"
             width: rows.width
@@ -59,7 +61,7 @@ Column {
                 Text {
                     objectName: "usageTokenTitle"
                     width: parent.width
-                    text: modelData.title
+                    text: token.modelData.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 13
@@ -68,7 +70,7 @@ Column {
 
                 Text {
                     width: parent.width
-                    text: modelData.subtitle
+                    text: token.modelData.subtitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 11
@@ -81,7 +83,7 @@ Column {
                 objectName: "usageTokenValue"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.value
+                text: token.modelData.value
                 textFormat: Text.PlainText
                 font: ChromeBridge.monospacedFont(12, "regular")
                 color: Qt.rgba(system.windowText.r, system.windowText.g, system.windowText.b, 0.75)

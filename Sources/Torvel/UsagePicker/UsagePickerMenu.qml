@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Torvel.Chrome
-import Torvel.Card.Painting
 import Torvel.List
 import Torvel.UsagePicker
 

@@ -1,6 +1,5 @@
 #include "Torvel/UsagePanel/UsageHelpSite.h"
 
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -81,9 +80,10 @@ TEST_F(UsageHelpSiteTest, underACoordinatorOnlyAClickOpensAndEveryCloseReleasesT
     EXPECT_TRUE(site.state().suppressed);
 
     site.clicked();
-    QSignalSpy cleared(&site, &UsageHelpSite::focusCleared);
+    int cleared = 0;
+    QObject::connect(&site, &UsageHelpSite::focusCleared, [&] { ++cleared; });
     coordinator.releaseAll();
-    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_EQ(cleared, 1);
     EXPECT_EQ(site.state(), UsageHelpState{});
     EXPECT_FALSE(site.presents());
 

@@ -2,7 +2,6 @@
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 
 #include <QObject>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -112,21 +111,22 @@ TEST_F(UsageInteractionCoordinatorTest, aStoreThatIsGoneHearsNothingWhileOwnersA
 
 TEST(UsageDetailsCenter, announcesOnlyRealChangesOfTheOneOpenDrawer) {
     UsageDetailsCenter center;
-    QSignalSpy changes(&center, &UsageDetailsCenter::openChanged);
+    int changes = 0;
+    QObject::connect(&center, &UsageDetailsCenter::openChanged, [&] { ++changes; });
     center.close();
     center.reconcile(QStringList{});
-    EXPECT_EQ(changes.count(), 0) << "closing a closed drawer publishes nothing";
+    EXPECT_EQ(changes, 0) << "closing a closed drawer publishes nothing";
     center.toggle(QStringLiteral("A"), QStringLiteral("fiveHour"));
     EXPECT_TRUE(center.isOpenFor(QStringLiteral("A"), QStringLiteral("fiveHour")));
     center.toggle(QStringLiteral("A"), QStringLiteral("week"));
     EXPECT_EQ(center.openWindow(), QStringLiteral("week"));
     center.reconcile(QStringList{QStringLiteral("B"), QStringLiteral("A")});
-    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes, 2);
     center.toggle(QStringLiteral("A"), QStringLiteral("sometime"));
-    EXPECT_EQ(changes.count(), 2) << "an unknown window opens nothing";
+    EXPECT_EQ(changes, 2) << "an unknown window opens nothing";
     center.reconcile(QStringList{QStringLiteral("B")});
     EXPECT_FALSE(center.isOpen());
-    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes, 3);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QQuickItem>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 

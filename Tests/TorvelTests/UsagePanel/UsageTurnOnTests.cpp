@@ -1,6 +1,5 @@
 #include "Torvel/UsagePanel/UsageTurnOn.h"
 
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +23,13 @@ TEST(UsageTurnOn, oneConsentAtATimeThenTheWatcherRestartsAndAFailureOpensTheUsag
     host.openUsageSettings = [&] { steps.push_back("settings"); };
     auto turnOn = std::make_unique<UsageTurnOn>(host);
     UsageInteractionCoordinator interaction;
-    QSignalSpy resets(&interaction, &UsageInteractionCoordinator::resetIDChanged);
+    int resets = 0;
+    QObject::connect(&interaction, &UsageInteractionCoordinator::resetIDChanged, [&] { ++resets; });
 
     turnOn->press(interaction);
     turnOn->press(interaction);
     EXPECT_EQ(consents.size(), 1u) << "a press while a turn-on runs is ignored";
-    EXPECT_EQ(resets.count(), 1) << "every usage popover let go first";
+    EXPECT_EQ(resets, 1) << "every usage popover let go first";
     consents.front()(std::nullopt);
     EXPECT_EQ(steps, (std::vector<std::string>{"consent", "restart"}));
     EXPECT_FALSE(turnOn->running());
