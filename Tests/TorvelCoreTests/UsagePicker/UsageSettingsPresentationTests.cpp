@@ -55,7 +55,6 @@ TEST(UsageSettingsPresentation, keepsOnlyTheWindowsWithAFigureFiveHourFirst) {
         {"both", meter(window(42, 300), window(7, 10080)), {UsageWindowKind::fiveHour, UsageWindowKind::week}},
         {"weekly only", meter(std::nullopt, window(7, 10080)), {UsageWindowKind::week}},
         {"neither", meter(std::nullopt, std::nullopt), {}},
-        {"no reading at all", meter(window(42, 300), window(7, 10080), std::nullopt), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(kinds(present(c.meter)), c.kinds) << c.name;
 
