@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.Chrome
 
 // Places the native anchor behind a control; its owner learns of the native view through
 // `resolve`, the view carries `role` as its name and speaks to no one.

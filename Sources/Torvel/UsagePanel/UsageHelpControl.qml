@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import QtQuick.Window
 import Torvel.Chrome
+import Torvel.UsagePanel
 
 // A label that explains itself: a click opens a popover with the help text and "Done"; without a
 // coordinator keyboard focus and a half-second hover open it too. Escape or "Done" closes it.

@@ -55,8 +55,17 @@ TEST(UsagePickerDial, svgSweepsTheLongWayClockwiseAndClosesTheBase) {
 }
 
 TEST(UsagePickerFace, sizesFollowTheHeaderAndThePressOutweighsTheHover) {
-    EXPECT_EQ(UsagePickerFace::metrics(true), (UsagePickerFace::Metrics{12, 15, 4, 0.81}));
-    EXPECT_EQ(UsagePickerFace::metrics(false), (UsagePickerFace::Metrics{14, 22, 6, 0.945}));
+    const struct {
+        bool compact;
+        double side, height, radius, lineWidth;
+    } sizes[] = {{true, 12, 15, 4, 0.81}, {false, 14, 22, 6, 0.945}};
+    for (const auto& size : sizes) {
+        const UsagePickerFace::Metrics metrics = UsagePickerFace::metrics(size.compact);
+        EXPECT_EQ(metrics.dialSide, size.side) << size.compact;
+        EXPECT_EQ(metrics.height, size.height) << size.compact;
+        EXPECT_EQ(metrics.cornerRadius, size.radius) << size.compact;
+        EXPECT_DOUBLE_EQ(metrics.dialLineWidth, size.lineWidth) << size.compact;
+    }
     const struct {
         bool pressed, hovered;
         std::optional<ThemeColor> fill;

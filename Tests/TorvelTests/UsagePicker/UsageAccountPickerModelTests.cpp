@@ -225,7 +225,8 @@ TEST_F(UsageAccountPicker, deselectAllAndTheMainMenuGoThroughTheCreator) {
     model->chooseMain(0);
     EXPECT_EQ(creator.log.back(), "main none") << "\"First selected account\" clears it";
     EXPECT_EQ(model->mainIndex(), 0);
-    model->chooseMain(2);
+    // Without the dash the options are the first selected account, then a, b and c.
+    model->chooseMain(1);
     EXPECT_EQ(creator.log.back(), "main a");
     model->chooseMain(9);
     EXPECT_EQ(creator.log.back(), "main a") << "an index past the options does nothing";
