@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 import Torvel.Chrome
 
 // The title over a drawer whose account has no row of its own: the account's mark and name.

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 import QtQuick.Controls
 
 // The usage footer under the ask cards: the document in a thin scroller exactly as tall as the

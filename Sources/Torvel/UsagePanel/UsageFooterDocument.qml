@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 import Torvel.Chrome
 
 // The usage footer's content: the tray of account rows, each open drawer under its row (the main

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 
 // One small bar of a header meter: its track, and its fill never narrower than a dot.
 Item {

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 
 // The usage header of the open island's left wing: the account picker, then the offer to turn
 // usage readings on or the main account's meters, as the fit chose for the width left.
