@@ -37,6 +37,9 @@ TEST(UsageOutsideClick, aPressOnSomethingThatTakesTheFocusKeepsItThere) {
     component.setData(scene, QUrl());
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
     ASSERT_TRUE(window) << component.errorString().toStdString();
+    // The scene takes the window's size only once the window is shown.
+    window->show();
+    QCoreApplication::processEvents();
 
     const auto press = [&](QEvent::Type type, Qt::MouseButton button, QPointF at, QWindow* in) {
         UsageOutsideClick::Event event;
