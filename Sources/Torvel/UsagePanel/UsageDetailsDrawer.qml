@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Torvel.UsagePanel
 import Torvel.Card.Painting
 import Torvel.Chrome
 import Torvel.UsagePanel

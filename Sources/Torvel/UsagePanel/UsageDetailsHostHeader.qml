@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 import Torvel.Chrome
 import Torvel.UsagePanel
 

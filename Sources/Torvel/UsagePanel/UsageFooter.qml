@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 import QtQuick.Controls
 import Torvel.UsagePanel
 

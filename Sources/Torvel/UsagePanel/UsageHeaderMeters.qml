@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 import QtQuick.Templates as T
 import Torvel.Chrome
 import Torvel.UsagePanel

@@ -1,4 +1,5 @@
 import QtQuick
+import Torvel.UsagePanel
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome

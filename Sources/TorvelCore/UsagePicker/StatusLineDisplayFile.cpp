@@ -12,6 +12,7 @@ namespace torvel::StatusLineDisplayFile {
 
 namespace {
 
+// Built by appending: GCC 12 misreads an in-place replace here as an overflowing move.
 std::string replacingAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string result;
     std::size_t start = 0;
@@ -19,7 +20,8 @@ std::string replacingAll(std::string_view text, std::string_view from, std::stri
         result.append(text.substr(start, at - start)).append(to);
         start = at + from.size();
     }
-    return result.append(text.substr(start));
+    result.append(text.substr(start));
+    return result;
 }
 
 // The bytes the bridge will accept: the app's wording when its parser takes it, else the fallback.

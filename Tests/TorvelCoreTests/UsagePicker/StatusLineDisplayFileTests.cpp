@@ -56,14 +56,15 @@ TEST_F(DisplayHome, theBridgeOnWritesTheWordingCreatingTheFolderAndAnUnchangedSy
 
 TEST_F(DisplayHome, anyDifferingByteIsRewritten) {
     defaults->set(true, UsageBridgeConsent::enabledKey);
-    constexpr std::string_view earlier[] = {
+    // Literals only: GCC 12 misreads building these strings at run time as out of bounds.
+    const std::string_view earlier[] = {
         R"({"frame":"left","five":"5h","leftFormat":"%@ left","schema":1,"week":"7d"})",
         R"({"five": "5h","frame":"left","leftFormat":"%@ left","schema":1,"week":"7d"})",
         R"({"five":"5h","frame":"left","leftFormat":"%@ left","schema":1,"week":"7d"})" "\n",
         "",
     };
     for (const std::string_view bytes : earlier) {
-        ASSERT_TRUE(AtomicFile::write(file, bytes).succeeded());
+        ASSERT_TRUE(AtomicFile::write(file, std::string(bytes)).succeeded());
         ageFile();
         sync();
         EXPECT_EQ(contents(), englishBytes) << bytes;
