@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.UsagePanel
 import Torvel.UsagePicker
 
 // One rate window's block in a footer row: its reading as a button that opens or closes the
@@ -49,8 +50,8 @@ Item {
     }
 
     UsageFocusRing {
-        radius: 8
-        focused: block.activeFocus
+        cornerRadius: 8
+        shown: block.activeFocus
     }
 
     UsageAccessibleElement {

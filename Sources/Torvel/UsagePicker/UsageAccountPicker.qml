@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Card
+import Torvel.UsagePanel
 import Torvel.UsagePicker
 
 // The usage account picker of the usage header: a keycap with the dial that opens the account
@@ -44,8 +45,8 @@ Item {
 
         UsageFocusRing {
             objectName: "usageSelectorFocusRing"
-            radius: picker.model && picker.model.compactHeader ? 4 : 6
-            focused: selector.activeFocus
+            cornerRadius: picker.model && picker.model.compactHeader ? 4 : 6
+            shown: selector.activeFocus
         }
 
         UsageAccessibleElement {

@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Chrome
+import Torvel.UsagePanel
 
 // A text button of the account menu with its own focus ring.
 //   text: the title; spoken: what accessibility reads (the title when empty); focusID: its focus
@@ -45,8 +46,8 @@ Item {
     }
 
     UsageFocusRing {
-        radius: 4
-        focused: button.activeFocus
+        cornerRadius: 4
+        shown: button.activeFocus
     }
 
     MouseArea {

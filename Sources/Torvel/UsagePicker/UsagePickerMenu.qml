@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Torvel.Chrome
 import Torvel.List
+import Torvel.UsagePanel
 import Torvel.UsagePicker
 
 // The account menu in the picker's popover: the main account, a tick box per account (with a
@@ -142,8 +143,8 @@ Item {
                             }
 
                             UsageFocusRing {
-                                radius: 5
-                                focused: forgetSeat.activeFocus
+                                cornerRadius: 5
+                                shown: forgetSeat.activeFocus
                             }
                         }
                     }

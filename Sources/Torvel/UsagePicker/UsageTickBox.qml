@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Torvel.Chrome
+import Torvel.UsagePanel
 import Torvel.UsagePicker
 
 // One account's tick box in the account menu: the box, the provider mark, the name and up to four
@@ -96,8 +97,8 @@ Item {
     }
 
     UsageFocusRing {
-        radius: 4
-        focused: tick.activeFocus
+        cornerRadius: 4
+        shown: tick.activeFocus
     }
 
     MouseArea {
