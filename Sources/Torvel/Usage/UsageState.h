@@ -93,6 +93,7 @@ public:
     void refreshLimitsIfDue(bool force);
     void updateLimitsTimer();
     void setUsagePageVisible(bool visible);
+    bool usagePageVisible() const { return pageVisible; }
     bool usageAskVisible() const;
     bool usageReadingPending() const { return readingPending; }
     const UsageRefreshSchedule& refreshSchedule() const { return schedule; }

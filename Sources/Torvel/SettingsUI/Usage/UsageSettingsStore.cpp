@@ -3,7 +3,9 @@
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
 
-#include <memory>
+#include "Torvel/Usage/UsageState.h"
+
+#include <QObject>
 
 namespace torvel {
 
@@ -13,16 +15,45 @@ AppState* store() { return SettingsWindowController::shared().appState.data(); }
 
 } // namespace
 
-// The store's usage state (meters, environment lines, the limits timer, asks and remembered
-// names) is read through here once the store holds it; until then the page shows no account.
+// The store's usage component, looked up at each call: the settings window may outlive a store.
 UsageSettingsStore UsageSettingsStore::live() {
     UsageSettingsStore live;
     live.present = [] { return store() != nullptr; };
-    auto pageVisible = std::make_shared<bool>(false);
-    live.usagePageVisible = [pageVisible] { return *pageVisible; };
-    live.setUsagePageVisible = [pageVisible](bool visible) { *pageVisible = visible; };
+    live.accountMeters = [] {
+        const AppState* current = store();
+        return current ? current->usage().accountMeters() : std::vector<AccountMeter>{};
+    };
+    live.environmentLines = [] {
+        const AppState* current = store();
+        return current ? current->usage().environmentLines() : std::vector<EnvironmentAccounts::Line>{};
+    };
+    live.followChanges = [](QObject* context, std::function<void()> changed) {
+        AppState* current = store();
+        if (!current) return;
+        QObject::connect(&current->usage(), &UsageState::accountMetersChanged, context, changed);
+        QObject::connect(&current->usage(), &UsageState::environmentLinesChanged, context, changed);
+    };
+    live.usagePageVisible = [] {
+        const AppState* current = store();
+        return current && current->usage().usagePageVisible();
+    };
+    live.setUsagePageVisible = [](bool visible) {
+        if (AppState* current = store()) current->usage().setUsagePageVisible(visible);
+    };
+    live.updateLimitsTimer = [] {
+        if (AppState* current = store()) current->updateLimitsTimer();
+    };
     live.refreshLimitsIfDue = [](bool force) {
         if (AppState* current = store()) current->refreshLimitsIfDue(force);
+    };
+    live.initializeUsageSelection = [] {
+        if (AppState* current = store()) current->initializeUsageSelectionIfNeeded(current->usage().limitsClock());
+    };
+    live.refreshClaudeUsageIfStale = [] {
+        if (AppState* current = store()) current->refreshClaudeUsageIfStale();
+    };
+    live.abandonUsageAsks = [] {
+        if (AppState* current = store()) current->usage().renewUsageAskGeneration();
     };
     live.restartProjectsWatcher = [] {
         if (AppState* current = store()) {
