@@ -2,7 +2,7 @@
 // cards: the fold's sessions and their four maps under 300 µs; the account tags of every card
 // under 1 ms (the cards' addresses gathered once per revision); every Codex home's signals over
 // 2,000 rollouts with warm memos under 20 ms.
-#include "Torvel/Usage/CodexHomeReader.h"
+#include "Torvel/Usage/Codex/CodexHomeReader.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelTests/Usage/FakeUsageStateHost.h"

@@ -10,7 +10,7 @@
 #include "Torvel/Chrome/LimitNoticeBox.h"
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/Chrome/MachinedKeyStyle.h"
-#include "Torvel/Chrome/PanelTooltipOverlay.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipOverlay.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Panel/Motion/NotchAnimation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -1,6 +1,6 @@
 #include "Torvel/Creatures/MascotClock.h"
 
-#include "Torvel/Chrome/BarDecorationTimeline.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationTimeline.h"
 #include "Torvel/Creatures/CastClockSchedule.h"
 
 #include <QTimer>

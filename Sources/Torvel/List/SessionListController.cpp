@@ -3,7 +3,7 @@
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Card/Glyphs/SourceIcons.h"
 #include "Torvel/Chrome/LimitNoticeBox.h"
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/List/GroupHeaderMenuBuilder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Usage/UsageBridgeOfferRowModel.h"
+#include "Torvel/Usage/Bridge/UsageBridgeOfferRowModel.h"
 
 #include <QtQml/qqml.h>
 

@@ -7,7 +7,7 @@
 #include "Torvel/SettingsUI/SettingsBackground.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 #include "TorvelCore/Installer/ConfigInstaller+Switches.h"
 #include "TorvelCore/Onboarding/OnboardingProbe.h"

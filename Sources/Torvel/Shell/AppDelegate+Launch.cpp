@@ -2,7 +2,7 @@
 
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 #include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"

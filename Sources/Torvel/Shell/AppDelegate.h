@@ -5,7 +5,7 @@
 #include "Torvel/Shell/ApplicationActivationWatch.h"
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 #include "Torvel/Usage/ClaudeUsageAskChildren.h"
-#include "Torvel/Usage/CodexUsageAskClients.h"
+#include "Torvel/Usage/Codex/CodexUsageAskClients.h"
 #include "Torvel/HotKeys/GlobalHotKeyManager.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/HookServer/HookServer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/Usage/ClaudeUsageAskResult.h"
-#include "Torvel/Usage/CodexUsageAskResult.h"
+#include "Torvel/Usage/Codex/CodexUsageAskResult.h"
 #include "Torvel/Usage/UsageAskBook.h"
 #include "TorvelCore/AccountUsage/Asks/UsageAskPolicy.h"
 #include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"

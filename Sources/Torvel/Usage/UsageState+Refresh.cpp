@@ -1,6 +1,6 @@
 #include "Torvel/Usage/UsageState.h"
 
-#include "Torvel/Usage/CodexHomeReader.h"
+#include "Torvel/Usage/Codex/CodexHomeReader.h"
 #include "Torvel/Usage/SystemClaudeUsageAsk.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Torvel/Usage/ClaudeUsageAsk.h"
-#include "Torvel/Usage/CodexDaemonUsageAsk.h"
-#include "Torvel/Usage/CodexUsageAsk.h"
+#include "Torvel/Usage/Codex/CodexDaemonUsageAsk.h"
+#include "Torvel/Usage/Codex/CodexUsageAsk.h"
 #include "Torvel/Usage/UsageAskBook.h"
 #include "Torvel/Usage/UsageAskLanding.h"
 #include "Torvel/Usage/UsageReadingTask.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 #include "TorvelCore/UsagePanel/UsageHelpState.h"
 

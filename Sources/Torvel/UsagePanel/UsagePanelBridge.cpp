@@ -1,6 +1,6 @@
 #include "Torvel/UsagePanel/UsagePanelBridge.h"
 
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/UsagePanel/UsageHeaderFont.h"
 #include "TorvelCore/UsagePanel/UsageDetailsDrawerRules.h"

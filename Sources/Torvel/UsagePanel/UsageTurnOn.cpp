@@ -3,7 +3,7 @@
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/Analytics/UsageStatistics.h"
-#include "Torvel/Usage/UsageBridgeOfferModel.h"
+#include "Torvel/Usage/Bridge/UsageBridgeOfferModel.h"
 #include "TorvelCore/WhatsNew/WhatsNewEntry.h"
 
 #include <QObject>

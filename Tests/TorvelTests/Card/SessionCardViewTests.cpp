@@ -1,6 +1,6 @@
 #include "Torvel/Card/Views/SessionCardMenuView.h"
 #include "Torvel/Card/Views/SessionCardModel.h"
-#include "Torvel/Chrome/BarDecorationClock.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationClock.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"

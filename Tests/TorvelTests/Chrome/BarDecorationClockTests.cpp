@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/BarDecorationClock.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationClock.h"
 #include "Torvel/Creatures/CastClockSchedule.h"
 #include "Support/FakeSessionPowerSignals.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"

@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/BarDecorationTimeline.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationTimeline.h"
 #include "Torvel/Creatures/CastClockSchedule.h"
 #include "TorvelCore/Support/ISO8601.h"
 

@@ -3,7 +3,7 @@
 #include "Support/EventLoop.h"
 
 #include "Torvel/Chrome/LimitNoticeBox.h"
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "TorvelCore/Support/UUID.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

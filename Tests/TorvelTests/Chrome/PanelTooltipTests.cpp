@@ -1,7 +1,7 @@
 #include "Support/EventLoop.h"
-#include "Torvel/Chrome/PanelTooltipCenter.h"
-#include "Torvel/Chrome/PanelTooltipOverlay.h"
-#include "Torvel/Chrome/PanelTooltipSite.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipOverlay.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipSite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexUsageAskResult.h"
+#include "Torvel/Usage/Codex/CodexUsageAskResult.h"
 
 #include <gtest/gtest.h>
 

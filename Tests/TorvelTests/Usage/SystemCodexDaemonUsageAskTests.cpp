@@ -1,4 +1,4 @@
-#include "Torvel/Usage/SystemCodexDaemonUsageAsk.h"
+#include "Torvel/Usage/Codex/SystemCodexDaemonUsageAsk.h"
 
 #include "TorvelCore/Support/JSON.h"
 

@@ -1,6 +1,6 @@
 // The spawned Codex usage ask over a scripted stand-in app-server (FakeCodexAppServer), whose
 // rules its arguments give and which logs every line it reads.
-#include "Torvel/Usage/SystemCodexUsageAsk.h"
+#include "Torvel/Usage/Codex/SystemCodexUsageAsk.h"
 
 #include "Torvel/Usage/UsageAskDirectory.h"
 #include "TorvelCore/CodexRPC/CodexAppServerClient.h"

@@ -2,7 +2,7 @@
 // (scripts/install-test-agents), offline, in homes of their own; otherwise the tests say why
 // they skipped.
 #include "Torvel/Usage/SystemClaudeUsageAsk.h"
-#include "Torvel/Usage/SystemCodexUsageAsk.h"
+#include "Torvel/Usage/Codex/SystemCodexUsageAsk.h"
 #include "Torvel/Usage/UsageAskDirectory.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCoreTests/CodexRPC/CodexTestAgent.h"

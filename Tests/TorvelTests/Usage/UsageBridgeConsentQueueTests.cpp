@@ -1,4 +1,4 @@
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"

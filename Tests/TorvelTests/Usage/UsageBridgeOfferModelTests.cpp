@@ -1,4 +1,4 @@
-#include "Torvel/Usage/UsageBridgeOfferModel.h"
+#include "Torvel/Usage/Bridge/UsageBridgeOfferModel.h"
 
 #include "Support/TemporarySettings.h"
 

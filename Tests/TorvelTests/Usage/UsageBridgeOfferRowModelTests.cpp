@@ -1,4 +1,4 @@
-#include "Torvel/Usage/UsageBridgeOfferRowModel.h"
+#include "Torvel/Usage/Bridge/UsageBridgeOfferRowModel.h"
 
 #include "Support/EventLoop.h"
 #include "Support/TemporarySettings.h"

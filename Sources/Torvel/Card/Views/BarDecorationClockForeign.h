@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Chrome/BarDecorationClock.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationClock.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Torvel/Card/Views/GlyphSeatLook.h"
-#include "Torvel/Chrome/BarDecorationClock.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationClock.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "Torvel/Panel/Island/NotchHoverGate.h"
 
 #include "Torvel/Card/NotchHoverInteraction.h"
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Store/AppState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "Torvel/Panel/Island/NotchHoverGate.h"
 #include "Torvel/Panel/Island/NotchPanelMetrics.h"
 #include "Torvel/Panel/Window/NotchPanelViewParameters.h"

@@ -3,7 +3,7 @@
 #include "Torvel/SettingsUI/Usage/UsageBridgeRowModel.h"
 #include "Torvel/SettingsUI/Usage/UsageSettingsStore.h"
 #include "Torvel/SettingsUI/UserSettings.h"
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 
 #include <QObject>
 #include <QPointer>

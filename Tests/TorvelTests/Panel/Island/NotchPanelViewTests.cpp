@@ -3,7 +3,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
-#include "Torvel/Chrome/BarDecorationClock.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationClock.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"

@@ -4,7 +4,7 @@
 #include "Support/TemporarySettings.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/SettingsUI/SettingsPageRegistry.h"
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Support/FileContents.h"

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexAskedReadingMemo.h"
+#include "Torvel/Usage/Codex/CodexAskedReadingMemo.h"
 
 #include "TorvelCore/AccountUsage/Codex/CodexHomes.h"
 #include "TorvelCore/Support/TorvelHome.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Torvel/Usage/CodexAskedReadingMemo.h"
-#include "Torvel/Usage/CodexCreatorMemo.h"
-#include "Torvel/Usage/CodexHomesMemo.h"
-#include "Torvel/Usage/CodexLiveHomes.h"
-#include "Torvel/Usage/CodexReadingMemo.h"
+#include "Torvel/Usage/Codex/CodexAskedReadingMemo.h"
+#include "Torvel/Usage/Codex/CodexCreatorMemo.h"
+#include "Torvel/Usage/Codex/CodexHomesMemo.h"
+#include "Torvel/Usage/Codex/CodexLiveHomes.h"
+#include "Torvel/Usage/Codex/CodexReadingMemo.h"
 #include "TorvelCore/AccountUsage/Codex/CodexHomes.h"
 #include "TorvelCore/AccountUsage/Codex/CodexUsageReader.h"
 

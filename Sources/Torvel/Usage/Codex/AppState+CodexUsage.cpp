@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Usage/CodexHomeReader.h"
+#include "Torvel/Usage/Codex/CodexHomeReader.h"
 
 namespace torvel {
 

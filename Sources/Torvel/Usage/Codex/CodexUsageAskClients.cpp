@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexUsageAskClients.h"
+#include "Torvel/Usage/Codex/CodexUsageAskClients.h"
 
 #include "TorvelCore/CodexRPC/CodexAppServerClient.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
-#include "Torvel/Usage/UsageBridgeOfferState.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeOfferState.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/SystemCodexUsageAsk.h"
+#include "Torvel/Usage/Codex/SystemCodexUsageAsk.h"
 
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Usage/UsageAskDirectory.h"

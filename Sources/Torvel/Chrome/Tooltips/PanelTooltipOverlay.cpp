@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/PanelTooltipOverlay.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipOverlay.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/UsageBridgeOfferModel.h"
+#include "Torvel/Usage/Bridge/UsageBridgeOfferModel.h"
 
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/L10n/L10n.h"

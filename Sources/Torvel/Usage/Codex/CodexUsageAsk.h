@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Usage/CodexUsageAskResult.h"
+#include "Torvel/Usage/Codex/CodexUsageAskResult.h"
 
 #include <atomic>
 #include <memory>

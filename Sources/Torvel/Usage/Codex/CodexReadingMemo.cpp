@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexReadingMemo.h"
+#include "Torvel/Usage/Codex/CodexReadingMemo.h"
 
 namespace torvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Chrome/BarDecorationSample.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationSample.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/UsageBridgeOfferRowModel.h"
+#include "Torvel/Usage/Bridge/UsageBridgeOfferRowModel.h"
 
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Usage/CodexDaemonUsageAsk.h"
+#include "Torvel/Usage/Codex/CodexDaemonUsageAsk.h"
 #include "TorvelCore/CodexRPC/CodexDaemonExchangeOutcome.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexCreatorMemo.h"
+#include "Torvel/Usage/Codex/CodexCreatorMemo.h"
 
 namespace torvel {
 

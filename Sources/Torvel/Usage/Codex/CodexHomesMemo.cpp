@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexHomesMemo.h"
+#include "Torvel/Usage/Codex/CodexHomesMemo.h"
 
 namespace torvel {
 

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexLiveHomes.h"
+#include "Torvel/Usage/Codex/CodexLiveHomes.h"
 
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/AccountUsage/Codex/CodexHomes.h"

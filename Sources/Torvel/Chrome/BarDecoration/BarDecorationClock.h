@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Chrome/BarDecorationTimeline.h"
+#include "Torvel/Chrome/BarDecoration/BarDecorationTimeline.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <QObject>

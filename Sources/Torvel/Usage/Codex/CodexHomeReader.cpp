@@ -1,4 +1,4 @@
-#include "Torvel/Usage/CodexHomeReader.h"
+#include "Torvel/Usage/Codex/CodexHomeReader.h"
 
 #include "TorvelCore/AccountUsage/Codex/CodexRolloutFiles.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Torvel/Usage/CodexUsageAsk.h"
-#include "Torvel/Usage/CodexUsageAskClients.h"
+#include "Torvel/Usage/Codex/CodexUsageAsk.h"
+#include "Torvel/Usage/Codex/CodexUsageAskClients.h"
 #include "TorvelCore/CodexRPC/CodexAppServerError.h"
 
 #include <functional>

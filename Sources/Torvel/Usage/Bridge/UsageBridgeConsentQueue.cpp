@@ -1,4 +1,4 @@
-#include "Torvel/Usage/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 
 #include "Torvel/Installer/HookInstaller.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"

@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/PanelTooltipCenter.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 
 #include "TorvelCore/Text/Text.h"
 
