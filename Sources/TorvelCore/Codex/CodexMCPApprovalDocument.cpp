@@ -1,6 +1,7 @@
 #include "TorvelCore/Codex/CodexMCPApprovalDocument.h"
 
 #include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/TOMLQuoteWalk.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -52,34 +53,6 @@ std::string sanitised(std::string_view name) {
     return out;
 }
 
-// The quoting of the subset: a double or single quote opens a part the same quote closes; in a
-// double-quoted part a backslash takes the next character with it.
-class QuoteWalk {
-public:
-    // Whether `c` lies outside every quoted part (an opening quote is inside).
-    bool outside(char c) {
-        if (quote == 0) {
-            if (c == '"' || c == '\'') {
-                quote = c;
-                return false;
-            }
-            return true;
-        }
-        if (escaped) {
-            escaped = false;
-        } else if (quote == '"' && c == '\\') {
-            escaped = true;
-        } else if (c == quote) {
-            quote = 0;
-        }
-        return false;
-    }
-    bool open() const { return quote != 0; }
-
-private:
-    char quote = 0;
-    bool escaped = false;
-};
 
 // [0-9](_?[0-9])* from `at`; the position after it, or none.
 std::optional<std::size_t> digitRun(std::string_view text, std::size_t at) {
@@ -137,7 +110,7 @@ bool isHTTPURL(std::string_view text) {
 } // namespace
 
 std::optional<std::string> CodexMCPApprovalDocument::uncomment(std::string_view line) {
-    QuoteWalk walk;
+    TOMLQuoteWalk walk;
     for (std::size_t index = 0; index < line.size(); ++index) {
         if (walk.outside(line[index]) && line[index] == '#') return Text::trimmed(line.substr(0, index));
     }
@@ -147,7 +120,7 @@ std::optional<std::string> CodexMCPApprovalDocument::uncomment(std::string_view 
 
 std::optional<std::vector<std::string>> CodexMCPApprovalDocument::split(std::string_view text, char on) {
     std::vector<std::string> parts;
-    QuoteWalk walk;
+    TOMLQuoteWalk walk;
     std::size_t start = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {
         if (walk.outside(text[index]) && text[index] == on) {

@@ -5,6 +5,7 @@
 #include "TorvelCore/CodexTrust/CodexHookTrustDetector.h"
 
 #include "TorvelCore/Codex/CodexConfigFile.h"
+#include "TorvelCore/Support/TOMLQuoteWalk.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -15,34 +16,6 @@ namespace torvel::CodexHookTrustDetector {
 
 namespace {
 
-// Outside quotes, a double or single quote opens a run the same quote closes; in a double-quoted
-// run a backslash takes the next character with it.
-class Quotes {
-public:
-    // Whether `c` lies outside every quoted run (an opening quote does not).
-    bool outside(char c) {
-        if (quote == 0) {
-            if (c == '"' || c == '\'') {
-                quote = c;
-                return false;
-            }
-            return true;
-        }
-        if (escaped) {
-            escaped = false;
-        } else if (quote == '"' && c == '\\') {
-            escaped = true;
-        } else if (c == quote) {
-            quote = 0;
-        }
-        return false;
-    }
-    bool open() const { return quote != 0; }
-
-private:
-    char quote = 0;
-    bool escaped = false;
-};
 
 // White space trimmed at both ends; the ASCII ends of a line are cut without decoding it, as
 // config.toml lines are long and mostly ASCII.
@@ -56,7 +29,7 @@ std::string trimmed(std::string_view text) {
 }
 
 std::int64_t bracketBalance(std::string_view text) {
-    Quotes quotes;
+    TOMLQuoteWalk quotes;
     std::int64_t balance = 0;
     for (char c : text) {
         if (!quotes.outside(c)) continue;
@@ -112,7 +85,7 @@ std::optional<std::string> parseString(std::string_view text) {
 
 std::vector<std::string> splitUnquoted(std::string_view text, char on) {
     std::vector<std::string> pieces;
-    Quotes quotes;
+    TOMLQuoteWalk quotes;
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {

@@ -1,8 +1,12 @@
 #include "Torvel/SettingsUI/Pages/SoundFileChooser.h"
 
+#include "Torvel/Platform/ModalFileDialog.h"
+
 #include <QFileDialog>
 #include <QMimeDatabase>
 #include <QStringList>
+
+#include <utility>
 
 namespace torvel {
 
@@ -22,23 +26,9 @@ class DialogSoundFileChooser final : public SoundFileChooser {
 public:
     void choose(const std::string& title, QWindow* over, Answer answer) override {
         auto* dialog = new QFileDialog(nullptr, QString::fromStdString(title));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(audioFilter());
-        dialog->setWindowModality(Qt::WindowModal);
-        if (over) {
-            dialog->winId();
-            if (QWindow* handle = dialog->windowHandle()) handle->setTransientParent(over);
-        }
-        auto answered = std::make_shared<bool>(false);
-        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer, answered](const QString& file) {
-            *answered = true;
-            answer(file.toStdString());
-        });
-        QObject::connect(dialog, &QDialog::finished, dialog, [answer, answered](int) {
-            if (!*answered) answer(std::nullopt);
-        });
-        dialog->open();
+        ModalFileDialog::open(dialog, over, std::move(answer));
     }
 };
 
