@@ -100,7 +100,7 @@ std::set<std::string> CodexAppServerWatch::codexInventoryThreadIds() const {
     return ids;
 }
 
-void CodexAppServerWatch::inventoryRequest(const Requester& requester, const std::string& method,
+void CodexAppServerWatch::codexInventoryRequest(const Requester& requester, const std::string& method,
                                            AnyCodableLike::Object params, std::int64_t generation,
                                            std::function<void(CodexRequestResult)> then) {
     const std::shared_ptr<CodexInventoryRequesting> held = requester.lock();
@@ -118,7 +118,7 @@ void CodexAppServerWatch::inventoryRequest(const Requester& requester, const std
 }
 
 void CodexAppServerWatch::runCodexInventoryPoll(Requester requester, std::int64_t generation) {
-    inventoryRequest(requester, "thread/list", {{"limit", inventoryShortList}}, generation,
+    codexInventoryRequest(requester, "thread/list", {{"limit", inventoryShortList}}, generation,
                      [this, requester, generation](CodexRequestResult result) {
                          const AnyCodableLike* list = std::get_if<AnyCodableLike>(&result);
                          if (!list) return endPoll(generation);
@@ -141,7 +141,7 @@ void CodexAppServerWatch::probeMissing(Requester requester, std::int64_t generat
                                        std::size_t next) {
     if (next >= missing.size()) return endPoll(generation);
     const std::string threadId = missing[next];
-    inventoryRequest(requester, "thread/read", {{"threadId", threadId}, {"includeTurns", false}}, generation,
+    codexInventoryRequest(requester, "thread/read", {{"threadId", threadId}, {"includeTurns", false}}, generation,
                      [this, requester, generation, missing, next, threadId](CodexRequestResult result) {
                          const AnyCodableLike* answer = std::get_if<AnyCodableLike>(&result);
                          const AnyCodableLike* row = answer ? answer->member("thread") : nullptr;
@@ -153,7 +153,7 @@ void CodexAppServerWatch::probeMissing(Requester requester, std::int64_t generat
 }
 
 void CodexAppServerWatch::fetchLongList(const Requester& requester, std::int64_t generation) {
-    inventoryRequest(requester, "thread/list", {{"limit", inventoryLongList}}, generation,
+    codexInventoryRequest(requester, "thread/list", {{"limit", inventoryLongList}}, generation,
                      [this, generation](CodexRequestResult result) {
                          if (const AnyCodableLike* list = std::get_if<AnyCodableLike>(&result)) {
                              applyCodexThreadListReply(*list);

@@ -113,7 +113,7 @@ private:
 
     // One poll, as a chain of completions, each checked against the generation it started with.
     void runCodexInventoryPoll(Requester requester, std::int64_t generation);
-    void inventoryRequest(const Requester& requester, const std::string& method, AnyCodableLike::Object params,
+    void codexInventoryRequest(const Requester& requester, const std::string& method, AnyCodableLike::Object params,
                           std::int64_t generation, std::function<void(CodexRequestResult)> then);
     void probeMissing(Requester requester, std::int64_t generation, std::vector<std::string> missing, std::size_t next);
     void fetchLongList(const Requester& requester, std::int64_t generation);
