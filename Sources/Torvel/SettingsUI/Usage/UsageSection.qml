@@ -7,6 +7,7 @@ Column {
     id: section
 
     property var model
+    readonly property var codexAccounts: section.model.codexAccounts
 
     objectName: "usageSection"
     spacing: 18
@@ -89,43 +90,34 @@ Column {
     Repeater {
         model: section.model.claudeAccounts
 
-        UsageAccountHeader {
-            id: claudeHeader
+        UsageAccountSection {
+            id: claudeAccount
             required property var modelData
-            objectName: "usageClaudeAccount_" + claudeHeader.modelData.key
-            width: parent ? parent.width : 0
-            account: claudeHeader.modelData
+            objectName: "usageClaudeAccount_" + claudeAccount.modelData.key
+            width: section.width
+            account: claudeAccount.modelData
         }
     }
 
-    SettingsSection {
+    // One Codex account is the Codex section itself; two or more follow a "Codex" section.
+    UsageAccountSection {
         objectName: "usageCodexSection"
-        visible: section.model.codexAccounts.length > 0
+        visible: section.codexAccounts.length > 0
         width: section.width
-        title: section.model.codexAccounts.length === 1 ? "" : section.model.text("usage_group_codex", Qt.uiLanguage)
-
-        UsageAccountHeader {
-            objectName: "usageCodexSoleAccount"
-            visible: section.model.codexAccounts.length === 1
-            width: parent.width
-            account: section.model.codexAccounts.length === 1 ? section.model.codexAccounts[0] : undefined
-        }
-        SettingsFootnote {
-            objectName: "usageCodexNote"
-            width: parent.width
-            text: section.model.text("usage_codex_desc", Qt.uiLanguage)
-        }
+        account: section.codexAccounts.length === 1 ? section.codexAccounts[0] : undefined
+        title: section.model.text("usage_group_codex", Qt.uiLanguage)
+        note: section.model.text("usage_codex_desc", Qt.uiLanguage)
     }
 
     Repeater {
-        model: section.model.codexAccounts.length > 1 ? section.model.codexAccounts : []
+        model: section.codexAccounts.length > 1 ? section.codexAccounts : []
 
-        UsageAccountHeader {
-            id: codexHeader
+        UsageAccountSection {
+            id: codexAccount
             required property var modelData
-            objectName: "usageCodexAccount_" + codexHeader.modelData.key
-            width: parent ? parent.width : 0
-            account: codexHeader.modelData
+            objectName: "usageCodexAccount_" + codexAccount.modelData.key
+            width: section.width
+            account: codexAccount.modelData
         }
     }
 

@@ -3,6 +3,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
+#include "Torvel/UsagePicker/UsageAccountRowsValues.h"
 #include "TorvelCore/UsagePicker/UsageEnvironmentsSection.h"
 #include "TorvelCore/UsagePicker/UsageSection.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::string_view showUsageStatsKey = "showUsageStats";
 constexpr std::string_view refreshIdleKey = "usageRefreshIdle";
+constexpr std::string_view showsUsedKey = "usageShowsUsed";
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -21,6 +23,7 @@ QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 UsageSectionModel::UsageSectionModel(Services services, QObject* parent)
     : QObject(parent), services(std::move(services)), bridgeRow(this->services.defaults) {
+    if (!this->services.timeContext) this->services.timeContext = [] { return UsageTimeContext::live(L10nPanelStrings()); };
     lastMetersOn = metersOn();
     lastRefreshIdle = this->services.defaults->boolForKey(refreshIdleKey);
     QObject::connect(&bridgeRow, &UsageBridgeRowModel::claudeCodeEnabledChanged, this, &UsageSectionModel::changed);
@@ -51,7 +54,7 @@ void UsageSectionModel::setSettings(UserSettings* settings) {
     if (userSettings) QObject::disconnect(userSettings, nullptr, this, nullptr);
     userSettings = settings;
     if (settings) {
-        for (std::string_view key : {showUsageStatsKey, refreshIdleKey, UsageBridgeConsent::enabledKey}) {
+        for (std::string_view key : {showUsageStatsKey, refreshIdleKey, showsUsedKey, UsageBridgeConsent::enabledKey}) {
             settings->watch(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
         }
         QObject::connect(settings, &UserSettings::valueChanged, this, &UsageSectionModel::settingChanged);
@@ -86,16 +89,22 @@ QString UsageSectionModel::noClaudeAccountsNote() const {
 QVariantList UsageSectionModel::accountRows(MeterProvider provider) const {
     const L10nPanelStrings strings;
     const UsageSection::Localized texts = [this](std::string_view key) { return localized(key); };
-    QVariantList rows;
-    for (const AccountMeter& meter : UsageSection::meters(services.store.accountMeters(), provider)) {
-        rows.append(QVariantMap{
+    const std::vector<AccountMeter> meters = UsageSection::meters(services.store.accountMeters(), provider);
+    if (meters.empty()) return {};
+    const TimePoint now = services.store.now();
+    const UsageTimeContext context = services.timeContext();
+    const bool showsUsed = services.defaults->boolForKey(showsUsedKey);
+    QVariantList accounts;
+    for (const AccountMeter& meter : meters) {
+        accounts.append(QVariantMap{
             {QStringLiteral("key"), qText(meter.accountKey)},
             {QStringLiteral("label"), qText(UsageSection::accountLabel(meter, strings, texts))},
             {QStringLiteral("tier"), qText(meter.tierLabel.value_or(std::string()))},
             {QStringLiteral("provider"), qText(std::string(rawValue(meter.provider)))},
+            {QStringLiteral("rows"), UsageAccountRowsValues::make(meter, now, context, showsUsed, bridgeEnabled())},
         });
     }
-    return rows;
+    return accounts;
 }
 
 QVariantList UsageSectionModel::claudeAccounts() const { return accountRows(MeterProvider::claude); }

@@ -4,12 +4,14 @@
 #include "Torvel/SettingsUI/Usage/UsageSettingsStore.h"
 #include "Torvel/SettingsUI/UserSettings.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
+#include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +37,8 @@ class UsageSectionModel : public QObject {
     Q_PROPERTY(QString bridgeFailureText READ bridgeFailureText NOTIFY changed)
     // Shown while there is no Claude meter.
     Q_PROPERTY(QString noClaudeAccountsNote READ noClaudeAccountsNote NOTIFY changed)
-    // {key, label, tier, provider} per account, in the store's order.
+    // {key, label, tier, provider, rows} per account, in the store's order; `rows` are the
+    // account's rows (UsageAccountRowsValues) as of the store's clock.
     Q_PROPERTY(QVariantList claudeAccounts READ claudeAccounts NOTIFY changed)
     Q_PROPERTY(QVariantList codexAccounts READ codexAccounts NOTIFY changed)
     // {dir, name, value} per environment.
@@ -49,6 +52,8 @@ public:
         L10n* l10n = nullptr;
         // Deep links to the usage section land here.
         SettingsNavigation* navigation = nullptr;
+        // How reset times are written; the user's locale and zone by default.
+        std::function<UsageTimeContext()> timeContext = {};
     };
 
     explicit UsageSectionModel(Services services, QObject* parent = nullptr);

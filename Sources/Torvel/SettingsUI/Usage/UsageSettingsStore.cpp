@@ -27,6 +27,10 @@ UsageSettingsStore UsageSettingsStore::live() {
         const AppState* current = store();
         return current ? current->usage().environmentLines() : std::vector<EnvironmentAccounts::Line>{};
     };
+    live.now = [] {
+        const AppState* current = store();
+        return current ? current->usage().limitsClock() : WallClock::now();
+    };
     live.followChanges = [](QObject* context, std::function<void()> changed) {
         AppState* current = store();
         if (!current) return;

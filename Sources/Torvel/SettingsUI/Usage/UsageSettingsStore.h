@@ -2,6 +2,7 @@
 
 #include "TorvelCore/AccountUsage/Model/AccountMeter.h"
 #include "TorvelCore/AccountUsage/Readers/EnvironmentAccounts.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <functional>
 #include <vector>
@@ -19,6 +20,8 @@ struct UsageSettingsStore {
     std::function<std::vector<EnvironmentAccounts::Line>()> environmentLines = [] {
         return std::vector<EnvironmentAccounts::Line>{};
     };
+    // The store's usage clock: what the readings' ages and resets are told against.
+    std::function<TimePoint()> now = [] { return WallClock::now(); };
     // Calls `changed` on `context`'s thread whenever the meters or environment lines change.
     std::function<void(QObject* context, std::function<void()> changed)> followChanges = [](QObject*, std::function<void()>) {};
 
