@@ -1,5 +1,6 @@
 #include "Torvel/Usage/UsageState.h"
 
+#include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "TorvelCore/AccountUsage/Codex/CodexUsageReader.h"
 #include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
@@ -79,11 +80,10 @@ void UsageState::landUsageFold(const AccountUsageReader::Fold& fold,
     }
     settleUsageAccounts(fold, returned, now, pruned || !confirmed.empty());
     if (sharesProcessState) {
-        const L10nPanelStrings strings;
+        // The texts as written, placeholders kept: the bridge fills them in.
+        const L10n& l10n = L10n::shared();
         StatusLineDisplayFile::sync(*selectionStore.defaults,
-                                    {strings.usage(UsageCopyKey::um_head_five, {}),
-                                     strings.usage(UsageCopyKey::um_head_week, {}),
-                                     strings.usage(UsageCopyKey::um_compact_left, {})});
+                                    {l10n["um_head_five"], l10n["um_head_week"], l10n["um_compact_left"]});
     }
 }
 

@@ -2,9 +2,15 @@
 
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TemporaryHome.h"
+#include "TorvelCore/AccountUsage/Bridge/StatusLineUsageLine.h"
+#include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
+#include "TorvelCore/Support/FileContents.h"
 #include "TorvelTests/Usage/FakeUsageStateHost.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace torvel {
 namespace {
@@ -167,6 +173,27 @@ TEST_F(UsageStateFold, weeksUnderTheFirstAccountAreKeptOnlyForSessionsThatNeverS
     host.cardMap.clear();
     usage->landUsageFold(fold, {});
     EXPECT_TRUE(usage->weeksUnderFirst().empty());
+}
+
+// The bridge fills the wording's placeholder in itself: the file keeps it, in the frame chosen.
+TEST(UsageStateFoldStatusLine, aFoldWithTheBridgeOnWritesTheWordingWithItsPlaceholder) {
+    testing::TemporaryHome home("usage-state-fold-home");
+    std::filesystem::create_directories(home.path() + "/.torvel");
+    FakeUsageStateHost host;
+    host.home = home.path();
+    const std::shared_ptr<UserDefaults> defaults = UserDefaults::atFilePath(home.file("d.json"));
+    AccountNameStore names(home.path());
+    UsageState usage(host, UsageSelectionStore{defaults});
+    usage.usageNameStoreOverride = &names;
+    defaults->set(true, UsageBridgeConsent::enabledKey);
+    const std::string path = StatusLineUsageLine::displayFilePath(home.path());
+    for (const auto& [showsUsed, bytes] :
+         {std::pair{false, R"({"five":"5h","frame":"left","leftFormat":"%@ left","schema":1,"week":"7d"})"},
+          std::pair{true, R"({"five":"5h","frame":"used","leftFormat":"%@ left","schema":1,"week":"7d"})"}}) {
+        defaults->set(showsUsed, "usageShowsUsed");
+        usage.landUsageFold(AccountUsageReader::Fold{}, {});
+        EXPECT_EQ(FileContents::read(path), bytesOf(bytes)) << "shows used: " << showsUsed;
+    }
 }
 
 } // namespace
