@@ -11,6 +11,7 @@
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
+#include "TorvelCore/AccountUsage/Model/AccountUsageParser.h"
 #include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Support/FileContents.h"
@@ -327,6 +328,34 @@ TEST(UsageSettingsPageOverAStore, oneCodexAccountIsTheCodexSectionAndTwoFollowAT
     page.show({});
     EXPECT_FALSE(page.shown("usageCodexSection")) << "no Codex meter, no Codex block";
     EXPECT_TRUE(page.host->items("usageCodexAccount_codex-account:one").empty());
+}
+
+TEST(UsageSettingsPageOverAStore, anAccountsNotesFollowTheAgeInOrderAndNameThisComputer) {
+    UsagePageOverAStore page;
+    AccountMeter nowhere = account(MeterProvider::claude, "uuid-nowhere");
+    nowhere.email = "nowhere@example.com";
+    nowhere.signedInNowhere = true;
+    AccountMeter checksOff = withWindows(account(MeterProvider::claude, "uuid-off"), 10, 20, 2h);
+    checksOff.email = "off@example.com";
+    checksOff.usageChecksOff = true;
+    AccountMeter fresh = withWindows(account(MeterProvider::claude, "uuid-fresh"), 10, 20, 600s);
+    fresh.email = "fresh@example.com";
+    page.show({nowhere, checksOff, fresh});
+
+    const std::string age = AccountUsageParser::ageString(storeNow - 2h, storeNow, L10nPanelStrings());
+    const struct {
+        const char* key;
+        QStringList notes;
+    } cases[] = {
+        {"usageClaudeAccount_uuid-nowhere", {"Not signed in on this computer"}},
+        {"usageClaudeAccount_uuid-off",
+         {QString::fromStdString("Read " + age + " ago — refreshes while a session for this account is active."),
+          "Usage checks off in this folder"}},
+        {"usageClaudeAccount_uuid-fresh", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(textsWithin(page.section(c.key), "usageAccountNote"), c.notes) << c.key;
+    }
 }
 
 } // namespace
