@@ -32,6 +32,7 @@ using testing::waitFor;
 struct FakeRun {
     std::vector<std::string> arguments;
     std::string workingFolder;
+    std::string standardInput;
     std::map<std::string, std::string> environment;
 };
 
@@ -48,6 +49,8 @@ std::vector<FakeRun> fakeRuns(const std::string& log) {
             runs.back().arguments.push_back(line.substr(4));
         } else if (line.starts_with("cwd ")) {
             runs.back().workingFolder = line.substr(4);
+        } else if (line.starts_with("stdin ")) {
+            runs.back().standardInput = line.substr(6);
         } else if (line.starts_with("env ")) {
             const std::string entry = line.substr(4);
             const std::size_t equals = entry.find('=');
@@ -149,6 +152,7 @@ TEST_F(UsageAskX11, openingTheIslandAsksClaudeCodeOnceForTheIdleAccountWithoutAC
                                                        "--settings", R"({"disableAllHooks":true})"}))
         << "started through the link on the PATH";
     EXPECT_EQ(run.workingFolder, askFolder);
+    EXPECT_EQ(run.standardInput, "null");
     EXPECT_EQ(modeOf(askFolder), 0700u);
     for (const char* stripped : {"CLAUDE_CODE_ENTRYPOINT", "CLAUDE_CODE_SIMPLE", "CLAUDE_CONFIG_DIR"}) {
         EXPECT_FALSE(run.environment.contains(stripped)) << stripped;
