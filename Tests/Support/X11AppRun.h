@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/ExecVectors.h"
+#include "Support/WaitFor.h"
 
 #include <xcb/xcb.h>
 
@@ -43,6 +44,15 @@ public:
     }
 
     pid_t pid() const { return process; }
+
+    // Sends the signal and reaps the program if it ends within the time; true when it did.
+    bool endsAfter(int signal, double seconds) {
+        if (process <= 0) return true;
+        ::kill(process, signal);
+        if (!waitFor([this] { return ::waitpid(process, nullptr, WNOHANG) == process; }, seconds)) return false;
+        process = -1;
+        return true;
+    }
 
 private:
     pid_t process = -1;

@@ -83,7 +83,7 @@ bool installBridgeBinary(const InstallerHost& host) {
     if (!bundled) return InstallerFiles::isExecutableFile(target);
     const std::optional<Bytes> installed = FileContents::read(target);
     if (installed && *installed == *bundled && InstallerFiles::isExecutableFile(target)) return true;
-    InstallerFiles::createDirectories(torvelDir(host));
+    InstallerFiles::createOwnDirectories(torvelDir(host));
     // A new name renamed over the old one: a bridge that runs right now keeps its own copy.
     const std::string temporary = target + ".tmp." + std::to_string(host.processId);
     InstallerFiles::removeItem(temporary);

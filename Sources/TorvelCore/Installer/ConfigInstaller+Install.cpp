@@ -71,7 +71,7 @@ std::mutex& installerLock() {
 std::vector<InstallFailure> install(const InstallerHost& host) {
     const std::lock_guard<std::mutex> guard(installerLock());
     std::vector<InstallFailure> failures;
-    InstallerFiles::createDirectories(torvelDir(host));
+    InstallerFiles::createOwnDirectories(torvelDir(host));
     const bool scriptInPlace = installHookScript(host);
     const bool bridgeInPlace = installBridgeBinary(host);
     for (const CLIConfig& cli : allCLIs(host)) {

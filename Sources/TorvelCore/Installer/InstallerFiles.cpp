@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -38,6 +39,15 @@ bool isRegularFileNotLink(const std::string& path) {
 void createDirectories(const std::string& path) {
     std::error_code ignored;
     std::filesystem::create_directories(path, ignored);
+}
+
+void createOwnDirectories(const std::string& path) {
+    std::size_t at = path.starts_with('/') ? 1 : 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        if (slash > 0) ::mkdir(path.substr(0, slash).c_str(), 0700);
+        at = slash + 1;
+    }
 }
 
 bool removeItem(const std::string& path) {

@@ -17,6 +17,8 @@ bool isDirectory(const std::string& path);
 bool isExecutableFile(const std::string& path);
 bool isRegularFileNotLink(const std::string& path);
 void createDirectories(const std::string& path);  // errors ignored
+// The app's own folder: missing levels owner-only (0700), existing ones left as they are; errors ignored.
+void createOwnDirectories(const std::string& path);
 bool removeItem(const std::string& path);          // a file, link or empty folder
 void removeTree(const std::string& path);          // errors ignored
 std::vector<std::string> listNames(const std::string& folder);  // empty when it cannot be listed

@@ -62,6 +62,25 @@ TEST(ConfigInstaller, installWritesEveryConfiguredAgentAndASecondInstallWritesNo
     EXPECT_EQ(stamps(home), before);
 }
 
+// The folder holds the cards' prompts and the accounts' addresses beside the hook files.
+TEST(ConfigInstaller, installMakesTheAppsFolderOwnerOnlyAndLeavesAnExistingOnesMode) {
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0u;
+    };
+    for (const bool existing : {false, true}) {
+        InstallerFixtureHome home;
+        configureAgents(home);
+        if (existing) {
+            home.makeFolder(".torvel");
+            ::chmod(home.path(".torvel").c_str(), 0755);
+        }
+        EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
+        EXPECT_EQ(modeOf(home.path(".torvel")), existing ? 0755u : 0700u) << "existing " << existing;
+        EXPECT_EQ(home.read(".torvel/torvel-hook.sh"), ConfigInstaller::hookScript());
+    }
+}
+
 TEST(ConfigInstaller, repairRestoresAWhollyRemovedSetAndKeepsAThinnedOne) {
     InstallerFixtureHome home;
     configureAgents(home);

@@ -1,7 +1,8 @@
 // A stand-in for Claude Code's usage command, for the usage ask's tests, driven by its
 // environment (the ask's own arguments are fixed):
 //
-//   FAKE_CLAUDE_LOG=FILE          writes its pid, arguments, working folder and environment to FILE
+//   FAKE_CLAUDE_LOG=FILE          writes its pid, arguments, working folder, environment and what its
+//                                 standard input is ("null", "tty" or "other") to FILE
 //   FAKE_CLAUDE_STDOUT=TEXT       writes TEXT to standard output
 //   FAKE_CLAUDE_STDERR_BYTES=N    writes N bytes of "e" to standard error
 //   FAKE_CLAUDE_SLEEP=SECONDS     sleeps before it exits
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -39,6 +41,16 @@ void noteTerm(int) {
     }
 }
 
+const char* standardInput() {
+    struct stat input {};
+    struct stat null {};
+    if (::fstat(STDIN_FILENO, &input) == 0 && ::stat("/dev/null", &null) == 0 && S_ISCHR(input.st_mode) &&
+        input.st_rdev == null.st_rdev) {
+        return "null";
+    }
+    return ::isatty(STDIN_FILENO) ? "tty" : "other";
+}
+
 const char* variable(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -54,7 +66,7 @@ int main(int argc, char** argv) {
         char folder[4096];
         if (::getcwd(folder, sizeof folder) != nullptr) out << "cwd " << folder << "\n";
         for (char** entry = environ; *entry != nullptr; ++entry) out << "env " << *entry << "\n";
-        out << "stdin " << (::isatty(STDIN_FILENO) ? "tty" : "other") << "\n";
+        out << "stdin " << standardInput() << "\n";
         termNote = std::string(log) + ".term";
     }
     if (variable("FAKE_CLAUDE_IGNORE_TERM")) std::signal(SIGTERM, noteTerm);
