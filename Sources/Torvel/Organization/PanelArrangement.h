@@ -149,8 +149,8 @@ private:
         std::string pinKey;
         std::string conversationKey;
     };
-    const CardKeys& cardKeys(const std::string& id, const SessionSnapshot& session, const std::string* pane,
-                             bool memoised, std::map<std::string, CardKeys>& next) const;
+    CardKeys cardKeys(const std::string& id, const SessionSnapshot& session, const std::string* pane,
+                      std::optional<std::uint64_t> revision) const;
 
     Host host;
     PanelPins pinsValue;
@@ -162,6 +162,9 @@ private:
     std::set<std::string> heldGroupsValue;
     std::vector<UserDefaults::Observation> observations;
     mutable std::map<std::string, CardKeys> keysMemo;
+    // The pin and conversation keys of the cards the last grouping of the store's cards drew.
+    mutable std::map<std::string, std::string> pinKeysMemo;
+    mutable std::map<std::string, std::string> conversationKeysMemo;
 };
 
 } // namespace torvel

@@ -9,9 +9,8 @@
 namespace torvel::SessionListView {
 namespace {
 
-Section groupSection(const FilteredPanelGroup& shown, const FilteredPanelGroup& whole, const Sessions& sessions,
+Section groupSection(const PanelGroup& group, const FilteredPanelGroup& whole, const Sessions& sessions,
                      const GroupingInput& input) {
-    const PanelGroup& group = shown.group;
     Section section;
     section.label = group.header;
     section.count = static_cast<int>(group.ids.size());
@@ -21,11 +20,8 @@ Section groupSection(const FilteredPanelGroup& shown, const FilteredPanelGroup& 
         if (first != sessions.end()) section.source = first->second.source;
     }
     section.ids = group.ids;
-    section.visibleIds = shown.visibleIds;
-    section.hiddenWorking = shown.hiddenWorking;
-    section.hiddenIdle = shown.hiddenIdle;
-    section.hiddenDone = shown.hiddenDone;
-    section.hiddenPending = shown.hiddenPending;
+    // The list hides no kind of card: a group draws every card it holds.
+    section.visibleIds = group.ids;
     section.wholeWorking = whole.hiddenWorking;
     section.wholeIdle = whole.hiddenIdle;
     section.wholeDone = whole.hiddenDone;
@@ -92,8 +88,6 @@ Grouping groupedSessions(const GroupingInput& input, const Sessions& sessions) {
     const std::vector<PanelGroup> spotlit =
         limitSpotlight(lensed, sessions, !reduced && input.limitFilterActive, input.engagedCardIds);
 
-    const std::vector<FilteredPanelGroup> shown = applyViewFilter(
-        spotlit, sessions, PanelViewFilter::none(), input.sealed, input.pending, alive.value_or(std::set<std::string>{}));
     const std::vector<FilteredPanelGroup> whole =
         applyViewFilter(spotlit, sessions, PanelViewFilter::all(), input.sealed, input.pending, {});
 
@@ -106,8 +100,8 @@ Grouping groupedSessions(const GroupingInput& input, const Sessions& sessions) {
         justDone.visibleIds = lane;
         result.sections.push_back(std::move(justDone));
     }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        result.sections.push_back(groupSection(shown[i], whole[i], sessions, input));
+    for (std::size_t i = 0; i < spotlit.size(); ++i) {
+        result.sections.push_back(groupSection(spotlit[i], whole[i], sessions, input));
     }
     return result;
 }
