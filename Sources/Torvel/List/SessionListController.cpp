@@ -359,7 +359,9 @@ void SessionListController::rebuild(bool keysTaken) {
 
     const bool completion = onlySessionIdValue.has_value();
     plate.reset();
-    std::vector<Section> rest;
+    // The sections under the plate, which the rows are made of.
+    ListRowsInput rowsInput;
+    std::vector<Section>& rest = rowsInput.rest;
     for (const Section& section : grouping.sections) {
         if (!completion && !plate && section.kind == SectionKind::needsYou) {
             plate = section;
@@ -430,8 +432,6 @@ void SessionListController::rebuild(bool keysTaken) {
     lastPlateScrolls = scrolls;
     if (budget && !completion) budget->setListColumn(columnValue);
 
-    ListRowsInput rowsInput;
-    rowsInput.rest = rest;
     rowsInput.collapsedGroups = collapsed;
     rowsInput.tabLines = drawableValue && !selection.isAll();
     const bool onlyPlateAndLane = std::all_of(grouping.sections.begin(), grouping.sections.end(), [](const Section& s) {

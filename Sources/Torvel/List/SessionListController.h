@@ -30,6 +30,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace torvel {
@@ -310,7 +311,7 @@ private:
         // The last rebuild that placed the card.
         std::uint64_t pass = 0;
     };
-    std::map<std::string, PlacedCard> placements;
+    std::unordered_map<std::string, PlacedCard> placements;
     std::uint64_t placementPass = 0;
     SessionListRowsModel plateModel;
     SessionListView::Grouping grouping;

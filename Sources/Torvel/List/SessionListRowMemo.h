@@ -8,8 +8,8 @@
 #include <QVariantMap>
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace torvel {
@@ -98,8 +98,8 @@ private:
 
     std::string languageValue;
     std::uint64_t pass = 0;
-    std::map<std::string, CardEntry> cards;
-    std::map<std::string, HeaderEntry> headers;
+    std::unordered_map<std::string, CardEntry> cards;
+    std::unordered_map<std::string, HeaderEntry> headers;
 };
 
 } // namespace torvel

@@ -196,8 +196,9 @@ PanelGroups PanelArrangement::panelGroups(const Sessions& sessions, const std::s
     pinKeys.erase(pinAt, pinKeys.end());
     conversationKeys.erase(conversationAt, conversationKeys.end());
     if (memoised) keysMemo.erase(memoAt, keysMemo.end());
-    const PanelIdTexts workspaces =
-        inventoryValue.structuralLabels.empty() ? host.workspaceLabels() : inventoryValue.structuralLabels;
+    PanelIdTexts hostLabels;
+    if (inventoryValue.structuralLabels.empty()) hostLabels = host.workspaceLabels();
+    const PanelIdTexts& workspaces = inventoryValue.structuralLabels.empty() ? hostLabels : inventoryValue.structuralLabels;
     return derivePanelGroups(allShown ? sessions : shownCopy, workspaces, pinsValue, pinKeys, host.cooling(), groupOrderValue, cardOrderValue,
                              cardHomesValue, conversationKeys, conversationKeys, inventoryValue.automaticHomes,
                              inventoryValue.availableGroups,
