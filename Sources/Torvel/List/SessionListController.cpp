@@ -472,7 +472,8 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
         const bool keyed = section.kind == SectionKind::workspace || section.kind == SectionKind::trailing ||
                            section.kind == SectionKind::justDone || (section.kind == SectionKind::needsYou && !completion);
         for (const std::string& id : section.ids) {
-            if (!sessions.contains(id)) continue;
+            const auto session = sessions.find(id);
+            if (session == sessions.end()) continue;
             PlacedCard& placed = placements[id];
             // The first section that draws the card places it.
             if (placed.pass == placementPass) continue;
@@ -485,7 +486,7 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
             placement.onJustDonePlate = section.kind == SectionKind::justDone;
             const auto token = justDone.momentTokens().find(id);
             placement.doneMomentToken = token != justDone.momentTokens().end() ? token->second : 0;
-            placement.pinKey = keyed ? storeValue->arrangement().pinKey(id) : std::nullopt;
+            placement.pinKey = keyed ? std::optional(storeValue->arrangement().pinKey(id, session->second)) : std::nullopt;
             placement.coolingSnapshot = reads.resolution ? reads.resolution->frozen(id) : std::nullopt;
         }
     };
@@ -595,8 +596,15 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
             SessionListRowMemo::HeaderInputs inputs;
             inputs.strip = row.kind == ListRow::Kind::strip;
             inputs.collapsed = collapsed.contains(section->label);
-            inputs.menu = headerMenuModel(*section, groups, collapsed, store.sessionMap());
-            const SessionListRowMemo::HeaderWords& words = memo.header(row.key, *section, inputs, [&] {
+            inputs.canMoveUp = canMoveGroup(*section, groups, -1);
+            inputs.canMoveDown = canMoveGroup(*section, groups, +1);
+            bool settled = !store.cardRevisions.everyCardInFlight();
+            inputs.cardRevisions.reserve(section->ids.size());
+            for (const std::string& id : section->ids) {
+                settled = settled && !store.cardRevisions.cardsInFlight().contains(id);
+                inputs.cardRevisions.push_back(store.cardRevisions.of(id));
+            }
+            const auto make = [&] {
                 const std::string text = coworkGroupDisplayLabel(section->kind == SectionKind::trailing,
                                                                  section->source, section->label, terminalWord);
                 SessionListRowMemo::HeaderWords made;
@@ -605,9 +613,12 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
                     made.detail = qText(CollapsedStripFace::summary(*section, strings));
                     made.dots = CollapsedStripFace::dots(*section);
                 }
-                made.face = headerFace(*section, inputs.menu, inputs.strip, text, lang);
+                made.face = headerFace(*section, headerMenuModel(*section, groups, collapsed, store.sessionMap()),
+                                       inputs.strip, text, lang);
                 return made;
-            });
+            };
+            const SessionListRowMemo::HeaderWords words =
+                settled ? memo.header(row.key, *section, inputs, make) : make();
             content.title = words.title;
             content.detail = words.detail;
             content.dots = words.dots;

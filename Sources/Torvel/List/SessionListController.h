@@ -14,6 +14,7 @@
 #include "Torvel/Panel/Height/PanelHeightLayout.h"
 #include "TorvelCore/List/CardFrameStore.h"
 #include "TorvelCore/List/CompletionMeasurement.h"
+#include "TorvelCore/List/GroupHeaderMenuModel.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListCardFacts.h"
 #include "TorvelCore/List/NeedsYouTravelBox.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TorvelCore/List/CollapsedStripFace.h"
-#include "TorvelCore/List/GroupHeaderMenuModel.h"
 #include "TorvelCore/List/SessionListSection.h"
 
 #include <QString>
@@ -30,11 +29,14 @@ public:
         std::vector<CollapsedStripFace::Dot> dots;
         QVariantMap face;
     };
-    // What a header's words are made from besides the language.
+    // What a header's words are made from besides its section and the language: its menu reads
+    // its cards, which stand while their revisions do.
     struct HeaderInputs {
         bool strip = false;
         bool collapsed = false;
-        GroupHeaderMenuModel menu;
+        bool canMoveUp = false;
+        bool canMoveDown = false;
+        std::vector<std::uint64_t> cardRevisions;
 
         bool operator==(const HeaderInputs&) const = default;
     };

@@ -120,6 +120,10 @@ std::optional<std::string> PanelArrangement::pinKey(const std::string& sessionId
     const Sessions& sessions = host.sessions();
     auto found = sessions.find(sessionId);
     if (found == sessions.end()) return std::nullopt;
+    return pinKey(sessionId, found->second);
+}
+
+std::string PanelArrangement::pinKey(const std::string& sessionId, const SessionSnapshot& session) const {
     const std::map<std::string, std::string> panes = host.paneNames();
     const std::string* pane = entry(panes, sessionId);
     // The last grouping's key holds while the card's revision and pane stand.
@@ -128,7 +132,7 @@ std::optional<std::string> PanelArrangement::pinKey(const std::string& sessionId
                                                      known->second.pane == optionalText(pane)) {
         return known->second.pinKey;
     }
-    return cardPinKey(sessionId, found->second, pane ? std::optional<std::string_view>(*pane) : std::nullopt);
+    return cardPinKey(sessionId, session, pane ? std::optional<std::string_view>(*pane) : std::nullopt);
 }
 
 std::map<std::string, std::string> PanelArrangement::panelPinKeys() const {

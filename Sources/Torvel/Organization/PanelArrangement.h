@@ -82,6 +82,8 @@ public:
     // The group a card belongs to when the user has not moved it; none for an unknown card.
     std::optional<std::string> naturalGroupLabel(const std::string& sessionId) const;
     std::optional<std::string> pinKey(const std::string& sessionId) const;
+    // The same for a card the caller already found among the store's cards.
+    std::string pinKey(const std::string& sessionId, const SessionSnapshot& session) const;
     std::map<std::string, std::string> panelPinKeys() const;
     // The key that names the card's conversation in the organisation document.
     std::optional<std::string> conversationKey(const std::string& sessionId) const;
