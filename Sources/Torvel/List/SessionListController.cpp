@@ -315,9 +315,13 @@ void SessionListController::rebuild(bool keysTaken) {
     }
     const UserDefaults& defaults = *SettingsStore::defaults();
     const AppState::Sessions& sessions = store->sessionMap();
-    const std::set<std::string> sealed = store->sealedSessionIds();
+    // The grouping's input holds the card sets the rest of the rebuild reads too.
+    GroupingInput input;
+    input.sealed = store->sealedSessionIds();
+    const std::set<std::string>& sealed = input.sealed;
     const std::set<std::string> hidden = store->hiddenSessionIds();
-    const std::set<std::string> pending = store->pendingSessionIds(sealed);
+    input.pending = store->pendingSessionIds(sealed);
+    const std::set<std::string>& pending = input.pending;
     const std::set<PanelTab> visibleTabs =
         PanelTabs::visibleTabs(boolSetting(defaults, "panelChipPending", true), boolSetting(defaults, "panelChipDone", true),
                                boolSetting(defaults, "panelChipParked", true));
@@ -327,16 +331,17 @@ void SessionListController::rebuild(bool keysTaken) {
             .storageString());
     const std::string lang = L10n::shared().currentEffectiveLanguage();
 
-    GroupingInput input;
     input.panel = reads.panelGroups ? reads.panelGroups(sessions, hidden)
                                     : store->arrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
     input.arrangeHeldGroups = store->arrangement().heldGroups();
-    input.sealed = sealed;
-    input.pending = pending;
     const JustDoneMoments& justDone = store->justDone();
-    input.membership =
-        store->tabMembership(sealed, hidden, pending).holding(justDone.heldTabs()).retaining(store->engagedCardTabs());
+    // Holding and retaining copy every tab's cards: only while some card is held or engaged.
+    input.membership = store->tabMembership(sealed, hidden, pending);
+    if (!justDone.heldTabs().empty()) input.membership = input.membership.holding(justDone.heldTabs());
+    if (const auto& engagedTabs = store->engagedCardTabs(); !engagedTabs.empty()) {
+        input.membership = input.membership.retaining(engagedTabs);
+    }
     input.selection = selection;
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
@@ -353,7 +358,7 @@ void SessionListController::rebuild(bool keysTaken) {
     ListDrawReport report = ListDrawReport::of(grouping.sections);
     store->noteListOrder(std::move(report.order));
     store->noteListPlace(std::move(report.groups), std::move(report.plate));
-    membership = input.membership;
+    membership = std::move(input.membership);
     selectionValue = selection;
     visibleTabsValue = visibleTabs;
 
@@ -394,7 +399,10 @@ void SessionListController::rebuild(bool keysTaken) {
     }
 
     limitPlan.reset();
-    if (!completion) {
+    // Only a stalled card raises the notice, and most rebuilds have none to look for.
+    const bool anyStall =
+        std::any_of(sessions.begin(), sessions.end(), [](const auto& card) { return card.second.limitStall.has_value(); });
+    if (!completion && anyStall) {
         limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
                                             store->limitBoxDismissedStalls());
     }
