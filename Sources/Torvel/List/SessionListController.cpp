@@ -172,6 +172,8 @@ void SessionListController::follow() {
     connections.clear();
     // Another store's revisions, or other reads, say nothing about the facts taken so far.
     listKeys.forget();
+    rowsMemo.forget();
+    plateMemo.forget();
     auto watch = [this](auto* sender, auto signal) {
         connections.push_back(connect(sender, signal, this, &SessionListController::scheduleRebuild));
     };
@@ -259,12 +261,14 @@ void SessionListController::rebuildIfOwed() {
     if (!activeValue) return;
     // Most hook events change only what the card itself draws: the list stays as it stands. Groups
     // drawn by another reader may follow anything of the cards, so they always rebuild.
+    bool keysTaken = false;
     if (std::exchange(cardsOwed, false) && !rebuildOwed && storeValue) {
         rebuildOwed = listKeys.take(*storeValue, reads) || reads.panelGroups;
+        keysTaken = true;
     }
     if (!rebuildOwed) return;
     rebuildOwed = false;
-    rebuild();
+    rebuild(keysTaken);
 }
 
 std::optional<ListCardFacts> SessionListController::cardFacts(const std::string& id) const {
@@ -289,12 +293,13 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
     return facts;
 }
 
-void SessionListController::rebuild() {
+void SessionListController::rebuild(bool keysTaken) {
     ++rebuildCountValue;
     cardsOwed = false;
     AppState* store = storeValue.data();
     if (store) {
-        listKeys.take(*store, reads);
+        // The keys follow what the rows are built from, so the next card change compares with it.
+        if (!keysTaken) listKeys.take(*store, reads);
     } else {
         listKeys.forget();
         grouping = {};
@@ -310,9 +315,13 @@ void SessionListController::rebuild() {
     }
     const UserDefaults& defaults = *SettingsStore::defaults();
     const AppState::Sessions& sessions = store->sessionMap();
-    const std::set<std::string> sealed = store->sealedSessionIds();
+    // The grouping's input holds the card sets the rest of the rebuild reads too.
+    GroupingInput input;
+    input.sealed = store->sealedSessionIds();
+    const std::set<std::string>& sealed = input.sealed;
     const std::set<std::string> hidden = store->hiddenSessionIds();
-    const std::set<std::string> pending = store->pendingSessionIds(sealed);
+    input.pending = store->pendingSessionIds(sealed);
+    const std::set<std::string>& pending = input.pending;
     const std::set<PanelTab> visibleTabs =
         PanelTabs::visibleTabs(boolSetting(defaults, "panelChipPending", true), boolSetting(defaults, "panelChipDone", true),
                                boolSetting(defaults, "panelChipParked", true));
@@ -322,16 +331,17 @@ void SessionListController::rebuild() {
             .storageString());
     const std::string lang = L10n::shared().currentEffectiveLanguage();
 
-    GroupingInput input;
     input.panel = reads.panelGroups ? reads.panelGroups(sessions, hidden)
                                     : store->arrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
     input.arrangeHeldGroups = store->arrangement().heldGroups();
-    input.sealed = sealed;
-    input.pending = pending;
     const JustDoneMoments& justDone = store->justDone();
-    input.membership =
-        store->tabMembership(sealed, hidden, pending).holding(justDone.heldTabs()).retaining(store->engagedCardTabs());
+    // Holding and retaining copy every tab's cards: only while some card is held or engaged.
+    input.membership = store->tabMembership(sealed, hidden, pending);
+    if (!justDone.heldTabs().empty()) input.membership = input.membership.holding(justDone.heldTabs());
+    if (const auto& engagedTabs = store->engagedCardTabs(); !engagedTabs.empty()) {
+        input.membership = input.membership.retaining(engagedTabs);
+    }
     input.selection = selection;
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
@@ -348,13 +358,15 @@ void SessionListController::rebuild() {
     ListDrawReport report = ListDrawReport::of(grouping.sections);
     store->noteListOrder(std::move(report.order));
     store->noteListPlace(std::move(report.groups), std::move(report.plate));
-    membership = input.membership;
+    membership = std::move(input.membership);
     selectionValue = selection;
     visibleTabsValue = visibleTabs;
 
     const bool completion = onlySessionIdValue.has_value();
     plate.reset();
-    std::vector<Section> rest;
+    // The sections under the plate, which the rows are made of.
+    ListRowsInput rowsInput;
+    std::vector<Section>& rest = rowsInput.rest;
     for (const Section& section : grouping.sections) {
         if (!completion && !plate && section.kind == SectionKind::needsYou) {
             plate = section;
@@ -387,7 +399,10 @@ void SessionListController::rebuild() {
     }
 
     limitPlan.reset();
-    if (!completion) {
+    // Only a stalled card raises the notice, and most rebuilds have none to look for.
+    const bool anyStall =
+        std::any_of(sessions.begin(), sessions.end(), [](const auto& card) { return card.second.limitStall.has_value(); });
+    if (!completion && anyStall) {
         limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
                                             store->limitBoxDismissedStalls());
     }
@@ -425,8 +440,6 @@ void SessionListController::rebuild() {
     lastPlateScrolls = scrolls;
     if (budget && !completion) budget->setListColumn(columnValue);
 
-    ListRowsInput rowsInput;
-    rowsInput.rest = rest;
     rowsInput.collapsedGroups = collapsed;
     rowsInput.tabLines = drawableValue && !selection.isAll();
     const bool onlyPlateAndLane = std::all_of(grouping.sections.begin(), grouping.sections.end(), [](const Section& s) {
@@ -444,42 +457,50 @@ void SessionListController::rebuild() {
         return needsYouSources(menusActiveValue, arriving, frameStore.frames(), visibleDocument, documentOrigin);
     });
     arrivingIds = std::move(arriving);
-    rowsModel.apply(rowContents(listRows(rowsInput), rest, sealed, lang));
+    // The headers' moves are among these; taken once for all of them.
+    const std::vector<Section> groups = groupSections();
+    rowsModel.apply(rowContents(listRows(rowsInput), rest, groups, sealed, lang, rowsMemo));
     dragController->setGroupSections(dragSections(rest, collapsed, store->pinnedSessionIds()));
 
     std::vector<ListRow> plateCards;
     if (plate) {
         for (const std::string& id : plate->ids) plateCards.push_back({ListRow::Kind::card, "c:" + id, -1, id});
     }
-    plateModel.apply(rowContents(plateCards, rest, sealed, lang));
+    plateModel.apply(rowContents(plateCards, rest, groups, sealed, lang, plateMemo));
     Q_EMIT rebuilt();
 }
 
 void SessionListController::placeCards(const std::vector<Section>& rest, const std::set<std::string>& sealed) {
     const AppState::Sessions& sessions = storeValue->sessionMap();
     const bool completion = onlySessionIdValue.has_value();
-    placements.clear();
+    const JustDoneMoments& justDone = storeValue->justDone();
+    // A placement holds room for a whole card: they are written over where they stand, not made anew.
+    ++placementPass;
     const auto place = [&](const Section& section) {
         const bool keyed = section.kind == SectionKind::workspace || section.kind == SectionKind::trailing ||
                            section.kind == SectionKind::justDone || (section.kind == SectionKind::needsYou && !completion);
         for (const std::string& id : section.ids) {
-            auto session = sessions.find(id);
+            const auto session = sessions.find(id);
             if (session == sessions.end()) continue;
-            SessionCardPresentation::Placement placement;
+            PlacedCard& placed = placements[id];
+            // The first section that draws the card places it.
+            if (placed.pass == placementPass) continue;
+            placed.pass = placementPass;
+            SessionCardPresentation::Placement& placement = placed.placement;
             placement.isCompletion = completion;
             placement.isPinned = section.isPinned;
             placement.isSealed = sealed.contains(id);
-            placement.isJustDone = storeValue->justDone().sessionIds().contains(id);
+            placement.isJustDone = justDone.sessionIds().contains(id);
             placement.onJustDonePlate = section.kind == SectionKind::justDone;
-            const auto& tokens = storeValue->justDone().momentTokens();
-            if (const auto token = tokens.find(id); token != tokens.end()) placement.doneMomentToken = token->second;
-            if (keyed) placement.pinKey = storeValue->arrangement().pinKey(id);
-            if (reads.resolution) placement.coolingSnapshot = reads.resolution->frozen(id);
-            placements.emplace(id, std::move(placement));
+            const auto token = justDone.momentTokens().find(id);
+            placement.doneMomentToken = token != justDone.momentTokens().end() ? token->second : 0;
+            placement.pinKey = keyed ? std::optional(storeValue->arrangement().pinKey(id, session->second)) : std::nullopt;
+            placement.coolingSnapshot = reads.resolution ? reads.resolution->frozen(id) : std::nullopt;
         }
     };
     if (plate) place(*plate);
     for (const Section& section : rest) place(section);
+    std::erase_if(placements, [this](const auto& placed) { return placed.second.pass != placementPass; });
 }
 
 void SessionListController::reportListViewport(double x, double y, double width, double height, double originX,
@@ -548,18 +569,22 @@ QVariantMap SessionListController::plateGrowthTiming() const { return timingForV
 std::optional<SessionCardPresentation::Placement> SessionListController::cardPlacement(const std::string& id) const {
     auto found = placements.find(id);
     if (found == placements.end()) return std::nullopt;
-    return found->second;
+    return found->second.placement;
 }
 
 std::vector<ListRowContent> SessionListController::rowContents(const std::vector<ListRow>& rows,
                                                                const std::vector<Section>& rest,
+                                                               const std::vector<Section>& groups,
                                                                const std::set<std::string>& sealed,
-                                                               const std::string& lang) const {
+                                                               const std::string& lang, SessionListRowMemo& memo) const {
     const AppState& store = *storeValue;
+    memo.begin(lang);
     const std::string terminalWord = L10n::text("terminal_group_header", lang);
     const L10nPanelStrings strings(lang);
-    // The headers' moves are among these; taken once for all of them.
-    const std::vector<Section> groups = groupSections();
+    // Each section's label once for all of its rows.
+    std::vector<QString> sectionLabels;
+    sectionLabels.reserve(rest.size());
+    for (const Section& section : rest) sectionLabels.push_back(qText(section.label));
     std::vector<ListRowContent> contents;
     contents.reserve(rows.size());
     for (const ListRow& row : rows) {
@@ -567,7 +592,7 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         content.row = row;
         const Section* section = row.section >= 0 ? &rest[static_cast<std::size_t>(row.section)] : nullptr;
         if (section) {
-            content.sectionLabel = qText(section->label);
+            content.sectionLabel = sectionLabels[static_cast<std::size_t>(row.section)];
             content.count = section->count;
             content.userPinned = section->isUserPinned;
             content.pinnable = section->kind == SectionKind::workspace || section->kind == SectionKind::trailing;
@@ -576,14 +601,36 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         switch (row.kind) {
         case ListRow::Kind::header:
         case ListRow::Kind::strip: {
-            const std::string text = coworkGroupDisplayLabel(section->kind == SectionKind::trailing, section->source,
-                                                             section->label, terminalWord);
-            content.title = qText(LocalizedCase::uppercased(text, isFamilyHeader(section->label) ? "en" : lang));
-            if (row.kind == ListRow::Kind::strip) {
-                content.detail = qText(CollapsedStripFace::summary(*section, strings));
-                content.dots = CollapsedStripFace::dots(*section);
+            SessionListRowMemo::HeaderInputs inputs;
+            inputs.strip = row.kind == ListRow::Kind::strip;
+            inputs.collapsed = collapsed.contains(section->label);
+            inputs.canMoveUp = canMoveGroup(*section, groups, -1);
+            inputs.canMoveDown = canMoveGroup(*section, groups, +1);
+            bool settled = !store.cardRevisions.everyCardInFlight();
+            inputs.cardRevisions.reserve(section->ids.size());
+            for (const std::string& id : section->ids) {
+                settled = settled && !store.cardRevisions.cardsInFlight().contains(id);
+                inputs.cardRevisions.push_back(store.cardRevisions.of(id));
             }
-            content.face = headerFace(*section, groups, row.kind == ListRow::Kind::strip, text, lang);
+            const auto make = [&] {
+                const std::string text = coworkGroupDisplayLabel(section->kind == SectionKind::trailing,
+                                                                 section->source, section->label, terminalWord);
+                SessionListRowMemo::HeaderWords made;
+                made.title = qText(LocalizedCase::uppercased(text, isFamilyHeader(section->label) ? "en" : lang));
+                if (inputs.strip) {
+                    made.detail = qText(CollapsedStripFace::summary(*section, strings));
+                    made.dots = CollapsedStripFace::dots(*section);
+                }
+                made.face = headerFace(*section, headerMenuModel(*section, groups, collapsed, store.sessionMap()),
+                                       inputs.strip, text, lang);
+                return made;
+            };
+            const SessionListRowMemo::HeaderWords words =
+                settled ? memo.header(row.key, *section, inputs, make) : make();
+            content.title = words.title;
+            content.detail = words.detail;
+            content.dots = words.dots;
+            content.face = words.face;
             break;
         }
         case ListRow::Kind::justDoneHeader:
@@ -593,14 +640,28 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         case ListRow::Kind::card: {
             auto found = store.sessionMap().find(row.sessionId);
             if (found == store.sessionMap().end()) break;
+            const bool isSealed = sealed.contains(row.sessionId);
             // A cooling card still reads as it stood while it asked.
             const std::optional<SessionSnapshot> frozen =
-                reads.resolution ? reads.resolution->frozen(row.sessionId) : std::optional<SessionSnapshot>();
-            const SessionSnapshot& session = frozen ? *frozen : found->second;
-            // The row's own words, for its accessible summary: the project folder where it has one.
-            const std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd);
-            content.title = qText(folder ? *folder : session.displayTitle(row.sessionId, std::nullopt));
-            content.detail = qText(L10n::text(stateWordKey(session, sealed.contains(row.sessionId)), lang));
+                reads.resolution && reads.resolution->isCooling(row.sessionId) ? reads.resolution->frozen(row.sessionId)
+                                                                              : std::optional<SessionSnapshot>();
+            const auto make = [&] {
+                const SessionSnapshot& session = frozen ? *frozen : found->second;
+                // The row's own words, for its accessible summary: the project folder where it has one.
+                const std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd);
+                return SessionListRowMemo::CardWords{
+                    qText(folder ? *folder : session.displayTitle(row.sessionId, std::nullopt)),
+                    qText(L10n::text(stateWordKey(session, isSealed), lang))};
+            };
+            // A card in flight may change under the revision it has, and a cooling one reads its
+            // frozen snapshot: both are made afresh.
+            const CardRevisions& revisions = store.cardRevisions;
+            const bool settled = !frozen && !revisions.everyCardInFlight() &&
+                                 !revisions.cardsInFlight().contains(row.sessionId);
+            const SessionListRowMemo::CardWords words =
+                settled ? memo.card(row.sessionId, revisions.of(row.sessionId), isSealed, make) : make();
+            content.title = words.title;
+            content.detail = words.detail;
             break;
         }
         case ListRow::Kind::expandLink:
@@ -613,10 +674,11 @@ std::vector<ListRowContent> SessionListController::rowContents(const std::vector
         }
         contents.push_back(std::move(content));
     }
+    memo.end();
     return contents;
 }
 
-QVariantMap SessionListController::headerFace(const Section& section, const std::vector<Section>& groups, bool strip,
+QVariantMap SessionListController::headerFace(const Section& section, const GroupHeaderMenuModel& model, bool strip,
                                               const std::string& displayLabel, const std::string& lang) const {
     namespace Face = GroupHeaderFace;
     const std::string word = L10n::text("app_group_word", lang);
@@ -641,7 +703,6 @@ QVariantMap SessionListController::headerFace(const Section& section, const std:
     if (const std::optional<std::string_view> fold = Face::foldStateKey(section, collapsed); fold && !strip) {
         face["foldState"] = qText(L10n::text(*fold, lang));
     }
-    const GroupHeaderMenuModel model = headerMenuModel(section, groups, collapsed, storeValue->sessionMap());
     QStringList names;
     QStringList keys;
     for (Face::Action action : strip ? Face::stripActions(section, model) : Face::headerActions(section, model)) {

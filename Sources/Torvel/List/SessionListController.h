@@ -8,11 +8,13 @@
 #include "Torvel/List/Drag/SessionListDragController.h"
 #include "Torvel/List/SessionListKeys.h"
 #include "Torvel/List/SessionListReads.h"
+#include "Torvel/List/SessionListRowMemo.h"
 #include "Torvel/List/SessionListRowsModel.h"
 #include "Torvel/Menus/MenuItem.h"
 #include "Torvel/Panel/Height/PanelHeightLayout.h"
 #include "TorvelCore/List/CardFrameStore.h"
 #include "TorvelCore/List/CompletionMeasurement.h"
+#include "TorvelCore/List/GroupHeaderMenuModel.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListCardFacts.h"
 #include "TorvelCore/List/NeedsYouTravelBox.h"
@@ -29,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace torvel {
@@ -272,14 +275,17 @@ private:
     // feed back into each other, so they go through the document fuse.
     void remarkLayout() { layoutRemark.request(); }
     QQuickWindow* documentWindow() const;
-    void rebuild();
+    // Builds the rows afresh; `keysTaken` when the list-facing keys were just taken this turn.
+    void rebuild(bool keysTaken);
     void follow();
     std::vector<ListRowContent> rowContents(const std::vector<SessionListView::ListRow>& rows,
                                             const std::vector<SessionListView::Section>& rest,
-                                            const std::set<std::string>& sealed, const std::string& lang) const;
+                                            const std::vector<SessionListView::Section>& groups,
+                                            const std::set<std::string>& sealed, const std::string& lang,
+                                            SessionListRowMemo& memo) const;
     std::optional<SessionListView::ListCardFacts> cardFacts(const std::string& id) const;
-    QVariantMap headerFace(const SessionListView::Section& section, const std::vector<SessionListView::Section>& groups,
-                           bool strip, const std::string& displayLabel, const std::string& lang) const;
+    QVariantMap headerFace(const SessionListView::Section& section, const GroupHeaderMenuModel& model, bool strip,
+                           const std::string& displayLabel, const std::string& lang) const;
     // The sections a group may move among: the labelled workspace and trailing groups, none in
     // completion mode.
     std::vector<SessionListView::Section> groupSections() const;
@@ -299,7 +305,15 @@ private:
     void placeCards(const std::vector<SessionListView::Section>& rest, const std::set<std::string>& sealed);
 
     SessionListRowsModel rowsModel;
-    std::map<std::string, SessionCardPresentation::Placement> placements;
+    SessionListRowMemo rowsMemo;
+    SessionListRowMemo plateMemo;
+    struct PlacedCard {
+        SessionCardPresentation::Placement placement;
+        // The last rebuild that placed the card.
+        std::uint64_t pass = 0;
+    };
+    std::unordered_map<std::string, PlacedCard> placements;
+    std::uint64_t placementPass = 0;
     SessionListRowsModel plateModel;
     SessionListView::Grouping grouping;
     std::optional<SessionListView::Section> plate;

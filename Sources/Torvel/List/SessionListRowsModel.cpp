@@ -2,6 +2,8 @@
 
 #include "TorvelCore/List/RowsEdit.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace torvel {
@@ -69,17 +71,33 @@ QHash<int, QByteArray> SessionListRowsModel::roleNames() const {
 }
 
 void SessionListRowsModel::apply(std::vector<ListRowContent> next) {
+    const int countBefore = count();
+    // Most rebuilds keep every row's key where it was: only contents change then.
+    const bool sameKeys = std::equal(rows.begin(), rows.end(), next.begin(), next.end(),
+                                     [](const ListRowContent& held, const ListRowContent& coming) {
+                                         return held.row.key == coming.row.key;
+                                     });
+    if (!sameKeys) applyEdits(next);
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        if (rows[at] == next[at]) continue;
+        rows[at] = std::move(next[at]);
+        const QModelIndex changed = index(static_cast<int>(at));
+        Q_EMIT dataChanged(changed, changed);
+    }
+    if (count() != countBefore) Q_EMIT countChanged();
+}
+
+void SessionListRowsModel::applyEdits(const std::vector<ListRowContent>& next) {
     std::vector<std::string> before;
     before.reserve(rows.size());
     for (const ListRowContent& content : rows) before.push_back(content.row.key);
     std::vector<std::string> after;
     after.reserve(next.size());
-    std::unordered_map<std::string, std::size_t> nextByKey;
+    std::unordered_map<std::string_view, std::size_t> nextByKey;
     for (std::size_t at = 0; at < next.size(); ++at) {
         after.push_back(next[at].row.key);
         nextByKey.emplace(next[at].row.key, at);
     }
-    const int countBefore = count();
     for (const RowsEdit& edit : rowsEdits(before, after)) {
         switch (edit.kind) {
         case RowsEdit::Kind::remove:
@@ -102,13 +120,6 @@ void SessionListRowsModel::apply(std::vector<ListRowContent> next) {
         }
         }
     }
-    for (std::size_t at = 0; at < rows.size(); ++at) {
-        if (rows[at] == next[at]) continue;
-        rows[at] = std::move(next[at]);
-        const QModelIndex changed = index(static_cast<int>(at));
-        Q_EMIT dataChanged(changed, changed);
-    }
-    if (count() != countBefore) Q_EMIT countChanged();
 }
 
 } // namespace torvel

@@ -76,6 +76,9 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    // Removes, inserts and moves rows until their keys are those of `next`.
+    void applyEdits(const std::vector<ListRowContent>& next);
+
     std::vector<ListRowContent> rows;
 };
 

@@ -39,6 +39,21 @@ const std::string* entry(const std::map<std::string, std::string>& map, const st
     return found == map.end() ? nullptr : &found->second;
 }
 
+std::optional<std::string> optionalText(const std::string* text) {
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+// The entry at `id` of a table walked in id order, and whether it was made now: `at` moves past it,
+// and the entries the walk stepped over are gone.
+template <typename Value>
+std::pair<Value&, bool> entryInWalk(std::map<std::string, Value>& table,
+                                    typename std::map<std::string, Value>::iterator& at, const std::string& id) {
+    while (at != table.end() && at->first < id) at = table.erase(at);
+    const bool made = at == table.end() || at->first != id;
+    if (made) at = table.emplace_hint(at, id, Value{});
+    return {(at++)->second, made};
+}
+
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -105,9 +120,19 @@ std::optional<std::string> PanelArrangement::pinKey(const std::string& sessionId
     const Sessions& sessions = host.sessions();
     auto found = sessions.find(sessionId);
     if (found == sessions.end()) return std::nullopt;
+    return pinKey(sessionId, found->second);
+}
+
+std::string PanelArrangement::pinKey(const std::string& sessionId, const SessionSnapshot& session) const {
     const std::map<std::string, std::string> panes = host.paneNames();
     const std::string* pane = entry(panes, sessionId);
-    return cardPinKey(sessionId, found->second, pane ? std::optional<std::string_view>(*pane) : std::nullopt);
+    // The last grouping's key holds while the card's revision and pane stand.
+    if (const auto known = keysMemo.find(sessionId); known != keysMemo.end() &&
+                                                     host.cardRevision(sessionId) == known->second.revision &&
+                                                     known->second.pane == optionalText(pane)) {
+        return known->second.pinKey;
+    }
+    return cardPinKey(sessionId, session, pane ? std::optional<std::string_view>(*pane) : std::nullopt);
 }
 
 std::map<std::string, std::string> PanelArrangement::panelPinKeys() const {
@@ -137,46 +162,62 @@ PanelGroups PanelArrangement::panelGroups(const Sessions& sessions, const std::s
     // card on every rebuild would cost more than the grouping itself.
     const bool allShown = std::none_of(sessions.begin(), sessions.end(),
                                        [&](const auto& card) { return leftOut(card.first, card.second); });
-    // The memo holds for the store's own cards only, whose revisions it knows.
+    // The memo holds for the store's own cards only, whose revisions it knows: their keys, and the
+    // key tables the grouping reads, stand from one call to the next. Walked in id order beside the
+    // cards, they change only where a card's keys did.
     const bool memoised = &sessions == &host.sessions();
-    std::map<std::string, CardKeys> nextMemo;
     Sessions shownCopy;
-    PanelIdTexts pinKeys;
-    PanelIdTexts conversationKeys;
+    PanelIdTexts freshPinKeys;
+    PanelIdTexts freshConversationKeys;
+    PanelIdTexts& pinKeys = memoised ? pinKeysMemo : freshPinKeys;
+    PanelIdTexts& conversationKeys = memoised ? conversationKeysMemo : freshConversationKeys;
+    auto pinAt = pinKeys.begin();
+    auto conversationAt = conversationKeys.begin();
+    auto memoAt = keysMemo.begin();
     for (const auto& [id, session] : sessions) {
         if (leftOut(id, session)) continue;
         if (!allShown) shownCopy.emplace_hint(shownCopy.end(), id, session);
-        const CardKeys& keys = cardKeys(id, session, entry(panes, id), memoised, nextMemo);
-        pinKeys.emplace_hint(pinKeys.end(), id, keys.pinKey);
-        conversationKeys.emplace_hint(conversationKeys.end(), id, keys.conversationKey);
+        const std::string* pane = entry(panes, id);
+        CardKeys fresh;
+        const CardKeys* keys = &fresh;
+        if (memoised) {
+            const std::optional<std::uint64_t> revision = host.cardRevision(id);
+            const auto [held, made] = entryInWalk(keysMemo, memoAt, id);
+            if (made || !revision || held.revision != *revision || held.pane != optionalText(pane)) {
+                held = cardKeys(id, session, pane, revision);
+            }
+            keys = &held;
+        } else {
+            fresh = cardKeys(id, session, pane, std::nullopt);
+        }
+        if (std::string& pinKey = entryInWalk(pinKeys, pinAt, id).first; pinKey != keys->pinKey) pinKey = keys->pinKey;
+        if (std::string& conversationKey = entryInWalk(conversationKeys, conversationAt, id).first;
+            conversationKey != keys->conversationKey) {
+            conversationKey = keys->conversationKey;
+        }
     }
     // Only the cards of this call stay remembered, so the memo never outgrows the store.
-    if (memoised) keysMemo = std::move(nextMemo);
-    const PanelIdTexts workspaces =
-        inventoryValue.structuralLabels.empty() ? host.workspaceLabels() : inventoryValue.structuralLabels;
+    pinKeys.erase(pinAt, pinKeys.end());
+    conversationKeys.erase(conversationAt, conversationKeys.end());
+    if (memoised) keysMemo.erase(memoAt, keysMemo.end());
+    PanelIdTexts hostLabels;
+    if (inventoryValue.structuralLabels.empty()) hostLabels = host.workspaceLabels();
+    const PanelIdTexts& workspaces = inventoryValue.structuralLabels.empty() ? hostLabels : inventoryValue.structuralLabels;
     return derivePanelGroups(allShown ? sessions : shownCopy, workspaces, pinsValue, pinKeys, host.cooling(), groupOrderValue, cardOrderValue,
                              cardHomesValue, conversationKeys, conversationKeys, inventoryValue.automaticHomes,
                              inventoryValue.availableGroups,
                              heldGroupsValue);
 }
 
-const PanelArrangement::CardKeys& PanelArrangement::cardKeys(const std::string& id, const SessionSnapshot& session,
-                                                             const std::string* pane, bool memoised,
-                                                             std::map<std::string, CardKeys>& next) const {
-    const std::optional<std::uint64_t> revision = memoised ? host.cardRevision(id) : std::nullopt;
-    const std::optional<std::string> paneName = pane ? std::optional<std::string>(*pane) : std::nullopt;
-    if (revision) {
-        if (auto known = keysMemo.find(id);
-            known != keysMemo.end() && known->second.revision == *revision && known->second.pane == paneName) {
-            return next.insert(next.end(), keysMemo.extract(known))->second;
-        }
-    }
+PanelArrangement::CardKeys PanelArrangement::cardKeys(const std::string& id, const SessionSnapshot& session,
+                                                      const std::string* pane,
+                                                      std::optional<std::uint64_t> revision) const {
     CardKeys keys;
     keys.revision = revision.value_or(0);
-    keys.pane = paneName;
+    keys.pane = optionalText(pane);
     keys.pinKey = cardPinKey(id, session, pane ? std::optional<std::string_view>(*pane) : std::nullopt);
     keys.conversationKey = panelConversationIdentity(id, session).storageKey();
-    return next.insert_or_assign(next.end(), id, std::move(keys))->second;
+    return keys;
 }
 
 PanelGroups PanelArrangement::panelGroups(const std::set<std::string>& hidden) const {

@@ -82,6 +82,8 @@ public:
     // The group a card belongs to when the user has not moved it; none for an unknown card.
     std::optional<std::string> naturalGroupLabel(const std::string& sessionId) const;
     std::optional<std::string> pinKey(const std::string& sessionId) const;
+    // The same for a card the caller already found among the store's cards.
+    std::string pinKey(const std::string& sessionId, const SessionSnapshot& session) const;
     std::map<std::string, std::string> panelPinKeys() const;
     // The key that names the card's conversation in the organisation document.
     std::optional<std::string> conversationKey(const std::string& sessionId) const;
@@ -149,8 +151,8 @@ private:
         std::string pinKey;
         std::string conversationKey;
     };
-    const CardKeys& cardKeys(const std::string& id, const SessionSnapshot& session, const std::string* pane,
-                             bool memoised, std::map<std::string, CardKeys>& next) const;
+    CardKeys cardKeys(const std::string& id, const SessionSnapshot& session, const std::string* pane,
+                      std::optional<std::uint64_t> revision) const;
 
     Host host;
     PanelPins pinsValue;
@@ -162,6 +164,9 @@ private:
     std::set<std::string> heldGroupsValue;
     std::vector<UserDefaults::Observation> observations;
     mutable std::map<std::string, CardKeys> keysMemo;
+    // The pin and conversation keys of the cards the last grouping of the store's cards drew.
+    mutable std::map<std::string, std::string> pinKeysMemo;
+    mutable std::map<std::string, std::string> conversationKeysMemo;
 };
 
 } // namespace torvel

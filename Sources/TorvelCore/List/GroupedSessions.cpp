@@ -5,13 +5,14 @@
 #include "TorvelCore/Status/Done/JustDone.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace torvel::SessionListView {
 namespace {
 
-Section groupSection(const FilteredPanelGroup& shown, const FilteredPanelGroup& whole, const Sessions& sessions,
-                     const GroupingInput& input) {
-    const PanelGroup& group = shown.group;
+Section groupSection(const PanelGroup& group, const FilteredPanelGroup& whole, const Sessions& sessions,
+                     const std::set<std::string_view>& parked, const GroupingInput& input) {
     Section section;
     section.label = group.header;
     section.count = static_cast<int>(group.ids.size());
@@ -21,19 +22,14 @@ Section groupSection(const FilteredPanelGroup& shown, const FilteredPanelGroup& 
         if (first != sessions.end()) section.source = first->second.source;
     }
     section.ids = group.ids;
-    section.visibleIds = shown.visibleIds;
-    section.hiddenWorking = shown.hiddenWorking;
-    section.hiddenIdle = shown.hiddenIdle;
-    section.hiddenDone = shown.hiddenDone;
-    section.hiddenPending = shown.hiddenPending;
+    // The list hides no kind of card: a group draws every card it holds.
+    section.visibleIds = group.ids;
     section.wholeWorking = whole.hiddenWorking;
     section.wholeIdle = whole.hiddenIdle;
     section.wholeDone = whole.hiddenDone;
     section.wholePending = whole.hiddenPending;
-    section.wholeParked = static_cast<int>(std::count_if(group.ids.begin(), group.ids.end(), [&](const std::string& id) {
-        auto card = sessions.find(id);
-        return card != sessions.end() && card->second.parked;
-    }));
+    section.wholeParked = static_cast<int>(
+        std::count_if(group.ids.begin(), group.ids.end(), [&](const std::string& id) { return parked.contains(id); }));
     section.isUserPinned = input.pinnedWorkspaces.contains(group.header);
     section.isArrangeHeld = group.ids.empty() && input.arrangeHeldGroups.contains(group.header);
     return section;
@@ -86,14 +82,17 @@ Grouping groupedSessions(const GroupingInput& input, const Sessions& sessions) {
 
     std::optional<std::set<std::string>> alive;
     if (!reduced) alive = tabAliveIds(input.membership, input.selection);
-    const std::vector<PanelGroup> lensed = alive ? applyTabLens(groups, *alive, input.arrangeHeldGroups) : groups;
+    // Without a lens or a spotlight the groups are read where they stand.
+    std::vector<PanelGroup> lensedGroups;
+    if (alive) lensedGroups = applyTabLens(groups, *alive, input.arrangeHeldGroups);
+    const std::vector<PanelGroup>& lensed = alive ? lensedGroups : groups;
     if (alive) result.residue = tabResidue(groups, lensed);
 
-    const std::vector<PanelGroup> spotlit =
-        limitSpotlight(lensed, sessions, !reduced && input.limitFilterActive, input.engagedCardIds);
+    const bool spotlight = !reduced && input.limitFilterActive;
+    std::vector<PanelGroup> spotlitGroups;
+    if (spotlight) spotlitGroups = limitSpotlight(lensed, sessions, true, input.engagedCardIds);
+    const std::vector<PanelGroup>& spotlit = spotlight ? spotlitGroups : lensed;
 
-    const std::vector<FilteredPanelGroup> shown = applyViewFilter(
-        spotlit, sessions, PanelViewFilter::none(), input.sealed, input.pending, alive.value_or(std::set<std::string>{}));
     const std::vector<FilteredPanelGroup> whole =
         applyViewFilter(spotlit, sessions, PanelViewFilter::all(), input.sealed, input.pending, {});
 
@@ -106,8 +105,13 @@ Grouping groupedSessions(const GroupingInput& input, const Sessions& sessions) {
         justDone.visibleIds = lane;
         result.sections.push_back(std::move(justDone));
     }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        result.sections.push_back(groupSection(shown[i], whole[i], sessions, input));
+    // Parked cards are few: one walk over the cards finds them all.
+    std::set<std::string_view> parked;
+    for (const auto& [id, session] : sessions) {
+        if (session.parked) parked.insert(parked.end(), id);
+    }
+    for (std::size_t i = 0; i < spotlit.size(); ++i) {
+        result.sections.push_back(groupSection(spotlit[i], whole[i], sessions, parked, input));
     }
     return result;
 }

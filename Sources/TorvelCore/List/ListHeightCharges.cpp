@@ -90,7 +90,7 @@ double firstRestCardCharge(const FirstRestCardInput& input, CardFrameStore& fram
     if (folded(first)) return charge + collapsedCharge - allowance;
     charge += (first.label.empty() ? 0 : headerCharge) - allowance;
 
-    const std::vector<std::string> ids = renderedIds(first, input.collapsedGroups);
+    const std::vector<std::string>& ids = renderedIds(first, input.collapsedGroups);
     if (ids.empty()) return charge;
     const std::optional<ListCardFacts> card = facts(ids.front());
     if (!card) return charge;

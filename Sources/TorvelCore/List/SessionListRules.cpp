@@ -7,9 +7,9 @@ bool isFolded(const Section& section, const std::set<std::string>& collapsedGrou
            collapsedGroups.contains(section.label);
 }
 
-std::vector<std::string> renderedIds(const Section& section, const std::set<std::string>& collapsedGroups) {
-    if (isFolded(section, collapsedGroups)) return {};
-    return section.visibleIds;
+const std::vector<std::string>& renderedIds(const Section& section, const std::set<std::string>& collapsedGroups) {
+    static const std::vector<std::string> none;
+    return isFolded(section, collapsedGroups) ? none : section.visibleIds;
 }
 
 std::set<std::string> drawableIds(const std::vector<Section>& sections, const std::set<std::string>& collapsedGroups) {

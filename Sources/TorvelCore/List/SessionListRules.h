@@ -18,7 +18,7 @@ using Sessions = std::map<std::string, SessionSnapshot>;
 // A section the user folded: any kind but the plate and the just-done lane.
 bool isFolded(const Section& section, const std::set<std::string>& collapsedGroups);
 // The cards drawn for the section: none for a folded group, else the visible ones.
-std::vector<std::string> renderedIds(const Section& section, const std::set<std::string>& collapsedGroups);
+const std::vector<std::string>& renderedIds(const Section& section, const std::set<std::string>& collapsedGroups);
 // Everything the list draws in this render; the plate counts with all of its cards.
 std::set<std::string> drawableIds(const std::vector<Section>& sections, const std::set<std::string>& collapsedGroups);
 

@@ -94,6 +94,37 @@ TEST(RowsEdit, turnsOneKeyedListIntoAnotherTouchingOnlyWhatChanged) {
     }
 }
 
+// Rows kept in place above and below a changed stretch are never touched, whatever the stretch does.
+TEST(RowsEdit, rowsInPlaceAroundAChangedStretchAreLeftAlone) {
+    std::mt19937 random(58);
+    for (int round = 0; round < 200; ++round) {
+        const int headCount = static_cast<int>(random() % 4);
+        const int tailCount = static_cast<int>(random() % 4);
+        Keys head;
+        Keys tail;
+        for (int i = 0; i < headCount; ++i) head.push_back("h" + std::to_string(i));
+        for (int i = 0; i < tailCount; ++i) tail.push_back("t" + std::to_string(i));
+        Keys middleBefore;
+        Keys middleAfter;
+        for (int i = 0; i < 6; ++i) {
+            if (random() % 3 != 0) middleBefore.push_back("m" + std::to_string(i));
+            if (random() % 3 != 0) middleAfter.push_back("m" + std::to_string(i + 2));
+        }
+        std::shuffle(middleAfter.begin(), middleAfter.end(), random);
+        Keys before = head;
+        before.insert(before.end(), middleBefore.begin(), middleBefore.end());
+        before.insert(before.end(), tail.begin(), tail.end());
+        Keys after = head;
+        after.insert(after.end(), middleAfter.begin(), middleAfter.end());
+        after.insert(after.end(), tail.begin(), tail.end());
+        const std::vector<RowsEdit> edits = rowsEdits(before, after);
+        ASSERT_EQ(applied(before, edits), after) << "round " << round;
+        for (const RowsEdit& edit : edits) {
+            EXPECT_EQ(edit.key.front(), 'm') << "round " << round << ": " << edit.key << " was in place";
+        }
+    }
+}
+
 TEST(RowsEdit, anyShuffleOfKeptRowsWithComingAndGoingOnesIsReproduced) {
     std::mt19937 random(21);
     for (int round = 0; round < 200; ++round) {

@@ -147,6 +147,62 @@ TEST_F(SessionListControllerTest, aCardsChangeRebuildsTheListOnlyWhenAFactTheLis
     EXPECT_NE(std::find(after.begin(), after.end(), "c:w2"), after.end());
 }
 
+// The rows keep their words between rebuilds while their cards and groups stand still; after any
+// change they read exactly as a list built afresh over the same store reads them.
+TEST_F(SessionListControllerTest, rowsAfterAChangeReadAsAFreshListOfTheSameStore) {
+    struct Case {
+        const char* change;
+        std::function<void(SessionListTestStore&)> make;
+    };
+    const auto write = [](const std::string& id, std::function<void(SessionSnapshot&)> change) {
+        return [id, change](SessionListTestStore& list) { change(*list.test.store->writableSession(id)); };
+    };
+    const std::vector<Case> cases{
+        {"the status", write("a1", [](SessionSnapshot& s) { s.status = AgentActivity::working; })},
+        {"the folder", write("a2", [](SessionSnapshot& s) { s.cwd = "/home/dev/ops"; })},
+        {"the name without a folder", write("a2", [](SessionSnapshot& s) {
+             s.cwd = "/";
+             s.userDisplayName = "Release";
+         })},
+        {"a manual done", write("a1", [](SessionSnapshot& s) { s.manuallyDone = true; })},
+        {"a rung reminder", write("a2", [](SessionSnapshot& s) { s.reminderFiredAt = s.lastActivity; })},
+        {"a card of a folded group working", write("w1", [](SessionSnapshot& s) { s.status = AgentActivity::working; })},
+        {"a card of a folded group archived", write("w2", [](SessionSnapshot& s) { s.archived = true; })},
+        {"an ask in a folded group", write("w1", [](SessionSnapshot& s) { s.status = AgentActivity::needsInput; })},
+        {"a write to every card", [](SessionListTestStore& list) {
+             for (auto& [id, session] : list.test.store->sessions()) session.userDisplayName = "All " + id;
+         }},
+        {"the language", [](SessionListTestStore&) { L10n::shared().setLanguage("de"); }},
+        {"a fold", [](SessionListTestStore& list) { list.controller.toggleCollapsed("api"); }},
+        {"an unfold", [](SessionListTestStore& list) { list.controller.toggleCollapsed("web"); }},
+        {"a pin", [](SessionListTestStore& list) { list.controller.togglePin(std::string("web")); }},
+    };
+    for (const Case& each : cases) {
+        L10n::shared().setLanguage("en");
+        SessionListTestStore list;
+        list.card("a1", "api");
+        list.card("a2", "api");
+        list.card("w1", "web");
+        list.card("w2", "web");
+        list.card("ask", "web", AgentActivity::needsInput);
+        list.settle();
+        list.controller.toggleCollapsed("web");
+        list.settle();
+        ASSERT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2", "s:web"})) << each.change;
+
+        each.make(list);
+        list.settle();
+        SessionListController fresh;
+        PanelHeightBudget budget{900.0, 0};
+        fresh.setReads(SessionListReads::standIn(list.resolution));
+        fresh.setStore(list.test.store.get());
+        fresh.setBudgetObject(&budget);
+        list.settle();
+        EXPECT_EQ(list.controller.rows()->contents(), fresh.rows()->contents()) << each.change;
+        EXPECT_EQ(list.controller.plateRows()->contents(), fresh.plateRows()->contents()) << each.change;
+    }
+}
+
 // The workspace labels come as one shared value: a new value with the same labels redraws nothing,
 // other labels regroup the cards.
 TEST_F(SessionListControllerTest, onlyWorkspaceLabelsThatDifferRebuildTheList) {
