@@ -29,8 +29,7 @@ void AppStateModelBackfill::backfillModelIfNeeded(const std::string& sessionId) 
     if (const auto retry = store().modelReadRetryAt.find(sessionId); retry != store().modelReadRetryAt.end() && retry->second > now) {
         return;
     }
-    const SessionSnapshot session = card->second;
-    const std::optional<std::string> model = readModelForSession(sessionId, session);
+    const std::optional<std::string> model = readModelForSession(sessionId, card->second);
     // A blank name would end the search for good and show nothing.
     if (!model || Text::isBlank(*model)) {
         store().modelReadRetryAt[sessionId] = addingSeconds(now, modelReadRetrySeconds);

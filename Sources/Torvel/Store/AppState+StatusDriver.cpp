@@ -149,8 +149,7 @@ void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
 void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
     auto card = store().sessionStore.find(sessionId);
     if (card == store().sessionStore.end() || card->second.isRemote()) return;
-    const SessionSnapshot session = card->second;
-    store().liveness.tryMonitorSession(sessionId, session);
+    store().liveness.tryMonitorSession(sessionId, card->second);
 }
 
 void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {

@@ -41,9 +41,18 @@ QHash<int, QByteArray> SessionListModel::roleNames() const {
 }
 
 void SessionListModel::follow() {
-    // When the revisions name the few cards that moved since the last follow, the set of cards
-    // stood still and only their rows are looked at.
+    // When the revisions name the few cards that moved since the last follow, no card went: a
+    // card that came gets a row of its own, and only the named rows are looked at.
     if (const std::optional<std::set<std::string>> moved = cursor.look(store.cardRevisions)) {
+        for (const std::string& id : *moved) {
+            const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+            if ((at != ids.end() && *at == id) || !store.sessionMap().contains(id)) continue;
+            const auto row = static_cast<std::size_t>(at - ids.begin());
+            beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+            ids.insert(at, id);
+            revisions.insert(revisions.begin() + static_cast<std::ptrdiff_t>(row), store.cardRevision(id));
+            endInsertRows();
+        }
         std::vector<std::size_t> named;
         for (const std::string& id : *moved) {
             const auto at = std::lower_bound(ids.begin(), ids.end(), id);

@@ -13,8 +13,8 @@ namespace torvel {
 class AppState;
 
 // The store's cards as a list for the views, in the order of their ids. It follows the store's
-// `sessionsChanged`: a change of which cards exist resets it, a change of the same cards'
-// values refreshes the rows whose card revision moved.
+// `sessionsChanged`: a card that came is a row inserted, any other change of which cards exist
+// resets it, and a change of the same cards' values refreshes the rows whose card revision moved.
 class SessionListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ private:
     // Each row's card revision as last announced.
     std::vector<std::uint64_t> revisions;
     // The store's latest card revision as of the last follow, once the rows stand for its cards.
-    MovedCardsCursor cursor;
+    MovedCardsCursor cursor{MovedCardsCursor::NewCards::named};
 };
 
 } // namespace torvel

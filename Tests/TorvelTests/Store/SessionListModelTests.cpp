@@ -75,5 +75,39 @@ TEST(SessionListModelTests, followsAChangeOfTheCardsAfterOneCardMoves) {
     EXPECT_EQ(list.sessionId(1), "b");
 }
 
+// Cards that come one by one, as hook events mint them, are rows inserted in id order; a card
+// that goes resets the list.
+TEST(SessionListModelTests, insertsTheRowOfACardThatCameAndResetsWhenOneWent) {
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    for (const std::string id : {"b", "d"}) fixture.addCard(id);
+    QCoreApplication::processEvents();
+    SessionListModel& list = *store.sessionList();
+    ASSERT_EQ(list.rowCount(), 2);
+    Rows inserted;
+    int resets = 0;
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted.emplace_back(first, last);
+    });
+    QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    for (const std::string id : {"e", "a", "c"}) store.putSession(id, SessionSnapshot(fixture.now, store.statusEngine().clock()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserted, (Rows{{0, 0}, {2, 2}, {4, 4}}));
+    EXPECT_EQ(resets, 0);
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.rowCount(); ++row) rows.push_back(list.sessionId(row));
+    EXPECT_EQ(rows, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(list.data(list.index(2), SessionListModel::idRole).toString(), "c");
+
+    AppState::Sessions cards = store.sessionMap();
+    cards.erase("b");
+    store.setSessions(std::move(cards));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets, 1);
+    ASSERT_EQ(list.rowCount(), 4);
+    EXPECT_EQ(list.sessionId(1), "c");
+}
+
 } // namespace
 } // namespace torvel

@@ -13,7 +13,8 @@ std::optional<std::string> AppStateRotation::mostActiveSessionId() const {
 void AppStateRotation::startRotationIfNeeded() {
     // Mostly answered from the last hidden set, asking the rule again only of the cards that moved.
     const std::set<std::string> hidden = store().hiddenSessionIds();
-    const std::optional<std::string> onlyActive = rotation.startIfNeeded(store().sessionStore, hidden);
+    const std::optional<std::string> onlyActive =
+        rotation.startIfNeeded(store().sessionStore, hidden, rotationCursor.look(store().cardRevisions));
     if (onlyActive && store().activeSessionIdValue != onlyActive) store().setActiveSessionId(onlyActive);
 }
 

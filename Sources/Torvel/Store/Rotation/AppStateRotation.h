@@ -3,6 +3,7 @@
 #include "Torvel/Store/Rotation/IslandRotation.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Panel/PillDisplay.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <optional>
@@ -34,6 +35,8 @@ public:
     bool islandMenuVerbExitPendingValue = false;
 
     IslandRotation rotation;
+    // Where the rotation last read the cards: an event reads again only the cards that moved.
+    MovedCardsCursor rotationCursor{MovedCardsCursor::NewCards::named};
 };
 
 } // namespace torvel

@@ -7,29 +7,54 @@
 
 namespace torvel {
 
-void IslandRotation::refreshActiveIds(const std::map<std::string, SessionSnapshot>& sessions,
-                                      const std::set<std::string>& hidden) {
-    // The sort keys are read once per card rather than on every comparison.
-    struct Active {
-        int rank;
-        TimePoint lastActivity;
-        const std::string* id;
-    };
-    std::vector<Active> active;
-    for (const auto& [id, session] : sessions) {
-        if (countsAsActive(session) && !hidden.contains(id)) {
-            active.push_back({activityRank(session.status), session.lastActivity, &id});
-        }
+bool IslandRotation::ActiveKey::operator<(const ActiveKey& other) const {
+    if (rank != other.rank) return rank > other.rank;
+    if (lastActivity != other.lastActivity) return lastActivity > other.lastActivity;
+    return id < other.id;
+}
+
+const std::vector<std::string>& IslandRotation::activeIds() const {
+    if (activeIdsStale) {
+        activeIdsValue.clear();
+        activeIdsValue.reserve(activeOrder.size());
+        for (const ActiveKey& key : activeOrder) activeIdsValue.push_back(key.id);
+        activeIdsStale = false;
     }
-    // Equal cards keep the map's id order, which the id as the last key gives without a stable sort.
-    std::sort(active.begin(), active.end(), [](const Active& left, const Active& right) {
-        if (left.rank != right.rank) return left.rank > right.rank;
-        if (left.lastActivity != right.lastActivity) return left.lastActivity > right.lastActivity;
-        return *left.id < *right.id;
-    });
-    // Written over the last ids in place: the refresh runs on every event and mostly finds the same cards.
-    activeIdsValue.resize(active.size());
-    for (std::size_t index = 0; index < active.size(); ++index) activeIdsValue[index] = *active[index].id;
+    return activeIdsValue;
+}
+
+void IslandRotation::followCard(const std::string& id, const SessionSnapshot* session, const std::set<std::string>& hidden) {
+    const auto place = activePlaces.find(id);
+    const bool active = session && countsAsActive(*session) && !hidden.contains(id);
+    if (place != activePlaces.end()) {
+        if (active && place->second->rank == activityRank(session->status) &&
+            place->second->lastActivity == session->lastActivity) {
+            return;
+        }
+        activeOrder.erase(place->second);
+        activePlaces.erase(place);
+        activeIdsStale = true;
+    }
+    if (!active) return;
+    activePlaces.emplace(id, activeOrder.insert({activityRank(session->status), session->lastActivity, id}).first);
+    activeIdsStale = true;
+}
+
+void IslandRotation::refreshActiveIds(const std::map<std::string, SessionSnapshot>& sessions,
+                                      const std::set<std::string>& hidden,
+                                      const std::optional<std::set<std::string>>& moved) {
+    if (moved && hidden == followedHidden) {
+        for (const std::string& id : *moved) {
+            const auto card = sessions.find(id);
+            followCard(id, card == sessions.end() ? nullptr : &card->second, hidden);
+        }
+        return;
+    }
+    activeOrder.clear();
+    activePlaces.clear();
+    for (const auto& [id, session] : sessions) followCard(id, &session, hidden);
+    activeIdsStale = true;
+    if (hidden != followedHidden) followedHidden = hidden;
 }
 
 void IslandRotation::setRotatingSessionId(std::optional<std::string> sessionId) {
@@ -37,16 +62,16 @@ void IslandRotation::setRotatingSessionId(std::optional<std::string> sessionId) 
 }
 
 std::optional<std::string> IslandRotation::startIfNeeded(const std::map<std::string, SessionSnapshot>& sessions,
-                                                         const std::set<std::string>& hidden) {
-    refreshActiveIds(sessions, hidden);
-    const std::vector<std::string>& active = activeIdsValue;
-    if (active.size() < 2) {
+                                                         const std::set<std::string>& hidden,
+                                                         const std::optional<std::set<std::string>>& moved) {
+    refreshActiveIds(sessions, hidden, moved);
+    if (activeOrder.size() < 2) {
         rotationTimer.reset();
         setRotatingSessionId(std::nullopt);
-        if (active.size() == 1) return active.front();
+        if (activeOrder.size() == 1) return activeOrder.begin()->id;
         return std::nullopt;
     }
-    const std::string& top = active.front();
+    const std::string top = activeOrder.begin()->id;
     if (rotatingSessionIdValue != top) {
         auto shown = rotatingSessionIdValue ? sessions.find(*rotatingSessionIdValue) : sessions.end();
         // A card that needs the user interrupts a working one; nothing interrupts it.
@@ -54,10 +79,7 @@ std::optional<std::string> IslandRotation::startIfNeeded(const std::map<std::str
                            activityRank(sessions.at(top).status) > activityRank(shown->second.status);
         if (moves) setRotatingSessionId(top);
     }
-    if (!rotatingSessionIdValue ||
-        std::find(active.begin(), active.end(), *rotatingSessionIdValue) == active.end()) {
-        setRotatingSessionId(active.front());
-    }
+    if (!rotatingSessionIdValue || !activePlaces.contains(*rotatingSessionIdValue)) setRotatingSessionId(top);
     if (!rotationTimer) {
         rotationTimer = std::make_unique<QTimer>();
         rotationTimer->setInterval(intervalMilliseconds);
@@ -68,7 +90,7 @@ std::optional<std::string> IslandRotation::startIfNeeded(const std::map<std::str
 }
 
 void IslandRotation::rotateToNext() {
-    const std::vector<std::string>& active = activeIdsValue;
+    const std::vector<std::string>& active = activeIds();
     if (active.size() < 2) {
         setRotatingSessionId(std::nullopt);
         return;

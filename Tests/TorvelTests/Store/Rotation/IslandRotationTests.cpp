@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,46 @@ TEST(IslandRotation, onlyACardOfHigherRankInterruptsTheOneShown) {
     sessions.at("b").status = AgentActivity::needsInput;
     rotation.startIfNeeded(sessions, {});
     EXPECT_EQ(rotation.rotatingSessionId(), "b") << "a card that needs the user interrupts";
+}
+
+// Read again only for the cards that moved, the turn keeps the order a full read gives.
+TEST(IslandRotation, theCardsThatMovedKeepTheOrderOfAFullRead) {
+    using Sessions = std::map<std::string, SessionSnapshot>;
+    const Sessions before{
+        {"a", card(AgentActivity::working, 3)},
+        {"b", card(AgentActivity::working, 2)},
+        {"c", card(AgentActivity::needsInput, 1)},
+        {"d", card(AgentActivity::idle, 4)},
+    };
+    const struct {
+        const char* what;
+        std::function<void(Sessions&)> change;
+        std::set<std::string> moved;
+        std::set<std::string> hidden;
+        std::vector<std::string> active;
+    } cases[] = {
+        {"a card turns active", [](Sessions& cards) { cards.at("d").status = AgentActivity::working; }, {"d"}, {},
+         {"c", "d", "a", "b"}},
+        {"a card rests", [](Sessions& cards) { cards.at("c").status = AgentActivity::idle; }, {"c"}, {}, {"a", "b"}},
+        {"a card works again later", [](Sessions& cards) { cards.at("b").lastActivity = addingSeconds(start, 9); },
+         {"b"}, {}, {"c", "b", "a"}},
+        {"a card marked done by hand", [](Sessions& cards) { cards.at("a").manuallyDone = true; }, {"a"}, {},
+         {"c", "b"}},
+        {"a card came", [](Sessions& cards) { cards.emplace("e", card(AgentActivity::needsInput, 5)); }, {"e"}, {},
+         {"e", "c", "a", "b"}},
+        {"a card hidden without moving", [](Sessions&) {}, {}, {"a"}, {"c", "b"}},
+    };
+    for (const auto& test : cases) {
+        Sessions sessions = before;
+        IslandRotation rotation;
+        rotation.startIfNeeded(sessions, {});
+        test.change(sessions);
+        rotation.startIfNeeded(sessions, test.hidden, test.moved);
+        EXPECT_EQ(rotation.activeIds(), test.active) << test.what;
+        IslandRotation fresh;
+        fresh.startIfNeeded(sessions, test.hidden);
+        EXPECT_EQ(fresh.activeIds(), test.active) << test.what;
+    }
 }
 
 } // namespace
