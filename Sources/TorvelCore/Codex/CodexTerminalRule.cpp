@@ -9,9 +9,11 @@ namespace torvel::CodexTerminalRule {
 
 namespace {
 
+// Asked several times of every hook event: the source is read in place.
 bool hasCodexSource(const JSON& payload) {
-    const std::optional<std::string> source = JSONReading::string(payload, "_source");
-    return SessionSnapshot::normalizedSupportedSource(source) == std::optional<std::string>("codex");
+    const JSON* source = JSONReading::member(payload, "_source");
+    if (!source || !source->is_string()) return false;
+    return SessionSnapshot::normalizedSupportedSource(source->get_ref<const std::string&>()) == "codex";
 }
 
 SessionSnapshot* snapshotIn(std::map<std::string, SessionSnapshot>& into, const std::string& sessionId) {

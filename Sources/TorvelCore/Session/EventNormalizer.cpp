@@ -1,6 +1,7 @@
 #include "TorvelCore/Session/EventNormalizer.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace torvel::EventNormalizer {
 
@@ -61,10 +62,14 @@ constexpr std::array<Spelling, 44> spellings{{
 } // namespace
 
 std::string normalize(std::string_view eventName) {
-    for (const Spelling& spelling : spellings) {
-        if (spelling.agentName == eventName) return std::string(spelling.canonicalName);
-    }
-    return std::string(eventName);
+    // Every hook event is normalised several times on its way in: one hash lookup, not a walk.
+    static const std::unordered_map<std::string_view, std::string_view> canonical = [] {
+        std::unordered_map<std::string_view, std::string_view> names;
+        for (const Spelling& spelling : spellings) names.emplace(spelling.agentName, spelling.canonicalName);
+        return names;
+    }();
+    const auto found = canonical.find(eventName);
+    return std::string(found == canonical.end() ? eventName : found->second);
 }
 
 } // namespace torvel::EventNormalizer

@@ -57,7 +57,8 @@ std::string joined(const std::vector<std::string>& pieces, std::size_t begin, st
 std::optional<std::string> computeDisplayNameLeafFromCursorProjectsPath(std::string_view path) {
     const std::optional<std::string> encoded = cursorEncodedName(path);
     if (!encoded) return std::nullopt;
-    const TorvelHome home = TorvelHome::current();
+    const std::shared_ptr<const TorvelHome> shared = TorvelHome::shared();
+    const TorvelHome& home = *shared;
     const std::string stem = homeStem(home);
     if (*encoded == stem) return std::nullopt;
     const std::string prefix = stem + "-";
@@ -143,7 +144,7 @@ std::optional<std::string> SessionSnapshot::displayNameLeafFromCursorProjectsPat
 }
 
 std::optional<std::string> SessionSnapshot::peelEncodedProjectTailBeforeMetadataDir(std::string_view encodedName) {
-    const std::string prefix = homeStem(TorvelHome::current()) + "-";
+    const std::string prefix = homeStem(*TorvelHome::shared()) + "-";
     const std::string_view name = encodedName.starts_with(prefix) ? encodedName.substr(prefix.size()) : encodedName;
     const std::vector<std::string> pieces = Text::split(name, '-', false);
     if (pieces.size() < 2) return std::nullopt;
@@ -160,7 +161,7 @@ std::optional<std::string> SessionSnapshot::peelProjectNameBeforeMetadataDir(std
     const std::string parent = PathString::deletingLastPathComponent(in);
     const std::string name = PathString::lastPathComponent(parent);
     if (name.empty() || name == "/") return std::nullopt;
-    if (isHomeFolder(parent, TorvelHome::current())) return std::nullopt;
+    if (isHomeFolder(parent, *TorvelHome::shared())) return std::nullopt;
     if (Text::contains(name, "-") && !name.starts_with('.')) return std::nullopt;
     return name;
 }
@@ -238,7 +239,7 @@ std::optional<std::string> SessionSnapshot::projectFolderPath(std::optional<std:
             return std::string(cwd.substr(0, marker + cursorProjectsMarker.size())) + *encoded;
         }
     }
-    const std::string path = standardized(cwd, TorvelHome::current());
+    const std::string path = standardized(cwd, *TorvelHome::shared());
     if (PathString::lastPathComponent(path) == *label) return path;
     const std::string parent = PathString::deletingLastPathComponent(path);
     if (PathString::lastPathComponent(parent) == *label) return parent;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
 
 namespace torvel {
@@ -128,6 +129,19 @@ static_assert(std::adjacent_find(builtInSources.begin(), builtInSources.end(), s
 
 bool isBuiltInSource(std::string_view source) {
     return std::binary_search(builtInSources.begin(), builtInSources.end(), source);
+}
+
+// The built-in sources no alias folds, which a hook's source mostly is: kept as they are spelled.
+// Asked several times for every hook event, so a hash set rather than two binary searches.
+bool isPlainBuiltInSource(std::string_view source) {
+    static const std::unordered_set<std::string_view> plain = [] {
+        std::unordered_set<std::string_view> sources;
+        for (const std::string_view source : builtInSources) {
+            if (!aliasedSource(source)) sources.insert(source);
+        }
+        return sources;
+    }();
+    return plain.contains(source);
 }
 
 // Longer forms of a few sources (versions, regions, editions), tried in order; the first prefix wins.
@@ -293,7 +307,7 @@ std::set<std::string> SessionSnapshot::loadCustomSources() { return currentCusto
 std::optional<std::string> SessionSnapshot::normalizedSupportedSource(std::optional<std::string_view> raw) {
     if (!raw) return std::nullopt;
     // Hooks send a built-in source spelled as it is kept; such a source needs no folding.
-    if (isBuiltInSource(*raw) && !aliasedSource(*raw)) return std::string(*raw);
+    if (isPlainBuiltInSource(*raw)) return std::string(*raw);
     std::string source = Text::lowercased(Text::trimmed(*raw));
     if (source.empty()) return std::nullopt;
     if (const std::optional<std::string_view> alias = aliasedSource(source)) source = *alias;

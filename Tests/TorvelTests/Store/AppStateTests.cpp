@@ -100,11 +100,14 @@ TEST_F(AppStateTest, aDriverOperationCalledDirectlyIsAnnouncedOnTheNextLoopTurn)
 TEST_F(AppStateTest, cardListFollowsTheCards) {
     SessionListModel& list = *store.sessionList();
     int resets = 0;
+    int inserted = 0;
     QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
     store.handleEvent(event("UserPromptSubmit", {{"prompt", "go"}, {"cwd", "/srv/app"}}));
     store.handleEvent(event("UserPromptSubmit", {{"session_id", "s2"}, {"prompt", "go"}, {"_source", "gemini"}}));
     ASSERT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(resets, 1) << "the list's first look reads every card";
+    EXPECT_EQ(inserted, 1) << "a card that came after is a row of its own";
     const QModelIndex second = list.index(1);
     EXPECT_EQ(list.data(second, SessionListModel::idRole).toString(), "s2");
     EXPECT_EQ(list.data(second, SessionListModel::statusRole).toString(), "working");
@@ -114,7 +117,8 @@ TEST_F(AppStateTest, cardListFollowsTheCards) {
     int rows = 0;
     QObject::connect(&list, &QAbstractItemModel::dataChanged, [&] { ++rows; });
     store.handleEvent(event("Stop", {{"session_id", "s2"}}));
-    EXPECT_EQ(resets, 2) << "the same cards refresh their rows";
+    EXPECT_EQ(resets, 1) << "the same cards refresh their rows";
+    EXPECT_EQ(inserted, 1);
     EXPECT_GE(rows, 1);
 }
 

@@ -30,10 +30,11 @@ std::optional<std::string> nonEmptyTranscriptPath(const HookEvent& event) {
     return path;
 }
 
-bool isCodexSource(const HookEvent& event) {
-    std::optional<std::string> source = JSONReading::string(event.rawJSON, "_source");
+bool isCodexSource(const std::optional<std::string>& source) {
     return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
 }
+
+bool isCodexSource(const HookEvent& event) { return isCodexSource(JSONReading::string(event.rawJSON, "_source")); }
 
 // A typed prompt of a person, not a background task's notification.
 bool isHumanPrompt(const HookEvent& event, const std::string& normalizedName) {
@@ -85,7 +86,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
     }
 
     const bool cardExists = readSessions().contains(id);
-    if (isCodexSource(event)) {
+    if (isCodexSource(source)) {
         // The card's own agent may keep talking even when its rollout reads as internal.
         const bool ownAgent = !event.agentId || event.agentId->empty() || *event.agentId == id;
         if (!(cardExists && ownAgent) && transcriptPath && codexRolloutIsInternal(*transcriptPath)) {
