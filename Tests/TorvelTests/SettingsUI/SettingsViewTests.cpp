@@ -44,7 +44,9 @@ TEST_F(SettingsViewFixture, showsTheSidebarHeaderAndNarrowsTheListBySearch) {
     ASSERT_NE(view->item("sidebarCreatureFoot"), nullptr);
     EXPECT_EQ(view->item("sidebarCreatureFoot")->property("hint").toString(), "Choose the island mascot");
     EXPECT_NE(view->item("generalPage"), nullptr);
-    EXPECT_NE(view->item("languagePicker"), nullptr);
+    ASSERT_NE(view->item("languagePicker"), nullptr);
+    EXPECT_EQ(view->item("languagePicker")->property("displayText").toString(), "System")
+        << "the picker shows the language in use";
     view->grab("settings-view-general");
 
     shell.setSearchText("opencode");

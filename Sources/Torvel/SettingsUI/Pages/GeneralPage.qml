@@ -46,7 +46,7 @@ Flickable {
                     model: general.languageOptions
                     textRole: "label"
                     valueRole: "value"
-                    currentIndex: indexOfValue(general.language)
+                    currentIndex: general.languageIndex
                     onActivated: general.language = currentValue
                 }
             }

@@ -66,6 +66,13 @@ QString GeneralPageModel::language() const {
     return QString::fromStdString(services.l10n ? services.l10n->language() : std::string(L10n::systemChoice));
 }
 
+int GeneralPageModel::languageIndex() const {
+    const std::string current = language().toStdString();
+    for (std::size_t index = 0; index < languageChoices.size(); ++index)
+        if (current == languageChoices[index].value) return static_cast<int>(index);
+    return -1;
+}
+
 void GeneralPageModel::setLanguage(const QString& language) {
     if (!services.l10n || language == this->language()) return;
     services.l10n->setLanguage(language.toStdString());

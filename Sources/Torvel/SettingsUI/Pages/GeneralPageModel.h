@@ -18,6 +18,8 @@ class GeneralPageModel : public QObject {
     // {value, label} per choice; only "System" is translated, each language is named in itself.
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // The option the picker shows, told here: the picker's own lookup runs before its options arrive.
+    Q_PROPERTY(int languageIndex READ languageIndex NOTIFY languageChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
     // A build without a statistics service has no privacy section: there is nothing to switch off.
     Q_PROPERTY(bool showsPrivacySection READ showsPrivacySection CONSTANT)
@@ -37,6 +39,7 @@ public:
 
     QVariantList languageOptions() const;
     QString language() const;
+    int languageIndex() const;
     void setLanguage(const QString& language);
     bool launchAtLogin() const { return launches; }
     // Shows what the system holds after the write, which a failed write leaves as it was.
