@@ -12,9 +12,25 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 using namespace torvel;
 using namespace torvel::testing;
+
+namespace torvel {
+
+// A row as a failing comparison shows it: its key and the words and face it draws.
+void PrintTo(const ListRowContent& content, std::ostream* out) {
+    *out << content.row.key << " \"" << content.title.toStdString() << "\" \"" << content.detail.toStdString()
+         << "\" " << content.sectionLabel.toStdString() << " count " << content.count << " dots " << content.dots.size();
+    for (auto entry = content.face.cbegin(); entry != content.face.cend(); ++entry) {
+        const QVariant& value = entry.value();
+        const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(",") : value.toString();
+        *out << " " << entry.key().toStdString() << "=" << text.toStdString();
+    }
+}
+
+} // namespace torvel
 
 namespace {
 
