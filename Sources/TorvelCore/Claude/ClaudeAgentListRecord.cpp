@@ -1,7 +1,7 @@
 #include "TorvelCore/Claude/ClaudeAgentListRecord.h"
 
 #include "TorvelCore/Support/DecimalText.h"
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 
 namespace torvel::ClaudeAgentList {
 

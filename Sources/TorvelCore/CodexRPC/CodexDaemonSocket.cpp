@@ -1,6 +1,6 @@
 #include "TorvelCore/CodexRPC/CodexDaemonSocket.h"
 
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "TorvelCore/CodexRPC/CodexWebSocketCodec.h"
 
 #include "TorvelCore/Support/Base64.h"
-#include "TorvelCore/Support/SHA1.h"
+#include "TorvelCore/Support/Digest/SHA1.h"
 #include "TorvelCore/Support/SecureRandom.h"
 #include "TorvelCore/Text/Text.h"
 

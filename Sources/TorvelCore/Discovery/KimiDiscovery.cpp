@@ -4,7 +4,7 @@
 #include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/MD5.h"
+#include "TorvelCore/Support/Digest/MD5.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"

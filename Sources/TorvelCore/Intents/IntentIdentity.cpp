@@ -2,7 +2,7 @@
 
 #include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/Support/Base64.h"
-#include "TorvelCore/Support/HMACSHA256.h"
+#include "TorvelCore/Support/Digest/HMACSHA256.h"
 
 namespace torvel::IntentIdentity {
 

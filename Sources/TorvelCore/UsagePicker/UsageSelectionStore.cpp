@@ -1,6 +1,6 @@
 #include "TorvelCore/UsagePicker/UsageSelectionStore.h"
 
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 #include "TorvelCore/Support/SecondsSince1970.h"
 
 #include <cmath>

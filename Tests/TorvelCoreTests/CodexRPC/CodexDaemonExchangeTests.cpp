@@ -4,7 +4,7 @@
 #include "TorvelCore/CodexRPC/CodexDaemonExchange.h"
 #include "TorvelCore/CodexRPC/CodexDaemonSocket.h"
 
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 #include "TorvelCoreTests/CodexRPC/FakeWebSocketServer.h"
 #include "TorvelCoreTests/CodexRPC/ForeignPeer.h"
 

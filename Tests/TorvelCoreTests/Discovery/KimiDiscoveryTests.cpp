@@ -1,7 +1,7 @@
 #include "TorvelCore/Discovery/KimiDiscovery.h"
 
 #include "TorvelCoreTests/Discovery/DiscoveryFixture.h"
-#include "TorvelCore/Support/MD5.h"
+#include "TorvelCore/Support/Digest/MD5.h"
 
 #include <gtest/gtest.h>
 

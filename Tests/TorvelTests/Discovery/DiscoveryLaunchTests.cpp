@@ -1,6 +1,6 @@
 #include "Torvel/Persistence/PathComponents.h"
 #include "TorvelCore/Support/FileContents.h"
-#include "TorvelCore/Support/MD5.h"
+#include "TorvelCore/Support/Digest/MD5.h"
 
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"

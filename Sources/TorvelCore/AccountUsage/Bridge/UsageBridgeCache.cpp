@@ -1,7 +1,7 @@
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeCache.h"
 #include "TorvelCore/AccountUsage/Model/UsageRefreshPolicy.h"
 
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
 
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 
 #include <algorithm>
 #include <cmath>

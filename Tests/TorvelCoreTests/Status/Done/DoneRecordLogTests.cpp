@@ -1,5 +1,5 @@
 #include "Support/WrittenDoneRecordLog.h"
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/HMACSHA256.h"
+#include "TorvelCore/Support/Digest/HMACSHA256.h"
 
 #include <gtest/gtest.h>
 

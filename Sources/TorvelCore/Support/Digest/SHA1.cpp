@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/SHA1.h"
+#include "TorvelCore/Support/Digest/SHA1.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/MD5.h"
+#include "TorvelCore/Support/Digest/MD5.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 
 #include <cstring>
 

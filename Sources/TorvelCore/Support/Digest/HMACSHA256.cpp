@@ -1,6 +1,6 @@
-#include "TorvelCore/Support/HMACSHA256.h"
+#include "TorvelCore/Support/Digest/HMACSHA256.h"
 
-#include "TorvelCore/Support/SHA256.h"
+#include "TorvelCore/Support/Digest/SHA256.h"
 
 #include <string>
 
