@@ -351,9 +351,10 @@ Item {
                     viewportHeight: visible ? root.model.briefFooter : 0
                     interaction: root.model.usageInteraction
                     accountRow: usageAccountRow
+                    // A turn later, as the brief's: the report changes the model this footer reads.
                     onNaturalHeight: natural => {
                         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-                        root.model.reportUsageHeight(natural, scale)
+                        Qt.callLater(() => root.model.reportUsageHeight(natural, scale))
                     }
                 }
             }
