@@ -96,8 +96,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
       screen{inputs.hasNotch, inputs.notchHeight, inputs.notchW, inputs.screenWidth, 100},
       heightBudget(inputs.heightBudget), viewClock(std::move(parts.viewClock)),
       pillTextWidth(std::move(parts.pillTextWidth)),
-      motion(parts.motion ? parts.motion : &MotionPreference::shared()),
-      usageFeed(parts.usageFeed ? parts.usageFeed : &UsagePanelFeed::shared()) {
+      motion(parts.motion ? parts.motion : &MotionPreference::shared()) {
     const auto island = [this] {
         return NotchHoverGate::Island{screen.notchHeight, openWidth(), showBar()};
     };
@@ -107,12 +106,19 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
         briefNatural = std::numeric_limits<double>::max();
     });
     connect(motion, &MotionPreference::reduceMotionChanged, this, &NotchPanelModel::changed);
-    connect(usageFeed, &UsagePanelFeed::changed, this, &NotchPanelModel::refresh);
+    for (auto signal : {&UsageState::usageCandidatesChanged, &UsageState::usageSelectionChanged,
+                        &UsageState::usageReadingPendingChanged, &UsageState::usageLoginNoticesChanged}) {
+        connect(&appState.usage(), signal, this, &NotchPanelModel::refresh);
+    }
     // The usage area's popovers count as the panel's, so the island stays open under them.
     interaction = std::make_unique<UsageInteractionCoordinator>();
     interaction->connect(&appState);
-    usageTurnOn = std::make_unique<UsageTurnOn>(parts.usageTurnOn ? std::move(*parts.usageTurnOn)
-                                                                  : UsageTurnOn::liveHost(appState));
+    UsageTurnOn::Host turnOnHost = parts.usageTurnOn ? std::move(*parts.usageTurnOn) : UsageTurnOn::liveHost(appState);
+    picker = std::make_unique<UsageAccountPickerModel>(pickerActions(turnOnHost.openUsageSettings),
+                                                       UsageAccountPickerModel::Interaction{});
+    picker->follow(*interaction);
+    picker->setCompactHeader(usageCompactHeader());
+    usageTurnOn = std::make_unique<UsageTurnOn>(std::move(turnOnHost));
     lastSurface = appState.surface();
     connect(&appState, &AppState::surfaceChanged, this, [this] {
         if (appState.surface() == lastSurface) return;
@@ -247,27 +253,47 @@ bool offersTurnOn() {
 } // namespace
 
 void NotchPanelModel::rebuildUsage() {
-    const UsagePanelFeed::Readings& readings = usageFeed->readings();
+    const UsageState& usage = appState.usage();
     IslandUsagePresentation::Inputs inputs;
     inputs.expanded = expanded();
-    inputs.candidates = readings.candidates;
-    inputs.selection = readings.selection;
+    inputs.candidates = usage.usageCandidates();
+    inputs.selection = usage.usageSelection();
     inputs.showUsageStats = SettingsStore::defaults()->boolForKey("showUsageStats");
     inputs.usageShowsUsed = SettingsStore::defaults()->boolForKey("usageShowsUsed");
-    inputs.readingPending = readings.readingPending;
-    inputs.loginNotices = readings.loginNotices;
+    inputs.readingPending = usage.usageReadingPending();
+    inputs.loginNotices = usage.usageLoginNotices();
     inputs.now = inputs.expanded ? WallClock::now() : TimePoint{};
     if (const std::optional<UsageDetailsKey>& open = UsageDetailsCenter::shared().open()) {
         inputs.openDetailsAccount = open->accountID;
     }
     const L10nPanelStrings strings;
     if (inputs.expanded) inputs.timeContext = UsageTimeContext::live(strings);
+    picker->setCandidates(inputs.candidates);
+    picker->setSelection(inputs.selection);
+    if (inputs.expanded) picker->setNow(inputs.now);
     usageValue = IslandUsagePresentation::make(inputs, strings);
     const UsageHeaderFont& measurer = UsageHeaderFont::shared();
     usageFit = UsageHeaderFit::choose(usageHeaderBudget(), usageCompactHeader(),
                                       usageValue.main ? &usageValue.main->display : nullptr, offersTurnOn(), strings,
                                       measurer);
     usageValues = UsagePanelValues::presentation(usageValue, strings, measurer);
+}
+
+UsageAccountPickerModel::Actions NotchPanelModel::pickerActions(std::function<void()> openUsageSettings) {
+    UsageAccountPickerModel::Actions actions;
+    actions.onSet = [this](const std::string& id, bool selected) { appState.setUsageAccount(id, selected); };
+    actions.onClear = [this] {
+        UsageSelection cleared = appState.usage().usageSelection();
+        cleared.clear();
+        appState.updateUsageSelection(cleared);
+    };
+    actions.onOpenSettings = [this, open = std::move(openUsageSettings)] {
+        interaction->releaseAll();
+        if (open) open();
+    };
+    actions.onSetMain = [this](const std::optional<std::string>& id) { appState.setUsageMain(id); };
+    actions.onForget = [this](const std::string& id) { appState.forgetUsageAccount(id); };
+    return actions;
 }
 
 PanelHeightBudget& NotchPanelModel::budget() { return heightBudget ? *heightBudget : localUsageBudget; }
