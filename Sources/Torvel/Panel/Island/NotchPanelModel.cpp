@@ -96,8 +96,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
       screen{inputs.hasNotch, inputs.notchHeight, inputs.notchW, inputs.screenWidth, 100},
       heightBudget(inputs.heightBudget), viewClock(std::move(parts.viewClock)),
       pillTextWidth(std::move(parts.pillTextWidth)),
-      motion(parts.motion ? parts.motion : &MotionPreference::shared()),
-      usageFeed(parts.usageFeed ? parts.usageFeed : &UsagePanelFeed::shared()) {
+      motion(parts.motion ? parts.motion : &MotionPreference::shared()) {
     const auto island = [this] {
         return NotchHoverGate::Island{screen.notchHeight, openWidth(), showBar()};
     };
@@ -107,7 +106,10 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
         briefNatural = std::numeric_limits<double>::max();
     });
     connect(motion, &MotionPreference::reduceMotionChanged, this, &NotchPanelModel::changed);
-    connect(usageFeed, &UsagePanelFeed::changed, this, &NotchPanelModel::refresh);
+    for (auto signal : {&UsageState::usageCandidatesChanged, &UsageState::usageSelectionChanged,
+                        &UsageState::usageReadingPendingChanged, &UsageState::usageLoginNoticesChanged}) {
+        connect(&appState.usage(), signal, this, &NotchPanelModel::refresh);
+    }
     // The usage area's popovers count as the panel's, so the island stays open under them.
     interaction = std::make_unique<UsageInteractionCoordinator>();
     interaction->connect(&appState);
@@ -247,15 +249,15 @@ bool offersTurnOn() {
 } // namespace
 
 void NotchPanelModel::rebuildUsage() {
-    const UsagePanelFeed::Readings& readings = usageFeed->readings();
+    const UsageState& usage = appState.usage();
     IslandUsagePresentation::Inputs inputs;
     inputs.expanded = expanded();
-    inputs.candidates = readings.candidates;
-    inputs.selection = readings.selection;
+    inputs.candidates = usage.usageCandidates();
+    inputs.selection = usage.usageSelection();
     inputs.showUsageStats = SettingsStore::defaults()->boolForKey("showUsageStats");
     inputs.usageShowsUsed = SettingsStore::defaults()->boolForKey("usageShowsUsed");
-    inputs.readingPending = readings.readingPending;
-    inputs.loginNotices = readings.loginNotices;
+    inputs.readingPending = usage.usageReadingPending();
+    inputs.loginNotices = usage.usageLoginNotices();
     inputs.now = inputs.expanded ? WallClock::now() : TimePoint{};
     if (const std::optional<UsageDetailsKey>& open = UsageDetailsCenter::shared().open()) {
         inputs.openDetailsAccount = open->accountID;

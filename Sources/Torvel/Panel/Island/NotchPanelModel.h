@@ -7,7 +7,6 @@
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Platform/MotionPreference.h"
 #include "Torvel/Store/IslandSurface.h"
-#include "Torvel/Usage/UsagePanelFeed.h"
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 #include "Torvel/UsagePanel/UsageTurnOn.h"
 #include "TorvelCore/UsagePanel/UsageHeaderFit.h"
@@ -134,9 +133,8 @@ public:
         std::unique_ptr<NotchHoverSurroundings> surroundings;
         std::unique_ptr<HapticPerformer> haptics;
         TextWidth pillTextWidth;
-        // The app's preference and usage feed when none is given.
+        // The app's preference when none is given.
         MotionPreference* motion = nullptr;
-        UsagePanelFeed* usageFeed = nullptr;
         // The header's turn-on; the app's live one when none is given.
         std::optional<UsageTurnOn::Host> usageTurnOn;
     };
@@ -280,7 +278,6 @@ private:
     std::unique_ptr<NotchHoverClock> viewClock;
     TextWidth pillTextWidth;
     MotionPreference* motion;
-    UsagePanelFeed* usageFeed;
     UsagePanelPresentation usageValue;
     UsageHeaderFit usageFit;
     QVariantMap usageValues;

@@ -41,6 +41,10 @@ protected:
     void SetUp() override {
         ChromeViewTest::SetUp();
         SettingsManager::registerDefaults(*fixture.environment.settings);
+        // The store reads no folder of this computer; the tests hand it its meters.
+        store.usage().liveConfigDirs = [] { return std::vector<std::string>{}; };
+        store.usage().codexSignals = [](TimePoint) { return std::vector<AccountUsageReader::DirSignals>{}; };
+        store.usage().claudeTrafficMachineOverride = ClaudeTrafficGate::MachineLayers{};
     }
     void TearDown() override { L10n::shared().setLanguage("en"); }
 
@@ -49,7 +53,6 @@ protected:
             const NotchPanelViewParameters inputs = islandInputs(store);
             NotchPanelModel::Parts parts = NotchPanelModel::productionParts(nullptr, nullptr);
             parts.motion = &motion;
-            parts.usageFeed = &usageFeed;
             model = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
             view = std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
                                               QVariantMap{{"appState", QVariant::fromValue<QObject*>(&store)},
@@ -84,8 +87,14 @@ protected:
         return image.pixelColor(item->mapToScene(at).toPoint());
     }
 
-    // Two accounts read a minute ago, both selected, and one selected account without data.
+    // Two accounts read a minute ago, both selected, and one selected account without data. The
+    // store's own reading has landed first, so opening the island reads nothing over them.
     void readUsage() {
+        store.usage().refreshClaudeUsageIfStale();
+        ASSERT_TRUE(runEventLoopUntil([&] {
+            return !store.usage().refreshSchedule().scanInFlight() &&
+                   !store.usage().refreshSchedule().limitsRefreshInFlight() && !store.usage().usageAskInFlight();
+        }));
         const auto read = [&](const std::string& email, std::int64_t fiveHour, std::int64_t week) {
             AccountMeter meter;
             meter.accountKey = "uuid-" + email;
@@ -97,10 +106,13 @@ protected:
             meter.fetchedAt = wall - std::chrono::minutes(1);
             return meter;
         };
-        UsagePanelFeed::Readings readings;
-        readings.candidates = {{"A", read("ann@x.io", 30, 85)}, {"B", read("bo@x.io", 60, 10)}};
-        readings.selection = UsageSelection::make(true, {"A", "B", "gone"}, std::nullopt);
-        usageFeed.setReadings(readings);
+        store.usage().setAccountMeters({read("ann@x.io", 30, 85), read("bo@x.io", 60, 10)});
+        store.usage().updateUsageSelection(UsageSelection::make(true, {accountID("ann@x.io"), accountID("bo@x.io"),
+                                                                      accountID("gone@x.io")}, std::nullopt));
+    }
+
+    static std::string accountID(const std::string& email) {
+        return UsageSelectionStore::opaqueID(MeterProvider::claude, "uuid-" + email);
     }
 
     void askForApproval() {
@@ -115,7 +127,6 @@ protected:
     AppState& store = *fixture.store;
     bool reduced = false;
     MotionPreference motion{[this] { return MotionPreferenceRule::Sources{reduced ? "1" : "0", {}, {}, {}}; }};
-    UsagePanelFeed usageFeed;
     std::unique_ptr<NotchPanelModel> model;
     std::unique_ptr<ViewHost> view;
 };
@@ -306,7 +317,7 @@ TEST_F(NotchPanelViewTest, aSurfaceChangeClosesTheUsagePopoversAndTheDrawer) {
     const UUID owner = UUID::random();
     interaction->synchronize(owner, true);
     EXPECT_EQ(store.panelPopoversOpen().count(PanelPopover::usage(owner)), 1u);
-    UsageDetailsCenter::shared().toggle(UsageDetailsKey{"A", UsageWindowKind::week});
+    UsageDetailsCenter::shared().toggle(UsageDetailsKey{accountID("ann@x.io"), UsageWindowKind::week});
     model->gate()->hoverEnded();
     settle();
     EXPECT_TRUE(store.surface().isOpen()) << "a usage popover keeps the island open when the pointer leaves";
