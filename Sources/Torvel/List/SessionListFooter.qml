@@ -3,10 +3,10 @@ import QtQuick.Window
 import Torvel.List
 
 // The rows under the groups: while something can be undone, the undo notice, then the usage
-// panel's account list, and last, while it is due, the usage bridge's invitation. They scroll under their own height ceiling in the live panel so a long
-// list never pushes the cards away, and stand at full height in a still rendering. The account
-// list's natural height goes to the panel's height budget; the notice's row is charged with the
-// panel's chrome.
+// panel's account list, and last, while it is due, the usage bridge's invitation. They scroll
+// under their own height ceiling in the live panel so a long list never pushes the cards away,
+// and stand at full height in a still rendering. The account list's and the invitation's natural
+// heights go to the panel's height budget; the notice's row is charged with the panel's chrome.
 Item {
     id: footer
     objectName: "sessionListFooter"
@@ -19,10 +19,13 @@ Item {
     readonly property bool shows: document !== null && controller !== null && controller.showsUsage
     implicitHeight: rows.implicitHeight
 
+    // A turn later, so a report made while the panel opens never feeds back into the bindings
+    // that are opening it.
+    function scheduleReport() { Qt.callLater(footer.report) }
     function report() {
         // The offscreen platform may report no ratio before the window shows.
         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-        if (footer.controller) footer.controller.reportUsageNaturalHeight(footer.shows ? usage.height : 0, scale)
+        if (footer.controller) footer.controller.reportUsageNaturalHeight((footer.shows ? usage.height : 0) + offerRow.height, scale)
     }
 
     ThinScrollView {
@@ -54,7 +57,7 @@ Item {
                 y: notice.height
                 width: content.width
                 sourceComponent: footer.shows ? footer.document : null
-                onHeightChanged: footer.report()
+                onHeightChanged: footer.scheduleReport()
             }
 
             UsageBridgeOfferRow {
@@ -64,6 +67,7 @@ Item {
                 visible: offerModel.shown
                 height: visible ? implicitHeight : 0
                 model: offerModel
+                onHeightChanged: footer.scheduleReport()
             }
         }
     }
@@ -71,6 +75,6 @@ Item {
     UsageBridgeOfferRowModel {
         id: offerModel
     }
-    onShowsChanged: report()
-    Component.onCompleted: report()
+    onShowsChanged: scheduleReport()
+    Component.onCompleted: scheduleReport()
 }

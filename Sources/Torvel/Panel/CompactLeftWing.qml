@@ -4,6 +4,7 @@ import Torvel.Chrome
 import Torvel.Creatures
 import Torvel.Panel
 import Torvel.UsagePanel
+import Torvel.UsagePicker
 
 // Left of the notch: the displayed session's mascot, its typing caret while it writes, the
 // needs-you pill text and, on a notched screen, the running tool's name. Open: the usage header.
@@ -28,6 +29,9 @@ Item {
         fit: wing.model.usageHeaderFit
         compact: wing.model.usageCompactHeader
         interaction: wing.model.usageInteraction
+        picker: Component {
+            UsageAccountPicker { model: wing.model.usagePicker }
+        }
         onTurnOnRequested: wing.model.turnOnUsage()
     }
 

@@ -4,6 +4,7 @@ import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Panel
 import Torvel.UsagePanel
+import Torvel.UsagePicker
 
 // The panel's root view: the closed island hugging the top edge (wings, notch gap or tool status,
 // or the idle bar) and, while the surface is open, the open panel with what the surface names.
@@ -36,6 +37,21 @@ Item {
     readonly property bool expanded: model.expanded
     readonly property string surfaceKind: model.surfaceKind
     readonly property var gate: model.gate
+
+    // The usage footer's account row, and the footer's document as the session list places it
+    // under its cards: both read the island's one presentation and coordinator.
+    Component {
+        id: usageAccountRow
+        UsageAccountRow {}
+    }
+    Component {
+        id: usageFooterDocument
+        UsageFooterDocument {
+            presentation: root.model.usagePresentation
+            interaction: root.model.usageInteraction
+            accountRow: usageAccountRow
+        }
+    }
 
     // The pointer left the panel window.
     signal windowExit()
@@ -275,6 +291,7 @@ Item {
                 Binding { target: list.item; property: "appState"; value: root.appState; when: list.item !== null }
                 Binding { target: list.item; property: "heightBudget"; value: root.heightBudget; when: list.item !== null }
                 Binding { target: list.item; property: "menusActive"; value: root.menusActive; when: list.item !== null }
+                Binding { target: list.item; property: "usageFooterDocument"; value: usageFooterDocument; when: list.item !== null }
                 Binding {
                     target: list.item
                     property: "onlySessionId"
@@ -333,9 +350,11 @@ Item {
                     presentation: root.model.usagePresentation
                     viewportHeight: visible ? root.model.briefFooter : 0
                     interaction: root.model.usageInteraction
+                    accountRow: usageAccountRow
+                    // A turn later, as the brief's: the report changes the model this footer reads.
                     onNaturalHeight: natural => {
                         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-                        root.model.reportUsageHeight(natural, scale)
+                        Qt.callLater(() => root.model.reportUsageHeight(natural, scale))
                     }
                 }
             }

@@ -177,7 +177,8 @@ Column {
                                     required property real modelData
                                     required property int index
                                     objectName: "usageDetailsChartBar"
-                                    anchors.bottom: parent.bottom
+                                    // A delegate is made before the row takes it in.
+                                    anchors.bottom: parent ? parent.bottom : undefined
                                     width: activity.barWidth
                                     height: modelData
                                     radius: 1.5

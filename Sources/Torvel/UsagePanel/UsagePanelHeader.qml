@@ -30,9 +30,11 @@ Item {
         spacing: 6
         anchors.verticalCenter: parent.verticalCenter
 
+        // Made while the header shows, so a hidden header leaves no picker mounted.
         Loader {
             objectName: "usagePickerSeat"
             anchors.verticalCenter: parent.verticalCenter
+            active: header.visible
             visible: item !== null
             sourceComponent: header.picker
         }

@@ -113,8 +113,12 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     // The usage area's popovers count as the panel's, so the island stays open under them.
     interaction = std::make_unique<UsageInteractionCoordinator>();
     interaction->connect(&appState);
-    usageTurnOn = std::make_unique<UsageTurnOn>(parts.usageTurnOn ? std::move(*parts.usageTurnOn)
-                                                                  : UsageTurnOn::liveHost(appState));
+    UsageTurnOn::Host turnOnHost = parts.usageTurnOn ? std::move(*parts.usageTurnOn) : UsageTurnOn::liveHost(appState);
+    picker = std::make_unique<UsageAccountPickerModel>(pickerActions(turnOnHost.openUsageSettings),
+                                                       UsageAccountPickerModel::Interaction{});
+    picker->follow(*interaction);
+    picker->setCompactHeader(usageCompactHeader());
+    usageTurnOn = std::make_unique<UsageTurnOn>(std::move(turnOnHost));
     lastSurface = appState.surface();
     connect(&appState, &AppState::surfaceChanged, this, [this] {
         if (appState.surface() == lastSurface) return;
@@ -264,12 +268,32 @@ void NotchPanelModel::rebuildUsage() {
     }
     const L10nPanelStrings strings;
     if (inputs.expanded) inputs.timeContext = UsageTimeContext::live(strings);
+    picker->setCandidates(inputs.candidates);
+    picker->setSelection(inputs.selection);
+    if (inputs.expanded) picker->setNow(inputs.now);
     usageValue = IslandUsagePresentation::make(inputs, strings);
     const UsageHeaderFont& measurer = UsageHeaderFont::shared();
     usageFit = UsageHeaderFit::choose(usageHeaderBudget(), usageCompactHeader(),
                                       usageValue.main ? &usageValue.main->display : nullptr, offersTurnOn(), strings,
                                       measurer);
     usageValues = UsagePanelValues::presentation(usageValue, strings, measurer);
+}
+
+UsageAccountPickerModel::Actions NotchPanelModel::pickerActions(std::function<void()> openUsageSettings) {
+    UsageAccountPickerModel::Actions actions;
+    actions.onSet = [this](const std::string& id, bool selected) { appState.setUsageAccount(id, selected); };
+    actions.onClear = [this] {
+        UsageSelection cleared = appState.usage().usageSelection();
+        cleared.clear();
+        appState.updateUsageSelection(cleared);
+    };
+    actions.onOpenSettings = [this, open = std::move(openUsageSettings)] {
+        interaction->releaseAll();
+        if (open) open();
+    };
+    actions.onSetMain = [this](const std::optional<std::string>& id) { appState.setUsageMain(id); };
+    actions.onForget = [this](const std::string& id) { appState.forgetUsageAccount(id); };
+    return actions;
 }
 
 PanelHeightBudget& NotchPanelModel::budget() { return heightBudget ? *heightBudget : localUsageBudget; }

@@ -9,6 +9,7 @@
 #include "Torvel/Store/IslandSurface.h"
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 #include "Torvel/UsagePanel/UsageTurnOn.h"
+#include "Torvel/UsagePicker/UsageAccountPickerModel.h"
 #include "TorvelCore/UsagePanel/UsageHeaderFit.h"
 #include "TorvelCore/UsagePanel/UsagePanelPresentation.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
@@ -113,10 +114,12 @@ class NotchPanelModel : public QObject {
     Q_PROPERTY(QObject* approvalCard READ approvalCard CONSTANT)
     Q_PROPERTY(QObject* questionCard READ questionCard CONSTANT)
     // The usage area: the presentation as the usage views read it (see UsagePanelValues), what the
-    // header shows beside the picker ({kind, width}) and the area's one interaction coordinator.
+    // header shows beside the picker ({kind, width}), the area's one interaction coordinator and
+    // the header's account picker over the store's accounts.
     Q_PROPERTY(QVariantMap usagePresentation READ usagePresentation NOTIFY changed)
     Q_PROPERTY(QVariantMap usageHeaderFit READ usageHeaderFit NOTIFY changed)
     Q_PROPERTY(torvel::UsageInteractionCoordinator* usageInteraction READ usageInteraction CONSTANT)
+    Q_PROPERTY(torvel::UsageAccountPickerModel* usagePicker READ usagePicker CONSTANT)
     Q_PROPERTY(double usageHeaderBudget READ usageHeaderBudget NOTIFY changed)
     Q_PROPERTY(bool usageCompactHeader READ usageCompactHeader CONSTANT)
     Q_PROPERTY(double briefViewport READ briefViewport NOTIFY changed)
@@ -135,7 +138,8 @@ public:
         TextWidth pillTextWidth;
         // The app's preference when none is given.
         MotionPreference* motion = nullptr;
-        // The header's turn-on; the app's live one when none is given.
+        // The header's turn-on and the picker's way to the Usage settings; the app's live ones
+        // when none is given.
         std::optional<UsageTurnOn::Host> usageTurnOn;
     };
 
@@ -213,6 +217,7 @@ public:
     QVariantMap usagePresentation() const { return usageValues; }
     QVariantMap usageHeaderFit() const;
     UsageInteractionCoordinator* usageInteraction() const { return interaction.get(); }
+    UsageAccountPickerModel* usagePicker() const { return picker.get(); }
     double usageHeaderBudget() const;
     bool usageCompactHeader() const { return screen.notchHeight <= 15; }
     double briefViewport() const;
@@ -255,6 +260,8 @@ private:
     void followStore();
     void refresh();
     void rebuildUsage();
+    // The picker's choices go to the store; its settings button lets every usage popover go first.
+    UsageAccountPickerModel::Actions pickerActions(std::function<void()> openUsageSettings);
     // The surface changed, usage was switched off or the view went: every usage popover and the
     // open drawer close.
     void closeUsagePopovers();
@@ -283,6 +290,7 @@ private:
     QVariantMap usageValues;
     std::unique_ptr<UsageInteractionCoordinator> interaction;
     std::unique_ptr<UsageTurnOn> usageTurnOn;
+    std::unique_ptr<UsageAccountPickerModel> picker;
     IslandSurface lastSurface = IslandSurface::collapsed();
     std::unique_ptr<NotchHoverGate> hoverGate;
     std::unique_ptr<ApprovalCardModel> approvalCardModel;

@@ -6,12 +6,14 @@
 #include "Torvel/Chrome/BarDecoration/BarDecorationClock.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/List/SessionListController.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
@@ -53,6 +55,8 @@ protected:
             const NotchPanelViewParameters inputs = islandInputs(store);
             NotchPanelModel::Parts parts = NotchPanelModel::productionParts(nullptr, nullptr);
             parts.motion = &motion;
+            // The picker's way to the Usage settings is heard here; no turn-on runs in these tests.
+            parts.usageTurnOn = UsageTurnOn::Host{{}, {}, [this] { ++usageSettingsOpened; }};
             model = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
             view = std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
                                               QVariantMap{{"appState", QVariant::fromValue<QObject*>(&store)},
@@ -89,7 +93,7 @@ protected:
 
     // Two accounts read a minute ago, both selected, and one selected account without data. The
     // store's own reading has landed first, so opening the island reads nothing over them.
-    void readUsage() {
+    void readUsage(std::int64_t annFiveHourUsed = 30) {
         store.usage().refreshClaudeUsageIfStale();
         ASSERT_TRUE(runEventLoopUntil([&] {
             return !store.usage().refreshSchedule().scanInFlight() &&
@@ -106,7 +110,7 @@ protected:
             meter.fetchedAt = wall - std::chrono::minutes(1);
             return meter;
         };
-        store.usage().setAccountMeters({read("ann@x.io", 30, 85), read("bo@x.io", 60, 10)});
+        store.usage().setAccountMeters({read("ann@x.io", annFiveHourUsed, 85), read("bo@x.io", 60, 10)});
         store.usage().updateUsageSelection(UsageSelection::make(true, {accountID("ann@x.io"), accountID("bo@x.io"),
                                                                       accountID("gone@x.io")}, std::nullopt));
     }
@@ -129,7 +133,19 @@ protected:
     MotionPreference motion{[this] { return MotionPreferenceRule::Sources{reduced ? "1" : "0", {}, {}, {}}; }};
     std::unique_ptr<NotchPanelModel> model;
     std::unique_ptr<ViewHost> view;
+    int usageSettingsOpened = 0;
 };
+
+QAccessibleInterface* element(QQuickItem* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
+
+QQuickItem* visibleUnder(QQuickItem* under, const QString& name) {
+    std::vector<QQuickItem*> found;
+    collectItems(under, name, found);
+    for (QQuickItem* item : found) {
+        if (item->isVisible()) return item;
+    }
+    return nullptr;
+}
 
 TEST_F(NotchPanelViewTest, theIdleIslandWidensUnderThePointerAndShowsWhyItIsIdle) {
     QQuickItem* island = host().item("island");
@@ -343,6 +359,128 @@ TEST_F(NotchPanelViewTest, withoutAUsageReadingTheIslandDrawsNoUsage) {
     settle();
     EXPECT_FALSE(host().item("usagePanelHeader")->isVisible()) << "usage switched off";
     EXPECT_DOUBLE_EQ(host().item("usageFooter")->height(), 0);
+}
+
+TEST_F(NotchPanelViewTest, theHeadersPickerChoosesAmongTheStoresAccountsAndHoldsTheIslandOpenWhileItsMenuShows) {
+    card("s1", AgentActivity::working);
+    readUsage();
+    host();
+    store.setSurface(IslandSurface::sessionList());
+    settle(580);
+    QQuickItem* seat = host().item("usagePickerSeat");
+    ASSERT_TRUE(seat);
+    QQuickItem* selector = findItem(seat, QStringLiteral("usage-account-selector"));
+    ASSERT_TRUE(selector) << "the account picker sits in the header's seat";
+    EXPECT_TRUE(selector->isVisible());
+    QAccessibleInterface* spoken = element(findItem(seat, QStringLiteral("usageSelectorElement")));
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name),
+              "Usage. Choose the main account and which accounts appear. 3 accounts selected.");
+    EXPECT_EQ(spoken->text(QAccessible::Value), "collapsed");
+
+    UsageAccountPickerModel* picker = model->usagePicker();
+    host().click(selector);
+    ASSERT_TRUE(picker->isOpen());
+    EXPECT_EQ(spoken->text(QAccessible::Value), "expanded");
+    EXPECT_EQ(store.panelPopoversOpen().count(PanelPopover::usage(picker->owner())), 1u);
+    model->gate()->hoverEnded();
+    settle();
+    EXPECT_TRUE(store.surface().isOpen()) << "the picker's menu keeps the island open when the pointer leaves";
+
+    // The menu's choices reach the store.
+    auto* popover = host().root()->findChild<QQuickWindow*>(QStringLiteral("usagePickerPopover"));
+    ASSERT_TRUE(popover && popover->isVisible());
+    const auto inMenu = [&](const std::string& name) {
+        return findItem(popover->contentItem(), QString::fromStdString(name));
+    };
+    ASSERT_TRUE(inMenu("usage-tick-" + accountID("bo@x.io")));
+    clickAt(*popover, inMenu("usage-tick-" + accountID("bo@x.io"))->mapToScene(QPointF(4, 4)));
+    settle();
+    EXPECT_EQ(store.usage().usageSelection().orderedIDs,
+              (std::vector<std::string>{accountID("ann@x.io"), accountID("gone@x.io")}));
+    clickAt(*popover, inMenu("usage-clear-all")->mapToScene(QPointF(4, 4)));
+    settle();
+    EXPECT_TRUE(store.usage().usageSelection().orderedIDs.empty());
+    EXPECT_TRUE(store.usage().usageSelection().initialized) << "deselecting all is a choice made";
+    EXPECT_EQ(spoken->text(QAccessible::Name),
+              "Usage. Choose the main account and which accounts appear. No accounts selected.");
+
+    // Its way to the settings lets go of every usage popover and opens the Usage settings.
+    picker->openSettings();
+    settle();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(usageSettingsOpened, 1);
+    EXPECT_TRUE(store.panelPopoversOpen().empty());
+}
+
+TEST_F(NotchPanelViewTest, theFootersAccountRowSaysWhatIsLeftAndItsBlockOpensTheDrawerUnderIt) {
+    card("s1", AgentActivity::needsInput);
+    readUsage(42);
+    host();
+    askForApproval();
+    settle(580);
+    const std::string ann = accountID("ann@x.io");
+    QQuickItem* footer = host().item("usageFooter");
+    ASSERT_TRUE(footer);
+    const std::vector<QQuickItem*> entries = host().items("usageFooterEntry");
+    ASSERT_EQ(entries.size(), 2u);
+    QQuickItem* row = findItem(entries[0], QString::fromStdString("usage-account-" + ann));
+    ASSERT_TRUE(row) << "the account row sits in the footer's seat";
+    EXPECT_EQ(textOf(findItem(row, QStringLiteral("usageRowName"))), "ann") << "named by its address's user part";
+    QQuickItem* block = findItem(row, QString::fromStdString("usage-block-" + ann + "-fiveHour"));
+    ASSERT_TRUE(block);
+    QAccessibleInterface* spoken = element(findItem(block, QStringLiteral("usageBlockElement")));
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Value), "58% left, collapsed");
+
+    host().click(block);
+    settle();
+    EXPECT_EQ(UsageDetailsCenter::shared().open(), (UsageDetailsKey{ann, UsageWindowKind::fiveHour}));
+    EXPECT_EQ(spoken->text(QAccessible::Value), "58% left, expanded");
+    QQuickItem* drawer = visibleUnder(entries[0], QStringLiteral("usage-details-drawer"));
+    ASSERT_TRUE(drawer) << "the drawer opens under its row";
+    EXPECT_EQ(textOf(visibleUnder(drawer, QStringLiteral("usageDetailsFigure"))), "58%");
+    EXPECT_FALSE(visibleUnder(entries[1], QStringLiteral("usage-details-drawer")));
+    host().grab(QStringLiteral("NotchPanelView-usage-row-drawer"));
+
+    host().click(block);
+    settle();
+    EXPECT_FALSE(UsageDetailsCenter::shared().isOpen()) << "the same block closes it again";
+}
+
+TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridgeOfferToTheHeightBudget) {
+    card("s1", AgentActivity::working);
+    readUsage();
+    host();
+    store.setSurface(IslandSurface::sessionList());
+    settle(580);
+    QQuickItem* listFooter = host().item("sessionListFooter");
+    ASSERT_TRUE(listFooter);
+    std::vector<QQuickItem*> entries;
+    collectItems(listFooter, QStringLiteral("usageFooterEntry"), entries);
+    ASSERT_EQ(entries.size(), 2u) << "the list places the footer's document under its cards";
+    EXPECT_TRUE(findItem(entries[1], QString::fromStdString("usage-account-" + accountID("bo@x.io"))));
+    QQuickItem* document = findItem(listFooter, QStringLiteral("usageFooterDocument"));
+    QQuickItem* offer = findItem(listFooter, QStringLiteral("usageBridgeOfferRow"));
+    ASSERT_TRUE(document && offer);
+    ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on";
+    ASSERT_GT(offer->height(), 0);
+
+    auto* controller = qobject_cast<SessionListController*>(
+        host().item("sessionListView")->property("controller").value<QObject*>());
+    ASSERT_TRUE(controller);
+    const PanelHeightBudget& budget = controller->usageBudget();
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + offer->height()))
+        << "the offer row counts with the account list";
+
+    fixture.environment.settings->set(true, "usageBridgeOfferDone");
+    settle();
+    EXPECT_FALSE(offer->isVisible());
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height()));
+
+    store.usage().updateUsageSelection(UsageSelection::make(true, {}, std::nullopt));
+    settle();
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), 0) << "an emptied footer reports 0";
 }
 
 TEST_F(NotchPanelViewTest, theTipsButtonOpensTheTipsCardAndTheStoreHearsEveryClose) {
