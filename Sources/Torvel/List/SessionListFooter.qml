@@ -21,7 +21,12 @@ Item {
 
     // A turn later, so a report made while the panel opens never feeds back into the bindings
     // that are opening it.
-    function scheduleReport() { Qt.callLater(footer.report) }
+    function scheduleReport() { reportLater.restart() }
+    Timer {
+        id: reportLater
+        interval: 0
+        onTriggered: footer.report()
+    }
     function report() {
         // The offscreen platform may report no ratio before the window shows.
         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1

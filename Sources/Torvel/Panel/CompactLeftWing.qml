@@ -29,9 +29,12 @@ Item {
         fit: wing.model.usageHeaderFit
         compact: wing.model.usageCompactHeader
         interaction: wing.model.usageInteraction
+        // The linter of Qt 6.4 does not see a file's ids from the components inside it.
+        // qmllint disable unqualified
         picker: Component {
             UsageAccountPicker { model: wing.model.usagePicker }
         }
+        // qmllint enable unqualified
         onTurnOnRequested: wing.model.turnOnUsage()
     }
 

@@ -44,6 +44,8 @@ Item {
         id: usageAccountRow
         UsageAccountRow {}
     }
+    // The linter of Qt 6.4 does not see a file's ids from the components inside it.
+    // qmllint disable unqualified
     Component {
         id: usageFooterDocument
         UsageFooterDocument {
@@ -52,6 +54,7 @@ Item {
             accountRow: usageAccountRow
         }
     }
+    // qmllint enable unqualified
 
     // The pointer left the panel window.
     signal windowExit()
