@@ -358,6 +358,8 @@ void AppStateLiveness::tryMonitorSession(const std::string& sessionId) {
     }
     const auto fresh = store().sessionStore.find(sessionId);
     if (fresh == store().sessionStore.end() || !fresh->second.cwd || fresh->second.cwd->empty()) return;
+    auto scanKey = std::make_tuple(sessionId, *fresh->second.cwd, fresh->second.source);
+    if (!storeLiveness->processScansInFlight.insert(scanKey).second) return;
     std::set<std::int32_t> watchedElsewhere;
     for (const auto& [otherId, monitor] : monitors.monitors()) {
         if (otherId != sessionId) watchedElsewhere.insert(monitor.process.pid);
@@ -365,14 +367,15 @@ void AppStateLiveness::tryMonitorSession(const std::string& sessionId) {
     // Reading the whole process table is slow: it runs away from the main thread, and its answer
     // is checked again there, since the card and its process may have moved on meanwhile.
     QThreadPool::globalInstance()->start(
-        [scan = storeLiveness->findPidForCwd, cwd = *fresh->second.cwd, source = fresh->second.source,
-         watchedElsewhere = std::move(watchedElsewhere), store = QPointer<AppState>(&store()), sessionId] {
-            const std::optional<std::int32_t> pid = scan(cwd, source, watchedElsewhere);
-            if (!pid) return;
+        [scan = storeLiveness->findPidForCwd, scanKey = std::move(scanKey), watchedElsewhere = std::move(watchedElsewhere),
+         store = QPointer<AppState>(&store())] {
+            const std::optional<std::int32_t> pid = scan(std::get<1>(scanKey), std::get<2>(scanKey), watchedElsewhere);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [store, sessionId, pid = *pid] {
-                    if (store) store->adoptScannedProcess(sessionId, pid);
+                [store, scanKey, pid] {
+                    if (!store) return;
+                    store->storeLiveness->processScansInFlight.erase(scanKey);
+                    if (pid) store->adoptScannedProcess(std::get<0>(scanKey), *pid);
                 },
                 Qt::QueuedConnection);
         });

@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace torvel {
 
@@ -76,6 +77,8 @@ struct StoreLiveness {
                            const std::set<std::int32_t>& watchedElsewhere) {
             return AgentProcessFinder::findPidForCwd(cwd, source, watchedElsewhere, ProcessSearch::getCwd);
         };
+    // The searches running now, by card, folder and source: a burst of one card's events starts one.
+    std::set<std::tuple<std::string, std::string, std::optional<std::string>>> processScansInFlight;
 };
 
 } // namespace torvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -66,9 +67,11 @@ public:
     bool eachMovedSince(std::uint64_t since, Moved&& moved, bool withNewCards = false) const {
         if (since < recentFloor || since > latestValue) return false;
         if (!withNewCards && lastCame > since) return false;
-        for (const auto& [revision, sessionId] : recent) {
-            if (revision > since) moved(sessionId);
-        }
+        // The moves are in revision order, so those after `since` are the tail: every reader looks
+        // on every event, and most find one or two.
+        auto entry = std::partition_point(recent.begin(), recent.end(),
+                                          [since](const auto& move) { return move.first <= since; });
+        for (; entry != recent.end(); ++entry) moved(entry->second);
         return true;
     }
 

@@ -30,8 +30,9 @@ struct StatusInput {
     struct ChildTasksObserved {
         ChildTaskObservation observation;
     };
+    // The event stays its caller's: an input lives no longer than the `apply` it is built for.
     struct Hook {
-        HookEvent event;
+        const HookEvent& event;
     };
     struct PromptOpened {
         OpenPrompt prompt;
@@ -135,7 +136,7 @@ struct StatusInput {
     static StatusInput childTasksObserved(ChildTaskObservation observation) {
         return {ChildTasksObserved{std::move(observation)}};
     }
-    static StatusInput hook(HookEvent event) { return {Hook{std::move(event)}}; }
+    static StatusInput hook(const HookEvent& event) { return {Hook{event}}; }
     static StatusInput promptOpened(OpenPrompt prompt) { return {PromptOpened{std::move(prompt)}}; }
     static StatusInput childTaskAskOpened(OpenPrompt prompt, std::string child) {
         return {ChildTaskAskOpened{std::move(prompt), std::move(child)}};

@@ -341,8 +341,9 @@ TEST_F(Prompts, askSeenByATranscriptInterruptEndsTheTurnOnceItIsGone) {
          [] { return StatusInput::promptSocketDisconnected("sock-1"); }},
         {"elicitation closed", OpenPrompt{"elicitation:s1", PromptKind::question, PromptOrigin::elicitation, t0}, false,
          [] {
-             return StatusInput::hook(hookEvent(
-                 {{"hook_event_name", "ElicitationResult"}, {"session_id", "s1"}}));
+             static const HookEvent result =
+                 hookEvent({{"hook_event_name", "ElicitationResult"}, {"session_id", "s1"}});
+             return StatusInput::hook(result);
          }},
         {"released by a real idle reading", OpenPrompt{"witness:s1", PromptKind::permission, PromptOrigin::witness, t0},
          false, [] { return StatusInput::witnessSample(WitnessSample{WitnessSample::PaneStatus::idle, false, false}); }},
