@@ -1,10 +1,10 @@
 // The real app over a desktop store written by the LevelDB library under a temporary config home:
 // a chat that waits on permission is a card in needs-you, and a later put that clears the wait
 // resolves its ask.
+#include "Support/AppHome.h"
 #include "Support/DesktopStore/DesktopStoreFixture.h"
 #include "Support/DesktopStore/NodeV8Serializer.h"
 #include "Support/ProgramRun.h"
-#include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/ISO8601.h"
@@ -13,9 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <sstream>
 
 #if defined(TORVEL_APP_BINARY)
@@ -40,19 +41,11 @@ class ClaudechatEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testing::NodeV8Serializer::available()) GTEST_SKIP() << "Node serialises the cache";
-        for (const char* sub : {"home", "config", "runtime"}) std::filesystem::create_directories(folder + "/" + sub);
-        std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
+        ASSERT_FALSE(folder.empty());
     }
 
     std::map<std::string, std::string> environment() const {
-        return {{"HOME", folder + "/home"},
-                {"XDG_CONFIG_HOME", folder + "/config"},
-                {"XDG_CACHE_HOME", folder + "/cache"},
-                {"XDG_RUNTIME_DIR", folder + "/runtime"},
-                {"TORVEL_SOCKET_PATH", folder + "/hook.sock"},
-                {"QT_QPA_PLATFORM", "offscreen"},
-                {"TORVEL_LOG_STDERR", "1"},
-                {"PATH", "/usr/bin:/bin"}};
+        return home.environment({{"XDG_CACHE_HOME", folder + "/cache"}, {"QT_QPA_PLATFORM", "offscreen"}});
     }
 
     // The chat card as the visibility census last wrote it: its bucket, or none.
@@ -67,22 +60,17 @@ protected:
         return std::nullopt;
     }
 
-    std::string log() const {
-        std::ifstream file(folder + "/app.log");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return home.log(); }
 
-    testing::TemporaryFolder temporary{"torvel-claudechat-e2e"};
-    std::string folder = temporary.path();
+    testing::AppHome home{"torvel-claudechat-e2e"};
+    std::string folder = home.path();
 };
 
 TEST_F(ClaudechatEndToEnd, aChatWaitingOnPermissionIsACardInNeedsYouUntilAPutClearsIt) {
     DesktopStoreFixture store(folder + "/config/Claude/IndexedDB");
     store.putCache(DesktopStoreFixture::storedValue(cache(true)));
 
-    ProgramRun app({TORVEL_APP_BINARY}, environment(), folder + "/app.log");
+    ProgramRun app({TORVEL_APP_BINARY}, environment(), home.logPath());
     ASSERT_TRUE(app.started());
     // Within two heartbeats the read lands; the census follows the save after it.
     ASSERT_TRUE(waitFor([&] { return censusBucket() == "needsYou"; }, 20)) << log();

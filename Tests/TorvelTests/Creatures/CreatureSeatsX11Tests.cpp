@@ -1,19 +1,15 @@
 #include "Support/BridgeRun.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/FileText.h"
 #include "Support/WaitFor.h"
-#include "Support/X11AppRun.h"
-#include "Support/XvfbDisplay.h"
-#include "Torvel/Shell/AppVersion.h"
-#include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
+#include "Support/X11PanelAppFixture.h"
 #include "TorvelCore/Settings/UserDefaults.h"
-#include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include <xcb/xcb.h>
 
@@ -34,103 +30,45 @@
 namespace torvel {
 namespace {
 
+using testing::fileText;
 using testing::waitFor;
 
-class CreatureSeatsX11 : public ::testing::Test {
+class CreatureSeatsX11 : public testing::X11PanelAppFixture {
 protected:
+    CreatureSeatsX11() : X11PanelAppFixture("torvel-creature-seats") {}
+
     void SetUp() override {
-        std::string skipReason;
-        std::string failure;
-        display = testing::XvfbDisplay::start(skipReason, failure);
-        if (!display && !skipReason.empty()) GTEST_SKIP() << skipReason;
-        ASSERT_TRUE(display) << failure;
-        connection = xcb_connect(display->name().c_str(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(connection), 0);
-        screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        folder = temporary.path();
-        for (const char* sub : {"home", "config/torvel", "runtime", "app/.claude/worktrees/fix-1"})
-            std::filesystem::create_directories(folder + "/" + sub);
-        std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
-        const auto defaults = UserDefaults::atFilePath(settingsPath());
-        defaults->set(true, OnboardingPresentationStore::key);
-        defaults->set(UserDefaults::Value(AppVersion::current()), WhatsNewMarkerStore::key);
-    }
-    void TearDown() override {
-        if (connection) xcb_disconnect(connection);
-    }
-
-    std::string settingsPath() const { return folder + "/config/torvel/es.mirelund.skerrow.json"; }
-
-    std::unique_ptr<testing::X11AppRun> launch() {
-        return std::make_unique<testing::X11AppRun>(TORVEL_APP_BINARY,
-                                                    std::map<std::string, std::string>{
-                                                        {"DISPLAY", display->name()},
-                                                        {"QT_QPA_PLATFORM", "xcb"},
-                                                        {"HOME", folder + "/home"},
-                                                        {"XDG_CONFIG_HOME", folder + "/config"},
-                                                        {"XDG_RUNTIME_DIR", folder + "/runtime"},
-                                                        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"},
-                                                        {"TORVEL_LOG_STDERR", "1"},
-                                                        {"PATH", "/usr/bin:/bin"},
-                                                    },
-                                                    folder + "/app.log");
+        X11PanelAppFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::filesystem::create_directories(folder + "/app/.claude/worktrees/fix-1");
     }
 
     // A session starts working in `cwd`; this test's process stands for its agent.
     void startSession(const std::string& id, const std::string& cwd) {
         const JSON payload{{"hook_event_name", "UserPromptSubmit"}, {"session_id", id}, {"cwd", cwd}, {"prompt", "go"}};
-        bridges.push_back(std::make_unique<testing::BridgeRun>(
-            std::map<std::string, std::string>{{"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"},
-                                               {"PATH", "/usr/bin:/bin"}},
-            payload.dump()));
+        bridges.push_back(std::make_unique<testing::BridgeRun>(appHome.bridgeEnvironment(), payload.dump()));
     }
 
     std::optional<JSON> stored(std::string_view key) const {
-        const auto bytes = UserDefaults::atFilePath(settingsPath())->dataForKey(key);
+        const auto bytes = appHome.defaults()->dataForKey(key);
         if (!bytes) return std::nullopt;
         return JSONReading::parse(asStringView(*bytes));
     }
 
     // Everything on the display: without a compositor the root holds the panel's pixels.
-    QImage screenPixels() const {
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels, 80, 0xFFFFFFFF),
-            nullptr);
-        if (!reply) return {};
-        QImage image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, 80, screen->width_in_pixels * 4, QImage::Format_RGB32).copy();
-        std::free(reply);
-        return image;
-    }
+    QImage screenPixels() const { return screenshot(QRect(0, 0, screen->width_in_pixels, 80)); }
 
-    static std::string artefactFolder() {
-        const std::filesystem::path build = std::filesystem::path(TORVEL_APP_BINARY).parent_path().parent_path().parent_path();
-        const std::filesystem::path artefacts = build / "Testing" / "artefacts";
-        std::filesystem::create_directories(artefacts);
-        return artefacts.string();
-    }
-
-    std::string log() const { return text(folder + "/app.log"); }
-    static std::string text(const std::string& path) {
-        const auto bytes = FileContents::read(path);
-        return bytes ? std::string(asStringView(*bytes)) : std::string();
-    }
-
-    testing::TemporaryFolder temporary{"torvel-creature-seats"};
-    std::string folder;
-    std::unique_ptr<testing::XvfbDisplay> display;
-    xcb_connection_t* connection = nullptr;
-    xcb_screen_t* screen = nullptr;
     std::vector<std::unique_ptr<testing::BridgeRun>> bridges;
 };
 
 TEST_F(CreatureSeatsX11, aProjectsSessionsShareItsCreatureAndTheIslandDrawsIt) {
-    const std::unique_ptr<testing::X11AppRun> app = launch();
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << log();
+    launch();
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << appLog();
     startSession("s1", folder + "/app/.claude/worktrees/fix-1");
     startSession("s2", folder + "/app/");
 
     const std::string project = folder + "/app";
-    EXPECT_TRUE(waitFor([&] { return stored("creatureProjectAssignments") == JSON{{project, "helion-coronatus"}}; }, 20)) << log();
+    EXPECT_TRUE(waitFor([&] { return stored("creatureProjectAssignments") == JSON{{project, "helion-coronatus"}}; }, 20)) << appLog();
     // Written right after the seat, each in a write of its own.
     EXPECT_TRUE(waitFor([&] { return stored("creatureProjectRecency.celestial") == JSON{"helion-coronatus"}; }, 10));
     EXPECT_TRUE(waitFor([&] { return stored("creatureRecentProjects") == JSON{project}; }, 10));
@@ -145,7 +83,7 @@ TEST_F(CreatureSeatsX11, aProjectsSessionsShareItsCreatureAndTheIslandDrawsIt) {
             for (int x = 0; x < shot.width(); ++x) count += shot.pixelColor(x, y).rgb() == gold.rgb();
         return count >= 6;
     };
-    EXPECT_TRUE(waitFor(showsGold, 20)) << log();
+    EXPECT_TRUE(waitFor(showsGold, 20)) << appLog();
     shot.save(QString::fromStdString(artefactFolder() + "/creature-seats-island.png"));
 }
 
@@ -164,18 +102,18 @@ int pixelsOf(const QImage& shot, const QColor& colour, int tolerance = 0) {
 }
 
 TEST_F(CreatureSeatsX11, theIslandKeepsItsChosenMascotWhileSessionsWorkWhenAskedToAlways) {
-    const auto defaults = UserDefaults::atFilePath(settingsPath());
+    const auto defaults = appHome.defaults();
     defaults->set("always", "islandMascotMode");
     defaults->set("zovuv-starlight", "creatureIdleSpecies");
-    const std::unique_ptr<testing::X11AppRun> app = launch();
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << log();
+    launch();
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << appLog();
     startSession("s1", folder + "/app");
 
     // The starlight rabbit's blue, and still once the session works, never the session's gold.
     const QColor starlight(0x6B, 0x70, 0xFF);
-    EXPECT_TRUE(waitFor([&] { return pixelsOf(screenPixels(), starlight, 14) >= 4; }, 20)) << log();
+    EXPECT_TRUE(waitFor([&] { return pixelsOf(screenPixels(), starlight, 14) >= 4; }, 20)) << appLog();
     // The bridge is done once the app has the event; the island then has a working session.
-    ASSERT_TRUE(waitFor([&] { return bridges.back()->poll(); }, 10)) << log();
+    ASSERT_TRUE(waitFor([&] { return bridges.back()->poll(); }, 10)) << appLog();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     // The rabbit types, so its blue comes and goes a little between frames.
     QImage shot;
@@ -192,29 +130,29 @@ TEST_F(CreatureSeatsX11, theIslandKeepsItsChosenMascotWhileSessionsWorkWhenAsked
 }
 
 TEST_F(CreatureSeatsX11, thirteenProjectsOnScreenLeaveTheSettingsStillOnceSettled) {
-    UserDefaults::atFilePath(settingsPath())->set(20, "maxVisibleSessions");
-    const std::unique_ptr<testing::X11AppRun> app = launch();
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << log();
+    appHome.defaults()->set(20, "maxVisibleSessions");
+    launch();
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << appLog();
     for (int i = 0; i < 13; ++i) {
         const std::string project = folder + "/project-" + std::to_string(i);
         std::filesystem::create_directories(project);
         startSession("p" + std::to_string(i), project);
     }
     // The list opens under the pointer and draws every card's creature.
-    ASSERT_TRUE(waitFor([&] { return log().find("Hooks installed") != std::string::npos || log().find("Failed to install") != std::string::npos; }, 30));
+    ASSERT_TRUE(waitFor([&] { return appLog().find("Hooks installed") != std::string::npos || appLog().find("Failed to install") != std::string::npos; }, 30));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<std::int16_t>(screen->width_in_pixels / 2), 12);
     xcb_flush(connection);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<std::int16_t>(screen->width_in_pixels / 2 + 1), 14);
     xcb_flush(connection);
-    EXPECT_TRUE(waitFor([&] { return stored("creatureRecentProjects").value_or(JSON::array()).size() == 12; }, 30)) << log();
+    EXPECT_TRUE(waitFor([&] { return stored("creatureRecentProjects").value_or(JSON::array()).size() == 12; }, 30)) << appLog();
 
     // Settled: two looks a few seconds apart see the same file.
     const auto settled = [&] {
-        const std::string before = text(settingsPath());
+        const std::string before = fileText(defaultsPath());
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        return before == text(settingsPath());
+        return before == fileText(defaultsPath());
     };
     EXPECT_TRUE(waitFor(settled, 30)) << "the settings file keeps changing";
     EXPECT_TRUE(settled());

@@ -3,6 +3,7 @@
 #include "Torvel/Panel/Screens/QtScreenWatch.h"
 #include "TorvelCore/Log/Log.h"
 #include "Torvel/Platform/X11/X11Connection.h"
+#include "Torvel/Platform/X11/XcbReply.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -27,18 +28,6 @@ const Log& hoverLog() {
     static const Log log("Hover");
     return log;
 }
-
-// Replies are owned by the caller and freed with free().
-template <typename Reply>
-struct Freed {
-    Reply* reply = nullptr;
-    explicit Freed(Reply* reply) : reply(reply) {}
-    Freed(const Freed&) = delete;
-    Freed& operator=(const Freed&) = delete;
-    ~Freed() { std::free(reply); }
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
 
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 constexpr std::int64_t popupLayer = 101;
@@ -133,7 +122,7 @@ bool X11PanelPlatform::windowManagerRunning() const {
 
 bool X11PanelPlatform::compositorRunning() const {
     xcb_connection_t* raw = connection->raw();
-    const Freed owner(xcb_get_selection_owner_reply(
+    const XcbReply owner(xcb_get_selection_owner_reply(
         raw, xcb_get_selection_owner(raw, atom(Atom::compositorSelection)), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
@@ -141,7 +130,7 @@ bool X11PanelPlatform::compositorRunning() const {
 std::vector<xcb_window_t> X11PanelPlatform::windowList(xcb_window_t window, xcb_atom_t property) const {
     if (property == XCB_ATOM_NONE) return {};
     xcb_connection_t* raw = connection->raw();
-    const Freed reply(xcb_get_property_reply(
+    const XcbReply reply(xcb_get_property_reply(
         raw, xcb_get_property(raw, 0, window, property, XCB_ATOM_WINDOW, 0, 4096), nullptr));
     if (!reply || reply->format != 32) return {};
     const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.reply));
@@ -152,7 +141,7 @@ std::vector<xcb_window_t> X11PanelPlatform::windowList(xcb_window_t window, xcb_
 std::vector<xcb_atom_t> X11PanelPlatform::atomList(xcb_window_t window, xcb_atom_t property) const {
     if (property == XCB_ATOM_NONE) return {};
     xcb_connection_t* raw = connection->raw();
-    const Freed reply(
+    const XcbReply reply(
         xcb_get_property_reply(raw, xcb_get_property(raw, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (!reply || reply->format != 32) return {};
     const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
@@ -163,7 +152,7 @@ std::vector<xcb_atom_t> X11PanelPlatform::atomList(xcb_window_t window, xcb_atom
 std::optional<std::uint32_t> X11PanelPlatform::cardinal(xcb_window_t window, xcb_atom_t property) const {
     if (property == XCB_ATOM_NONE) return std::nullopt;
     xcb_connection_t* raw = connection->raw();
-    const Freed reply(
+    const XcbReply reply(
         xcb_get_property_reply(raw, xcb_get_property(raw, 0, window, property, XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.reply) < 4) return std::nullopt;
     std::uint32_t value = 0;
@@ -173,9 +162,9 @@ std::optional<std::uint32_t> X11PanelPlatform::cardinal(xcb_window_t window, xcb
 
 std::optional<QRectF> X11PanelPlatform::rootBounds(xcb_window_t window) const {
     xcb_connection_t* raw = connection->raw();
-    const Freed geometry(xcb_get_geometry_reply(raw, xcb_get_geometry(raw, window), nullptr));
+    const XcbReply geometry(xcb_get_geometry_reply(raw, xcb_get_geometry(raw, window), nullptr));
     if (!geometry) return std::nullopt;
-    const Freed origin(xcb_translate_coordinates_reply(
+    const XcbReply origin(xcb_translate_coordinates_reply(
         raw, xcb_translate_coordinates(raw, window, connection->root(), 0, 0), nullptr));
     if (!origin) return std::nullopt;
     const double ratio = pixelRatio();
@@ -196,13 +185,13 @@ std::optional<xcb_window_t> X11PanelPlatform::activeWindow() const {
     }
     // Without a window manager the focus window is the active one, or the top-level window above it.
     xcb_connection_t* raw = connection->raw();
-    const Freed focus(xcb_get_input_focus_reply(raw, xcb_get_input_focus(raw), nullptr));
+    const XcbReply focus(xcb_get_input_focus_reply(raw, xcb_get_input_focus(raw), nullptr));
     if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
         focus->focus == connection->root())
         return std::nullopt;
     xcb_window_t window = focus->focus;
     for (int depth = 0; depth < 64; ++depth) {
-        const Freed tree(xcb_query_tree_reply(raw, xcb_query_tree(raw, window), nullptr));
+        const XcbReply tree(xcb_query_tree_reply(raw, xcb_query_tree(raw, window), nullptr));
         if (!tree) return std::nullopt;
         if (tree->parent == connection->root() || tree->parent == XCB_WINDOW_NONE) return window;
         window = tree->parent;
@@ -232,7 +221,7 @@ std::optional<std::vector<PanelPlatform::WindowInfo>> X11PanelPlatform::onScreen
     if (managed) {
         bottomUp = windowList(connection->root(), atom(Atom::netClientListStacking));
     } else {
-        const Freed tree(xcb_query_tree_reply(raw, xcb_query_tree(raw, connection->root()), nullptr));
+        const XcbReply tree(xcb_query_tree_reply(raw, xcb_query_tree(raw, connection->root()), nullptr));
         if (!tree) return std::nullopt;
         const xcb_window_t* children = xcb_query_tree_children(tree.reply);
         bottomUp.assign(children, children + xcb_query_tree_children_length(tree.reply));
@@ -240,7 +229,7 @@ std::optional<std::vector<PanelPlatform::WindowInfo>> X11PanelPlatform::onScreen
 
     std::vector<WindowInfo> frontToBack;
     for (auto window = bottomUp.rbegin(); window != bottomUp.rend(); ++window) {
-        const Freed attributes(
+        const XcbReply attributes(
             xcb_get_window_attributes_reply(raw, xcb_get_window_attributes(raw, *window), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
             attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
@@ -417,14 +406,14 @@ bool X11PanelPlatform::selectRawPresses() {
     xcb_connection_t* raw = connection->raw();
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(raw, &xcb_input_id);
     if (!extension || !extension->present) return false;
-    const Freed version(xcb_input_xi_query_version_reply(raw, xcb_input_xi_query_version(raw, 2, 0), nullptr));
+    const XcbReply version(xcb_input_xi_query_version_reply(raw, xcb_input_xi_query_version(raw, 2, 0), nullptr));
     if (!version || version->major_version < 2) return false;
     xinputOpcode = extension->major_opcode;
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
     } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
-    const Freed error(
+    const XcbReply error(
         xcb_request_check(raw, xcb_input_xi_select_events_checked(raw, connection->root(), 1, &selection.head)));
     return !error;
 }

@@ -35,13 +35,12 @@ namespace torvel {
 namespace {
 
 using testing::DesktopProgram;
-using testing::Freed;
 using testing::waitFor;
 
 class PanelWindowX11 : public testing::X11PanelAppFixture {
 protected:
     std::vector<QRect> inputShape(xcb_window_t window) const {
-        const Freed reply(xcb_shape_get_rectangles_reply(
+        const XcbReply reply(xcb_shape_get_rectangles_reply(
             connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_INPUT), nullptr));
         std::vector<QRect> rectangles;
         if (!reply) return rectangles;
@@ -62,14 +61,6 @@ protected:
         xcb_map_window(connection, window);
         xcb_flush(connection);
         return window;
-    }
-
-    void click(int x, int y) {
-        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
-                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
-        xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_flush(connection);
     }
 
     // Whether `window` got a button press within the time.
@@ -97,7 +88,7 @@ protected:
     void xcb_aux_sync() const { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
     xcb_window_t focus() const {
-        const Freed reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        const XcbReply reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         return reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     }
 
@@ -200,8 +191,7 @@ TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosing
         },
         20))
         << appLog();
-    const std::map<std::string, std::string> bridgeEnvironment{
-        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"}, {"PATH", "/usr/bin:/bin"}};
+    const std::map<std::string, std::string> bridgeEnvironment = appHome.bridgeEnvironment();
     testing::BridgeRun run(bridgeEnvironment,
                            R"({"hook_event_name":"UserPromptSubmit","session_id":"s-web","cwd":"/home/dev/web","prompt":"go"})");
     EXPECT_TRUE(waitFor([&] { return run.poll(); }, 10));
@@ -288,8 +278,7 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
     ASSERT_NE(panel, XCB_WINDOW_NONE);
     // The events may land during the launch's peek at the list or after it: the pointer rests on
     // the island, so the list is open either way.
-    const std::map<std::string, std::string> bridgeEnvironment{
-        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"}, {"PATH", "/usr/bin:/bin"}};
+    const std::map<std::string, std::string> bridgeEnvironment = appHome.bridgeEnvironment();
     std::vector<std::unique_ptr<testing::BridgeRun>> runs;
     for (const auto& [session, project] : std::vector<std::pair<std::string, std::string>>{
              {"s-api-1", "api"}, {"s-api-2", "api"}, {"s-web-1", "web"}}) {
@@ -337,8 +326,7 @@ TEST_F(PanelWindowX11, aClickOnACardsDoneTickInTheOpenListMarksItDone) {
     launch();
     const xcb_window_t panel = waitForPanel();
     ASSERT_NE(panel, XCB_WINDOW_NONE);
-    const std::map<std::string, std::string> bridgeEnvironment{
-        {"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"}, {"PATH", "/usr/bin:/bin"}};
+    const std::map<std::string, std::string> bridgeEnvironment = appHome.bridgeEnvironment();
     testing::BridgeRun run(bridgeEnvironment,
                            R"({"hook_event_name":"UserPromptSubmit","session_id":"s-web","cwd":"/home/dev/web","prompt":"go"})");
     EXPECT_TRUE(waitFor([&] { return run.poll(); }, 10));
@@ -395,8 +383,7 @@ TEST_F(PanelWindowX11, aHookEventFromTheBridgeGivesTheClosedIslandItsWings) {
     const int idle = islandWidth(screenshot(area), frame);
     ASSERT_GT(idle, 0);
 
-    testing::BridgeRun bridge({{"TORVEL_SOCKET_PATH", folder + "/hook.sock"}, {"HOME", folder + "/home"},
-                               {"PATH", "/usr/bin:/bin"}},
+    testing::BridgeRun bridge(appHome.bridgeEnvironment(),
                               R"({"session_id":"x11-wings","hook_event_name":"UserPromptSubmit","cwd":")" + folder +
                                   R"(","prompt":"draw the wings"})");
     ASSERT_TRUE(bridge.started());
@@ -438,7 +425,7 @@ protected:
     // A framed client's area in root coordinates: the window manager reparents it.
     QRect onScreen(xcb_window_t window) const {
         const QRect local = geometry(window);
-        const Freed reply(xcb_translate_coordinates_reply(
+        const XcbReply reply(xcb_translate_coordinates_reply(
             connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
         if (!reply) return local;
         return QRect(reply->dst_x, reply->dst_y, local.width(), local.height());
