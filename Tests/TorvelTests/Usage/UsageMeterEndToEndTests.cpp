@@ -1,5 +1,6 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
+#include "TorvelTests/Panel/Island/IslandViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -81,17 +82,7 @@ protected:
         if (!view) {
             NotchPanelModel::Parts parts = NotchPanelModel::productionParts(nullptr, nullptr);
             model = std::make_unique<NotchPanelModel>(islandInputs(store), std::move(parts));
-            view = std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
-                                              QVariantMap{{"appState", QVariant::fromValue<QObject*>(&store)},
-                                                          {"model", QVariant::fromValue<QObject*>(model.get())},
-                                                          {"hasNotch", false},
-                                                          {"notchHeight", 32},
-                                                          {"notchW", 200},
-                                                          {"screenWidth", 1440},
-                                                          {"menusActive", true},
-                                                          {"panelHost", QVariant::fromValue<QObject*>(nullptr)},
-                                                          {"heightBudget", QVariant::fromValue<QObject*>(nullptr)}},
-                                              QSize(620, 400));
+            view = islandView(store, *model, QSize(620, 400));
         }
         return *view;
     }

@@ -1,5 +1,6 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
+#include "TorvelTests/Panel/Island/IslandViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -58,17 +59,7 @@ protected:
             // The picker's way to the Usage settings is heard here; no turn-on runs in these tests.
             parts.usageTurnOn = UsageTurnOn::Host{{}, {}, [this] { ++usageSettingsOpened; }};
             model = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
-            view = std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
-                                              QVariantMap{{"appState", QVariant::fromValue<QObject*>(&store)},
-                                                          {"model", QVariant::fromValue<QObject*>(model.get())},
-                                                          {"hasNotch", false},
-                                                          {"notchHeight", 32},
-                                                          {"notchW", 200},
-                                                          {"screenWidth", 1440},
-                                                          {"menusActive", true},
-                                                          {"panelHost", QVariant::fromValue<QObject*>(nullptr)},
-                                                          {"heightBudget", QVariant::fromValue<QObject*>(nullptr)}},
-                                              QSize(620, 300));
+            view = islandView(store, *model, QSize(620, 300));
         }
         return *view;
     }
