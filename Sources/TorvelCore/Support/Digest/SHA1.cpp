@@ -1,6 +1,6 @@
 #include "TorvelCore/Support/Digest/SHA1.h"
 
-#include <cstring>
+#include "TorvelCore/Support/Digest/PaddedBlocks.h"
 
 namespace torvel::SHA1 {
 
@@ -38,25 +38,8 @@ void compress(std::uint32_t state[5], const std::uint8_t block[64]) {
 
 std::array<std::uint8_t, 20> digest(std::string_view bytes) {
     std::uint32_t state[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
-    std::size_t offset = 0;
-    for (; bytes.size() - offset >= 64; offset += 64) {
-        compress(state, reinterpret_cast<const std::uint8_t*>(bytes.data() + offset));
-    }
-    // The tail, a one bit, zeros, then the length in bits: one block or two.
-    std::uint8_t tail[128] = {};
-    const std::size_t rest = bytes.size() - offset;
-    if (rest > 0) std::memcpy(tail, bytes.data() + offset, rest);
-    tail[rest] = 0x80;
-    const std::size_t tailLength = rest < 56 ? 64 : 128;
-    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i) tail[tailLength - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    for (std::size_t block = 0; block < tailLength; block += 64) compress(state, tail + block);
-
-    std::array<std::uint8_t, 20> out{};
-    for (int i = 0; i < 5; ++i) {
-        for (int k = 0; k < 4; ++k) out[4 * i + k] = static_cast<std::uint8_t>(state[i] >> (24 - 8 * k));
-    }
-    return out;
+    PaddedBlocks::feed(bytes, [&](const std::uint8_t* block) { compress(state, block); });
+    return PaddedBlocks::bigEndian(state);
 }
 
 } // namespace torvel::SHA1
