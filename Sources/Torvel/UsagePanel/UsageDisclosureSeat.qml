@@ -7,21 +7,21 @@ Item {
     objectName: "usageDisclosureSeat"
 
     // ({open, hovered}), or null.
-    property var disclosure: null
+    property var usageDisclosure: null
     default property alias content: holder.data
 
-    implicitWidth: holder.childrenRect.width + (disclosure ? 16 : 0)
+    implicitWidth: holder.childrenRect.width + (usageDisclosure ? 16 : 0)
     implicitHeight: holder.childrenRect.height
 
     Item {
         id: holder
         anchors.fill: parent
-        anchors.rightMargin: seat.disclosure ? 16 : 0
+        anchors.rightMargin: seat.usageDisclosure ? 16 : 0
     }
     UsageChevron {
-        visible: seat.disclosure !== null
-        open: seat.disclosure ? seat.disclosure.open : false
-        hovered: seat.disclosure ? seat.disclosure.hovered : false
+        visible: seat.usageDisclosure !== null
+        open: seat.usageDisclosure ? seat.usageDisclosure.open : false
+        hovered: seat.usageDisclosure ? seat.usageDisclosure.hovered : false
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.topMargin: -1

@@ -46,7 +46,7 @@ Item {
         value: block.window
         ringPalette: "panel"
         stale: block.stale
-        disclosure: ({open: block.open, hovered: block.hovered})
+        usageDisclosure: ({open: block.open, hovered: block.hovered})
     }
 
     UsageFocusRing {

@@ -5,7 +5,7 @@ import Torvel.UsagePicker
 // One rate window drawn as its ring with the caption, the figure when the ring cannot hold it, and
 // the reset line beside it.
 //   value: a window of the usage values; ringPalette: "panel", "settingsDark" or "settingsLight";
-//   stale: the account's reading is stale; disclosure: {open, hovered} for the caption's drawer
+//   stale: the account's reading is stale; usageDisclosure: {open, hovered} for the caption's drawer
 //   chevron, or null where the window opens no drawer.
 Item {
     id: reading
@@ -14,7 +14,7 @@ Item {
     property var value: ({})
     property string ringPalette: "panel"
     property bool stale: false
-    property var disclosure: null
+    property var usageDisclosure: null
     // This desktop offers no increased-contrast setting.
     readonly property bool increasedContrast: false
     readonly property bool hot: value.isHot === true
@@ -43,7 +43,7 @@ Item {
 
         UsageDisclosureSeat {
             width: lines.width
-            disclosure: reading.disclosure
+            usageDisclosure: reading.usageDisclosure
 
             Text {
                 objectName: "usageReadingCaption"

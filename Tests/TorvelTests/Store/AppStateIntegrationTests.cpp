@@ -1,7 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
-#include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/HookServer/StoreWithBridge.h"
 #include "Support/BridgeRun.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
@@ -22,19 +22,12 @@ namespace torvel {
 namespace {
 
 using testing::BridgeRun;
-using testing::HookServerTestEnvironment;
 using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
 
 // The real bridge, the real hook server and a real store on one event loop.
-class AppStateWithBridge : public ::testing::Test {
+class AppStateWithBridge : public testing::StoreWithBridge {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(environment.file("config"));
-        server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
-        server->start();
-        ASSERT_TRUE(server->isListening());
-    }
 
     // Runs one hook to its end and gives what it printed.
     std::string runHook(const std::string& payload, const std::string& source = "claude") {
@@ -45,10 +38,6 @@ protected:
     }
 
     std::string sessionsFile() const { return environment.file("home") + "/.torvel/sessions.json"; }
-
-    HookServerTestEnvironment environment;
-    AppState store;
-    std::unique_ptr<HookServer> server;
 };
 
 TEST_F(AppStateWithBridge, aTurnMakesOneCardThatEndsJustFinishedAndIsSavedOnce) {

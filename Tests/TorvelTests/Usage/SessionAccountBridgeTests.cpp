@@ -2,7 +2,7 @@
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Store/AppState.h"
-#include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/HookServer/StoreWithBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,13 @@ namespace torvel {
 namespace {
 
 using testing::BridgeRun;
-using testing::HookServerTestEnvironment;
 using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
 
 // Claude Code's hook events through the real bridge into the real hook server and store: the card
 // learns the default folder's account from "~/.claude.json".
-class SessionAccountWithBridge : public ::testing::Test {
+class SessionAccountWithBridge : public testing::StoreWithBridge {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(environment.file("config"));
-        server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
-        server->start();
-        ASSERT_TRUE(server->isListening());
-    }
 
     void signIn(const std::string& email, const std::string& uuid) {
         std::ofstream(environment.file("home/.claude.json"))
@@ -46,10 +39,6 @@ protected:
         const auto found = store.sessionMap().find("s1");
         return found == store.sessionMap().end() ? nullptr : &found->second;
     }
-
-    HookServerTestEnvironment environment;
-    AppState store;
-    std::unique_ptr<HookServer> server;
 };
 
 TEST_F(SessionAccountWithBridge, aCardFollowsItsFoldersAccountAndHidesASwitchUntilConfirmed) {
