@@ -128,7 +128,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     connect(&UsageDetailsCenter::shared(), &UsageDetailsCenter::openChanged, this, &NotchPanelModel::refresh);
     for (auto signal : {&NotchHoverGate::phaseChanged, &NotchHoverGate::idleHoveredChanged,
                         &NotchHoverGate::surfaceCurveChanged}) {
-        connect(hoverGate.get(), signal, this, &NotchPanelModel::changed);
+        connect(hoverGate.get(), signal, this, &NotchPanelModel::announce);
     }
     for (auto signal : {&AppState::sessionsChanged, &AppState::permissionQueueChanged, &AppState::questionQueueChanged,
                         &AppState::previewQuestionPayloadChanged, &AppState::activeSessionIdChanged, &AppState::surfaceChanged, &AppState::statusChanged,
@@ -158,8 +158,8 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     if (lastToneNeedsYou) farewellText = now.text;
     lastShowToolStatus = displayedToolStatusValue = showToolStatus();
     rebuildUsage();
-    if (heightBudget) connect(heightBudget.data(), &PanelHeightBudget::usageNaturalHeightChanged, this, &NotchPanelModel::changed);
-    connect(&localUsageBudget, &PanelHeightBudget::usageNaturalHeightChanged, this, &NotchPanelModel::changed);
+    if (heightBudget) connect(heightBudget.data(), &PanelHeightBudget::usageNaturalHeightChanged, this, &NotchPanelModel::announce);
+    connect(&localUsageBudget, &PanelHeightBudget::usageNaturalHeightChanged, this, &NotchPanelModel::announce);
     lastDisplayedKey = displaySessionKey();
     if (const SessionSnapshot* session = displaySession()) {
         shownTool = session->currentTool;
@@ -204,6 +204,16 @@ void NotchPanelModel::observeSettings() {
             if (self) self->refresh();
         }));
     }
+}
+
+// The island's own changes wait for an owed store refresh too: the views' bindings read the store,
+// and a read runs the owed refresh inside the binding, whose signals would then re-enter it.
+void NotchPanelModel::announce() {
+    if (appState.derivedRefreshDeferred()) {
+        followStore();
+        return;
+    }
+    Q_EMIT changed();
 }
 
 // A hook event owes the store's derived refresh until the end of its event-loop turn; reading the

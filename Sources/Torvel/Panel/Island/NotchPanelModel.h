@@ -258,6 +258,7 @@ Q_SIGNALS:
 private:
     void observeSettings();
     void followStore();
+    void announce();
     void refresh();
     void rebuildUsage();
     // The picker's choices go to the store; its settings button lets every usage popover go first.

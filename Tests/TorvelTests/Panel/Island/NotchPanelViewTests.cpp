@@ -200,6 +200,28 @@ TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileCl
     EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 3));
 }
 
+int bindingLoops = 0;
+
+// A hook event leaves the store's refresh owed to the end of its turn. A change of the island's own
+// (the pointer here) that redraws the views meanwhile must not run that refresh inside a binding.
+TEST_F(NotchPanelViewTest, theIslandsOwnChangeWhileTheStoreOwesARefreshRedrawsWithoutABindingLoop) {
+    host();
+    settle();
+    bindingLoops = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QLatin1String("Binding loop"))) ++bindingLoops;
+    });
+    fixture.addCard("s1").status = AgentActivity::needsInput;
+    store.deferDerivedRefresh();
+    model->gate()->hoverMoved(4);
+    model->gate()->hoverEnded();
+    settle();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(bindingLoops, 0);
+    QQuickItem* glow = host().item("needsYouGlow");
+    EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 3));
+}
+
 TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
     card("s1", AgentActivity::working);
     host();
