@@ -7,6 +7,9 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <variant>
 #include <vector>
 
 namespace torvel {
@@ -15,43 +18,12 @@ namespace {
 
 constexpr double focusFinishingWindow = 5;
 
-// A card that just finished while the user looked on: a flare shown for under 5 seconds.
-bool isFocusFinishing(const SessionSnapshot& session, TimePoint now) {
-    return session.status == AgentActivity::finishedFlare && !session.flareSuppressed &&
-           secondsBetween(session.enteredBucketAt, now) < focusFinishingWindow;
-}
-
-// Makes `held` exactly the ids of the cards that pass, both in id order, and says whether it
-// changed; one walk, and only the ids that came or went are inserted or erased, since most
-// refreshes change none of these sets.
-template <typename Passes>
-bool followPassing(std::set<std::string>& held, const AppState::Sessions& cards, Passes passes) {
-    bool changed = false;
-    auto next = held.begin();
-    for (const auto& [id, session] : cards) {
-        int order = 1;
-        while (next != held.end() && (order = next->compare(id)) < 0) {
-            next = held.erase(next);
-            changed = true;
-        }
-        const bool holds = next != held.end() && order == 0;
-        if (passes(session)) {
-            if (holds) {
-                ++next;
-            } else {
-                held.insert(next, id);
-                changed = true;
-            }
-        } else if (holds) {
-            next = held.erase(next);
-            changed = true;
-        }
-    }
-    if (next != held.end()) {
-        held.erase(next, held.end());
-        changed = true;
-    }
-    return changed;
+// A flare not suppressed counts as finishing under focus from the moment it entered its bucket
+// for under 5 seconds; the kept flares are in the order of those moments, so the cards still
+// inside the window are the latest ones.
+std::optional<TimePoint> flareStart(const SessionSnapshot& session) {
+    if (session.status != AgentActivity::finishedFlare || session.flareSuppressed) return std::nullopt;
+    return session.enteredBucketAt;
 }
 
 bool migratesSubagentProgress(const SessionSnapshot& session) {
@@ -64,6 +36,11 @@ bool isLimitStalled(const SessionSnapshot& session) {
            !session.reminderHasRung();
 }
 
+// A fact that a card either has or not.
+std::optional<std::monostate> holdsWhen(bool holds) {
+    return holds ? std::optional<std::monostate>(std::monostate()) : std::nullopt;
+}
+
 // Both maps are in id order, so one walk finds a probe whose card is gone.
 bool holdsProbesOfGoneCards(const std::map<std::string, std::string>& probes, const AppState::Sessions& cards) {
     auto card = cards.begin();
@@ -74,40 +51,15 @@ bool holdsProbesOfGoneCards(const std::map<std::string, std::string>& probes, co
     return false;
 }
 
-// Takes the cards of `ids` out of the map for as long as it lives and puts them back unchanged.
-// Nodes move, snapshots do not: folding the shown cards costs no copy of a card, and
-// references to every card stay valid.
-class CardsSetAside {
-public:
-    CardsSetAside(AppState::Sessions& cards, const std::set<std::string>& ids) : cards(cards) {
-        // Reserved first, so that no taken card can be lost to a failed allocation.
-        aside.reserve(ids.size());
-        for (const std::string& id : ids) {
-            if (AppState::Sessions::node_type node = cards.extract(id)) aside.push_back(std::move(node));
-        }
+// The cards that moved, with those that were hidden or shown since; none stays none.
+std::optional<std::set<std::string>> withVisibilityChanges(std::optional<std::set<std::string>> moved,
+                                                           const std::set<std::string>& hiddenBefore,
+                                                           const std::set<std::string>& hidden) {
+    if (moved) {
+        std::set_symmetric_difference(hiddenBefore.begin(), hiddenBefore.end(), hidden.begin(), hidden.end(),
+                                      std::inserter(*moved, moved->end()));
     }
-    ~CardsSetAside() {
-        for (AppState::Sessions::node_type& node : aside) cards.insert(std::move(node));
-    }
-    CardsSetAside(const CardsSetAside&) = delete;
-    CardsSetAside& operator=(const CardsSetAside&) = delete;
-
-private:
-    AppState::Sessions& cards;
-    std::vector<AppState::Sessions::node_type> aside;
-};
-
-// The pill's count and wait over the shown cards.
-PinnedPillFacts pinnedPillFactsOf(const PanelOrganization& organization, const AppState::Sessions& shown) {
-    PinnedPillFacts facts;
-    for (const std::string& id : organization.pinnedCardIds(shown, {})) {
-        const auto card = shown.find(id);
-        if (card == shown.end()) continue;
-        ++facts.count;
-        const TimePoint arrived = plateArrivalReference(card->second);
-        if (!facts.oldestArrival || arrived < *facts.oldestArrival) facts.oldestArrival = arrived;
-    }
-    return facts;
+    return moved;
 }
 
 } // namespace
@@ -119,19 +71,11 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     store().refreshPanelProjectAffinity();
     store().refreshClaudeCensusHeadlessSubagents(now);
 
-    // Only cards that lack progress are written, so a refresh with nothing to migrate leaves
-    // the card map untouched.
-    if (std::any_of(store().sessionStore.begin(), store().sessionStore.end(),
-                    [](const auto& entry) { return migratesSubagentProgress(entry.second); })) {
-        for (auto& [id, session] : store().sessions()) {
-            if (migratesSubagentProgress(session)) session.migrateObservedSubagentProgress();
-        }
-    }
+    migrateSubagentProgress();
     store().refreshProgressPresentation();
 
     ++derivedStateRefreshCountValue;
-    const auto finishing = [now](const SessionSnapshot& session) { return isFocusFinishing(session, now); };
-    if (followPassing(focusFinishingSessionIdsValue, store().sessionStore, finishing)) Q_EMIT store().focusFinishingSessionIdsChanged();
+    followFocusFinishing(now);
 
     doneObservers.observeDoneEdges(now, true);
     doneObservers.observePlateEdges();
@@ -141,33 +85,28 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
         std::erase_if(store().gitProbeCompletedCwd, [this](const auto& entry) { return !store().sessionStore.contains(entry.first); });
     }
 
-    const std::set<std::string> hidden = store().hiddenSessionIds();
+    std::set<std::string> hidden = store().hiddenSessionIds();
     store().liveness.noteTidyVisibility(hidden);
-    SessionSummary summary;
-    {
-        const CardsSetAside hiddenCards(store().sessionStore, hidden);
-        summary = deriveSessionSummary(store().sessionStore);
-        pinnedPillFactsValue = pinnedPillFactsOf(panelOrganization, store().sessionStore);
-    }
+    const SessionSummary summary = followShownCards(std::move(hidden));
     store().assignObserved(summaryStatus, summary.status, &AppState::statusChanged);
-    store().assignObserved(summaryPrimarySource, std::move(summary.primarySource), &AppState::primarySourceChanged);
+    store().assignObserved(summaryPrimarySource, summary.primarySource, &AppState::primarySourceChanged);
     store().assignObserved(summaryActiveSessionCount, summary.activeSessionCount, &AppState::activeSessionCountChanged);
 
     // Hidden cards count: a rung reminder stands until the card is archived.
-    const bool reminderStands = std::any_of(store().sessionStore.begin(), store().sessionStore.end(), [](const auto& entry) {
-        return entry.second.reminderHasRung() && !entry.second.archived;
-    });
-    store().assignObserved(firedReminderStandsValue, reminderStands, &AppState::firedReminderStandsChanged);
+    standingReminders.follow(store().sessionStore, reminderCursor.look(store().cardRevisions),
+                             [](const std::string&, const SessionSnapshot& session) {
+                                 return holdsWhen(session.reminderHasRung() && !session.archived);
+                             });
+    store().assignObserved(firedReminderStandsValue, standingReminders.folded().count > 0,
+                           &AppState::firedReminderStandsChanged);
     store().assignObserved(summaryTotalSessionCount, summary.totalSessionCount, &AppState::totalSessionCountChanged);
 
     markUsageSessionSeen();
     store().updatePillClock();
 
-    if (limitFilterActiveValue &&
-        std::none_of(store().sessionStore.begin(), store().sessionStore.end(),
-                     [](const auto& entry) { return isLimitStalled(entry.second); })) {
-        store().setLimitFilterActive(false);
-    }
+    limitStalls.follow(store().sessionStore, limitCursor.look(store().cardRevisions),
+                       [](const std::string&, const SessionSnapshot& session) { return holdsWhen(isLimitStalled(session)); });
+    if (limitFilterActiveValue && limitStalls.folded().count == 0) store().setLimitFilterActive(false);
 
     const auto cardCount = static_cast<std::int64_t>(store().sessionStore.size());
     if (cardCount != witnessSessionCountSeen) {
@@ -176,7 +115,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     }
 
     if (sharesProcessStateValue) {
-        followPassing(liveSessionIds, store().sessionStore, [](const SessionSnapshot&) { return true; });
+        followLiveSessionIds();
         creatureSeats.prune(liveSessionIds);
         doneObservers.observeSettleTransitions();
         doneObservers.observeFailurePins();
@@ -188,6 +127,84 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     }
 
     store().announceCardIdSets();
+}
+
+// Only cards that lack progress are written, each on its own, so a refresh with nothing to
+// migrate leaves the card map untouched.
+void AppStateDerivedState::migrateSubagentProgress() {
+    const AppState::Sessions& cards = store().sessionStore;
+    std::vector<std::string> migrating;
+    if (const std::optional<std::set<std::string>> moved = migrationCursor.look(store().cardRevisions)) {
+        for (const std::string& id : *moved) {
+            const auto card = cards.find(id);
+            if (card != cards.end() && migratesSubagentProgress(card->second)) migrating.push_back(id);
+        }
+    } else {
+        for (const auto& [id, session] : cards) {
+            if (migratesSubagentProgress(session)) migrating.push_back(id);
+        }
+    }
+    for (const std::string& id : migrating) {
+        if (SessionSnapshot* card = store().writableSession(id)) card->migrateObservedSubagentProgress();
+    }
+}
+
+// Only the latest flares can still be inside the window, so the walk stops at the first one
+// outside it.
+void AppStateDerivedState::followFocusFinishing(TimePoint now) {
+    flaringCards.follow(store().sessionStore, focusCursor.look(store().cardRevisions),
+                        [](const std::string&, const SessionSnapshot& session) { return flareStart(session); });
+    const auto& flares = flaringCards.folded().cards;
+    const auto finishing = [now](const auto& flare) { return secondsBetween(flare.first, now) < focusFinishingWindow; };
+    std::size_t count = 0;
+    bool held = true;
+    for (auto flare = flares.rbegin(); flare != flares.rend() && finishing(*flare); ++flare) {
+        ++count;
+        held = held && focusFinishingSessionIdsValue.contains(flare->second);
+    }
+    if (held && count == focusFinishingSessionIdsValue.size()) return;
+    focusFinishingSessionIdsValue.clear();
+    for (auto flare = flares.rbegin(); flare != flares.rend() && finishing(*flare); ++flare) {
+        focusFinishingSessionIdsValue.insert(flare->second);
+    }
+    Q_EMIT store().focusFinishingSessionIdsChanged();
+}
+
+// The summary and the pill fold the shown cards: those that moved are asked again, and so are
+// those hidden or shown since the last refresh.
+SessionSummary AppStateDerivedState::followShownCards(std::set<std::string> hidden) {
+    const AppState::Sessions& cards = store().sessionStore;
+    const std::optional<std::set<std::string>> moved =
+        withVisibilityChanges(shownCardsCursor.look(store().cardRevisions), hiddenWhenShownCardsFollowed, hidden);
+    shownSummary.follow(cards, moved, [&](const std::string& id, const SessionSnapshot& session) {
+        return hidden.contains(id) ? std::nullopt : SessionSummaryEntry::of(session);
+    });
+    shownPlateArrivals.follow(cards, moved, [&](const std::string& id, const SessionSnapshot& session) {
+        return hidden.contains(id) || !session.standsOnPlate() ? std::nullopt
+                                                                 : std::optional(plateArrivalReference(session));
+    });
+    hiddenWhenShownCardsFollowed = std::move(hidden);
+
+    const auto& plate = shownPlateArrivals.folded().cards;
+    pinnedPillFactsValue.count = static_cast<std::int64_t>(plate.size());
+    pinnedPillFactsValue.oldestArrival = plate.empty() ? std::nullopt : std::optional(plate.begin()->first);
+    return shownSummary.folded().summary();
+}
+
+void AppStateDerivedState::followLiveSessionIds() {
+    const AppState::Sessions& cards = store().sessionStore;
+    if (const std::optional<std::set<std::string>> moved = liveCursor.look(store().cardRevisions)) {
+        for (const std::string& id : *moved) {
+            if (cards.contains(id)) {
+                liveSessionIds.insert(id);
+            } else {
+                liveSessionIds.erase(id);
+            }
+        }
+        return;
+    }
+    liveSessionIds.clear();
+    for (const auto& entry : cards) liveSessionIds.insert(liveSessionIds.end(), entry.first);
 }
 
 void AppStateDerivedState::releaseDerivedRefresh() {

@@ -9,7 +9,11 @@
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Creatures/IslandMascotMode.h"
 #include "TorvelCore/Organization/Presentation/IdlePanelReason.h"
+#include "TorvelCore/Session/CardTally.h"
+#include "TorvelCore/Session/CardsInTimeOrder.h"
+#include "TorvelCore/Session/KeptCardFacts.h"
 #include "TorvelCore/Session/MovedCardsCursor.h"
+#include "TorvelCore/Session/SessionSummary.h"
 #include "TorvelCore/Status/AgentActivity.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -20,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 
 namespace torvel {
 
@@ -99,6 +104,11 @@ protected:
     int derivedRefreshHoldDepth = 0;
 
 private:
+    void migrateSubagentProgress();
+    void followFocusFinishing(TimePoint now);
+    // Folds the cards not `hidden` into the summary it returns and the pill's facts.
+    SessionSummary followShownCards(std::set<std::string> hidden);
+    void followLiveSessionIds();
     void markUsageSessionSeen();
     // The store with an owed refresh run; the store is never const itself, only read through a
     // const path.
@@ -110,6 +120,24 @@ private:
     bool sharesProcessStateValue = true;
     // The ids of all cards as the creature registry was last told them.
     std::set<std::string> liveSessionIds;
+
+    // What the refresh's own passes keep per card, each brought up to date from the cards that
+    // moved since its own last look.
+    MovedCardsCursor migrationCursor{MovedCardsCursor::NewCards::named};
+    MovedCardsCursor focusCursor{MovedCardsCursor::NewCards::named};
+    MovedCardsCursor shownCardsCursor{MovedCardsCursor::NewCards::named};
+    MovedCardsCursor reminderCursor{MovedCardsCursor::NewCards::named};
+    MovedCardsCursor limitCursor{MovedCardsCursor::NewCards::named};
+    MovedCardsCursor liveCursor{MovedCardsCursor::NewCards::named};
+    // Every flare that may count as finishing, by when its bucket was entered.
+    KeptCardFacts<TimePoint, CardsInTimeOrder> flaringCards;
+    // The shown cards' part in the summary, and the arrivals of those on the needs-you plate.
+    KeptCardFacts<SessionSummaryEntry, SessionSummaryFold> shownSummary;
+    KeptCardFacts<TimePoint, CardsInTimeOrder> shownPlateArrivals;
+    // The hidden cards as the shown cards were last folded without them.
+    std::set<std::string> hiddenWhenShownCardsFollowed;
+    KeptCardFacts<std::monostate, CardTally> standingReminders;
+    KeptCardFacts<std::monostate, CardTally> limitStalls;
 
     bool derivedRefreshDeferredValue = false;
     bool derivedRefreshQueued = false;

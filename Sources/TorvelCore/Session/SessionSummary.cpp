@@ -1,12 +1,8 @@
 #include "TorvelCore/Session/SessionSummary.h"
 
-#include <optional>
-#include <utility>
-
 namespace torvel {
 
 namespace {
-
 
 bool isCounted(const SessionSnapshot& session) {
     return !session.archived || session.status == AgentActivity::needsInput;
@@ -30,7 +26,7 @@ AgentActivity summarisedStatus(const SessionSnapshot& session) {
     return session.status;
 }
 
-std::pair<int, int> urgency(const SessionSnapshot& session) {
+std::pair<int, int> urgencyOf(const SessionSnapshot& session) {
     switch (summarisedStatus(session)) {
     case AgentActivity::needsInput: {
         const auto shown = session.displayedPromptKind();
@@ -48,53 +44,54 @@ std::pair<int, int> urgency(const SessionSnapshot& session) {
 
 } // namespace
 
-SessionSummary deriveSessionSummary(const std::map<std::string, SessionSnapshot>& sessions) {
-    struct Best {
-        std::pair<int, int> rank;
-        AgentActivity status;
-        const std::string* source;
-    };
-    struct Resting {
-        const std::string* source;
-        TimePoint lastActivity;
-    };
-    std::optional<Best> best;
-    std::optional<Resting> latestResting;
-    std::int64_t activeCount = 0;
-    std::int64_t totalCount = 0;
+std::optional<SessionSummaryEntry> SessionSummaryEntry::of(const SessionSnapshot& session) {
+    if (!isCounted(session)) return std::nullopt;
+    return SessionSummaryEntry{urgencyOf(session), summarisedStatus(session), isResting(session), session.lastActivity,
+                               session.source};
+}
 
-    for (const auto& entry : sessions) {
-        const SessionSnapshot& session = entry.second;
-        if (!isCounted(session)) continue;
-        totalCount += 1;
-        if (isResting(session)) {
-            // Only a strictly later activity replaces the remembered one, so among equal times the
-            // first met in the walk stays; the map walks in id order, so that is the smaller id.
-            if (!latestResting || session.lastActivity > latestResting->lastActivity) {
-                latestResting = Resting{&session.source, session.lastActivity};
-            }
-        } else {
-            activeCount += 1;
-        }
-        // Among equal urgencies the smaller id ranks first; the walk meets it first, so only a
-        // strictly more urgent card replaces the best.
-        const std::pair<int, int> rank = urgency(session);
-        if (!best || rank < best->rank) best = Best{rank, summarisedStatus(session), &session.source};
+void SessionSummaryFold::add(const std::string& sessionId, const SessionSummaryEntry& entry) {
+    byUrgency.emplace(std::pair(entry.urgency, sessionId), Ranked{entry.status, entry.source});
+    if (entry.resting) {
+        restingByActivity.emplace(std::pair(entry.lastActivity, sessionId), entry.source);
+    } else {
+        ++activeCount;
     }
+}
 
+void SessionSummaryFold::remove(const std::string& sessionId, const SessionSummaryEntry& entry) {
+    byUrgency.erase(std::pair(entry.urgency, sessionId));
+    if (entry.resting) {
+        restingByActivity.erase(std::pair(entry.lastActivity, sessionId));
+    } else {
+        --activeCount;
+    }
+}
+
+SessionSummary SessionSummaryFold::summary() const {
     SessionSummary summary;
-    const bool bestIsUrgent = best && best->status != AgentActivity::idle;
-    summary.status = bestIsUrgent ? best->status : AgentActivity::idle;
-    if (bestIsUrgent) {
-        summary.primarySource = *best->source;
-    } else if (latestResting) {
-        summary.primarySource = *latestResting->source;
-    } else if (best) {
-        summary.primarySource = *best->source;
+    if (!byUrgency.empty()) {
+        const Ranked& best = byUrgency.begin()->second;
+        if (best.status != AgentActivity::idle) {
+            summary.status = best.status;
+            summary.primarySource = best.source;
+        } else if (!restingByActivity.empty()) {
+            summary.primarySource = restingByActivity.begin()->second;
+        } else {
+            summary.primarySource = best.source;
+        }
     }
     summary.activeSessionCount = activeCount;
-    summary.totalSessionCount = totalCount;
+    summary.totalSessionCount = static_cast<std::int64_t>(byUrgency.size());
     return summary;
+}
+
+SessionSummary deriveSessionSummary(const std::map<std::string, SessionSnapshot>& sessions) {
+    SessionSummaryFold fold;
+    for (const auto& [id, session] : sessions) {
+        if (const std::optional<SessionSummaryEntry> entry = SessionSummaryEntry::of(session)) fold.add(id, *entry);
+    }
+    return fold.summary();
 }
 
 } // namespace torvel

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,5 +98,37 @@ TEST(SessionSummary, theMostUrgentCountedSessionDecides) {
         EXPECT_EQ(summary.primarySource, c.expected.primarySource);
         EXPECT_EQ(summary.activeSessionCount, c.expected.activeSessionCount);
         EXPECT_EQ(summary.totalSessionCount, c.expected.totalSessionCount);
+    }
+}
+
+// A fold that gives back its sessions one by one, the most urgent first, is left each time with
+// the summary of those it still holds: the next most urgent, then the latest at rest among a tie.
+TEST(SessionSummary, aFoldThatGivesBackSessionsSummarisesTheRest) {
+    using A = AgentActivity;
+    const auto lastActiveAt = [](double seconds) {
+        return [seconds](SessionSnapshot& s) { s.lastActivity = addingSeconds(base, seconds); };
+    };
+    std::map<std::string, SessionSnapshot> held = sessions({
+        {"a", "claude", A::needsInput, [](SessionSnapshot& s) { asks(s, PromptKind::permission); }},
+        {"b", "codex", A::needsInput, [](SessionSnapshot& s) { asks(s, PromptKind::permission); }},
+        {"c", "gemini", A::working},
+        {"d", "codex", A::finishedFlare, lastActiveAt(10)},
+        {"e", "cursor", A::idle, lastActiveAt(30)},
+        {"f", "claude", A::idle, lastActiveAt(30)},
+        {"g", "gemini", A::idle, [](SessionSnapshot& s) { s.archived = true; }},
+    });
+    SessionSummaryFold fold;
+    for (const auto& [id, session] : held) {
+        if (const std::optional<SessionSummaryEntry> entry = SessionSummaryEntry::of(session)) fold.add(id, *entry);
+    }
+    EXPECT_EQ(fold.summary(), deriveSessionSummary(held));
+    while (!held.empty()) {
+        const auto first = held.begin();
+        SCOPED_TRACE("without " + first->first);
+        if (const std::optional<SessionSummaryEntry> entry = SessionSummaryEntry::of(first->second)) {
+            fold.remove(first->first, *entry);
+        }
+        held.erase(first);
+        EXPECT_EQ(fold.summary(), deriveSessionSummary(held));
     }
 }

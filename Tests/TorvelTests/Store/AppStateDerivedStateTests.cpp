@@ -7,6 +7,8 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Settings/UserDefaults.h"
+#include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
+#include "TorvelCore/Session/SessionSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include <QVariant>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include <set>
 #include <string>
@@ -613,6 +617,131 @@ TEST_F(AppStateDerivedStateTest, idSetChangesAreAnnouncedByTheRefreshOnlyWhenThe
     refresh();
     EXPECT_EQ(std::tuple(pinned, sealed, pending), std::tuple(1, 1, 2));
     EXPECT_EQ(store.property("pinnedSessionIds").toStringList(), QStringList{"s1"});
+}
+
+// What the refresh keeps card by card equals what a walk of every card finds, after each change
+// of a run: a card that came, one card's write, a hidden card and one shown again, a pin that
+// shows a card a folder rule hides, a card gone, every card written, more cards moved than the
+// revisions remember, and time passing out of the flare window.
+TEST_F(AppStateDerivedStateTest, whatTheRefreshKeepsPerCardEqualsAWalkOfEveryCard) {
+    SettingsStore::defaults()->set(std::string("secret"), "hiddenSessionCwdPatterns");
+    std::vector<std::string> pins;
+    store.panelOrganization.pinnedSessionKeys = [&] { return pins; };
+    store.panelOrganization.pinKeys = [](const AppState::Sessions& sessions) {
+        std::map<std::string, std::string> keys;
+        for (const auto& [id, session] : sessions) keys[id] = "key:" + id;
+        return keys;
+    };
+    std::set<std::string> live;
+    store.creatureSeats.prune = [&](const std::set<std::string>& ids) { live = ids; };
+    const TorvelClock& clock = store.statusEngine().clock();
+    const auto put = [&](const std::string& id, AgentActivity status, double secondsAgo, const std::string& source) {
+        SessionSnapshot card(fixture.now, clock);
+        card.status = status;
+        card.source = source;
+        card.enteredBucketAt = addingSeconds(fixture.now, -secondsAgo);
+        card.lastActivity = card.enteredBucketAt;
+        store.putSession(id, std::move(card));
+    };
+    // One card written on its own, as a topic's write is.
+    const auto write = [&](const std::string& id, const std::function<void(SessionSnapshot&)>& change) {
+        SessionSnapshot* card = store.writableSession(id);
+        ASSERT_NE(card, nullptr) << id;
+        change(*card);
+    };
+    const std::optional<LimitStall> stall =
+        LimitStall::make("rate_limit", "limit hit", std::nullopt, fixture.now, LimitStall::Source::transcript);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"the first cards",
+         [&] {
+             put("ask", AgentActivity::needsInput, 40, "codex");
+             put("flare", AgentActivity::finishedFlare, 1, "gemini");
+             put("rest", AgentActivity::idle, 20, "cursor");
+         }},
+        {"a card comes",
+         [&] {
+             put("work", AgentActivity::working, 2, "claude");
+             write("work", [&](SessionSnapshot& card) { card.limitStall = stall; });
+         }},
+        {"a status changes", [&] { write("ask", [](SessionSnapshot& card) { card.status = AgentActivity::working; }); }},
+        {"a reminder rings", [&] { write("rest", [&](SessionSnapshot& card) { card.reminderFiredAt = fixture.now; }); }},
+        {"a card is archived", [&] { write("rest", [](SessionSnapshot& card) { card.archived = true; }); }},
+        {"and unarchived", [&] { write("rest", [](SessionSnapshot& card) { card.archived = false; }); }},
+        {"a card asks the user", [&] { write("flare", [](SessionSnapshot& card) { card.status = AgentActivity::needsInput; }); }},
+        {"a working card is hidden", [] {}},
+        {"and shown again", [] {}},
+        {"a card in a hidden folder",
+         [&] {
+             put("secret", AgentActivity::working, 60, "codex");
+             write("secret", [](SessionSnapshot& card) { card.cwd = "/work/secret"; });
+         }},
+        {"its pin shows it", [&] { pins = {"key:secret"}; }},
+        {"unpinned", [&] { pins.clear(); }},
+        {"a stall ends", [&] { write("work", [](SessionSnapshot& card) { card.limitStall.reset(); }); }},
+        {"a new flare", [&] { put("late", AgentActivity::finishedFlare, 0, "claude"); }},
+        {"a card is gone", [&] { removeCard("ask"); }},
+        {"every card is written",
+         [&] {
+             for (auto& [id, card] : store.sessions()) card.status = AgentActivity::workingBackground;
+         }},
+        {"more cards move than are remembered",
+         [&] {
+             for (std::size_t index = 0; index <= CardRevisions::recentCapacity; ++index) {
+                 put("many-" + std::to_string(index), index % 3 == 0 ? AgentActivity::finishedFlare : AgentActivity::needsInput,
+                     static_cast<double>(index % 7), index % 2 == 0 ? "codex" : "claude");
+             }
+         }},
+        {"then one of them", [&] { write("many-3", [](SessionSnapshot& card) { card.status = AgentActivity::idle; }); }},
+        {"time passes out of the window", [&] { fixture.advance(4); }},
+        {"and further", [&] { fixture.advance(10); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        fixture.hidden = std::string_view(step.name) == "a working card is hidden" ? std::set<std::string>{"work"}
+                                                                                    : std::set<std::string>{};
+        store.setLimitFilterActive(true);
+        refresh();
+
+        const std::set<std::string> hidden = store.hiddenSessionIds();
+        AppState::Sessions shown;
+        std::set<std::string> finishing;
+        std::set<std::string> all;
+        bool reminderStands = false;
+        bool stalled = false;
+        for (const auto& [id, card] : store.sessionMap()) {
+            all.insert(id);
+            if (!hidden.contains(id)) shown.emplace(id, card);
+            if (card.status == AgentActivity::finishedFlare && !card.flareSuppressed &&
+                secondsBetween(card.enteredBucketAt, fixture.now) < 5) {
+                finishing.insert(id);
+            }
+            reminderStands = reminderStands || (card.reminderHasRung() && !card.archived);
+            stalled = stalled || (card.limitStall && !card.failure && card.status != AgentActivity::needsInput &&
+                                  !card.reminderHasRung());
+        }
+        const SessionSummary summary = deriveSessionSummary(shown);
+        EXPECT_EQ(store.status(), summary.status);
+        EXPECT_EQ(store.primarySource(), summary.primarySource);
+        EXPECT_EQ(store.activeSessionCount(), summary.activeSessionCount);
+        EXPECT_EQ(store.totalSessionCount(), summary.totalSessionCount);
+        PinnedPillFacts pill;
+        for (const std::string& id : panelPlateIds(shown)) {
+            const TimePoint arrived = plateArrivalReference(shown.at(id));
+            ++pill.count;
+            if (!pill.oldestArrival || arrived < *pill.oldestArrival) pill.oldestArrival = arrived;
+        }
+        EXPECT_EQ(store.pinnedPillFacts(), pill);
+        EXPECT_EQ(store.focusFinishingSessionIds(), finishing);
+        EXPECT_EQ(store.firedReminderStands(), reminderStands);
+        EXPECT_EQ(store.limitFilterActive(), stalled);
+        EXPECT_EQ(live, all);
+    }
 }
 
 } // namespace
