@@ -30,7 +30,7 @@ ResolutionCenter::ResolutionCenter(Schedule schedule, std::function<bool()> redu
 
 void ResolutionCenter::observe(const Sessions& sessions, const std::optional<std::set<std::string>>& moved) {
     // With the set of cards standing still, a card that did not move keeps its lit snapshot and its
-    // row, so only the moved ones are looked at; the count of live asks is only a walk of statuses.
+    // row, so only the moved ones are looked at, and only they can have started or stopped asking.
     const bool onlyMoved = moved && lastObserved == &sessions;
     lastObserved = &sessions;
     if (!onlyMoved) {
@@ -42,11 +42,22 @@ void ResolutionCenter::observe(const Sessions& sessions, const std::optional<std
         for (const std::string& sessionId : gone) drop(sessionId);
     }
 
-    liveAskCount = 0;
-    for (const auto& entry : sessions) {
-        if (entry.second.status == AgentActivity::needsInput) ++liveAskCount;
+    if (onlyMoved) {
+        for (const std::string& sessionId : *moved) {
+            const auto card = sessions.find(sessionId);
+            if (card != sessions.end() && card->second.status == AgentActivity::needsInput) {
+                askingIds.insert(sessionId);
+            } else {
+                askingIds.erase(sessionId);
+            }
+        }
+    } else {
+        askingIds.clear();
+        for (const auto& [sessionId, session] : sessions) {
+            if (session.status == AgentActivity::needsInput) askingIds.insert(askingIds.end(), sessionId);
+        }
     }
-    if (liveAskCount > 0) cancelEmptyPlate();
+    if (!askingIds.empty()) cancelEmptyPlate();
 
     const auto look = [this](const std::string& sessionId, const SessionSnapshot& session) {
         if (session.status == AgentActivity::needsInput) {
@@ -146,7 +157,7 @@ void ResolutionCenter::admit(const std::string& sessionId, const SessionSnapshot
     start(dropItem, holdSeconds, [sessionId](ResolutionCenter& center) {
         center.lastAnimationValue = QStringLiteral("easeOut");
         center.drop(sessionId);
-        if (center.rowsValue.empty() && center.liveAskCount == 0) center.holdEmptyPlate();
+        if (center.rowsValue.empty() && center.askingIds.empty()) center.holdEmptyPlate();
     });
 }
 

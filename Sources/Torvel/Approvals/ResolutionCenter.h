@@ -102,7 +102,8 @@ private:
     std::map<std::string, SessionSnapshot> lastLit;
     // The map of the last look; the cards that moved say what changed only against the same map.
     const Sessions* lastObserved = nullptr;
-    int liveAskCount = 0;
+    // The cards that asked at the last look.
+    std::set<std::string> askingIds;
     std::map<std::string, WorkItem> timers;
     std::optional<WorkItem> plateTimer;
     QString lastAnimationValue = QStringLiteral("none");

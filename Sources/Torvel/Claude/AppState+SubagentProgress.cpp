@@ -25,8 +25,11 @@ void AppStateSubagentProgress::ingestProgressRecords(const std::vector<ProgressO
 }
 
 void AppStateSubagentProgress::refreshProgressPresentation() {
-    for (const auto& [key, card] : store().sessionStore) {
-        if (card.subagentProgressPresentation) store().sessions().at(key).subagentProgressPresentation.reset();
+    // Only a card that moved can have come to hold a presentation; each is cleared on its own.
+    presentingProgress.follow(&store().cardRevisions, store().sessionStore,
+                              [](const SessionSnapshot& card) { return card.subagentProgressPresentation.has_value(); });
+    for (const std::string& key : presentingProgress.ids()) {
+        if (SessionSnapshot* card = store().writableSession(key)) card->subagentProgressPresentation.reset();
     }
 }
 

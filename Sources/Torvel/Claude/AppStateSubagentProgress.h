@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Session/PassingCardIds.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ public:
     // A child session of the parent exists; a child the ledger already holds keeps its outcome.
     void observeProgressPresence(const std::string& childID, const std::optional<std::string>& typeLabel,
                                  const std::string& parentID, bool running);
+
+private:
+    // The cards last seen holding a presentation.
+    PassingCardIds presentingProgress;
 };
 
 } // namespace torvel

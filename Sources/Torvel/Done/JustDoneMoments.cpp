@@ -39,69 +39,79 @@ void JustDoneMoments::observe(const Sessions& sessions,
     const Announce announce(*this);
     const Edges seen = observeEdges(sessions, presentedDone, now);
     if (!holding) return;
-    holdEdges(seen.settling, seen.edges, seen.presented);
-    returnSeats(seen.presented);
+    holdEdges(seen.settling, seen.edges);
+    returnSeats(presented);
 }
 
 JustDoneMoments::Edges JustDoneMoments::observeEdges(const Sessions& sessions,
                                                      const std::function<bool(const SessionSnapshot&)>& presentedDone,
                                                      TimePoint now) {
-    if (holdsGoneCards(doneObserved, sessions)) {
-        std::erase_if(doneObserved, [&](const auto& entry) { return !sessions.contains(entry.first); });
-        std::erase_if(justDoneSince, [&](const auto& entry) { return !sessions.contains(entry.first); });
-    }
-
     Edges seen;
-    // The observed cards are now among the cards, both in id order: one walk pairs them.
-    auto next = doneObserved.begin();
-    for (const auto& [id, session] : sessions) {
-        const bool done = presentedDone(session);
-        if (done) seen.presented.insert(seen.presented.end(), id);
-        // A card first seen already done, restored ones too, gets no moment.
-        if (next == doneObserved.end() || next->first != id) {
-            doneObserved.emplace_hint(next, id, done);
-            continue;
+    bool cardsWent = false;
+    const std::optional<Ids> moved = host.revisions ? cursor.look(*host.revisions) : std::nullopt;
+    if (moved) {
+        // Edges come only from the cards that moved; a card waiting out the close settle is asked
+        // again as the clock runs.
+        Ids candidates = *moved;
+        candidates.insert(settlingIds.begin(), settlingIds.end());
+        for (const std::string& id : candidates) {
+            const auto card = sessions.find(id);
+            if (card == sessions.end()) {
+                forgetCard(id);
+                cardsWent = true;
+                seen.recount = true;
+                continue;
+            }
+            const bool done = presentedDone(card->second);
+            if (done ? presented.insert(id).second : presented.erase(id) > 0) seen.recount = true;
+            const auto [observed, firstSight] = doneObserved.try_emplace(id, done);
+            observeCard(id, card->second, done, firstSight ? nullptr : &observed->second, now, seen);
         }
-        const auto observed = next++;
-        if (observed->second == done) continue;
-        if (!done) {
-            observed->second = false;
-            justDoneSince.erase(id);
-            continue;
+    } else {
+        if (holdsGoneCards(doneObserved, sessions)) {
+            std::erase_if(doneObserved, [&](const auto& entry) { return !sessions.contains(entry.first); });
+            std::vector<std::string> gone;
+            for (const auto& [id, began] : justDoneSince) {
+                if (!sessions.contains(id)) gone.push_back(id);
+            }
+            for (const std::string& id : gone) endMoment(id);
         }
-        const DoneCause cause = JustDone::cause(session, true).value_or(DoneCause::sealed);
-        if (!JustDone::opensWindow(cause)) {
-            observed->second = true;
-            continue;
+        cardsWent = holdsGoneCards(doneMomentTokens, sessions);
+        settlingIds.clear();
+        Ids presentedNow;
+        // The observed cards are now among the cards, both in id order: one walk pairs them.
+        auto next = doneObserved.begin();
+        for (const auto& [id, session] : sessions) {
+            const bool done = presentedDone(session);
+            if (done) presentedNow.insert(presentedNow.end(), id);
+            if (next == doneObserved.end() || next->first != id) {
+                doneObserved.emplace_hint(next, id, done);
+                continue;
+            }
+            observeCard(id, session, done, &(next++)->second, now, seen);
         }
-        // A card closed by its exit waits for the close settle after its last stir; until then
-        // it stays unobserved so the next observation sees the edge again. A stir stamped more
-        // than the settle ahead of now (a clock set back) is no stir, or the card would settle
-        // for as long as the clock lags.
-        const std::optional<double> sinceStir =
-            session.lastStirAt ? std::optional(secondsBetween(*session.lastStirAt, now)) : std::nullopt;
-        if (cause == DoneCause::closed && sinceStir && *sinceStir < JustDone::closeSettle &&
-            *sinceStir >= -JustDone::closeSettle) {
-            seen.settling.insert(id);
-            continue;
+        if (presentedNow != presented) {
+            presented = std::move(presentedNow);
+            seen.recount = true;
         }
-        observed->second = true;
-        justDoneSince[id] = now;
-        seen.edges.emplace(id, cause);
     }
 
+    // The moments in the order they began: the ones past the window lead.
     Ids expired;
-    for (const auto& [id, began] : justDoneSince) {
-        if (secondsBetween(began, now) >= JustDone::window) expired.insert(id);
+    while (!justDoneByStart.empty() && secondsBetween(justDoneByStart.begin()->first, now) >= JustDone::window) {
+        expired.insert(justDoneByStart.begin()->second);
+        justDoneSince.erase(justDoneByStart.begin()->second);
+        justDoneByStart.erase(justDoneByStart.begin());
     }
     if (!expired.empty()) {
-        for (const std::string& id : expired) justDoneSince.erase(id);
+        seen.recount = true;
         endExpiredWaits(expired);
     }
 
-    assign(justDoneSessionIds, JustDone::ids(justDoneSince, seen.presented, now));
+    // Past the window's end, the set reads the moments and the presented cards alone.
+    if (seen.recount) assign(justDoneSessionIds, JustDone::ids(justDoneSince, presented, now));
 
-    if (!seen.edges.empty() || holdsGoneCards(doneMomentTokens, sessions)) {
+    if (!seen.edges.empty() || cardsWent) {
         std::map<std::string, std::int64_t> tokens = doneMomentTokens;
         std::erase_if(tokens, [&](const auto& entry) { return !sessions.contains(entry.first); });
         for (const auto& [id, cause] : seen.edges) ++tokens[id];
@@ -110,6 +120,60 @@ JustDoneMoments::Edges JustDoneMoments::observeEdges(const Sessions& sessions,
 
     if (!host.listOnScreen()) assign(justDoneSeatIds, justDoneSessionIds);
     return seen;
+}
+
+void JustDoneMoments::observeCard(const std::string& id, const SessionSnapshot& session, bool done,
+                                  bool* observed, TimePoint now, Edges& seen) {
+    settlingIds.erase(id);
+    // A card first seen already done, restored ones too, gets no moment.
+    if (!observed || *observed == done) return;
+    if (!done) {
+        *observed = false;
+        if (endMoment(id)) seen.recount = true;
+        return;
+    }
+    const DoneCause cause = JustDone::cause(session, true).value_or(DoneCause::sealed);
+    if (!JustDone::opensWindow(cause)) {
+        *observed = true;
+        return;
+    }
+    // A card closed by its exit waits for the close settle after its last stir; until then
+    // it stays unobserved so the next observation sees the edge again. A stir stamped more
+    // than the settle ahead of now (a clock set back) is no stir, or the card would settle
+    // for as long as the clock lags.
+    const std::optional<double> sinceStir =
+        session.lastStirAt ? std::optional(secondsBetween(*session.lastStirAt, now)) : std::nullopt;
+    if (cause == DoneCause::closed && sinceStir && *sinceStir < JustDone::closeSettle &&
+        *sinceStir >= -JustDone::closeSettle) {
+        settlingIds.insert(id);
+        seen.settling.insert(id);
+        return;
+    }
+    *observed = true;
+    beginMoment(id, now);
+    seen.recount = true;
+    seen.edges.emplace(id, cause);
+}
+
+void JustDoneMoments::forgetCard(const std::string& id) {
+    doneObserved.erase(id);
+    presented.erase(id);
+    settlingIds.erase(id);
+    endMoment(id);
+}
+
+void JustDoneMoments::beginMoment(const std::string& id, TimePoint now) {
+    endMoment(id);
+    justDoneSince.emplace(id, now);
+    justDoneByStart.emplace(now, id);
+}
+
+bool JustDoneMoments::endMoment(const std::string& id) {
+    const auto found = justDoneSince.find(id);
+    if (found == justDoneSince.end()) return false;
+    justDoneByStart.erase({found->second, id});
+    justDoneSince.erase(found);
+    return true;
 }
 
 void JustDoneMoments::latch(const Sessions& sessions, const std::function<bool(const SessionSnapshot&)>& presentedDone,
@@ -124,7 +188,7 @@ void JustDoneMoments::latch(const Sessions& sessions, const std::function<bool(c
 
 void JustDoneMoments::cardOpened(const std::string& id) {
     const Announce announce(*this);
-    if (justDoneSince.erase(id) == 0 || !justDoneSessionIds.contains(id)) return;
+    if (!endMoment(id) || !justDoneSessionIds.contains(id)) return;
     Ids ids = justDoneSessionIds;
     ids.erase(id);
     assign(justDoneSessionIds, std::move(ids));
@@ -133,14 +197,14 @@ void JustDoneMoments::cardOpened(const std::string& id) {
 void JustDoneMoments::dismiss(const std::string& id) {
     if (!justDoneSeatIds.contains(id)) return;
     const Announce announce(*this);
-    justDoneSince.erase(id);
+    endMoment(id);
     Ids ids = justDoneSessionIds;
     ids.erase(id);
     assign(justDoneSessionIds, std::move(ids));
     leaveSeats({id});
 }
 
-void JustDoneMoments::holdEdges(const Ids& settling, const Causes& edges, const Ids& presented) {
+void JustDoneMoments::holdEdges(const Ids& settling, const Causes& edges) {
     if (!justDoneArrivingIds.empty()) assign(justDoneArrivingIds, Ids{});
     if (!host.listOnScreen()) {
         endHolds();

@@ -2,6 +2,8 @@
 
 #include "TorvelCore/Organization/Grouping/PanelGroup.h"
 #include "TorvelCore/Organization/Tabs/TabMembership.h"
+#include "TorvelCore/Session/CardRevisions.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Done/JustDone.h"
 #include "TorvelCore/Support/Time.h"
@@ -38,12 +40,14 @@ public:
         std::function<void(double delay, std::function<void()> work)> schedule;
         // Any of the observable values below changed.
         std::function<void()> changed;
+        // The cards' revisions; without them every observation looks at every card.
+        const CardRevisions* revisions = nullptr;
     };
 
     explicit JustDoneMoments(Host host) : host(std::move(host)) {}
 
-    // One observation of every card's presented done state; with `holding`, edges seen while
-    // the list is on screen are held in place.
+    // One observation of every card's presented done state (of the cards that moved, when the
+    // revisions say which); with `holding`, edges seen while the list is on screen are held in place.
     void observe(const Sessions& sessions, const std::function<bool(const SessionSnapshot&)>& presentedDone,
                  TimePoint now, bool holding);
     // The list came on screen: the seats follow the just-done set, in the order of the groups.
@@ -80,15 +84,22 @@ public:
 private:
     using Causes = std::map<std::string, DoneCause>;
     struct Edges {
-        Ids presented;
         Ids settling;
         Causes edges;
+        // Whether the moments or the presented cards changed, so the just-done set must be worked out again.
+        bool recount = false;
     };
 
     // Steps 1 to 6 of an observation, without the hold step.
     Edges observeEdges(const Sessions& sessions, const std::function<bool(const SessionSnapshot&)>& presentedDone,
                        TimePoint now);
-    void holdEdges(const Ids& settling, const Causes& edges, const Ids& presented);
+    // One card's step; `observed` is its entry in `doneObserved`, none at its first sight.
+    void observeCard(const std::string& id, const SessionSnapshot& session, bool done, bool* observed, TimePoint now,
+                     Edges& seen);
+    void forgetCard(const std::string& id);
+    void beginMoment(const std::string& id, TimePoint now);
+    bool endMoment(const std::string& id);
+    void holdEdges(const Ids& settling, const Causes& edges);
     void returnSeats(const Ids& presented);
     void momentEnded(const std::string& id);
     void release(const std::string& id);
@@ -123,8 +134,15 @@ private:
     bool dirty = false;
     int depth = 0;
 
+    MovedCardsCursor cursor{MovedCardsCursor::NewCards::named};
     std::map<std::string, bool> doneObserved;
+    Ids presented;
+    // Cards presented done but not yet observed so, waiting out the close settle: the only ones an
+    // observation asks again although they did not move.
+    Ids settlingIds;
     std::map<std::string, TimePoint> justDoneSince;
+    // The same moments by when they began, so the ones past the window are found without a walk.
+    std::set<std::pair<TimePoint, std::string>> justDoneByStart;
     Ids justDoneSessionIds;
     Ids justDoneSeatIds;
     std::vector<std::string> justDoneSeatOrder;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,56 @@ TEST_F(ResolutionCenterTest, onlyAnAskSeenAtAnObserveIsAdmittedAndAHeldPlateIsNo
     EXPECT_FALSE(center.plateHeld());
     center.drop("unknown");
     EXPECT_EQ(center.warmth("unknown"), 1.0);
+}
+
+TEST_F(ResolutionCenterTest, lookingOnlyAtTheMovedCardsKeepsWhatALookAtEveryCardKeeps) {
+    struct Step {
+        const char* name;
+        std::function<void(ResolutionCenter::Sessions&)> change;
+        std::set<std::string> moved;
+        double advanceTo;
+    };
+    const auto status = [](const char* id, AgentActivity activity) {
+        return [id, activity](ResolutionCenter::Sessions& cards) { cards.at(id).status = activity; };
+    };
+    const std::vector<Step> steps = {
+        {"one of two asks is answered", status("a", AgentActivity::working), {"a"}, 0.3},
+        {"the other is answered", status("b", AgentActivity::idle), {"b"}, 0.6},
+        {"a quiet card asks", status("c", AgentActivity::needsInput), {"c"}, 0.7},
+        {"a card that did not move", [](ResolutionCenter::Sessions&) {}, {"a"}, 1.5},
+        {"the ask is answered", status("c", AgentActivity::idle), {"c"}, 1.8},
+        {"two ask at once", [](ResolutionCenter::Sessions& cards) {
+             cards.at("a").status = AgentActivity::needsInput;
+             cards.at("b").status = AgentActivity::needsInput;
+         }, {"a", "b"}, 2.0},
+        {"both answered", [](ResolutionCenter::Sessions& cards) {
+             cards.at("a").status = AgentActivity::idle;
+             cards.at("b").status = AgentActivity::working;
+         }, {"a", "b"}, 2.5},
+    };
+
+    ManualSchedule walkedClock;
+    ResolutionCenter walked{walkedClock.schedule(), [] { return false; }};
+    int heldHeard = 0;
+    int walkedHeldHeard = 0;
+    QObject::connect(&center, &ResolutionCenter::plateHeldChanged, [&] { ++heldHeard; });
+    QObject::connect(&walked, &ResolutionCenter::plateHeldChanged, [&] { ++walkedHeldHeard; });
+    ResolutionCenter::Sessions cards =
+        sessions({{"a", AgentActivity::needsInput}, {"b", AgentActivity::needsInput}, {"c", AgentActivity::idle}});
+    center.observe(cards);
+    walked.observe(cards);
+    for (const Step& step : steps) {
+        step.change(cards);
+        center.observe(cards, step.moved);
+        walked.observe(cards);
+        EXPECT_EQ(center.rows(), walked.rows()) << step.name;
+        EXPECT_EQ(heldHeard, walkedHeldHeard) << step.name;
+        clock.advanceTo(step.advanceTo);
+        walkedClock.advanceTo(step.advanceTo);
+        EXPECT_EQ(center.rows(), walked.rows()) << step.name;
+        EXPECT_EQ(center.plateHeld(), walked.plateHeld()) << step.name;
+        EXPECT_EQ(center.plateReleasing(), walked.plateReleasing()) << step.name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "TorvelCore/Liveness/ArchivedRows.h"
 #include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 
 namespace torvel {
@@ -102,17 +103,19 @@ std::optional<std::string> AppStateCardSets::nextNeedsYouSessionId() const {
 void AppStateCardSets::announceCardIdSets() {
     AnnouncedIds pinnedIds(announcedPinnedSessionIds);
     for (const std::string& id : pinnedSessionIds()) pinnedIds.pass(id);
-    AnnouncedIds sealedIds(announcedSealedSessionIds);
-    AnnouncedIds pendingIds(announcedPendingSessionIds);
-    for (const auto& [id, session] : store().sessionStore) {
-        const bool sealed = isPresentedDone(session);
-        if (sealed) sealedIds.pass(id);
-        if (restsPending(session, sealed)) pendingIds.pass(id);
-    }
+    // The rest are rules of the card alone: only the cards that moved are asked again.
+    const CardRevisions* revisions = &store().cardRevisions;
+    const bool sealedChanged = announcedSealed.follow(revisions, store().sessionStore,
+                                                      [this](const SessionSnapshot& session) { return isPresentedDone(session); });
+    const bool pendingChanged =
+        announcedPending.follow(revisions, store().sessionStore, [this](const SessionSnapshot& session) {
+            return restsPending(session, isPresentedDone(session));
+        });
+    announcedArchivedRows.follow(revisions, store().sessionStore, ArchivedRows::isListed);
     if (pinnedIds.changed()) Q_EMIT store().pinnedSessionIdsChanged();
-    if (sealedIds.changed()) Q_EMIT store().sealedSessionIdsChanged();
-    if (pendingIds.changed()) Q_EMIT store().pendingSessionIdsChanged();
-    if (const int archived = store().archivedRowCount(); archived != announcedArchivedRowCount) {
+    if (sealedChanged) Q_EMIT store().sealedSessionIdsChanged();
+    if (pendingChanged) Q_EMIT store().pendingSessionIdsChanged();
+    if (const int archived = static_cast<int>(announcedArchivedRows.ids().size()); archived != announcedArchivedRowCount) {
         announcedArchivedRowCount = archived;
         Q_EMIT store().archivedRowCountChanged();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Session/PassingCardIds.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <QStringList>
@@ -37,10 +38,11 @@ protected:
     QStringList pendingSessionIdsForViews() const;
 
 private:
-    // What the change signals last announced, kept in id order; never read as an answer.
+    // What the change signals last announced; never read as an answer.
     std::vector<std::string> announcedPinnedSessionIds;
-    std::vector<std::string> announcedSealedSessionIds;
-    std::vector<std::string> announcedPendingSessionIds;
+    PassingCardIds announcedSealed;
+    PassingCardIds announcedPending;
+    PassingCardIds announcedArchivedRows;
     int announcedArchivedRowCount = 0;
 };
 

@@ -25,6 +25,7 @@ JustDoneMoments::Host AppStateJustDone::justDoneHost() {
         QTimer::singleShot(std::chrono::milliseconds(std::lround(delay * 1000)), &store(), std::move(work));
     };
     host.changed = [this] { Q_EMIT store().justDoneChanged(); };
+    host.revisions = &store().cardRevisions;
     return host;
 }
 
