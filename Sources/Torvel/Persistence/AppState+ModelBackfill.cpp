@@ -50,12 +50,13 @@ std::optional<std::string> AppStateModelBackfill::readModelForSession(const std:
                                                          const SessionSnapshot& session) const {
     const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(session.source);
     if (!source) return std::nullopt;
+    // Claude Code's transcript is found from the card alone.
+    if (*source == "claude") return modelReaders.readModelFromTranscript(sessionId, session);
     const std::optional<TimePoint> processStart = modelProcessStart(session);
     const std::optional<std::string>& cwd = session.cwd;
 
     const std::string home = TorvelHome::current().path;
 
-    if (*source == "claude") return modelReaders.readModelFromTranscript(sessionId, session);
     if (*source == "qoder" || *source == "qoder-cli") {
         const std::optional<std::string> path = TranscriptLocations::qoderTranscriptPath(sessionId, cwd, home);
         return path ? modelReaders.readRecentFromTranscript(*path) : std::nullopt;

@@ -7,6 +7,7 @@
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/PathString.h"
 
 #include <array>
@@ -191,8 +192,11 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
 }
 
 void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) {
-    const std::optional<std::string> source = rawText(event, "_source");
-    if (source != "cursor" && source != "cursor-cli") return;
+    // Read in place: every event asks, and only Cursor's go on.
+    const JSON* source = JSONReading::member(event.rawJSON, "_source");
+    if (!source || !source->is_string()) return;
+    const std::string& name = source->get_ref<const std::string&>();
+    if (name != "cursor" && name != "cursor-cli") return;
     auto card = store().sessionStore.find(sessionId);
     if (card == store().sessionStore.end() || card->second.isYoloMode) return;
     const bool yolo = store().detectCursorYoloMode();
