@@ -172,9 +172,9 @@ std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(co
         profile = ListRules::nativeListProfile(folder->get<std::string>());
     }
     std::vector<std::string> matches;
-    for (const auto& [key, card] : store().sessionStore) {
-        // The identity is compared first: it rules out almost every card at the cost of a test.
-        if (!card.claudeAgentListIdentity || card.claudeAgentListIdentity->sessionID != event.sessionId) continue;
+    for (const std::string& key :
+         agentListIdentities.carriers(*event.sessionId, store().sessionStore, store().cardRevisions)) {
+        const SessionSnapshot& card = store().sessionStore.at(key);
         if (!isLocalClaudeCard(card)) continue;
         if (profile && card.claudeAgentListIdentity->profile != *profile) continue;
         matches.push_back(key);

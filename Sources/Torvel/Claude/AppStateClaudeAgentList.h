@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Claude/AgentListIdentityIndex.h"
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/Claude/ClaudeAgentListCensusHost.h"
 #include "Torvel/Claude/ClaudeCensusHeadless.h"
@@ -68,6 +69,8 @@ private:
                                       const SessionSnapshot& card, const std::string& profile) const;
     bool updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
                                    const std::string& profile, TimePoint now);
+    // The cards by their identity's session id, for the hook events that may belong to one.
+    AgentListIdentityIndex agentListIdentities;
     // The census and the headless rows hold the host: it goes after them.
     std::unique_ptr<ClaudeAgentListCensusHost> claudeAgentListHost;
 

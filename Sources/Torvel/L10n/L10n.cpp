@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace torvel {
 
@@ -36,23 +37,36 @@ L10n::Table tableOf(std::span<const L10n::Entry> entries, const L10n::Table* bas
     return table;
 }
 
-std::unordered_map<std::string_view, L10n::Table> buildStrings() {
-    std::unordered_map<std::string_view, L10n::Table> strings;
-    strings.reserve(languageLists().size());
-    const L10n::Table englishTable = tableOf(L10n::englishEntries(), nullptr);
-    for (const LanguageList& list : languageLists()) {
-        if (list.code == L10n::english) {
-            strings.emplace(list.code, englishTable);
-        } else if (list.code == "de") {
-            // German falls back per key within its own table, so it starts as a copy of English.
-            strings.emplace(list.code, tableOf(list.entries(), &englishTable));
-        } else {
-            strings.emplace(list.code, tableOf(list.entries(), nullptr));
-        }
-        L10n::Table& table = strings.at(list.code);
-        for (const LinuxWording::Entry& entry : LinuxWording::entries(list.code)) table.insert_or_assign(entry.key, entry.text);
+// One language's table: its own pairs (German's over English) and then the Linux wording.
+L10n::Table buildTable(const LanguageList& list) {
+    L10n::Table table;
+    if (list.code == "de") {
+        // German falls back per key within its own table, so it starts as a copy of English.
+        const L10n::Table englishTable = tableOf(L10n::englishEntries(), nullptr);
+        table = tableOf(list.entries(), &englishTable);
+    } else {
+        table = tableOf(list.entries(), nullptr);
     }
-    return strings;
+    for (const LinuxWording::Entry& entry : LinuxWording::entries(list.code)) table.insert_or_assign(entry.key, entry.text);
+    return table;
+}
+
+// Each table is built at its language's first lookup, once, and only read afterwards.
+struct LazyTable {
+    std::once_flag built;
+    L10n::Table table;
+};
+
+const L10n::Table* tableFor(std::string_view language) {
+    const std::vector<LanguageList>& lists = languageLists();
+    static auto* const tables = new LazyTable[lists.size()];
+    for (std::size_t index = 0; index < lists.size(); ++index) {
+        if (lists[index].code != language) continue;
+        LazyTable& lazy = tables[index];
+        std::call_once(lazy.built, [&] { lazy.table = buildTable(lists[index]); });
+        return &lazy.table;
+    }
+    return nullptr;
 }
 
 std::string storedLanguage() {
@@ -109,17 +123,20 @@ const std::vector<std::string_view>& L10n::languageCodes() {
 
 const std::unordered_map<std::string_view, L10n::Table>& L10n::strings() {
     // Built under the one-time initialisation of a local static and never changed afterwards.
-    static const auto* strings = new std::unordered_map<std::string_view, Table>(buildStrings());
+    static const auto* strings = [] {
+        auto* all = new std::unordered_map<std::string_view, Table>();
+        for (const LanguageList& list : languageLists()) all->emplace(list.code, *tableFor(list.code));
+        return all;
+    }();
     return *strings;
 }
 
 std::string L10n::text(std::string_view key, std::string_view language) {
-    const auto& tables = strings();
-    if (const auto table = tables.find(language); table != tables.end()) {
-        if (const auto found = table->second.find(key); found != table->second.end()) return std::string(found->second);
+    if (const Table* table = tableFor(language)) {
+        if (const auto found = table->find(key); found != table->end()) return std::string(found->second);
     }
-    if (const auto table = tables.find(english); table != tables.end()) {
-        if (const auto found = table->second.find(key); found != table->second.end()) return std::string(found->second);
+    if (const Table* table = tableFor(english)) {
+        if (const auto found = table->find(key); found != table->end()) return std::string(found->second);
     }
     return std::string(key);
 }

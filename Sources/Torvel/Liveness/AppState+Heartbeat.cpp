@@ -33,11 +33,14 @@ void AppStateHeartbeat::startCleanupTimer() {
 
 std::optional<ProcessIdentity> AppStateHeartbeat::currentSessionProcessIdentity(const std::string& sessionId) const {
     const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) {
-        return std::nullopt;
-    }
-    if (!card->second.cliPid || *card->second.cliPid <= 0) return std::nullopt;
-    return ProcessIdentity{*card->second.cliPid, card->second.cliStartTime};
+    if (card == store().sessionStore.end()) return std::nullopt;
+    return processIdentityOf(sessionId, card->second);
+}
+
+std::optional<ProcessIdentity> AppStateHeartbeat::processIdentityOf(const std::string& sessionId, const SessionSnapshot& card) {
+    if (CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId)) return std::nullopt;
+    if (!card.cliPid || *card.cliPid <= 0) return std::nullopt;
+    return ProcessIdentity{*card.cliPid, card.cliStartTime};
 }
 
 void AppStateHeartbeat::retireProcessTracking(const std::string& sessionId) {

@@ -292,9 +292,13 @@ std::optional<std::string> AppStateLiveness::archivedCodexCardPane(const std::st
 
 bool AppStateLiveness::enforceCodexTerminalRule(const std::string& sessionId) {
     const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || !CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId)) return false;
+    return card != store().sessionStore.end() && enforceCodexTerminalRule(sessionId, card->second);
+}
+
+bool AppStateLiveness::enforceCodexTerminalRule(const std::string& sessionId, const SessionSnapshot& card) {
+    if (!CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId)) return false;
     storeLiveness->processMonitors.stopMonitor(sessionId);
-    if (card->second.cliPid || card->second.cliStartTime) {
+    if (card.cliPid || card.cliStartTime) {
         SessionSnapshot* changing = store().writableSession(sessionId);
         changing->cliPid.reset();
         changing->cliStartTime.reset();
@@ -303,49 +307,62 @@ bool AppStateLiveness::enforceCodexTerminalRule(const std::string& sessionId) {
 }
 
 std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(const std::string& sessionId) {
-    const std::optional<ProcessIdentity> stored = store().currentSessionProcessIdentity(sessionId);
+    const auto card = store().sessionStore.find(sessionId);
+    if (card == store().sessionStore.end()) return std::nullopt;
+    return resolvedSessionProcessIdentity(sessionId, card->second);
+}
+
+std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(const std::string& sessionId,
+                                                                                const SessionSnapshot& card) {
+    const std::optional<ProcessIdentity> stored = AppStateHeartbeat::processIdentityOf(sessionId, card);
     if (!stored) return std::nullopt;
     const ProcessIdentity current = *stored;
-    const auto card = store().sessionStore.find(sessionId);
     const ProcessLiveness& processes = *storeLiveness->processes;
     const std::int32_t ownPid = static_cast<std::int32_t>(::getpid());
     const std::optional<ProcessIdentity> tracked = processes.trackedProcessIdentity(
-        current, card->second.source, [ownPid](std::int32_t pid) { return pid == ownPid; });
+        current, card.source, [ownPid](std::int32_t pid) { return pid == ownPid; });
     if (tracked) {
-        if (*tracked != current) setSessionProcessIdentity(*tracked, sessionId);
+        if (*tracked != current) setSessionProcessIdentity(*tracked, sessionId, card);
         return tracked;
     }
     if (current.startTime || !processes.isLive(current)) return current;
     ProcessIdentity filled{current.pid, processes.startTime(current.pid)};
     // A process younger than the card cannot be the one that started it: the pid was reused.
-    if (filled.startTime && *filled.startTime > card->second.startTime) return current;
-    setSessionProcessIdentity(filled, sessionId);
+    if (filled.startTime && *filled.startTime > card.startTime) return current;
+    setSessionProcessIdentity(filled, sessionId, card);
     return filled;
 }
 
 void AppStateLiveness::setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId) {
     const auto card = store().sessionStore.find(sessionId);
     if (card == store().sessionStore.end()) return;
-    const bool codexTerminal = CodexTerminalRule::isLocalCodexTerminalCard(card->second, sessionId);
+    setSessionProcessIdentity(identity, sessionId, card->second);
+}
+
+void AppStateLiveness::setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId,
+                                                 const SessionSnapshot& card) {
+    const bool codexTerminal = CodexTerminalRule::isLocalCodexTerminalCard(card, sessionId);
     const std::optional<std::int32_t> pid = codexTerminal ? std::nullopt : std::optional<std::int32_t>(identity.pid);
     const std::optional<TimePoint> startTime = codexTerminal ? std::nullopt : identity.startTime;
-    if (card->second.cliPid == pid && card->second.cliStartTime == startTime) return;
+    if (card.cliPid == pid && card.cliStartTime == startTime) return;
     SessionSnapshot* changing = store().writableSession(sessionId);
     changing->cliPid = pid;
     changing->cliStartTime = startTime;
 }
 
 void AppStateLiveness::tryMonitorSession(const std::string& sessionId) {
-    const auto card = store().sessionStore.find(sessionId);
-    if (card != store().sessionStore.end() && card->second.isRemote()) return;
-    if (enforceCodexTerminalRule(sessionId)) return;
+    // Looked up once: the writes below go to this same card in place, and none removes it.
+    const auto found = store().sessionStore.find(sessionId);
+    if (found == store().sessionStore.end() || found->second.isRemote()) return;
+    const SessionSnapshot& card = found->second;
+    if (enforceCodexTerminalRule(sessionId, card)) return;
     ProcessMonitors& monitors = storeLiveness->processMonitors;
     std::optional<ProcessIdentity> watched;
-    if (const auto found = monitors.monitors().find(sessionId); found != monitors.monitors().end()) {
-        watched = found->second.process;
+    if (const auto monitor = monitors.monitors().find(sessionId); monitor != monitors.monitors().end()) {
+        watched = monitor->second.process;
     }
     const ProcessLiveness& processes = *storeLiveness->processes;
-    if (const std::optional<ProcessIdentity> resolved = resolvedSessionProcessIdentity(sessionId);
+    if (const std::optional<ProcessIdentity> resolved = resolvedSessionProcessIdentity(sessionId, card);
         resolved && processes.isLive(*resolved)) {
         if (watched == resolved) return;
         monitors.stopMonitor(sessionId);
@@ -353,13 +370,14 @@ void AppStateLiveness::tryMonitorSession(const std::string& sessionId) {
         return;
     }
     if (watched && processes.isLive(*watched)) {
-        setSessionProcessIdentity(*watched, sessionId);
+        setSessionProcessIdentity(*watched, sessionId, card);
         return;
     }
-    const auto fresh = store().sessionStore.find(sessionId);
-    if (fresh == store().sessionStore.end() || !fresh->second.cwd || fresh->second.cwd->empty()) return;
-    auto scanKey = std::make_tuple(sessionId, *fresh->second.cwd, fresh->second.source);
-    if (!storeLiveness->processScansInFlight.insert(scanKey).second) return;
+    if (!card.cwd || card.cwd->empty()) return;
+    // A scan of the card's folder already on its way answers this call too.
+    if (storeLiveness->processScansInFlight.contains(std::tie(sessionId, *card.cwd, card.source))) return;
+    auto scanKey = std::make_tuple(sessionId, *card.cwd, card.source);
+    storeLiveness->processScansInFlight.insert(scanKey);
     std::set<std::int32_t> watchedElsewhere;
     for (const auto& [otherId, monitor] : monitors.monitors()) {
         if (otherId != sessionId) watchedElsewhere.insert(monitor.process.pid);

@@ -21,6 +21,7 @@ public:
     void retireProcessTracking(const std::string& sessionId);
     // The card's stored process; none under the Codex terminal rule or without a pid.
     std::optional<ProcessIdentity> currentSessionProcessIdentity(const std::string& sessionId) const;
+    static std::optional<ProcessIdentity> processIdentityOf(const std::string& sessionId, const SessionSnapshot& card);
     // A parked card, or one with a reminder, keeps its place after its orphan was signalled.
     bool orphanSweepMayRemoveCard(const std::string& sessionId) const;
     // Quiet working desktop-app cards get a stand-in witness sample that their turn has ended.

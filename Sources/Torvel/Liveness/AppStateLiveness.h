@@ -6,6 +6,7 @@
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Liveness/TidyCensusTranscriptSeams.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ public:
     bool enforceCodexTerminalRule(const std::string& sessionId);
     std::optional<ProcessIdentity> resolvedSessionProcessIdentity(const std::string& sessionId);
     void setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId);
+    // The same, of the card in hand (`card` is the store's own entry for `sessionId`).
+    bool enforceCodexTerminalRule(const std::string& sessionId, const SessionSnapshot& card);
+    std::optional<ProcessIdentity> resolvedSessionProcessIdentity(const std::string& sessionId, const SessionSnapshot& card);
+    void setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId, const SessionSnapshot& card);
     void tryMonitorSession(const std::string& sessionId);
     // The folder scan's find for the card, on the main thread: watched when it may be the card's.
     void adoptScannedProcess(const std::string& sessionId, std::int32_t pid);

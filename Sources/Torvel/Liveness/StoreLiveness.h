@@ -78,7 +78,7 @@ struct StoreLiveness {
             return AgentProcessFinder::findPidForCwd(cwd, source, watchedElsewhere, ProcessSearch::getCwd);
         };
     // The searches running now, by card, folder and source: a burst of one card's events starts one.
-    std::set<std::tuple<std::string, std::string, std::optional<std::string>>> processScansInFlight;
+    std::set<std::tuple<std::string, std::string, std::optional<std::string>>, std::less<>> processScansInFlight;
 };
 
 } // namespace torvel

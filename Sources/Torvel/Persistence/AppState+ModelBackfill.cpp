@@ -24,20 +24,25 @@ std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session) {
 // search per card.
 void AppStateModelBackfill::backfillModelIfNeeded(const std::string& sessionId) {
     const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || card->second.model) return;
+    if (card != store().sessionStore.end()) backfillModelIfNeeded(*card);
+}
+
+void AppStateModelBackfill::backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card) {
+    const std::string& sessionId = card.first;
+    if (card.second.model) return;
     const TimePoint now = store().now();
     if (const auto retry = store().modelReadRetryAt.find(sessionId); retry != store().modelReadRetryAt.end() && retry->second > now) {
         return;
     }
-    const std::optional<std::string> model = readModelForSession(sessionId, card->second);
+    const std::optional<std::string> model = readModelForSession(sessionId, card.second);
     // A blank name would end the search for good and show nothing.
     if (!model || Text::isBlank(*model)) {
         store().modelReadRetryAt[sessionId] = addingSeconds(now, modelReadRetrySeconds);
         return;
     }
-    if (!store().sessionStore.contains(sessionId)) return;
     AppState::ObservationBatch batch(store());
-    store().sessions().at(sessionId).model = *model;
+    // Only this card moves: the read names it.
+    if (SessionSnapshot* changing = store().writableSession(sessionId)) changing->model = *model;
     store().modelReadRetryAt.erase(sessionId);
 }
 
@@ -45,12 +50,13 @@ std::optional<std::string> AppStateModelBackfill::readModelForSession(const std:
                                                          const SessionSnapshot& session) const {
     const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(session.source);
     if (!source) return std::nullopt;
+    // Claude Code's transcript is found from the card alone.
+    if (*source == "claude") return modelReaders.readModelFromTranscript(sessionId, session);
     const std::optional<TimePoint> processStart = modelProcessStart(session);
     const std::optional<std::string>& cwd = session.cwd;
 
     const std::string home = TorvelHome::current().path;
 
-    if (*source == "claude") return modelReaders.readModelFromTranscript(sessionId, session);
     if (*source == "qoder" || *source == "qoder-cli") {
         const std::optional<std::string> path = TranscriptLocations::qoderTranscriptPath(sessionId, cwd, home);
         return path ? modelReaders.readRecentFromTranscript(*path) : std::nullopt;

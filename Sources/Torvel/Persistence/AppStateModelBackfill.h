@@ -5,6 +5,7 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace torvel {
@@ -16,6 +17,8 @@ public:
     static constexpr double modelReadRetrySeconds = 5;
 
     void backfillModelIfNeeded(const std::string& sessionId);
+    // The same of the store's own entry for the card.
+    void backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card);
     // Readers of the agents' own files, replaceable for tests.
     ModelReaders modelReaders = ModelReaders::live();
 

@@ -1,6 +1,7 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 
 #include "Torvel/Persistence/SessionTitleStore.h"
+#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Support/SerialQueue.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -71,33 +72,60 @@ public:
             newProviderId = key;
         }
         Request request{key, lookupId, session.source, session.cwd, session.startTime};
+        // The card is edited in place, so `session` still reads it afterwards.
         if (newProviderId) store.editCard(key)->providerSessionId = newProviderId;
-        if (titled) resolve(request, readNow);
+        if (titled) resolve(request, session, readNow);
     }
 
 private:
-    void resolve(const Request& request, bool readNow) {
+    // A Claude title path and what it was built from.
+    struct ClaudePath {
+        std::string configDir;
+        std::string lookupSessionId;
+        std::optional<std::string> cwd;
         std::optional<std::string> path;
-        if (request.source == "codex") path = TorvelHome::current().path + "/.codex/session_index.jsonl";
-        else path = SessionTitleStore::claudeTitlePath(request.lookupSessionId, request.cwd);
+    };
+    struct CardReads {
+        std::uint64_t generation = 0;
+        // Built again only when the folder, the id or the working folder changed.
+        std::optional<ClaudePath> claudePath;
+    };
+
+    static const std::optional<std::string>& claudePath(CardReads& reads, const Request& request) {
+        std::string configDir = ClaudeConfigPaths::configDir();
+        std::optional<ClaudePath>& kept = reads.claudePath;
+        if (!kept || kept->configDir != configDir || kept->lookupSessionId != request.lookupSessionId ||
+            kept->cwd != request.cwd) {
+            std::optional<std::string> path =
+                SessionTitleStore::claudeTitlePath(configDir, request.lookupSessionId, request.cwd);
+            kept = ClaudePath{std::move(configDir), request.lookupSessionId, request.cwd, std::move(path)};
+        }
+        return kept->path;
+    }
+
+    void resolve(const Request& request, const SessionSnapshot& card, bool readNow) {
         // Gone cards' entries are pruned once they could outnumber the live ones, so a store of
         // many cards does not walk every entry on every read.
-        if (generations.size() > std::max<std::size_t>(128, 2 * store.cards().size())) {
-            std::erase_if(generations, [&](const auto& entry) { return !store.cards().contains(entry.first); });
+        if (perCard.size() > std::max<std::size_t>(128, 2 * store.cards().size())) {
+            std::erase_if(perCard, [&](const auto& entry) { return !store.cards().contains(entry.first); });
         }
-        const std::uint64_t generation = ++generations[request.key];
-        if (!path) return apply(TitleRead::unreadableStore(), request, std::nullopt);
+        CardReads& reads = perCard[request.key];
+        const std::uint64_t generation = ++reads.generation;
+        std::optional<std::string> codexPath;
+        if (request.source == "codex") codexPath = TorvelHome::current().path + "/.codex/session_index.jsonl";
+        const std::optional<std::string>& path = request.source == "codex" ? codexPath : claudePath(reads, request);
+        if (!path) return apply(TitleRead::unreadableStore(), request, card, false);
         const std::optional<TranscriptScanMemo::FileStamp> stamp = TranscriptScanMemo::stamp(*path);
-        if (!stamp) return apply(TitleRead::unreadableStore(), request, std::nullopt);
+        if (!stamp) return apply(TitleRead::unreadableStore(), request, card, false);
         SessionTitleMemo& memo = SessionTitleMemo::shared();
         if (request.source == "codex") {
             if (const std::optional<SessionTitleMemo::Names> names = memo.codexNames(*stamp)) {
-                return apply(codexTitle(*names, request.lookupSessionId), request, std::nullopt);
+                return apply(codexTitle(*names, request.lookupSessionId), request, card, false);
             }
         } else if (const auto known = memo.claudeTitle(*path, *stamp)) {
-            return apply(TitleRead::read(*known), request, std::nullopt);
+            return apply(TitleRead::read(*known), request, card, false);
         }
-        if (readNow) return apply(ProviderTitles::readProviderTitle(request, *path, memo), request, std::nullopt);
+        if (readNow) return apply(ProviderTitles::readProviderTitle(request, *path, memo), request, card, false);
         if (!queue) queue = std::make_shared<SerialQueue>("provider-titles");
         std::weak_ptr<TitleReads> owner = weak_from_this();
         QPointer<QObject> context(store.context);
@@ -108,40 +136,43 @@ private:
                 context.data(),
                 [owner, context, request, read = std::move(read), generation] {
                     const std::shared_ptr<TitleReads> reads = owner.lock();
-                    if (context && reads) reads->apply(read, request, generation);
+                    if (context && reads) reads->applyLate(read, request, generation);
                 },
                 Qt::QueuedConnection);
         });
     }
 
-    void apply(const TitleRead& read, const Request& request, std::optional<std::uint64_t> generation) {
+    // A read from the queue lands only while it is the card's latest and the card is still the
+    // one it was asked for.
+    void applyLate(const TitleRead& read, const Request& request, std::uint64_t generation) {
+        const auto current = perCard.find(request.key);
+        if (current == perCard.end() || current->second.generation != generation) return;
         const auto card = store.cards().find(request.key);
-        if (generation) {
-            const auto current = generations.find(request.key);
-            if (current == generations.end() || current->second != *generation) return;
-            if (card == store.cards().end()) {
-                generations.erase(current);
-                return;
-            }
-            const SessionSnapshot& session = card->second;
-            if (session.startTime != request.startTime || session.source != request.source) return;
-            if (request.source == "claude" && session.cwd != request.cwd) return;
-            if (session.providerSessionId.value_or(request.key) != request.lookupSessionId) return;
+        if (card == store.cards().end()) {
+            perCard.erase(current);
+            return;
         }
-        if (card == store.cards().end()) return;
+        const SessionSnapshot& session = card->second;
+        if (session.startTime != request.startTime || session.source != request.source) return;
+        if (request.source == "claude" && session.cwd != request.cwd) return;
+        if (session.providerSessionId.value_or(request.key) != request.lookupSessionId) return;
+        apply(read, request, session, true);
+    }
+
+    void apply(const TitleRead& read, const Request& request, const SessionSnapshot& card, bool late) {
         // A thread name the Codex app-server gave is not cleared by a file that lacks one.
-        if (card->second.sessionTitleSource == SessionTitleSource::codexAppServerThreadName && !read.title) return;
+        if (card.sessionTitleSource == SessionTitleSource::codexAppServerThreadName && !read.title) return;
         const std::optional<std::string> title = read.title ? std::optional(read.title->title) : std::nullopt;
         const std::optional<SessionTitleSource> source = read.title ? std::optional(read.title->source) : std::nullopt;
-        if (card->second.sessionTitle == title && card->second.sessionTitleSource == source) return;
+        if (card.sessionTitle == title && card.sessionTitleSource == source) return;
         SessionSnapshot& session = *store.editCard(request.key);
         session.sessionTitle = title;
         session.sessionTitleSource = source;
-        if (generation) store.scheduleSave();
+        if (late) store.scheduleSave();
     }
 
     ProviderTitles::Host store;
-    std::map<std::string, std::uint64_t> generations;
+    std::map<std::string, CardReads> perCard;
     std::shared_ptr<SerialQueue> queue;
 };
 

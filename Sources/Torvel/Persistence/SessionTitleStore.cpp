@@ -63,8 +63,19 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text) {
 }
 
 std::optional<std::string> claudeTitlePath(const std::string& sessionId, const std::optional<std::string>& cwd) {
+    return claudeTitlePath(ClaudeConfigPaths::configDir(), sessionId, cwd);
+}
+
+std::optional<std::string> claudeTitlePath(std::string_view configDir, const std::string& sessionId,
+                                           const std::optional<std::string>& cwd) {
     if (!cwd || !isSafePathComponent(sessionId)) return std::nullopt;
-    return ClaudeConfigPaths::configDir() + "/projects/" + claudeProjectDirEncoded(*cwd) + "/" + sessionId + ".jsonl";
+    std::string path(configDir);
+    path += "/projects/";
+    path += claudeProjectDirEncoded(*cwd);
+    path += '/';
+    path += sessionId;
+    path += ".jsonl";
+    return path;
 }
 
 TitleRead readClaudeTitle(const std::string& path) {

@@ -18,6 +18,9 @@ inline constexpr std::size_t claudeWindowBytes = 65'536;
 
 // None without a folder, or for a session id that could climb out of the projects folder.
 std::optional<std::string> claudeTitlePath(const std::string& sessionId, const std::optional<std::string>& cwd);
+// The same under the given Claude configuration folder.
+std::optional<std::string> claudeTitlePath(std::string_view configDir, const std::string& sessionId,
+                                           const std::optional<std::string>& cwd);
 // A custom title beats a generated one; the end of the transcript beats its start.
 TitleRead readClaudeTitle(const std::string& path);
 

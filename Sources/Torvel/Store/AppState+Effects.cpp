@@ -9,7 +9,11 @@ namespace torvel {
 // The card exists and the panel hides it.
 bool AppState::isHiddenCard(const std::string& sessionId) const {
     const auto card = sessionStore.find(sessionId);
-    return card != sessionStore.end() && liveness.hidesSession(sessionStore, sessionId, card->second);
+    return card != sessionStore.end() && isHiddenCard(sessionId, card->second);
+}
+
+bool AppState::isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const {
+    return liveness.hidesSession(sessionStore, sessionId, card);
 }
 
 void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::string& sessionId) {
@@ -35,7 +39,7 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
                 const SessionSnapshot& session = card->second;
                 const bool earned = (session.status == AgentActivity::finishedFlare && !session.flareSuppressed) ||
                                     AppSignals::turnStartlessCleanEndEarnsCompletion(session);
-                if (!earned || store().isHiddenCard(payload.sessionId)) return;
+                if (!earned || store().isHiddenCard(payload.sessionId, session)) return;
                 store().enqueueCompletion(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::SetActiveSession>) {
                 if (payload.sessionId && store().isHiddenCard(*payload.sessionId)) return;

@@ -7,6 +7,7 @@
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/PathString.h"
 
 #include <array>
@@ -23,11 +24,6 @@ const Log& storeLog() {
 
 std::optional<std::string> rawText(const HookEvent& event, std::string_view key) {
     return JSONReading::string(event.rawJSON, std::string(key));
-}
-
-bool isLocalCard(const AppState::Sessions& sessions, const std::string& sessionId) {
-    auto card = sessions.find(sessionId);
-    return card == sessions.end() || !card->second.isRemote();
 }
 
 // "Stop", "TaskRoundComplete" or "AfterAgentResponse" on a card still working.
@@ -191,12 +187,16 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
 
     store().maybeRefreshGitBranch(sessionId, cwdBeforeReduce, normalizedName);
     store().maybeResolveAccount(sessionId);
-    if (isLocalCard(store().sessionStore, sessionId)) store().backfillModelIfNeeded(sessionId);
+    const auto card = store().sessionStore.find(sessionId);
+    if (card != store().sessionStore.end() && !card->second.isRemote()) store().backfillModelIfNeeded(*card);
 }
 
 void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) {
-    const std::optional<std::string> source = rawText(event, "_source");
-    if (source != "cursor" && source != "cursor-cli") return;
+    // Read in place: every event asks, and only Cursor's go on.
+    const JSON* source = JSONReading::member(event.rawJSON, "_source");
+    if (!source || !source->is_string()) return;
+    const std::string& name = source->get_ref<const std::string&>();
+    if (name != "cursor" && name != "cursor-cli") return;
     auto card = store().sessionStore.find(sessionId);
     if (card == store().sessionStore.end() || card->second.isYoloMode) return;
     const bool yolo = store().detectCursorYoloMode();
@@ -207,12 +207,14 @@ void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, con
 
 void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) {
     (void)event;
-    auto card = store().sessionStore.find(sessionId);
-    if (card != store().sessionStore.end() && !card->second.isRemote() &&
+    // The title read edits the card in place, so the entry stays good.
+    const auto card = store().sessionStore.find(sessionId);
+    const bool local = card == store().sessionStore.end() || !card->second.isRemote();
+    if (card != store().sessionStore.end() && local &&
         (card->second.source == "codex" || card->second.source == "claude")) {
         store().providerTitles.refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
-    if (isLocalCard(store().sessionStore, sessionId)) store().attachTranscriptTailerIfNeeded(sessionId);
+    if (local) store().attachTranscriptTailerIfNeeded(sessionId);
 }
 
 void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::string& sessionId,
@@ -220,7 +222,7 @@ void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::st
     auto card = store().sessionStore.find(sessionId);
     const std::optional<AgentActivity> status =
         card == store().sessionStore.end() ? std::nullopt : std::optional<AgentActivity>(card->second.status);
-    if (isRoundEdge(normalizedName, status) && !store().isHiddenCard(sessionId) &&
+    if (isRoundEdge(normalizedName, status) && !store().isHiddenCard(sessionId, card->second) &&
         !StatusDriverRouting::isFoldedChild(event) && card->second.turnStartedByHuman) {
         store().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
     }

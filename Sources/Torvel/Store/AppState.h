@@ -251,6 +251,8 @@ public:
     // ===== Side effects (AppState+Effects.cpp) =====
 
     bool isHiddenCard(const std::string& sessionId) const;
+    // The same of the card in hand (`card` is the store's own entry for `sessionId`).
+    bool isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const;
 
     // ===== Reminders and provider titles, built on the whole store =====
 private:
