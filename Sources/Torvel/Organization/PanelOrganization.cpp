@@ -6,7 +6,7 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Done/SessionDoneSeal.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace torvel {
 
@@ -24,16 +24,12 @@ PanelOrganization PanelOrganization::make() {
         }
         return keys;
     };
+    // The plate's order is total, so leaving the hidden cards out of it orders the rest as the
+    // plate of the shown cards alone would, and no card is copied.
     organization.pinnedCardIds = [](const Sessions& sessions, const std::set<std::string>& hidden) {
-        // The cards are copied only when some of them must be left out.
-        if (std::none_of(hidden.begin(), hidden.end(), [&](const std::string& id) { return sessions.contains(id); })) {
-            return panelPlateIds(sessions);
-        }
-        Sessions shown;
-        for (const auto& [id, session] : sessions) {
-            if (!hidden.contains(id)) shown.emplace_hint(shown.end(), id, session);
-        }
-        return panelPlateIds(shown);
+        std::vector<std::string> ids = panelPlateIds(sessions);
+        if (!hidden.empty()) std::erase_if(ids, [&](const std::string& id) { return hidden.contains(id); });
+        return ids;
     };
     return organization;
 }

@@ -81,9 +81,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     doneObservers.observePlateEdges();
     if (DoneRecordLog* log = store().doneRecordLog()) log->observe(store().sessionStore, now);
 
-    if (holdsProbesOfGoneCards(store().gitProbeCompletedCwd, store().sessionStore)) {
-        std::erase_if(store().gitProbeCompletedCwd, [this](const auto& entry) { return !store().sessionStore.contains(entry.first); });
-    }
+    forgetProbesOfGoneCards();
 
     std::set<std::string> hidden = store().hiddenSessionIds();
     store().liveness.noteTidyVisibility(hidden);
@@ -189,6 +187,17 @@ SessionSummary AppStateDerivedState::followShownCards(std::set<std::string> hidd
     pinnedPillFactsValue.count = static_cast<std::int64_t>(plate.size());
     pinnedPillFactsValue.oldestArrival = plate.empty() ? std::nullopt : std::optional(plate.begin()->first);
     return shownSummary.folded().summary();
+}
+
+// A probe's card can be gone only once the set of cards changed or a probe was noted since the
+// last look, so a refresh in which neither happened walks neither map.
+void AppStateDerivedState::forgetProbesOfGoneCards() {
+    std::map<std::string, std::string>& probes = store().gitProbeCompletedCwd;
+    const bool cardsMayHaveGone = !probeCursor.look(store().cardRevisions);
+    if ((cardsMayHaveGone || probes.size() > probesAtLastLook) && holdsProbesOfGoneCards(probes, store().sessionStore)) {
+        std::erase_if(probes, [this](const auto& entry) { return !store().sessionStore.contains(entry.first); });
+    }
+    probesAtLastLook = probes.size();
 }
 
 void AppStateDerivedState::followLiveSessionIds() {

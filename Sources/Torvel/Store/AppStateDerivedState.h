@@ -19,8 +19,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -109,6 +111,7 @@ private:
     // Folds the cards not `hidden` into the summary it returns and the pill's facts.
     SessionSummary followShownCards(std::set<std::string> hidden);
     void followLiveSessionIds();
+    void forgetProbesOfGoneCards();
     void markUsageSessionSeen();
     // The store with an owed refresh run; the store is never const itself, only read through a
     // const path.
@@ -138,6 +141,9 @@ private:
     std::set<std::string> hiddenWhenShownCardsFollowed;
     KeptCardFacts<std::monostate, CardTally> standingReminders;
     KeptCardFacts<std::monostate, CardTally> limitStalls;
+    // Told when a card came, so that it says nothing when the set of cards changed.
+    MovedCardsCursor probeCursor{MovedCardsCursor::NewCards::lookAtEveryCard};
+    std::size_t probesAtLastLook = 0;
 
     bool derivedRefreshDeferredValue = false;
     bool derivedRefreshQueued = false;

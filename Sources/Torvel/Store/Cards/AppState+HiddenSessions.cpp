@@ -6,6 +6,7 @@
 #include "TorvelCore/Session/SessionFilters.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace torvel {
 
@@ -16,17 +17,17 @@ namespace torvel {
 std::set<std::string> AppStateHiddenSessions::hiddenByVisibilityRules(const Sessions& sessions) const {
     HiddenCardsMemo::Inputs inputs{VisibilityRuleSettings::read(), store().orphanChildTaskIds()};
     // The store's own cards carry revisions, so their answer is brought up to date card by card.
-    HiddenCardsMemo::Answer answer =
-        &sessions == &store().sessionStore
-            ? hiddenCardsMemo.answer(sessions, store().cardRevisions, std::move(inputs))
-            : HiddenCardsMemo::worked(sessions, inputs);
-    std::set<std::string> hidden = std::move(answer.ruleHidden);
+    std::optional<HiddenCardsMemo::Answer> worked;
+    const HiddenCardsMemo::Answer& answer =
+        &sessions == &store().sessionStore ? hiddenCardsMemo.answer(sessions, store().cardRevisions, std::move(inputs))
+                                           : worked.emplace(HiddenCardsMemo::worked(sessions, inputs));
     // A pinned card, and one whose ask was just answered while its after-glow cools, stay drawn.
-    if (!hidden.empty()) {
+    std::set<std::string> hidden;
+    if (!answer.ruleHidden.empty()) {
         const std::set<std::string> pinned = store().pinnedSessionIds();
-        std::erase_if(hidden, [&](const std::string& id) {
-            return pinned.contains(id) || store().resolutionCenter.isCooling(id);
-        });
+        for (const std::string& id : answer.ruleHidden) {
+            if (!pinned.contains(id) && !store().resolutionCenter.isCooling(id)) hidden.insert(hidden.end(), id);
+        }
     }
     // The archive hides a card whatever the after-glow, until it needs the user again.
     hidden.insert(answer.archived.begin(), answer.archived.end());

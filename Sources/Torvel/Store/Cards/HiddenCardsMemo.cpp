@@ -42,15 +42,15 @@ HiddenCardsMemo::Answer HiddenCardsMemo::worked(const Sessions& cards, const Inp
     return answer;
 }
 
-HiddenCardsMemo::Answer HiddenCardsMemo::answer(const Sessions& cards, const CardRevisions& revisions,
-                                                Inputs inputs) {
+const HiddenCardsMemo::Answer& HiddenCardsMemo::answer(const Sessions& cards, const CardRevisions& revisions,
+                                                       Inputs inputs) {
     const std::optional<std::set<std::string>> moved = cursor.look(revisions);
     if (base && moved && base->inputs == inputs) {
         for (const std::string& id : *moved) askAgain(base->answer, cards, id, inputs);
         return base->answer;
     }
     Answer fresh = worked(cards, inputs);
-    base = Base{std::move(inputs), std::move(fresh)};
+    base.emplace(Base{std::move(inputs), std::move(fresh)});
     return base->answer;
 }
 

@@ -36,8 +36,8 @@ public:
         bool operator==(const Answer&) const = default;
     };
 
-    // The answer for `cards` as they stand now, kept for the next ask.
-    Answer answer(const Sessions& cards, const CardRevisions& revisions, Inputs inputs);
+    // The answer for `cards` as they stand now, kept for the next ask; it stands until then.
+    const Answer& answer(const Sessions& cards, const CardRevisions& revisions, Inputs inputs);
     // The answer worked out afresh over every card.
     static Answer worked(const Sessions& cards, const Inputs& inputs);
     // Whether the archive hides the card, whatever the after-glow.
