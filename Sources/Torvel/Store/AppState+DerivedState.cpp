@@ -135,7 +135,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
 
     doneObservers.observeDoneEdges(now, true);
     doneObservers.observePlateEdges();
-    if (DoneRecordLog* log = store().doneRecordLog()) log->observe(store().sessionStore, now);
+    if (DoneRecordLog* log = store().doneRecordLog()) log->observe(store().sessionStore, now, &store().cardRevisions);
 
     if (holdsProbesOfGoneCards(store().gitProbeCompletedCwd, store().sessionStore)) {
         std::erase_if(store().gitProbeCompletedCwd, [this](const auto& entry) { return !store().sessionStore.contains(entry.first); });
