@@ -136,6 +136,7 @@ private:
 
     MovedCardsCursor cursor{MovedCardsCursor::NewCards::named};
     std::map<std::string, bool> doneObserved;
+    // The cards presented done at the last observation.
     Ids presented;
     // Cards presented done but not yet observed so, waiting out the close settle: the only ones an
     // observation asks again although they did not move.

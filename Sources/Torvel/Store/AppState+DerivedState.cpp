@@ -79,7 +79,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
 
     doneObservers.observeDoneEdges(now, true);
     doneObservers.observePlateEdges();
-    if (DoneRecordLog* log = store().doneRecordLog()) log->observe(store().sessionStore, now);
+    if (DoneRecordLog* log = store().doneRecordLog()) log->observe(store().sessionStore, now, &store().cardRevisions);
 
     forgetProbesOfGoneCards();
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace torvel {
 namespace {
 
@@ -10,7 +14,7 @@ using testing::AppStateTestStore;
 using Ids = std::set<std::string>;
 
 class AppStateListReportsTest : public ::testing::Test {
-protected:
+public:
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
     int announcements = 0;
@@ -53,6 +57,66 @@ TEST_F(AppStateListReportsTest, aGroupedCardThatStartsNeedingTheUserWhileTheList
     store.setSurface(IslandSurface::sessionList());
     store.refreshDerivedState(fixture.now);
     EXPECT_EQ(store.needsYouMoveToken(), token) << "reopening seeds again without announcing";
+}
+
+TEST_F(AppStateListReportsTest, thePlateFollowsTheMovedCardsAsAWalkOfEveryCardWould) {
+    struct Step {
+        const char* name;
+        std::function<void(AppStateListReportsTest&)> change;
+        Ids arriving;
+    };
+    const auto write = [](AppStateListReportsTest& test, const std::string& id) -> SessionSnapshot& {
+        return *test.store.writableSession(id);
+    };
+    const std::vector<Step> steps = {
+        {"a grouped card starts asking", [&](AppStateListReportsTest& test) { write(test, "a").status = AgentActivity::needsInput; },
+         {"a"}},
+        {"nothing moves", [](AppStateListReportsTest&) {}, {"a"}},
+        {"its reminder rings as well", [&](AppStateListReportsTest& test) { write(test, "a").reminderFiredAt = test.fixture.now; },
+         {"a"}},
+        {"the views move a card that does not stand", [](AppStateListReportsTest& test) { test.store.needsYouMoved({"b"}); },
+         {"a"}},
+        {"the card is answered and its reminder gone", [&](AppStateListReportsTest& test) {
+             SessionSnapshot& card = write(test, "a");
+             card.status = AgentActivity::working;
+             card.reminderFiredAt.reset();
+         }, {}},
+        {"a card the list never drew comes asking", [](AppStateListReportsTest& test) {
+             SessionSnapshot card(test.fixture.now, test.store.statusEngine().clock());
+             card.status = AgentActivity::needsInput;
+             test.store.putSession("fresh", card);
+         }, {}},
+        {"a grouped card's reminder rings", [&](AppStateListReportsTest& test) { write(test, "b").reminderFiredAt = test.fixture.now; },
+         {"b"}},
+        {"every card goes to work", [](AppStateListReportsTest& test) {
+             for (auto& [id, card] : test.store.sessions()) {
+                 card.status = AgentActivity::working;
+                 card.reminderFiredAt.reset();
+             }
+         }, {}},
+        {"a card removed, another asks", [&](AppStateListReportsTest& test) {
+             AppState::Sessions cards = test.store.sessionMap();
+             cards.erase("fresh");
+             cards.at("c").status = AgentActivity::needsInput;
+             test.store.setSessions(std::move(cards));
+         }, {"c"}},
+    };
+
+    needs("a", AgentActivity::idle);
+    needs("b", AgentActivity::idle);
+    needs("c");
+    store.setSurface(IslandSurface::sessionList());
+    store.noteListOrder({{"api", {"a", "b", "c"}}});
+    for (const Step& step : steps) {
+        step.change(*this);
+        store.refreshDerivedState(fixture.now);
+        Ids standing;
+        for (const auto& [id, card] : store.sessionMap()) {
+            if (card.status == AgentActivity::needsInput || card.reminderFiredAt) standing.insert(id);
+        }
+        EXPECT_EQ(store.standingOnPlate(), standing) << step.name;
+        EXPECT_EQ(store.needsYouArrivingIds(), step.arriving) << step.name;
+    }
 }
 
 } // namespace

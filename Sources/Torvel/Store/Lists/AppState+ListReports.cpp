@@ -14,18 +14,25 @@ void AppStateListReports::noteListOrder(ListOrder order) {
     lastListOrderValue = std::move(order);
 }
 
-// The cards that need the user or whose reminder rang.
-std::set<std::string> AppStateListReports::standingOnPlate() const {
-    std::set<std::string> standing;
-    for (const auto& [id, session] : store().sessionStore) {
-        if (session.status == AgentActivity::needsInput || session.reminderHasRung()) standing.insert(standing.end(), id);
-    }
-    return standing;
+bool AppStateListReports::followPlateStanding() {
+    return plateStanding.follow(&store().cardRevisions, store().sessionStore,
+                                [](const SessionSnapshot& session) { return session.standsOnPlate(); });
+}
+
+const std::set<std::string>& AppStateListReports::standingOnPlate() {
+    followPlateStanding();
+    return plateStanding.ids();
 }
 
 // Run by every derived-state refresh while the list is on screen.
 void AppStateListReports::observePlateEdges() {
     if (store().surfaceValue.kind() != IslandSurface::Kind::sessionList || !needsYouMoves.observed()) return;
+    // The moves were seeded with, or last observed, the standing cards as followed here: with none
+    // come or gone, only an arriving card that no longer stands can change them.
+    const bool standingMoved = followPlateStanding();
+    const std::set<std::string>& standing = plateStanding.ids();
+    const std::set<std::string>& arriving = needsYouMoves.arrivingIds();
+    if (!standingMoved && std::includes(standing.begin(), standing.end(), arriving.begin(), arriving.end())) return;
     // Asked only about cards that just came to stand, which are few. A card new to the list has
     // no place to come from; an engaged one is announced when the user lets it go. Cards seated
     // in the just-done block, or returning from it, were drawn elsewhere too.
@@ -42,7 +49,7 @@ void AppStateListReports::observePlateEdges() {
         if (!engaged) engaged = store().engagedCardIds();
         return !engaged->contains(id);
     };
-    if (needsYouMoves.observe(standingOnPlate(), announces)) Q_EMIT store().needsYouMovesChanged();
+    if (needsYouMoves.observe(standing, announces)) Q_EMIT store().needsYouMovesChanged();
 }
 
 void AppStateListReports::needsYouMoved(const std::set<std::string>& ids) {

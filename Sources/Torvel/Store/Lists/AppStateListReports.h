@@ -3,6 +3,7 @@
 #include "Torvel/Chrome/LimitNoticePlan.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Organization/Tabs/TabMembership.h"
+#include "TorvelCore/Session/PassingCardIds.h"
 #include "TorvelCore/Status/Done/NeedsYouMoveLedger.h"
 
 #include <QStringList>
@@ -37,7 +38,9 @@ public:
     void observePlateEdges();
     void needsYouMoved(const std::set<std::string>& ids);
     void forgetNeedsYouMoves();
-    std::set<std::string> standingOnPlate() const;
+    // The cards that need the user or whose reminder rang, followed from the moved cards; what
+    // seeds the needs-you moves.
+    const std::set<std::string>& standingOnPlate();
 
     // The stalls of the limit notice the user dismissed: it stays away until a new stall comes.
     const std::set<LimitNoticePlan::StallKey>& limitBoxDismissedStalls() const { return limitBoxDismissedStallsValue; }
@@ -53,7 +56,11 @@ protected:
     QStringList needsYouArrivingIdsForViews() const;
 
 private:
+    // Whether the cards standing on the plate changed since the last look.
+    bool followPlateStanding();
+
     std::set<LimitNoticePlan::StallKey> limitBoxDismissedStallsValue;
+    PassingCardIds plateStanding;
 };
 
 } // namespace torvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelCore/Session/CardRevisions.h"
+#include "TorvelCore/Session/MovedCardsCursor.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/RawValue.h"
 #include "TorvelCore/Support/Time.h"
@@ -60,8 +62,10 @@ public:
     // written once per session birth.
     void record(Kind kind, const std::string& sessionId, const SessionSnapshot& session, TimePoint at);
     // Compares every session with what the log saw of it last time and writes the rows of its
-    // transitions: interactions, resumed activity and the git and quiet shadow rules.
-    void observe(const Sessions& sessions, TimePoint at);
+    // transitions: interactions, resumed activity and the git and quiet shadow rules. With the
+    // cards' revisions, only the cards that moved and those whose next quiet threshold has come
+    // are compared; the others have nothing new to write.
+    void observe(const Sessions& sessions, TimePoint at, const CardRevisions* revisions = nullptr);
 
     // The session pseudonym of a run: the first 8 bytes of SHA-256 over the run's upper-case
     // text, a NUL and the session id, as 16 lower-case hexadecimal digits.
@@ -83,6 +87,8 @@ private:
     };
 
     static Observation observation(const SessionSnapshot& session);
+    void observeCard(const std::string& id, const SessionSnapshot& session, TimePoint at);
+    void forgetQuietDue(const std::string& id);
     static std::int64_t runningChildren(const SessionSnapshot& session);
     static std::optional<double> elapsed(const SessionSnapshot& session, TimePoint at);
 
@@ -99,6 +105,11 @@ private:
     std::uint64_t rowsBegun = 0;
     std::map<std::string, Observation> observations;
     std::map<std::string, TimePoint> ended;  // the birth whose process end was last written
+    MovedCardsCursor cursor{MovedCardsCursor::NewCards::named};
+    std::optional<TimePoint> lastObservedAt;
+    // The resting cards by when their next quiet threshold comes, and each one's time.
+    std::set<std::pair<TimePoint, std::string>> quietDue;
+    std::map<std::string, TimePoint> quietDueOf;
 };
 
 inline constexpr std::array<DoneRecordLog::Kind, 16> allDoneRecordLogKinds{
