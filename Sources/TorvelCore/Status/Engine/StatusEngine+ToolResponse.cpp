@@ -46,7 +46,7 @@ const std::set<std::string>& StatusEngine::shellToolNames() {
 std::vector<const JSON*> StatusEngine::toolResponseContainers(const HookEvent& of) {
     std::vector<const JSON*> containers;
     for (const std::string& key : toolResponseKeys()) {
-        if (const JSON* value = JSONReading::member(of.rawJSON, key)) containers.push_back(value);
+        if (const JSON* value = of.member(key)) containers.push_back(value);
     }
     return containers;
 }
