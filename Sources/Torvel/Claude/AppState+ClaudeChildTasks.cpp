@@ -27,7 +27,7 @@ constexpr const char* backgroundJobType = "claude --bg";
 // A local Claude event with a real session id: the only kind a child fold looks at.
 bool isClaudeEvent(const HookEvent& event) {
     if (!event.rawJSON.is_object() || event.member("_remote_host_id")) return false;
-    if (const std::string* source = event.text("_source"); source && *source != "claude") return false;
+    if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude") return false;
     return event.sessionId && !event.sessionId->empty() && *event.sessionId != "default";
 }
 

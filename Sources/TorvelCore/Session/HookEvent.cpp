@@ -92,6 +92,10 @@ std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
         event.agentId = agentId->get<std::string>();
     }
 
+    if (const JSON* source = index.member(object, "_source"); source && source->is_string()) {
+        event.source = source->get<std::string>();
+    }
+
     event.rawJSON = std::move(*parsed);
     event.payloadKeys = index;
     return event;

@@ -44,6 +44,8 @@ struct HookEvent {
         const JSON* value = member(key);
         return value ? value->get_ptr<const std::string*>() : nullptr;
     }
+    // The payload's "_source" text as sent (`text("_source")`): nearly every reader asks it.
+    const std::optional<std::string>& sentSource() const { return source; }
     // `JSONReading::string` of the payload: a copy of `text`.
     std::optional<std::string> string(std::string_view key) const {
         const std::string* found = text(key);
@@ -70,6 +72,7 @@ private:
                                                          const JSONMemberIndex& index);
 
     std::string canonicalName;
+    std::optional<std::string> source;
     JSONMemberIndex payloadKeys;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace torvel {
 
@@ -39,7 +40,7 @@ struct Reduction {
     std::int64_t maxHistory;
     const StatusEngine& engine;
     std::string key;
-    std::string name;
+    const std::string& name;
     Effects effects;
     bool remoteAtArrival = false;
     bool askingBefore = false;
@@ -319,7 +320,8 @@ std::vector<SideEffect> reduceEvent(SessionMap& sessions, const HookEvent& event
     reduction.askingBefore = session && session->status == AgentActivity::needsInput;
     if (session) {
         Effects engineEffects = engine.apply(StatusInput::hook(event), *session);
-        reduction.effects.insert(reduction.effects.end(), engineEffects.begin(), engineEffects.end());
+        reduction.effects.insert(reduction.effects.end(), std::make_move_iterator(engineEffects.begin()),
+                                 std::make_move_iterator(engineEffects.end()));
     }
 
     if (reduction.dispatch()) reduction.tail();

@@ -49,9 +49,14 @@ bool lacksHelpfulCwd(const SessionSnapshot& session) {
     return !session.cwd || SessionSnapshot::isUnhelpfulHookCwd(*session.cwd);
 }
 
-std::optional<std::string> payloadSource(const HookEvent& event, std::string_view key) {
-    const std::string* raw = event.text(key);
+std::optional<std::string> normalizedSource(const std::string* raw) {
     return SessionSnapshot::normalizedSupportedSource(raw ? std::optional<std::string_view>(*raw) : std::nullopt);
+}
+
+// The supported agent the payload's "_source" names.
+std::optional<std::string> sentSource(const HookEvent& event) {
+    const std::optional<std::string>& raw = event.sentSource();
+    return normalizedSource(raw ? &*raw : nullptr);
 }
 
 constexpr std::string_view workspaceRootsKey = "workspace_roots";
@@ -157,7 +162,7 @@ void applyEnvMetadata(SessionMap& into, const std::string& sessionId, const std:
 void applyEntrypoint(SessionMap& into, const std::string& sessionId, const HookEvent& event) {
     SessionSnapshot* session = snapshotIn(into, sessionId);
     if (!session) return;
-    const std::string source = payloadSource(event, "_source").value_or(session->source);
+    const std::string source = sentSource(event).value_or(session->source);
     if (source != "claude") return;
     const std::optional<std::map<std::string, std::string>> environment = capturedEnvironmentPayload(event);
     if (!environment) return;
@@ -230,7 +235,7 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
             session->cliStartTime.reset();
         }
     }
-    if (std::optional<std::string> source = payloadSource(event, "_source")) session->source = std::move(*source);
+    if (std::optional<std::string> source = sentSource(event)) session->source = std::move(*source);
 
     CodexTerminalRule::noteHook(event, into, sessionId);
     applyEntrypoint(into, sessionId, event);
@@ -264,8 +269,8 @@ void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::str
     if (!folded) {
         // A subagent may tell which agent really runs a card that only looked like Claude Code.
         if (session->source == "claude") {
-            std::optional<std::string> candidate = payloadSource(event, "_source");
-            if (!candidate) candidate = payloadSource(event, "source");
+            std::optional<std::string> candidate = sentSource(event);
+            if (!candidate) candidate = normalizedSource(event.text("source"));
             if (candidate && *candidate != "claude") session->source = std::move(*candidate);
         }
         if (lacksHelpfulCwd(*session)) {

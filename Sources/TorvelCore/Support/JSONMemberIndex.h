@@ -25,15 +25,17 @@ public:
     }
 
 private:
-    // Two bits of the key's FNV-1a hash: with a dozen keys held, about one absent key in twenty
-    // goes on to the search. Inline, so that a literal key's bits are worked out when compiled.
+    // Two bits picked by the key's length and three of its bytes, which tell apart the keys agents
+    // send: with a dozen keys held, about one absent key in twenty goes on to the search. Cheap,
+    // since every read of an absent key pays it.
     static constexpr std::uint64_t bitsOf(std::string_view key) {
-        std::uint64_t hash = 0xcbf29ce484222325ull;
-        for (const char c : key) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 0x100000001b3ull;
+        std::uint64_t mix = key.size();
+        if (!key.empty()) {
+            const auto byte = [](char c) { return static_cast<std::uint64_t>(static_cast<unsigned char>(c)); };
+            mix |= byte(key.front()) << 16 | byte(key[key.size() / 2]) << 24 | byte(key.back()) << 32;
         }
-        return (std::uint64_t{1} << (hash >> 58)) | (std::uint64_t{1} << ((hash >> 52) & 63));
+        mix *= 0x9E3779B97F4A7C15ull;
+        return (std::uint64_t{1} << (mix >> 58)) | (std::uint64_t{1} << ((mix >> 52) & 63));
     }
 
     std::uint64_t keys = 0;

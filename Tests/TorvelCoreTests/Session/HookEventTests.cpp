@@ -165,7 +165,7 @@ TEST(HookEvent, answersMemberReadsAsThePayloadItselfDoes) {
     const char* payloads[] = {
         R"({"hook_event_name":"UserPromptSubmit","session_id":"s1","cwd":"/w","_source":"claude","_ppid":4,"prompt":"hi"})",
         R"({"hookEventName":"beforeShellExecution","sessionId":"s2","tool_input":{"command":"ls"},"_tty":7,"_env":{}})",
-        R"({"event_name":" stop ","_remote_host_id":"h","session_id":"s3","transcript_path":null,"":"empty key"})",
+        R"({"event_name":" stop ","_remote_host_id":"h","session_id":"s3","transcript_path":null,"":"empty key","_source":7})",
         R"({"eventName":"Notification","message":"caf\u00e9","_tmux":"","_tmux_pane":"%1","agent_id":""})",
     };
     const char* keys[] = {"hook_event_name", "session_id", "cwd", "_source", "_ppid", "prompt", "tool_input", "_tty",
@@ -177,6 +177,7 @@ TEST(HookEvent, answersMemberReadsAsThePayloadItselfDoes) {
         // A copy reads the same as the event it was copied from.
         const HookEvent copy = *event;
         EXPECT_EQ(copy.normalizedName(), EventNormalizer::normalize(copy.eventName)) << payload;
+        EXPECT_EQ(copy.sentSource(), JSONReading::string(copy.rawJSON, "_source")) << payload;
         for (const char* key : keys) {
             SCOPED_TRACE(std::string(payload) + " / " + key);
             EXPECT_EQ(copy.member(key), JSONReading::member(copy.rawJSON, key));

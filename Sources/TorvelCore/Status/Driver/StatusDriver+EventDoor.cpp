@@ -33,7 +33,7 @@ bool isCodexSource(const std::optional<std::string>& source) {
     return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
 }
 
-bool isCodexSource(const HookEvent& event) { return isCodexSource(event.string("_source")); }
+bool isCodexSource(const HookEvent& event) { return isCodexSource(event.sentSource()); }
 
 // A typed prompt of a person, not a background task's notification.
 bool isHumanPrompt(const HookEvent& event, const std::string& normalizedName) {
@@ -69,7 +69,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
     const std::optional<std::string> cwd = event.string("cwd");
     if (isInsideAgentWorktree(cwd)) return std::nullopt;
 
-    const std::optional<std::string> source = event.string("_source");
+    const std::optional<std::string>& source = event.sentSource();
     const std::optional<std::string> transcriptPath = nonEmptyTranscriptPath(event);
     if (StatusDriverRouting::isCodexPlaceholderHook(source, cwd, transcriptPath.has_value())) return std::nullopt;
 
@@ -117,8 +117,8 @@ void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::
 }
 
 std::optional<HookEvent> StatusDriver::codexAdoptedEvent(const HookEvent& event) {
+    if (event.sentSource() != "codex") return std::nullopt;
     const std::string id = sessionKey(event);
-    if (event.string("_source") != "codex") return std::nullopt;
     if (readSessions().contains(id)) return std::nullopt;
     std::optional<std::string> found = findSessionId(id);
     if (!found || *found == id) return std::nullopt;

@@ -30,7 +30,7 @@ bool inputsEqual(const std::optional<JSON>& a, const std::optional<JSON>& b) {
 }
 
 std::optional<std::string> sourceOf(const HookEvent& event) {
-    const std::optional<std::string> raw = event.string("_source");
+    const std::optional<std::string>& raw = event.sentSource();
     if (!raw) return std::nullopt;
     return SessionSnapshot::normalizedSupportedSource(*raw);
 }

@@ -38,7 +38,7 @@ HookRouteKind routeKind(const HookEvent& event) {
 }
 
 bool dropsUnsupportedSource(const HookEvent& event) {
-    std::optional<std::string> source = event.string("_source");
+    const std::optional<std::string>& source = event.sentSource();
     return source && !SessionSnapshot::normalizedSupportedSource(*source);
 }
 
@@ -59,7 +59,8 @@ std::optional<HookEvent> readdressed(const HookEvent& event, const std::string& 
 }
 
 bool isCodexEvent(const HookEvent& event) {
-    return normalizedSource(event.rawJSON) == "codex";
+    const std::optional<std::string>& source = event.sentSource();
+    return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
 }
 
 bool isHiddenSubsessionAsk(const HookEvent& event) {

@@ -22,7 +22,7 @@ bool hasGatedSessionPrefix(std::string_view sessionId) {
 }
 
 std::optional<std::string> normalizedSource(const HookEvent& event) {
-    const auto source = event.string("_source");
+    const auto& source = event.sentSource();
     if (!source) return std::nullopt;
     return SessionSnapshot::normalizedSupportedSource(*source);
 }
