@@ -6,7 +6,6 @@
 #include "TorvelCore/Claude/ClaudeChildLink.h"
 #include "TorvelCore/Claude/ClaudeChildLinkKeys.h"
 #include "TorvelCore/Claude/ClaudeChildLinkRegistry.h"
-#include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Session/HeadlessRun.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -27,17 +26,13 @@ constexpr const char* backgroundJobType = "claude --bg";
 
 // A local Claude event with a real session id: the only kind a child fold looks at.
 bool isClaudeEvent(const HookEvent& event) {
-    const JSON& raw = event.rawJSON;
-    if (!raw.is_object() || raw.contains("_remote_host_id")) return false;
-    if (const auto source = raw.find("_source"); source != raw.end() && source->is_string() &&
-                                                 source->get<std::string>() != "claude") {
-        return false;
-    }
+    if (!event.rawJSON.is_object() || event.member("_remote_host_id")) return false;
+    if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude") return false;
     return event.sessionId && !event.sessionId->empty() && *event.sessionId != "default";
 }
 
 std::optional<std::string> configuredProfile(const HookEvent& event) {
-    return ListRules::nativeListProfile(JSONReading::string(event.rawJSON, "_claude_config_dir"));
+    return ListRules::nativeListProfile(event.string("_claude_config_dir"));
 }
 
 // The event's profile, the default Claude folder's when the payload names none.
@@ -47,7 +42,7 @@ std::optional<std::string> eventProfile(const HookEvent& event) {
 }
 
 std::optional<std::string> capturedEntrypoint(const HookEvent& event) {
-    const JSON* captured = JSONReading::member(event.rawJSON, "_captured_env");
+    const JSON* captured = event.member("_captured_env");
     if (!captured || !captured->is_object()) return std::nullopt;
     return JSONReading::string(*captured, HeadlessRun::environmentKey);
 }
@@ -69,7 +64,7 @@ bool nonEmptyText(const JSON& payload, const char* key) {
 
 std::optional<std::int32_t> AppStateClaudeChildFolds::claudeChildHookPid(const HookEvent& event) {
     // 0 and 1 never name a child.
-    const std::optional<std::int32_t> pid = hookProcessId(event.rawJSON);
+    const std::optional<std::int32_t> pid = hookProcessId(event);
     if (!pid || *pid < 2) return std::nullopt;
     return pid;
 }
@@ -199,7 +194,7 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(co
     if (!claudeHookProcessIsBackgroundJob(*pid)) return std::nullopt;
     // A job found not parked is looked at again only when typed into or when it notifies.
     if (const auto memo = memos.find(*pid); memo != memos.end() && memo->second.notParked) {
-        const std::string name = EventNormalizer::normalize(event.eventName);
+        const std::string& name = event.normalizedName();
         if (name != "UserPromptSubmit" && name != "Notification") return std::nullopt;
     }
     const std::optional<std::string> profile = eventProfile(event);
@@ -268,7 +263,7 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeChildFoldedEvent(const 
 bool AppStateClaudeChildFolds::claudeAgentViewSpareEvent(const HookEvent& event) {
     // A prompt typed into a spare makes it a real session.
     if (!isClaudeEvent(event) || store().sessionStore.contains(*event.sessionId) ||
-        EventNormalizer::normalize(event.eventName) == "UserPromptSubmit") {
+        event.normalizedName() == "UserPromptSubmit") {
         return false;
     }
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);
@@ -284,7 +279,7 @@ bool AppStateClaudeChildFolds::claudeAgentViewSpareEvent(const HookEvent& event)
 void AppStateClaudeChildFolds::foldedChildEventDoor(const HookEvent& event) {
     const std::string asker = StatusDriverRouting::foldedAsker(event).value_or(std::string());
     store().eventDoor(event);
-    const std::string name = EventNormalizer::normalize(event.eventName);
+    const std::string& name = event.normalizedName();
     if (name != "Stop" && name != "SessionEnd") return;
     if (!event.sessionId || !store().sessionStore.contains(*event.sessionId)) return;
     // A Stop of a subagent inside the child does not end the child's task.

@@ -222,12 +222,15 @@ std::optional<std::string> HookEvent::toolDescription() const {
     }
 
     // Events without a usable input still say something about themselves.
-    if (auto text = firstString(rawJSON, {"message", "text", "summary", "status", "detail", "content"})) return text;
-    if (auto text = firstStringInNestedDictionary(rawJSON, {"payload", "data"},
-                                                  {"message", "text", "summary", "status", "detail", "content"}))
-        return text;
-    if (const std::string* agentType = textAt(rawJSON, "agent_type")) return *agentType;
-    return prefixOfText(rawJSON, "prompt", promptLength);
+    if (auto said = firstString(rawJSON, {"message", "text", "summary", "status", "detail", "content"}, payloadKeys))
+        return said;
+    if (auto said = firstStringInNestedDictionary(rawJSON, {"payload", "data"},
+                                                  {"message", "text", "summary", "status", "detail", "content"},
+                                                  payloadKeys))
+        return said;
+    if (const std::string* agentType = text("agent_type")) return *agentType;
+    if (const std::string* prompt = text("prompt")) return Text::graphemePrefix(*prompt, promptLength);
+    return std::nullopt;
 }
 
 } // namespace torvel

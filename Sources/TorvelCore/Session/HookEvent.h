@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/JSONMemberIndex.h"
 
 #include <initializer_list>
 #include <optional>
@@ -11,7 +12,8 @@ namespace torvel {
 
 // One parsed hook payload. Agents name the same facts under different keys, so each fact
 // is taken from the first usable key of a fixed list; the whole object stays in `rawJSON`
-// for the readers that need more. The event name is kept as sent, not normalised.
+// for the readers that need more. The event name is kept as sent, not normalised. An event is
+// never edited: a changed payload is parsed into a new event.
 struct HookEvent {
     std::string eventName;                 // trimmed, never empty
     std::optional<std::string> sessionId;  // "remote:<host>:<id>" when relayed from a remote host
@@ -31,20 +33,47 @@ struct HookEvent {
     // A few words on what the tool call does, for the card and its tool history.
     std::optional<std::string> toolDescription() const;
 
+    // The canonical event name (`EventNormalizer::normalize` of `eventName`), worked out once.
+    const std::string& normalizedName() const { return canonicalName; }
+
+    // The payload's member `key`, as `JSONReading::member(rawJSON, key)`. Every reader of an event
+    // asks for keys that only some agents send; a key this payload lacks is told without a search.
+    const JSON* member(std::string_view key) const { return payloadKeys.member(rawJSON, key); }
+    // The member's text when it is a string, untrimmed; null when it is absent or of another type.
+    const std::string* text(std::string_view key) const {
+        const JSON* value = member(key);
+        return value ? value->get_ptr<const std::string*>() : nullptr;
+    }
+    // The payload's "_source" text as sent (`text("_source")`): nearly every reader asks it.
+    const std::optional<std::string>& sentSource() const { return source; }
+    // `JSONReading::string` of the payload: a copy of `text`.
+    std::optional<std::string> string(std::string_view key) const {
+        const std::string* found = text(key);
+        return found ? std::optional<std::string>(*found) : std::nullopt;
+    }
+
 private:
     // Events are made only by parsing, so every event has a name.
     HookEvent() = default;
 
     using Keys = std::initializer_list<std::string_view>;
 
-    // The first value among `keys` that is text and not blank, trimmed.
-    static std::optional<std::string> firstString(const JSON& object, Keys keys);
+    // The first value among `keys` that is text and not blank, trimmed; `index` is the object's
+    // when it has one.
+    static std::optional<std::string> firstString(const JSON& object, Keys keys,
+                                                  const JSONMemberIndex& index = JSONMemberIndex());
     // `firstString` inside each object under `containerKeys`, containers tried first to last.
     static std::optional<std::string> firstStringInNestedDictionary(const JSON& object, Keys containerKeys,
-                                                                    Keys keys);
+                                                                    Keys keys,
+                                                                    const JSONMemberIndex& index = JSONMemberIndex());
     // The first value among `keys` that is an object (an empty one counts).
-    static const JSON* firstDictionary(const JSON& object, Keys keys);
-    static const JSON* firstDictionaryInNestedDictionary(const JSON& object, Keys containerKeys, Keys keys);
+    static const JSON* firstDictionary(const JSON& object, Keys keys, const JSONMemberIndex& index = JSONMemberIndex());
+    static const JSON* firstDictionaryInNestedDictionary(const JSON& object, Keys containerKeys, Keys keys,
+                                                         const JSONMemberIndex& index);
+
+    std::string canonicalName;
+    std::optional<std::string> source;
+    JSONMemberIndex payloadKeys;
 };
 
 } // namespace torvel

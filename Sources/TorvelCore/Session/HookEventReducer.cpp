@@ -2,7 +2,6 @@
 
 #include "TorvelCore/Codex/CodexInjectedContext.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
-#include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Session/QuestionPayload.h"
 #include "TorvelCore/Session/SessionRestart.h"
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace torvel {
 
@@ -40,7 +40,7 @@ struct Reduction {
     std::int64_t maxHistory;
     const StatusEngine& engine;
     std::string key;
-    std::string name;
+    const std::string& name;
     Effects effects;
     bool remoteAtArrival = false;
     bool askingBefore = false;
@@ -164,7 +164,7 @@ struct Reduction {
         if (SessionSnapshot* session = card()) session->declaredDone = reply && DoneMarker::declares(*reply);
 
         SessionSnapshot* session = card();
-        const std::optional<std::string> lastUserMessage = JSONReading::string(event.rawJSON, "last_user_message");
+        const std::optional<std::string> lastUserMessage = event.string("last_user_message");
         if (session && !session->lastUserPrompt && lastUserMessage) {
             session->lastUserPrompt = lastUserMessage;
             // The prompt goes before the reply it led to; with no reply recorded for this turn it
@@ -248,7 +248,7 @@ struct Reduction {
         } else if (name == "SubagentStart") {
             if (session && !askingBefore) {
                 session->currentTool = std::string(subagentToolName);
-                session->toolDescription = JSONReading::string(event.rawJSON, "agent_type");
+                session->toolDescription = event.string("agent_type");
             }
         } else if (name == "SubagentStop" || name == "AgentTurnEnded") {
             clearToolUnlessAsking();
@@ -289,7 +289,7 @@ std::vector<SideEffect> reduceEvent(SessionMap& sessions, const HookEvent& event
                                     const StatusEngine& engine) {
     Reduction reduction{sessions, event, maxHistory, engine,
                         event.sessionId.value_or(std::string(defaultSessionKey)),
-                        EventNormalizer::normalize(event.eventName), {}};
+                        event.normalizedName(), {}};
     const std::string& key = reduction.key;
 
     if (!sessions.contains(key)) {
@@ -320,7 +320,8 @@ std::vector<SideEffect> reduceEvent(SessionMap& sessions, const HookEvent& event
     reduction.askingBefore = session && session->status == AgentActivity::needsInput;
     if (session) {
         Effects engineEffects = engine.apply(StatusInput::hook(event), *session);
-        reduction.effects.insert(reduction.effects.end(), engineEffects.begin(), engineEffects.end());
+        reduction.effects.insert(reduction.effects.end(), std::make_move_iterator(engineEffects.begin()),
+                                 std::make_move_iterator(engineEffects.end()));
     }
 
     if (reduction.dispatch()) reduction.tail();

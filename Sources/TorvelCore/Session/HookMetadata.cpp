@@ -1,5 +1,4 @@
 #include "TorvelCore/Session/HookMetadata.h"
-#include "TorvelCore/Support/JSONNonEmptyText.h"
 
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
@@ -22,10 +21,14 @@ SessionSnapshot* snapshotIn(SessionMap& into, const std::string& sessionId) {
 }
 
 // A JSON string of length above zero; not trimmed.
-using JSONReading::nonEmptyText;
+std::optional<std::string> nonEmptyText(const HookEvent& event, std::string_view key) {
+    const std::string* text = event.text(key);
+    if (!text || text->empty()) return std::nullopt;
+    return *text;
+}
 
-void takeNonEmptyText(std::optional<std::string>& field, const JSON& payload, std::string_view key) {
-    if (std::optional<std::string> text = nonEmptyText(payload, key)) field = std::move(text);
+void takeNonEmptyText(std::optional<std::string>& field, const HookEvent& event, std::string_view key) {
+    if (const std::string* text = event.text(key); text && !text->empty()) field = *text;
 }
 
 constexpr std::string_view cursorProjectsMarker = "/.cursor/projects/";
@@ -46,14 +49,20 @@ bool lacksHelpfulCwd(const SessionSnapshot& session) {
     return !session.cwd || SessionSnapshot::isUnhelpfulHookCwd(*session.cwd);
 }
 
-std::optional<std::string> payloadSource(const JSON& payload, std::string_view key) {
-    return SessionSnapshot::normalizedSupportedSource(JSONReading::string(payload, key));
+std::optional<std::string> normalizedSource(const std::string* raw) {
+    return SessionSnapshot::normalizedSupportedSource(raw ? std::optional<std::string_view>(*raw) : std::nullopt);
 }
 
-} // namespace
+// The supported agent the payload's "_source" names.
+std::optional<std::string> sentSource(const HookEvent& event) {
+    const std::optional<std::string>& raw = event.sentSource();
+    return normalizedSource(raw ? &*raw : nullptr);
+}
 
-std::optional<std::string> firstWorkspaceRoot(const JSON& payload) {
-    const JSON* roots = JSONReading::member(payload, "workspace_roots");
+constexpr std::string_view workspaceRootsKey = "workspace_roots";
+constexpr std::string_view processIdKey = "_ppid";
+
+std::optional<std::string> firstWorkspaceRootIn(const JSON* roots) {
     if (!roots || !roots->is_array() || roots->empty()) return std::nullopt;
     for (const JSON& root : *roots) {
         if (!root.is_string()) return std::nullopt;
@@ -64,11 +73,27 @@ std::optional<std::string> firstWorkspaceRoot(const JSON& payload) {
 }
 
 // A larger number than the 32-bit field holds names no process, so it is ignored.
-std::optional<std::int32_t> hookProcessId(const JSON& payload) {
-    const std::optional<std::int64_t> number = JSONReading::integer(payload, "_ppid");
+std::optional<std::int32_t> processIdIn(const JSON* value) {
+    const std::optional<std::int64_t> number = JSONReading::integer(value);
     if (!number || *number < 1 || *number > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
     return static_cast<std::int32_t>(*number);
 }
+
+} // namespace
+
+std::optional<std::string> firstWorkspaceRoot(const JSON& payload) {
+    return firstWorkspaceRootIn(JSONReading::member(payload, workspaceRootsKey));
+}
+
+std::optional<std::string> firstWorkspaceRoot(const HookEvent& event) {
+    return firstWorkspaceRootIn(event.member(workspaceRootsKey));
+}
+
+std::optional<std::int32_t> hookProcessId(const JSON& payload) {
+    return processIdIn(JSONReading::member(payload, processIdKey));
+}
+
+std::optional<std::int32_t> hookProcessId(const HookEvent& event) { return processIdIn(event.member(processIdKey)); }
 
 std::optional<std::string> stringFromHookJSONValue(const JSON* value) {
     if (!value) return std::nullopt;
@@ -98,10 +123,12 @@ std::optional<std::string> firstStringFromDict(const JSON& dict, HookTextKeys ke
 }
 
 std::optional<std::string> firstStringFromEvent(const HookEvent& event, HookTextKeys keys, bool includeNested) {
-    if (std::optional<std::string> text = firstStringFromDict(event.rawJSON, keys)) return text;
+    for (std::string_view key : keys) {
+        if (std::optional<std::string> text = stringFromHookJSONValue(event.member(key))) return text;
+    }
     if (!includeNested) return std::nullopt;
     for (std::string_view container : {std::string_view("payload"), std::string_view("data")}) {
-        const JSON* nested = JSONReading::member(event.rawJSON, container);
+        const JSON* nested = event.member(container);
         if (!nested || !nested->is_object()) continue;
         if (std::optional<std::string> text = firstStringFromDict(*nested, keys)) return text;
     }
@@ -120,8 +147,8 @@ std::optional<std::map<std::string, std::string>> stringMapFromJSON(const JSON* 
 
 std::optional<std::map<std::string, std::string>> capturedEnvironmentPayload(const HookEvent& event) {
     std::optional<std::map<std::string, std::string>> environment =
-        stringMapFromJSON(JSONReading::member(event.rawJSON, "_captured_env"));
-    if (!environment) environment = stringMapFromJSON(JSONReading::member(event.rawJSON, "_env"));
+        stringMapFromJSON(event.member("_captured_env"));
+    if (!environment) environment = stringMapFromJSON(event.member("_env"));
     if (!environment) return std::nullopt;
     std::map<std::string, std::string> filtered = CapturedEnvironment::filter(*environment);
     if (filtered.empty()) return std::nullopt;
@@ -135,7 +162,7 @@ void applyEnvMetadata(SessionMap& into, const std::string& sessionId, const std:
 void applyEntrypoint(SessionMap& into, const std::string& sessionId, const HookEvent& event) {
     SessionSnapshot* session = snapshotIn(into, sessionId);
     if (!session) return;
-    const std::string source = payloadSource(event.rawJSON, "_source").value_or(session->source);
+    const std::string source = sentSource(event).value_or(session->source);
     if (source != "claude") return;
     const std::optional<std::map<std::string, std::string>> environment = capturedEnvironmentPayload(event);
     if (!environment) return;
@@ -146,23 +173,25 @@ void applyEntrypoint(SessionMap& into, const std::string& sessionId, const HookE
 }
 
 void extractMetadata(SessionMap& into, const std::string& sessionId, const HookEvent& event) {
-    const JSON& raw = event.rawJSON;
     SessionSnapshot* session = snapshotIn(into, sessionId);
     if (!session) return;
 
     // The working folder: a helpful folder wins; a home-like folder is kept only when nothing
     // better is known.
-    const std::optional<std::string> cwdText = nonEmptyText(raw, "cwd");
-    if (cwdText && !SessionSnapshot::isUnhelpfulHookCwd(*cwdText)) session->cwd = cwdText;
+    const std::optional<std::string> cwdText = nonEmptyText(event, "cwd");
+    const bool cwdTextHelpful = cwdText && !SessionSnapshot::isUnhelpfulHookCwd(*cwdText);
+    if (cwdTextHelpful) session->cwd = cwdText;
+    // Nothing below changes the card's folder before it is asked again.
+    const bool lacksHelpful = !cwdTextHelpful && lacksHelpfulCwd(*session);
     bool settled = false;
-    if (lacksHelpfulCwd(*session)) {
-        if (std::optional<std::string> root = firstWorkspaceRoot(raw)) {
+    if (lacksHelpful) {
+        if (std::optional<std::string> root = firstWorkspaceRoot(event)) {
             session->cwd = std::move(root);
             settled = true;
         }
     }
-    if (!settled && lacksHelpfulCwd(*session)) {
-        const std::optional<std::string> transcript = JSONReading::string(raw, "transcript_path");
+    if (!settled && lacksHelpful) {
+        const std::optional<std::string> transcript = event.string("transcript_path");
         if (transcript && Text::contains(*transcript, cursorProjectsMarker)) {
             if (std::optional<std::string> folder = cursorProjectFolder(*transcript)) session->cwd = std::move(folder);
             settled = true;
@@ -170,19 +199,19 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
     }
     if (!settled && !session->cwd && cwdText) session->cwd = cwdText;
 
-    takeNonEmptyText(session->model, raw, "model");
-    if (std::optional<std::string> mode = JSONReading::string(raw, "permission_mode")) session->permissionMode = mode;
-    takeNonEmptyText(session->transcriptPath, raw, "transcript_path");
-    if (std::optional<std::string> termApp = nonEmptyText(raw, "_term_app"); termApp && *termApp != "unknown") {
+    takeNonEmptyText(session->model, event, "model");
+    if (std::optional<std::string> mode = event.string("permission_mode")) session->permissionMode = mode;
+    takeNonEmptyText(session->transcriptPath, event, "transcript_path");
+    if (std::optional<std::string> termApp = nonEmptyText(event, "_term_app"); termApp && *termApp != "unknown") {
         session->termApp = std::move(termApp);
     }
-    takeNonEmptyText(session->itermSessionId, raw, "_iterm_session");
-    takeNonEmptyText(session->ttyPath, raw, "_tty");
-    takeNonEmptyText(session->kittyWindowId, raw, "_kitty_window");
-    takeNonEmptyText(session->tmuxPane, raw, "_tmux_pane");
-    takeNonEmptyText(session->tmuxClientTty, raw, "_tmux_client_tty");
-    takeNonEmptyText(session->tmuxEnv, raw, "_tmux");
-    if (std::optional<std::string> bundle = nonEmptyText(raw, "_term_bundle")) {
+    takeNonEmptyText(session->itermSessionId, event, "_iterm_session");
+    takeNonEmptyText(session->ttyPath, event, "_tty");
+    takeNonEmptyText(session->kittyWindowId, event, "_kitty_window");
+    takeNonEmptyText(session->tmuxPane, event, "_tmux_pane");
+    takeNonEmptyText(session->tmuxClientTty, event, "_tmux_client_tty");
+    takeNonEmptyText(session->tmuxEnv, event, "_tmux");
+    if (std::optional<std::string> bundle = nonEmptyText(event, "_term_bundle")) {
         session->termBundleId = std::move(bundle);
         session->codexAppBundleIsProcessGuess = false;
     }
@@ -191,40 +220,40 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
     session = snapshotIn(into, sessionId);
     if (!session) return;
 
-    if (std::optional<std::map<std::string, std::string>> env = stringMapFromJSON(JSONReading::member(raw, "_env"))) {
+    if (std::optional<std::map<std::string, std::string>> env = stringMapFromJSON(event.member("_env"))) {
         session->fillTerminalFields(*env);
     }
     if (std::optional<std::map<std::string, std::string>> captured = capturedEnvironmentPayload(event)) {
         session->capturedEnvironment = std::move(*captured);
     }
-    if (std::optional<std::string> store = JSONReading::string(raw, "_claude_config_dir")) session->claudeStore = store;
+    if (std::optional<std::string> store = event.string("_claude_config_dir")) session->claudeStore = store;
 
     // A local Codex terminal run is not followed through the process the bridge saw.
-    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(raw)) {
-        if (std::optional<std::int32_t> pid = hookProcessId(raw); pid && session->cliPid != pid) {
+    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event.rawJSON)) {
+        if (std::optional<std::int32_t> pid = hookProcessId(event); pid && session->cliPid != pid) {
             session->cliPid = pid;
             session->cliStartTime.reset();
         }
     }
-    if (std::optional<std::string> source = payloadSource(raw, "_source")) session->source = std::move(*source);
+    if (std::optional<std::string> source = sentSource(event)) session->source = std::move(*source);
 
     CodexTerminalRule::noteHook(event, into, sessionId);
     applyEntrypoint(into, sessionId, event);
     session = snapshotIn(into, sessionId);
     if (!session) return;
 
-    takeNonEmptyText(session->cmuxSurfaceId, raw, "_cmux_surface_id");
-    takeNonEmptyText(session->cmuxWorkspaceId, raw, "_cmux_workspace_id");
-    takeNonEmptyText(session->zellijPaneId, raw, "_zellij_pane_id");
-    takeNonEmptyText(session->zellijSessionName, raw, "_zellij_session_name");
-    takeNonEmptyText(session->weztermPaneId, raw, "_wezterm_pane");
-    takeNonEmptyText(session->supersetWorkspaceId, raw, "_superset_workspace_id");
-    takeNonEmptyText(session->supersetPaneId, raw, "_superset_pane_id");
-    takeNonEmptyText(session->remoteHostId, raw, "_remote_host_id");
-    takeNonEmptyText(session->remoteHostName, raw, "_remote_host_name");
+    takeNonEmptyText(session->cmuxSurfaceId, event, "_cmux_surface_id");
+    takeNonEmptyText(session->cmuxWorkspaceId, event, "_cmux_workspace_id");
+    takeNonEmptyText(session->zellijPaneId, event, "_zellij_pane_id");
+    takeNonEmptyText(session->zellijSessionName, event, "_zellij_session_name");
+    takeNonEmptyText(session->weztermPaneId, event, "_wezterm_pane");
+    takeNonEmptyText(session->supersetWorkspaceId, event, "_superset_workspace_id");
+    takeNonEmptyText(session->supersetPaneId, event, "_superset_pane_id");
+    takeNonEmptyText(session->remoteHostId, event, "_remote_host_id");
+    takeNonEmptyText(session->remoteHostName, event, "_remote_host_name");
     // Only a remote card keys its provider session by the id the agent sent.
-    if (session->isRemote()) takeNonEmptyText(session->providerSessionId, raw, "session_id");
-    if (std::optional<std::string> title = JSONReading::string(raw, "session_title"); title && !Text::isBlank(*title)) {
+    if (session->isRemote()) takeNonEmptyText(session->providerSessionId, event, "session_id");
+    if (std::optional<std::string> title = event.string("session_title"); title && !Text::isBlank(*title)) {
         session->sessionTitle = std::move(title);
     }
 
@@ -233,7 +262,6 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
 
 void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::string& sessionId,
                                                 const HookEvent& event) {
-    const JSON& raw = event.rawJSON;
     SessionSnapshot* session = snapshotIn(into, sessionId);
     if (!session) return;
     const bool folded = StatusDriverRouting::isFoldedChild(event);
@@ -241,17 +269,17 @@ void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::str
     if (!folded) {
         // A subagent may tell which agent really runs a card that only looked like Claude Code.
         if (session->source == "claude") {
-            std::optional<std::string> candidate = payloadSource(raw, "_source");
-            if (!candidate) candidate = payloadSource(raw, "source");
+            std::optional<std::string> candidate = sentSource(event);
+            if (!candidate) candidate = normalizedSource(event.text("source"));
             if (candidate && *candidate != "claude") session->source = std::move(*candidate);
         }
         if (lacksHelpfulCwd(*session)) {
-            if (std::optional<std::string> cwdText = nonEmptyText(raw, "cwd");
+            if (std::optional<std::string> cwdText = nonEmptyText(event, "cwd");
                 cwdText && !SessionSnapshot::isUnhelpfulHookCwd(*cwdText)) {
                 session->cwd = std::move(cwdText);
-            } else if (std::optional<std::string> root = firstWorkspaceRoot(raw)) {
+            } else if (std::optional<std::string> root = firstWorkspaceRoot(event)) {
                 session->cwd = std::move(root);
-            } else if (const std::optional<std::string> transcript = JSONReading::string(raw, "transcript_path");
+            } else if (const std::optional<std::string> transcript = event.string("transcript_path");
                        transcript && Text::contains(*transcript, cursorProjectsMarker)) {
                 if (std::optional<std::string> folder = cursorProjectFolder(*transcript)) {
                     session->cwd = std::move(folder);
@@ -259,13 +287,13 @@ void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::str
             }
         }
     }
-    if (!session->transcriptPath) takeNonEmptyText(session->transcriptPath, raw, "transcript_path");
+    if (!session->transcriptPath) takeNonEmptyText(session->transcriptPath, event, "transcript_path");
     if (folded) return;
 
     if (CodexTerminalRule::noteHook(event, into, sessionId)) return;
     session = snapshotIn(into, sessionId);
     if (!session || session->codexTerminalHook || session->cliPid) return;
-    if (std::optional<std::int32_t> pid = hookProcessId(raw)) session->cliPid = pid;
+    if (std::optional<std::int32_t> pid = hookProcessId(event)) session->cliPid = pid;
 }
 
 } // namespace torvel

@@ -51,9 +51,11 @@ std::optional<std::string> firstStringFromEvent(const HookEvent& event, HookText
 
 // The first element of "workspace_roots" when that is a list of texts and the element is not empty.
 std::optional<std::string> firstWorkspaceRoot(const JSON& payload);
+std::optional<std::string> firstWorkspaceRoot(const HookEvent& event);
 
 // "_ppid" when it is a whole number that can name a process (1 to the largest 32-bit pid).
 std::optional<std::int32_t> hookProcessId(const JSON& payload);
+std::optional<std::int32_t> hookProcessId(const HookEvent& event);
 
 // A JSON object whose values are all text, as a map; nothing for anything else.
 std::optional<std::map<std::string, std::string>> stringMapFromJSON(const JSON* value);

@@ -167,11 +167,24 @@ std::optional<std::string> SessionSnapshot::peelProjectNameBeforeMetadataDir(std
 }
 
 bool SessionSnapshot::isUnhelpfulHookCwd(std::string_view cwd) {
-    const std::shared_ptr<const TorvelHome> shared = TorvelHome::shared();
-    const TorvelHome& home = *shared;
-    if (isHomeFolder(cwd, home)) return true;
-    return agentMetadataDirNames().contains(PathString::lastPathComponent(cwd)) &&
-           isHomeFolder(PathString::deletingLastPathComponent(cwd), home);
+    // Every hook event asks it of its folder; it depends only on the path and the home folder.
+    struct Memo {
+        std::shared_ptr<const TorvelHome> home;
+        std::unordered_map<std::string, bool> answers;
+    };
+    thread_local Memo memo;
+    std::shared_ptr<const TorvelHome> home = TorvelHome::shared();
+    if (memo.home != home || memo.answers.size() >= 4096) {
+        memo.answers.clear();
+        memo.home = std::move(home);
+    }
+    std::string path(cwd);
+    if (const auto found = memo.answers.find(path); found != memo.answers.end()) return found->second;
+    const bool unhelpful = isHomeFolder(cwd, *memo.home) ||
+                           (agentMetadataDirNames().contains(PathString::lastPathComponent(cwd)) &&
+                            isHomeFolder(PathString::deletingLastPathComponent(cwd), *memo.home));
+    memo.answers.emplace(std::move(path), unhelpful);
+    return unhelpful;
 }
 
 bool SessionSnapshot::isHomeDirectoryBasename(std::string_view name, std::string_view cwd) {

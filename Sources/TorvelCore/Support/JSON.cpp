@@ -198,11 +198,12 @@ const JSON* member(const JSON& object, std::string_view key) {
     return found == object.end() ? nullptr : &*found;
 }
 
-std::optional<std::string> string(const JSON& object, std::string_view key) {
-    const JSON* value = member(object, key);
+std::optional<std::string> string(const JSON* value) {
     if (!value || !value->is_string()) return std::nullopt;
     return value->get<std::string>();
 }
+
+std::optional<std::string> string(const JSON& object, std::string_view key) { return string(member(object, key)); }
 
 std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key) {
     std::optional<std::string> text = string(object, key);
@@ -210,14 +211,14 @@ std::optional<std::string> nonEmptyText(const JSON& object, std::string_view key
     return text;
 }
 
-std::optional<bool> boolean(const JSON& object, std::string_view key) {
-    const JSON* value = member(object, key);
+std::optional<bool> boolean(const JSON* value) {
     if (!value || !value->is_boolean()) return std::nullopt;
     return value->get<bool>();
 }
 
-std::optional<std::int64_t> integer(const JSON& object, std::string_view key) {
-    const JSON* value = member(object, key);
+std::optional<bool> boolean(const JSON& object, std::string_view key) { return boolean(member(object, key)); }
+
+std::optional<std::int64_t> integer(const JSON* value) {
     if (!value) return std::nullopt;
     if (value->is_number_unsigned()) {
         const auto unsignedValue = value->get<std::uint64_t>();
@@ -231,6 +232,8 @@ std::optional<std::int64_t> integer(const JSON& object, std::string_view key) {
     }
     return std::nullopt;
 }
+
+std::optional<std::int64_t> integer(const JSON& object, std::string_view key) { return integer(member(object, key)); }
 
 std::optional<double> number(const JSON& object, std::string_view key) {
     const JSON* value = member(object, key);

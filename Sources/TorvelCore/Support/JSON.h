@@ -43,6 +43,11 @@ std::optional<std::int64_t> integer(const JSON& object, std::string_view key);  
 std::optional<double> number(const JSON& object, std::string_view key);         // any number, not booleans
 std::optional<TimePoint> date(const JSON& object, std::string_view key);         // ISO 8601 text
 
+// The same readings of a value already found (null for a missing one).
+std::optional<std::string> string(const JSON* value);
+std::optional<bool> boolean(const JSON* value);
+std::optional<std::int64_t> integer(const JSON* value);
+
 } // namespace JSONReading
 
 } // namespace torvel

@@ -1,3 +1,4 @@
+#include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Session/HookEvent.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +159,31 @@ TEST(HookEvent, survivesHostilePayloads) {
     std::string nulBytes = R"({"hook_event_name":"Stop"})";
     nulBytes.insert(5, 1, '\0');
     EXPECT_FALSE(HookEvent::make(nulBytes).has_value());
+}
+
+TEST(HookEvent, answersMemberReadsAsThePayloadItselfDoes) {
+    const char* payloads[] = {
+        R"({"hook_event_name":"UserPromptSubmit","session_id":"s1","cwd":"/w","_source":"claude","_ppid":4,"prompt":"hi"})",
+        R"({"hookEventName":"beforeShellExecution","sessionId":"s2","tool_input":{"command":"ls"},"_tty":7,"_env":{}})",
+        R"({"event_name":" stop ","_remote_host_id":"h","session_id":"s3","transcript_path":null,"":"empty key","_source":7})",
+        R"({"eventName":"Notification","message":"caf\u00e9","_tmux":"","_tmux_pane":"%1","agent_id":""})",
+    };
+    const char* keys[] = {"hook_event_name", "session_id", "cwd", "_source", "_ppid", "prompt", "tool_input", "_tty",
+                          "_env", "_remote_host_id", "transcript_path", "", "message", "_tmux", "_tmux_pane",
+                          "agent_id", "_tmux_client_tty", "model", "_captured_env", "sessionId", "tool_response"};
+    for (const char* payload : payloads) {
+        const std::optional<HookEvent> event = HookEvent::make(payload);
+        ASSERT_TRUE(event.has_value()) << payload;
+        // A copy reads the same as the event it was copied from.
+        const HookEvent copy = *event;
+        EXPECT_EQ(copy.normalizedName(), EventNormalizer::normalize(copy.eventName)) << payload;
+        EXPECT_EQ(copy.sentSource(), JSONReading::string(copy.rawJSON, "_source")) << payload;
+        for (const char* key : keys) {
+            SCOPED_TRACE(std::string(payload) + " / " + key);
+            EXPECT_EQ(copy.member(key), JSONReading::member(copy.rawJSON, key));
+            EXPECT_EQ(copy.string(key), JSONReading::string(copy.rawJSON, key));
+            const JSON* value = JSONReading::member(copy.rawJSON, key);
+            EXPECT_EQ(copy.text(key), value && value->is_string() ? &value->get_ref<const std::string&>() : nullptr);
+        }
+    }
 }

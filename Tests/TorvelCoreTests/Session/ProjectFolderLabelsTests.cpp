@@ -102,11 +102,15 @@ TEST_F(ProjectFolderLabels, followTheHomeFolderSetLater) {
     EXPECT_EQ(SessionSnapshot::projectFolderLabel(home), std::nullopt);
     EXPECT_EQ(SessionSnapshot::projectFolderLabel(home + "/code/app"), "app");
     // Once another folder is home, the old one is a project like any other.
+    EXPECT_TRUE(SessionSnapshot::isUnhelpfulHookCwd(home + "/.codex"));
     TorvelHome::setCurrent(TorvelHome("/srv/other"));
     EXPECT_EQ(SessionSnapshot::projectFolderLabel(home), "me");
     EXPECT_EQ(SessionSnapshot::projectFolderLabel("/srv/other"), std::nullopt);
+    EXPECT_FALSE(SessionSnapshot::isUnhelpfulHookCwd(home + "/.codex"));
+    EXPECT_TRUE(SessionSnapshot::isUnhelpfulHookCwd("/srv/other/.codex"));
     TorvelHome::setCurrent(TorvelHome(home));
     EXPECT_EQ(SessionSnapshot::projectFolderLabel(home), std::nullopt);
+    EXPECT_TRUE(SessionSnapshot::isUnhelpfulHookCwd(home + "/.codex"));
 }
 
 TEST_F(ProjectFolderLabels, recognisesUnhelpfulHookFolders) {

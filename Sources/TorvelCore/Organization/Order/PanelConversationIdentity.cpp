@@ -3,11 +3,36 @@
 #include "TorvelCore/Organization/Document/OrganizationJSON.h"
 #include "TorvelCore/Support/Base64.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace torvel {
+
+namespace {
+
+// The organisation's JSON text of an array of texts when every byte is printable ASCII other than
+// the quote and the backslash (each written as itself, "/" as "\/"): the text the general writer
+// makes of them, without building the array. Nothing for any other text.
+std::optional<std::string> plainTextArray(std::initializer_list<std::string_view> parts) {
+    std::string text = "[";
+    for (const std::string_view part : parts) {
+        if (text.size() > 1) text.push_back(',');
+        text.push_back('"');
+        for (const char c : part) {
+            if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return std::nullopt;
+            if (c == '/') text.push_back('\\');
+            text.push_back(c);
+        }
+        text.push_back('"');
+    }
+    text.push_back(']');
+    return text;
+}
+
+} // namespace
 
 std::string PanelConversationIdentity::storageKey() const {
     // Every list rebuild and derived refresh asks the key of every card, and building the JSON
@@ -24,8 +49,9 @@ std::string PanelConversationIdentity::storageKey() const {
         parts.append(part);
     }
     if (const auto found = made.find(parts); found != made.end()) return found->second;
-    const JSON identity = JSON::array({provider, host, std::string(scopeText), identifier});
-    std::string key = "conversation:v1:" + Base64::encoded(bytesOf(OrganizationJSON::text(identity)));
+    std::optional<std::string> text = plainTextArray({provider, host, scopeText, identifier});
+    if (!text) text = OrganizationJSON::text(JSON::array({provider, host, std::string(scopeText), identifier}));
+    std::string key = "conversation:v1:" + Base64::encoded(bytesOf(*text));
     if (made.size() >= keptKeys) made.clear();
     made.emplace(std::move(parts), key);
     return key;

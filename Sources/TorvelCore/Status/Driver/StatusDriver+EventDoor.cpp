@@ -1,6 +1,5 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
-#include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Session/HookEventReducer.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -25,7 +24,7 @@ bool isInsideAgentWorktree(const std::optional<std::string>& cwd) {
 }
 
 std::optional<std::string> nonEmptyTranscriptPath(const HookEvent& event) {
-    std::optional<std::string> path = JSONReading::string(event.rawJSON, "transcript_path");
+    std::optional<std::string> path = event.string("transcript_path");
     if (!path || path->empty()) return std::nullopt;
     return path;
 }
@@ -34,12 +33,12 @@ bool isCodexSource(const std::optional<std::string>& source) {
     return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
 }
 
-bool isCodexSource(const HookEvent& event) { return isCodexSource(JSONReading::string(event.rawJSON, "_source")); }
+bool isCodexSource(const HookEvent& event) { return isCodexSource(event.sentSource()); }
 
 // A typed prompt of a person, not a background task's notification.
 bool isHumanPrompt(const HookEvent& event, const std::string& normalizedName) {
     if (normalizedName != "UserPromptSubmit") return false;
-    std::optional<std::string> prompt = JSONReading::string(event.rawJSON, "prompt");
+    std::optional<std::string> prompt = event.string("prompt");
     if (!prompt) return false;
     std::string text = Text::trimmed(*prompt);
     return !text.empty() && !text.starts_with(StatusEngine::backgroundTaskEnvelopePrefix);
@@ -67,10 +66,10 @@ void StatusDriver::eventDoor(const HookEvent& event) {
 }
 
 std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& event) {
-    const std::optional<std::string> cwd = JSONReading::string(event.rawJSON, "cwd");
+    const std::optional<std::string> cwd = event.string("cwd");
     if (isInsideAgentWorktree(cwd)) return std::nullopt;
 
-    const std::optional<std::string> source = JSONReading::string(event.rawJSON, "_source");
+    const std::optional<std::string>& source = event.sentSource();
     const std::optional<std::string> transcriptPath = nonEmptyTranscriptPath(event);
     if (StatusDriverRouting::isCodexPlaceholderHook(source, cwd, transcriptPath.has_value())) return std::nullopt;
 
@@ -94,7 +93,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
         }
     }
 
-    const JSON* transcript = JSONReading::member(event.rawJSON, "transcript_path");
+    const JSON* transcript = event.member("transcript_path");
     if (source == "codex" && !readSessions().contains(id) && transcript && transcript->is_null()) return std::nullopt;
 
     return id;
@@ -118,8 +117,8 @@ void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::
 }
 
 std::optional<HookEvent> StatusDriver::codexAdoptedEvent(const HookEvent& event) {
+    if (event.sentSource() != "codex") return std::nullopt;
     const std::string id = sessionKey(event);
-    if (JSONReading::string(event.rawJSON, "_source") != "codex") return std::nullopt;
     if (readSessions().contains(id)) return std::nullopt;
     std::optional<std::string> found = findSessionId(id);
     if (!found || *found == id) return std::nullopt;
@@ -139,7 +138,7 @@ std::optional<std::string> StatusDriver::findSessionId(const std::string& provid
 void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string& sessionId,
                                       bool cardMintedByThisEvent) {
     driverWithdrawStandaloneCodexSubagentCard(event, sessionId);
-    const std::string name = EventNormalizer::normalize(event.eventName);
+    const std::string& name = event.normalizedName();
     const bool foldedChild = StatusDriverRouting::isFoldedChild(event);
 
     bool wasWaiting = false;

@@ -1,6 +1,5 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
-#include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Status/DarwinJSONEquality.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -31,7 +30,7 @@ bool inputsEqual(const std::optional<JSON>& a, const std::optional<JSON>& b) {
 }
 
 std::optional<std::string> sourceOf(const HookEvent& event) {
-    const std::optional<std::string> raw = JSONReading::string(event.rawJSON, "_source");
+    const std::optional<std::string>& raw = event.sentSource();
     if (!raw) return std::nullopt;
     return SessionSnapshot::normalizedSupportedSource(*raw);
 }
@@ -44,14 +43,14 @@ void eraseAt(std::vector<Record>& queue, std::size_t index) {
 } // namespace
 
 void StatusDriver::cachePreToolUseIfApplicable(const HookEvent& event) {
-    if (EventNormalizer::normalize(event.eventName) != "PreToolUse") return;
+    if (event.normalizedName() != "PreToolUse") return;
     if (isEmpty(event.toolUseId)) return;
     pendingToolUses()[*event.toolUseId] =
         PreToolUseRecord{sessionKey(event), event.toolName, event.toolDescription(), now()};
 }
 
 void StatusDriver::resolveToolUseIfCompleted(const HookEvent& event) {
-    const std::string name = EventNormalizer::normalize(event.eventName);
+    const std::string& name = event.normalizedName();
     if (!isCompletionEvent(name) || isEmpty(event.toolUseId)) return;
     const std::string& toolUseId = *event.toolUseId;
     pendingToolUses().erase(toolUseId);
@@ -76,7 +75,7 @@ void StatusDriver::resolveToolUseIfCompleted(const HookEvent& event) {
 }
 
 void StatusDriver::resolveAnsweredQuestionsOnToolCompletion(const HookEvent& event) {
-    const std::string name = EventNormalizer::normalize(event.eventName);
+    const std::string& name = event.normalizedName();
     if (!isCompletionEvent(name) || event.toolName != askUserQuestionTool) return;
 
     const std::string key = sessionKey(event);
@@ -120,7 +119,7 @@ void StatusDriver::resolveAnsweredQuestionsOnToolCompletion(const HookEvent& eve
 }
 
 void StatusDriver::resolveAnsweredPermissionsOnToolCompletion(const HookEvent& event) {
-    const std::string name = EventNormalizer::normalize(event.eventName);
+    const std::string& name = event.normalizedName();
     if (!isCompletionEvent(name) || !event.toolName || *event.toolName == askUserQuestionTool || !event.toolInput) {
         return;
     }
@@ -150,7 +149,7 @@ void StatusDriver::resolveAnsweredPermissionsOnToolCompletion(const HookEvent& e
 }
 
 void StatusDriver::resolveOrphanPermissionsOnHumanPrompt(const HookEvent& event) {
-    if (EventNormalizer::normalize(event.eventName) != "UserPromptSubmit") return;
+    if (event.normalizedName() != "UserPromptSubmit") return;
     if (isBackgroundTaskCompletionPrompt(event) || StatusDriverRouting::isFoldedChild(event)) return;
     resolveOrphanPermissions(sessionKey(event), "human-prompt");
 }
@@ -184,7 +183,7 @@ void StatusDriver::resolveOrphanPermissions(const std::string& sessionId, const 
 }
 
 void StatusDriver::resolveAbandonedQuestionsOnHumanPrompt(const HookEvent& event) {
-    if (EventNormalizer::normalize(event.eventName) != "UserPromptSubmit") return;
+    if (event.normalizedName() != "UserPromptSubmit") return;
     // A sub-agent's prompt abandons nothing of its parent's.
     if (isBackgroundTaskCompletionPrompt(event) || event.agentId) return;
 
@@ -272,7 +271,7 @@ bool StatusDriver::shouldKeepQueuedPermissionForCompletedEvent(const HookEvent& 
 }
 
 bool StatusDriver::isBackgroundTaskCompletionPrompt(const HookEvent& event) {
-    const std::optional<std::string> prompt = JSONReading::string(event.rawJSON, "prompt");
+    const std::optional<std::string> prompt = event.string("prompt");
     return prompt && Text::trimmed(*prompt).starts_with("<task-notification>");
 }
 

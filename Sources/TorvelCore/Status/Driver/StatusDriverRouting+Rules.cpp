@@ -1,6 +1,5 @@
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 
-#include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Text/Text.h"
@@ -35,17 +34,17 @@ HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw) {
 }
 
 HookRouteKind routeKind(const HookEvent& event) {
-    return routeKind(EventNormalizer::normalize(event.eventName), event.rawJSON);
+    return routeKind(event.normalizedName(), event.rawJSON);
 }
 
 bool dropsUnsupportedSource(const HookEvent& event) {
-    std::optional<std::string> source = JSONReading::string(event.rawJSON, "_source");
+    const std::optional<std::string>& source = event.sentSource();
     return source && !SessionSnapshot::normalizedSupportedSource(*source);
 }
 
 std::optional<HookEvent> unfoldedChildEvent(const HookEvent& event) {
     if (!isFoldedChild(event)) return std::nullopt;
-    const JSON* original = JSONReading::member(event.rawJSON, foldedChildOriginalKey);
+    const JSON* original = event.member(foldedChildOriginalKey);
     if (!original || !original->is_object()) return std::nullopt;
     return reparsed(*original);
 }
@@ -60,11 +59,12 @@ std::optional<HookEvent> readdressed(const HookEvent& event, const std::string& 
 }
 
 bool isCodexEvent(const HookEvent& event) {
-    return normalizedSource(event.rawJSON) == "codex";
+    const std::optional<std::string>& source = event.sentSource();
+    return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
 }
 
 bool isHiddenSubsessionAsk(const HookEvent& event) {
-    return JSONReading::boolean(event.rawJSON, hiddenSubsessionAskKey) == true;
+    return JSONReading::boolean(event.member(hiddenSubsessionAskKey)) == true;
 }
 
 bool isCodexPlaceholderHook(const std::optional<std::string>& source, const std::optional<std::string>& cwd,

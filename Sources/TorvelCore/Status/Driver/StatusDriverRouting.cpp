@@ -3,12 +3,12 @@
 namespace torvel::StatusDriverRouting {
 
 bool isFoldedChild(const HookEvent& event) {
-    return JSONReading::boolean(event.rawJSON, foldedChildKey) == true;
+    return JSONReading::boolean(event.member(foldedChildKey)) == true;
 }
 
 std::optional<std::string> foldedAsker(const HookEvent& event) {
     if (!isFoldedChild(event)) return std::nullopt;
-    if (std::optional<std::string> child = JSONReading::string(event.rawJSON, foldedChildSessionKey)) return child;
+    if (std::optional<std::string> child = event.string(foldedChildSessionKey)) return child;
     return event.agentId.value_or(std::string());
 }
 

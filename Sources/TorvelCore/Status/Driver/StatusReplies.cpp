@@ -22,7 +22,7 @@ bool hasGatedSessionPrefix(std::string_view sessionId) {
 }
 
 std::optional<std::string> normalizedSource(const HookEvent& event) {
-    const auto source = JSONReading::string(event.rawJSON, "_source");
+    const auto& source = event.sentSource();
     if (!source) return std::nullopt;
     return SessionSnapshot::normalizedSupportedSource(*source);
 }
@@ -180,9 +180,9 @@ std::vector<AskUserQuestionItem> askUserQuestionItems(const HookEvent& event) {
 }
 
 bool gateRunsOnNoDecision(const HookEvent& event) {
-    if (JSONReading::member(event.rawJSON, "_pi_tool_call_id")) return true;
+    if (event.member("_pi_tool_call_id")) return true;
     for (std::string_view key : {sentSessionIdKey, std::string_view("session_id"), std::string_view("sessionId")}) {
-        if (const auto sessionId = JSONReading::string(event.rawJSON, key)) {
+        if (const auto sessionId = event.string(key)) {
             if (hasGatedSessionPrefix(*sessionId)) return true;
             break;
         }

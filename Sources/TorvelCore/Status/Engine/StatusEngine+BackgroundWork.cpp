@@ -167,7 +167,7 @@ void StatusEngine::learnMonitorFromArm(const HookEvent& event, SessionSnapshot& 
 }
 
 void StatusEngine::restateLedger(const HookEvent& from, SessionSnapshot& on, TimePoint at) const {
-    const JSON* listed = JSONReading::member(from.rawJSON, backgroundTasksKey);
+    const JSON* listed = from.member(backgroundTasksKey);
     if (listed == nullptr || !listed->is_array()) return;
 
     std::vector<const JSON*> running;

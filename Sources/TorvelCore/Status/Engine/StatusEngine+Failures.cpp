@@ -13,7 +13,7 @@ constexpr std::string_view closingSentenceKey = "last_assistant_message";
 constexpr std::string_view abnormalEndReason = "the turn ended abnormally";
 
 std::optional<std::string> trimmedString(const HookEvent& event, std::string_view key) {
-    const auto text = JSONReading::string(event.rawJSON, key);
+    const auto text = event.string(key);
     if (!text) return std::nullopt;
     return StatusRecordText::trimmedNonEmpty(*text);
 }

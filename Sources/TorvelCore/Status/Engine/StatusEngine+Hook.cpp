@@ -1,6 +1,5 @@
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 
-#include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"
 
@@ -9,8 +8,8 @@ namespace torvel {
 namespace {
 
 // A text value of `key`, trimmed; nothing when absent, not text or blank.
-std::optional<std::string> trimmedString(const JSON& object, std::string_view key) {
-    const std::optional<std::string> value = JSONReading::string(object, key);
+std::optional<std::string> trimmedString(const HookEvent& event, std::string_view key) {
+    const std::string* value = event.text(key);
     if (!value) return std::nullopt;
     std::string trimmed = Text::trimmed(*value);
     if (trimmed.empty()) return std::nullopt;
@@ -20,18 +19,18 @@ std::optional<std::string> trimmedString(const JSON& object, std::string_view ke
 } // namespace
 
 bool StatusEngine::wasInterrupted(const HookEvent& event) {
-    const std::optional<std::string> reason = JSONReading::string(event.rawJSON, "stop_reason");
+    const std::optional<std::string> reason = event.string("stop_reason");
     return reason == "user" || reason == "interrupted";
 }
 
 FlareEvidence StatusEngine::agentTurnEndEvidence(const HookEvent& event) {
-    const std::optional<std::string> response = trimmedString(event.rawJSON, "prompt_response");
+    const std::optional<std::string> response = trimmedString(event, "prompt_response");
     if (response && *response != agentTurnEndNoTextFiller) return FlareEvidence::reported;
     return FlareEvidence::inferred;
 }
 
 StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSnapshot& to, TimePoint at) const {
-    const std::string name = EventNormalizer::normalize(event.eventName);
+    const std::string& name = event.normalizedName();
     const auto moveToWorkingUnlessAsking = [&] {
         if (to.status != AgentActivity::needsInput) move(AgentActivity::working, to, at);
     };
@@ -41,7 +40,7 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
         const bool resume = isBackgroundTaskResume(event);
         beginTurn(to, at, !resume, !resume, !resume);
         if (!event.agentId) {
-            to.claudeTurnPromptId = trimmedString(event.rawJSON, "prompt_id");
+            to.claudeTurnPromptId = trimmedString(event, "prompt_id");
             to.claudeTurnStartedAt = at;
         }
         learnMonitorFromWake(event, to, at);

@@ -15,7 +15,7 @@ constexpr std::string_view defaultSessionId = "default";
 
 // The hook's "notification_type" trimmed; blank reads as none.
 std::optional<std::string> trimmedNotificationType(const HookEvent& event) {
-    const auto type = JSONReading::string(event.rawJSON, notificationTypeKey);
+    const auto type = event.string(notificationTypeKey);
     if (!type) return std::nullopt;
     std::string trimmed = Text::trimmed(*type);
     if (trimmed.empty()) return std::nullopt;
@@ -138,7 +138,7 @@ void StatusEngine::noteElicitationNotification(const HookEvent& event, SessionSn
 }
 
 void StatusEngine::noteIdlePromptAsRestObservation(const HookEvent& event, SessionSnapshot& on, TimePoint at) const {
-    if (JSONReading::string(event.rawJSON, notificationTypeKey) != idlePromptType) return;
+    if (event.string(notificationTypeKey) != idlePromptType) return;
     // The agent's own idle notice stands in for a pane reading.
     applyWitnessSample(WitnessSample{WitnessSample::PaneStatus::idle, true, false}, on, at);
 }

@@ -28,7 +28,7 @@ bool witnessShowsWork(const SessionSnapshot& snapshot) {
 std::string agentTypeOf(const std::optional<SubagentState>& removed, const HookEvent& event) {
     if (removed && !removed->agentType.empty()) return removed->agentType;
     for (std::string_view key : agentTypeKeys) {
-        if (std::optional<std::string> raw = JSONReading::string(event.rawJSON, key)) {
+        if (std::optional<std::string> raw = event.string(key)) {
             std::string type = Text::trimmed(*raw);
             if (!type.empty()) return type;
         }
@@ -70,7 +70,7 @@ std::string StatusEngine::QuietChildClose::reason(std::string_view agentType) co
 }
 
 std::optional<StatusEngine::QuietChildClose> StatusEngine::childWaitCause(const HookEvent& of) const {
-    const std::optional<std::string> raw = JSONReading::string(of.rawJSON, errorKey);
+    const std::optional<std::string> raw = of.string(errorKey);
     if (!raw || Text::isBlank(*raw)) return std::nullopt;
     const std::string token = StatusRecordText::normalizedErrorToken(*raw);
     if (token == "rate limit") return QuietChildClose::usageLimit;

@@ -31,6 +31,19 @@ std::optional<std::string> structuredTaskId(const JSON& response) {
     return id;
 }
 
+// Every text in `in` down to three levels below it, in reading order; `in` may be null.
+template <typename Visit>
+void eachString(const JSON* in, int depth, const Visit& visit) {
+    if (depth > deepestReadDepth || in == nullptr) return;
+    if (in->is_string()) {
+        visit(in->get_ref<const std::string&>());
+        return;
+    }
+    if (in->is_object() || in->is_array()) {
+        for (const JSON& value : *in) eachString(&value, depth + 1, visit);
+    }
+}
+
 } // namespace
 
 const std::vector<std::string>& StatusEngine::toolResponseKeys() {
@@ -46,7 +59,7 @@ const std::set<std::string>& StatusEngine::shellToolNames() {
 std::vector<const JSON*> StatusEngine::toolResponseContainers(const HookEvent& of) {
     std::vector<const JSON*> containers;
     for (const std::string& key : toolResponseKeys()) {
-        if (const JSON* value = JSONReading::member(of.rawJSON, key)) containers.push_back(value);
+        if (const JSON* value = of.member(key)) containers.push_back(value);
     }
     return containers;
 }
@@ -61,27 +74,22 @@ std::vector<const JSON*> StatusEngine::toolResponse(const HookEvent& of) {
 
 std::vector<std::string> StatusEngine::strings(const JSON* in, int depth) {
     std::vector<std::string> found;
-    if (depth > deepestReadDepth || in == nullptr) return found;
-    if (in->is_string()) {
-        found.push_back(in->get_ref<const std::string&>());
-        return found;
-    }
-    if (in->is_object() || in->is_array()) {
-        for (const JSON& value : *in) {
-            std::vector<std::string> nested = strings(&value, depth + 1);
-            found.insert(found.end(), std::make_move_iterator(nested.begin()), std::make_move_iterator(nested.end()));
-        }
-    }
+    eachString(in, depth, [&found](const std::string& text) { found.push_back(text); });
     return found;
 }
 
 std::string StatusEngine::toolResponseText(const HookEvent& event) {
-    std::vector<std::string> texts;
+    // The texts joined by line breaks, written straight into one string.
+    std::string joined;
+    bool first = true;
     for (const JSON* container : toolResponseContainers(event)) {
-        std::vector<std::string> found = strings(container, 0);
-        texts.insert(texts.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        eachString(container, 0, [&](const std::string& text) {
+            if (!first) joined.push_back('\n');
+            joined.append(text);
+            first = false;
+        });
     }
-    return Text::join(texts, "\n");
+    return joined;
 }
 
 std::optional<std::string> StatusEngine::taskId(std::string_view inResultText) {

@@ -211,7 +211,7 @@ void StatusEngine::applyTranscriptInterrupt(const ClaudeTranscriptInterrupt& int
 
 void StatusEngine::noteClaudeTurnPromptId(const HookEvent& event, SessionSnapshot& on) {
     if (event.agentId || on.claudeTurnPromptId) return;
-    const std::optional<std::string> promptId = JSONReading::string(event.rawJSON, "prompt_id");
+    const std::optional<std::string> promptId = event.string("prompt_id");
     if (!promptId) return;
     std::string trimmed = Text::trimmed(*promptId);
     if (!trimmed.empty()) on.claudeTurnPromptId = std::move(trimmed);

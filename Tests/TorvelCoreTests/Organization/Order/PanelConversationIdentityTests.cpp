@@ -33,6 +33,10 @@ TEST(PanelConversationIdentity, encodesItsStorageKeyAsBase64OfTheIdentityArray) 
         {{"", "", "", Scope::provider}, R"(["","","provider",""])"},
         {{"claude", "remote:box/1", "a\"b", Scope::card}, R"(["claude","remote:box\/1","card","a\"b"])"},
         {{"gemini", "local", "caf\u00E9", Scope::provider}, "[\"gemini\",\"local\",\"provider\",\"caf\u00E9\"]"},
+        {{"tab\there", "local", "back\\slash", Scope::card}, R"(["tab\there","local","card","back\\slash"])"},
+        {{"del\x7F", "h", "bad\xFF" "byte", Scope::provider}, "[\"del\x7F\",\"h\",\"provider\",\"bad\xEF\xBF\xBD" "byte\"]"},
+        {{"~ !#$%&'()*+,-.:;<=>?@[]^_`{|}", "local", "0-9 A-Z a-z", Scope::card},
+         R"(["~ !#$%&'()*+,-.:;<=>?@[]^_`{|}","local","card","0-9 A-Z a-z"])"},
     };
     for (const Case& c : cases) {
         const std::string key = c.identity.storageKey();

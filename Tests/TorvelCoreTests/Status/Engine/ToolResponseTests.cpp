@@ -79,6 +79,13 @@ TEST(ToolResponse, taskIdReadsTheBackgroundLaunchPhrases) {
         // A failed first sighting does not stop the search.
         {"running in background with ID: ! and running in background with ID: later", "later"},
         {"ids: été running in background with ID: ok", "ok"},
+        // Bytes that are not UTF-8 next to the phrase neither hide it nor join it.
+        {"\xC3running in background with ID:\xA0x1", std::nullopt},
+        {"\xC3running in background with ID: x1\xFF", "x1"},
+        {"running in back\xC3\xA9ground with ID: x1", std::nullopt},
+        {"running in background with ID:\u00A0x1", "x1"},
+        {"running in background with ID:", std::nullopt},
+        {"running in", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
