@@ -164,7 +164,7 @@ std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(co
     const JSON& raw = event.rawJSON;
     if (!raw.is_object() || raw.contains("_remote_host_id")) return std::nullopt;
     const auto source = raw.find("_source");
-    if (source != raw.end() && source->is_string() && source->get<std::string>() != "claude") return std::nullopt;
+    if (source != raw.end() && source->is_string() && source->get_ref<const std::string&>() != "claude") return std::nullopt;
     if (!event.sessionId) return std::nullopt;
     if (const std::optional<std::int32_t> pid = hookProcessId(raw)) claudeCensusHeadless().recordHookProcess(*pid);
     std::optional<std::string> profile;

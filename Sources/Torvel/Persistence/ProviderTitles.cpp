@@ -54,26 +54,28 @@ public:
         const auto card = store.cards().find(key);
         if (card == store.cards().end() || card->second.isRemote()) return;
         const SessionSnapshot& session = card->second;
-        const std::optional<std::string> agentListId =
-            session.claudeAgentListIdentity ? session.claudeAgentListIdentity->sessionID : std::nullopt;
-        const std::string lookupId = agentListId ? *agentListId
-                                     : providerSessionId ? *providerSessionId
-                                                         : session.providerSessionId.value_or(key);
-        const std::optional<std::string> candidate = agentListId ? agentListId : providerSessionId;
+        // Read in place: the request below copies what it keeps before the card is edited.
+        const std::string* agentListId = session.claudeAgentListIdentity && session.claudeAgentListIdentity->sessionID
+                                             ? &*session.claudeAgentListIdentity->sessionID
+                                             : nullptr;
+        const std::string* candidate = agentListId ? agentListId : providerSessionId ? &*providerSessionId : nullptr;
+        const std::string& lookupId = candidate                   ? *candidate
+                                      : session.providerSessionId ? *session.providerSessionId
+                                                                  : key;
         const bool isAppCard = key.starts_with(StatusDriverRouting::codexAppSessionPrefix);
         const bool titled = session.source == "codex" || session.source == "claude";
         std::optional<std::string> newProviderId;
-        if (candidate && candidate != session.providerSessionId) {
+        if (candidate && (!session.providerSessionId || *candidate != *session.providerSessionId)) {
             const bool appKeepsItsOwn = isAppCard && session.providerSessionId &&
                                         key == std::string(StatusDriverRouting::codexAppSessionPrefix) +
                                                    *session.providerSessionId;
-            if (!appKeepsItsOwn) newProviderId = candidate;
+            if (!appKeepsItsOwn) newProviderId = *candidate;
         } else if (!candidate && titled && !isAppCard && !session.providerSessionId) {
             newProviderId = key;
         }
         Request request{key, lookupId, session.source, session.cwd, session.startTime};
         // The card is edited in place, so `session` still reads it afterwards.
-        if (newProviderId) store.editCard(key)->providerSessionId = newProviderId;
+        if (newProviderId) store.editCard(key)->providerSessionId = std::move(newProviderId);
         if (titled) resolve(request, session, readNow);
     }
 
