@@ -21,13 +21,18 @@ namespace torvel {
 
 std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, const SessionSnapshot& session,
                                                   const std::vector<std::string>& configDirs) {
+    return readClaudeSessionModel(sessionId, session, [&configDirs] { return configDirs; });
+}
+
+std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, const SessionSnapshot& session,
+                                                  const std::function<std::vector<std::string>()>& configDirs) {
     const std::string fileName = sessionId + ".jsonl";
     if (session.transcriptPath && std::filesystem::path(*session.transcriptPath).filename() == fileName) {
         if (const RegularFileReader own(*session.transcriptPath); own) return ClaudeTranscriptRows::readModelFromTail(own);
     }
     if (!session.cwd || !isSafePathComponent(sessionId)) return std::nullopt;
     const std::string relative = "/projects/" + claudeProjectDirEncoded(*session.cwd) + "/" + fileName;
-    for (const std::string& folder : configDirs) {
+    for (const std::string& folder : configDirs()) {
         if (const RegularFileReader file(folder + relative); file) return ClaudeTranscriptRows::readModelFromTail(file);
     }
     return std::nullopt;
@@ -75,7 +80,7 @@ std::optional<std::string> readModelFromCopilotStore(const std::optional<std::st
 ModelReaders ModelReaders::live() {
     ModelReaders readers;
     readers.readModelFromTranscript = [](const std::string& sessionId, const SessionSnapshot& session) {
-        return readClaudeSessionModel(sessionId, session, ClaudeConfigPaths::allLiveConfigDirs());
+        return readClaudeSessionModel(sessionId, session, ClaudeConfigPaths::allLiveConfigDirs);
     };
     readers.readRecentFromTranscript = [](const std::string& path) {
         return ClaudeTranscriptRows::readRecentFromTranscript(path).first;

@@ -14,6 +14,9 @@ namespace torvel {
 // else the session's file in the first of `configDirs` that holds one, read from the tail.
 std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, const SessionSnapshot& session,
                                                   const std::vector<std::string>& configDirs);
+// The same, finding the folders only when the card's transcript does not decide.
+std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, const SessionSnapshot& session,
+                                                  const std::function<std::vector<std::string>()>& configDirs);
 
 // What the store's model backfill asks of the readers of the agents' own transcripts and stores.
 // Each answers the model the files name, or none; the readers also give recent messages, which

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <utility>
 
 namespace torvel {
 
@@ -67,34 +65,31 @@ public:
     bool eachMovedSince(std::uint64_t since, Moved&& moved, bool withNewCards = false) const {
         if (since < recentFloor || since > latestValue) return false;
         if (!withNewCards && lastCame > since) return false;
-        // The moves are in revision order, so those after `since` are the tail: every reader looks
-        // on every event, and most find one or two.
-        auto entry = std::partition_point(recent.begin(), recent.end(),
-                                          [since](const auto& move) { return move.first <= since; });
-        for (; entry != recent.end(); ++entry) moved(entry->second);
+        // The remembered moves are numbered one after another, so those after `since` are found by
+        // their numbers: every reader looks on every event, and most find one or two.
+        for (std::uint64_t revision = since + 1; revision <= latestValue; ++revision) moved(recentAt(revision));
         return true;
     }
 
 private:
     void move(const std::string& sessionId) {
         perCard.insert_or_assign(sessionId, ++latestValue);
-        recent.emplace_back(latestValue, sessionId);
-        if (recent.size() > recentCapacity) {
-            recentFloor = recent.front().first;
-            recent.pop_front();
-        }
+        // The slot's text keeps its room, so a remembered move copies the id without a new block.
+        recentIds[latestValue % recentCapacity] = sessionId;
+        if (latestValue - recentFloor > recentCapacity) recentFloor = latestValue - recentCapacity;
     }
+    const std::string& recentAt(std::uint64_t revision) const { return recentIds[revision % recentCapacity]; }
     void moveAll() {
         everyCard = ++latestValue;
         // Every number now reads `everyCard`, so the per-card ones are no longer needed.
         perCard.clear();
-        recent.clear();
         recentFloor = everyCard;
     }
 
     std::unordered_map<std::string, std::uint64_t> perCard;
-    // The latest one-card moves, oldest first; they hold every one-card move after `recentFloor`.
-    std::deque<std::pair<std::uint64_t, std::string>> recent;
+    // The card of every one-card move after `recentFloor` (at most `recentCapacity` of them, each
+    // move numbered one past the one before it), in the slot its number names.
+    std::array<std::string, recentCapacity> recentIds;
     std::uint64_t recentFloor = 0;
     std::uint64_t everyCard = 0;
     std::uint64_t latestValue = 0;

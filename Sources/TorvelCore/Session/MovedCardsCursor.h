@@ -28,8 +28,16 @@ public:
         std::optional<std::set<std::string>> moved;
         if (seen && !revisions.everyCardInFlight()) {
             std::set<std::string> ids = revisions.cardsInFlight();
+            // A card is mostly written several times in a row: its repeats are not looked up again.
+            const std::string* last = nullptr;
             const bool known = revisions.eachMovedSince(
-                *seen, [&](const std::string& id) { ids.insert(id); }, newCards == NewCards::named);
+                *seen,
+                [&](const std::string& id) {
+                    if (last && *last == id) return;
+                    ids.insert(id);
+                    last = &id;
+                },
+                newCards == NewCards::named);
             if (known) moved = std::move(ids);
         }
         seen = revisions.everyCardInFlight() ? std::nullopt : std::optional(revisions.latest());

@@ -39,6 +39,8 @@ TorvelHome::TorvelHome(std::string path) : path(std::move(path)) {
 
 TorvelHome TorvelHome::system() { return TorvelHome(systemHomePath()); }
 
+std::string TorvelHome::systemPath() { return systemHomePath(); }
+
 TorvelHome TorvelHome::current() { return *shared(); }
 
 std::shared_ptr<const TorvelHome> TorvelHome::shared() {

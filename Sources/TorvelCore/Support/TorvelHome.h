@@ -16,6 +16,8 @@ struct TorvelHome {
 
     // The current user's home directory.
     static TorvelHome system();
+    // Its path alone, for a reader that asks often and needs no standardized form.
+    static std::string systemPath();
 
     // The process-wide home: the last value set, else `system()` computed once.
     static TorvelHome current();

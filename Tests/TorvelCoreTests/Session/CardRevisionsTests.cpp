@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using torvel::CardRevisions;
@@ -137,4 +139,128 @@ TEST(CardRevisionsTests, settlingMovesTheCardsThatWereInFlight) {
     revisions.settle();
     EXPECT_GT(revisions.of("b"), everyKept);
     EXPECT_FALSE(revisions.everyCardInFlight());
+}
+
+namespace {
+
+// Every move ever made, kept whole: what the revisions say of any past number, worked out from
+// scratch.
+struct MoveLog {
+    struct Move {
+        std::uint64_t revision;
+        std::optional<std::string> card;   // none: every card
+        bool came = false;
+    };
+    std::vector<Move> moves;
+    std::set<std::string> inFlight;
+    bool everyInFlight = false;
+
+    std::uint64_t latest() const { return moves.empty() ? 0 : moves.back().revision; }
+    void one(const std::string& card, bool came = false) {
+        moves.push_back({latest() + 1, card, came});
+        if (!everyInFlight) inFlight.insert(card);
+    }
+    void every() { moves.push_back({latest() + 1, std::nullopt}); }
+
+    // The one-card moves after `since`, or none when a move of every card, too many moves or (for a
+    // reader that does not take new cards) a card that came lie after it.
+    std::optional<std::vector<std::string>> since(std::uint64_t since, bool withNewCards) const {
+        if (since > latest()) return std::nullopt;
+        std::vector<std::string> moved;
+        for (const Move& move : moves) {
+            if (move.revision <= since) continue;
+            if (!move.card || (move.came && !withNewCards)) return std::nullopt;
+            moved.push_back(*move.card);
+        }
+        if (moved.size() > CardRevisions::recentCapacity) return std::nullopt;
+        return moved;
+    }
+};
+
+} // namespace
+
+// Driven through writes, new cards, moves of every card and settles, past the remembered moves
+// many times over, the revisions name for every past number what a whole log of the moves names.
+TEST(CardRevisionsTests, namesWhatAWholeLogOfTheMovesNames) {
+    enum class Step { write, came, every, settle };
+    const struct {
+        const char* name;
+        std::vector<std::pair<Step, std::string>> steps;
+        int rounds;
+    } cases[] = {
+        {"one card written over and over", {{Step::write, "a"}, {Step::settle, ""}}, 150},
+        {"cards written in turn", {{Step::write, "a"}, {Step::write, "b"}, {Step::write, "c"}, {Step::settle, ""}}, 60},
+        {"new cards among the writes",
+         {{Step::came, "n"}, {Step::write, "a"}, {Step::write, "n"}, {Step::settle, ""}, {Step::write, "b"}},
+         50},
+        {"moves of every card between the writes",
+         {{Step::write, "a"}, {Step::every, ""}, {Step::write, "b"}, {Step::settle, ""}, {Step::write, "c"},
+          {Step::settle, ""}},
+         40},
+        {"a long run of writes between settles",
+         {{Step::write, "a"}, {Step::write, "b"}, {Step::write, "a"}, {Step::write, "d"}, {Step::write, "e"},
+          {Step::write, "f"}, {Step::write, "g"}, {Step::write, "h"}, {Step::write, "i"}, {Step::settle, ""}},
+         20},
+    };
+    for (const auto& c : cases) {
+        CardRevisions revisions;
+        MoveLog log;
+        // A reader of each kind, looking after every step, and the place the log says it is at.
+        std::pair<MovedCardsCursor, std::optional<std::uint64_t>> readers[] = {
+            {MovedCardsCursor(MovedCardsCursor::NewCards::lookAtEveryCard), std::nullopt},
+            {MovedCardsCursor(MovedCardsCursor::NewCards::named), std::nullopt},
+        };
+        revisions.bumpAll();
+        log.every();
+        revisions.settle();
+        log.every();
+        for (int round = 0; round < c.rounds; ++round) {
+            for (const auto& [step, card] : c.steps) {
+                switch (step) {
+                case Step::write: revisions.bump(card); log.one(card); break;
+                case Step::came: revisions.came(card); log.one(card, true); break;
+                case Step::every:
+                    revisions.bumpAll();
+                    log.every();
+                    log.everyInFlight = true;
+                    log.inFlight.clear();
+                    break;
+                case Step::settle:
+                    revisions.settle();
+                    if (log.everyInFlight) {
+                        log.every();
+                    } else {
+                        for (const std::string& held : std::set<std::string>(log.inFlight)) log.one(held);
+                    }
+                    log.everyInFlight = false;
+                    log.inFlight.clear();
+                    break;
+                }
+                for (std::size_t kind = 0; kind < std::size(readers); ++kind) {
+                    auto& [cursor, seen] = readers[kind];
+                    std::optional<std::set<std::string>> expected;
+                    if (seen && !log.everyInFlight) {
+                        if (const auto moved = log.since(*seen, kind == 1)) {
+                            expected = log.inFlight;
+                            expected->insert(moved->begin(), moved->end());
+                        }
+                    }
+                    seen = log.everyInFlight ? std::nullopt : std::optional(log.latest());
+                    ASSERT_EQ(cursor.look(revisions), expected) << c.name << ", round " << round << ", reader " << kind;
+                }
+                ASSERT_EQ(revisions.latest(), log.latest()) << c.name;
+                ASSERT_EQ(revisions.cardsInFlight(), log.inFlight) << c.name;
+                for (std::uint64_t since = 0; since <= log.latest() + 1; ++since) {
+                    for (const bool withNewCards : {false, true}) {
+                        std::vector<std::string> named;
+                        const bool known = revisions.eachMovedSince(
+                            since, [&](const std::string& id) { named.push_back(id); }, withNewCards);
+                        const std::optional<std::vector<std::string>> expected = log.since(since, withNewCards);
+                        ASSERT_EQ(known ? std::optional(named) : std::nullopt, expected)
+                            << c.name << ", round " << round << ", since " << since;
+                    }
+                }
+            }
+        }
+    }
 }

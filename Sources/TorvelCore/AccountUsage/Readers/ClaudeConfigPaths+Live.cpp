@@ -1,6 +1,6 @@
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 
-#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Settings/FollowedSettings.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <cstdlib>
@@ -11,9 +11,12 @@ namespace torvel::ClaudeConfigPaths {
 
 namespace {
 
+// The last folder worked out and the inputs it was worked out from.
 struct Memo {
     std::mutex cacheLock;
-    std::optional<std::string> cachedKey;
+    std::optional<std::string> preference;
+    std::optional<std::string> environment;
+    std::string home;
     std::optional<std::string> cachedValue;
 };
 
@@ -22,52 +25,57 @@ Memo& memo() {
     return *shared;
 }
 
-std::vector<std::string> entryNames(const std::string& folder) {
+// The names in the folder that start with `prefix`: only those are candidates.
+std::vector<std::string> entryNames(const std::string& folder, std::string_view prefix) {
     std::vector<std::string> names;
     DIR* directory = ::opendir(folder.c_str());
     if (!directory) return names;
     while (const dirent* entry = ::readdir(directory)) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name != "." && name != ".." && name.starts_with(prefix)) names.emplace_back(name);
     }
     ::closedir(directory);
     return names;
 }
 
+std::optional<std::string> readPreference(const UserDefaults& defaults) { return defaults.stringForKey(preferenceKey); }
+
+bool sameText(const std::optional<std::string>& kept, const char* now) {
+    return kept ? now && *kept == now : now == nullptr;
+}
+
 } // namespace
 
 std::string configDir() {
-    const std::optional<std::string> preference = SettingsStore::defaults()->stringForKey(preferenceKey);
-    std::optional<std::string> environment;
-    if (const char* value = std::getenv("CLAUDE_CONFIG_DIR")) environment = value;
-    const std::string home = TorvelHome::system().path;
-
-    std::string key = preference.value_or("");
-    key += '\0';
-    key += environment.value_or("");
-    key += '\0';
-    key += home;
+    // Asked on every event; the settings are followed rather than read each time.
+    static auto* preferences = new FollowedSettings<std::optional<std::string>>({std::string(preferenceKey)}, readPreference);
+    const std::optional<std::string> preference = preferences->current();
+    const char* environment = std::getenv("CLAUDE_CONFIG_DIR");
+    const std::string home = TorvelHome::systemPath();
 
     Memo& shared = memo();
     std::lock_guard guard(shared.cacheLock);
-    if (shared.cachedKey == key && shared.cachedValue) return *shared.cachedValue;
-    std::string value = resolve(preference, environment, home, defaultDirectoryExists);
-    shared.cachedKey = std::move(key);
-    shared.cachedValue = value;
-    return value;
+    if (shared.cachedValue && shared.preference == preference && sameText(shared.environment, environment) &&
+        shared.home == home) {
+        return *shared.cachedValue;
+    }
+    shared.preference = preference;
+    shared.environment = environment ? std::optional<std::string>(environment) : std::nullopt;
+    shared.home = home;
+    shared.cachedValue = resolve(preference, shared.environment, home, defaultDirectoryExists);
+    return *shared.cachedValue;
 }
 
 void invalidateCache() {
     Memo& shared = memo();
     std::lock_guard guard(shared.cacheLock);
-    shared.cachedKey.reset();
     shared.cachedValue.reset();
 }
 
 std::vector<std::string> allLiveConfigDirs() {
     const std::string primary = configDir();
-    const std::string home = TorvelHome::system().path;
-    return discoverLiveDirs(primary, home, entryNames(home), defaultDirectoryExists);
+    const std::string home = TorvelHome::systemPath();
+    return discoverLiveDirs(primary, home, entryNames(home, liveDirPrefix), defaultDirectoryExists);
 }
 
 std::string projectsDir() { return configDir() + "/projects"; }

@@ -45,7 +45,7 @@ std::vector<std::string> discoverLiveDirs(std::string_view primary, std::string_
     std::vector<std::string> result{canonical(primary)};
     std::vector<std::string> kept;
     for (const std::string& name : homeEntries) {
-        if (!name.starts_with(".claude")) continue;
+        if (!name.starts_with(liveDirPrefix)) continue;
         std::string candidate = canonical(std::string(homeDir) + "/" + name);
         if (directoryExists(candidate + "/projects")) kept.push_back(std::move(candidate));
     }

@@ -41,6 +41,9 @@ void invalidateCache();
 // The path exists and is a folder, links followed.
 bool defaultDirectoryExists(const std::string& path);
 
+// The start of the name of every home folder entry that may be a live folder.
+inline constexpr std::string_view liveDirPrefix = ".claude";
+
 // The primary folder first (whether or not it exists), then every ".claude…" entry of the home
 // folder that holds "projects", in code-point order, without repeats.
 std::vector<std::string> discoverLiveDirs(std::string_view primary, std::string_view homeDir,

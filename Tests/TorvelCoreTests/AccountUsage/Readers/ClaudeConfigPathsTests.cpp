@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -193,4 +194,50 @@ TEST(ClaudeConfigPaths, identityFileOfTheDefaultFolderIsTheAccountFileWrittenLas
     const std::string composed = "/home/\xC3\xA9";
     const std::string decomposed = "/home/e\xCC\x81";
     EXPECT_EQ(identityFile(decomposed + "/.claude", decomposed, written({})), composed + "/.claude.json");
+}
+
+// The remembered folder follows every input without an invalidation: after each change it is
+// the folder worked out afresh from the settings, CLAUDE_CONFIG_DIR and HOME as they are now.
+TEST(ClaudeConfigPaths, configDirIsTheFolderWorkedOutAfreshAfterEachChangeOfItsInputs) {
+    const torvel::testing::TemporaryFolder temporary{"torvel-claude-inputs"};
+    ASSERT_FALSE(temporary.path().empty());
+    const std::string root = temporary.path();
+    std::filesystem::create_directories(root + "/one/.config/claude/projects");
+    std::filesystem::create_directories(root + "/two");
+    const auto savedDefaults = SettingsStore::defaultsOverride();
+    SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(root + "/settings.json"));
+    {
+        const ScopedVariable homeVariable("HOME", root + "/one");
+        const ScopedVariable configVariable("CLAUDE_CONFIG_DIR", std::nullopt);
+        invalidateCache();
+        const struct {
+            const char* name;
+            std::function<void()> change;
+        } steps[] = {
+            {"the first home", [] {}},
+            {"another home", [&] { homeVariable.set(root + "/two"); }},
+            {"an environment folder", [&] { configVariable.set("~/env"); }},
+            {"an empty environment folder", [&] { configVariable.set(""); }},
+            {"a typed folder", [] { SettingsStore::defaults()->set(std::string("~/typed"), std::string(preferenceKey)); }},
+            {"the home back", [&] { homeVariable.set(root + "/one"); }},
+            {"the typed folder gone", [] { SettingsStore::defaults()->removeObject(preferenceKey); }},
+            {"the environment folder gone", [&] { configVariable.set(std::nullopt); }},
+            {"other settings", [&] {
+                 auto replacement = UserDefaults::atFilePath(root + "/other.json");
+                 replacement->set(std::string("/elsewhere"), std::string(preferenceKey));
+                 SettingsStore::setDefaultsOverride(replacement);
+             }},
+        };
+        for (const auto& step : steps) {
+            step.change();
+            const char* environment = std::getenv("CLAUDE_CONFIG_DIR");
+            const std::string expected =
+                resolve(SettingsStore::defaults()->stringForKey(preferenceKey),
+                        environment ? std::optional<std::string_view>(environment) : std::nullopt,
+                        std::getenv("HOME"), defaultDirectoryExists);
+            EXPECT_EQ(configDir(), expected) << step.name;
+        }
+    }
+    invalidateCache();
+    SettingsStore::setDefaultsOverride(savedDefaults);
 }
