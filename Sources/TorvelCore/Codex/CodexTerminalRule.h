@@ -26,19 +26,24 @@ bool hasAppProvenance(const JSON& payload);
 
 // A Codex hook from a terminal run on this machine: not relayed from a remote host and not the app's.
 bool isLocalCodexTerminalHook(const JSON& payload);
+// The same of a parsed event, read through its key index and its kept source.
+bool isLocalCodexTerminalHook(const HookEvent& event);
 
 // The daemon flag of a local terminal hook; nothing for any other payload or a non-flag value.
 std::optional<bool> daemonReading(const JSON& payload);
 
 // Marks the card as a local terminal card and drops its tracked process. True when it did.
+bool noteHook(const HookEvent& event, SessionSnapshot& session);
 bool noteHook(const HookEvent& event, std::map<std::string, SessionSnapshot>& into, const std::string& sessionId);
 
 // Marks a card that no terminal hook or daemon reading has claimed as the desktop app's.
+void noteAppHookProvenance(const HookEvent& event, SessionSnapshot& session);
 void noteAppHookProvenance(const HookEvent& event, std::map<std::string, SessionSnapshot>& into,
                            const std::string& sessionId);
 
 // Stores the hook's daemon reading; a daemon-hosted card forgets its terminal coordinates, which are
 // the client's and not its own. True when the coordinates were forgotten.
+bool noteDaemonReading(const HookEvent& event, SessionSnapshot& session);
 bool noteDaemonReading(const HookEvent& event, std::map<std::string, SessionSnapshot>& into,
                        const std::string& sessionId);
 

@@ -32,10 +32,9 @@ constexpr std::array<std::string_view, 2> replyKeys = {"text", "message"};
 constexpr std::array<std::string_view, 4> turnEndReplyKeys = {"last_assistant_message", "text", "message", "summary"};
 constexpr std::array<std::string_view, 5> notificationKeys = {"message", "text", "summary", "status", "detail"};
 
-// One reducer call: the map, the event and what stays fixed for the call. Every write re-reads
-// the card from the map, since the steps it calls receive the whole map.
+// One reducer call: the card, the event and what stays fixed for the call.
 struct Reduction {
-    SessionMap& sessions;
+    SessionSnapshot& held;
     const HookEvent& event;
     std::int64_t maxHistory;
     const StatusEngine& engine;
@@ -46,10 +45,7 @@ struct Reduction {
     bool askingBefore = false;
     bool machineWake = false;
 
-    SessionSnapshot* card() {
-        const auto found = sessions.find(key);
-        return found == sessions.end() ? nullptr : &found->second;
-    }
+    SessionSnapshot* card() { return &held; }
 
     TimePoint now() const { return engine.clock()(); }
 
@@ -259,7 +255,7 @@ struct Reduction {
         } else if (name == "Stop") {
             reduceStop();
         } else if (name == "SessionStart") {
-            restartSession(sessions, key, event, engine, remoteAtArrival, effects);
+            restartSession(held, key, event, engine, remoteAtArrival, effects);
         } else if (name == "SessionEnd") {
             return false;
         } else if (name == "Notification") {
@@ -283,49 +279,51 @@ struct Reduction {
     }
 };
 
+std::string sessionKeyOf(const HookEvent& event) { return event.sessionId.value_or(std::string(defaultSessionKey)); }
+
 } // namespace
 
-std::vector<SideEffect> reduceEvent(SessionMap& sessions, const HookEvent& event, std::int64_t maxHistory,
+std::vector<SideEffect> reduceEvent(SessionSnapshot& card, const HookEvent& event, std::int64_t maxHistory,
                                     const StatusEngine& engine) {
-    Reduction reduction{sessions, event, maxHistory, engine,
-                        event.sessionId.value_or(std::string(defaultSessionKey)),
-                        event.normalizedName(), {}};
+    Reduction reduction{card, event, maxHistory, engine, sessionKeyOf(event), event.normalizedName(), {}};
     const std::string& key = reduction.key;
 
-    if (!sessions.contains(key)) {
-        sessions.insert_or_assign(key, SessionSnapshot(std::nullopt, TorvelClock::system()));
-        sessions.at(key).stampBirth(engine.clock());
-    }
-
     if (event.agentId) {
-        fillMissingParentMetadataFromSubagentEvent(sessions, key, event);
+        fillMissingParentMetadataFromSubagentEvent(card, event);
     } else {
-        extractMetadata(sessions, key, event);
+        extractMetadata(card, event);
     }
-    SessionSnapshot* session = reduction.card();
-    reduction.remoteAtArrival = session && session->isRemote();
+    reduction.remoteAtArrival = card.isRemote();
 
     // A Cline task that ended takes nothing but a new prompt or a new session.
-    if (session && session->source == "cline" && session->taskRoundEnded && reduction.name != "SessionStart" &&
+    if (card.source == "cline" && card.taskRoundEnded && reduction.name != "SessionStart" &&
         reduction.name != "UserPromptSubmit") {
         return {};
     }
 
-    if (event.agentId && handleSubagentEvent(sessions, key, *event.agentId, reduction.name, event, maxHistory,
-                                             engine, reduction.effects)) {
+    if (event.agentId && handleSubagentEvent(card, key, *event.agentId, reduction.name, event, maxHistory, engine,
+                                             reduction.effects)) {
         return std::move(reduction.effects);
     }
 
-    session = reduction.card();
-    reduction.askingBefore = session && session->status == AgentActivity::needsInput;
-    if (session) {
-        Effects engineEffects = engine.apply(StatusInput::hook(event), *session);
-        reduction.effects.insert(reduction.effects.end(), std::make_move_iterator(engineEffects.begin()),
-                                 std::make_move_iterator(engineEffects.end()));
-    }
+    reduction.askingBefore = card.status == AgentActivity::needsInput;
+    Effects engineEffects = engine.apply(StatusInput::hook(event), card);
+    reduction.effects.insert(reduction.effects.end(), std::make_move_iterator(engineEffects.begin()),
+                             std::make_move_iterator(engineEffects.end()));
 
     if (reduction.dispatch()) reduction.tail();
     return std::move(reduction.effects);
+}
+
+std::vector<SideEffect> reduceEvent(SessionMap& sessions, const HookEvent& event, std::int64_t maxHistory,
+                                    const StatusEngine& engine) {
+    const std::string key = sessionKeyOf(event);
+    auto found = sessions.find(key);
+    if (found == sessions.end()) {
+        found = sessions.insert_or_assign(key, SessionSnapshot(std::nullopt, TorvelClock::system())).first;
+        found->second.stampBirth(engine.clock());
+    }
+    return reduceEvent(found->second, event, maxHistory, engine);
 }
 
 } // namespace torvel

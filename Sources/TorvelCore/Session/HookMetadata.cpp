@@ -159,22 +159,23 @@ void applyEnvMetadata(SessionMap& into, const std::string& sessionId, const std:
     if (SessionSnapshot* session = snapshotIn(into, sessionId)) session->fillTerminalFields(env);
 }
 
-void applyEntrypoint(SessionMap& into, const std::string& sessionId, const HookEvent& event) {
-    SessionSnapshot* session = snapshotIn(into, sessionId);
-    if (!session) return;
-    const std::string source = sentSource(event).value_or(session->source);
+void applyEntrypoint(SessionSnapshot& session, const HookEvent& event) {
+    const std::string source = sentSource(event).value_or(session.source);
     if (source != "claude") return;
     const std::optional<std::map<std::string, std::string>> environment = capturedEnvironmentPayload(event);
     if (!environment) return;
     const auto found = environment->find("CLAUDE_CODE_ENTRYPOINT");
     if (found == environment->end()) return;
     std::string entrypoint = Text::trimmed(found->second);
-    if (!entrypoint.empty()) session->entrypoint = std::move(entrypoint);
+    if (!entrypoint.empty()) session.entrypoint = std::move(entrypoint);
 }
 
 void extractMetadata(SessionMap& into, const std::string& sessionId, const HookEvent& event) {
-    SessionSnapshot* session = snapshotIn(into, sessionId);
-    if (!session) return;
+    if (SessionSnapshot* session = snapshotIn(into, sessionId)) extractMetadata(*session, event);
+}
+
+void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
+    SessionSnapshot* session = &card;
 
     // The working folder: a helpful folder wins; a home-like folder is kept only when nothing
     // better is known.
@@ -216,9 +217,7 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
         session->codexAppBundleIsProcessGuess = false;
     }
 
-    CodexTerminalRule::noteAppHookProvenance(event, into, sessionId);
-    session = snapshotIn(into, sessionId);
-    if (!session) return;
+    CodexTerminalRule::noteAppHookProvenance(event, card);
 
     if (std::optional<std::map<std::string, std::string>> env = stringMapFromJSON(event.member("_env"))) {
         session->fillTerminalFields(*env);
@@ -229,7 +228,7 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
     if (std::optional<std::string> store = event.string("_claude_config_dir")) session->claudeStore = store;
 
     // A local Codex terminal run is not followed through the process the bridge saw.
-    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event.rawJSON)) {
+    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event)) {
         if (std::optional<std::int32_t> pid = hookProcessId(event); pid && session->cliPid != pid) {
             session->cliPid = pid;
             session->cliStartTime.reset();
@@ -237,10 +236,8 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
     }
     if (std::optional<std::string> source = sentSource(event)) session->source = std::move(*source);
 
-    CodexTerminalRule::noteHook(event, into, sessionId);
-    applyEntrypoint(into, sessionId, event);
-    session = snapshotIn(into, sessionId);
-    if (!session) return;
+    CodexTerminalRule::noteHook(event, card);
+    applyEntrypoint(card, event);
 
     takeNonEmptyText(session->cmuxSurfaceId, event, "_cmux_surface_id");
     takeNonEmptyText(session->cmuxWorkspaceId, event, "_cmux_workspace_id");
@@ -257,13 +254,18 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
         session->sessionTitle = std::move(title);
     }
 
-    CodexTerminalRule::noteDaemonReading(event, into, sessionId);
+    CodexTerminalRule::noteDaemonReading(event, card);
 }
 
 void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::string& sessionId,
                                                 const HookEvent& event) {
-    SessionSnapshot* session = snapshotIn(into, sessionId);
-    if (!session) return;
+    if (SessionSnapshot* session = snapshotIn(into, sessionId)) {
+        fillMissingParentMetadataFromSubagentEvent(*session, event);
+    }
+}
+
+void fillMissingParentMetadataFromSubagentEvent(SessionSnapshot& card, const HookEvent& event) {
+    SessionSnapshot* session = &card;
     const bool folded = StatusDriverRouting::isFoldedChild(event);
 
     if (!folded) {
@@ -290,9 +292,8 @@ void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::str
     if (!session->transcriptPath) takeNonEmptyText(session->transcriptPath, event, "transcript_path");
     if (folded) return;
 
-    if (CodexTerminalRule::noteHook(event, into, sessionId)) return;
-    session = snapshotIn(into, sessionId);
-    if (!session || session->codexTerminalHook || session->cliPid) return;
+    if (CodexTerminalRule::noteHook(event, card)) return;
+    if (session->codexTerminalHook || session->cliPid) return;
     if (std::optional<std::int32_t> pid = hookProcessId(event)) session->cliPid = pid;
 }
 

@@ -14,17 +14,19 @@
 namespace torvel {
 
 // Copying what a hook payload says about its session into the session's card, and the forgiving
-// text readers that the reducer and the subagent handling share. Every step changes only a card
-// already in the map: an unknown session id changes nothing and creates nothing.
+// text readers that the reducer and the subagent handling share. Every step changes only the card
+// it is given; the map forms find it first: an unknown session id changes nothing and creates nothing.
 
 using HookTextKeys = std::span<const std::string_view>;
 
 // The full step for an event the session's own agent sent: the newest value wins for most facts.
+void extractMetadata(SessionSnapshot& session, const HookEvent& event);
 void extractMetadata(std::map<std::string, SessionSnapshot>& into, const std::string& sessionId,
                      const HookEvent& event);
 
 // The step for a subagent's event: it only completes what the parent card lacks and never moves the
 // parent's terminal coordinates.
+void fillMissingParentMetadataFromSubagentEvent(SessionSnapshot& session, const HookEvent& event);
 void fillMissingParentMetadataFromSubagentEvent(std::map<std::string, SessionSnapshot>& into,
                                                 const std::string& sessionId, const HookEvent& event);
 
@@ -36,8 +38,7 @@ void applyEnvMetadata(std::map<std::string, SessionSnapshot>& into, const std::s
 std::optional<std::map<std::string, std::string>> capturedEnvironmentPayload(const HookEvent& event);
 
 // Claude Code's entry point, from the captured environment of a Claude session's event.
-void applyEntrypoint(std::map<std::string, SessionSnapshot>& into, const std::string& sessionId,
-                     const HookEvent& event);
+void applyEntrypoint(SessionSnapshot& session, const HookEvent& event);
 
 // A text that is not blank, or the joined text blocks of a content-block list; returned untrimmed.
 std::optional<std::string> stringFromHookJSONValue(const JSON* value);

@@ -8,13 +8,6 @@ namespace torvel {
 
 namespace {
 
-using SessionMap = std::map<std::string, SessionSnapshot>;
-
-SessionSnapshot* cardIn(SessionMap& sessions, const std::string& key) {
-    const auto found = sessions.find(key);
-    return found == sessions.end() ? nullptr : &found->second;
-}
-
 void takeNonEmptyText(std::optional<std::string>& field, const JSON& payload, std::string_view key) {
     std::optional<std::string> text = JSONReading::string(payload, key);
     if (text && !text->empty()) field = std::move(text);
@@ -56,28 +49,24 @@ void carryOver(const SessionSnapshot& old, SessionSnapshot& fresh) {
 
 } // namespace
 
-void restartSession(SessionMap& sessions, const std::string& sessionKey, const HookEvent& event,
+void restartSession(SessionSnapshot& card, const std::string& sessionKey, const HookEvent& event,
                     const StatusEngine& engine, bool remoteAtArrival, std::vector<SideEffect>& effects) {
     const JSON& raw = event.rawJSON;
     effects.push_back(SideEffect::stopMonitor(sessionKey));
 
     // The old card's subagents are not carried: its progress ledger learns they are lost first.
-    std::optional<SessionSnapshot> old;
-    if (SessionSnapshot* previous = cardIn(sessions, sessionKey)) {
-        previous->observeSubagentRosterLost();
-        old = *previous;
-    }
+    card.observeSubagentRosterLost();
+    const SessionSnapshot old = std::move(card);
 
-    sessions.insert_or_assign(sessionKey, SessionSnapshot(std::nullopt, TorvelClock::system()));
-    // The steps below hand the map to other rules, none of which removes a card, so `fresh` stays valid.
-    SessionSnapshot* fresh = cardIn(sessions, sessionKey);
+    card = SessionSnapshot(std::nullopt, TorvelClock::system());
+    SessionSnapshot* fresh = &card;
     fresh->stampBirth(engine.clock());
-    if (old) carryOver(*old, *fresh);
+    carryOver(old, *fresh);
 
     takeNonEmptyText(fresh->cwd, raw, "cwd");
     takeNonEmptyText(fresh->model, raw, "model");
-    const bool carriedTerminalHook = old && old->codexTerminalHook;
-    if (!carriedTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(raw)) {
+    const bool carriedTerminalHook = old.codexTerminalHook;
+    if (!carriedTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event)) {
         if (std::optional<std::int32_t> pid = hookProcessId(raw); pid && fresh->cliPid != pid) {
             fresh->cliPid = pid;
             fresh->cliStartTime.reset();
@@ -89,16 +78,14 @@ void restartSession(SessionMap& sessions, const std::string& sessionKey, const H
     }
 
     // The Codex marks are written only now, so the payload's source is known when they are judged.
-    if (old) {
-        fresh->codexTerminalHook = old->codexTerminalHook;
-        fresh->codexAppHookProvenance = old->codexAppHookProvenance;
-        fresh->codexDaemonHosted = old->codexDaemonHosted;
-    }
-    CodexTerminalRule::noteHook(event, sessions, sessionKey);
+    fresh->codexTerminalHook = old.codexTerminalHook;
+    fresh->codexAppHookProvenance = old.codexAppHookProvenance;
+    fresh->codexDaemonHosted = old.codexDaemonHosted;
+    CodexTerminalRule::noteHook(event, card);
 
     takeNonEmptyText(fresh->termApp, raw, "_term_app");
     takeNonEmptyText(fresh->termBundleId, raw, "_term_bundle");
-    CodexTerminalRule::noteAppHookProvenance(event, sessions, sessionKey);
+    CodexTerminalRule::noteAppHookProvenance(event, card);
 
     takeNonEmptyText(fresh->itermSessionId, raw, "_iterm_session");
     takeNonEmptyText(fresh->ttyPath, raw, "_tty");
@@ -118,14 +105,14 @@ void restartSession(SessionMap& sessions, const std::string& sessionKey, const H
     takeNonEmptyText(fresh->supersetPaneId, raw, "_superset_pane_id");
 
     if (std::optional<std::map<std::string, std::string>> env = stringMapFromJSON(JSONReading::member(raw, "_env"))) {
-        applyEnvMetadata(sessions, sessionKey, *env);
+        fresh->fillTerminalFields(*env);
     }
     if (std::optional<std::map<std::string, std::string>> captured = capturedEnvironmentPayload(event)) {
         fresh->capturedEnvironment = std::move(*captured);
     }
 
-    CodexTerminalRule::noteDaemonReading(event, sessions, sessionKey);
-    applyEntrypoint(sessions, sessionKey, event);
+    CodexTerminalRule::noteDaemonReading(event, card);
+    applyEntrypoint(card, event);
 
     takeNonEmptyText(fresh->remoteHostId, raw, "_remote_host_id");
     takeNonEmptyText(fresh->remoteHostName, raw, "_remote_host_name");

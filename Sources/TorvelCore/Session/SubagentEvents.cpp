@@ -56,57 +56,60 @@ void stampActivity(SessionSnapshot* parent, const StatusEngine& engine) {
 }
 
 // Keeps the parent card working while a subagent works.
-void holdParentWorking(SessionMap& sessions, const std::string& sessionId, const HookEvent& event,
-                       const StatusEngine& engine) {
-    const auto found = sessions.find(sessionId);
-    if (found == sessions.end()) return;
-    SessionSnapshot parent = found->second;
+void holdParentWorking(SessionSnapshot* parent, const HookEvent& event, const StatusEngine& engine) {
+    if (!parent) return;
     if (StatusDriverRouting::isFoldedChild(event)) {
         // A folded child is a session of its own: the parent follows it as a child task.
         const std::string child = StatusDriverRouting::foldedAsker(event).value_or(std::string());
-        engine.apply(StatusInput::childTaskWorked(child), parent);
-    } else if (parent.status == AgentActivity::needsInput) {
-        parent.claudeAgentListOnly = false;
+        engine.apply(StatusInput::childTaskWorked(child), *parent);
+    } else if (parent->status == AgentActivity::needsInput) {
+        parent->claudeAgentListOnly = false;
     } else {
         // On a parent that is not asking, live authority only drops the agent-list flag, so this
         // is the plain move to working.
-        engine.applyTurnActivity(parent);
+        engine.applyTurnActivity(*parent);
     }
-    sessions.insert_or_assign(sessionId, std::move(parent));
 }
 
-void startSubagent(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+// Makes sure the parent holds an entry for the subagent; false for a subagent that has ended.
+bool ensureSubagent(SessionSnapshot* parent, const std::string& agentId, const HookEvent& event,
+                    const TorvelClock& clock) {
+    if (!parent) return true;
+    if (parent->closedSubagentIds.contains(agentId)) return false;
+    if (!parent->subagents.contains(agentId)) {
+        parent->subagents.emplace(agentId, SubagentState(agentId, agentType(event), clock));
+    }
+    return true;
+}
+
+void startSubagent(SessionSnapshot* parent, const std::string& sessionId, const std::string& agentId,
                    const HookEvent& event, const StatusEngine& engine, std::vector<SideEffect>& effects) {
     const std::string type = agentType(event);
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
     reopen(parent, agentId);
     if (parent) parent->subagents.insert_or_assign(agentId, SubagentState(agentId, type, engine.clock()));
     // A parent that shows a tool of its own, runs background work or asks keeps what it shows.
     const bool holds =
         parent && (parent->isAtRest() || (parent->status == AgentActivity::working && !parent->currentTool));
     if (holds) {
-        holdParentWorking(sessions, sessionId, event, engine);
-        parent = parentIn(sessions, sessionId);
+        holdParentWorking(parent, event, engine);
         showSubagentTool(parent, type);
     }
     stampActivity(parent, engine);
     effects.push_back(SideEffect::setActiveSession(sessionId));
 }
 
-void promptSubagent(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+void promptSubagent(SessionSnapshot* parent, const std::string& sessionId, const std::string& agentId,
                     const HookEvent& event, const StatusEngine& engine, std::vector<SideEffect>& effects) {
-    if (shouldReopenCursorSubagentOnPrompt(event, parentIn(sessions, sessionId))) {
-        reopen(parentIn(sessions, sessionId), agentId);
+    if (shouldReopenCursorSubagentOnPrompt(event, parent)) {
+        reopen(parent, agentId);
     }
-    if (!ensureSubagent(sessions, sessionId, agentId, event, engine.clock())) return;
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
+    if (!ensureSubagent(parent, agentId, event, engine.clock())) return;
     if (SubagentState* subagent = subagentIn(parent, agentId)) {
         subagent->status = AgentActivity::working;
         subagent->recordEvent(engine.clock()());
     }
     if (parent && !isAsking(parent)) {
-        holdParentWorking(sessions, sessionId, event, engine);
-        parent = parentIn(sessions, sessionId);
+        holdParentWorking(parent, event, engine);
         const SubagentState* subagent = subagentIn(parent, agentId);
         showSubagentTool(parent, subagent ? std::optional<std::string>(subagent->agentType) : std::nullopt);
     }
@@ -114,9 +117,8 @@ void promptSubagent(SessionMap& sessions, const std::string& sessionId, const st
     effects.push_back(SideEffect::setActiveSession(sessionId));
 }
 
-void endSubagent(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+void endSubagent(SessionSnapshot* parent, const std::string& agentId,
                  const StatusEngine& engine) {
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
     if (!parent) return;
     parent->subagents.erase(agentId);
     parent->closedSubagentIds.insert(agentId);
@@ -129,10 +131,9 @@ void endSubagent(SessionMap& sessions, const std::string& sessionId, const std::
     stampActivity(parent, engine);
 }
 
-void startSubagentTool(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+void startSubagentTool(SessionSnapshot* parent, const std::string& agentId,
                        const HookEvent& event, const StatusEngine& engine) {
-    if (!ensureSubagent(sessions, sessionId, agentId, event, engine.clock())) return;
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
+    if (!ensureSubagent(parent, agentId, event, engine.clock())) return;
     if (SubagentState* subagent = subagentIn(parent, agentId)) {
         subagent->status = AgentActivity::working;
         subagent->currentTool = event.toolName;
@@ -140,16 +141,14 @@ void startSubagentTool(SessionMap& sessions, const std::string& sessionId, const
         subagent->recordEvent(engine.clock()());
     }
     if (parent && !isAsking(parent)) {
-        holdParentWorking(sessions, sessionId, event, engine);
-        parent = parentIn(sessions, sessionId);
+        holdParentWorking(parent, event, engine);
     }
     stampActivity(parent, engine);
 }
 
-void endSubagentTool(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+void endSubagentTool(SessionSnapshot* parent, const std::string& agentId,
                      const HookEvent& event, bool success, std::int64_t maxHistory, const StatusEngine& engine) {
-    if (!ensureSubagent(sessions, sessionId, agentId, event, engine.clock())) return;
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
+    if (!ensureSubagent(parent, agentId, event, engine.clock())) return;
     SubagentState* subagent = subagentIn(parent, agentId);
     if (!subagent) {
         stampActivity(parent, engine);
@@ -170,22 +169,20 @@ void endSubagentTool(SessionMap& sessions, const std::string& sessionId, const s
     stampActivity(parent, engine);
 }
 
-void subagentReplied(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+void subagentReplied(SessionSnapshot* parent, const std::string& agentId,
                      const HookEvent& event, const StatusEngine& engine) {
-    if (!ensureSubagent(sessions, sessionId, agentId, event, engine.clock())) return;
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
+    if (!ensureSubagent(parent, agentId, event, engine.clock())) return;
     if (SubagentState* subagent = subagentIn(parent, agentId)) {
         subagent->status = AgentActivity::working;
         subagent->recordEvent(engine.clock()());
     }
     stampActivity(parent, engine);
-    if (isAtRest(parent)) holdParentWorking(sessions, sessionId, event, engine);
+    if (isAtRest(parent)) holdParentWorking(parent, event, engine);
 }
 
-void subagentNotified(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+void subagentNotified(SessionSnapshot* parent, const std::string& sessionId, const std::string& agentId,
                       const HookEvent& event, const StatusEngine& engine, std::vector<SideEffect>& effects) {
-    if (!ensureSubagent(sessions, sessionId, agentId, event, engine.clock())) return;
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
+    if (!ensureSubagent(parent, agentId, event, engine.clock())) return;
     if (SubagentState* subagent = subagentIn(parent, agentId)) subagent->recordEvent(engine.clock()());
     stampActivity(parent, engine);
 
@@ -212,8 +209,8 @@ void subagentNotified(SessionMap& sessions, const std::string& sessionId, const 
         return;
     }
     if (isAtRest(parent)) {
-        holdParentWorking(sessions, sessionId, event, engine);
-        if (SubagentState* subagent = subagentIn(parentIn(sessions, sessionId), agentId)) {
+        holdParentWorking(parent, event, engine);
+        if (SubagentState* subagent = subagentIn(parent, agentId)) {
             subagent->status = AgentActivity::working;
         }
     }
@@ -226,17 +223,6 @@ bool isLateEventOfReapedSubagent(std::string_view eventName) {
 
 } // namespace
 
-bool ensureSubagent(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
-                    const HookEvent& event, const TorvelClock& clock) {
-    SessionSnapshot* parent = parentIn(sessions, sessionId);
-    if (!parent) return true;
-    if (parent->closedSubagentIds.contains(agentId)) return false;
-    if (!parent->subagents.contains(agentId)) {
-        parent->subagents.emplace(agentId, SubagentState(agentId, agentType(event), clock));
-    }
-    return true;
-}
-
 bool shouldReopenCursorSubagentOnPrompt(const HookEvent& event, const SessionSnapshot* session) {
     if (JSONReading::boolean(event.rawJSON, "_cursor_subagent") == true) return true;
     std::optional<std::string> source =
@@ -246,15 +232,15 @@ bool shouldReopenCursorSubagentOnPrompt(const HookEvent& event, const SessionSna
     return source == std::optional<std::string>("cursor") || source == std::optional<std::string>("cursor-cli");
 }
 
-bool handleSubagentEvent(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
-                         const std::string& eventName, const HookEvent& event, std::int64_t maxHistory,
-                         const StatusEngine& engine, std::vector<SideEffect>& effects) {
-    if (SessionSnapshot* parent = parentIn(sessions, sessionId)) {
-        parent->observeSubagentProgressHook(agentId, eventName, agentType(event));
-    }
+namespace {
+
+bool handleOnParent(SessionSnapshot* parent, const std::string& sessionId, const std::string& agentId,
+                    const std::string& eventName, const HookEvent& event, std::int64_t maxHistory,
+                    const StatusEngine& engine, std::vector<SideEffect>& effects) {
+    if (parent) parent->observeSubagentProgressHook(agentId, eventName, agentType(event));
 
     if (isLateEventOfReapedSubagent(eventName)) {
-        if (SessionSnapshot* parent = parentIn(sessions, sessionId)) {
+        if (parent) {
             const auto death = parent->reapedSubagentDeaths.find(agentId);
             if (death != parent->reapedSubagentDeaths.end()) {
                 // A finished tool call proves the subagent was alive after all.
@@ -268,23 +254,38 @@ bool handleSubagentEvent(SessionMap& sessions, const std::string& sessionId, con
     }
 
     if (eventName == "SubagentStart" || eventName == "SessionStart") {
-        startSubagent(sessions, sessionId, agentId, event, engine, effects);
+        startSubagent(parent, sessionId, agentId, event, engine, effects);
     } else if (eventName == "UserPromptSubmit") {
-        promptSubagent(sessions, sessionId, agentId, event, engine, effects);
+        promptSubagent(parent, sessionId, agentId, event, engine, effects);
     } else if (eventName == "SubagentStop" || eventName == "Stop" || eventName == "SessionEnd") {
-        endSubagent(sessions, sessionId, agentId, engine);
+        endSubagent(parent, agentId, engine);
     } else if (eventName == "PreToolUse") {
-        startSubagentTool(sessions, sessionId, agentId, event, engine);
+        startSubagentTool(parent, agentId, event, engine);
     } else if (eventName == "PostToolUse" || eventName == "PostToolUseFailure") {
-        endSubagentTool(sessions, sessionId, agentId, event, eventName == "PostToolUse", maxHistory, engine);
+        endSubagentTool(parent, agentId, event, eventName == "PostToolUse", maxHistory, engine);
     } else if (eventName == "AfterAgentResponse") {
-        subagentReplied(sessions, sessionId, agentId, event, engine);
+        subagentReplied(parent, agentId, event, engine);
     } else if (eventName == "Notification") {
-        subagentNotified(sessions, sessionId, agentId, event, engine, effects);
+        subagentNotified(parent, sessionId, agentId, event, engine, effects);
     } else {
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool handleSubagentEvent(SessionSnapshot& parent, const std::string& sessionId, const std::string& agentId,
+                         const std::string& eventName, const HookEvent& event, std::int64_t maxHistory,
+                         const StatusEngine& engine, std::vector<SideEffect>& effects) {
+    return handleOnParent(&parent, sessionId, agentId, eventName, event, maxHistory, engine, effects);
+}
+
+bool handleSubagentEvent(SessionMap& sessions, const std::string& sessionId, const std::string& agentId,
+                         const std::string& eventName, const HookEvent& event, std::int64_t maxHistory,
+                         const StatusEngine& engine, std::vector<SideEffect>& effects) {
+    return handleOnParent(parentIn(sessions, sessionId), sessionId, agentId, eventName, event, maxHistory, engine,
+                          effects);
 }
 
 } // namespace torvel

@@ -4,7 +4,6 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Engine/SideEffect.h"
 #include "TorvelCore/Status/Engine/StatusEngine.h"
-#include "TorvelCore/Support/TorvelClock.h"
 
 #include <cstdint>
 #include <map>
@@ -15,14 +14,14 @@ namespace torvel {
 
 // Folds a subagent's hook event (one that carries an agent id) into its parent card's subagents,
 // so that a subagent's stop is not the parent's finish and its tools are not the parent's. True
-// when the event was fully handled here and must not reach the parent's own turn.
+// when the event was fully handled here and must not reach the parent's own turn. The map form finds
+// the parent under `sessionId`; without one the event still counts as handled.
+bool handleSubagentEvent(SessionSnapshot& parent, const std::string& sessionId, const std::string& agentId,
+                         const std::string& eventName, const HookEvent& event, std::int64_t maxHistory,
+                         const StatusEngine& engine, std::vector<SideEffect>& effects);
 bool handleSubagentEvent(std::map<std::string, SessionSnapshot>& sessions, const std::string& sessionId,
                          const std::string& agentId, const std::string& eventName, const HookEvent& event,
                          std::int64_t maxHistory, const StatusEngine& engine, std::vector<SideEffect>& effects);
-
-// Makes sure the parent holds an entry for the subagent; false for a subagent that has ended.
-bool ensureSubagent(std::map<std::string, SessionSnapshot>& sessions, const std::string& sessionId,
-                    const std::string& agentId, const HookEvent& event, const TorvelClock& clock);
 
 // A new prompt reopens an ended Cursor subagent. `session` is the parent card, when there is one.
 bool shouldReopenCursorSubagentOnPrompt(const HookEvent& event, const SessionSnapshot* session);

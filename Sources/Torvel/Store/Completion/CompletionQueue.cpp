@@ -2,7 +2,7 @@
 
 #include "Torvel/Store/AssignObserved.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace torvel {
 
@@ -16,32 +16,37 @@ CompletionQueue::CompletionQueue() {
 }
 
 void CompletionQueue::setQueue(std::vector<std::string> queue) {
-    assignObserved(*this, queueValue, std::move(queue), &CompletionQueue::queueChanged);
+    if (queue == queueValue) return;
+    queueValue = std::move(queue);
+    queuedCounts.clear();
+    for (const std::string& id : queueValue) ++queuedCounts[id];
+    Q_EMIT queueChanged();
 }
 
-bool CompletionQueue::contains(const std::string& sessionId) const {
-    return std::find(queueValue.begin(), queueValue.end(), sessionId) != queueValue.end();
-}
+bool CompletionQueue::contains(const std::string& sessionId) const { return queuedCounts.contains(sessionId); }
 
 // An append always changes the queue, so it grows in place with no copy to compare against.
 void CompletionQueue::append(const std::string& sessionId) {
     queueValue.push_back(sessionId);
+    ++queuedCounts[sessionId];
     Q_EMIT queueChanged();
 }
 
 std::optional<std::string> CompletionQueue::takeFront() {
     if (queueValue.empty()) return std::nullopt;
-    std::vector<std::string> queue = queueValue;
-    std::string front = queue.front();
-    queue.erase(queue.begin());
-    setQueue(std::move(queue));
+    std::string front = std::move(queueValue.front());
+    queueValue.erase(queueValue.begin());
+    if (const auto counted = queuedCounts.find(front); counted != queuedCounts.end() && --counted->second == 0) {
+        queuedCounts.erase(counted);
+    }
+    Q_EMIT queueChanged();
     return front;
 }
 
 void CompletionQueue::remove(const std::string& sessionId) {
-    std::vector<std::string> queue = queueValue;
-    std::erase(queue, sessionId);
-    setQueue(std::move(queue));
+    if (queuedCounts.erase(sessionId) == 0) return;
+    std::erase(queueValue, sessionId);
+    Q_EMIT queueChanged();
 }
 
 void CompletionQueue::setHasBeenEntered(bool entered) {

@@ -4,7 +4,9 @@
 #include <QTimer>
 
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace torvel {
@@ -69,6 +71,8 @@ Q_SIGNALS:
 
 private:
     std::vector<std::string> queueValue;
+    // How often each id stands in the queue, so `contains` is a lookup rather than a scan.
+    std::unordered_map<std::string, std::size_t> queuedCounts;
     bool hasBeenEnteredValue = false;
     bool deferCollapseOnMouseLeaveValue = false;
     bool deadlineHeldByPopoverValue = false;

@@ -200,17 +200,11 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
 }
 
 // The reducer writes only the event's own card (minting it when missing), so only that card
-// counts as changed: it is reduced on its own and put back.
+// counts as changed: it is reduced in place.
 std::vector<SideEffect> StatusDriver::reduceEventOnItsCard(const HookEvent& event) {
-    const std::string key = sessionKey(event);
-    SessionSnapshot* card = writableSession(key);
+    SessionSnapshot* card = writableSession(sessionKey(event));
     if (!card) return reduceEvent(sessions(), event, StatusDriverSettings::maxToolHistory, statusEngine());
-    std::map<std::string, SessionSnapshot> alone;
-    alone.emplace(key, std::move(*card));
-    std::vector<SideEffect> effects = reduceEvent(alone, event, StatusDriverSettings::maxToolHistory, statusEngine());
-    // Nothing but the reducer ran meanwhile, so the card is still where it was taken from.
-    *card = std::move(alone.at(key));
-    return effects;
+    return reduceEvent(*card, event, StatusDriverSettings::maxToolHistory, statusEngine());
 }
 
 std::vector<OpenPrompt> StatusDriver::foldedChildAsksHeld(const std::string& onCard, const HookEvent& besides) {

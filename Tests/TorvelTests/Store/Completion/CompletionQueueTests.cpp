@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,35 @@ TEST(CompletionQueue, queueEditsAnnounceOnlyRealChanges) {
     completions.append("c");
     EXPECT_TRUE(completions.contains("c"));
     EXPECT_FALSE(completions.contains("a"));
+}
+
+// Membership is kept alongside the queue; after every kind of edit it must say what a search of
+// the queue says, duplicates included.
+TEST(CompletionQueue, membershipFollowsEveryEditOfTheQueue) {
+    CompletionQueue completions;
+    const std::vector<std::string> ids{"a", "b", "c", "z"};
+    const std::vector<std::pair<const char*, std::function<void()>>> edits{
+        {"append a", [&] { completions.append("a"); }},
+        {"append a again", [&] { completions.append("a"); }},
+        {"append b", [&] { completions.append("b"); }},
+        {"take the first a", [&] { completions.takeFront(); }},
+        {"take the second a", [&] { completions.takeFront(); }},
+        {"set a queue with c twice", [&] { completions.setQueue({"c", "b", "c"}); }},
+        {"remove every c", [&] { completions.remove("c"); }},
+        {"remove a card not queued", [&] { completions.remove("z"); }},
+        {"append c", [&] { completions.append("c"); }},
+        {"cancel", [&] { completions.cancel(); }},
+        {"append z after the cancel", [&] { completions.append("z"); }},
+        {"take the last", [&] { completions.takeFront(); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        edit();
+        for (const std::string& id : ids) {
+            const bool searched =
+                std::find(completions.queue().begin(), completions.queue().end(), id) != completions.queue().end();
+            EXPECT_EQ(completions.contains(id), searched) << name << ": " << id;
+        }
+    }
 }
 
 TEST(CompletionQueue, deadlineYieldsToThePointerFirstThenToAnOpenPopover) {
