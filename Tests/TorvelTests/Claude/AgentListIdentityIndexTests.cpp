@@ -1,3 +1,4 @@
+#include "Support/CardsWithRevisions.h"
 #include "Torvel/Claude/AgentListIdentityIndex.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -11,21 +12,8 @@
 namespace torvel {
 namespace {
 
-// Cards with revisions, written the way the store writes them: a one-card write moves that card's
-// number, a write to the map moves every number, a card put on its own comes by name.
-struct Cards {
-    AgentListIdentityIndex::Sessions map;
-    CardRevisions revisions;
-    TimePoint now = timePointFromSecondsSince1970(1'738'314'300);
-
-    SessionSnapshot& write(const std::string& key) {
-        revisions.bump(key);
-        return map.at(key);
-    }
-    SessionSnapshot& arrive(const std::string& key) {
-        revisions.came(key);
-        return map.insert_or_assign(key, SessionSnapshot(now, TorvelClock([this] { return now; }))).first->second;
-    }
+// The cards, with a listing of their own.
+struct Cards : testing::CardsWithRevisions {
     void listed(const std::string& key, std::optional<std::string> sessionID) {
         ClaudeAgentList::Identity identity;
         identity.profile = "/home/me/.claude";

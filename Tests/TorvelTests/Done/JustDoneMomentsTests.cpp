@@ -1,3 +1,4 @@
+#include "Support/CardsWithRevisions.h"
 #include "Torvel/Done/JustDoneMoments.h"
 
 #include "TorvelCore/Organization/Presentation/PanelPresentation.h"
@@ -37,33 +38,17 @@ public:
     std::unique_ptr<JustDoneMoments> moments;
 };
 
-// Cards and their revisions moved as the store moves them.
-struct Cards {
-    SessionSnapshot& come(const std::string& id) {
-        revisions.came(id);
-        return map.insert_or_assign(id, SessionSnapshot(at, clock)).first->second;
-    }
-    SessionSnapshot& write(const std::string& id) {
-        revisions.bump(id);
-        return map.at(id);
-    }
+// The cards, closed by their exit as the liveness passes close them.
+struct Cards : testing::CardsWithRevisions {
     // Its process exited `stirredAgo` seconds after its last sign of activity: sealed done.
     void close(const std::string& id, double stirredAgo) {
         SessionSnapshot& card = write(id);
         card.status = AgentActivity::idle;
         card.turnEndSeen = true;
         card.exitSealed = true;
-        card.lastStirAt = addingSeconds(at, -stirredAgo);
-    }
-    void remove(const std::string& id) {
-        revisions.bumpAll();
-        map.erase(id);
+        card.lastStirAt = addingSeconds(now, -stirredAgo);
     }
 
-    TimePoint at = timePointFromSecondsSince1970(1'738'314'300);
-    TorvelClock clock{[this] { return at; }};
-    JustDoneMoments::Sessions map;
-    CardRevisions revisions;
     bool listOnScreen = false;
 };
 
@@ -91,19 +76,19 @@ TEST(JustDoneMomentsTests, momentsFollowingTheMovedCardsEqualMomentsThatLookAtEv
     const std::vector<Step> steps = {
         {"cards come, one already done",
          [](Cards& cards) {
-             for (const char* id : {"a", "b", "c", "d"}) cards.come(id);
+             for (const char* id : {"a", "b", "c", "d"}) cards.arrive(id);
              cards.map.at("d").manuallyDone = true;
          },
          {}},
         {"a card marked done", [](Cards& cards) { cards.write("a").manuallyDone = true; }, {"a"}},
         {"a card closed by its exit a second after its last stir", [](Cards& cards) { cards.close("b", 1); }, {"a"}},
-        {"time passes past the close settle", [](Cards& cards) { cards.at = addingSeconds(cards.at, 5); }, {"a", "b"}},
+        {"time passes past the close settle", [](Cards& cards) { cards.now = addingSeconds(cards.now, 5); }, {"a", "b"}},
         {"the list comes on screen and a card is closed", [](Cards& cards) {
              cards.listOnScreen = true;
              cards.close("c", 10);
          }, {"a", "b", "c"}},
         {"a card unmarked", [](Cards& cards) { cards.write("a").manuallyDone = false; }, {"b", "c"}},
-        {"a new card comes done", [](Cards& cards) { cards.come("e").manuallyDone = true; }, {"b", "c"}},
+        {"a new card comes done", [](Cards& cards) { cards.arrive("e").manuallyDone = true; }, {"b", "c"}},
         {"a card archived and asking", [](Cards& cards) {
              SessionSnapshot& card = cards.write("c");
              card.archived = true;
@@ -111,7 +96,7 @@ TEST(JustDoneMomentsTests, momentsFollowingTheMovedCardsEqualMomentsThatLookAtEv
          }, {"b"}},
         {"a card removed", [](Cards& cards) { cards.remove("c"); }, {"b"}},
         {"a card marked again later", [](Cards& cards) {
-             cards.at = addingSeconds(cards.at, 30);
+             cards.now = addingSeconds(cards.now, 30);
              cards.write("a").manuallyDone = true;
          }, {"a", "b"}},
         {"the list leaves the screen and every card is marked", [](Cards& cards) {
@@ -120,8 +105,8 @@ TEST(JustDoneMomentsTests, momentsFollowingTheMovedCardsEqualMomentsThatLookAtEv
              for (auto& [id, card] : cards.map) card.manuallyDone = true;
          }, {"a", "b"}},
         {"time passes past the first moment's window",
-         [](Cards& cards) { cards.at = addingSeconds(cards.at, JustDone::window - 10); }, {"a"}},
-        {"time passes past every window", [](Cards& cards) { cards.at = addingSeconds(cards.at, 60); }, {}},
+         [](Cards& cards) { cards.now = addingSeconds(cards.now, JustDone::window - 10); }, {"a"}},
+        {"time passes past every window", [](Cards& cards) { cards.now = addingSeconds(cards.now, 60); }, {}},
         {"a card goes back to work", [](Cards& cards) {
              SessionSnapshot& card = cards.write("d");
              card.manuallyDone = false;
@@ -131,7 +116,7 @@ TEST(JustDoneMomentsTests, momentsFollowingTheMovedCardsEqualMomentsThatLookAtEv
         {"more writes than are remembered while the settle runs out", [](Cards& cards) {
              for (std::size_t move = 0; move <= CardRevisions::recentCapacity; ++move) cards.write("e");
              cards.map.at("e").manuallyDone = false;
-             cards.at = addingSeconds(cards.at, 6);
+             cards.now = addingSeconds(cards.now, 6);
          }, {"d"}},
     };
 
@@ -142,7 +127,7 @@ TEST(JustDoneMomentsTests, momentsFollowingTheMovedCardsEqualMomentsThatLookAtEv
         step.change(cards);
         cards.revisions.settle();
         for (Moments* each : {&followed, &walked}) {
-            each->moments->observe(cards.map, PanelPresentation::isPresentedDone, cards.at, true);
+            each->moments->observe(cards.map, PanelPresentation::isPresentedDone, cards.now, true);
             each->runMomentEnds();
         }
         expectSameMoments(*followed.moments, *walked.moments, cards.map, step.name);

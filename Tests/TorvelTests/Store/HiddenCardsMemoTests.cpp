@@ -1,3 +1,4 @@
+#include "Support/CardsWithRevisions.h"
 #include "Torvel/Store/Cards/HiddenCardsMemo.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -11,27 +12,7 @@
 namespace torvel {
 namespace {
 
-// Cards with revisions, written the way the store writes them: a one-card write moves that card's
-// number before it writes, a write to the map moves every number.
-struct Cards {
-    HiddenCardsMemo::Sessions map;
-    CardRevisions revisions;
-    TimePoint now = timePointFromSecondsSince1970(1'738'314'300);
-
-    SessionSnapshot& write(const std::string& id) {
-        revisions.bump(id);
-        return map.at(id);
-    }
-    void add(const std::string& id) {
-        revisions.bumpAll();
-        map.insert_or_assign(id, SessionSnapshot(now, TorvelClock([this] { return now; })));
-    }
-    // A new card put on its own, as the store's one-card put does.
-    SessionSnapshot& arrive(const std::string& id) {
-        revisions.came(id);
-        return map.insert_or_assign(id, SessionSnapshot(now, TorvelClock([this] { return now; }))).first->second;
-    }
-};
+using Cards = testing::CardsWithRevisions;
 
 // After every kind of change the kept answer, brought up to date card by card, is the answer
 // worked out afresh.
