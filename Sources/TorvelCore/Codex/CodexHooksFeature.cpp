@@ -4,7 +4,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
-#include "TorvelCore/Support/TOMLOutline.h"
+#include "TorvelCore/Support/TOML/TOMLOutline.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>

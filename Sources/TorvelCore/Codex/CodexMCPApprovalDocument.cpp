@@ -1,7 +1,7 @@
 #include "TorvelCore/Codex/CodexMCPApprovalDocument.h"
 
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Support/TOMLQuoteWalk.h"
+#include "TorvelCore/Support/TOML/TOMLQuoteWalk.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>

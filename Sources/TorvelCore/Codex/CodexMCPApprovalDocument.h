@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TorvelCore/Support/TOMLOutline.h"
+#include "TorvelCore/Support/TOML/TOMLOutline.h"
 
 #include <cstddef>
 #include <map>

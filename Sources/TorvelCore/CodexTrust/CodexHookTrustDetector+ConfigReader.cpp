@@ -5,7 +5,7 @@
 #include "TorvelCore/CodexTrust/CodexHookTrustDetector.h"
 
 #include "TorvelCore/Codex/CodexConfigFile.h"
-#include "TorvelCore/Support/TOMLQuoteWalk.h"
+#include "TorvelCore/Support/TOML/TOMLQuoteWalk.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "TorvelCore/Support/TOMLOutline.h"
+#include "TorvelCore/Support/TOML/TOMLOutline.h"
 
 #include <algorithm>
 #include <sstream>
