@@ -1,6 +1,7 @@
 #include "TorvelCore/Claude/ClaudeAgentListRecord.h"
 
 #include "TorvelCore/Support/DecimalText.h"
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 #include "TorvelCore/Support/Digest/SHA256.h"
 
 namespace torvel::ClaudeAgentList {
@@ -29,13 +30,7 @@ std::optional<std::string> Record::identity(std::string_view profile) const {
     std::string material(profile);
     material.push_back('\0');
     material += *key;
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string token = "claude-list:";
-    for (std::uint8_t byte : SHA256::digest(material)) {
-        token.push_back(digits[byte >> 4]);
-        token.push_back(digits[byte & 0x0F]);
-    }
-    return token;
+    return "claude-list:" + lowercaseHex(SHA256::digest(material));
 }
 
 Identity Record::identifiers(std::string profile) const {

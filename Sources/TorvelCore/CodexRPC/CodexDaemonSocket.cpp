@@ -1,6 +1,7 @@
 #include "TorvelCore/CodexRPC/CodexDaemonSocket.h"
 
 #include "TorvelCore/Support/Digest/SHA256.h"
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,17 +18,6 @@ std::optional<std::string> physicalPath(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
     return std::string(resolved);
-}
-
-std::string lowercaseHex(const std::array<std::uint8_t, 32>& digest) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(64);
-    for (const auto byte : digest) {
-        out.push_back(digits[byte >> 4]);
-        out.push_back(digits[byte & 0x0F]);
-    }
-    return out;
 }
 
 std::optional<std::string> linkText(const std::string& path) {

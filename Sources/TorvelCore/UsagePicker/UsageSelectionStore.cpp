@@ -1,5 +1,6 @@
 #include "TorvelCore/UsagePicker/UsageSelectionStore.h"
 
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 #include "TorvelCore/Support/Digest/SHA256.h"
 #include "TorvelCore/Support/SecondsSince1970.h"
 
@@ -60,14 +61,7 @@ std::string UsageSelectionStore::opaqueID(MeterProvider provider, std::string_vi
     std::string buffer(label);
     appendLengthPrefixed(buffer, rawValue(provider));
     appendLengthPrefixed(buffer, accountKey);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string id;
-    id.reserve(64);
-    for (const std::uint8_t byte : SHA256::digest(buffer)) {
-        id.push_back(digits[byte >> 4]);
-        id.push_back(digits[byte & 0x0f]);
-    }
-    return id;
+    return lowercaseHex(SHA256::digest(buffer));
 }
 
 bool UsageSelectionStore::isOpaqueID(std::string_view text) {

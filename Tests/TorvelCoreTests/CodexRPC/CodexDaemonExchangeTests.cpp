@@ -1,4 +1,5 @@
 // The daemon exchange against a fake daemon that plays its part on a thread of its own, and the
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 // checks of a home's daemon socket against a daemon folder of the test's.
 
 #include "TorvelCore/CodexRPC/CodexDaemonExchange.h"
@@ -256,13 +257,7 @@ TEST(CodexDaemonSocket, verifiesOnlyTheExactLinkToAPrivateSocket) {
     const auto expected = CodexDaemonSocket::expectedPhysicalPath(rendezvous, shared);
     ASSERT_TRUE(expected);
     const auto digest = SHA256::digest(rendezvous);
-    std::string hex;
-    for (const auto byte : digest) {
-        char piece[3];
-        std::snprintf(piece, sizeof piece, "%02x", byte);
-        hex += piece;
-    }
-    EXPECT_EQ(*expected, shared + "/" + hex);
+    EXPECT_EQ(*expected, shared + "/" + lowercaseHex(digest));
     std::filesystem::create_directory_symlink(home, folder.file("l"));
     EXPECT_EQ(CodexDaemonSocket::expectedPhysicalPath(folder.file("l") + "/app-server-control/app-server-control.sock", shared), expected);
     EXPECT_EQ(CodexDaemonSocket::expectedPhysicalPath("app-server-control.sock", shared), std::nullopt);

@@ -1,11 +1,11 @@
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeCache.h"
 #include "TorvelCore/AccountUsage/Model/UsageRefreshPolicy.h"
 
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 #include "TorvelCore/Support/Digest/SHA256.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace torvel::UsageBridgeCache {
 
@@ -38,13 +38,7 @@ std::string directory(std::string_view homeDir) {
 
 std::string key(std::string_view configDir) {
     const auto digest = SHA256::digest(Text::nfc(configDir));
-    std::string hex;
-    char piece[3];
-    for (int i = 0; i < 8; ++i) {
-        std::snprintf(piece, sizeof piece, "%02x", digest[i]);
-        hex += piece;
-    }
-    return hex;
+    return lowercaseHex(std::span(digest).first(8));
 }
 
 std::string path(std::string_view configDir, std::string_view homeDir) {

@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
 
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 #include "TorvelCore/Support/Digest/SHA256.h"
 
 #include <algorithm>
@@ -61,13 +62,7 @@ std::string DoneRecordLog::token(const std::string& sessionId, const UUID& run) 
     text.push_back('\0');
     text += sessionId;
     const auto digest = SHA256::digest(text);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < 8; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 0x0f]);
-    }
-    return out;
+    return lowercaseHex(std::span(digest).first(8));
 }
 
 DoneRecordLog::Observation DoneRecordLog::observation(const SessionSnapshot& session) {

@@ -1,6 +1,6 @@
 #include "TorvelCore/Support/Digest/MD5.h"
 
-#include <cstdio>
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 #include <vector>
 
 namespace torvel::MD5 {
@@ -74,14 +74,6 @@ std::array<std::uint8_t, 16> digest(std::string_view bytes) {
     return result;
 }
 
-std::string md5Hash(std::string_view of) {
-    std::string hex;
-    for (const std::uint8_t byte : digest(of)) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        hex += pair;
-    }
-    return hex;
-}
+std::string md5Hash(std::string_view of) { return lowercaseHex(digest(of)); }
 
 } // namespace torvel::MD5

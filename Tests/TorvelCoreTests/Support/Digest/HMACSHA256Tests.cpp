@@ -1,24 +1,14 @@
 #include "TorvelCore/Support/Digest/HMACSHA256.h"
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace torvel;
 
 namespace {
-
-std::string hex(const std::array<std::uint8_t, 32>& code) {
-    std::string out;
-    char piece[3];
-    for (const auto byte : code) {
-        std::snprintf(piece, sizeof piece, "%02x", byte);
-        out += piece;
-    }
-    return out;
-}
 
 std::string repeated(char byte, std::size_t count) { return std::string(count, byte); }
 
@@ -49,6 +39,6 @@ TEST(HMACSHA256, givesTheStandardCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(hex(HMACSHA256::authenticationCode(c.message, c.key)).substr(0, c.code.size()), c.code);
+        EXPECT_EQ(lowercaseHex(HMACSHA256::authenticationCode(c.message, c.key)).substr(0, c.code.size()), c.code);
     }
 }

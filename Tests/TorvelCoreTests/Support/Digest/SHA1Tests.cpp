@@ -1,28 +1,14 @@
 #include "TorvelCore/Support/Digest/SHA1.h"
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 
 #include "TorvelCore/Support/Base64.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace torvel;
-
-namespace {
-
-std::string hex(const std::array<std::uint8_t, 20>& digest) {
-    std::string out;
-    char piece[3];
-    for (const auto byte : digest) {
-        std::snprintf(piece, sizeof piece, "%02x", byte);
-        out += piece;
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(SHA1, givesTheStandardDigestsAcrossBlockBoundaries) {
     struct Case {
@@ -45,7 +31,7 @@ TEST(SHA1, givesTheStandardDigestsAcrossBlockBoundaries) {
         {std::string(128, 'a'), "ad5b3fdbcb526778c2839d2f151ea753995e26a0"},
         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
     };
-    for (const auto& c : cases) EXPECT_EQ(hex(SHA1::digest(c.message)), c.digest) << c.message.size() << " bytes";
+    for (const auto& c : cases) EXPECT_EQ(lowercaseHex(SHA1::digest(c.message)), c.digest) << c.message.size() << " bytes";
 }
 
 TEST(SHA1, givesTheWebSocketAcceptValueOfTheSampleHandshake) {

@@ -1,26 +1,12 @@
 #include "TorvelCore/Support/Digest/SHA256.h"
+#include "TorvelCore/Support/Digest/LowercaseHex.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace torvel;
-
-namespace {
-
-std::string hex(const std::array<std::uint8_t, 32>& digest) {
-    std::string out;
-    char piece[3];
-    for (const auto byte : digest) {
-        std::snprintf(piece, sizeof piece, "%02x", byte);
-        out += piece;
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(SHA256, givesTheStandardDigestsAcrossBlockBoundaries) {
     struct Case {
@@ -43,5 +29,5 @@ TEST(SHA256, givesTheStandardDigestsAcrossBlockBoundaries) {
         {std::string(128, 'a'), "6836cf13bac400e9105071cd6af47084dfacad4e5e302c94bfed24e013afb73e"},
         {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
     };
-    for (const auto& c : cases) EXPECT_EQ(hex(SHA256::digest(c.message)), c.digest) << c.message.size() << " bytes";
+    for (const auto& c : cases) EXPECT_EQ(lowercaseHex(SHA256::digest(c.message)), c.digest) << c.message.size() << " bytes";
 }
