@@ -1,6 +1,7 @@
 #include "TorvelCore/Support/Digest/MD5.h"
 
 #include "TorvelCore/Support/Digest/LowercaseHex.h"
+
 #include <vector>
 
 namespace torvel::MD5 {
