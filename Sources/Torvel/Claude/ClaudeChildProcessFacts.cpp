@@ -32,6 +32,21 @@ ClaudeChildProcessFacts ClaudeChildProcessFacts::system() {
     return facts;
 }
 
+ClaudeChildProcessFacts ClaudeChildProcessFacts::over(const ProcessLiveness* const& processes) {
+    ClaudeChildProcessFacts facts = system();
+    facts.links.live = [&processes](std::int32_t pid) -> std::optional<ClaudeChildLink::ProcessGeneration> {
+        if (pid < 1 || !processes->answersSignal(pid)) return std::nullopt;
+        return ClaudeChildLink::ProcessGeneration{pid, processes->startTime(pid)};
+    };
+    facts.links.parentOf = [&processes](std::int32_t pid) -> std::optional<std::int32_t> {
+        if (pid < 1) return std::nullopt;
+        const std::optional<std::int32_t> parent = processes->parentPID(pid);
+        if (!parent || *parent == 0) return std::nullopt;
+        return parent;
+    };
+    return facts;
+}
+
 std::optional<ProcessIdentity> ClaudeChildProcessFacts::liveIdentity(std::int32_t pid) const {
     if (pid < 1) return std::nullopt;
     const std::optional<ClaudeChildLink::ProcessGeneration> live = links.live(pid);

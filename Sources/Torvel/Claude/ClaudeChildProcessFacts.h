@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Claude/ClaudeChildLinkProcessFacts.h"
+#include "TorvelCore/Liveness/ProcessLiveness.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@ struct ClaudeChildProcessFacts {
     std::function<bool(std::int32_t pid)> running;
 
     static ClaudeChildProcessFacts system();
+    // The same, with the process lookups asked of the liveness the slot points to when asked, so a
+    // memo the store holds there for one event answers them too.
+    static ClaudeChildProcessFacts over(const ProcessLiveness* const& processes);
 
     // The process still answers, and as the same incarnation when a start time is known.
     bool isLive(const ProcessIdentity& process) const;

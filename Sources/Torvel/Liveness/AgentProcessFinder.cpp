@@ -4,6 +4,8 @@
 #include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
+#include <map>
+
 namespace torvel::AgentProcessFinder {
 
 ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& candidatePids) {
@@ -17,16 +19,41 @@ ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& ca
 std::optional<std::int32_t> findPidForCwd(const std::string& cwd, const std::optional<std::string>& source,
                                           const std::set<std::int32_t>& watchedElsewhere,
                                           const WorkingDirectory& workingDirectory) {
-    if (!source) return std::nullopt;
-    const std::optional<std::string> normalized = SessionSnapshot::normalizedSupportedSource(*source);
-    if (!normalized) return std::nullopt;
-    std::optional<std::int32_t> found;
-    for (const std::int32_t pid : findPids(*normalized, std::nullopt)) {
-        if (watchedElsewhere.contains(pid) || workingDirectory(pid) != cwd) continue;
-        if (found) return std::nullopt;
-        found = pid;
+    return findPidsForCwds({FolderSearch{cwd, source, watchedElsewhere}}, workingDirectory).front();
+}
+
+std::vector<std::optional<std::int32_t>> findPidsForCwds(const std::vector<FolderSearch>& searches,
+                                                         const WorkingDirectory& workingDirectory) {
+    std::map<std::string, ProcessIds, std::less<>> agentPids;
+    std::map<std::int32_t, std::optional<std::string>> folders;
+    const auto folderOf = [&](std::int32_t pid) -> const std::optional<std::string>& {
+        const auto known = folders.find(pid);
+        return known != folders.end() ? known->second : folders.emplace(pid, workingDirectory(pid)).first->second;
+    };
+    std::vector<std::optional<std::int32_t>> answers;
+    answers.reserve(searches.size());
+    for (const FolderSearch& search : searches) {
+        const std::optional<std::string> normalized =
+            search.source ? SessionSnapshot::normalizedSupportedSource(*search.source) : std::nullopt;
+        if (!normalized) {
+            answers.emplace_back();
+            continue;
+        }
+        auto listed = agentPids.find(*normalized);
+        if (listed == agentPids.end()) listed = agentPids.emplace(*normalized, findPids(*normalized, std::nullopt)).first;
+        std::optional<std::int32_t> found;
+        bool ambiguous = false;
+        for (const std::int32_t pid : listed->second) {
+            if (search.watchedElsewhere.contains(pid) || folderOf(pid) != search.cwd) continue;
+            if (found) {
+                ambiguous = true;
+                break;
+            }
+            found = pid;
+        }
+        answers.push_back(ambiguous ? std::nullopt : found);
     }
-    return found;
+    return answers;
 }
 
 } // namespace torvel::AgentProcessFinder

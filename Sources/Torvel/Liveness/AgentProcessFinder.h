@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Finding the running process of an agent by what it runs and where. Reads only the process
 // table in force on the calling thread, so a background task may ask.
@@ -24,5 +25,16 @@ ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& ca
 std::optional<std::int32_t> findPidForCwd(const std::string& cwd, const std::optional<std::string>& source,
                                           const std::set<std::int32_t>& watchedElsewhere,
                                           const WorkingDirectory& workingDirectory);
+
+// One card's search by folder, as `findPidForCwd` takes it.
+struct FolderSearch {
+    std::string cwd;
+    std::optional<std::string> source;
+    std::set<std::int32_t> watchedElsewhere;
+};
+// Each search's answer in order, as `findPidForCwd` would give it, with each agent's processes
+// listed once and each process's folder read once for the whole batch.
+std::vector<std::optional<std::int32_t>> findPidsForCwds(const std::vector<FolderSearch>& searches,
+                                                         const WorkingDirectory& workingDirectory);
 
 } // namespace torvel::AgentProcessFinder

@@ -5,6 +5,7 @@
 #include "Torvel/Liveness/AutoArchiveLog.h"
 #include "Torvel/Liveness/LivenessSettings.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
+#include "Torvel/Liveness/ProcessMemoScope.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
@@ -15,10 +16,6 @@
 #include "TorvelCore/Liveness/SweepRules.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Process/ProcessTableReader.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -81,24 +78,6 @@ CodexLiveThreadEvidence liveCodexThreadEvidence(const ProcessLiveness& processes
     return CodexLiveThreadEvidence::read(ProcessTableReader::over(reader).readingEachProcessOnce(),
                                          [&reader](std::int32_t pid) { return reader.openFilePaths(pid); });
 }
-
-// For one tick every liveness question reads through a memo, so each pid's stat line is read at
-// most once however many cards and passes ask about it.
-class TickProcessMemo {
-public:
-    explicit TickProcessMemo(const ProcessLiveness*& processes)
-        : slot(processes), original(processes), tick(processes->readingEachProcessOnce()) {
-        slot = &tick;
-    }
-    ~TickProcessMemo() { slot = original; }
-    TickProcessMemo(const TickProcessMemo&) = delete;
-    TickProcessMemo& operator=(const TickProcessMemo&) = delete;
-
-private:
-    const ProcessLiveness*& slot;
-    const ProcessLiveness* const original;
-    const ProcessLiveness tick;
-};
 
 } // namespace
 
@@ -200,6 +179,19 @@ void AppStateLiveness::installLiveness() {
     tidyHost.transcripts = tidyCensusTranscriptSeams;
     tidyHost.rolloutModifiedAt = &AppState::tidyRolloutModifiedAt;
     live.tidyStirs = std::make_unique<TidyStirs>(std::move(tidyHost));
+
+    ProcessScansHost scansHost;
+    scansHost.watchedElsewhere = [&live](const std::string& sessionId) {
+        std::set<std::int32_t> pids;
+        for (const auto& [otherId, monitor] : live.processMonitors.monitors()) {
+            if (otherId != sessionId) pids.insert(monitor.process.pid);
+        }
+        return pids;
+    };
+    scansHost.adopt = [this](const std::string& sessionId, std::int32_t pid) { adoptScannedProcess(sessionId, pid); };
+    live.processScans = std::make_unique<ProcessScans>(std::move(scansHost));
+    // The Claude child rules ask after the same processes as the watches, through the same memo.
+    store().claudeChildProcessFacts = ClaudeChildProcessFacts::over(live.processes);
     store().liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
     store().liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
     store().liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
@@ -318,9 +310,9 @@ std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(
     if (!stored) return std::nullopt;
     const ProcessIdentity current = *stored;
     const ProcessLiveness& processes = *storeLiveness->processes;
-    const std::int32_t ownPid = static_cast<std::int32_t>(::getpid());
-    const std::optional<ProcessIdentity> tracked = processes.trackedProcessIdentity(
-        current, card.source, [ownPid](std::int32_t pid) { return pid == ownPid; });
+    static const std::function<bool(std::int32_t pid)> isOwnProcess =
+        [ownPid = static_cast<std::int32_t>(::getpid())](std::int32_t pid) { return pid == ownPid; };
+    const std::optional<ProcessIdentity> tracked = processes.trackedProcessIdentity(current, card.source, isOwnProcess);
     if (tracked) {
         if (*tracked != current) setSessionProcessIdentity(*tracked, sessionId, card);
         return tracked;
@@ -374,29 +366,7 @@ void AppStateLiveness::tryMonitorSession(const std::string& sessionId) {
         return;
     }
     if (!card.cwd || card.cwd->empty()) return;
-    // A scan of the card's folder already on its way answers this call too.
-    if (storeLiveness->processScansInFlight.contains(std::tie(sessionId, *card.cwd, card.source))) return;
-    auto scanKey = std::make_tuple(sessionId, *card.cwd, card.source);
-    storeLiveness->processScansInFlight.insert(scanKey);
-    std::set<std::int32_t> watchedElsewhere;
-    for (const auto& [otherId, monitor] : monitors.monitors()) {
-        if (otherId != sessionId) watchedElsewhere.insert(monitor.process.pid);
-    }
-    // Reading the whole process table is slow: it runs away from the main thread, and its answer
-    // is checked again there, since the card and its process may have moved on meanwhile.
-    QThreadPool::globalInstance()->start(
-        [scan = storeLiveness->findPidForCwd, scanKey = std::move(scanKey), watchedElsewhere = std::move(watchedElsewhere),
-         store = QPointer<AppState>(&store())] {
-            const std::optional<std::int32_t> pid = scan(std::get<1>(scanKey), std::get<2>(scanKey), watchedElsewhere);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [store, scanKey, pid] {
-                    if (!store) return;
-                    store->storeLiveness->processScansInFlight.erase(scanKey);
-                    if (pid) store->adoptScannedProcess(std::get<0>(scanKey), *pid);
-                },
-                Qt::QueuedConnection);
-        });
+    storeLiveness->processScans->request(sessionId, *card.cwd, card.source);
 }
 
 void AppStateLiveness::adoptScannedProcess(const std::string& sessionId, std::int32_t pid) {
@@ -432,7 +402,7 @@ void AppStateLiveness::adoptScannedProcess(const std::string& sessionId, std::in
 void AppStateLiveness::runWatchedProcessPasses() {
     StoreLiveness& live = *storeLiveness;
     ProcessMonitors& monitors = live.processMonitors;
-    const TickProcessMemo memo(live.processes);
+    const ProcessMemoScope memo(live.processes);
     const ProcessLiveness& processes = *live.processes;
 
     if (sweepBackgroundShellLiveness(store().sessionStore, store().statusEngine(), processes, store().now())) {
@@ -482,7 +452,7 @@ void AppStateLiveness::runWatchedProcessPasses() {
 void AppStateLiveness::runUnwatchedProcessPasses() {
     StoreLiveness& live = *storeLiveness;
     ProcessMonitors& monitors = live.processMonitors;
-    const TickProcessMemo memo(live.processes);
+    const ProcessMemoScope memo(live.processes);
     const ProcessLiveness& processes = *live.processes;
     for (const std::string& sessionId : cardIdsWhere(store().sessionStore, [](const std::string&, const SessionSnapshot& card) { return !card.archived; })) {
         if (monitors.isMonitored(sessionId)) continue;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Torvel/Liveness/AgentProcessFinder.h"
 #include "Torvel/Liveness/AutoArchiveStep.h"
 #include "Torvel/Liveness/CodexRestoreSettling.h"
 #include "Torvel/Liveness/ProcessMonitors.h"
 #include "Torvel/Liveness/ProcessMonitorsSeams.h"
+#include "Torvel/Liveness/ProcessScans.h"
 #include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/TidyStirs.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
@@ -15,7 +15,6 @@
 #include "TorvelCore/Liveness/ProcessLiveness.h"
 #include "TorvelCore/Liveness/ReturningInteractionMemo.h"
 #include "TorvelCore/Liveness/RunningApplications.h"
-#include "TorvelCore/Process/ProcessSearch.h"
 
 #include <csignal>
 #include <cstdint>
@@ -25,7 +24,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 
 namespace torvel {
 
@@ -70,15 +68,8 @@ struct StoreLiveness {
     NativeAppTurnEndMemo nativeAppTurnEndMemo;
     NativeAppTurnEndMemo::FinishedTurn nativeAppFinishedTurn;
     std::function<std::optional<CodexTurnEnd>(const std::string& sessionId, const SessionSnapshot& card)> codexLatestTurnEnd;
-    // The search by folder for a card's process; it runs on a background thread.
-    std::function<std::optional<std::int32_t>(const std::string& cwd, const std::optional<std::string>& source,
-                                              const std::set<std::int32_t>& watchedElsewhere)>
-        findPidForCwd = [](const std::string& cwd, const std::optional<std::string>& source,
-                           const std::set<std::int32_t>& watchedElsewhere) {
-            return AgentProcessFinder::findPidForCwd(cwd, source, watchedElsewhere, ProcessSearch::getCwd);
-        };
-    // The searches running now, by card, folder and source: a burst of one card's events starts one.
-    std::set<std::tuple<std::string, std::string, std::optional<std::string>>, std::less<>> processScansInFlight;
+    // The searches by folder for cards whose process is not known.
+    std::unique_ptr<ProcessScans> processScans;
 };
 
 } // namespace torvel

@@ -4,6 +4,7 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Torvel/Codex/CodexRolloutMeta.h"
+#include "Torvel/Liveness/ProcessMemoScope.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Log/Log.h"
@@ -49,6 +50,8 @@ std::vector<DiagnosticHookEvent>& AppStateStatusDriver::recentHookEvents() { ret
 
 void AppStateStatusDriver::handleEvent(const HookEvent& event) {
     AppState::ObservationBatch batch(store());
+    // The event's passes ask after the same few processes many times over.
+    const ProcessMemoScope processMemo(store().storeLiveness->processes);
     store().liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
         store().foldedChildEventDoor(event);

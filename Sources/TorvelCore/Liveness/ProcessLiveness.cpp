@@ -25,14 +25,22 @@ const ProcessLiveness& ProcessLiveness::system() {
 
 ProcessLiveness ProcessLiveness::readingEachProcessOnce() const {
     ProcessLiveness memoising = *this;
-    memoising.statusMemo = std::make_shared<std::map<std::int32_t, std::optional<ProcessStatus>>>();
+    memoising.memo = std::make_shared<std::map<std::int32_t, Answers>>();
     return memoising;
 }
 
 std::optional<ProcessStatus> ProcessLiveness::status(std::int32_t pid) const {
-    if (!statusMemo) return processes.status(pid);
-    if (const auto found = statusMemo->find(pid); found != statusMemo->end()) return found->second;
-    return statusMemo->emplace(pid, processes.status(pid)).first->second;
+    if (!memo) return processes.status(pid);
+    Answers& answers = (*memo)[pid];
+    if (!answers.status) answers.status = processes.status(pid);
+    return *answers.status;
+}
+
+int ProcessLiveness::signalAnswer(std::int32_t pid) const {
+    if (!memo) return signalZero(pid);
+    Answers& answers = (*memo)[pid];
+    if (!answers.signal) answers.signal = signalZero(pid);
+    return *answers.signal;
 }
 
 std::optional<TimePoint> ProcessLiveness::startTime(std::int32_t pid) const {
@@ -45,7 +53,7 @@ std::optional<std::int32_t> ProcessLiveness::parentPID(std::int32_t pid) const {
     return current ? std::optional<std::int32_t>(current->parentPID) : std::nullopt;
 }
 
-bool ProcessLiveness::answersSignal(std::int32_t pid) const { return pid >= 1 && signalZero(pid) == 0; }
+bool ProcessLiveness::answersSignal(std::int32_t pid) const { return pid >= 1 && signalAnswer(pid) == 0; }
 
 bool ProcessLiveness::isLive(const ProcessIdentity& identity) const {
     if (!answersSignal(identity.pid)) return false;
@@ -78,7 +86,7 @@ bool ProcessLiveness::hasLiveBackgroundDescendant(std::int32_t pid, int maxDepth
         if (child < 1) continue;
         if (const std::optional<ProcessStatus> current = status(child)) {
             if (!ProcessReader::isEndedState(current->state)) return true;
-        } else if (signalZero(child) == EPERM) {
+        } else if (signalAnswer(child) == EPERM) {
             return true;
         }
         if (hasLiveBackgroundDescendant(child, maxDepth - 1)) return true;

@@ -26,15 +26,17 @@ public:
 
     const ProcessReader& reader() const { return processes; }
 
-    // A copy that reads each pid's stat line at most once for as long as it is held (none-answers
-    // remembered too): for one heartbeat tick on one thread, since a pid reused later would show
-    // the old process's facts.
+    // A copy that reads each pid's stat line and signals it at most once for as long as it is held
+    // (none-answers remembered too): for one heartbeat tick or one hook event on one thread, since a
+    // pid reused later would show the old process's facts.
     ProcessLiveness readingEachProcessOnce() const;
 
     // From the stat line, through the memo when there is one.
     std::optional<TimePoint> startTime(std::int32_t pid) const;
     std::optional<std::int32_t> parentPID(std::int32_t pid) const;
 
+    // The pid answers signal 0: it exists and is ours to signal (an ended one waiting to be reaped too).
+    bool answersSignal(std::int32_t pid) const;
     // The pid answers signal 0 (ours to signal), has not ended (a zombie is not live), and when
     // the identity has a start time the process still has it, so a reused pid is not it.
     bool isLive(const ProcessIdentity& identity) const;
@@ -58,13 +60,19 @@ public:
         const std::function<bool(std::int32_t pid)>& isIsland) const;
 
 private:
-    bool answersSignal(std::int32_t pid) const;
+    // What one pid answered, as far as it was asked.
+    struct Answers {
+        std::optional<int> signal;
+        std::optional<std::optional<ProcessStatus>> status;
+    };
+
+    int signalAnswer(std::int32_t pid) const;
     std::optional<ProcessStatus> status(std::int32_t pid) const;
 
     ProcessReader processes;
     SignalZero signalZero;
     // Shared by the copies of one memoising liveness; null when every question reads afresh.
-    std::shared_ptr<std::map<std::int32_t, std::optional<ProcessStatus>>> statusMemo;
+    std::shared_ptr<std::map<std::int32_t, Answers>> memo;
 };
 
 } // namespace torvel

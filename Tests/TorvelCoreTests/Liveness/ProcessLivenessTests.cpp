@@ -165,6 +165,14 @@ TEST_F(ProcessLivenessOnFakeProc, aMemoisingCopyReadsEachStatLineOnceAndRemember
     EXPECT_TRUE(tick.isLive({200, std::nullopt})) << "a stat line that could not be read stays unread";
     EXPECT_FALSE(tick.startTime(200));
 
+    // The null signal is sent once per pid too: a process gone since still answers as it did.
+    signals.erase(200);
+    EXPECT_TRUE(tick.isLive({200, std::nullopt}));
+    ASSERT_FALSE(tick.isLive({300, std::nullopt}));
+    signals[300] = 0;
+    ASSERT_TRUE(fresh.isLive({300, std::nullopt}));
+    EXPECT_FALSE(tick.isLive({300, std::nullopt})) << "a pid that did not answer stays silent";
+
     EXPECT_FALSE(fresh.isLive({100, std::nullopt})) << "without the memo every question reads afresh";
     EXPECT_EQ(fresh.startTime(100), second(60));
     EXPECT_FALSE(fresh.isLive({200, std::nullopt}));

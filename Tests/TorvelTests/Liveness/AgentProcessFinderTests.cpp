@@ -89,6 +89,19 @@ TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
         EXPECT_EQ(AgentProcessFinder::findPidForCwd(test.cwd, test.source, test.watchedElsewhere, cwdOf), test.found)
             << test.name;
     }
+
+    // As one batch: the same answers, with each process's folder read once.
+    std::vector<AgentProcessFinder::FolderSearch> searches;
+    for (const Case& test : cases) searches.push_back({test.cwd, test.source, test.watchedElsewhere});
+    std::map<std::int32_t, int> reads;
+    const std::vector<std::optional<std::int32_t>> answers =
+        AgentProcessFinder::findPidsForCwds(searches, [&](std::int32_t pid) {
+            ++reads[pid];
+            return folders.at(pid);
+        });
+    ASSERT_EQ(answers.size(), std::size(cases));
+    for (std::size_t index = 0; index < answers.size(); ++index) EXPECT_EQ(answers[index], cases[index].found) << cases[index].name;
+    for (const auto& [pid, count] : reads) EXPECT_EQ(count, 1) << "the folder of " << pid;
 }
 
 TEST(AgentProcessFinder, aCardWithoutAProcessIsGivenItsAgentsRunningProcessFromABackgroundScan) {

@@ -1,3 +1,4 @@
+#include "Torvel/Liveness/ProcessScans.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,27 @@ using torvel::testing::AppStateTestStore;
 namespace {
 
 void settle() {
+    QCoreApplication::processEvents();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 }
+
+// Records each batch of searches it is asked, by folder, and finds nothing.
+struct RecordedSearches {
+    std::shared_ptr<std::vector<std::vector<std::string>>> batches = std::make_shared<std::vector<std::vector<std::string>>>();
+    std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
+
+    ProcessScans::Search search() const {
+        return [batches = batches, lock = lock](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
+            const std::lock_guard guard(*lock);
+            std::vector<std::string> folders;
+            for (const AgentProcessFinder::FolderSearch& search : searches) folders.push_back(search.cwd);
+            std::sort(folders.begin(), folders.end());
+            batches->push_back(folders);
+            return std::vector<std::optional<std::int32_t>>(searches.size());
+        };
+    }
+};
 
 } // namespace
 
@@ -35,25 +54,42 @@ TEST(ProcessScan, aBurstOfOneCardsEventsSearchesItsFolderOnce) {
     SessionSnapshot& card = fixture.addCard("a");
     card.cwd = "/work/app";
     card.source = "claude";
-    auto searched = std::make_shared<std::vector<std::string>>();
-    auto lock = std::make_shared<std::mutex>();
-    store.storeLiveness->findPidForCwd = [searched, lock](const std::string& cwd, const std::optional<std::string>&,
-                                                          const std::set<std::int32_t>&) {
-        const std::lock_guard guard(*lock);
-        searched->push_back(cwd);
-        return std::optional<std::int32_t>();
-    };
+    const RecordedSearches recorded;
+    store.storeLiveness->processScans->search = recorded.search();
     settle();
-    searched->clear();
+    recorded.batches->clear();
 
     for (int event = 0; event < 3; ++event) store.tryMonitorSession("a");
     store.writableSession("a")->cwd = "/work/other";
     store.tryMonitorSession("a");
     settle();
-    std::sort(searched->begin(), searched->end());
-    EXPECT_EQ(*searched, (std::vector<std::string>{"/work/app", "/work/other"}));
+    EXPECT_EQ(*recorded.batches, (std::vector<std::vector<std::string>>{{"/work/app", "/work/other"}}));
 
     store.tryMonitorSession("a");
     settle();
-    EXPECT_EQ(searched->size(), 3u) << "a search that came back no longer holds the next one";
+    EXPECT_EQ(recorded.batches->size(), 2u) << "a search that came back no longer holds the next one";
+}
+
+// The searches of many cards within one turn read the process table once, as one batch; one asked
+// after the batch left goes in the next.
+TEST(ProcessScan, theSearchesOfOneTurnGoAsOneBatch) {
+    AppStateTestStore fixture;
+    AppState& store = *fixture.store;
+    for (const std::string id : {"a", "b", "c"}) {
+        SessionSnapshot& card = fixture.addCard(id);
+        card.cwd = "/work/" + id;
+        card.source = "gemini";
+    }
+    const RecordedSearches recorded;
+    store.storeLiveness->processScans->search = recorded.search();
+    settle();
+    recorded.batches->clear();
+
+    for (const std::string id : {"a", "b", "c"}) store.tryMonitorSession(id);
+    QCoreApplication::processEvents();
+    store.writableSession("b")->cwd = "/work/b2";
+    store.tryMonitorSession("b");
+    settle();
+    EXPECT_EQ(*recorded.batches,
+              (std::vector<std::vector<std::string>>{{"/work/a", "/work/b", "/work/c"}, {"/work/b2"}}));
 }

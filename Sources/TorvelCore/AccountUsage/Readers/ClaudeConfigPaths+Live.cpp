@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace torvel::ClaudeConfigPaths {
 
@@ -36,6 +38,36 @@ std::vector<std::string> entryNames(const std::string& folder, std::string_view 
     }
     ::closedir(directory);
     return names;
+}
+
+// The home folder's candidate names, listed again only when the folder's change time moved: the
+// list is asked for each new card, and a home folder can hold many entries.
+struct HomeEntries {
+    std::mutex lock;
+    std::string home;
+    std::optional<timespec> changed;
+    std::vector<std::string> names;
+};
+
+bool sameTime(const timespec& left, const timespec& right) {
+    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+}
+
+std::vector<std::string> liveEntryNames(const std::string& home) {
+    static auto* kept = new HomeEntries();
+    struct stat info {};
+    if (::stat(home.c_str(), &info) != 0) return entryNames(home, liveDirPrefix);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // A change within the file system's timestamp grain of the listing could leave the time as it
+    // was, so a change time that recent is never trusted.
+    const bool settled = now.tv_sec - info.st_mtim.tv_sec > 2;
+    std::lock_guard guard(kept->lock);
+    if (kept->changed && settled && kept->home == home && sameTime(*kept->changed, info.st_mtim)) return kept->names;
+    kept->home = home;
+    kept->changed = info.st_mtim;
+    kept->names = entryNames(home, liveDirPrefix);
+    return kept->names;
 }
 
 std::optional<std::string> readPreference(const UserDefaults& defaults) { return defaults.stringForKey(preferenceKey); }
@@ -75,7 +107,7 @@ void invalidateCache() {
 std::vector<std::string> allLiveConfigDirs() {
     const std::string primary = configDir();
     const std::string home = TorvelHome::systemPath();
-    return discoverLiveDirs(primary, home, entryNames(home, liveDirPrefix), defaultDirectoryExists);
+    return discoverLiveDirs(primary, home, liveEntryNames(home), defaultDirectoryExists);
 }
 
 std::string projectsDir() { return configDir() + "/projects"; }

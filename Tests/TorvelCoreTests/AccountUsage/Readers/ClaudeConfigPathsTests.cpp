@@ -150,6 +150,42 @@ TEST(ClaudeConfigPaths, configDirFollowsItsInputsButDiskChangesOnlyAfterInvalida
     SettingsStore::setDefaultsOverride(savedDefaults);
 }
 
+// The home folder's entries are listed again whenever its change time moves, however long ago the
+// last listing was, and every time while that change is too recent to trust.
+TEST(ClaudeConfigPaths, theLiveFoldersFollowTheHomeFolderAsItChanges) {
+    namespace fs = std::filesystem;
+    const torvel::testing::TemporaryFolder temporary{"torvel-claude-live"};
+    ASSERT_FALSE(temporary.path().empty());
+    const std::string root = temporary.path();
+    const auto savedDefaults = SettingsStore::defaultsOverride();
+    SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(root + "/settings.json"));
+    {
+        const ScopedVariable homeVariable("HOME", root);
+        const ScopedVariable configVariable("CLAUDE_CONFIG_DIR", std::nullopt);
+        invalidateCache();
+        const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::create_directories(root + "/.claude-a/projects");
+        fs::last_write_time(root, anHourAgo);
+        const std::vector<std::string> first{root + "/.claude", root + "/.claude-a"};
+        EXPECT_EQ(allLiveConfigDirs(), first);
+        EXPECT_EQ(allLiveConfigDirs(), first);
+
+        fs::create_directories(root + "/.claude-b/projects");
+        fs::last_write_time(root, anHourAgo + std::chrono::minutes(30));
+        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-a", root + "/.claude-b"}))
+            << "a folder that came since, its change long settled";
+
+        fs::remove_all(root + "/.claude-a");
+        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-b"}))
+            << "a folder gone just now";
+        fs::create_directories(root + "/.claude-c/projects");
+        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-b", root + "/.claude-c"}))
+            << "a folder that came within the same instant";
+    }
+    invalidateCache();
+    SettingsStore::setDefaultsOverride(savedDefaults);
+}
+
 TEST(ClaudeConfigPaths, defaultDirectoryExistsFollowsLinksToFolders) {
     const torvel::testing::TemporaryFolder temporary{"torvel-claude-dir"};
     ASSERT_FALSE(temporary.path().empty());
