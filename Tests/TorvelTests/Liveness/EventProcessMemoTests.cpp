@@ -40,6 +40,8 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     store.handleEvent(AppStateTestStore::event("PreToolUse", {{"_source", "claude"}, {"_ppid", 424242}, {"cwd", "/work/app"},
                                                               {"tool_name", "Bash"}, {"tool_input", {{"command", "ls"}}}}));
     EXPECT_EQ(signalled[424242], 2);
+    ASSERT_FALSE(store.claudeChildProcessFacts.links.live(777)) << "the Claude child checks ask the same processes";
+    EXPECT_EQ(signalled[777], 1);
 
     QCoreApplication::processEvents();
     QThreadPool::globalInstance()->waitForDone();
