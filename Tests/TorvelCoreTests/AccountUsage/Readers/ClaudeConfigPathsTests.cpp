@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 using namespace torvel;
@@ -118,72 +119,70 @@ TEST(ClaudeConfigPaths, displayPathWritesTheHomeFolderAsTilde) {
     EXPECT_EQ(displayPath("/srv/x", home), "/srv/x");
 }
 
-TEST(ClaudeConfigPaths, configDirFollowsItsInputsButDiskChangesOnlyAfterInvalidation) {
-    const torvel::testing::TemporaryFolder temporary{"torvel-claude-paths"};
-    ASSERT_FALSE(temporary.path().empty());
-    const std::string root = temporary.path();
-    const auto savedDefaults = SettingsStore::defaultsOverride();
-    SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(root + "/settings.json"));
-    {
-        const ScopedVariable homeVariable("HOME", root);
-        const ScopedVariable configVariable("CLAUDE_CONFIG_DIR", std::nullopt);
+// A temporary home folder with settings of its own and no CLAUDE_CONFIG_DIR; the remembered folder is
+// forgotten at both ends.
+class ClaudeConfigPathsInAHome : public ::testing::Test {
+protected:
+    ClaudeConfigPathsInAHome() {
+        SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(root + "/settings.json"));
         invalidateCache();
-        EXPECT_EQ(configDir(), root + "/.claude");
-        EXPECT_EQ(projectsDir(), root + "/.claude/projects");
-        EXPECT_EQ(settingsPath(), root + "/.claude/settings.json");
-
-        std::filesystem::create_directories(root + "/.config/claude/projects");
-        std::filesystem::create_directories(root + "/.claude-work/projects");
-        EXPECT_EQ(configDir(), root + "/.claude");   // remembered
-        invalidateCache();
-        EXPECT_EQ(configDir(), root + "/.config/claude");
-        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.config/claude", root + "/.claude-work"}));
-
-        configVariable.set("/from/env");
-        EXPECT_EQ(configDir(), "/from/env");
-        SettingsStore::defaults()->set(std::string("~/chosen"), std::string(preferenceKey));
-        EXPECT_EQ(configDir(), root + "/chosen");
-        SettingsStore::defaults()->set(std::int64_t{5}, std::string(preferenceKey));   // not a string: ignored
-        EXPECT_EQ(configDir(), "/from/env");
     }
+    ~ClaudeConfigPathsInAHome() override {
+        invalidateCache();
+        SettingsStore::setDefaultsOverride(savedDefaults);
+    }
+
+    const torvel::testing::TemporaryFolder temporary{"torvel-claude-paths"};
+    const std::string root = temporary.path();
+    const std::shared_ptr<UserDefaults> savedDefaults = SettingsStore::defaultsOverride();
+    const ScopedVariable homeVariable{"HOME", root};
+    const ScopedVariable configVariable{"CLAUDE_CONFIG_DIR", std::nullopt};
+};
+
+TEST_F(ClaudeConfigPathsInAHome, configDirFollowsItsInputsButDiskChangesOnlyAfterInvalidation) {
+    ASSERT_FALSE(root.empty());
+    EXPECT_EQ(configDir(), root + "/.claude");
+    EXPECT_EQ(projectsDir(), root + "/.claude/projects");
+    EXPECT_EQ(settingsPath(), root + "/.claude/settings.json");
+
+    std::filesystem::create_directories(root + "/.config/claude/projects");
+    std::filesystem::create_directories(root + "/.claude-work/projects");
+    EXPECT_EQ(configDir(), root + "/.claude");   // remembered
     invalidateCache();
-    SettingsStore::setDefaultsOverride(savedDefaults);
+    EXPECT_EQ(configDir(), root + "/.config/claude");
+    EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.config/claude", root + "/.claude-work"}));
+
+    configVariable.set("/from/env");
+    EXPECT_EQ(configDir(), "/from/env");
+    SettingsStore::defaults()->set(std::string("~/chosen"), std::string(preferenceKey));
+    EXPECT_EQ(configDir(), root + "/chosen");
+    SettingsStore::defaults()->set(std::int64_t{5}, std::string(preferenceKey));   // not a string: ignored
+    EXPECT_EQ(configDir(), "/from/env");
 }
 
 // The home folder's entries are listed again whenever its change time moves, however long ago the
 // last listing was, and every time while that change is too recent to trust.
-TEST(ClaudeConfigPaths, theLiveFoldersFollowTheHomeFolderAsItChanges) {
+TEST_F(ClaudeConfigPathsInAHome, theLiveFoldersFollowTheHomeFolderAsItChanges) {
     namespace fs = std::filesystem;
-    const torvel::testing::TemporaryFolder temporary{"torvel-claude-live"};
-    ASSERT_FALSE(temporary.path().empty());
-    const std::string root = temporary.path();
-    const auto savedDefaults = SettingsStore::defaultsOverride();
-    SettingsStore::setDefaultsOverride(UserDefaults::atFilePath(root + "/settings.json"));
-    {
-        const ScopedVariable homeVariable("HOME", root);
-        const ScopedVariable configVariable("CLAUDE_CONFIG_DIR", std::nullopt);
-        invalidateCache();
-        const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-        fs::create_directories(root + "/.claude-a/projects");
-        fs::last_write_time(root, anHourAgo);
-        const std::vector<std::string> first{root + "/.claude", root + "/.claude-a"};
-        EXPECT_EQ(allLiveConfigDirs(), first);
-        EXPECT_EQ(allLiveConfigDirs(), first);
+    ASSERT_FALSE(root.empty());
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::create_directories(root + "/.claude-a/projects");
+    fs::last_write_time(root, anHourAgo);
+    const std::vector<std::string> first{root + "/.claude", root + "/.claude-a"};
+    EXPECT_EQ(allLiveConfigDirs(), first);
+    EXPECT_EQ(allLiveConfigDirs(), first);
 
-        fs::create_directories(root + "/.claude-b/projects");
-        fs::last_write_time(root, anHourAgo + std::chrono::minutes(30));
-        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-a", root + "/.claude-b"}))
-            << "a folder that came since, its change long settled";
+    fs::create_directories(root + "/.claude-b/projects");
+    fs::last_write_time(root, anHourAgo + std::chrono::minutes(30));
+    EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-a", root + "/.claude-b"}))
+        << "a folder that came since, its change long settled";
 
-        fs::remove_all(root + "/.claude-a");
-        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-b"}))
-            << "a folder gone just now";
-        fs::create_directories(root + "/.claude-c/projects");
-        EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-b", root + "/.claude-c"}))
-            << "a folder that came within the same instant";
-    }
-    invalidateCache();
-    SettingsStore::setDefaultsOverride(savedDefaults);
+    fs::remove_all(root + "/.claude-a");
+    EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-b"}))
+        << "a folder gone just now";
+    fs::create_directories(root + "/.claude-c/projects");
+    EXPECT_EQ(allLiveConfigDirs(), (std::vector<std::string>{root + "/.claude", root + "/.claude-b", root + "/.claude-c"}))
+        << "a folder that came within the same instant";
 }
 
 TEST(ClaudeConfigPaths, defaultDirectoryExistsFollowsLinksToFolders) {
