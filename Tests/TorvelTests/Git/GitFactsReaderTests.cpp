@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QThreadPool>
 
 #include <fcntl.h>
@@ -529,6 +531,33 @@ TEST_F(AppStateGitFactsTest, remoteCardsAndCardsWithoutAFolderAreNeverProbed) {
     EXPECT_TRUE(probe.folders().empty());
 }
 
+// A burst of events over the cards of one folder runs git there once, and every card gets what it
+// found; a later turn runs it again.
+TEST_F(AppStateGitFactsTest, theCardsThatAskForOneFolderWithinATurnShareItsRun) {
+    probe.answer("/work/app", "main", SessionGitFacts{true, false, 0});
+    probe.answer("/work/other", "dev");
+    card("a", "/work/app");
+    card("b", "/work/app");
+    card("c", "/work/other");
+    for (const char* id : {"a", "b", "c"}) store.maybeRefreshGitBranch(id, std::nullopt, "SessionStart");
+    store.forgetGitProbeCompletion("a");
+    store.maybeRefreshGitBranch("a", "/work/app", "Stop");
+    ASSERT_TRUE(completed("a", "/work/app"));
+    ASSERT_TRUE(completed("b", "/work/app"));
+    ASSERT_TRUE(completed("c", "/work/other"));
+    std::vector<std::string> folders = probe.folders();
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"/work/app", "/work/other"}));
+    EXPECT_EQ(store.sessionMap().at("a").gitBranch, "main");
+    EXPECT_EQ(store.sessionMap().at("b").gitFacts, (SessionGitFacts{true, false, 0}));
+    EXPECT_EQ(store.sessionMap().at("c").gitBranch, "dev");
+
+    store.forgetGitProbeCompletion("b");
+    store.maybeRefreshGitBranch("b", "/work/app", "Stop");
+    ASSERT_TRUE(completed("b", "/work/app"));
+    EXPECT_EQ(probe.folders().size(), 3u);
+}
+
 TEST_F(AppStateGitFactsTest, aCardThatMovedWhileGitRanKeepsOnlyTheProbeOfItsNewFolder) {
     probe.answer("/work/old", "old-branch", SessionGitFacts{false, false, 0});
     probe.answer("/work/new", "new-branch", SessionGitFacts{true, true, 1});
@@ -656,11 +685,11 @@ TEST_F(AppStateGitFactsTest, panelOpeningRunsOnePassEveryFiveSeconds) {
     const std::vector<std::string> first = store.refreshGitFactsOnPanelExpand(fixture.now);
     EXPECT_EQ(first.size(), 12u);
     EXPECT_TRUE(store.refreshGitFactsOnPanelExpand(addingSeconds(fixture.now, 4.9)).empty());
+    EXPECT_TRUE(runEventLoopUntil([&] { return probe.folders().size() == 12u; }, 5));
     const std::vector<std::string> second = store.refreshGitFactsOnPanelExpand(addingSeconds(fixture.now, 5));
     ASSERT_EQ(second.size(), 12u);
     EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 2), (std::vector<std::string>{"c12", "c13"}));
-    QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(probe.folders().size(), 24u);
+    EXPECT_TRUE(runEventLoopUntil([&] { return probe.folders().size() == 24u; }, 5));
 }
 
 } // namespace

@@ -1,10 +1,5 @@
 #include "Torvel/Store/AppState.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThreadPool>
-
 #include <tuple>
 
 namespace torvel {
@@ -37,18 +32,12 @@ std::vector<std::string> AppStateGitFacts::refreshGitFactsOnPanelExpand(TimePoin
 }
 
 void AppStateGitFacts::startGitProbe(const std::string& sessionId, const std::string& cwd) {
-    std::function<GitFactsReader::ProbeResult(const std::string&)> probe = gitFactsProbe;
-    if (!probe) probe = [](const std::string& folder) { return GitFactsReader::probe(folder); };
-    QPointer<AppState> self(&store());
-    QThreadPool::globalInstance()->start([self, sessionId, cwd, probe = std::move(probe)] {
-        GitFactsReader::ProbeResult result = probe(cwd);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, sessionId, cwd, result = std::move(result)] {
-                if (self) self->applyGitProbe(sessionId, cwd, result);
-            },
-            Qt::QueuedConnection);
-    });
+    gitProbeRuns.request(sessionId, cwd);
+}
+
+GitProbeRuns::Probe AppStateGitFacts::gitProbeInForce() const {
+    if (gitFactsProbe) return gitFactsProbe;
+    return [](const std::string& folder) { return GitFactsReader::probe(folder); };
 }
 
 // ----- git facts (AppState+GitFacts.cpp)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Git/GitFactsReader.h"
+#include "Torvel/Store/GitFacts/GitProbeRuns.h"
 #include "Torvel/Store/GitFacts/GitProbes.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Support/Time.h"
@@ -44,8 +45,12 @@ public:
 
 private:
     void startGitProbe(const std::string& sessionId, const std::string& cwd);
+    GitProbeRuns::Probe gitProbeInForce() const;
     void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                        const GitFactsReader::ProbeResult& result);
+    GitProbeRuns gitProbeRuns{[this] { return gitProbeInForce(); },
+                              [this](const std::string& sessionId, const std::string& cwd,
+                                     const GitFactsReader::ProbeResult& result) { applyGitProbe(sessionId, cwd, result); }};
 };
 
 } // namespace torvel
