@@ -161,16 +161,12 @@ std::optional<std::string> AppStateClaudeAgentList::claudeAgentListAnswerHintKey
 // ----- adoption of hook events
 
 std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(const HookEvent& event) {
-    const JSON& raw = event.rawJSON;
-    if (!raw.is_object() || raw.contains("_remote_host_id")) return std::nullopt;
-    const auto source = raw.find("_source");
-    if (source != raw.end() && source->is_string() && source->get_ref<const std::string&>() != "claude") return std::nullopt;
+    if (!event.rawJSON.is_object() || event.member("_remote_host_id")) return std::nullopt;
+    if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude") return std::nullopt;
     if (!event.sessionId) return std::nullopt;
-    if (const std::optional<std::int32_t> pid = hookProcessId(raw)) claudeCensusHeadless().recordHookProcess(*pid);
+    if (const std::optional<std::int32_t> pid = hookProcessId(event)) claudeCensusHeadless().recordHookProcess(*pid);
     std::optional<std::string> profile;
-    if (const auto folder = raw.find("_claude_config_dir"); folder != raw.end() && folder->is_string()) {
-        profile = ListRules::nativeListProfile(folder->get<std::string>());
-    }
+    if (const std::string* folder = event.text("_claude_config_dir")) profile = ListRules::nativeListProfile(*folder);
     std::vector<std::string> matches;
     for (const std::string& key :
          agentListIdentities.carriers(*event.sessionId, store().sessionStore, store().cardRevisions)) {

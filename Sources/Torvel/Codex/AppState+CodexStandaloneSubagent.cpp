@@ -6,8 +6,8 @@
 namespace torvel {
 
 void AppStateCodexSubagents::withdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
-    const std::optional<std::string> rawSource = JSONReading::string(forEvent.rawJSON, "_source");
-    if (SessionSnapshot::normalizedSupportedSource(rawSource) != "codex") return;
+    const std::optional<std::string>& rawSource = forEvent.sentSource();
+    if (!rawSource || SessionSnapshot::normalizedSupportedSource(*rawSource) != "codex") return;
     if (!forEvent.agentId || forEvent.agentId->empty() || *forEvent.agentId == parentKey) return;
     const std::string& agentId = *forEvent.agentId;
 
@@ -17,7 +17,7 @@ void AppStateCodexSubagents::withdrawStandaloneCodexSubagentCard(const HookEvent
     if (child == store().sessionMap().end()) return;
     const std::string threadId = child->second.providerSessionId.value_or(agentId);
     const std::optional<std::string> rollout =
-        child->second.transcriptPath ? child->second.transcriptPath : JSONReading::string(forEvent.rawJSON, "transcript_path");
+        child->second.transcriptPath ? child->second.transcriptPath : forEvent.string("transcript_path");
 
     const std::optional<CodexSubagentMetadata> facts = CodexStateReaders::codexSubagentMetadata(
         threadId, rollout, CodexStateReaders::codexStatePath(TorvelHome::current().path));

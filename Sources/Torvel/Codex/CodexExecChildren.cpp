@@ -38,7 +38,7 @@ bool CodexExecChildren::stillRuns(const ClaudeChildLink::ProcessGeneration& proc
 // ----- one event
 
 std::optional<HookEvent> CodexExecChildren::codexExecChildFoldedEvent(const HookEvent& event) {
-    if (!CodexTerminalRule::isLocalCodexTerminalHook(event.rawJSON) || StatusDriverRouting::isFoldedChild(event)) {
+    if (!CodexTerminalRule::isLocalCodexTerminalHook(event) || StatusDriverRouting::isFoldedChild(event)) {
         return std::nullopt;
     }
     if (!event.sessionId || event.sessionId->empty() || *event.sessionId == "default") return std::nullopt;

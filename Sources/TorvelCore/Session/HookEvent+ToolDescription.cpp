@@ -23,7 +23,8 @@ const std::string* textAt(const JSON& input, std::string_view key) {
 // The text of `preferred` when the input holds that key at all, else the text of `other`:
 // a present key of another type hides the second one.
 const std::string* textOfEither(const JSON& input, std::string_view preferred, std::string_view other) {
-    return JSONReading::member(input, preferred) ? textAt(input, preferred) : textAt(input, other);
+    const JSON* value = JSONReading::member(input, preferred);
+    return value ? value->get_ptr<const std::string*>() : textAt(input, other);
 }
 
 // Trimmed at both ends, line breaks inside kept; nothing when blank.

@@ -45,6 +45,16 @@ const JSON* HookEvent::firstDictionaryInNestedDictionary(const JSON& object, Key
     return nullptr;
 }
 
+HookEvent::HookEvent(const HookEvent& other)
+    : eventName(other.eventName), sessionId(other.sessionId), toolName(other.toolName), toolUseId(other.toolUseId),
+      agentId(other.agentId), toolInput(other.toolInput), rawJSON(other.rawJSON), canonicalName(other.canonicalName),
+      source(other.source), payloadKeys(rawJSON) {}
+
+HookEvent& HookEvent::operator=(const HookEvent& other) {
+    if (this != &other) *this = HookEvent(other);
+    return *this;
+}
+
 std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
     std::optional<JSON> parsed = JSONReading::parseLenient(bytes);
     if (!parsed || !parsed->is_object()) return std::nullopt;
@@ -97,6 +107,7 @@ std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
     }
 
     event.rawJSON = std::move(*parsed);
+    // The moved payload keeps its members where the index found them.
     event.payloadKeys = index;
     return event;
 }

@@ -23,6 +23,13 @@ struct HookEvent {
     std::optional<JSON> toolInput;         // always an object when present
     JSON rawJSON = JSON::object();
 
+    // A copy has a key index of its own payload.
+    HookEvent(const HookEvent& other);
+    HookEvent& operator=(const HookEvent& other);
+    HookEvent(HookEvent&&) noexcept = default;
+    HookEvent& operator=(HookEvent&&) noexcept = default;
+    ~HookEvent() = default;
+
     // The event the payload bytes hold, or nothing when they are not a JSON object with an
     // event name. Never throws.
     static std::optional<HookEvent> make(std::string_view bytes);

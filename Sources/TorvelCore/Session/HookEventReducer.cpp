@@ -308,6 +308,8 @@ std::vector<SideEffect> reduceEvent(SessionSnapshot& card, const HookEvent& even
 
     reduction.askingBefore = card.status == AgentActivity::needsInput;
     Effects engineEffects = engine.apply(StatusInput::hook(event), card);
+    // Room for what the dispatch and the tail mostly add, so that the list is allocated once.
+    reduction.effects.reserve(reduction.effects.size() + engineEffects.size() + 4);
     reduction.effects.insert(reduction.effects.end(), std::make_move_iterator(engineEffects.begin()),
                              std::make_move_iterator(engineEffects.end()));
 

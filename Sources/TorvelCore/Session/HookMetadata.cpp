@@ -20,11 +20,10 @@ SessionSnapshot* snapshotIn(SessionMap& into, const std::string& sessionId) {
     return found == into.end() ? nullptr : &found->second;
 }
 
-// A JSON string of length above zero; not trimmed.
-std::optional<std::string> nonEmptyText(const HookEvent& event, std::string_view key) {
+// A JSON string of length above zero, read in place; not trimmed.
+const std::string* nonEmptyText(const HookEvent& event, std::string_view key) {
     const std::string* text = event.text(key);
-    if (!text || text->empty()) return std::nullopt;
-    return *text;
+    return text && !text->empty() ? text : nullptr;
 }
 
 void takeNonEmptyText(std::optional<std::string>& field, const HookEvent& event, std::string_view key) {
@@ -159,15 +158,24 @@ void applyEnvMetadata(SessionMap& into, const std::string& sessionId, const std:
     if (SessionSnapshot* session = snapshotIn(into, sessionId)) session->fillTerminalFields(env);
 }
 
-void applyEntrypoint(SessionSnapshot& session, const HookEvent& event) {
-    const std::string source = sentSource(event).value_or(session.source);
-    if (source != "claude") return;
+namespace {
+
+// `applyEntrypoint` with the event's supported source already worked out.
+void applyEntrypointOfSource(SessionSnapshot& session, const HookEvent& event,
+                             const std::optional<std::string>& eventSource) {
+    if ((eventSource ? *eventSource : session.source) != "claude") return;
     const std::optional<std::map<std::string, std::string>> environment = capturedEnvironmentPayload(event);
     if (!environment) return;
     const auto found = environment->find("CLAUDE_CODE_ENTRYPOINT");
     if (found == environment->end()) return;
     std::string entrypoint = Text::trimmed(found->second);
     if (!entrypoint.empty()) session.entrypoint = std::move(entrypoint);
+}
+
+} // namespace
+
+void applyEntrypoint(SessionSnapshot& session, const HookEvent& event) {
+    applyEntrypointOfSource(session, event, sentSource(event));
 }
 
 void extractMetadata(SessionMap& into, const std::string& sessionId, const HookEvent& event) {
@@ -179,9 +187,9 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
 
     // The working folder: a helpful folder wins; a home-like folder is kept only when nothing
     // better is known.
-    const std::optional<std::string> cwdText = nonEmptyText(event, "cwd");
+    const std::string* cwdText = nonEmptyText(event, "cwd");
     const bool cwdTextHelpful = cwdText && !SessionSnapshot::isUnhelpfulHookCwd(*cwdText);
-    if (cwdTextHelpful) session->cwd = cwdText;
+    if (cwdTextHelpful) session->cwd = *cwdText;
     // Nothing below changes the card's folder before it is asked again.
     const bool lacksHelpful = !cwdTextHelpful && lacksHelpfulCwd(*session);
     bool settled = false;
@@ -198,13 +206,13 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
             settled = true;
         }
     }
-    if (!settled && !session->cwd && cwdText) session->cwd = cwdText;
+    if (!settled && !session->cwd && cwdText) session->cwd = *cwdText;
 
     takeNonEmptyText(session->model, event, "model");
-    if (std::optional<std::string> mode = event.string("permission_mode")) session->permissionMode = mode;
+    if (const std::string* mode = event.text("permission_mode")) session->permissionMode = *mode;
     takeNonEmptyText(session->transcriptPath, event, "transcript_path");
-    if (std::optional<std::string> termApp = nonEmptyText(event, "_term_app"); termApp && *termApp != "unknown") {
-        session->termApp = std::move(termApp);
+    if (const std::string* termApp = nonEmptyText(event, "_term_app"); termApp && *termApp != "unknown") {
+        session->termApp = *termApp;
     }
     takeNonEmptyText(session->itermSessionId, event, "_iterm_session");
     takeNonEmptyText(session->ttyPath, event, "_tty");
@@ -212,8 +220,8 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
     takeNonEmptyText(session->tmuxPane, event, "_tmux_pane");
     takeNonEmptyText(session->tmuxClientTty, event, "_tmux_client_tty");
     takeNonEmptyText(session->tmuxEnv, event, "_tmux");
-    if (std::optional<std::string> bundle = nonEmptyText(event, "_term_bundle")) {
-        session->termBundleId = std::move(bundle);
+    if (const std::string* bundle = nonEmptyText(event, "_term_bundle")) {
+        session->termBundleId = *bundle;
         session->codexAppBundleIsProcessGuess = false;
     }
 
@@ -225,7 +233,7 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
     if (std::optional<std::map<std::string, std::string>> captured = capturedEnvironmentPayload(event)) {
         session->capturedEnvironment = std::move(*captured);
     }
-    if (std::optional<std::string> store = event.string("_claude_config_dir")) session->claudeStore = store;
+    if (const std::string* store = event.text("_claude_config_dir")) session->claudeStore = *store;
 
     // A local Codex terminal run is not followed through the process the bridge saw.
     if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event)) {
@@ -234,10 +242,11 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
             session->cliStartTime.reset();
         }
     }
-    if (std::optional<std::string> source = sentSource(event)) session->source = std::move(*source);
+    const std::optional<std::string> source = sentSource(event);
+    if (source) session->source = *source;
 
     CodexTerminalRule::noteHook(event, card);
-    applyEntrypoint(card, event);
+    applyEntrypointOfSource(card, event, source);
 
     takeNonEmptyText(session->cmuxSurfaceId, event, "_cmux_surface_id");
     takeNonEmptyText(session->cmuxWorkspaceId, event, "_cmux_workspace_id");
@@ -250,8 +259,8 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
     takeNonEmptyText(session->remoteHostName, event, "_remote_host_name");
     // Only a remote card keys its provider session by the id the agent sent.
     if (session->isRemote()) takeNonEmptyText(session->providerSessionId, event, "session_id");
-    if (std::optional<std::string> title = event.string("session_title"); title && !Text::isBlank(*title)) {
-        session->sessionTitle = std::move(title);
+    if (const std::string* title = event.text("session_title"); title && !Text::isBlank(*title)) {
+        session->sessionTitle = *title;
     }
 
     CodexTerminalRule::noteDaemonReading(event, card);
@@ -276,9 +285,9 @@ void fillMissingParentMetadataFromSubagentEvent(SessionSnapshot& card, const Hoo
             if (candidate && *candidate != "claude") session->source = std::move(*candidate);
         }
         if (lacksHelpfulCwd(*session)) {
-            if (std::optional<std::string> cwdText = nonEmptyText(event, "cwd");
+            if (const std::string* cwdText = nonEmptyText(event, "cwd");
                 cwdText && !SessionSnapshot::isUnhelpfulHookCwd(*cwdText)) {
-                session->cwd = std::move(cwdText);
+                session->cwd = *cwdText;
             } else if (std::optional<std::string> root = firstWorkspaceRoot(event)) {
                 session->cwd = std::move(root);
             } else if (const std::optional<std::string> transcript = event.string("transcript_path");

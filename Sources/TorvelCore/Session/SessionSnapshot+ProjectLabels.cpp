@@ -4,7 +4,9 @@
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -166,11 +168,21 @@ std::optional<std::string> SessionSnapshot::peelProjectNameBeforeMetadataDir(std
     return name;
 }
 
+namespace {
+
+// Hashes a path however it is held, so that a memo of paths is asked without a copy of the path.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+};
+
+} // namespace
+
 bool SessionSnapshot::isUnhelpfulHookCwd(std::string_view cwd) {
     // Every hook event asks it of its folder; it depends only on the path and the home folder.
     struct Memo {
         std::shared_ptr<const TorvelHome> home;
-        std::unordered_map<std::string, bool> answers;
+        std::unordered_map<std::string, bool, PathHash, std::equal_to<>> answers;
     };
     thread_local Memo memo;
     std::shared_ptr<const TorvelHome> home = TorvelHome::shared();
@@ -178,12 +190,11 @@ bool SessionSnapshot::isUnhelpfulHookCwd(std::string_view cwd) {
         memo.answers.clear();
         memo.home = std::move(home);
     }
-    std::string path(cwd);
-    if (const auto found = memo.answers.find(path); found != memo.answers.end()) return found->second;
+    if (const auto found = memo.answers.find(cwd); found != memo.answers.end()) return found->second;
     const bool unhelpful = isHomeFolder(cwd, *memo.home) ||
                            (agentMetadataDirNames().contains(PathString::lastPathComponent(cwd)) &&
                             isHomeFolder(PathString::deletingLastPathComponent(cwd), *memo.home));
-    memo.answers.emplace(std::move(path), unhelpful);
+    memo.answers.emplace(std::string(cwd), unhelpful);
     return unhelpful;
 }
 

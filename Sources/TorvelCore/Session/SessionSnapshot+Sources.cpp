@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
 #include <utility>
 
 namespace torvel {
@@ -82,7 +81,7 @@ static_assert(std::adjacent_find(aliases.begin(), aliases.end(),
                   aliases.end(),
               "aliases must be sorted and unique");
 
-std::optional<std::string_view> aliasedSource(std::string_view spelling) {
+constexpr std::optional<std::string_view> aliasedSource(std::string_view spelling) {
     const auto found = std::lower_bound(aliases.begin(), aliases.end(), spelling,
                                         [](const Alias& alias, std::string_view wanted) { return alias.spelling < wanted; });
     if (found == aliases.end() || found->spelling != spelling) return std::nullopt;
@@ -132,16 +131,35 @@ bool isBuiltInSource(std::string_view source) {
 }
 
 // The built-in sources no alias folds, which a hook's source mostly is: kept as they are spelled.
-// Asked several times for every hook event, so a hash set rather than two binary searches.
+// Asked several times for every hook event, so they sit in a small open-addressed table keyed by
+// the length and the end bytes: a hit costs one comparison, no hash of the whole text.
+constexpr std::size_t plainSlotCount = 64;
+
+constexpr std::size_t plainSlotOf(std::string_view source) {
+    const auto byte = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(c)); };
+    return (source.size() * 3 + byte(source.front()) + byte(source.back()) * 16) % plainSlotCount;
+}
+
+constexpr auto plainSources = [] {
+    std::array<std::string_view, plainSlotCount> table{};
+    for (const std::string_view source : builtInSources) {
+        if (aliasedSource(source)) continue;
+        std::size_t slot = plainSlotOf(source);
+        while (!table[slot].empty()) slot = (slot + 1) % plainSlotCount;
+        table[slot] = source;
+    }
+    return table;
+}();
+
+// A free slot ends every probe.
+static_assert(builtInSources.size() < plainSlotCount, "the plain source table needs a free slot");
+
 bool isPlainBuiltInSource(std::string_view source) {
-    static const std::unordered_set<std::string_view> plain = [] {
-        std::unordered_set<std::string_view> sources;
-        for (const std::string_view source : builtInSources) {
-            if (!aliasedSource(source)) sources.insert(source);
-        }
-        return sources;
-    }();
-    return plain.contains(source);
+    if (source.empty()) return false;
+    for (std::size_t slot = plainSlotOf(source); !plainSources[slot].empty(); slot = (slot + 1) % plainSlotCount) {
+        if (plainSources[slot] == source) return true;
+    }
+    return false;
 }
 
 // Longer forms of a few sources (versions, regions, editions), tried in order; the first prefix wins.

@@ -3,9 +3,17 @@
 namespace torvel {
 
 JSONMemberIndex::JSONMemberIndex(const JSON& object) {
-    if (!object.is_object()) return;
-    for (auto member = object.begin(); member != object.end(); ++member) keys |= bitsOf(member.key());
-    count = object.size();
+    const JSON::object_t* members = object.get_ptr<const JSON::object_t*>();
+    if (!members) return;
+    for (const Member& member : *members) keys |= bitsOf(mixOf(member.first));
+    count = members->size();
+    if (count > slottedKeysAtMost) return;
+    for (const Member& member : *members) {
+        std::size_t slot = slotOf(mixOf(member.first));
+        while (slots[slot]) slot = (slot + 1) % slotCount;
+        slots[slot] = &member;
+    }
+    indexed = members;
 }
 
 } // namespace torvel

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace torvel;
 
@@ -174,16 +176,22 @@ TEST(HookEvent, answersMemberReadsAsThePayloadItselfDoes) {
     for (const char* payload : payloads) {
         const std::optional<HookEvent> event = HookEvent::make(payload);
         ASSERT_TRUE(event.has_value()) << payload;
-        // A copy reads the same as the event it was copied from.
-        const HookEvent copy = *event;
-        EXPECT_EQ(copy.normalizedName(), EventNormalizer::normalize(copy.eventName)) << payload;
-        EXPECT_EQ(copy.sentSource(), JSONReading::string(copy.rawJSON, "_source")) << payload;
-        for (const char* key : keys) {
-            SCOPED_TRACE(std::string(payload) + " / " + key);
-            EXPECT_EQ(copy.member(key), JSONReading::member(copy.rawJSON, key));
-            EXPECT_EQ(copy.string(key), JSONReading::string(copy.rawJSON, key));
-            const JSON* value = JSONReading::member(copy.rawJSON, key);
-            EXPECT_EQ(copy.text(key), value && value->is_string() ? &value->get_ref<const std::string&>() : nullptr);
+        // A copy, an assigned copy and a moved event read their own payload, as the event read its.
+        std::vector<HookEvent> copies{*event, *HookEvent::make(payloads[0]), *event};
+        copies[1] = copies[0];
+        std::optional<HookEvent> source = event;
+        copies.push_back(std::move(*source));
+        source.reset();
+        for (const HookEvent& copy : copies) {
+            EXPECT_EQ(copy.normalizedName(), EventNormalizer::normalize(copy.eventName)) << payload;
+            EXPECT_EQ(copy.sentSource(), JSONReading::string(copy.rawJSON, "_source")) << payload;
+            for (const char* key : keys) {
+                SCOPED_TRACE(std::string(payload) + " / " + key);
+                EXPECT_EQ(copy.member(key), JSONReading::member(copy.rawJSON, key));
+                EXPECT_EQ(copy.string(key), JSONReading::string(copy.rawJSON, key));
+                const JSON* value = JSONReading::member(copy.rawJSON, key);
+                EXPECT_EQ(copy.text(key), value && value->is_string() ? &value->get_ref<const std::string&>() : nullptr);
+            }
         }
     }
 }

@@ -45,6 +45,18 @@ TEST(JSONMemberIndex, findsWhatTheObjectHoldsAndNothingElse) {
     }
 }
 
+TEST(JSONMemberIndex, readsAnotherObjectOfTheSameKeysAsThatObject) {
+    const JSON object = JSON::parse(R"({"cwd":"/w","_source":"claude","_ppid":40,"prompt":"hi"})");
+    const JSONMemberIndex index(object);
+    JSON other = object;
+    other["cwd"] = "/elsewhere";
+    for (const char* key : {"cwd", "_source", "_ppid", "prompt", "model"}) {
+        EXPECT_EQ(index.member(other, key), JSONReading::member(other, key)) << key;
+    }
+    ASSERT_NE(index.member(other, "cwd"), nullptr);
+    EXPECT_EQ(*index.member(other, "cwd"), "/elsewhere");
+}
+
 TEST(JSONMemberIndex, searchesAnObjectThatGrewOrShrankSinceInFull) {
     JSON object = JSON::parse(R"({"cwd":"/w","_source":"claude"})");
     const JSONMemberIndex index(object);

@@ -17,16 +17,15 @@ namespace {
 using StatusDriverAsks::sessionKey;
 
 // An agent's own worktree belongs to a session that already has its card.
-bool isInsideAgentWorktree(const std::optional<std::string>& cwd) {
+bool isInsideAgentWorktree(const std::string* cwd) {
     if (!cwd) return false;
     return cwd->find("/.claude/worktrees/agent-") != std::string::npos ||
            cwd->find("/.git/worktrees/agent-") != std::string::npos;
 }
 
-std::optional<std::string> nonEmptyTranscriptPath(const HookEvent& event) {
-    std::optional<std::string> path = event.string("transcript_path");
-    if (!path || path->empty()) return std::nullopt;
-    return path;
+const std::string* nonEmptyTranscriptPath(const HookEvent& event) {
+    const std::string* path = event.text("transcript_path");
+    return path && !path->empty() ? path : nullptr;
 }
 
 bool isCodexSource(const std::optional<std::string>& source) {
@@ -38,7 +37,7 @@ bool isCodexSource(const HookEvent& event) { return isCodexSource(event.sentSour
 // A typed prompt of a person, not a background task's notification.
 bool isHumanPrompt(const HookEvent& event, const std::string& normalizedName) {
     if (normalizedName != "UserPromptSubmit") return false;
-    std::optional<std::string> prompt = event.string("prompt");
+    const std::string* prompt = event.text("prompt");
     if (!prompt) return false;
     std::string text = Text::trimmed(*prompt);
     return !text.empty() && !text.starts_with(StatusEngine::backgroundTaskEnvelopePrefix);
@@ -66,12 +65,12 @@ void StatusDriver::eventDoor(const HookEvent& event) {
 }
 
 std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& event) {
-    const std::optional<std::string> cwd = event.string("cwd");
+    const std::string* cwd = event.text("cwd");
     if (isInsideAgentWorktree(cwd)) return std::nullopt;
 
     const std::optional<std::string>& source = event.sentSource();
-    const std::optional<std::string> transcriptPath = nonEmptyTranscriptPath(event);
-    if (StatusDriverRouting::isCodexPlaceholderHook(source, cwd, transcriptPath.has_value())) return std::nullopt;
+    const std::string* transcriptPath = nonEmptyTranscriptPath(event);
+    if (StatusDriverRouting::isCodexPlaceholderHook(source, cwd, transcriptPath != nullptr)) return std::nullopt;
 
     const std::string id = sessionKey(event);
 
@@ -94,7 +93,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
     }
 
     const JSON* transcript = event.member("transcript_path");
-    if (source == "codex" && !readSessions().contains(id) && transcript && transcript->is_null()) return std::nullopt;
+    if (source == "codex" && !cardExists && transcript && transcript->is_null()) return std::nullopt;
 
     return id;
 }
@@ -103,7 +102,7 @@ void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::
     if (!isCodexSource(event)) return;
     const auto held = readSessions().find(sessionId);
     if (held == readSessions().end() || held->second.codexOriginator) return;
-    const std::optional<std::string> transcriptPath = nonEmptyTranscriptPath(event);
+    const std::string* transcriptPath = nonEmptyTranscriptPath(event);
     if (!transcriptPath) return;
 
     std::optional<std::string> originator = codexRolloutOriginator(*transcriptPath);

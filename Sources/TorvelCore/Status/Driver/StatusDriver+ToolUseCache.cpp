@@ -7,6 +7,7 @@
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace torvel {
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::string_view askUserQuestionTool = "AskUserQuestion";
 
-bool isCompletionEvent(const std::string& canonicalName) {
+bool isCompletionEvent(std::string_view canonicalName) {
     return canonicalName == "PostToolUse" || canonicalName == "PostToolUseFailure" ||
            canonicalName == "PermissionDenied";
 }
@@ -271,8 +272,10 @@ bool StatusDriver::shouldKeepQueuedPermissionForCompletedEvent(const HookEvent& 
 }
 
 bool StatusDriver::isBackgroundTaskCompletionPrompt(const HookEvent& event) {
-    const std::optional<std::string> prompt = event.string("prompt");
-    return prompt && Text::trimmed(*prompt).starts_with("<task-notification>");
+    constexpr std::string_view envelope = "<task-notification>";
+    // A person's prompt, which nearly every one is, lacks the tag anywhere: told without a copy.
+    const std::string* prompt = event.text("prompt");
+    return prompt && prompt->find(envelope) != std::string::npos && Text::trimmed(*prompt).starts_with(envelope);
 }
 
 void StatusDriver::prunePendingToolUses(std::optional<TimePoint> now) {

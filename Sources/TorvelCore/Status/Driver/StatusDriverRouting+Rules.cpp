@@ -5,6 +5,9 @@
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/JSONWriting.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace torvel::StatusDriverRouting {
 
 namespace {
@@ -13,6 +16,16 @@ std::optional<std::string> normalizedSource(const JSON& raw) {
     std::optional<std::string> source = JSONReading::string(raw, "_source");
     if (!source) return std::nullopt;
     return SessionSnapshot::normalizedSupportedSource(*source);
+}
+
+// `Text::lowercased(source) == "codex"`. Asked of every hook's source, which is ASCII: that is
+// compared in place (no other byte than these letters' two cases folds onto them).
+bool namesCodex(std::string_view source) {
+    const bool ascii = std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) return Text::lowercased(source) == "codex";
+    constexpr std::string_view codex = "codex";
+    return source.size() == codex.size() &&
+           std::equal(source.begin(), source.end(), codex.begin(), [](char sent, char lower) { return (sent | 0x20) == lower; });
 }
 
 // A payload that nlohmann refuses to write gives nothing rather than a partial event.
@@ -67,9 +80,8 @@ bool isHiddenSubsessionAsk(const HookEvent& event) {
     return JSONReading::boolean(event.member(hiddenSubsessionAskKey)) == true;
 }
 
-bool isCodexPlaceholderHook(const std::optional<std::string>& source, const std::optional<std::string>& cwd,
-                            bool hasTranscriptPath) {
-    if (!source || Text::lowercased(*source) != "codex" || hasTranscriptPath) return false;
+bool isCodexPlaceholderHook(const std::optional<std::string>& source, const std::string* cwd, bool hasTranscriptPath) {
+    if (!source || hasTranscriptPath || !namesCodex(*source)) return false;
     return !cwd || Text::trimmed(*cwd) == "/";
 }
 

@@ -56,8 +56,8 @@ bool isCodexEvent(const HookEvent& event);
 bool isHiddenSubsessionAsk(const HookEvent& event);
 
 // A Codex hook fired with no transcript and no real folder, which stands for no session.
-bool isCodexPlaceholderHook(const std::optional<std::string>& source, const std::optional<std::string>& cwd,
-                            bool hasTranscriptPath);
+// `cwd` is the payload's folder text, null when it sends none.
+bool isCodexPlaceholderHook(const std::optional<std::string>& source, const std::string* cwd, bool hasTranscriptPath);
 
 // The folder contains one of the comma-separated patterns as a literal, case-sensitive
 // substring; patterns are trimmed of spaces and tabs and empty ones skipped.

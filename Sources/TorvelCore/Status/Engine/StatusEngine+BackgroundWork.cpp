@@ -41,8 +41,12 @@ std::optional<std::string> trimmedText(const JSON& object, std::string_view key)
     return text;
 }
 
-// The trimmed prompt when it is a background task's notification envelope.
+// The trimmed prompt when it is a background task's notification envelope. Asked several times of
+// every prompt, nearly all of them a person's: one without the envelope's tag anywhere is told
+// before it is copied.
 std::optional<std::string> notificationEnvelope(const HookEvent& event) {
+    const std::string* sent = event.text(promptKey);
+    if (!sent || sent->find(StatusEngine::backgroundTaskEnvelopePrefix) == std::string::npos) return std::nullopt;
     std::optional<std::string> prompt = trimmedText(event.rawJSON, promptKey);
     if (!prompt || prompt->rfind(StatusEngine::backgroundTaskEnvelopePrefix, 0) != 0) return std::nullopt;
     return prompt;

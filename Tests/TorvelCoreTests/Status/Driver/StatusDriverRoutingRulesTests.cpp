@@ -139,9 +139,16 @@ TEST(StatusDriverRouting, recognisesCodexPlaceholderHooks) {
         {"codex", "/work", false, false},
         {"claude", "/", false, false},
         {std::nullopt, "/", false, false},
+        {"CODEX", "/", false, true},
+        {"codeX", "\t/\n", false, true},
+        {"codex ", "/", false, false},
+        {"codec", "/", false, false},
+        {"c\u00F6dex", "/", false, false},
+        {"\u00E7odex", "/", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StatusDriverRouting::isCodexPlaceholderHook(c.source, c.cwd, c.hasTranscriptPath), c.placeholder)
+        const std::string* cwd = c.cwd ? &*c.cwd : nullptr;
+        EXPECT_EQ(StatusDriverRouting::isCodexPlaceholderHook(c.source, cwd, c.hasTranscriptPath), c.placeholder)
             << c.source.value_or("nil") << " " << c.cwd.value_or("nil");
     }
 }
