@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace torvel {
 
@@ -54,7 +55,7 @@ public:
         const auto card = store.cards().find(key);
         if (card == store.cards().end() || card->second.isRemote()) return;
         const SessionSnapshot& session = card->second;
-        // Read in place: the request below copies what it keeps before the card is edited.
+        // Read in place: a read that leaves this call copies what it keeps.
         const std::string* agentListId = session.claudeAgentListIdentity && session.claudeAgentListIdentity->sessionID
                                              ? &*session.claudeAgentListIdentity->sessionID
                                              : nullptr;
@@ -73,10 +74,10 @@ public:
         } else if (!candidate && titled && !isAppCard && !session.providerSessionId) {
             newProviderId = key;
         }
-        Request request{key, lookupId, session.source, session.cwd, session.startTime};
-        // The card is edited in place, so `session` still reads it afterwards.
+        // The card is edited in place, so `session` still reads it afterwards; the lookup id is
+        // never the field edited (a new id is only given where it was another or none).
         if (newProviderId) store.editCard(key)->providerSessionId = std::move(newProviderId);
-        if (titled) resolve(request, session, readNow);
+        if (titled) resolve(key, lookupId, session, readNow);
     }
 
 private:
@@ -93,41 +94,44 @@ private:
         std::optional<ClaudePath> claudePath;
     };
 
-    static const std::optional<std::string>& claudePath(CardReads& reads, const Request& request) {
+    static const std::optional<std::string>& claudePath(CardReads& reads, const std::string& lookupSessionId,
+                                                        const std::optional<std::string>& cwd) {
         std::string configDir = ClaudeConfigPaths::configDir();
         std::optional<ClaudePath>& kept = reads.claudePath;
-        if (!kept || kept->configDir != configDir || kept->lookupSessionId != request.lookupSessionId ||
-            kept->cwd != request.cwd) {
-            std::optional<std::string> path =
-                SessionTitleStore::claudeTitlePath(configDir, request.lookupSessionId, request.cwd);
-            kept = ClaudePath{std::move(configDir), request.lookupSessionId, request.cwd, std::move(path)};
+        if (!kept || kept->configDir != configDir || kept->lookupSessionId != lookupSessionId || kept->cwd != cwd) {
+            std::optional<std::string> path = SessionTitleStore::claudeTitlePath(configDir, lookupSessionId, cwd);
+            kept = ClaudePath{std::move(configDir), lookupSessionId, cwd, std::move(path)};
         }
         return kept->path;
     }
 
-    void resolve(const Request& request, const SessionSnapshot& card, bool readNow) {
+    // The request is written out only for a read that leaves this call: most find the store
+    // unreadable or the title known.
+    void resolve(const std::string& key, const std::string& lookupSessionId, const SessionSnapshot& card, bool readNow) {
+        const bool codex = card.source == "codex";
         // Gone cards' entries are pruned once they could outnumber the live ones, so a store of
         // many cards does not walk every entry on every read.
         if (perCard.size() > std::max<std::size_t>(128, 2 * store.cards().size())) {
             std::erase_if(perCard, [&](const auto& entry) { return !store.cards().contains(entry.first); });
         }
-        CardReads& reads = perCard[request.key];
+        CardReads& reads = perCard[key];
         const std::uint64_t generation = ++reads.generation;
         std::optional<std::string> codexPath;
-        if (request.source == "codex") codexPath = TorvelHome::current().path + "/.codex/session_index.jsonl";
-        const std::optional<std::string>& path = request.source == "codex" ? codexPath : claudePath(reads, request);
-        if (!path) return apply(TitleRead::unreadableStore(), request, card, false);
+        if (codex) codexPath = TorvelHome::current().path + "/.codex/session_index.jsonl";
+        const std::optional<std::string>& path = codex ? codexPath : claudePath(reads, lookupSessionId, card.cwd);
+        if (!path) return apply(TitleRead::unreadableStore(), key, card, false);
         const std::optional<TranscriptScanMemo::FileStamp> stamp = TranscriptScanMemo::stamp(*path);
-        if (!stamp) return apply(TitleRead::unreadableStore(), request, card, false);
+        if (!stamp) return apply(TitleRead::unreadableStore(), key, card, false);
         SessionTitleMemo& memo = SessionTitleMemo::shared();
-        if (request.source == "codex") {
+        if (codex) {
             if (const std::optional<SessionTitleMemo::Names> names = memo.codexNames(*stamp)) {
-                return apply(codexTitle(*names, request.lookupSessionId), request, card, false);
+                return apply(codexTitle(*names, lookupSessionId), key, card, false);
             }
         } else if (const auto known = memo.claudeTitle(*path, *stamp)) {
-            return apply(TitleRead::read(*known), request, card, false);
+            return apply(TitleRead::read(*known), key, card, false);
         }
-        if (readNow) return apply(ProviderTitles::readProviderTitle(request, *path, memo), request, card, false);
+        const Request request{key, lookupSessionId, card.source, card.cwd, card.startTime};
+        if (readNow) return apply(ProviderTitles::readProviderTitle(request, *path, memo), key, card, false);
         if (!queue) queue = std::make_shared<SerialQueue>("provider-titles");
         std::weak_ptr<TitleReads> owner = weak_from_this();
         QPointer<QObject> context(store.context);
@@ -158,23 +162,23 @@ private:
         if (session.startTime != request.startTime || session.source != request.source) return;
         if (request.source == "claude" && session.cwd != request.cwd) return;
         if (session.providerSessionId.value_or(request.key) != request.lookupSessionId) return;
-        apply(read, request, session, true);
+        apply(read, request.key, session, true);
     }
 
-    void apply(const TitleRead& read, const Request& request, const SessionSnapshot& card, bool late) {
+    void apply(const TitleRead& read, const std::string& key, const SessionSnapshot& card, bool late) {
         // A thread name the Codex app-server gave is not cleared by a file that lacks one.
         if (card.sessionTitleSource == SessionTitleSource::codexAppServerThreadName && !read.title) return;
         const std::optional<std::string> title = read.title ? std::optional(read.title->title) : std::nullopt;
         const std::optional<SessionTitleSource> source = read.title ? std::optional(read.title->source) : std::nullopt;
         if (card.sessionTitle == title && card.sessionTitleSource == source) return;
-        SessionSnapshot& session = *store.editCard(request.key);
+        SessionSnapshot& session = *store.editCard(key);
         session.sessionTitle = title;
         session.sessionTitleSource = source;
         if (late) store.scheduleSave();
     }
 
     ProviderTitles::Host store;
-    std::map<std::string, CardReads> perCard;
+    std::unordered_map<std::string, CardReads> perCard;
     std::shared_ptr<SerialQueue> queue;
 };
 

@@ -10,6 +10,12 @@
 
 namespace torvel {
 
+namespace {
+
+double steadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+} // namespace
+
 void AppState::scheduleSave() {
     if (!saveTimer) {
         saveTimer = std::make_unique<QTimer>();
@@ -18,14 +24,21 @@ void AppState::scheduleSave() {
         QPointer<AppState> store(this);
         connect(saveTimer.get(), &QTimer::timeout, this, [store] {
             if (!store) return;
+            // A request since the timer was set put the save off: the timer waits on.
+            const double now = steadySeconds();
+            if (store->saveDebounce.isWaiting() && store->saveDueAt > now) return store->armSaveTimer(now);
             store->saveDebounce.reset();
             store->saveNow();
         });
     }
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    const double due = saveDebounce.request(now);
-    // Starting a running timer starts it anew, toward the save's new due time.
-    saveTimer->start(static_cast<int>(std::ceil(std::max(0.0, due - now) * 1000)));
+    const double now = steadySeconds();
+    saveDueAt = saveDebounce.request(now);
+    // Every event asks: a running timer is not set again, as the due time only ever moves later.
+    if (!saveTimer->isActive()) armSaveTimer(now);
+}
+
+void AppState::armSaveTimer(double now) {
+    saveTimer->start(static_cast<int>(std::ceil(std::max(0.0, saveDueAt - now) * 1000)));
 }
 
 void AppState::saveNow() {

@@ -188,9 +188,10 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     }
     if (normalizedName == "UserPromptSubmit") store().reminders.noteTypedPrompt(event, sessionId);
 
-    store().maybeRefreshGitBranch(sessionId, cwdBeforeReduce, normalizedName);
-    store().maybeResolveAccount(sessionId);
+    // Looked up once: neither the probe nor the account read takes a card away.
     const auto card = store().sessionStore.find(sessionId);
+    if (card != store().sessionStore.end()) store().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
+    store().maybeResolveAccount(sessionId);
     if (card != store().sessionStore.end() && !card->second.isRemote()) store().backfillModelIfNeeded(*card);
 }
 

@@ -554,6 +554,9 @@ private:
     std::unique_ptr<SessionListModel> sessionListModel;
     std::unique_ptr<QTimer> saveTimer;
     SaveDebounce saveDebounce{saveDebounceMilliseconds / 1000.0, saveCeilingMilliseconds / 1000.0};
+    // When the waiting save is due, on the steady clock in seconds; the timer may be set earlier.
+    double saveDueAt = 0;
+    void armSaveTimer(double now);
 
     // ----- view accessors
     QString activeSessionIdForViews() const;

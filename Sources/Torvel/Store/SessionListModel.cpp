@@ -44,19 +44,23 @@ void SessionListModel::follow() {
     // When the revisions name the few cards that moved since the last follow, no card went: a
     // card that came gets a row of its own, and only the named rows are looked at.
     if (const std::optional<std::set<std::string>> moved = cursor.look(store.cardRevisions)) {
-        for (const std::string& id : *moved) {
-            const auto at = std::lower_bound(ids.begin(), ids.end(), id);
-            if ((at != ids.end() && *at == id) || !store.sessionMap().contains(id)) continue;
-            const auto row = static_cast<std::size_t>(at - ids.begin());
-            beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-            ids.insert(at, id);
-            revisions.insert(revisions.begin() + static_cast<std::ptrdiff_t>(row), store.cardRevision(id));
-            endInsertRows();
-        }
+        // The moved ids come in order, so each row is sought from the one before; the rows of
+        // moved cards already listed are announced after the new rows are in.
         std::vector<std::size_t> named;
+        std::size_t from = 0;
         for (const std::string& id : *moved) {
-            const auto at = std::lower_bound(ids.begin(), ids.end(), id);
-            if (at != ids.end() && *at == id) named.push_back(static_cast<std::size_t>(at - ids.begin()));
+            const auto at = std::lower_bound(ids.begin() + static_cast<std::ptrdiff_t>(from), ids.end(), id);
+            const auto row = static_cast<std::size_t>(at - ids.begin());
+            if (at != ids.end() && *at == id) {
+                named.push_back(row);
+            } else if (store.sessionMap().contains(id)) {
+                beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+                ids.insert(at, id);
+                revisions.insert(revisions.begin() + static_cast<std::ptrdiff_t>(row), store.cardRevision(id));
+                endInsertRows();
+                // The rows named before this one are above it, so their numbers stand.
+            }
+            from = row;
         }
         announceMovedRows(named);
         return;

@@ -19,22 +19,22 @@ int digit(char c) {
 } // namespace
 
 std::string encoded(const Bytes& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    // Written into its final length: keys of every card are encoded on a card's first sight.
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* at = out.data();
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         const std::uint32_t triple = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += alphabet[(triple >> 18) & 63];
-        out += alphabet[(triple >> 12) & 63];
-        out += alphabet[(triple >> 6) & 63];
-        out += alphabet[triple & 63];
+        *at++ = alphabet[(triple >> 18) & 63];
+        *at++ = alphabet[(triple >> 12) & 63];
+        *at++ = alphabet[(triple >> 6) & 63];
+        *at++ = alphabet[triple & 63];
     }
     if (const std::size_t rest = bytes.size() - i; rest > 0) {
         const std::uint32_t triple = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-        out += alphabet[(triple >> 18) & 63];
-        out += alphabet[(triple >> 12) & 63];
-        out += rest == 2 ? alphabet[(triple >> 6) & 63] : '=';
-        out += '=';
+        *at++ = alphabet[(triple >> 18) & 63];
+        *at++ = alphabet[(triple >> 12) & 63];
+        if (rest == 2) *at = alphabet[(triple >> 6) & 63];
     }
     return out;
 }

@@ -13,9 +13,14 @@ std::optional<std::string> AppStateStatusDriver::completedGitProbeCwd(const std:
 void AppStateGitFacts::maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                      const std::string& normalizedEventName) {
     auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end()) return;
-    if (gitProbes.startAfterEvent(sessionId, card->second, cwdBefore, normalizedEventName, store().now())) {
-        startGitProbe(sessionId, *card->second.cwd);
+    if (card != store().sessionStore.end()) maybeRefreshGitBranch(sessionId, card->second, cwdBefore, normalizedEventName);
+}
+
+void AppStateGitFacts::maybeRefreshGitBranch(const std::string& sessionId, const SessionSnapshot& card,
+                                             const std::optional<std::string>& cwdBefore,
+                                             const std::string& normalizedEventName) {
+    if (gitProbes.startAfterEvent(sessionId, card, cwdBefore, normalizedEventName, store().now())) {
+        startGitProbe(sessionId, *card.cwd);
     }
 }
 

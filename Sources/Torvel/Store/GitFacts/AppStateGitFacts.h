@@ -37,6 +37,9 @@ public:
     void forgetGitProbes(const std::string& sessionId) { gitProbes.forget(sessionId); }
     void maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                const std::string& normalizedEventName);
+    // The same for the card in hand.
+    void maybeRefreshGitBranch(const std::string& sessionId, const SessionSnapshot& card,
+                               const std::optional<std::string>& cwdBefore, const std::string& normalizedEventName);
     std::vector<std::string> refreshGitFactsOnPanelExpand(TimePoint now);
     void forgetGitProbeCompletion(const std::string& sessionId) { gitProbes.forgetCompletion(sessionId); }
     std::map<std::string, std::string>& gitProbeCompletedCwd = gitProbes.completedCwds();

@@ -8,11 +8,14 @@ bool GitProbes::startAfterEvent(const std::string& sessionId, const SessionSnaps
                                 const std::optional<std::string>& cwdBefore, const std::string& normalizedEventName,
                                 TimePoint now) {
     if (card.remoteHostId || !card.cwd) return false;
-    // A card whose branch is known is refreshed by folder changes and turn ends only.
-    const bool stale =
-        !card.gitBranch && lastProbeTime(checkedAt, sessionId) < addingSeconds(now, -branchRetrySeconds);
-    if (cwdBefore && *cwdBefore == *card.cwd && normalizedEventName != "Stop" && !stale) return false;
-    checkedAt[sessionId] = now;
+    // A card whose branch is known is refreshed by folder changes and turn ends only; the last
+    // probe time is looked up only when nothing else starts a probe.
+    const bool folderStood = cwdBefore && *cwdBefore == *card.cwd && normalizedEventName != "Stop";
+    if (folderStood &&
+        (card.gitBranch || lastProbeTime(checkedAt, sessionId) >= addingSeconds(now, -branchRetrySeconds))) {
+        return false;
+    }
+    checkedAt.insert_or_assign(sessionId, now);
     return true;
 }
 

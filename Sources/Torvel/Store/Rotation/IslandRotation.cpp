@@ -27,13 +27,21 @@ void IslandRotation::followCard(const std::string& id, const SessionSnapshot* se
     const auto place = activePlaces.find(id);
     const bool active = session && countsAsActive(*session) && !hidden.contains(id);
     if (place != activePlaces.end()) {
-        if (active && place->second->rank == activityRank(session->status) &&
-            place->second->lastActivity == session->lastActivity) {
+        if (!active) {
+            activeOrder.erase(place->second);
+            activePlaces.erase(place);
+            activeIdsStale = true;
             return;
         }
-        activeOrder.erase(place->second);
-        activePlaces.erase(place);
+        const int rank = activityRank(session->status);
+        if (place->second->rank == rank && place->second->lastActivity == session->lastActivity) return;
+        // Most events move an active card's place: its key is moved with its id, not built again.
+        auto key = activeOrder.extract(place->second);
+        key.value().rank = rank;
+        key.value().lastActivity = session->lastActivity;
+        place->second = activeOrder.insert(std::move(key)).position;
         activeIdsStale = true;
+        return;
     }
     if (!active) return;
     activePlaces.emplace(id, activeOrder.insert({activityRank(session->status), session->lastActivity, id}).first);

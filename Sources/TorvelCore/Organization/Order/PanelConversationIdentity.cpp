@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace torvel {
 
@@ -17,18 +18,25 @@ namespace {
 // the quote and the backslash (each written as itself, "/" as "\/"): the text the general writer
 // makes of them, without building the array. Nothing for any other text.
 std::optional<std::string> plainTextArray(std::initializer_list<std::string_view> parts) {
-    std::string text = "[";
+    // Room for every byte escaped, cut to what was written: a byte at a time costs a call each.
+    std::size_t room = 2;
+    for (const std::string_view part : parts) room += 2 * part.size() + 3;
+    std::string text(room, '\0');
+    char* at = text.data();
+    *at++ = '[';
+    bool first = true;
     for (const std::string_view part : parts) {
-        if (text.size() > 1) text.push_back(',');
-        text.push_back('"');
+        if (!std::exchange(first, false)) *at++ = ',';
+        *at++ = '"';
         for (const char c : part) {
             if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return std::nullopt;
-            if (c == '/') text.push_back('\\');
-            text.push_back(c);
+            if (c == '/') *at++ = '\\';
+            *at++ = c;
         }
-        text.push_back('"');
+        *at++ = '"';
     }
-    text.push_back(']');
+    *at++ = ']';
+    text.resize(static_cast<std::size_t>(at - text.data()));
     return text;
 }
 
