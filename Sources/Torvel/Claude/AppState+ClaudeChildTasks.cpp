@@ -264,8 +264,8 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeChildFoldedEvent(const 
 
 bool AppStateClaudeChildFolds::claudeAgentViewSpareEvent(const HookEvent& event) {
     // A prompt typed into a spare makes it a real session.
-    if (!isClaudeEvent(event) || store().sessionStore.contains(*event.sessionId) ||
-        event.normalizedName() == "UserPromptSubmit") {
+    if (!isClaudeEvent(event) || std::string_view(event.normalizedName()) == "UserPromptSubmit" ||
+        store().sessionStore.contains(*event.sessionId)) {
         return false;
     }
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);
