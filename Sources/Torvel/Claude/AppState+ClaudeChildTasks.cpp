@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace torvel {
 
@@ -27,8 +28,9 @@ constexpr const char* backgroundJobType = "claude --bg";
 // A local Claude event with a real session id: the only kind a child fold looks at.
 bool isClaudeEvent(const HookEvent& event) {
     if (!event.rawJSON.is_object() || event.member("_remote_host_id")) return false;
-    if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude") return false;
-    return event.sessionId && !event.sessionId->empty() && *event.sessionId != "default";
+    using namespace std::string_view_literals;
+    if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude"sv) return false;
+    return event.sessionId && !event.sessionId->empty() && *event.sessionId != "default"sv;
 }
 
 std::optional<std::string> configuredProfile(const HookEvent& event) {
@@ -262,8 +264,8 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeChildFoldedEvent(const 
 
 bool AppStateClaudeChildFolds::claudeAgentViewSpareEvent(const HookEvent& event) {
     // A prompt typed into a spare makes it a real session.
-    if (!isClaudeEvent(event) || store().sessionStore.contains(*event.sessionId) ||
-        event.normalizedName() == "UserPromptSubmit") {
+    if (!isClaudeEvent(event) || std::string_view(event.normalizedName()) == "UserPromptSubmit" ||
+        store().sessionStore.contains(*event.sessionId)) {
         return false;
     }
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);

@@ -13,6 +13,10 @@ namespace {
 // index and kept source, so that the event's readers skip absent keys without a search.
 struct PayloadReader {
     const JSON& payload;
+    bool codexSource() const {
+        const std::string* sent = source();
+        return sent && SessionSnapshot::normalizedSupportedSource(*sent) == "codex";
+    }
     const JSON* member(std::string_view key) const { return JSONReading::member(payload, key); }
     const std::string* source() const { return text("_source"); }
     const std::string* text(std::string_view key) const {
@@ -23,6 +27,13 @@ struct PayloadReader {
 
 struct EventReader {
     const HookEvent& event;
+    // The event's normalised source when the caller holds it; worked out here otherwise.
+    const std::optional<std::string>* normalizedSource = nullptr;
+    bool codexSource() const {
+        if (normalizedSource) return *normalizedSource == "codex";
+        const std::string* sent = source();
+        return sent && SessionSnapshot::normalizedSupportedSource(*sent) == "codex";
+    }
     const JSON* member(std::string_view key) const { return event.member(key); }
     const std::string* source() const {
         const std::optional<std::string>& sent = event.sentSource();
@@ -31,10 +42,7 @@ struct EventReader {
     const std::string* text(std::string_view key) const { return event.text(key); }
 };
 
-template <typename Reader> bool hasCodexSource(const Reader& reader) {
-    const std::string* source = reader.source();
-    return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
-}
+template <typename Reader> bool hasCodexSource(const Reader& reader) { return reader.codexSource(); }
 
 template <typename Reader> bool appProvenance(const Reader& reader) {
     const std::string* host = reader.text(hookHostKey);
@@ -70,10 +78,18 @@ bool isLocalCodexTerminalHook(const JSON& payload) { return localTerminalHook(Pa
 
 bool isLocalCodexTerminalHook(const HookEvent& event) { return localTerminalHook(EventReader{event}); }
 
+bool isLocalCodexTerminalHook(const HookEvent& event, const std::optional<std::string>& normalizedSource) {
+    return localTerminalHook(EventReader{event, &normalizedSource});
+}
+
 std::optional<bool> daemonReading(const JSON& payload) { return daemonReadingOf(PayloadReader{payload}); }
 
 bool noteHook(const HookEvent& event, SessionSnapshot& session) {
-    if (!isLocalCodexTerminalHook(event)) return false;
+    return noteHook(event, session, SessionSnapshot::normalizedSupportedSource(event.sentSource()));
+}
+
+bool noteHook(const HookEvent& event, SessionSnapshot& session, const std::optional<std::string>& normalizedSource) {
+    if (!isLocalCodexTerminalHook(event, normalizedSource)) return false;
     session.codexTerminalHook = true;
     session.codexAppHookProvenance = false;
     session.cliPid.reset();
@@ -87,8 +103,13 @@ bool noteHook(const HookEvent& event, std::map<std::string, SessionSnapshot>& in
 }
 
 void noteAppHookProvenance(const HookEvent& event, SessionSnapshot& session) {
+    noteAppHookProvenance(event, session, SessionSnapshot::normalizedSupportedSource(event.sentSource()));
+}
+
+void noteAppHookProvenance(const HookEvent& event, SessionSnapshot& session,
+                           const std::optional<std::string>& normalizedSource) {
     if (session.codexTerminalHook || session.codexDaemonHosted) return;
-    const EventReader reader{event};
+    const EventReader reader{event, &normalizedSource};
     if (!hasCodexSource(reader) || !appProvenance(reader)) return;
     session.termBundleId = std::string(codexAppBundleId);
     session.codexAppBundleIsProcessGuess = false;
@@ -101,7 +122,12 @@ void noteAppHookProvenance(const HookEvent& event, std::map<std::string, Session
 }
 
 bool noteDaemonReading(const HookEvent& event, SessionSnapshot& session) {
-    const EventReader reader{event};
+    return noteDaemonReading(event, session, SessionSnapshot::normalizedSupportedSource(event.sentSource()));
+}
+
+bool noteDaemonReading(const HookEvent& event, SessionSnapshot& session,
+                       const std::optional<std::string>& normalizedSource) {
+    const EventReader reader{event, &normalizedSource};
     if (!localTerminalHook(reader)) return false;
     if (std::optional<bool> reading = JSONReading::boolean(reader.member(hookDaemonKey))) {
         session.codexDaemonHosted = reading;

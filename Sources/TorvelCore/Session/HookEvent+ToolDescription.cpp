@@ -119,15 +119,16 @@ std::optional<std::string> urlHost(std::string_view text) {
 // --- Rules per tool kind. Nothing means: describe the event from its payload instead.
 
 std::optional<std::string> shellDescription(const JSON& input) {
-    const std::optional<std::string> description = normalizedMultilineString(textAt(input, "description"));
-    const std::optional<std::string> command =
-        normalizedMultilineString(textOfEither(input, "CommandLine", "command"));
+    std::optional<std::string> description = normalizedMultilineString(textAt(input, "description"));
+    std::optional<std::string> command = normalizedMultilineString(textOfEither(input, "CommandLine", "command"));
     if (description && command) {
         // A description that already shows the command says it all.
         if (Text::contains(*description, *command)) return description;
-        return *description + "\nCommand:\n" + *command;
+        description->append("\nCommand:\n").append(*command);
+        return description;
     }
-    return description ? description : command;
+    if (description) return description;
+    return command;
 }
 
 std::optional<std::string> readDescription(const JSON& input) {
@@ -217,7 +218,7 @@ std::optional<std::string> inputDescription(std::string_view toolName, const JSO
 
 std::optional<std::string> HookEvent::toolDescription() const {
     if (toolInput) {
-        const std::optional<std::string> fromInput =
+        std::optional<std::string> fromInput =
             toolName ? inputDescription(*toolName, *toolInput) : genericDescription(*toolInput);
         if (fromInput) return fromInput;
     }

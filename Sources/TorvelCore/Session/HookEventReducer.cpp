@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 namespace torvel {
 
@@ -39,7 +40,8 @@ struct Reduction {
     std::int64_t maxHistory;
     const StatusEngine& engine;
     std::string key;
-    const std::string& name;
+    // Compared with many names, so held as a view: a comparison of another length costs nothing.
+    std::string_view name;
     Effects effects;
     bool remoteAtArrival = false;
     bool askingBefore = false;
@@ -271,7 +273,7 @@ struct Reduction {
         if (session) session->lastActivity = now();
         // A remote card's process lives on its own host: nothing here can watch it.
         if (session && session->cwd && !remoteAtArrival) effects.push_back(SideEffect::tryMonitorSession(key));
-        if (!machineWake) effects.push_back(SideEffect::playSound(name));
+        if (!machineWake) effects.push_back(SideEffect::playSound(std::string(name)));
         // The finished card is not made the active one; the completion queue presents it.
         if (name == "Stop") return;
         session = card();
@@ -301,7 +303,7 @@ std::vector<SideEffect> reduceEvent(SessionSnapshot& card, const HookEvent& even
         return {};
     }
 
-    if (event.agentId && handleSubagentEvent(card, key, *event.agentId, reduction.name, event, maxHistory, engine,
+    if (event.agentId && handleSubagentEvent(card, key, *event.agentId, event.normalizedName(), event, maxHistory, engine,
                                              reduction.effects)) {
         return std::move(reduction.effects);
     }

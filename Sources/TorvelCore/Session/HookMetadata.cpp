@@ -184,6 +184,8 @@ void extractMetadata(SessionMap& into, const std::string& sessionId, const HookE
 
 void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
     SessionSnapshot* session = &card;
+    // The supported agent the event names, asked by several of the readings below.
+    const std::optional<std::string> source = sentSource(event);
 
     // The working folder: a helpful folder wins; a home-like folder is kept only when nothing
     // better is known.
@@ -225,7 +227,7 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
         session->codexAppBundleIsProcessGuess = false;
     }
 
-    CodexTerminalRule::noteAppHookProvenance(event, card);
+    CodexTerminalRule::noteAppHookProvenance(event, card, source);
 
     if (std::optional<std::map<std::string, std::string>> env = stringMapFromJSON(event.member("_env"))) {
         session->fillTerminalFields(*env);
@@ -236,16 +238,15 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
     if (const std::string* store = event.text("_claude_config_dir")) session->claudeStore = *store;
 
     // A local Codex terminal run is not followed through the process the bridge saw.
-    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event)) {
+    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event, source)) {
         if (std::optional<std::int32_t> pid = hookProcessId(event); pid && session->cliPid != pid) {
             session->cliPid = pid;
             session->cliStartTime.reset();
         }
     }
-    const std::optional<std::string> source = sentSource(event);
     if (source) session->source = *source;
 
-    CodexTerminalRule::noteHook(event, card);
+    CodexTerminalRule::noteHook(event, card, source);
     applyEntrypointOfSource(card, event, source);
 
     takeNonEmptyText(session->cmuxSurfaceId, event, "_cmux_surface_id");
@@ -263,7 +264,7 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
         session->sessionTitle = *title;
     }
 
-    CodexTerminalRule::noteDaemonReading(event, card);
+    CodexTerminalRule::noteDaemonReading(event, card, source);
 }
 
 void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::string& sessionId,

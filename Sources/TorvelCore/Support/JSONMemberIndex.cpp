@@ -16,4 +16,13 @@ JSONMemberIndex::JSONMemberIndex(const JSON& object) {
     indexed = members;
 }
 
+const JSON* JSONMemberIndex::found(const JSON& object, const JSON::object_t* members, std::string_view key,
+                                   std::uint64_t mix) const {
+    if (!members || members != indexed || members->size() != count) return JSONReading::member(object, key);
+    for (std::size_t slot = slotOf(mix); const Member* held = slots[slot]; slot = (slot + 1) % slotCount) {
+        if (held->first == key) return &held->second;
+    }
+    return nullptr;
+}
+
 } // namespace torvel

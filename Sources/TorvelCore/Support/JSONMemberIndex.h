@@ -22,20 +22,13 @@ public:
     explicit JSONMemberIndex(const JSON& object);
 
     // `JSONReading::member(object, key)` for the object the index was made of.
+    // The absent key, which most reads ask, is told here; the rest are looked up in `found`.
     const JSON* member(const JSON& object, std::string_view key) const {
         const std::uint64_t mix = mixOf(key);
         const std::uint64_t bits = bitsOf(mix);
         const JSON::object_t* members = object.get_ptr<const JSON::object_t*>();
-        if (members && members->size() == count) {
-            if ((keys & bits) != bits) return nullptr;
-            if (members == indexed) {
-                for (std::size_t slot = slotOf(mix); const Member* held = slots[slot]; slot = (slot + 1) % slotCount) {
-                    if (held->first == key) return &held->second;
-                }
-                return nullptr;
-            }
-        }
-        return JSONReading::member(object, key);
+        if (members && members->size() == count && (keys & bits) != bits) return nullptr;
+        return found(object, members, key, mix);
     }
 
 private:
@@ -61,6 +54,9 @@ private:
         return (std::uint64_t{1} << (mix >> 58)) | (std::uint64_t{1} << ((mix >> 52) & 63));
     }
     static constexpr std::size_t slotOf(std::uint64_t mix) { return static_cast<std::size_t>((mix >> 20) % slotCount); }
+
+    // The member of a key the summary word does not rule out; `members` is the object's, if any.
+    const JSON* found(const JSON& object, const JSON::object_t* members, std::string_view key, std::uint64_t mix) const;
 
     std::uint64_t keys = 0;
     std::size_t count = 0;

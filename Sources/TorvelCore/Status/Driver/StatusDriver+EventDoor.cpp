@@ -35,7 +35,7 @@ bool isCodexSource(const std::optional<std::string>& source) {
 bool isCodexSource(const HookEvent& event) { return isCodexSource(event.sentSource()); }
 
 // A typed prompt of a person, not a background task's notification.
-bool isHumanPrompt(const HookEvent& event, const std::string& normalizedName) {
+bool isHumanPrompt(const HookEvent& event, std::string_view normalizedName) {
     if (normalizedName != "UserPromptSubmit") return false;
     const std::string* prompt = event.text("prompt");
     if (!prompt) return false;
@@ -44,7 +44,7 @@ bool isHumanPrompt(const HookEvent& event, const std::string& normalizedName) {
 }
 
 // Events after which a waiting card's questions keep their place in the queue.
-bool keepsQuestionOrder(const std::string& normalizedName) {
+bool keepsQuestionOrder(std::string_view normalizedName) {
     static constexpr std::array<std::string_view, 4> names{"Notification", "SessionStart", "SessionEnd",
                                                            "PreCompact"};
     return std::find(names.begin(), names.end(), normalizedName) != names.end();
@@ -138,6 +138,7 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
                                       bool cardMintedByThisEvent) {
     driverWithdrawStandaloneCodexSubagentCard(event, sessionId);
     const std::string& name = event.normalizedName();
+    const std::string_view kind = name;
     const bool foldedChild = StatusDriverRouting::isFoldedChild(event);
 
     bool wasWaiting = false;
@@ -148,11 +149,11 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
         card->exitSealed = false;
     }
 
-    if (name == "SessionStart" && !foldedChild && (!event.agentId || event.agentId->empty())) {
+    if (kind == "SessionStart" && !foldedChild && (!event.agentId || event.agentId->empty())) {
         noteSessionRevived(sessionId);
     }
 
-    if (isHumanPrompt(event, name)) {
+    if (isHumanPrompt(event, kind)) {
         if (!foldedChild) driverHumanPromptArrived(sessionId);
         // Only the main agent's own prompt lifts the user's done mark; a subagent's does not.
         if (!event.agentId) {
@@ -174,14 +175,14 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
     // The reducer closes a card's open asks on "SessionStart", folded children's among them,
     // while their connections still hold them.
     std::vector<OpenPrompt> setAside;
-    if (name == "SessionStart") setAside = foldedChildAsksHeld(sessionId, event);
+    if (kind == "SessionStart") setAside = foldedChildAsksHeld(sessionId, event);
 
     const std::vector<SideEffect> effects = reduceEventOnItsCard(event);
 
     if (!setAside.empty()) reopenFoldedChildAsks(setAside, sessionId);
     driverEventReduced(event, sessionId, name, cwdBeforeReduce);
 
-    if (wasWaiting && !keepsQuestionOrder(name)) {
+    if (wasWaiting && !keepsQuestionOrder(kind)) {
         drainQuestions(sessionId, std::nullopt, "wasWaiting-blanket-drain-event=" + name,
                        QuestionDrainDisposition::requeue, {}, false);
         driverShowNextPending();
@@ -192,7 +193,7 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
     driverEventLanded(event, sessionId, cardMintedByThisEvent);
 
     if (auto card = readSessions().find(sessionId);
-        card != readSessions().end() && card->second.status == AgentActivity::idle && name != "Stop") {
+        card != readSessions().end() && card->second.status == AgentActivity::idle && kind != "Stop") {
         driverRepointActiveSession(sessionId);
     }
     driverEventDone(event, sessionId, name);

@@ -44,7 +44,7 @@ void eraseAt(std::vector<Record>& queue, std::size_t index) {
 } // namespace
 
 void StatusDriver::cachePreToolUseIfApplicable(const HookEvent& event) {
-    if (event.normalizedName() != "PreToolUse") return;
+    if (std::string_view(event.normalizedName()) != "PreToolUse") return;
     if (isEmpty(event.toolUseId)) return;
     pendingToolUses()[*event.toolUseId] =
         PreToolUseRecord{sessionKey(event), event.toolName, event.toolDescription(), now()};
