@@ -72,8 +72,10 @@ bool notedZellijLabel(const std::string& id, const SessionSnapshot& session, Pas
     return true;
 }
 
+// The card's facet; `keyed` is given its conversation identity and key, the key taken from
+// `before` while the identity stands.
 PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session, PassLabels& labels,
-                          const KeyMemo& before, KeyMemo& memo) {
+                          const KeyMemo& before, KeyMemo::mapped_type& keyed) {
     PanelConversationIdentity identity = panelConversationIdentity(id, session);
     PanelProjectFacet facet;
     facet.host = identity.host;
@@ -94,7 +96,7 @@ PanelProjectFacet facetOf(const std::string& id, const SessionSnapshot& session,
     facet.paths = std::move(paths);
     auto known = before.find(id);
     facet.key = known != before.end() && known->second.first == identity ? known->second.second : identity.storageKey();
-    memo.emplace_hint(memo.end(), id, std::pair(std::move(identity), facet.key));
+    keyed = {std::move(identity), facet.key};
     facet.family = familyHeader(session.source);
     facet.association = session.projectAssociation;
     return facet;
@@ -116,12 +118,12 @@ void followCard(PanelProjectRuntime& runtime, std::uint64_t revision, const std:
         notedZellijLabel(id, session, labels);
         return;
     }
-    KeyMemo built;
-    PanelProjectFacet nextFacet = facetOf(id, session, labels, runtime.conversationKeyMemo, built);
+    KeyMemo::mapped_type keyed;
+    PanelProjectFacet nextFacet = facetOf(id, session, labels, runtime.conversationKeyMemo, keyed);
     if (hasKey) {
-        keyMemo->second = std::move(built.begin()->second);
+        keyMemo->second = std::move(keyed);
     } else {
-        keyMemo = runtime.conversationKeyMemo.emplace_hint(keyMemo, id, std::move(built.begin()->second));
+        keyMemo = runtime.conversationKeyMemo.emplace_hint(keyMemo, id, std::move(keyed));
     }
     if (!hasFacet) {
         facet = runtime.facets.emplace_hint(facet, id, std::move(nextFacet));

@@ -23,8 +23,7 @@ std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session) {
 // files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
 // search per card.
 void AppStateModelBackfill::backfillModelIfNeeded(const std::string& sessionId) {
-    const auto card = store().sessionStore.find(sessionId);
-    if (card != store().sessionStore.end()) backfillModelIfNeeded(*card);
+    if (const AppState::Sessions::value_type* card = store().cardEntry(sessionId)) backfillModelIfNeeded(*card);
 }
 
 void AppStateModelBackfill::backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card) {

@@ -8,8 +8,8 @@ namespace torvel {
 
 // The card exists and the panel hides it.
 bool AppState::isHiddenCard(const std::string& sessionId) const {
-    const auto card = sessionStore.find(sessionId);
-    return card != sessionStore.end() && isHiddenCard(sessionId, card->second);
+    const Sessions::value_type* card = cardEntry(sessionId);
+    return card && isHiddenCard(sessionId, card->second);
 }
 
 bool AppState::isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const {
@@ -34,8 +34,8 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
             } else if constexpr (std::is_same_v<Case, SideEffect::RemoveSession>) {
                 store().removeSession(payload.sessionId, StatusRemovalReason::sessionDied);
             } else if constexpr (std::is_same_v<Case, SideEffect::EnqueueCompletion>) {
-                auto card = store().sessionStore.find(payload.sessionId);
-                if (card == store().sessionStore.end()) return;
+                const AppState::Sessions::value_type* card = store().cardEntry(payload.sessionId);
+                if (!card) return;
                 const SessionSnapshot& session = card->second;
                 const bool earned = (session.status == AgentActivity::finishedFlare && !session.flareSuppressed) ||
                                     AppSignals::turnStartlessCleanEndEarnsCompletion(session);

@@ -146,8 +146,8 @@ void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
 // ----- card callbacks of the event door
 
 void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
-    auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || card->second.isRemote()) return;
+    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    if (!card || card->second.isRemote()) return;
     store().liveness.tryMonitorSession(sessionId, card->second);
 }
 
@@ -158,8 +158,8 @@ void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookE
 void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent& event) {
     if (!event.sessionId) return;
     const std::string& sessionId = *event.sessionId;
-    auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end()) return;
+    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    if (!card) return;
     const SessionSnapshot& session = card->second;
     if (session.source != "claude" || session.isRemote()) return;
     if (!session.providerSessionId || *session.providerSessionId == sessionId) return;
@@ -189,10 +189,10 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     if (normalizedName == "UserPromptSubmit") store().reminders.noteTypedPrompt(event, sessionId);
 
     // Looked up once: neither the probe nor the account read takes a card away.
-    const auto card = store().sessionStore.find(sessionId);
-    if (card != store().sessionStore.end()) store().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
+    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    if (card) store().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().maybeResolveAccount(sessionId);
-    if (card != store().sessionStore.end() && !card->second.isRemote()) store().backfillModelIfNeeded(*card);
+    if (card && !card->second.isRemote()) store().backfillModelIfNeeded(*card);
 }
 
 void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) {
@@ -212,10 +212,9 @@ void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, con
 void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) {
     (void)event;
     // The title read edits the card in place, so the entry stays good.
-    const auto card = store().sessionStore.find(sessionId);
-    const bool local = card == store().sessionStore.end() || !card->second.isRemote();
-    if (card != store().sessionStore.end() && local &&
-        (card->second.source == "codex" || card->second.source == "claude")) {
+    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    const bool local = !card || !card->second.isRemote();
+    if (card && local && (card->second.source == "codex" || card->second.source == "claude")) {
         store().providerTitles.refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
     if (local) store().attachTranscriptTailerIfNeeded(sessionId);
@@ -223,9 +222,8 @@ void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::
 
 void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::string& sessionId,
                                const std::string& normalizedName) {
-    auto card = store().sessionStore.find(sessionId);
-    const std::optional<AgentActivity> status =
-        card == store().sessionStore.end() ? std::nullopt : std::optional<AgentActivity>(card->second.status);
+    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    const std::optional<AgentActivity> status = card ? std::optional<AgentActivity>(card->second.status) : std::nullopt;
     if (isRoundEdge(normalizedName, status) && !store().isHiddenCard(sessionId, card->second) &&
         !StatusDriverRouting::isFoldedChild(event) && card->second.turnStartedByHuman) {
         store().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));

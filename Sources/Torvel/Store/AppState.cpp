@@ -163,14 +163,29 @@ void AppStateSharedState::announceTouched() {
     }
 }
 
+AppStateSharedState::Sessions::value_type* AppStateSharedState::cardEntry(const std::string& sessionId) const {
+    if (lastCardEntry && lastCardEntryCount == sessionStore.size() && lastCardEntry->first == sessionId) {
+        return lastCardEntry;
+    }
+    // The map is the store's own and never const: only this lookup is.
+    Sessions& cards = const_cast<Sessions&>(sessionStore);
+    const auto card = cards.find(sessionId);
+    if (card == cards.end()) return nullptr;
+    lastCardEntry = &*card;
+    lastCardEntryCount = cards.size();
+    return lastCardEntry;
+}
+
 std::map<std::string, SessionSnapshot>& AppStateStatusDriver::sessions() {
     store().touch(AppState::touchedSessions);
+    // The holder may take cards away.
+    store().forgetCardEntry();
     return store().sessionStore;
 }
 
 SessionSnapshot* AppStateStatusDriver::writableSession(const std::string& sessionId) {
-    const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end()) return nullptr;
+    AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    if (!card) return nullptr;
     // Announced as any write to the map is, but only this card's revision moves.
     store().touch(AppState::Touched{});
     store().touched |= AppState::touchedSessions;

@@ -147,8 +147,16 @@ private:
         return torvel::assignObserved(store(), field, std::move(value), changed);
     }
 
+    // The store's card of that id, or none. The card last found is kept: the hooks of one event
+    // ask for its card many times over. It is kept only while no card can have gone, as every
+    // hand-out of the map for writing forgets it and a card that came or went changes the count.
+    Sessions::value_type* cardEntry(const std::string& sessionId) const;
+    void forgetCardEntry() const { lastCardEntry = nullptr; }
+
     // ----- state
     Sessions sessionStore;
+    mutable Sessions::value_type* lastCardEntry = nullptr;
+    mutable std::size_t lastCardEntryCount = 0;
     std::vector<PermissionRequest> permissionStore;
     std::vector<QuestionRequest> questionStore;
     unsigned touched = 0;

@@ -53,9 +53,9 @@ JSONLTailer& AppStateTranscriptTailer::transcriptTailer() {
 
 void AppStateTranscriptTailer::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
-    auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || !card->second.transcriptPath || card->second.transcriptPath->empty()) return;
-    const std::string path = *card->second.transcriptPath;
+    const AppState::Sessions::value_type* entry = store().cardEntry(sessionId);
+    if (!entry || !entry->second.transcriptPath || entry->second.transcriptPath->empty()) return;
+    const std::string path = *entry->second.transcriptPath;
     if (const auto attached = store().attachedTranscriptPaths.find(sessionId);
         attached != store().attachedTranscriptPaths.end() && attached->second == path) {
         return;
@@ -66,9 +66,9 @@ void AppStateTranscriptTailer::attachTranscriptTailerIfNeeded(const std::string&
     }
     store().attachedTranscriptPaths[sessionId] = path;
 
-    if (card->second.source != "codex") {
+    if (entry->second.source != "codex") {
         std::vector<ChatMessage> recent = ClaudeTranscriptRows::readRecentFromTranscript(path).second;
-        card = store().sessionStore.find(sessionId);
+        const auto card = store().sessionStore.find(sessionId);
         if (!recent.empty() && card != store().sessionStore.end()) {
             SessionSnapshot copy = card->second;
             if (const ChatMessage* prompt = newestChatMessage(recent, true)) copy.lastUserPrompt = prompt->text;
@@ -79,7 +79,7 @@ void AppStateTranscriptTailer::attachTranscriptTailerIfNeeded(const std::string&
     }
 
     bool foundTurnStatus = false;
-    card = store().sessionStore.find(sessionId);
+    auto card = store().sessionStore.find(sessionId);
     if (card != store().sessionStore.end() && card->second.source == "codex") {
         SessionSnapshot copy = card->second;
         if (const auto turnEnd = AppState::latestCodexTurnEnd(path)) {

@@ -122,6 +122,43 @@ TEST_F(AppStateTest, cardListFollowsTheCards) {
     EXPECT_GE(rows, 1);
 }
 
+// The card handed out for writing is the map's own entry of that id after any change of the map,
+// however the last lookup went.
+TEST_F(AppStateTest, aCardHandedOutForWritingIsTheMapsOwnAfterEveryChangeOfTheMap) {
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const auto fresh = [&] { return SessionSnapshot(fixture.now, store.statusEngine().clock()); };
+    const Step steps[] = {
+        {"a card came", [&] { store.putSession("s2", fresh()); }},
+        {"the looked-up card went", [&] { store.sessions().erase("s1"); }},
+        {"it came back", [&] { store.putSession("s1", fresh()); }},
+        {"the map was replaced", [&] {
+             AppState::Sessions cards;
+             cards.emplace("s1", fresh());
+             cards.emplace("s3", fresh());
+             store.setSessions(std::move(cards));
+         }},
+        {"another card went", [&] { store.sessions().erase("s3"); }},
+        {"every card went", [&] { store.setSessions({}); }},
+        {"a card came to the empty map", [&] { store.putSession("s1", fresh()); }},
+    };
+    fixture.addCard("s1");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Every id is looked up before the change, "s1" last, so the change follows a kept lookup.
+        for (const char* id : {"s3", "s2", "s1"}) (void)store.writableSession(id);
+        step.change();
+        for (const char* id : {"s3", "s2", "s1"}) {
+            const auto card = store.sessionMap().find(id);
+            const SessionSnapshot* expected = card == store.sessionMap().end() ? nullptr : &card->second;
+            EXPECT_EQ(static_cast<const SessionSnapshot*>(store.writableSession(id)), expected) << id;
+            EXPECT_EQ(static_cast<const SessionSnapshot*>(store.writableSession(id)), expected) << id << ", asked again";
+        }
+    }
+}
+
 // ===== Event intake and driver callbacks
 
 TEST_F(AppStateTest, providerIdentityIsRepairedOnlyByTheEventsOwnTranscript) {

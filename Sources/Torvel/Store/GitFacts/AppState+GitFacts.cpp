@@ -12,8 +12,9 @@ std::optional<std::string> AppStateStatusDriver::completedGitProbeCwd(const std:
 // a card without a known branch was last probed long enough ago.
 void AppStateGitFacts::maybeRefreshGitBranch(const std::string& sessionId, const std::optional<std::string>& cwdBefore,
                                      const std::string& normalizedEventName) {
-    auto card = store().sessionStore.find(sessionId);
-    if (card != store().sessionStore.end()) maybeRefreshGitBranch(sessionId, card->second, cwdBefore, normalizedEventName);
+    if (const AppState::Sessions::value_type* card = store().cardEntry(sessionId)) {
+        maybeRefreshGitBranch(sessionId, card->second, cwdBefore, normalizedEventName);
+    }
 }
 
 void AppStateGitFacts::maybeRefreshGitBranch(const std::string& sessionId, const SessionSnapshot& card,
