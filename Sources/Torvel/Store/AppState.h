@@ -94,6 +94,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace torvel {
@@ -243,7 +244,8 @@ public:
 
     // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
     std::map<std::string, std::string> attachedTranscriptPaths;
-    std::map<std::string, TimePoint> modelReadRetryAt;
+    // Asked on every event of a card without a model.
+    std::unordered_map<std::string, TimePoint> modelReadRetryAt;
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
