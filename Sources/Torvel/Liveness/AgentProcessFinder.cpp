@@ -16,12 +16,6 @@ ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& ca
     return ProcessSearch::findPids(signature->pathSubstrings, signature->argumentSubstrings, candidatePids);
 }
 
-std::optional<std::int32_t> findPidForCwd(const std::string& cwd, const std::optional<std::string>& source,
-                                          const std::set<std::int32_t>& watchedElsewhere,
-                                          const WorkingDirectory& workingDirectory) {
-    return findPidsForCwds({FolderSearch{cwd, source, watchedElsewhere}}, workingDirectory).front();
-}
-
 std::vector<std::optional<std::int32_t>> findPidsForCwds(const std::vector<FolderSearch>& searches,
                                                          const WorkingDirectory& workingDirectory) {
     std::map<std::string, ProcessIds, std::less<>> agentPids;

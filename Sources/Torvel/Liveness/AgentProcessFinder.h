@@ -19,21 +19,16 @@ using WorkingDirectory = std::function<std::optional<std::string>(std::int32_t p
 // The agent's processes among the candidates (every pid without them), in table order. Claude
 // Code and Codex by their own finders; "cline" and sources without a signature find nothing.
 ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& candidatePids);
-// The one process of the card's agent, outside `watchedElsewhere`, whose working folder is exactly
-// the card's; none when no process or more than one qualifies, since either could be the card's.
-// Processes whose folder cannot be read are passed over.
-std::optional<std::int32_t> findPidForCwd(const std::string& cwd, const std::optional<std::string>& source,
-                                          const std::set<std::int32_t>& watchedElsewhere,
-                                          const WorkingDirectory& workingDirectory);
-
-// One card's search by folder, as `findPidForCwd` takes it.
+// One card's search by folder.
 struct FolderSearch {
     std::string cwd;
     std::optional<std::string> source;
     std::set<std::int32_t> watchedElsewhere;
 };
-// Each search's answer in order, as `findPidForCwd` would give it, with each agent's processes
-// listed once and each process's folder read once for the whole batch.
+// Each search's answer, in order: the one process of the card's agent, outside `watchedElsewhere`,
+// whose working folder is exactly the card's; none when no process or more than one qualifies,
+// since either could be the card's. Processes whose folder cannot be read are passed over. Each
+// agent's processes are listed once and each process's folder read once for the whole batch.
 std::vector<std::optional<std::int32_t>> findPidsForCwds(const std::vector<FolderSearch>& searches,
                                                          const WorkingDirectory& workingDirectory);
 

@@ -86,7 +86,8 @@ TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
         {"no source", "/work/a", std::nullopt, {}, std::nullopt},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(AgentProcessFinder::findPidForCwd(test.cwd, test.source, test.watchedElsewhere, cwdOf), test.found)
+        EXPECT_EQ(AgentProcessFinder::findPidsForCwds({{test.cwd, test.source, test.watchedElsewhere}}, cwdOf).front(),
+                  test.found)
             << test.name;
     }
 
@@ -109,7 +110,7 @@ TEST(AgentProcessFinder, aCardWithoutAProcessIsGivenItsAgentsRunningProcessFromA
     const std::string project = folder.path() + "/project";
     const AgentLookalike agent(folder.path() + "/home/.local/bin/gemini", project);
     ASSERT_GT(agent.pid, 0);
-    ASSERT_EQ(AgentProcessFinder::findPidForCwd(project, "gemini", {}, ProcessSearch::getCwd), agent.pid)
+    ASSERT_EQ(AgentProcessFinder::findPidsForCwds({{project, "gemini", {}}}, ProcessSearch::getCwd).front(), agent.pid)
         << "the system's process table and working folders";
 
     torvel::testing::AppStateTestStore fixture;

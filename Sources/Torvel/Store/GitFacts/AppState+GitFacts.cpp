@@ -21,7 +21,7 @@ void AppStateGitFacts::maybeRefreshGitBranch(const std::string& sessionId, const
                                              const std::optional<std::string>& cwdBefore,
                                              const std::string& normalizedEventName) {
     if (gitProbes.startAfterEvent(sessionId, card, cwdBefore, normalizedEventName, store().now())) {
-        startGitProbe(sessionId, *card.cwd);
+        gitProbeRuns.request(sessionId, *card.cwd);
     }
 }
 
@@ -32,13 +32,9 @@ std::vector<std::string> AppStateGitFacts::refreshGitFactsOnPanelExpand(TimePoin
     for (const std::string& sessionId : targets) {
         auto card = store().sessionStore.find(sessionId);
         if (card == store().sessionStore.end() || !card->second.cwd) continue;
-        startGitProbe(sessionId, *card->second.cwd);
+        gitProbeRuns.request(sessionId, *card->second.cwd);
     }
     return targets;
-}
-
-void AppStateGitFacts::startGitProbe(const std::string& sessionId, const std::string& cwd) {
-    gitProbeRuns.request(sessionId, cwd);
 }
 
 GitProbeRuns::Probe AppStateGitFacts::gitProbeInForce() const {

@@ -47,7 +47,6 @@ public:
     std::function<GitFactsReader::ProbeResult(const std::string& cwd)> gitFactsProbe;
 
 private:
-    void startGitProbe(const std::string& sessionId, const std::string& cwd);
     GitProbeRuns::Probe gitProbeInForce() const;
     void applyGitProbe(const std::string& sessionId, const std::string& probedCwd,
                        const GitFactsReader::ProbeResult& result);
