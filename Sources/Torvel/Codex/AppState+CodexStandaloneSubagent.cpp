@@ -6,8 +6,7 @@
 namespace torvel {
 
 void AppStateCodexSubagents::withdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
-    const std::optional<std::string>& rawSource = forEvent.sentSource();
-    if (!rawSource || SessionSnapshot::normalizedSupportedSource(*rawSource) != "codex") return;
+    if (forEvent.supportedSource() != "codex") return;
     if (!forEvent.agentId || forEvent.agentId->empty() || *forEvent.agentId == parentKey) return;
     const std::string& agentId = *forEvent.agentId;
 

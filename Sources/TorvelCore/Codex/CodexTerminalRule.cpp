@@ -10,15 +10,14 @@ namespace torvel::CodexTerminalRule {
 namespace {
 
 // The provenance rules read a payload through one of these: the raw JSON, or a parsed event's key
-// index and kept source, so that the event's readers skip absent keys without a search.
+// index and kept agent, so that the event's readers skip absent keys without a search.
 struct PayloadReader {
     const JSON& payload;
     bool codexSource() const {
-        const std::string* sent = source();
+        const std::string* sent = text("_source");
         return sent && SessionSnapshot::normalizedSupportedSource(*sent) == "codex";
     }
     const JSON* member(std::string_view key) const { return JSONReading::member(payload, key); }
-    const std::string* source() const { return text("_source"); }
     const std::string* text(std::string_view key) const {
         const JSON* value = member(key);
         return value ? value->get_ptr<const std::string*>() : nullptr;
@@ -27,22 +26,10 @@ struct PayloadReader {
 
 struct EventReader {
     const HookEvent& event;
-    // The event's normalised source when the caller holds it; worked out here otherwise.
-    const std::optional<std::string>* normalizedSource = nullptr;
-    bool codexSource() const {
-        if (normalizedSource) return *normalizedSource == "codex";
-        const std::string* sent = source();
-        return sent && SessionSnapshot::normalizedSupportedSource(*sent) == "codex";
-    }
+    bool codexSource() const { return event.supportedSource() == "codex"; }
     const JSON* member(std::string_view key) const { return event.member(key); }
-    const std::string* source() const {
-        const std::optional<std::string>& sent = event.sentSource();
-        return sent ? &*sent : nullptr;
-    }
     const std::string* text(std::string_view key) const { return event.text(key); }
 };
-
-template <typename Reader> bool hasCodexSource(const Reader& reader) { return reader.codexSource(); }
 
 template <typename Reader> bool appProvenance(const Reader& reader) {
     const std::string* host = reader.text(hookHostKey);
@@ -54,7 +41,7 @@ template <typename Reader> bool appProvenance(const Reader& reader) {
 }
 
 template <typename Reader> bool localTerminalHook(const Reader& reader) {
-    if (!hasCodexSource(reader)) return false;
+    if (!reader.codexSource()) return false;
     const std::string* remoteHost = reader.text("_remote_host_id");
     if (remoteHost && !Text::isBlank(*remoteHost)) return false;
     return !appProvenance(reader);
@@ -78,18 +65,10 @@ bool isLocalCodexTerminalHook(const JSON& payload) { return localTerminalHook(Pa
 
 bool isLocalCodexTerminalHook(const HookEvent& event) { return localTerminalHook(EventReader{event}); }
 
-bool isLocalCodexTerminalHook(const HookEvent& event, const std::optional<std::string>& normalizedSource) {
-    return localTerminalHook(EventReader{event, &normalizedSource});
-}
-
 std::optional<bool> daemonReading(const JSON& payload) { return daemonReadingOf(PayloadReader{payload}); }
 
 bool noteHook(const HookEvent& event, SessionSnapshot& session) {
-    return noteHook(event, session, SessionSnapshot::normalizedSupportedSource(event.sentSource()));
-}
-
-bool noteHook(const HookEvent& event, SessionSnapshot& session, const std::optional<std::string>& normalizedSource) {
-    if (!isLocalCodexTerminalHook(event, normalizedSource)) return false;
+    if (!isLocalCodexTerminalHook(event)) return false;
     session.codexTerminalHook = true;
     session.codexAppHookProvenance = false;
     session.cliPid.reset();
@@ -103,14 +82,9 @@ bool noteHook(const HookEvent& event, std::map<std::string, SessionSnapshot>& in
 }
 
 void noteAppHookProvenance(const HookEvent& event, SessionSnapshot& session) {
-    noteAppHookProvenance(event, session, SessionSnapshot::normalizedSupportedSource(event.sentSource()));
-}
-
-void noteAppHookProvenance(const HookEvent& event, SessionSnapshot& session,
-                           const std::optional<std::string>& normalizedSource) {
     if (session.codexTerminalHook || session.codexDaemonHosted) return;
-    const EventReader reader{event, &normalizedSource};
-    if (!hasCodexSource(reader) || !appProvenance(reader)) return;
+    const EventReader reader{event};
+    if (!reader.codexSource() || !appProvenance(reader)) return;
     session.termBundleId = std::string(codexAppBundleId);
     session.codexAppBundleIsProcessGuess = false;
     session.codexAppHookProvenance = true;
@@ -122,12 +96,7 @@ void noteAppHookProvenance(const HookEvent& event, std::map<std::string, Session
 }
 
 bool noteDaemonReading(const HookEvent& event, SessionSnapshot& session) {
-    return noteDaemonReading(event, session, SessionSnapshot::normalizedSupportedSource(event.sentSource()));
-}
-
-bool noteDaemonReading(const HookEvent& event, SessionSnapshot& session,
-                       const std::optional<std::string>& normalizedSource) {
-    const EventReader reader{event, &normalizedSource};
+    const EventReader reader{event};
     if (!localTerminalHook(reader)) return false;
     if (std::optional<bool> reading = JSONReading::boolean(reader.member(hookDaemonKey))) {
         session.codexDaemonHosted = reading;

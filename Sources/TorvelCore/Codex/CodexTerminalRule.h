@@ -47,16 +47,6 @@ bool noteDaemonReading(const HookEvent& event, SessionSnapshot& session);
 bool noteDaemonReading(const HookEvent& event, std::map<std::string, SessionSnapshot>& into,
                        const std::string& sessionId);
 
-// The marks above for an event whose "_source" is already normalised (`normalizedSource` is
-// `SessionSnapshot::normalizedSupportedSource` of its `sentSource()`): the metadata pass asks them all
-// of every hook and holds that answer.
-bool isLocalCodexTerminalHook(const HookEvent& event, const std::optional<std::string>& normalizedSource);
-bool noteHook(const HookEvent& event, SessionSnapshot& session, const std::optional<std::string>& normalizedSource);
-void noteAppHookProvenance(const HookEvent& event, SessionSnapshot& session,
-                           const std::optional<std::string>& normalizedSource);
-bool noteDaemonReading(const HookEvent& event, SessionSnapshot& session,
-                       const std::optional<std::string>& normalizedSource);
-
 // A local terminal hook that arrived without a daemon reading gets one from the app: the event
 // parsed again with "_codex_hook_daemon" true when `trackedHostIsDaemon` holds for its "_ppid".
 // A reading the bridge sent, true or false, is never replaced; every other event comes back as is.

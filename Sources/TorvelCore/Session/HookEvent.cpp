@@ -1,6 +1,7 @@
 #include "TorvelCore/Session/HookEvent.h"
 
 #include "TorvelCore/Session/EventNormalizer.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <utility>
@@ -48,7 +49,7 @@ const JSON* HookEvent::firstDictionaryInNestedDictionary(const JSON& object, Key
 HookEvent::HookEvent(const HookEvent& other)
     : eventName(other.eventName), sessionId(other.sessionId), toolName(other.toolName), toolUseId(other.toolUseId),
       agentId(other.agentId), toolInput(other.toolInput), rawJSON(other.rawJSON), canonicalName(other.canonicalName),
-      source(other.source), payloadKeys(rawJSON) {}
+      source(other.source), supported(other.supported), payloadKeys(rawJSON) {}
 
 HookEvent& HookEvent::operator=(const HookEvent& other) {
     if (this != &other) *this = HookEvent(other);
@@ -104,6 +105,7 @@ std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
 
     if (const JSON* source = index.member(object, "_source"); source && source->is_string()) {
         event.source = source->get<std::string>();
+        event.supported = SessionSnapshot::normalizedSupportedSource(*event.source);
     }
 
     event.rawJSON = std::move(*parsed);

@@ -53,6 +53,8 @@ struct HookEvent {
     }
     // The payload's "_source" text as sent (`text("_source")`): nearly every reader asks it.
     const std::optional<std::string>& sentSource() const { return source; }
+    // The supported agent that source names (`SessionSnapshot::normalizedSupportedSource`), worked out once.
+    const std::optional<std::string>& supportedSource() const { return supported; }
     // `JSONReading::string` of the payload: a copy of `text`.
     std::optional<std::string> string(std::string_view key) const {
         const std::string* found = text(key);
@@ -80,6 +82,7 @@ private:
 
     std::string canonicalName;
     std::optional<std::string> source;
+    std::optional<std::string> supported;
     JSONMemberIndex payloadKeys;
 };
 

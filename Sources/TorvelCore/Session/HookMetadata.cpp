@@ -52,12 +52,6 @@ std::optional<std::string> normalizedSource(const std::string* raw) {
     return SessionSnapshot::normalizedSupportedSource(raw ? std::optional<std::string_view>(*raw) : std::nullopt);
 }
 
-// The supported agent the payload's "_source" names.
-std::optional<std::string> sentSource(const HookEvent& event) {
-    const std::optional<std::string>& raw = event.sentSource();
-    return normalizedSource(raw ? &*raw : nullptr);
-}
-
 constexpr std::string_view workspaceRootsKey = "workspace_roots";
 constexpr std::string_view processIdKey = "_ppid";
 
@@ -158,11 +152,8 @@ void applyEnvMetadata(SessionMap& into, const std::string& sessionId, const std:
     if (SessionSnapshot* session = snapshotIn(into, sessionId)) session->fillTerminalFields(env);
 }
 
-namespace {
-
-// `applyEntrypoint` with the event's supported source already worked out.
-void applyEntrypointOfSource(SessionSnapshot& session, const HookEvent& event,
-                             const std::optional<std::string>& eventSource) {
+void applyEntrypoint(SessionSnapshot& session, const HookEvent& event) {
+    const std::optional<std::string>& eventSource = event.supportedSource();
     if ((eventSource ? *eventSource : session.source) != "claude") return;
     const std::optional<std::map<std::string, std::string>> environment = capturedEnvironmentPayload(event);
     if (!environment) return;
@@ -172,20 +163,12 @@ void applyEntrypointOfSource(SessionSnapshot& session, const HookEvent& event,
     if (!entrypoint.empty()) session.entrypoint = std::move(entrypoint);
 }
 
-} // namespace
-
-void applyEntrypoint(SessionSnapshot& session, const HookEvent& event) {
-    applyEntrypointOfSource(session, event, sentSource(event));
-}
-
 void extractMetadata(SessionMap& into, const std::string& sessionId, const HookEvent& event) {
     if (SessionSnapshot* session = snapshotIn(into, sessionId)) extractMetadata(*session, event);
 }
 
 void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
     SessionSnapshot* session = &card;
-    // The supported agent the event names, asked by several of the readings below.
-    const std::optional<std::string> source = sentSource(event);
 
     // The working folder: a helpful folder wins; a home-like folder is kept only when nothing
     // better is known.
@@ -227,7 +210,7 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
         session->codexAppBundleIsProcessGuess = false;
     }
 
-    CodexTerminalRule::noteAppHookProvenance(event, card, source);
+    CodexTerminalRule::noteAppHookProvenance(event, card);
 
     if (std::optional<std::map<std::string, std::string>> env = stringMapFromJSON(event.member("_env"))) {
         session->fillTerminalFields(*env);
@@ -238,16 +221,16 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
     if (const std::string* store = event.text("_claude_config_dir")) session->claudeStore = *store;
 
     // A local Codex terminal run is not followed through the process the bridge saw.
-    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event, source)) {
+    if (!session->codexTerminalHook && !CodexTerminalRule::isLocalCodexTerminalHook(event)) {
         if (std::optional<std::int32_t> pid = hookProcessId(event); pid && session->cliPid != pid) {
             session->cliPid = pid;
             session->cliStartTime.reset();
         }
     }
-    if (source) session->source = *source;
+    if (const std::optional<std::string>& source = event.supportedSource()) session->source = *source;
 
-    CodexTerminalRule::noteHook(event, card, source);
-    applyEntrypointOfSource(card, event, source);
+    CodexTerminalRule::noteHook(event, card);
+    applyEntrypoint(card, event);
 
     takeNonEmptyText(session->cmuxSurfaceId, event, "_cmux_surface_id");
     takeNonEmptyText(session->cmuxWorkspaceId, event, "_cmux_workspace_id");
@@ -264,7 +247,7 @@ void extractMetadata(SessionSnapshot& card, const HookEvent& event) {
         session->sessionTitle = *title;
     }
 
-    CodexTerminalRule::noteDaemonReading(event, card, source);
+    CodexTerminalRule::noteDaemonReading(event, card);
 }
 
 void fillMissingParentMetadataFromSubagentEvent(SessionMap& into, const std::string& sessionId,
@@ -281,7 +264,7 @@ void fillMissingParentMetadataFromSubagentEvent(SessionSnapshot& card, const Hoo
     if (!folded) {
         // A subagent may tell which agent really runs a card that only looked like Claude Code.
         if (session->source == "claude") {
-            std::optional<std::string> candidate = sentSource(event);
+            std::optional<std::string> candidate = event.supportedSource();
             if (!candidate) candidate = normalizedSource(event.text("source"));
             if (candidate && *candidate != "claude") session->source = std::move(*candidate);
         }

@@ -225,8 +225,7 @@ bool isLateEventOfReapedSubagent(std::string_view eventName) {
 
 bool shouldReopenCursorSubagentOnPrompt(const HookEvent& event, const SessionSnapshot* session) {
     if (JSONReading::boolean(event.rawJSON, "_cursor_subagent") == true) return true;
-    std::optional<std::string> source =
-        SessionSnapshot::normalizedSupportedSource(JSONReading::string(event.rawJSON, "_source"));
+    std::optional<std::string> source = event.supportedSource();
     if (!source) source = SessionSnapshot::normalizedSupportedSource(JSONReading::string(event.rawJSON, "source"));
     if (!source && session) source = session->source;
     return source == std::optional<std::string>("cursor") || source == std::optional<std::string>("cursor-cli");

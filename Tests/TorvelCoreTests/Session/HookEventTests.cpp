@@ -1,5 +1,6 @@
 #include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,8 @@ TEST(HookEvent, answersMemberReadsAsThePayloadItselfDoes) {
         R"({"hookEventName":"beforeShellExecution","sessionId":"s2","tool_input":{"command":"ls"},"_tty":7,"_env":{}})",
         R"({"event_name":" stop ","_remote_host_id":"h","session_id":"s3","transcript_path":null,"":"empty key","_source":7})",
         R"({"eventName":"Notification","message":"caf\u00e9","_tmux":"","_tmux_pane":"%1","agent_id":""})",
+        R"({"hook_event_name":"Stop","_source":"Codex"})",
+        R"({"hook_event_name":"Stop","_source":"nonesuch"})",
     };
     const char* keys[] = {"hook_event_name", "session_id", "cwd", "_source", "_ppid", "prompt", "tool_input", "_tty",
                           "_env", "_remote_host_id", "transcript_path", "", "message", "_tmux", "_tmux_pane",
@@ -185,6 +188,9 @@ TEST(HookEvent, answersMemberReadsAsThePayloadItselfDoes) {
         for (const HookEvent& copy : copies) {
             EXPECT_EQ(copy.normalizedName(), EventNormalizer::normalize(copy.eventName)) << payload;
             EXPECT_EQ(copy.sentSource(), JSONReading::string(copy.rawJSON, "_source")) << payload;
+            EXPECT_EQ(copy.supportedSource(),
+                      SessionSnapshot::normalizedSupportedSource(JSONReading::string(copy.rawJSON, "_source")))
+                << payload;
             for (const char* key : keys) {
                 SCOPED_TRACE(std::string(payload) + " / " + key);
                 EXPECT_EQ(copy.member(key), JSONReading::member(copy.rawJSON, key));

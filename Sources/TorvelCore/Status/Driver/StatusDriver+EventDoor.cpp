@@ -28,11 +28,7 @@ const std::string* nonEmptyTranscriptPath(const HookEvent& event) {
     return path && !path->empty() ? path : nullptr;
 }
 
-bool isCodexSource(const std::optional<std::string>& source) {
-    return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
-}
-
-bool isCodexSource(const HookEvent& event) { return isCodexSource(event.sentSource()); }
+bool isCodexSource(const HookEvent& event) { return event.supportedSource() == "codex"; }
 
 // A typed prompt of a person, not a background task's notification.
 bool isHumanPrompt(const HookEvent& event, std::string_view normalizedName) {
@@ -84,7 +80,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
     }
 
     const bool cardExists = readSessions().contains(id);
-    if (isCodexSource(source)) {
+    if (isCodexSource(event)) {
         // The card's own agent may keep talking even when its rollout reads as internal.
         const bool ownAgent = !event.agentId || event.agentId->empty() || *event.agentId == id;
         if (!(cardExists && ownAgent) && transcriptPath && codexRolloutIsInternal(*transcriptPath)) {

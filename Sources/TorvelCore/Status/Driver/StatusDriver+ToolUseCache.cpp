@@ -30,12 +30,6 @@ bool inputsEqual(const std::optional<JSON>& a, const std::optional<JSON>& b) {
     return a && b && DarwinJSONEquality::equalValues(*a, *b);
 }
 
-std::optional<std::string> sourceOf(const HookEvent& event) {
-    const std::optional<std::string>& raw = event.sentSource();
-    if (!raw) return std::nullopt;
-    return SessionSnapshot::normalizedSupportedSource(*raw);
-}
-
 template <typename Record>
 void eraseAt(std::vector<Record>& queue, std::size_t index) {
     queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
@@ -259,14 +253,14 @@ bool StatusDriver::mergeDuplicatePermissionRequest(const PermissionRequest& requ
 bool StatusDriver::shouldKeepQueuedPermissionForCompletedEvent(const HookEvent& event,
                                                                const std::string& normalizedEventName) {
     if (normalizedEventName == "PermissionDenied") return false;
-    std::optional<std::string> source = sourceOf(event);
+    std::optional<std::string> source = event.supportedSource();
     if (!source) {
         const std::string key = sessionKey(event);
         const std::vector<PermissionRequest>& queue = readPermissionQueue();
         auto held = std::find_if(queue.begin(), queue.end(), [&](const PermissionRequest& permission) {
             return permission.toolUseId() == event.toolUseId && sessionKey(permission.event) == key;
         });
-        if (held != queue.end()) source = sourceOf(held->event);
+        if (held != queue.end()) source = held->event.supportedSource();
     }
     return source == "trae" || source == "traecn" || source == "traecli";
 }

@@ -50,10 +50,7 @@ HookRouteKind routeKind(const HookEvent& event) {
     return routeKind(event.normalizedName(), event.rawJSON);
 }
 
-bool dropsUnsupportedSource(const HookEvent& event) {
-    const std::optional<std::string>& source = event.sentSource();
-    return source && !SessionSnapshot::normalizedSupportedSource(*source);
-}
+bool dropsUnsupportedSource(const HookEvent& event) { return event.sentSource() && !event.supportedSource(); }
 
 std::optional<HookEvent> unfoldedChildEvent(const HookEvent& event) {
     if (!isFoldedChild(event)) return std::nullopt;
@@ -71,10 +68,7 @@ std::optional<HookEvent> readdressed(const HookEvent& event, const std::string& 
     return reparsed(payload);
 }
 
-bool isCodexEvent(const HookEvent& event) {
-    const std::optional<std::string>& source = event.sentSource();
-    return source && SessionSnapshot::normalizedSupportedSource(*source) == "codex";
-}
+bool isCodexEvent(const HookEvent& event) { return event.supportedSource() == "codex"; }
 
 bool isHiddenSubsessionAsk(const HookEvent& event) {
     return JSONReading::boolean(event.member(hiddenSubsessionAskKey)) == true;

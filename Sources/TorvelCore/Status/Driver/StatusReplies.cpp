@@ -1,6 +1,5 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
-#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/JSONWriting.h"
 
 #include <exception>
@@ -19,12 +18,6 @@ JSON permissionDecision(JSON decision) {
 
 bool hasGatedSessionPrefix(std::string_view sessionId) {
     return sessionId.starts_with(piSessionPrefix) || sessionId.starts_with(openclawSessionPrefix);
-}
-
-std::optional<std::string> normalizedSource(const HookEvent& event) {
-    const auto& source = event.sentSource();
-    if (!source) return std::nullopt;
-    return SessionSnapshot::normalizedSupportedSource(*source);
 }
 
 bool isListOf(const JSON* value, bool (JSON::*isKind)() const noexcept) {
@@ -187,11 +180,11 @@ bool gateRunsOnNoDecision(const HookEvent& event) {
             break;
         }
     }
-    const auto source = normalizedSource(event);
+    const std::optional<std::string>& source = event.supportedSource();
     return source && sourcesWhoseGateRunsOnNoDecision().contains(*source);
 }
 
-bool isZcodeEvent(const HookEvent& event) { return normalizedSource(event) == "zcode"; }
+bool isZcodeEvent(const HookEvent& event) { return event.supportedSource() == "zcode"; }
 
 void keepSentSessionId(JSON& payload) {
     if (!payload.is_object() || payload.contains(sentSessionIdKey)) return;
