@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/SettingsValue.h"
 
+#include "Torvel/SettingsUI/LinuxWording.h"
 #include "Torvel/SettingsUI/UserSettings.h"
 
 namespace torvel {
@@ -35,6 +36,8 @@ QVariant SettingsValue::value() const {
     if (!store || name.isEmpty()) return {};
     return store->value(name);
 }
+
+bool SettingsValue::hasSource() const { return LinuxWording::hasSource(name.toStdString()); }
 
 void SettingsValue::setValue(const QVariant& value) {
     if (store && !name.isEmpty()) store->setValue(name, value);

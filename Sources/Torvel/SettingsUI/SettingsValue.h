@@ -17,6 +17,8 @@ class SettingsValue : public QObject {
     Q_PROPERTY(torvel::UserSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
+    // False for a setting this computer has nothing behind: its row is greyed and shown off.
+    Q_PROPERTY(bool hasSource READ hasSource NOTIFY keyChanged)
 
 public:
     explicit SettingsValue(QObject* parent = nullptr);
@@ -26,6 +28,7 @@ public:
     QString key() const { return name; }
     void setKey(const QString& key);
     QVariant value() const;
+    bool hasSource() const;
     void setValue(const QVariant& value);
     // A whole number stays one in the store, where a number from QML would arrive as a double.
     Q_INVOKABLE void setInteger(qlonglong value);
