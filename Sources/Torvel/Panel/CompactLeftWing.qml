@@ -75,7 +75,14 @@ Item {
                 projectKey: seat.projectKey ?? ""
                 paneKey: seat.paneKey ?? ""
                 animatesWhilePanelHidden: wing.mascotAnimatesWhilePanelHidden
-                onIdentityChanged: fadeIn.restart()
+                // Under reduced motion, or out of sight in the open panel, the new creature stands
+                // at once: every step of a fade is a frame of the whole window.
+                onIdentityChanged: {
+                    if (row.visible && !wing.model.reduceMotion)
+                        fadeIn.restart()
+                    else
+                        fadeIn.complete()
+                }
 
                 NumberAnimation on opacity {
                     id: fadeIn
