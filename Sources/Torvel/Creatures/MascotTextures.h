@@ -33,7 +33,7 @@ public:
     Texture image(const QImage& image);
     std::size_t count() const { return static_cast<std::size_t>(entries.size()); }
 
-    static constexpr std::size_t keptTextures = 256;
+    static constexpr std::size_t keptTextures = 64;
 
 private:
     Texture find(const QByteArray& key, const std::function<QImage()>& draw);
