@@ -69,14 +69,15 @@ TEST_F(CreatureFramesX11, underReducedMotionWorkingSessionsDrawNoFrameWhileOnlyT
     for (int i = 0; i < 3; ++i) startSession("frames-" + std::to_string(i), folder + "/project-" + std::to_string(i));
     ASSERT_TRUE(waitFor([&] { return framesRendered() > 0; }, 20)) << "the panel never drew: " << appLog();
 
-    // A per-minute age label may turn once in a span.
-    EXPECT_LE(framesOverQuietSpan(4), 1) << "closed island";
+    // The island's rotation turns to another session once in a span, and a per-minute age label
+    // may turn too: a frame each. A fade or a ticking creature would draw dozens.
+    EXPECT_LE(framesOverQuietSpan(4), 2) << "closed island";
 
     // The list opens under the pointer and stays open while it rests there.
     warpPointer(screen->width_in_pixels / 2, 12);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     warpPointer(screen->width_in_pixels / 2 + 1, 14);
-    EXPECT_LE(framesOverQuietSpan(4), 1) << "open list";
+    EXPECT_LE(framesOverQuietSpan(4), 2) << "open list";
 }
 
 } // namespace
