@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -56,6 +57,16 @@ int fillColours(const CreaturePixelPicture& picture) {
     std::set<std::tuple<int, int, int, int>> colours;
     for (const CreaturePixelFill& fill : picture.fills) colours.insert({fill.red, fill.green, fill.blue, fill.alpha});
     return static_cast<int>(colours.size());
+}
+
+// A working tuxling in a mascot view of 42 points, at the mascot speed in percent.
+std::unique_ptr<testing::QuickViewHost> workingTuxling(testing::TemporarySettings& settings, int speed) {
+    settings.defaults->set(speed, "mascotSpeed");
+    return std::make_unique<testing::QuickViewHost>(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
+                                                    QVariantMap{{QStringLiteral("size"), 42},
+                                                                {QStringLiteral("status"), QStringLiteral("running")},
+                                                                {QStringLiteral("speciesOverride"), QStringLiteral("tuxling")}},
+                                                    Qt::black, QSize(42, 42));
 }
 
 } // namespace
@@ -135,13 +146,8 @@ TEST(MascotView, aQuestionGlyphSitsInTheTopLeftCornerInTheAlertColour) {
 TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOneOnce) {
     testing::TemporarySettings settings;
     // The app registers 100; a bare store reads 0, which holds every pose.
-    settings.defaults->set(100, "mascotSpeed");
-    testing::QuickViewHost host(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
-                                {{QStringLiteral("size"), 42},
-                                 {QStringLiteral("status"), QStringLiteral("running")},
-                                 {QStringLiteral("speciesOverride"), QStringLiteral("tuxling")}},
-                                Qt::black, QSize(42, 42));
-    QQuickItem* creature = host.item("mascotCreature");
+    const auto host = workingTuxling(settings, 100);
+    QQuickItem* creature = host->item("mascotCreature");
     ASSERT_NE(creature, nullptr);
     ASSERT_TRUE(creature->property("running").toBool());
     EXPECT_GE(MascotClock::forInterval(50).holderCount(), 1u);
@@ -172,20 +178,15 @@ TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOn
 TEST(MascotView, aTickThatChangesNoPixelDrawsNothingAndTheSceneGraphShowsTheCreatureCrisp) {
     testing::TemporarySettings settings;
     // At speed 0 the clock still ticks, always at time 0: every tick gives the picture on screen.
-    settings.defaults->set(0, "mascotSpeed");
-    testing::QuickViewHost host(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
-                                {{QStringLiteral("size"), 42},
-                                 {QStringLiteral("status"), QStringLiteral("running")},
-                                 {QStringLiteral("speciesOverride"), QStringLiteral("tuxling")}},
-                                Qt::black, QSize(42, 42));
-    QQuickItem* creature = host.item("mascotCreature");
+    const auto host = workingTuxling(settings, 0);
+    QQuickItem* creature = host->item("mascotCreature");
     ASSERT_NE(creature, nullptr);
     ASSERT_TRUE(creature->property("running").toBool());
     const int start = creature->property("frameCount").toInt();
     testing::runEventLoopFor(0.5);
     EXPECT_EQ(creature->property("frameCount").toInt(), start);
 
-    const QImage shot = host.grab(QStringLiteral("mascot-view-crisp"));
+    const QImage shot = host->grab(QStringLiteral("mascot-view-crisp"));
     const SpeciesSpec& tuxling = *CreatureCast::registrySpecies("tuxling");
     int body = 0;
     for (int y = 0; y < shot.height(); ++y)
