@@ -16,7 +16,7 @@ Item {
     objectName: "settingsPicker_" + row.key
     implicitHeight: Math.max(labels.implicitHeight, picker.implicitHeight)
 
-    SettingsChoiceValue {
+    SettingsValue {
         id: bound
         settings: UserSettings
         key: row.key
@@ -57,7 +57,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         model: row.choices
-        selectedIndex: bound.currentIndex
+        selectedIndex: bound.choiceIndex
         Accessible.name: row.title
         onActivated: index => bound.choose(index)
     }

@@ -11,7 +11,6 @@
 #include "Torvel/SettingsUI/Pages/RemoteMacsListModel.h"
 #include "Torvel/SettingsUI/SettingsShellModel.h"
 #include "Torvel/SettingsUI/ShortcutRowsModel.h"
-#include "Torvel/SettingsUI/SettingsChoiceValue.h"
 #include "Torvel/SettingsUI/SettingsValue.h"
 #include "Torvel/SettingsUI/UserSettings.h"
 
@@ -37,12 +36,6 @@ struct SettingsValueForeign {
     Q_GADGET
     QML_FOREIGN(torvel::SettingsValue)
     QML_NAMED_ELEMENT(SettingsValue)
-};
-
-struct SettingsChoiceValueForeign {
-    Q_GADGET
-    QML_FOREIGN(torvel::SettingsChoiceValue)
-    QML_NAMED_ELEMENT(SettingsChoiceValue)
 };
 
 struct SettingsShellModelForeign {

@@ -1,11 +1,16 @@
 #include "Torvel/SettingsUI/SettingsValue.h"
 
 #include "Torvel/SettingsUI/LinuxWording.h"
+#include "Torvel/SettingsUI/SettingsChoices.h"
 #include "Torvel/SettingsUI/UserSettings.h"
+
+#include <cmath>
 
 namespace torvel {
 
-SettingsValue::SettingsValue(QObject* parent) : QObject(parent) {}
+SettingsValue::SettingsValue(QObject* parent) : QObject(parent) {
+    connect(this, &SettingsValue::valueChanged, this, &SettingsValue::choiceIndexChanged);
+}
 
 void SettingsValue::setSettings(UserSettings* settings) {
     if (store == settings) return;
@@ -44,5 +49,26 @@ void SettingsValue::setValue(const QVariant& value) {
 }
 
 void SettingsValue::setInteger(qlonglong value) { setValue(QVariant(value)); }
+
+void SettingsValue::setChoices(const QVariantList& choices) {
+    if (options == choices) return;
+    options = choices;
+    Q_EMIT choicesChanged();
+    Q_EMIT choiceIndexChanged();
+}
+
+int SettingsValue::choiceIndex() const { return SettingsChoices::indexOf(options, value()); }
+
+void SettingsValue::choose(int index) {
+    if (index < 0 || index >= options.size()) return;
+    const QVariant chosen = options[index].toMap().value(QStringLiteral("value"));
+    const double number = chosen.toDouble();
+    const bool whole = chosen.typeId() != QMetaType::QString && chosen.canConvert<double>() && std::isfinite(number) &&
+                       std::trunc(number) == number;
+    if (whole)
+        setInteger(static_cast<qlonglong>(number));
+    else
+        setValue(chosen);
+}
 
 } // namespace torvel
