@@ -511,13 +511,19 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
     QQuickItem* document = findItem(listFooter, QStringLiteral("usageFooterDocument"));
     QQuickItem* offer = findItem(listFooter, QStringLiteral("usageBridgeOfferRow"));
     ASSERT_TRUE(document && offer);
-    ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on";
-    ASSERT_GT(offer->height(), 0);
-
+    EXPECT_FALSE(offer->isVisible()) << "the Claude limits show already: nothing to invite to";
     auto* controller = qobject_cast<SessionListController*>(
         host().item("sessionListView")->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     const PanelHeightBudget& budget = controller->usageBudget();
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height()));
+
+    std::vector<AccountMeter> unread = store.usage().accountMeters();
+    for (AccountMeter& meter : unread) meter.windows.reset();
+    store.usage().setAccountMeters(unread);
+    settle();
+    ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on, no Claude limits yet";
+    ASSERT_GT(offer->height(), 0);
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + offer->height()))
         << "the offer row counts with the account list";
 
