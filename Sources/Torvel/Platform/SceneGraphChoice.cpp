@@ -1,28 +1,25 @@
 #include "Torvel/Platform/SceneGraphChoice.h"
 
+#include "TorvelCore/Text/Text.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace torvel::SceneGraphChoice {
 
 namespace {
 
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // Whether the scene graph draws with OpenGL, as far as the user's variables tell.
 bool drawsWithOpenGL(const Inputs& inputs) {
-    if (inputs.quickBackend && lowercased(*inputs.quickBackend).starts_with("software")) return false;
-    return !inputs.rhiBackend || lowercased(*inputs.rhiBackend) == "opengl" || lowercased(*inputs.rhiBackend) == "gl";
+    if (inputs.quickBackend && Text::lowercased(*inputs.quickBackend).starts_with("software")) return false;
+    if (!inputs.rhiBackend) return true;
+    const std::string api = Text::lowercased(*inputs.rhiBackend);
+    return api == "opengl" || api == "gl";
 }
 
 bool backendChosen(const Inputs& inputs) { return inputs.quickBackend || inputs.rhiBackend; }
@@ -48,7 +45,7 @@ std::optional<std::string> openGLRenderer() {
 } // namespace
 
 bool isSoftwareRasteriser(const std::string& openGLRenderer) {
-    const std::string name = lowercased(openGLRenderer);
+    const std::string name = Text::lowercased(openGLRenderer);
     for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
         if (name.find(rasteriser) != std::string::npos) return true;
     }
@@ -70,7 +67,7 @@ Choice choose(const Inputs& inputs) {
     if (!inputs.renderLoop && inputs.openGLRenderer && isSoftwareRasteriser(*inputs.openGLRenderer))
         choice.renderLoop = "basic";
     const std::optional<std::string>& loop = inputs.renderLoop ? inputs.renderLoop : choice.renderLoop;
-    choice.alphaInEveryWindow = loop && lowercased(*loop) == "basic";
+    choice.alphaInEveryWindow = loop && Text::lowercased(*loop) == "basic";
     return choice;
 }
 
