@@ -59,10 +59,14 @@ bool needsOpenGLRenderer(const Inputs& inputs) {
 Choice choose(const Inputs& inputs) {
     Choice choice;
     if (!drawsWithOpenGL(inputs)) return choice;
-    if (!inputs.openGLRenderer) {
-        // No OpenGL on this display: unless the user asked for a backend, the software one draws.
-        choice.softwareSceneGraph = !backendChosen(inputs);
-        if (choice.softwareSceneGraph) return choice;
+    // Without OpenGL the software scene graph is all that can draw. On a software rasteriser it is
+    // also the lighter one: it repaints only what changed where OpenGL redraws the whole window for
+    // each frame of a creature, and it never enters the rasteriser. The user's own choice of
+    // backend or loop keeps OpenGL.
+    const bool rasterisesOnTheCPU = inputs.openGLRenderer && isSoftwareRasteriser(*inputs.openGLRenderer);
+    if (!backendChosen(inputs) && (!inputs.openGLRenderer || (rasterisesOnTheCPU && !inputs.renderLoop))) {
+        choice.softwareSceneGraph = true;
+        return choice;
     }
     if (!inputs.renderLoop && inputs.openGLRenderer && isSoftwareRasteriser(*inputs.openGLRenderer))
         choice.renderLoop = "basic";

@@ -6,12 +6,13 @@
 namespace torvel {
 
 // How Qt Quick draws the app's windows, decided once before the first of them. Where the display
-// offers no OpenGL at all, the software scene graph draws. Where OpenGL is a software rasteriser
-// (no GPU: a virtual machine, a remote desktop, Xvfb), every window keeps OpenGL, and what it
-// draws, but draws on the main thread one after the other (Qt's basic render loop): with a render
-// thread per window, two windows' frames run through Mesa's rasteriser at once and it crashes. A
-// GPU keeps Qt's threaded loop; what the user set in QT_QUICK_BACKEND, QSG_RHI_BACKEND or
-// QSG_RENDER_LOOP stands.
+// offers no OpenGL, or only a software rasteriser (no GPU: a virtual machine, a remote desktop,
+// Xvfb), the software scene graph draws: it repaints only what changed, and it gives up the
+// shader effects (glows, shadows, blurs). Where the user keeps OpenGL on a software rasteriser
+// (QSG_RHI_BACKEND=opengl), every window draws on the main thread one after the other (Qt's basic
+// render loop): with a render thread per window, two windows' frames run through Mesa's
+// rasteriser at once and it crashes. A GPU keeps Qt's threaded loop; what the user set in
+// QT_QUICK_BACKEND, QSG_RHI_BACKEND or QSG_RENDER_LOOP stands.
 namespace SceneGraphChoice {
 
 // What the environment and the display say.

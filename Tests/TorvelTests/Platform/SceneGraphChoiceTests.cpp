@@ -43,7 +43,7 @@ TEST(SceneGraphChoice, tellsMesasSoftwareRasterisersFromGPUs) {
     for (const auto& row : cases) EXPECT_EQ(SceneGraphChoice::isSoftwareRasteriser(row.renderer), row.software) << row.renderer;
 }
 
-TEST(SceneGraphChoice, drawsOnTheMainThreadOnlyWhereOpenGLIsASoftwareRasteriser) {
+TEST(SceneGraphChoice, drawsWithoutOpenGLOrOnTheMainThreadOnlyWhereOpenGLIsASoftwareRasteriser) {
     const Choice basic{.softwareSceneGraph = false, .renderLoop = "basic", .alphaInEveryWindow = true};
     const Choice untouched{};
     const Choice software{.softwareSceneGraph = true, .renderLoop = std::nullopt, .alphaInEveryWindow = false};
@@ -54,12 +54,14 @@ TEST(SceneGraphChoice, drawsOnTheMainThreadOnlyWhereOpenGLIsASoftwareRasteriser)
         Choice choice;
     } cases[] = {
         {"a GPU keeps the threaded loop", given(unset, unset, unset, gpu), untouched},
-        {"the software rasteriser draws on the main thread", given(unset, unset, unset, llvmpipe), basic},
+        {"the software rasteriser gives way to the software scene graph", given(unset, unset, unset, llvmpipe), software},
         {"no OpenGL: the software scene graph", given(unset, unset, unset, std::nullopt), software},
         {"the user's loop stands", given(unset, unset, "threaded", llvmpipe), untouched},
         {"the user's basic loop gets windows it can draw", given(unset, unset, "basic", gpu), userBasic},
         {"the user's software backend stands", given("software", unset, unset, llvmpipe), untouched},
         {"the user's OpenGL backend still avoids the crash", given(unset, "opengl", unset, llvmpipe), basic},
+        {"the user's OpenGL backend on a GPU is left alone", given(unset, "opengl", unset, gpu), untouched},
+        {"the user's loop without OpenGL still draws", given(unset, unset, "threaded", std::nullopt), software},
         {"another graphics API is left alone", given(unset, "vulkan", unset, llvmpipe), untouched},
         {"a chosen backend without OpenGL is not replaced", given(unset, "opengl", unset, std::nullopt), untouched},
     };
