@@ -1,14 +1,19 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Persistence/SubagentFolding.h"
 
 #include "Torvel/Persistence/CodexSubagentFolding.h"
-#include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
+#include "Torvel/Persistence/CursorSubagentFolding.h"
+#include "Torvel/Store/StoreOperation.h"
 
 namespace torvel {
 
-bool AppStateSubagentFolding::applyCodexSubsessionModeToKnownSessions() {
-    AppState::ObservationBatch batch(store());
-    StoreSubagentFoldingHost host(store());
+bool SubagentFolding::applyCodexSubsessionModeToKnownSessions() {
+    StoreOperation operation(cards);
     return CodexSubagentFolding::applyToKnownSessions(host);
+}
+
+bool SubagentFolding::applyCursorSubsessionModeToKnownSessions() {
+    StoreOperation operation(cards);
+    return CursorSubagentFolding::applyToKnownSessions(host);
 }
 
 } // namespace torvel

@@ -1,17 +1,23 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
-
 namespace torvel {
 
-// The store's subagent folding of known cards (Persistence/AppState+CodexFolding.cpp,
-// +CursorFolding.cpp).
-class AppStateSubagentFolding : public StoreTopic<AppStateSubagentFolding> {
+class StoreCards;
+class SubagentFoldingHost;
+
+// The folding of the Codex helper and Cursor subagent cards the store already holds into their
+// parents' cards; each pass is one store operation over the folding passes' host.
+class SubagentFolding {
 public:
-    // Fold the Codex helper and Cursor subagent cards the store already holds into their parents'
-    // cards; true when the store changed.
+    SubagentFolding(SubagentFoldingHost& host, StoreCards& cards) : host(host), cards(cards) {}
+
+    // True when the store changed.
     bool applyCodexSubsessionModeToKnownSessions();
     bool applyCursorSubsessionModeToKnownSessions();
+
+private:
+    SubagentFoldingHost& host;
+    StoreCards& cards;
 };
 
 } // namespace torvel
