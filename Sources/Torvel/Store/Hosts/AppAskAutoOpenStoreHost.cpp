@@ -2,16 +2,16 @@
 
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
 
 namespace {
 
-class AppAskAutoOpenStoreHost final : public AppAskAutoOpenHost {
+class AppAskAutoOpenStoreHost final : public StoreComponentHost<AppAskAutoOpenHost> {
 public:
-    AppAskAutoOpenStoreHost(AppState& store, StoreCards& shared) : store(store), shared(shared) {}
+    using StoreComponentHost::StoreComponentHost;
 
-    StoreCards& cards() override { return shared; }
     const TerminalProbe& terminalFrontmostProbe() const override { return store.terminalFrontmostProbe; }
     bool mayOpenSurface(const IslandSurface& replacing) const override { return store.mayOpenSurface(replacing); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {
@@ -27,10 +27,6 @@ public:
     bool listHoldsAsksBack() const override { return store.listHoldsAsksBack(); }
     void cancelCompletionQueue() override { store.cancelCompletionQueue(); }
     void openPromptSurface(IslandSurface surface) override { store.openPromptSurface(std::move(surface)); }
-
-private:
-    AppState& store;
-    StoreCards& shared;
 };
 
 } // namespace

@@ -2,16 +2,16 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ManualDoneHost.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
 
 namespace {
 
-class ManualDoneStoreHost final : public ManualDoneHost {
+class ManualDoneStoreHost final : public StoreComponentHost<ManualDoneHost> {
 public:
-    ManualDoneStoreHost(AppState& store, StoreCards& shared) : store(store), shared(shared) {}
+    using StoreComponentHost::StoreComponentHost;
 
-    StoreCards& cards() override { return shared; }
     bool toggleCardDone(const std::string& sessionId) override { return store.toggleCardDone(sessionId); }
     void recordDoneGesture(DoneRecordLog::Kind kind, const std::string& sessionId) override {
         store.recordDoneGesture(kind, sessionId);
@@ -21,10 +21,6 @@ public:
     }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
     void scheduleSave() override { store.scheduleSave(); }
-
-private:
-    AppState& store;
-    StoreCards& shared;
 };
 
 } // namespace

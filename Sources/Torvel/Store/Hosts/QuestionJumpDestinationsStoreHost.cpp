@@ -2,16 +2,16 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
 
 namespace {
 
-class QuestionJumpDestinationsStoreHost final : public QuestionJumpDestinationsHost {
+class QuestionJumpDestinationsStoreHost final : public StoreComponentHost<QuestionJumpDestinationsHost> {
 public:
-    QuestionJumpDestinationsStoreHost(AppState& store, StoreCards& shared) : store(store), shared(shared) {}
+    using StoreComponentHost::StoreComponentHost;
 
-    StoreCards& cards() override { return shared; }
     bool canJumpFromNativeListCard(const std::string& sessionId) const override {
         return store.canJumpFromNativeListCard(sessionId);
     }
@@ -24,10 +24,6 @@ public:
     void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail) override {
         store.recordHoverGate(decision, hovering, detail);
     }
-
-private:
-    AppState& store;
-    StoreCards& shared;
 };
 
 } // namespace

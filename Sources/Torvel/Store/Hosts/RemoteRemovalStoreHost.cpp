@@ -2,21 +2,17 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
 
 namespace {
 
-class RemoteRemovalStoreHost final : public RemoteRemovalHost {
+class RemoteRemovalStoreHost final : public StoreComponentHost<RemoteRemovalHost> {
 public:
-    RemoteRemovalStoreHost(AppState& store, StoreCards& shared) : store(store), shared(shared) {}
+    using StoreComponentHost::StoreComponentHost;
 
-    StoreCards& cards() override { return shared; }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
-
-private:
-    AppState& store;
-    StoreCards& shared;
 };
 
 } // namespace

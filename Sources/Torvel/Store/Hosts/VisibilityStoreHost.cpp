@@ -4,16 +4,16 @@
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
 
 namespace {
 
-class VisibilityStoreHost final : public VisibilityHost {
+class VisibilityStoreHost final : public StoreComponentHost<VisibilityHost> {
 public:
-    VisibilityStoreHost(AppState& store, StoreCards& shared) : store(store), shared(shared) {}
+    using StoreComponentHost::StoreComponentHost;
 
-    StoreCards& cards() override { return shared; }
     std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
     std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }
     PanelGroups panelGroups(const std::set<std::string>& hidden) const override {
@@ -38,10 +38,6 @@ public:
     std::vector<std::pair<std::string, SweptSession>> standingSweptSessions() const override {
         return store.storeLiveness->swept->standingSweptSessions();
     }
-
-private:
-    AppState& store;
-    StoreCards& shared;
 };
 
 } // namespace
