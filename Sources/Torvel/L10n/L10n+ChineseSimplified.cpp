@@ -356,9 +356,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "内容"},
-    {"11pt_default", "11pt（默认）"},
+    {"choice_default", "%@（默认）"},
     {"ai_reply_lines", "AI 回复行数"},
-    {"1_line_default", "1 行（默认）"},
+    {"1_line", "1 行"},
     {"2_lines", "2 行"},
     {"3_lines", "3 行"},
     {"5_lines", "5 行"},

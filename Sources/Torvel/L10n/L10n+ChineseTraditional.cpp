@@ -359,9 +359,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "內容"},
-    {"11pt_default", "11pt（預設）"},
+    {"choice_default", "%@（預設）"},
     {"ai_reply_lines", "AI 回覆行數"},
-    {"1_line_default", "1 行（預設）"},
+    {"1_line", "1 行"},
     {"2_lines", "2 行"},
     {"3_lines", "3 行"},
     {"5_lines", "5 行"},

@@ -367,9 +367,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "Content"},
-    {"11pt_default", "11pt (Default)"},
+    {"choice_default", "%@ (default)"},
     {"ai_reply_lines", "AI reply lines"},
-    {"1_line_default", "1 line (default)"},
+    {"1_line", "1 line"},
     {"2_lines", "2 lines"},
     {"3_lines", "3 lines"},
     {"5_lines", "5 lines"},

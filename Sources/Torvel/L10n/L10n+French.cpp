@@ -409,9 +409,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "Contenu"},
-    {"11pt_default", "11 pt (par défaut)"},
+    {"choice_default", "%@ (par défaut)"},
     {"ai_reply_lines", "Lignes de réponse de l'IA"},
-    {"1_line_default", "1 ligne (par défaut)"},
+    {"1_line", "1 ligne"},
     {"2_lines", "2 lignes"},
     {"3_lines", "3 lignes"},
     {"5_lines", "5 lignes"},

@@ -402,9 +402,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "Inhalt"},
-    {"11pt_default", "11 pt (Standard)"},
+    {"choice_default", "%@ (Standard)"},
     {"ai_reply_lines", "Zeilen der KI-Antwort"},
-    {"1_line_default", "1 Zeile (Standard)"},
+    {"1_line", "1 Zeile"},
     {"2_lines", "2 Zeilen"},
     {"3_lines", "3 Zeilen"},
     {"5_lines", "5 Zeilen"},

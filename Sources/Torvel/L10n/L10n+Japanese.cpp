@@ -386,9 +386,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "内容"},
-    {"11pt_default", "11pt（デフォルト）"},
+    {"choice_default", "%@（デフォルト）"},
     {"ai_reply_lines", "AIの返答の行数"},
-    {"1_line_default", "1行（デフォルト）"},
+    {"1_line", "1行"},
     {"2_lines", "2行"},
     {"3_lines", "3行"},
     {"5_lines", "5行"},

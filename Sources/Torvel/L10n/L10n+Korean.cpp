@@ -373,9 +373,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "콘텐츠"},
-    {"11pt_default", "11pt (기본값)"},
+    {"choice_default", "%@ (기본값)"},
     {"ai_reply_lines", "AI 응답 줄 수"},
-    {"1_line_default", "1줄 (기본값)"},
+    {"1_line", "1줄"},
     {"2_lines", "2줄"},
     {"3_lines", "3줄"},
     {"5_lines", "5줄"},

@@ -404,9 +404,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "Contenido"},
-    {"11pt_default", "11 pt (predeterminado)"},
+    {"choice_default", "%@ (predeterminado)"},
     {"ai_reply_lines", "Líneas de respuesta de la IA"},
-    {"1_line_default", "1 línea (predeterminado)"},
+    {"1_line", "1 línea"},
     {"2_lines", "2 líneas"},
     {"3_lines", "3 líneas"},
     {"5_lines", "5 líneas"},
