@@ -4,6 +4,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 
 #include <QMouseEvent>
 
@@ -110,7 +111,7 @@ TEST_F(QuestionCardViews, theHeaderNamesTheRememberedPaneInPlaceOfTheFolder) {
     EXPECT_EQ(testing::textOf(view.item("questionPlace")), QStringLiteral("s"));
     EXPECT_TRUE(model.placeIsFolder());
 
-    store.setSessionPaneNames({{"s", "api-server"}});
+    store.questionBarNames().setSessionPaneNames({{"s", "api-server"}});
     testing::settleCard(view);
     view.grab(QStringLiteral("question-card-pane-name"));
     EXPECT_EQ(testing::textOf(view.item("questionPlace")), QStringLiteral("api-server"));

@@ -2,6 +2,7 @@
 
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Store/Cards/ManualDone.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
@@ -422,11 +423,11 @@ void SessionCardModel::setTickPointerInSeat(bool inSeat) {
 void SessionCardModel::pressDoneTick() {
     if (!store || doneTickSeatReserved || circle == PresentedCircle::waiting) return;
     if (circle == PresentedCircle::seal) {
-        store->vetoEvidenceSeal(sessionId);
+        store->manualDone().vetoEvidenceSeal(sessionId);
         return;
     }
     const bool fresh = circle == PresentedCircle::ring;
-    store->toggleManualDone(sessionId);
+    store->manualDone().toggleManualDone(sessionId);
     if (!fresh) return;
     ++manualDoneBurstValue;
     Q_EMIT manualDoneBurstChanged();
