@@ -176,6 +176,23 @@ TEST_F(SessionCardViews, detailsOpensTheToolsInputAndSaysOnlyWhatItHides) {
     EXPECT_FALSE(required(*eight, "approvalToolDetail")->isVisible());
 }
 
+TEST_F(SessionCardViews, aLongTitlesAgeStopsShortOfTheDoneTick) {
+    SessionSnapshot& card = fixture.addCard("long");
+    card.status = AgentActivity::idle;
+    card.userDisplayName = "Migrate every settings reader onto the one observed store and delete the old paths";
+    card.recentMessages = {ChatMessage(false, "Done.")};
+    store.setSessions(store.sessionMap());
+    const auto host = show("long");
+    host->grab(QStringLiteral("SessionCard-longTitle"));
+
+    QQuickItem* clock = required(*host, "metaChip-clock");
+    QQuickItem* tick = required(*host, "railTickSeat");
+    ASSERT_TRUE(clock->isVisible() && tick->isVisible());
+    const double clockRight = clock->mapToScene(QPointF(clock->width(), 0)).x();
+    const double tickLeft = tick->mapToScene(QPointF(0, 0)).x();
+    EXPECT_LE(clockRight, tickLeft) << "the age label ends at " << clockRight << ", the tick starts at " << tickLeft;
+}
+
 TEST_F(SessionCardViews, drawsTheJustDonePlateWithItsOwnPaddings) {
     SessionSnapshot& card = fixture.addCard("done");
     card.status = AgentActivity::finishedFlare;
