@@ -1,4 +1,5 @@
 #include "TorvelCore/Creatures/Casting/CreatureCast.h"
+#include "TorvelCore/Creatures/Scenes/CreaturePixelFit.h"
 #include "TorvelCore/Creatures/Scenes/CreatureViewScenes.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -70,5 +71,26 @@ void BM_WorkSceneDrawList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorkSceneDrawList);
+
+// What a tick of the cast clock costs a working creature before it knows whether to draw: its
+// picture on whole device pixels, compared with the one on screen. Goal: at most 15 µs.
+void BM_WorkScenePixelPictureAndCompare(benchmark::State& state) {
+    const SpeciesSpec& species = *CreatureCast::registrySpecies("tuxling");
+    const CreatureRect box = CreatureViewScenes::pixelBox(species, CreatureViewScene::work, 42, 1);
+    CreaturePixelPicture shown;
+    double t = 1000;
+    std::int64_t drawn = 0;
+    for (auto _ : state) {
+        CreaturePixelPicture next =
+            CreaturePixelFit::picture(CreatureViewScenes::workCanvas(species, box.width, box.height, t), box.x, box.y, 1, 42, 42);
+        if (!(next == shown)) {
+            shown = std::move(next);
+            ++drawn;
+        }
+        t += 0.05;
+    }
+    state.counters["drawnShare"] = benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WorkScenePixelPictureAndCompare);
 
 } // namespace

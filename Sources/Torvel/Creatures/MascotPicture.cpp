@@ -3,6 +3,7 @@
 #include "Torvel/Card/TorvelFontBook.h"
 #include "TorvelCore/Creatures/Rivad/RivadMotion.h"
 #include "TorvelCore/Creatures/Rivad/ZovuvFrameDrawing.h"
+#include "TorvelCore/Creatures/Scenes/CreaturePixelFit.h"
 #include "TorvelCore/Creatures/Scenes/CreatureViewScenes.h"
 #include "TorvelCore/Creatures/Scenes/MascotOverlayArt.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -24,39 +25,35 @@ ZovuvScene zovuvScene(MascotAgentStatus status, bool atEase) {
     return atEase ? ZovuvScene::atEase : ZovuvScene::sleep;
 }
 
-void fillItem(QPainter& painter, const CreatureDrawItem& item) {
-    const QColor colour = MascotPainting::colour(item.colour, item.opacity);
-    if (item.shape == CreatureDrawItem::Shape::quad) {
+int pixels(double points, double ratio) { return static_cast<int>(std::lround(points * ratio)); }
+
+std::uint8_t eightBits(double unit) { return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
+
+void paintFill(QPainter& painter, const CreaturePixelFill& fill) {
+    const QColor colour(fill.red, fill.green, fill.blue, fill.alpha);
+    if (fill.shape == CreatureDrawItem::Shape::quad) {
         QPainterPath path;
-        path.moveTo(item.corners[0].x, item.corners[0].y);
-        for (std::size_t i = 1; i < item.corners.size(); ++i) path.lineTo(item.corners[i].x, item.corners[i].y);
+        path.moveTo(fill.corners[0] / 16.0, fill.corners[1] / 16.0);
+        for (std::size_t i = 1; i < 4; ++i) path.lineTo(fill.corners[2 * i] / 16.0, fill.corners[2 * i + 1] / 16.0);
         path.closeSubpath();
         painter.fillPath(path, colour);
         return;
     }
-    painter.fillRect(QRectF(item.rect.x, item.rect.y, item.rect.width, item.rect.height), colour);
+    painter.fillRect(QRect(fill.x, fill.y, fill.width, fill.height), colour);
 }
 
-void paintZ(QPainter& painter, double size, double fontSize, double opacity, double offsetX, double offsetY) {
-    if (opacity <= 0) return;
-    QFont font = TorvelFontBook::monospacedFont(fontSize, QFont::Black);
-    painter.setFont(font);
-    painter.setPen(MascotPainting::colour({1, 1, 1}, opacity));
-    const QPointF centre(size / 2 + offsetX, size / 2 + offsetY);
-    const QRectF box(centre.x() - fontSize, centre.y() - fontSize, 2 * fontSize, 2 * fontSize);
-    painter.drawText(box, Qt::AlignCenter, QStringLiteral("z"));
-}
-
-void paintHalo(QPainter& painter, double size, const CreatureRGB& colour, double opacity) {
-    if (opacity <= 0) return;
-    const double diameter = 0.8 * size;
-    const double radius = 0.05 * size;
-    const QImage& image = MascotPainting::halo(diameter, radius, colour, painter.device()->devicePixelRatioF());
-    const double side = image.width() / image.devicePixelRatioF();
-    painter.save();
-    painter.setOpacity(opacity);
-    painter.drawImage(QRectF((size - side) / 2, (size - side) / 2, side, side), image);
-    painter.restore();
+// Cuts every fill to the rectangle and leaves out what falls outside it.
+void clipTo(CreaturePixelPicture& picture, const QRect& clip) {
+    std::erase_if(picture.fills, [&](CreaturePixelFill& fill) {
+        if (fill.shape != CreatureDrawItem::Shape::rect) return false;
+        const QRect cut = QRect(fill.x, fill.y, fill.width, fill.height).intersected(clip);
+        if (cut.isEmpty()) return true;
+        fill.x = cut.x();
+        fill.y = cut.y();
+        fill.width = cut.width();
+        fill.height = cut.height();
+        return false;
+    });
 }
 
 } // namespace
@@ -73,49 +70,107 @@ double MascotPicture::overflowAbove(double size) const {
 
 double MascotPicture::overflowRight(double size) const { return species ? 0 : std::ceil(0.35 * size); }
 
-void MascotPicture::paint(QPainter& painter, double size, double t, std::optional<double> askStart, double speed) const {
-    painter.setRenderHint(QPainter::Antialiasing);
+QSize MascotPicture::canvasPixels(double size, double ratio) const {
+    return QSize(std::max(1, static_cast<int>(std::ceil((size + overflowRight(size)) * ratio - 1e-9))),
+                 std::max(1, static_cast<int>(std::ceil((size + overflowAbove(size)) * ratio - 1e-9))));
+}
+
+CreaturePixelPicture MascotPicture::figure(double size, double t, double ratio) const {
+    const QSize canvas = canvasPixels(size, ratio);
+    const double top = overflowAbove(size);
     if (species) {
         const CreatureViewScene scene = CreatureViewScenes::choose(status, atEase, joyHop);
-        painter.save();
-        // The scene keeps to its square; a joy hop may leave it upwards by its headroom.
-        const double headroom = overflowAbove(size);
-        painter.setClipRect(QRectF(0, -headroom, size, size + headroom));
+        const CreatureRect box = CreatureViewScenes::pixelBox(*species, scene, size, ratio);
+        CreatureDrawList list;
+        double originY = top + box.y;
         switch (scene) {
-        case CreatureViewScene::work: MascotPainting::replay(painter, CreatureViewScenes::workCanvas(*species, size, size, t)); break;
-        case CreatureViewScene::alert:
-            paintHalo(painter, size, species->palette.alert, CreatureViewScenes::haloOpacity(t, askStart, speed));
-            MascotPainting::replay(painter, CreatureViewScenes::alertCanvas(*species, size, size, t));
-            break;
-        case CreatureViewScene::sleep:
-            MascotPainting::replay(painter, CreatureViewScenes::sleepCanvas(*species, size, size, t));
-            for (int i = 0; i < 3; ++i) {
-                const CreatureFloatingZ z = CreatureViewScenes::floatingZ(t, i, size);
-                paintZ(painter, size, z.fontSize, z.opacity, z.offsetX, z.offsetY);
-            }
-            break;
+        case CreatureViewScene::work: list = CreatureViewScenes::workCanvas(*species, box.width, box.height, t); break;
+        case CreatureViewScene::alert: list = CreatureViewScenes::alertCanvas(*species, box.width, box.height, t); break;
+        case CreatureViewScene::sleep: list = CreatureViewScenes::sleepCanvas(*species, box.width, box.height, t); break;
         case CreatureViewScene::atEase:
-            MascotPainting::replay(painter, CreatureViewScenes::atEaseCanvas(*species, size, size, t, atEaseSeed));
+            list = CreatureViewScenes::atEaseCanvas(*species, box.width, box.height, t, atEaseSeed);
             break;
         case CreatureViewScene::joyHop:
-            painter.translate(0, -headroom);
-            MascotPainting::replay(painter, CreatureViewScenes::joyHopCanvas(*species, size, *joyHop));
+            list = CreatureViewScenes::joyHopCanvas(*species, box.width, box.height, top, *joyHop);
+            originY -= top;
             break;
         }
-        painter.restore();
-        return;
+        CreaturePixelPicture picture = CreaturePixelFit::picture(list, box.x, originY, ratio, canvas.width(), canvas.height());
+        // The scene keeps to its square; a joy hop may leave it upwards by its headroom.
+        clipTo(picture, QRect(0, 0, pixels(size, ratio), canvas.height()));
+        return picture;
     }
-    if (!skin) return;
+    if (!skin) return CreaturePixelPicture{canvas.width(), canvas.height(), {}};
     const ZovuvScene scene = zovuvScene(status, atEase);
     const RivadPoseState pose = RivadMotion::state(scene, t, scene == ZovuvScene::atEase ? atEaseSeed : 0);
-    if (scene == ZovuvScene::alert) paintHalo(painter, size, skin->alert, CreatureViewScenes::haloOpacity(t, askStart, speed));
-    MascotPainting::replay(painter, ZovuvFrameDrawing::draw(size, size, scene, pose, t, *skin));
-    if (scene == ZovuvScene::sleep) {
-        for (int i = 0; i < 3; ++i) {
-            const RivadZ z = RivadMotion::z(i, t, size);
-            paintZ(painter, size, z.fontSize, z.opacity, z.offsetX, z.offsetY);
+    const CreatureRect box = ZovuvFrameDrawing::pixelBox(scene, size, ratio);
+    return CreaturePixelFit::picture(ZovuvFrameDrawing::draw(box.width, box.height, scene, pose, t, *skin), box.x, top + box.y,
+                                     ratio, canvas.width(), canvas.height());
+}
+
+const CreatureRGB* MascotPicture::haloColour() const {
+    if (species) return &species->palette.alert;
+    return skin ? &skin->alert : nullptr;
+}
+
+std::uint8_t MascotPicture::haloAlpha(double t, std::optional<double> askStart, double speed) const {
+    if (!MascotAgentStatuses::isWaiting(status) || !haloColour()) return 0;
+    return eightBits(CreatureViewScenes::haloOpacity(t, askStart, speed));
+}
+
+QRect MascotPicture::haloPixels(double size, double ratio) const {
+    // The blur reaches two radii (0.05 × size each) past the circle of 0.8 × size: the square.
+    const QImage& image = MascotPainting::halo(0.8 * size, 0.05 * size, haloColour() ? *haloColour() : CreatureRGB{}, ratio);
+    const int left = pixels(size / 2, ratio) - image.width() / 2;
+    const int top = pixels(overflowAbove(size) + size / 2, ratio) - image.height() / 2;
+    return QRect(left, top, image.width(), image.height());
+}
+
+std::optional<std::array<MascotSleepGlyph, 3>> MascotPicture::sleepGlyphs(double size, double t, double ratio) const {
+    const bool asleep = species ? CreatureViewScenes::choose(status, atEase, joyHop) == CreatureViewScene::sleep
+                                : skin && zovuvScene(status, atEase) == ZovuvScene::sleep;
+    if (!asleep) return std::nullopt;
+    std::array<MascotSleepGlyph, 3> glyphs;
+    for (int i = 0; i < 3; ++i) {
+        const CreatureFloatingZ z = species ? CreatureViewScenes::floatingZ(t, i, size) : [&] {
+            const RivadZ r = RivadMotion::z(i, t, size);
+            return CreatureFloatingZ{r.fontSize, r.opacity, r.offsetX, r.offsetY};
+        }();
+        MascotSleepGlyph& glyph = glyphs[static_cast<std::size_t>(i)];
+        glyph.pixelSize = std::max(1, pixels(z.fontSize, ratio));
+        glyph.x = pixels(size / 2 + z.offsetX, ratio) - glyph.pixelSize;
+        glyph.y = pixels(overflowAbove(size) + size / 2 + z.offsetY, ratio) - glyph.pixelSize;
+        glyph.alpha = eightBits(z.opacity);
+    }
+    return glyphs;
+}
+
+QRect MascotPicture::glyphClip(double size, double ratio) const {
+    if (species) return QRect(0, pixels(overflowAbove(size), ratio), pixels(size, ratio), pixels(size, ratio));
+    return QRect(QPoint(0, 0), canvasPixels(size, ratio));
+}
+
+void MascotPicture::paint(QPainter& painter, double size, double t, std::optional<double> askStart, double speed) const {
+    const double ratio = painter.device()->devicePixelRatioF();
+    painter.save();
+    // Drawn in device pixels, the square's top-left corner at the painter's origin.
+    painter.translate(0, -overflowAbove(size));
+    painter.scale(1 / ratio, 1 / ratio);
+    if (const std::uint8_t alpha = haloAlpha(t, askStart, speed)) {
+        painter.setOpacity(alpha / 255.0);
+        painter.drawImage(QRectF(haloPixels(size, ratio)), MascotPainting::halo(0.8 * size, 0.05 * size, *haloColour(), ratio));
+        painter.setOpacity(1);
+    }
+    painter.drawImage(QPoint(0, 0), MascotPainting::image(figure(size, t, ratio)));
+    if (const auto glyphs = sleepGlyphs(size, t, ratio)) {
+        painter.setClipRect(glyphClip(size, ratio));
+        for (const MascotSleepGlyph& glyph : *glyphs) {
+            if (glyph.alpha == 0) continue;
+            painter.setOpacity(glyph.alpha / 255.0);
+            painter.drawImage(QPoint(glyph.x, glyph.y), MascotPainting::sleepGlyph(glyph.pixelSize));
         }
     }
+    painter.restore();
 }
 
 namespace MascotPainting {
@@ -125,18 +180,19 @@ QColor colour(const CreatureRGB& rgb, double opacity) {
                             static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
 }
 
-void replay(QPainter& painter, const CreatureDrawList& list) {
-    const bool layered = std::any_of(list.begin(), list.end(),
-                                     [](const CreatureDrawItem& item) { return item.layer == CreatureDrawItem::Layer::atop; });
+QImage image(const CreaturePixelPicture& picture) {
+    QImage image(std::max(picture.width, 1), std::max(picture.height, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const bool layered = std::any_of(picture.fills.begin(), picture.fills.end(),
+                                     [](const CreaturePixelFill& fill) { return fill.layer == CreatureDrawItem::Layer::atop; });
     if (!layered) {
-        for (const CreatureDrawItem& item : list) fillItem(painter, item);
-        return;
+        for (const CreaturePixelFill& fill : picture.fills) paintFill(painter, fill);
+        return image;
     }
     // The figure and its marks go through a layer of their own, so that the marks paint only
     // where the figure is; the layer lands on the canvas where the group ends.
-    QPaintDevice* device = painter.device();
-    QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(device->devicePixelRatioF());
+    QImage layer(image.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter inside;
     bool open = false;
@@ -145,28 +201,24 @@ void replay(QPainter& painter, const CreatureDrawList& list) {
         if (!open || landed) return;
         inside.end();
         landed = true;
-        painter.save();
-        painter.resetTransform();
-        painter.drawImage(QPointF(0, 0), layer);
-        painter.restore();
+        painter.drawImage(QPoint(0, 0), layer);
     };
-    for (const CreatureDrawItem& item : list) {
-        if (item.layer == CreatureDrawItem::Layer::canvas) {
+    for (const CreaturePixelFill& fill : picture.fills) {
+        if (fill.layer == CreatureDrawItem::Layer::canvas) {
             land();
-            fillItem(painter, item);
+            paintFill(painter, fill);
             continue;
         }
         if (!open) {
             inside.begin(&layer);
-            inside.setRenderHint(QPainter::Antialiasing);
-            inside.setWorldTransform(painter.worldTransform());
             open = true;
         }
-        inside.setCompositionMode(item.layer == CreatureDrawItem::Layer::atop ? QPainter::CompositionMode_SourceAtop
+        inside.setCompositionMode(fill.layer == CreatureDrawItem::Layer::atop ? QPainter::CompositionMode_SourceAtop
                                                                               : QPainter::CompositionMode_SourceOver);
-        fillItem(inside, item);
+        paintFill(inside, fill);
     }
     land();
+    return image;
 }
 
 const QImage& halo(double diameter, double radius, const CreatureRGB& rgb, double dpr) {
@@ -199,23 +251,41 @@ const QImage& halo(double diameter, double radius, const CreatureRGB& rgb, doubl
     return cache.emplace(key, std::move(image)).first->second;
 }
 
-void paintOverlay(QPainter& painter, MascotOverlay overlay, double size, double t, bool reduceMotion, bool animationsActive,
-                  std::optional<double> staticTime) {
-    painter.setRenderHint(QPainter::Antialiasing);
+const QImage& sleepGlyph(int pixelSize) {
+    static std::map<int, QImage> cache;
+    if (const auto found = cache.find(pixelSize); found != cache.end()) return found->second;
+    const int side = 2 * std::max(pixelSize, 1);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = TorvelFontBook::monospacedFont(pixelSize, QFont::Black);
+    font.setPixelSize(std::max(pixelSize, 1));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QStringLiteral("z"));
+    painter.end();
+    return cache.emplace(pixelSize, std::move(image)).first->second;
+}
+
+CreaturePixelPicture overlay(MascotOverlay overlay, double size, double ratio, double t, bool reduceMotion, bool animationsActive,
+                             std::optional<double> staticTime) {
+    const int side = std::max(1, static_cast<int>(std::ceil(size * ratio - 1e-9)));
+    // The overlay's grid is a sixteenth of the square, made whole device pixels.
+    const double width = std::max(1.0, std::floor(size * ratio / 16 + 1e-9)) * 16 / ratio;
+    const auto drawn = [&](const CreatureDrawList& list) { return CreaturePixelFit::picture(list, 0, 0, ratio, side, side); };
     switch (overlay) {
-    case MascotOverlay::none: return;
-    case MascotOverlay::celebrate: replay(painter, MascotOverlayArt::sparkCanvas(t, reduceMotion, size)); return;
+    case MascotOverlay::none: return CreaturePixelPicture{side, side, {}};
+    case MascotOverlay::celebrate: return drawn(MascotOverlayArt::sparkCanvas(t, reduceMotion, width));
     case MascotOverlay::permission:
         // While the creature runs its own alert scene the glyph would only repeat it.
-        if (animationsActive || (staticTime && *staticTime != 0)) return;
-        replay(painter, MascotOverlayArt::glyph(overlay, size, MascotOverlayArt::alertC()));
-        return;
+        if (animationsActive || (staticTime && *staticTime != 0)) return CreaturePixelPicture{side, side, {}};
+        return drawn(MascotOverlayArt::glyph(overlay, width, MascotOverlayArt::alertC()));
     case MascotOverlay::seal: {
         const ThemeColor& done = TorvelTheme::done;
-        replay(painter, MascotOverlayArt::glyph(overlay, size, CreatureRGB{done.red, done.green, done.blue}));
-        return;
+        return drawn(MascotOverlayArt::glyph(overlay, width, CreatureRGB{done.red, done.green, done.blue}));
     }
-    default: replay(painter, MascotOverlayArt::glyph(overlay, size, MascotOverlayArt::alertC())); return;
+    default: return drawn(MascotOverlayArt::glyph(overlay, width, MascotOverlayArt::alertC()));
     }
 }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Torvel.Card
 import Torvel.Chrome
 import Torvel.Creatures
@@ -50,16 +51,40 @@ Item {
             width: wing.model.mascotSize
             height: wing.model.mascotSize
             anchors.verticalCenter: parent.verticalCenter
-            Rectangle {
+            // A light that fades out from under the creature, so its ends, which reach over the
+            // island's rounded corner, stay faint.
+            Shape {
+                id: mascotGlow
                 objectName: "mascotGlow"
+                readonly property color light: ChromeBridge.color("footLight")
                 width: parent.width + 10
                 height: 9
-                radius: height / 2
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: -1
-                color: ChromeBridge.color("footLight")
-                opacity: wing.model.isWriting ? 0.42 : 0.26
+                Accessible.ignored: true
+                ShapePath {
+                    strokeWidth: -1
+                    fillGradient: RadialGradient {
+                        centerX: mascotGlow.width / 2
+                        centerY: mascotGlow.height / 2
+                        centerRadius: 18
+                        focalX: centerX
+                        focalY: centerY
+                        GradientStop {
+                            position: 0
+                            color: Qt.rgba(mascotGlow.light.r, mascotGlow.light.g, mascotGlow.light.b, wing.model.isWriting ? 0.42 : 0.26)
+                        }
+                        GradientStop { position: 1; color: "transparent" }
+                    }
+                    PathAngleArc {
+                        centerX: mascotGlow.width / 2
+                        centerY: mascotGlow.height / 2
+                        radiusX: mascotGlow.width / 2
+                        radiusY: mascotGlow.height / 2
+                        sweepAngle: 360
+                    }
+                }
             }
             MascotView {
                 id: wingMascot
@@ -75,7 +100,14 @@ Item {
                 projectKey: seat.projectKey ?? ""
                 paneKey: seat.paneKey ?? ""
                 animatesWhilePanelHidden: wing.mascotAnimatesWhilePanelHidden
-                onIdentityChanged: fadeIn.restart()
+                // Under reduced motion, or out of sight in the open panel, the new creature stands
+                // at once: every step of a fade is a frame of the whole window.
+                onIdentityChanged: {
+                    if (row.visible && !wing.model.reduceMotion)
+                        fadeIn.restart()
+                    else
+                        fadeIn.complete()
+                }
 
                 NumberAnimation on opacity {
                     id: fadeIn

@@ -11,6 +11,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+#include <set>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace torvel {
@@ -40,6 +44,30 @@ QImage painted(const MascotPicture& picture, double size, double t, const QStrin
 }
 
 QColor rgb(const CreatureRGB& colour) { return MascotPainting::colour(colour); }
+
+int distinctColours(const QImage& image) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+
+// The colours a picture's fills can give on black where at most two of them overlap.
+int fillColours(const CreaturePixelPicture& picture) {
+    std::set<std::tuple<int, int, int, int>> colours;
+    for (const CreaturePixelFill& fill : picture.fills) colours.insert({fill.red, fill.green, fill.blue, fill.alpha});
+    return static_cast<int>(colours.size());
+}
+
+// A working tuxling in a mascot view of 42 points, at the mascot speed in percent.
+std::unique_ptr<testing::QuickViewHost> workingTuxling(testing::TemporarySettings& settings, int speed) {
+    settings.defaults->set(speed, "mascotSpeed");
+    return std::make_unique<testing::QuickViewHost>(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
+                                                    QVariantMap{{QStringLiteral("size"), 42},
+                                                                {QStringLiteral("status"), QStringLiteral("running")},
+                                                                {QStringLiteral("speciesOverride"), QStringLiteral("tuxling")}},
+                                                    Qt::black, QSize(42, 42));
+}
 
 } // namespace
 
@@ -80,6 +108,25 @@ TEST(MascotPicture, everySpeciesDrawsInItsOwnColoursInEveryScene) {
     }
 }
 
+TEST(MascotPicture, pixelArtKeepsHardEdgesAtASizeThatIsNoWholeMultipleOfItsGrid) {
+    // 42 points over 16 cells is 2.625 pixels a cell: smoothed or unevenly banded it would show
+    // dozens of blended colours along every edge.
+    for (const char* id : {"tuxling", "lure"}) {
+        // At work, and at ease (asleep, the glyphs' letters are smoothed as text is).
+        for (const MascotAgentStatus status : {MascotAgentStatus::running, MascotAgentStatus::idle}) {
+            SCOPED_TRACE(std::string(id) + " " + std::string(MascotAgentStatuses::rawValue(status)));
+            MascotPicture picture;
+            picture.species = CreatureCast::registrySpecies(id);
+            picture.status = status;
+            picture.atEase = true;
+            const QImage image = painted(picture, 42, 0.6,
+                                         QStringLiteral("mascot-crisp-%1-%2").arg(QString::fromLatin1(id)).arg(static_cast<int>(status)));
+            // Overlaps add a few: the lit key over its key, the shadow under the feet.
+            EXPECT_LE(distinctColours(image), fillColours(picture.figure(42, 0.6, 1)) + 6);
+        }
+    }
+}
+
 TEST(MascotView, aQuestionGlyphSitsInTheTopLeftCornerInTheAlertColour) {
     testing::TemporarySettings settings;
     testing::QuickViewHost host(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
@@ -90,20 +137,17 @@ TEST(MascotView, aQuestionGlyphSitsInTheTopLeftCornerInTheAlertColour) {
                                  {QStringLiteral("ambientAnimationsActive"), false}},
                                 Qt::black, QSize(42, 42));
     const QImage shot = host.grab(QStringLiteral("mascot-view-question"));
-    EXPECT_EQ(shot.pixelColor(6, 11), QColor(0xFF, 0x3D, 0x00));
-    EXPECT_TRUE(near(shot.pixelColor(6, 9), QColor(0, 0, 0), 4)) << "the dark backdrop around the cells";
+    // 42 points make a grid of 2 whole pixels a cell: the dot of the mark is cell (2, 4).
+    EXPECT_EQ(shot.pixelColor(5, 9), QColor(0xFF, 0x3D, 0x00));
+    EXPECT_EQ(shot.pixelColor(4, 8), QColor(0xFF, 0x3D, 0x00));
+    EXPECT_TRUE(near(shot.pixelColor(6, 7), QColor(0, 0, 0), 4)) << "the dark backdrop around the cells";
 }
 
 TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOneOnce) {
     testing::TemporarySettings settings;
     // The app registers 100; a bare store reads 0, which holds every pose.
-    settings.defaults->set(100, "mascotSpeed");
-    testing::QuickViewHost host(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
-                                {{QStringLiteral("size"), 42},
-                                 {QStringLiteral("status"), QStringLiteral("running")},
-                                 {QStringLiteral("speciesOverride"), QStringLiteral("tuxling")}},
-                                Qt::black, QSize(42, 42));
-    QQuickItem* creature = host.item("mascotCreature");
+    const auto host = workingTuxling(settings, 100);
+    QQuickItem* creature = host->item("mascotCreature");
     ASSERT_NE(creature, nullptr);
     ASSERT_TRUE(creature->property("running").toBool());
     EXPECT_GE(MascotClock::forInterval(50).holderCount(), 1u);
@@ -129,6 +173,29 @@ TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOn
 
     creature->setProperty("animationsActive", false);
     EXPECT_FALSE(creature->property("running").toBool()) << "a still creature holds no clock";
+}
+
+TEST(MascotView, aTickThatChangesNoPixelDrawsNothingAndTheSceneGraphShowsTheCreatureCrisp) {
+    testing::TemporarySettings settings;
+    // At speed 0 the clock still ticks, always at time 0: every tick gives the picture on screen.
+    const auto host = workingTuxling(settings, 0);
+    QQuickItem* creature = host->item("mascotCreature");
+    ASSERT_NE(creature, nullptr);
+    ASSERT_TRUE(creature->property("running").toBool());
+    const int start = creature->property("frameCount").toInt();
+    testing::runEventLoopFor(0.5);
+    EXPECT_EQ(creature->property("frameCount").toInt(), start);
+
+    const QImage shot = host->grab(QStringLiteral("mascot-view-crisp"));
+    const SpeciesSpec& tuxling = *CreatureCast::registrySpecies("tuxling");
+    int body = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) body += shot.pixelColor(x, y).rgb() == rgb(tuxling.palette.body).rgb();
+    EXPECT_GT(body, 20) << "drawn through the software scene graph";
+    MascotPicture picture;
+    picture.species = &tuxling;
+    picture.status = MascotAgentStatus::running;
+    EXPECT_LE(distinctColours(shot), fillColours(picture.figure(42, 0, 1)) + 6);
 }
 
 TEST(SpeciesThumbnails, drawsEachCreatureOnceAtTwoPixelsAPoint) {

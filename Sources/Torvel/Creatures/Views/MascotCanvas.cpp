@@ -4,18 +4,109 @@
 #include "TorvelCore/Creatures/Scenes/CoworkStageScene.h"
 #include "TorvelCore/Support/ReferenceDate.h"
 
-#include <QPainter>
+#include "Torvel/Creatures/MascotLayerNode.h"
+#include "Torvel/Creatures/MascotTextures.h"
+
+#include <QQuickWindow>
+
+#include <cmath>
 
 namespace torvel {
 
-MascotCanvas::MascotCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    // The time is taken here, on the main thread; the picture is painted while the scene graph syncs.
-    connect(&timeline, &MascotTimeline::timeChanged, this, [this] {
-        drawTime = timeline.time();
-        update();
-    });
+namespace {
+
+// The halo behind the figure, the figure, and the three sleep glyphs over it.
+class MascotNode : public QSGNode {
+public:
+    explicit MascotNode(QQuickWindow* window)
+        : halo(new MascotLayerNode(window, QSGTexture::Linear)), figure(new MascotLayerNode(window, QSGTexture::Nearest)) {
+        appendChildNode(halo);
+        appendChildNode(figure);
+        for (MascotLayerNode*& glyph : glyphs) {
+            glyph = new MascotLayerNode(window, QSGTexture::Nearest);
+            appendChildNode(glyph);
+        }
+    }
+
+    MascotLayerNode* halo;
+    MascotLayerNode* figure;
+    std::array<MascotLayerNode*, 3> glyphs{};
+};
+
+} // namespace
+
+MascotCanvas::MascotCanvas(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    // The time is taken here, on the main thread; the scene graph shows what it worked out.
+    connect(&timeline, &MascotTimeline::timeChanged, this, &MascotCanvas::refresh);
     resolve();
+}
+
+double MascotCanvas::pixelRatio() const { return window() ? window()->effectiveDevicePixelRatio() : 1; }
+
+void MascotCanvas::refresh() {
+    // A hidden item would still make its window draw a frame; it catches up when shown.
+    if (!isVisible()) return;
+    const double t = timeline.time();
+    Shown next;
+    next.ratio = pixelRatio();
+    next.size = sizeValue;
+    next.figure = picture.figure(sizeValue, t, next.ratio);
+    next.haloAlpha = picture.haloAlpha(t, askStartValue, timeline.inputs().speed);
+    if (next.haloAlpha > 0) {
+        next.halo = MascotPainting::halo(0.8 * sizeValue, 0.05 * sizeValue, *picture.haloColour(), next.ratio);
+        next.haloPixels = picture.haloPixels(sizeValue, next.ratio);
+    }
+    next.glyphs = picture.sleepGlyphs(sizeValue, t, next.ratio);
+    if (next.glyphs) {
+        next.glyphClip = picture.glyphClip(sizeValue, next.ratio);
+        for (std::size_t i = 0; i < next.glyphs->size(); ++i) {
+            const MascotSleepGlyph& glyph = (*next.glyphs)[i];
+            if (glyph.alpha > 0) next.glyphImages[i] = MascotPainting::sleepGlyph(glyph.pixelSize);
+        }
+    }
+    if (next.sameAs(shown)) return;
+    shown = std::move(next);
+    lastTime = t;
+    ++frames;
+    Q_EMIT painted();
+    update();
+}
+
+QSGNode* MascotCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<MascotNode*>(old);
+    if (!node) node = new MascotNode(window());
+    MascotTextures& textures = MascotTextures::of(window());
+    const double ratio = shown.ratio > 0 ? shown.ratio : 1;
+    // Every texel on a whole device pixel of the window, where the item stands now.
+    const QPointF corner = mapToScene(QPointF(0, 0)) * ratio;
+    const QPointF shift((std::round(corner.x()) - corner.x()) / ratio, (std::round(corner.y()) - corner.y()) / ratio);
+    const auto points = [&](const QRect& pixels) {
+        return QRectF(pixels.x() / ratio + shift.x(), pixels.y() / ratio + shift.y(), pixels.width() / ratio, pixels.height() / ratio);
+    };
+    const auto whole = [](const QImage& image) { return QRectF(0, 0, image.width(), image.height()); };
+
+    if (shown.haloAlpha > 0) node->halo->show(textures.image(shown.halo), points(shown.haloPixels), whole(shown.halo), shown.haloAlpha / 255.0);
+    else node->halo->hide();
+    const QRect canvas(0, 0, shown.figure.width, shown.figure.height);
+    node->figure->show(textures.figure(shown.figure), points(canvas), QRectF(canvas), 1);
+    for (std::size_t i = 0; i < node->glyphs.size(); ++i) {
+        const MascotSleepGlyph* glyph = shown.glyphs ? &(*shown.glyphs)[i] : nullptr;
+        if (!glyph || glyph->alpha == 0) {
+            node->glyphs[i]->hide();
+            continue;
+        }
+        const QRect box(glyph->x, glyph->y, glyph->side(), glyph->side());
+        const QRect cut = box.intersected(shown.glyphClip);
+        node->glyphs[i]->show(textures.image(shown.glyphImages[i]), points(cut), QRectF(cut.translated(-box.topLeft())),
+                              glyph->alpha / 255.0);
+    }
+    return node;
+}
+
+void MascotCanvas::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged) refresh();
 }
 
 void MascotCanvas::resolve() {
@@ -35,9 +126,8 @@ void MascotCanvas::changed() {
         wasRunning = timeline.running();
         Q_EMIT runningChanged();
     }
-    drawTime = timeline.time();
     Q_EMIT pictureChanged();
-    update();
+    refresh();
 }
 
 void MascotCanvas::setKind(const QString& kind) {
@@ -77,7 +167,7 @@ void MascotCanvas::setStatus(const QString& raw) {
 }
 
 void MascotCanvas::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     if (MascotAgentStatuses::isWaiting(picture.status)) askStartValue = secondsSinceReferenceDate(WallClock::now());
     changed();
 }
@@ -130,14 +220,6 @@ void MascotCanvas::setEpoch(int epoch) {
     inputs.epoch = epoch;
     timeline.setInputs(inputs);
     changed();
-}
-
-void MascotCanvas::paint(QPainter* painter) {
-    lastTime = drawTime;
-    ++frames;
-    painter->translate(0, overflowAbove());
-    picture.paint(*painter, sizeValue, lastTime, askStartValue, timeline.inputs().speed);
-    Q_EMIT painted();
 }
 
 } // namespace torvel

@@ -3,7 +3,8 @@
 #include "Torvel/Creatures/MascotPicture.h"
 #include "Torvel/Creatures/MascotTimeline.h"
 
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,9 +14,11 @@
 namespace torvel {
 
 // One creature of a mascot view: the species or the Rivad rabbit in the scene its status calls for,
-// redrawn on its timeline's instants while animations run and drawn once while they do not. The item
-// reaches `overflowAbove` over and `overflowRight` beside its square, which its parent places.
-class MascotCanvas : public QQuickPaintedItem {
+// on its timeline's instants while animations run and once while they do not. An instant whose
+// picture is the one on screen draws nothing; a new one shows a texture that every seat with that
+// picture shares, so a tick costs only what changed. The item reaches `overflowAbove` over and
+// `overflowRight` beside its square, which its parent places.
+class MascotCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // "species" or "zovuv".
@@ -36,7 +39,7 @@ class MascotCanvas : public QQuickPaintedItem {
     Q_PROPERTY(int epoch READ epoch WRITE setEpoch NOTIFY pictureChanged)
     Q_PROPERTY(double overflowAbove READ overflowAbove NOTIFY pictureChanged)
     Q_PROPERTY(double overflowRight READ overflowRight NOTIFY pictureChanged)
-    // Whether its timeline runs, the time it drew last and how many pictures it drew.
+    // Whether its timeline runs, the time of the picture it shows and how many pictures it showed.
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(double time READ time NOTIFY painted)
     Q_PROPERTY(int frameCount READ frameCount NOTIFY painted)
@@ -74,8 +77,6 @@ public:
     // Seconds since 2001-01-01 UTC when the ask began, while one stands.
     std::optional<double> askStart() const { return askStartValue; }
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void pictureChanged();
     void runningChanged();
@@ -83,10 +84,15 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void resolve();
     void changed();
+    // Works out the picture of the current time and asks for a frame only when it differs.
+    void refresh();
+    double pixelRatio() const;
 
     MascotPicture picture;
     MascotTimeline timeline;
@@ -96,10 +102,28 @@ private:
     QString seedText;
     double sizeValue = 32;
     std::optional<double> askStartValue;
-    double drawTime = 0;
     double lastTime = 0;
     int frames = 0;
     bool wasRunning = false;
+
+    // What the screen shows, read by the scene graph while it syncs.
+    struct Shown {
+        double ratio = 0;
+        double size = 0;
+        CreaturePixelPicture figure;
+        std::uint8_t haloAlpha = 0;
+        QImage halo;
+        QRect haloPixels;
+        std::optional<std::array<MascotSleepGlyph, 3>> glyphs;
+        std::array<QImage, 3> glyphImages;
+        QRect glyphClip;
+
+        bool sameAs(const Shown& other) const {
+            return ratio == other.ratio && size == other.size && figure == other.figure && haloAlpha == other.haloAlpha &&
+                   haloPixels == other.haloPixels && glyphs == other.glyphs && glyphClip == other.glyphClip;
+        }
+    };
+    Shown shown;
 };
 
 } // namespace torvel

@@ -2,16 +2,18 @@
 
 #include "Torvel/Creatures/MascotTimeline.h"
 #include "TorvelCore/Creatures/MascotOverlay.h"
+#include "TorvelCore/Creatures/Scenes/CreaturePixelPicture.h"
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace torvel {
 
 // The glyph over a mascot, or its celebration sparks pulsing on their own 0.12 s timeline while
-// animations run; a glyph is drawn once per change of its inputs.
-class MascotOverlayCanvas : public QQuickPaintedItem {
+// animations run; a glyph is drawn once per change of its inputs. A picture the screen already
+// shows draws nothing, and seats showing the same one share its texture.
+class MascotOverlayCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // A `MascotOverlay` raw value.
@@ -37,18 +39,23 @@ public:
     void setEpoch(int epoch);
     bool running() const { return timeline.running(); }
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void changed();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
     void follow(MascotTimeline::Inputs inputs);
+    void refresh();
 
     MascotTimeline timeline;
     MascotOverlay overlayValue = MascotOverlay::none;
     bool reduced = false;
-    double drawTime = 0;
+    double shownRatio = 0;
+    CreaturePixelPicture shown;
 };
 
 } // namespace torvel

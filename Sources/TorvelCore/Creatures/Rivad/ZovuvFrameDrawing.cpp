@@ -1,6 +1,7 @@
 #include "TorvelCore/Creatures/Rivad/ZovuvFrameDrawing.h"
 
 #include "TorvelCore/Creatures/Rivad/RivadArt.h"
+#include "TorvelCore/Creatures/Scenes/CreaturePixelFit.h"
 #include "TorvelCore/Creatures/Scenes/CreatureViewScenes.h"
 
 #include <algorithm>
@@ -44,6 +45,10 @@ Viewport viewport(ZovuvScene scene, double width, double height) {
     const double rows = resting(scene) ? 12 : 14;
     const double px = std::min(width / columns, height / rows);
     return Viewport{px, (width - px * columns) / 2, (height - px * rows) / 2, resting(scene) ? 4.0 : 3.0};
+}
+
+CreatureRect pixelBox(ZovuvScene scene, double size, double pixelRatio) {
+    return CreaturePixelFit::box(size, resting(scene) ? 15 : 16, resting(scene) ? 12 : 14, pixelRatio);
 }
 
 void drawDesk(CreatureDrawList& into, const Viewport& v, double t, const ZovuvSkin& skin) {

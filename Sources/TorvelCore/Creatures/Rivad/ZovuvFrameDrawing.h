@@ -22,6 +22,9 @@ struct Viewport {
 };
 
 Viewport viewport(ZovuvScene scene, double width, double height);
+// Where the scene's canvas goes in a square of `size` points so that its cells cover whole device
+// pixels.
+CreatureRect pixelBox(ZovuvScene scene, double size, double pixelRatio);
 CreatureDrawList draw(double width, double height, ZovuvScene scene, const RivadPoseState& pose, double t,
                       const ZovuvSkin& skin);
 void drawDesk(CreatureDrawList& into, const Viewport& v, double t, const ZovuvSkin& skin);

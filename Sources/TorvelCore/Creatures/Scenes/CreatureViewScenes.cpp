@@ -3,6 +3,7 @@
 #include "TorvelCore/Creatures/Motion/CreatureMotionEnvelope.h"
 #include "TorvelCore/Creatures/Motion/CreatureSceneMath.h"
 #include "TorvelCore/Creatures/Motion/SeededUnit.h"
+#include "TorvelCore/Creatures/Scenes/CreaturePixelFit.h"
 #include "TorvelCore/Support/CubicBezierCurve.h"
 
 #include <algorithm>
@@ -73,20 +74,25 @@ CreatureDrawList atEaseCanvas(const SpeciesSpec& spec, double width, double heig
                        CreatureMotionEnvelope::atEaseFrame(spec, t, atEaseSeed));
 }
 
-CreatureDrawList joyHopCanvas(const SpeciesSpec& spec, double size, double elapsed) {
+CreatureDrawList joyHopCanvas(const SpeciesSpec& spec, double width, double height, double headroom, double elapsed) {
     const CreatureSceneFrame frame = CreatureMotionEnvelope::joyHopFrame(spec, elapsed);
-    const double headroom = joyHopHeadroom(spec, size, elapsed).value_or(0);
     const double rise = frame.dy < 0 ? -frame.dy : 0;
-    CreatureStageLayout layout = CreatureStageLayout::rest(spec, size, size);
+    CreatureStageLayout layout = CreatureStageLayout::rest(spec, width, height);
     layout.oy += headroom;
     CreatureDrawList list;
     list.reserve(spec.idleArt.size() + 3);
-    const double width = 8 * (1 - 0.04 * rise);
-    list.push_back(fill(layout.place(7.5 - width / 2, spec.footWorldY, width, 1), black,
+    const double shadow = 8 * (1 - 0.04 * rise);
+    list.push_back(fill(layout.place(7.5 - shadow / 2, spec.footWorldY, shadow, 1), black,
                         std::max(0.2 * (1 - 0.1 * rise), 0.04)));
     CreatureRasterizer::addRuns(list, spec.idleArt, spec.palette, spec.footWorldY, frame, layout);
     CreatureRasterizer::addEyes(list, spec.idleFace, spec.palette.eye, spec.footWorldY, frame, layout);
     return list;
+}
+
+CreatureRect pixelBox(const SpeciesSpec& spec, CreatureViewScene scene, double size, double pixelRatio) {
+    if (scene == CreatureViewScene::work || scene == CreatureViewScene::alert) return CreaturePixelFit::box(size, 16, 14, pixelRatio);
+    const CreatureViewportSpec vp = CreatureMotionEnvelope::restViewport(spec);
+    return CreaturePixelFit::box(size, vp.w, vp.h, pixelRatio);
 }
 
 int litKey(double t) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Creatures/CreatureRect.h"
 #include "TorvelCore/Creatures/MascotAgentStatus.h"
 #include "TorvelCore/Creatures/Scenes/CreatureDrawList.h"
 #include "TorvelCore/Creatures/Scenes/CreatureRasterizer.h"
@@ -36,10 +37,14 @@ std::optional<double> joyHopHeadroom(const SpeciesSpec& spec, double size, std::
 
 CreatureDrawList sleepCanvas(const SpeciesSpec& spec, double width, double height, double t);
 CreatureDrawList atEaseCanvas(const SpeciesSpec& spec, double width, double height, double t, std::uint64_t atEaseSeed);
-// A canvas `size` wide and `size` + headroom high whose bottom edge meets the square's.
-CreatureDrawList joyHopCanvas(const SpeciesSpec& spec, double size, double elapsed);
+// A canvas `width` wide and `height` + `headroom` high whose bottom edge meets the square's; the
+// creature at rest sits where the rest scenes place it in `width` × `height`.
+CreatureDrawList joyHopCanvas(const SpeciesSpec& spec, double width, double height, double headroom, double elapsed);
 CreatureDrawList workCanvas(const SpeciesSpec& spec, double width, double height, double t);
 CreatureDrawList alertCanvas(const SpeciesSpec& spec, double width, double height, double t);
+// Where the scene's canvas goes in a square of `size` points so that its world units cover whole
+// device pixels (the window of the rest viewport, or of the stage).
+CreatureRect pixelBox(const SpeciesSpec& spec, CreatureViewScene scene, double size, double pixelRatio);
 // The desk under a working creature: a slab and twelve keys, one lit after another every 0.1 of t.
 void drawDesk(CreatureDrawList& into, const CreatureStageLayout& v, double t, const CreaturePalette& palette);
 // The lit key, 0 to 11, row by row.
