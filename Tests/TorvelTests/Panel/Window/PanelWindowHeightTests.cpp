@@ -48,13 +48,7 @@ protected:
 
     KeyablePanel& openPanel() {
         if (!controller) {
-            PanelWindowController::Environment environment;
-            environment.platform = platform;
-            environment.gate = &gate;
-            environment.occupiedMenuBarRanges = [](const PanelScreen&) {
-                return std::vector<MenuBarIconAvoidance::Range>{};
-            };
-            controller = std::make_unique<PanelWindowController>(store, std::move(environment));
+            controller = std::make_unique<PanelWindowController>(store, testing::fakePanelEnvironment(platform, gate));
             controller->showPanel();
         }
         store.setSurface(IslandSurface::sessionList());
