@@ -33,7 +33,12 @@ Item {
     // Other cards of the same heights change nothing here, yet are measured anew once laid out.
     Connections {
         target: zone.controller
-        function onRebuilt() { Qt.callLater(zone.reportWhole) }
+        function onRebuilt() { reportLater.restart() }
+    }
+    Timer {
+        id: reportLater
+        interval: 0
+        onTriggered: zone.reportWhole()
     }
     function reportWhole() {
         if (zone.controller && zone.visible && !zone.releasing && cardColumn.implicitHeight > 0)

@@ -139,7 +139,7 @@ ColumnLayout {
         objectName: "approvalToolDetail"
         visible: rows.model.showApprovalDetails
         Layout.fillWidth: true
-        Layout.preferredHeight: detail.item ? detail.item.implicitHeight + 16 : 0
+        Layout.preferredHeight: detail.status === Loader.Ready ? detail.height + 16 : 0
         radius: 8
         color: CardParts.token("surface")
         border.width: 1
