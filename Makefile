@@ -60,7 +60,8 @@ sanitize: deps
 	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^qmllint$$'
 
 # The fuzz targets need clang's libFuzzer: a build folder of their own. `fuzz-build` only builds
-# them (CI does, so the clang build cannot break unseen); `fuzz` runs each for FUZZ_SECONDS.
+# them; `fuzz` runs each for FUZZ_SECONDS from its seeds in Fuzz/Seeds/<target> (the inputs that
+# once failed it) and its growing corpus in the build folder, stopping at the first failure.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz-build:
@@ -72,9 +73,11 @@ fuzz-build:
 fuzz: fuzz-build
 	@for f in $(FUZZ_DIR)/Fuzz/*Fuzzer; do \
 	  [ -x "$$f" ] || continue; \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$(basename $$f); \
-	  echo "fuzzing $$(basename $$f) for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus/$$(basename $$f) || exit 1; \
+	  name=$$(basename $$f); \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$name; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_DIR)/$$name- \
+	    $(FUZZ_DIR)/corpus/$$name $$(test -d Fuzz/Seeds/$$name && echo Fuzz/Seeds/$$name) || exit 1; \
 	done
 
 clean:

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the ISO 8601 reader, and arbitrary instants to the writer: every text
 // read writes back as a text that reads the same, and every instant writes as text that reads
-// back as its whole second. Any crash or sanitizer report (an overflow, say) is a finding.
+// back as its whole second, or as the nearer edge of the years the form holds when it lies beyond
+// them. Any crash or sanitizer report (an overflow, say) is a finding.
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const SecondsAndNanoseconds parts = splitSinceEpoch(instant);
         require(parts.nanoseconds >= 0 && parts.nanoseconds < 1'000'000'000);
         require(saturatingTimePoint(parts.seconds, parts.nanoseconds) == instant);
-        require(ISO8601::parseSecondsSince1970(ISO8601::format(instant)) == parts.seconds);
+        const std::int64_t kept =
+            std::clamp(parts.seconds, ISO8601::firstWritableSecond, ISO8601::lastWritableSecond);
+        const std::string written = ISO8601::format(instant);
+        require(ISO8601::parseSecondsSince1970(written) == kept);
+        require(ISO8601::parse(written) == saturatingTimePoint(kept));
+        require(ISO8601::formatWithMilliseconds(instant).compare(0, 19, written, 0, 19) == 0);
         require(std::isfinite(secondsSince1970(instant)));
         require(std::isfinite(secondsBetween(distantPast(), instant)));
     }

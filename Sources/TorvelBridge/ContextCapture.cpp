@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace torvel::ContextCapture {
@@ -150,17 +152,16 @@ void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const Proc
     }
 }
 
-std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<AncestryEntry>& ancestry,
-                      const ProcessReader& reader) {
+std::string detectTTY(std::optional<std::uint32_t> ownTerminal, std::int32_t trackedPID,
+                      const std::vector<AncestryEntry>& ancestry, const ProcessReader& reader) {
+    if (ownTerminal) {
+        const std::optional<std::string> device = reader.ttyPathForDevice(*ownTerminal);
+        if (std::optional<std::string> path = TTYCapturePolicy::normalizedTTYPath(device)) return *path;
+    }
     std::vector<std::int32_t> chain;
     chain.reserve(ancestry.size());
     for (const AncestryEntry& entry : ancestry) chain.push_back(entry.pid);
-    // The bridge's own controlling terminal is the one "/dev/tty" would open.
-    std::vector<std::int32_t> candidates = {ownPID};
     for (std::int32_t pid : TTYCapturePolicy::orderedCandidates(trackedPID, chain)) {
-        if (pid != ownPID) candidates.push_back(pid);
-    }
-    for (std::int32_t pid : candidates) {
         if (pid < 1) continue;
         // The chain's terminals came with the walk up it; only what the walk did not read is read.
         const auto entry = std::find_if(ancestry.begin(), ancestry.end(),
@@ -168,10 +169,19 @@ std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::v
         const std::optional<std::string> device = entry != ancestry.end() && entry->terminalDevice
                                                       ? reader.ttyPathForDevice(*entry->terminalDevice)
                                                       : reader.ttyPath(pid);
-        if (!device) continue;
-        if (std::optional<std::string> path = TTYCapturePolicy::normalizedTTYPath(*device)) return *path;
+        if (std::optional<std::string> path = TTYCapturePolicy::normalizedTTYPath(device)) return *path;
     }
     return std::string();
+}
+
+std::optional<std::uint32_t> controllingTerminal() {
+    const int descriptor = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    unsigned int device = 0;
+    const bool known = ::ioctl(descriptor, TIOCGDEV, &device) == 0;
+    ::close(descriptor);
+    if (!known) return std::nullopt;
+    return device;
 }
 
 const std::vector<std::string>& binaryFolders() {
@@ -216,7 +226,7 @@ TerminalSources systemTerminalSources(std::map<std::string, std::string> environ
         return std::optional<std::string>(folder);
     };
     sources.terminalDevice = [&context, &reader] {
-        return detectTTY(static_cast<std::int32_t>(::getpid()), context.resolvedTrackedPID, context.ancestry, reader);
+        return detectTTY(controllingTerminal(), context.resolvedTrackedPID, context.ancestry, reader);
     };
     sources.tmuxClientTTY = [&runner](const std::string& pane) { return tmuxClientTTY(pane, runner, binaryFolders()); };
     return sources;

@@ -44,12 +44,16 @@ void writeProcessKeys(JSON& payload, const ProcessContext& context, const Bridge
 // "_claude_config_dir" and "cwd".
 void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context);
 
-// The agent's terminal: the bridge's own controlling terminal, else the first one found on the
-// tracked process and then the chain. The chain's entries carry the terminals the walk read, so
-// only the bridge itself and processes whose terminal the walk left unread are read here. The
-// empty text when there is none.
-std::string detectTTY(std::int32_t ownPID, std::int32_t trackedPID, const std::vector<AncestryEntry>& ancestry,
-                      const ProcessReader& reader);
+// The agent's terminal: the bridge's own controlling terminal (its device number, none without
+// one), else the first one found on the tracked process and then the chain. The chain's entries
+// carry the terminals the walk read, so only processes whose terminal the walk left unread are
+// read here. The empty text when there is none.
+std::string detectTTY(std::optional<std::uint32_t> ownTerminal, std::int32_t trackedPID,
+                      const std::vector<AncestryEntry>& ancestry, const ProcessReader& reader);
+
+// The device number of the bridge's controlling terminal, as a stat line of /proc gives it; none
+// without one. Asked of /dev/tty: that costs less than a /proc read on every hook event.
+std::optional<std::uint32_t> controllingTerminal();
 
 // Where a tool is looked for: fixed folders only, never the agent's PATH.
 const std::vector<std::string>& binaryFolders();

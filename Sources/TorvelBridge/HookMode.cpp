@@ -46,10 +46,12 @@ void prepareSignals() {
     ::sigaction(SIGALRM, &action, nullptr);
 }
 
-// Standard input to its end; none when it holds more than `limit` bytes.
+// Standard input to its end; none when it holds more than `limit` bytes. The chunk stays small:
+// a read into a larger one on the stack would reach pages nothing else touches, each one more page
+// fault of every hook event.
 std::optional<std::string> readStandardInput(std::size_t limit) {
     std::string input;
-    char buffer[65536];
+    char buffer[16384];
     for (;;) {
         const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (count > 0) {

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace torvel;
@@ -214,10 +218,9 @@ TEST(ContextCapture, detectsTheFirstTerminalOfTheBridgeTheAgentAndTheChain) {
                                                       std::to_string(terminal) +
                                                       " 0 0 0 0 0 0 0 0 0 20 0 1 0 500 0 0\n");
     };
-    // The chain's terminals must come from its entries, not from a second read: /proc holds only
-    // the bridge, a process off the chain, and one whose terminal the walk left unread.
-    process(10, 0);           // the bridge, without a terminal
-    process(50, 34816 + 5);   // the bridge, in a terminal
+    // The chain's terminals must come from its entries, not from a second read, and the bridge's
+    // own from /dev/tty: /proc holds only a process off the chain and one whose terminal the walk
+    // left unread.
     process(60, 34816 + 3);   // a tracked process that is not on the chain
     process(70, 34816 + 8);   // the last entry of a cut chain
     const ProcessReader reader(proc.path(), "/dev");
@@ -227,25 +230,52 @@ TEST(ContextCapture, detectsTheFirstTerminalOfTheBridgeTheAgentAndTheChain) {
     const std::vector<AncestryEntry> chain = {entry(20, 0), entry(30, 34816 + 7), entry(40, 34816 + 2)};
 
     struct Case {
-        std::int32_t ownPID;
+        std::optional<std::uint32_t> ownTerminal;
         std::int32_t trackedPID;
         std::vector<AncestryEntry> ancestry;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {50, 20, chain, "/dev/pts/5"},   // the bridge's own terminal first
-        {10, 40, chain, "/dev/pts/2"},   // then the tracked process
-        {10, 20, chain, "/dev/pts/7"},   // then the chain
-        {10, 60, chain, "/dev/pts/3"},   // a tracked process off the chain is read
-        {10, 20, {entry(99, std::nullopt), entry(30, 34816 + 7)}, "/dev/pts/7"},   // an unreadable entry is skipped
-        {10, 20, {entry(20, 0), entry(70, std::nullopt)}, "/dev/pts/8"},   // an unread terminal is read
-        {10, 20, {entry(10, 0), entry(0, 34816 + 1), entry(-3, 34816 + 1)}, ""},
+        {34816 + 5, 20, chain, "/dev/pts/5"},        // the bridge's own terminal first
+        {std::nullopt, 40, chain, "/dev/pts/2"},     // then the tracked process
+        {0, 40, chain, "/dev/pts/2"},                // (a device number of none is none)
+        {std::nullopt, 20, chain, "/dev/pts/7"},     // then the chain
+        {std::nullopt, 60, chain, "/dev/pts/3"},     // a tracked process off the chain is read
+        // An unreadable entry is skipped; an unread terminal is read.
+        {std::nullopt, 20, {entry(99, std::nullopt), entry(30, 34816 + 7)}, "/dev/pts/7"},
+        {std::nullopt, 20, {entry(20, 0), entry(70, std::nullopt)}, "/dev/pts/8"},
+        {std::nullopt, 20, {entry(10, 0), entry(0, 34816 + 1), entry(-3, 34816 + 1)}, ""},
     };
     for (const Case& testCase : cases) {
-        EXPECT_EQ(ContextCapture::detectTTY(testCase.ownPID, testCase.trackedPID, testCase.ancestry, reader),
+        EXPECT_EQ(ContextCapture::detectTTY(testCase.ownTerminal, testCase.trackedPID, testCase.ancestry, reader),
                   testCase.expected)
-            << "own " << testCase.ownPID << " tracked " << testCase.trackedPID;
+            << "own " << testCase.ownTerminal.value_or(0) << " tracked " << testCase.trackedPID;
     }
+}
+
+// /dev/tty must name the terminal the bridge's stat line names: none in a session without one,
+// and the terminal a session leader opens first once it has.
+TEST(ContextCapture, theBridgesOwnTerminalIsTheOneItsStatLineNames) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setsid() < 0) ::_exit(10);
+        if (ContextCapture::controllingTerminal()) ::_exit(11);
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(12);
+        const std::string name = ::ptsname(master);
+        if (::open(name.c_str(), O_RDWR) < 0) ::_exit(13);
+        const std::optional<std::uint32_t> own = ContextCapture::controllingTerminal();
+        if (!own) ::_exit(14);
+        const ProcessReader reader;
+        if (reader.ttyPathForDevice(*own) != name || reader.ttyPath(::getpid()) != name) ::_exit(15);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setsid, 11 a terminal without one, 12 no pty, 13 its slave, "
+                                         "14 no terminal once opened, 15 another device than the stat line's";
 }
 
 TEST(ContextCapture, findsOnlyExecutableBinariesInTheFixedFolders) {

@@ -98,6 +98,10 @@ std::vector<std::string> DiagnosticsArchiveBuilder::journalArguments() {
             "-t",         std::string(earlierLogIdentifier)};
 }
 
+bool DiagnosticsArchiveBuilder::systemKeepsJournal() {
+    return exists("/run/log/journal") || exists("/var/log/journal");
+}
+
 JSON DiagnosticsArchiveBuilder::metadata() const {
     JSON object = JSON::object();
     object["exportedAt"] = ISO8601::format(services.clock());
@@ -217,7 +221,9 @@ std::optional<DiagnosticsExportOutcome> DiagnosticsArchiveBuilder::stage(const s
     const std::string socket =
         "path: " + inputs.socketPath + "\nexists: " + (exists(inputs.socketPath) ? "true" : "false") + "\n";
     if (auto end = ended(writeText(socket, root + "/state/socket.txt"))) return end;
-    const std::string journal = runCommand("journalctl", journalArguments(), journalTimeLimit, journalOutputLimit);
+    std::string journal = runCommand("journalctl", journalArguments(), journalTimeLimit, journalOutputLimit);
+    // An empty file would read as a failed export; it says why it is empty.
+    if (journal.empty()) journal = std::string(services.keepsJournal() ? quietJournalNote : noJournalNote) + "\n";
     if (auto end = ended(writeText(journal, root + "/logs/unified.log", true))) return end;
     if (auto end = ended(writeText(systemText(services.osRelease()), root + "/logs/os-release.txt", true))) return end;
     return ended(copyCrashReports(root + "/logs/crash-reports"));
@@ -228,7 +234,8 @@ DiagnosticsExportOutcome DiagnosticsArchiveBuilder::buildArchive(const std::stri
     // Owner-only from the start (mkdtemp), and removed with everything in it when the job ends.
     QTemporaryDir staging(QString::fromStdString(inputs.temporaryRoot + "/" + std::string(stagingPattern)));
     if (!staging.isValid()) return DiagnosticsExportOutcome::failedWith("Could not create a staging folder: " + staging.errorString().toStdString());
-    const std::string root = staging.path().toStdString() + "/" + std::string(rootPrefix) + localStamp(services.clock());
+    const std::string root =
+        staging.path().toStdString() + "/" + std::string(rootPrefix) + localStamp(inputs.stampedAt);
     if (::mkdir(root.c_str(), 0700) != 0) {
         return DiagnosticsExportOutcome::failedWith("Could not create a staging folder: " + std::string(std::strerror(errno)));
     }

@@ -53,12 +53,17 @@ public:
         // The app's executable, whose crashes are the ones exported.
         std::string executablePath;
         std::string temporaryRoot;
+        // The time the archive is named for, taken when the save dialog proposed its name, so the
+        // zip and the folder inside it carry the same one.
+        TimePoint stampedAt;
     };
 
     struct Services {
         std::shared_ptr<const CommandRunner> runner = std::make_shared<CommandRunner>();
         std::function<TimePoint()> clock = [] { return WallClock::now(); };
         std::function<OSRelease()> osRelease = &OSRelease::current;
+        // Whether this computer keeps a system journal at all (its folder under /run or /var).
+        std::function<bool()> keepsJournal = &DiagnosticsArchiveBuilder::systemKeepsJournal;
         // Every staged file goes through here: owner-only, and a failure ends the export.
         std::function<AtomicFile::WriteResult(const std::string& path, std::string_view bytes)> writeFile =
             [](const std::string& path, std::string_view bytes) { return AtomicFile::write(path, bytes, 0600); };
@@ -68,6 +73,10 @@ public:
 
     static constexpr std::string_view notParsedNote =
         "(not exported: this file could not be parsed as JSON, so it was left out rather than copied unredacted)";
+    static constexpr std::string_view noJournalNote =
+        "(empty: this computer keeps no system journal, so there were no log lines to export)";
+    static constexpr std::string_view quietJournalNote =
+        "(empty: the journal holds no lines of Skerrow from the last two hours)";
     static constexpr std::string_view rootPrefix = "Skerrow-Diagnostics-";
     static constexpr std::string_view stagingPattern = "Skerrow-Diag-XXXXXX";
     static constexpr double journalTimeLimit = 20;
@@ -82,6 +91,7 @@ public:
     // The local time as "yyyyMMdd-HHmmss".
     static std::string localStamp(TimePoint at);
     static std::vector<std::string> journalArguments();
+    static bool systemKeepsJournal();
 
 private:
     using Failure = std::optional<std::string>;

@@ -33,11 +33,19 @@ constexpr std::string_view booleanSettings[] = {"hideInFullscreen", "hideWhenNoS
 constexpr std::string_view integerSettings[] = {"sessionTimeout", "autoArchiveAfterHours", "archiveRetentionHours",
                                                 "maxVisibleSessions", "mascotSpeed"};
 
-void showAlert(const QString& title, const QString& message) {
+// Modal to the settings window, so a click on that window cannot send the alert behind it.
+void showAlert(const QString& title, const QString& message, QWindow* over) {
     auto* box = new QMessageBox(QMessageBox::Warning, title, title);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(message);
-    box->open();
+    if (over) {
+        box->winId();
+        if (QWindow* handle = box->windowHandle()) handle->setTransientParent(over);
+        box->setWindowModality(Qt::WindowModal);
+    } else {
+        box->setWindowModality(Qt::ApplicationModal);
+    }
+    box->show();
 }
 
 } // namespace
@@ -120,8 +128,9 @@ JSON DiagnosticsExporter::settings(const UserDefaults& defaults) {
     return settings;
 }
 
-DiagnosticsArchiveBuilder::Inputs DiagnosticsExporter::inputs() const {
+DiagnosticsArchiveBuilder::Inputs DiagnosticsExporter::inputs(TimePoint stampedAt) const {
     DiagnosticsArchiveBuilder::Inputs inputs;
+    inputs.stampedAt = stampedAt;
     AppState* store = services.store ? services.store() : nullptr;
     inputs.sessions = sessionSnapshots(store);
     inputs.hookEvents = recentHookEvents(store);
@@ -152,36 +161,38 @@ DiagnosticsArchiveBuilder::Inputs DiagnosticsExporter::inputs() const {
 
 void DiagnosticsExporter::exportDiagnostics(QWindow* over) {
     QPointer<DiagnosticsExporter> self(this);
-    const std::string proposed = proposedFileName(services.builder.clock());
-    services.chooser->choose(proposed, over, [self](std::optional<std::string> path) {
+    const TimePoint stampedAt = services.builder.clock();
+    QPointer<QWindow> window(over);
+    const auto chosen = [self, stampedAt, window](std::optional<std::string> path) {
         if (!self || !path || path->empty()) return;
-        self->startJob(withZipSuffix(std::move(*path)));
-    });
+        self->startJob(withZipSuffix(std::move(*path)), stampedAt, window);
+    };
+    services.chooser->choose(proposedFileName(stampedAt), over, chosen);
 }
 
-void DiagnosticsExporter::startJob(const std::string& destination) {
+void DiagnosticsExporter::startJob(const std::string& destination, TimePoint stampedAt, const QPointer<QWindow>& over) {
     DiagnosticsArchiveBuilder::Services builderServices = services.builder;
     builderServices.cancellation = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancellation = builderServices.cancellation;
     running.push_back(cancellation);
-    auto builder = std::make_shared<DiagnosticsArchiveBuilder>(inputs(), std::move(builderServices));
+    auto builder = std::make_shared<DiagnosticsArchiveBuilder>(inputs(stampedAt), std::move(builderServices));
     QPointer<DiagnosticsExporter> self(this);
-    services.pool->start([self, builder, cancellation, destination] {
+    services.pool->start([self, builder, cancellation, destination, over] {
         const DiagnosticsExportOutcome outcome = builder->buildArchive(destination);
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) return;
         // The application outlives the pool's work; the exporter may not, hence the guard.
         QMetaObject::invokeMethod(
             application,
-            [self, cancellation, destination, outcome] {
-                if (self) self->finished(cancellation, destination, outcome);
+            [self, cancellation, destination, outcome, over] {
+                if (self) self->finished(cancellation, destination, outcome, over);
             },
             Qt::QueuedConnection);
     });
 }
 
 void DiagnosticsExporter::finished(const std::shared_ptr<std::atomic<bool>>& cancellation, const std::string& destination,
-                                   const DiagnosticsExportOutcome& outcome) {
+                                   const DiagnosticsExportOutcome& outcome, const QPointer<QWindow>& over) {
     running.erase(std::remove(running.begin(), running.end(), cancellation), running.end());
     if (cancellation->load()) return;
     switch (outcome.kind) {
@@ -190,8 +201,11 @@ void DiagnosticsExporter::finished(const std::shared_ptr<std::atomic<bool>>& can
         break;
     case DiagnosticsExportOutcome::Kind::failed:
         if (services.alert) {
-            services.alert(QString::fromStdString(services.text("export_failed_title")),
-                           QString::fromStdString(L10n::format(services.text("export_failed_body"), {outcome.failure})));
+            // The reason names folders as the user's own, from "~", as everything else the export shows.
+            const std::string reason = DiagnosticsRedactor::redactHome(outcome.failure, services.home());
+            const std::string body = L10n::format(services.text("export_failed_body"), {reason});
+            services.alert(QString::fromStdString(services.text("export_failed_title")), QString::fromStdString(body),
+                           over.data());
         }
         break;
     case DiagnosticsExportOutcome::Kind::cancelled:

@@ -6,6 +6,7 @@
 #include "TorvelCore/Support/JSON.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <QWindow>
@@ -35,7 +36,8 @@ public:
         std::function<std::string()> home;
         std::function<std::string(std::string_view key)> text;
         std::function<void(const QString& path)> reveal;
-        std::function<void(const QString& title, const QString& message)> alert;
+        // Modal to `over`, the window the export was asked from, while it is still open.
+        std::function<void(const QString& title, const QString& message, QWindow* over)> alert;
         std::string temporaryRoot;
         std::string executablePath;
         QThreadPool* pool = QThreadPool::globalInstance();
@@ -65,13 +67,13 @@ public:
     static JSON recentHookEvents(AppState* store);
     // The ten settings of "metadata.json".
     static JSON settings(const UserDefaults& defaults);
-    // Everything the job reads of the main thread's state.
-    DiagnosticsArchiveBuilder::Inputs inputs() const;
+    // Everything the job reads of the main thread's state; the archive is named for `stampedAt`.
+    DiagnosticsArchiveBuilder::Inputs inputs(TimePoint stampedAt) const;
 
 private:
-    void startJob(const std::string& destination);
+    void startJob(const std::string& destination, TimePoint stampedAt, const QPointer<QWindow>& over);
     void finished(const std::shared_ptr<std::atomic<bool>>& cancellation, const std::string& destination,
-                  const DiagnosticsExportOutcome& outcome);
+                  const DiagnosticsExportOutcome& outcome, const QPointer<QWindow>& over);
 
     Services services;
     std::vector<std::shared_ptr<std::atomic<bool>>> running;

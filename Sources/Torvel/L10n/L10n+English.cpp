@@ -367,9 +367,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "Content"},
-    {"11pt_default", "11pt (Default)"},
+    {"choice_default", "%@ (default)"},
     {"ai_reply_lines", "AI reply lines"},
-    {"1_line_default", "1 line (default)"},
+    {"1_line", "1 line"},
     {"2_lines", "2 lines"},
     {"3_lines", "3 lines"},
     {"5_lines", "5 lines"},
@@ -809,7 +809,8 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "The agent is working"},
-    {"chip_meaning_pending", "The agent stopped and the task isn't done"},
+    {"chip_meaning_pending",
+     "The agent stopped or has gone quiet (a long command, or since Skerrow restarted), and the task isn't done"},
     {"chip_meaning_done", "Finished sessions"},
     {"chip_meaning_parked", "Sessions you marked as priority"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

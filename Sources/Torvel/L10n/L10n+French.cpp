@@ -409,9 +409,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "Contenu"},
-    {"11pt_default", "11 pt (par défaut)"},
+    {"choice_default", "%@ (par défaut)"},
     {"ai_reply_lines", "Lignes de réponse de l'IA"},
-    {"1_line_default", "1 ligne (par défaut)"},
+    {"1_line", "1 ligne"},
     {"2_lines", "2 lignes"},
     {"3_lines", "3 lignes"},
     {"5_lines", "5 lignes"},
@@ -881,7 +881,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "L'agent travaille"},
-    {"chip_meaning_pending", "L'agent s'est arrêté et la tâche n'est pas finie"},
+    {"chip_meaning_pending",
+     "L'agent s'est arrêté ou ne donne plus de nouvelles (une longue commande, ou depuis le redémarrage de Skerrow), "
+     "et la tâche n'est pas finie"},
     {"chip_meaning_done", "Sessions terminées"},
     {"chip_meaning_parked", "Sessions que vous avez marquées comme prioritaires"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

@@ -386,9 +386,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "内容"},
-    {"11pt_default", "11pt（デフォルト）"},
+    {"choice_default", "%@（デフォルト）"},
     {"ai_reply_lines", "AIの返答の行数"},
-    {"1_line_default", "1行（デフォルト）"},
+    {"1_line", "1行"},
     {"2_lines", "2行"},
     {"3_lines", "3行"},
     {"5_lines", "5行"},
@@ -826,7 +826,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "エージェントが作業中"},
-    {"chip_meaning_pending", "エージェントが止まっていて、タスクは終わっていません"},
+    {"chip_meaning_pending", "エージェントが止まったか、静かになっています（長いコマンドの実行中や Skerrow の再起動後など）。タスクは終わっていません"},
     {"chip_meaning_done", "完了したセッション"},
     {"chip_meaning_parked", "優先としてマークしたセッション"},
     {"chip_meaning_tooltip_format", "%1$@。%2$@"},

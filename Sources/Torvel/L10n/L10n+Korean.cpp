@@ -373,9 +373,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "콘텐츠"},
-    {"11pt_default", "11pt (기본값)"},
+    {"choice_default", "%@ (기본값)"},
     {"ai_reply_lines", "AI 응답 줄 수"},
-    {"1_line_default", "1줄 (기본값)"},
+    {"1_line", "1줄"},
     {"2_lines", "2줄"},
     {"3_lines", "3줄"},
     {"5_lines", "5줄"},
@@ -817,7 +817,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "에이전트가 작업 중입니다"},
-    {"chip_meaning_pending", "에이전트가 멈췄고 작업이 끝나지 않았습니다"},
+    {"chip_meaning_pending", "에이전트가 멈췄거나 조용해졌고(긴 명령 실행 중이거나 Skerrow를 다시 시작한 뒤), 작업은 끝나지 않았습니다"},
     {"chip_meaning_done", "완료된 세션"},
     {"chip_meaning_parked", "우선으로 표시한 세션"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

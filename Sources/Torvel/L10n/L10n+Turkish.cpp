@@ -392,9 +392,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Card content
     {"content", "İçerik"},
-    {"11pt_default", "11 pt (Varsayılan)"},
+    {"choice_default", "%@ (varsayılan)"},
     {"ai_reply_lines", "Yapay zekâ yanıt satırları"},
-    {"1_line_default", "1 satır (varsayılan)"},
+    {"1_line", "1 satır"},
     {"2_lines", "2 satır"},
     {"3_lines", "3 satır"},
     {"5_lines", "5 satır"},
@@ -836,7 +836,8 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "Ajan çalışıyor"},
-    {"chip_meaning_pending", "Ajan durdu ve görev bitmedi"},
+    {"chip_meaning_pending",
+     "Ajan durdu ya da sessizleşti (uzun bir komut ya da Skerrow yeniden başladığından beri) ve görev bitmedi"},
     {"chip_meaning_done", "Biten oturumlar"},
     {"chip_meaning_parked", "Öncelikli olarak işaretlediğiniz oturumlar"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

@@ -60,37 +60,53 @@ Item {
         spacing: 6
         visible: wing.expanded
 
-        Row {
-            spacing: 6
+        // The Focus switch and its scope mark, whose tooltip says what Focus does.
+        Item {
+            objectName: "focusSeat"
+            implicitWidth: focusRow.implicitWidth
+            implicitHeight: focusRow.implicitHeight
             anchors.verticalCenter: parent.verticalCenter
-            VectorSymbol {
-                name: "scope"
-                color: ChromeBridge.color(wing.model.focusLit ? "textPrimary" : "textTertiary")
-                width: 11
-                height: 11
-                anchors.verticalCenter: parent.verticalCenter
-                Accessible.ignored: true
-            }
-            // The glass switch in a 54 × 24 seat, drawn at 0.8 of its size.
-            Item {
-                width: 43.2
-                height: 19.2
-                anchors.verticalCenter: parent.verticalCenter
-                GlassSwitch {
-                    objectName: "focusSwitch"
-                    anchors.centerIn: parent
-                    seat: Qt.size(54, 24)
-                    reduceMotion: wing.model.reduceMotion
-                    scale: 0.8
-                    checked: wing.model.focusLit
-                    label: wing.model.focusLabel
-                    Accessible.description: wing.model.focusHint
-                    // The switch flips whatever it shows; the selection decides what it shows next.
-                    onToggled: {
-                        wing.model.flipFocus()
-                        checked = Qt.binding(() => wing.model.focusLit)
+
+            Row {
+                id: focusRow
+                spacing: 6
+                VectorSymbol {
+                    name: "scope"
+                    color: ChromeBridge.color(wing.model.focusLit ? "textPrimary" : "textTertiary")
+                    width: 11
+                    height: 11
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.ignored: true
+                }
+                // The glass switch in a 54 × 24 seat, drawn at 0.8 of its size.
+                Item {
+                    width: 43.2
+                    height: 19.2
+                    anchors.verticalCenter: parent.verticalCenter
+                    GlassSwitch {
+                        objectName: "focusSwitch"
+                        anchors.centerIn: parent
+                        seat: Qt.size(54, 24)
+                        reduceMotion: wing.model.reduceMotion
+                        scale: 0.8
+                        checked: wing.model.focusLit
+                        label: wing.model.focusLabel
+                        Accessible.description: wing.model.focusHint
+                        // The switch flips whatever it shows; the selection decides what it shows next.
+                        onToggled: {
+                            wing.model.flipFocus()
+                            checked = Qt.binding(() => wing.model.focusLit)
+                        }
                     }
                 }
+            }
+            HoverHandler { id: focusHover }
+            PanelTooltipAnchor {
+                objectName: "focusTooltip"
+                anchors.fill: parent
+                text: wing.model.focusHint
+                maximumWidth: 220
+                pointerInside: focusHover.hovered
             }
         }
         InfoButton {

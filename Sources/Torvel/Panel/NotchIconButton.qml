@@ -2,7 +2,8 @@ import QtQuick
 import Torvel.Card
 import Torvel.Chrome
 
-// A round icon button of the island: a tinted symbol on a faint disc that brightens under the pointer.
+// A round icon button of the island: a tinted symbol on a faint disc that brightens under the
+// pointer, its tooltip (also its spoken name) shown after the pointer rests on it.
 Item {
     id: button
 
@@ -40,4 +41,10 @@ Item {
     }
     HoverHandler { id: hover }
     TapHandler { onTapped: button.clicked() }
+    PanelTooltipAnchor {
+        objectName: "iconTooltip"
+        anchors.fill: parent
+        text: button.tooltip
+        pointerInside: hover.hovered
+    }
 }

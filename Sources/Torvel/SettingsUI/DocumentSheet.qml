@@ -61,8 +61,9 @@ Popup {
                 clip: true
                 ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
+                // Clear of the scroll bar, which stands over the box's right edge.
                 LegalDocumentView {
-                    width: scroller.availableWidth
+                    width: scroller.availableWidth - scroller.ScrollBar.vertical.width - 4
                     document: sheet.document
                 }
             }

@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/LinuxWording.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -11,14 +12,15 @@ namespace {
 
 struct Language {
     std::string_view code;
-    std::array<Entry, 17> entries;
+    std::array<Entry, 24> entries;
 };
 
 // One row per language: what the usage statistics hold, the agents the computer lacks, the remote
 // hosts list, the hot-key recorder's hint, the tab click's modifier, then the settings pages' lines
 // about Focus, haptic feedback, the notch, the tray, the Claude app and what other apps may see, and
 // the notice that the Claude app's chats cannot be read, then the Usage page's lines about what was
-// found on this computer.
+// found on this computer, then the island's rows about the menu bar and the notch and the note on
+// screen sharing.
 constexpr std::array<Language, 9> languages{{
     {"en",
      {{{"about_share_usage_stats_desc", "Sent at launch and once a day: a random identifier, the app version, the operating system version, your language and your region."},
@@ -27,7 +29,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "Needs Ctrl, Alt or Super. Esc cancels."},
        {"tab_click_combines_desc", "Ctrl-click shows only one tab."},
        {"quiet_while_focus_needs_access", "This computer has no Focus to read, so sound stays on."},
-       {"haptic_on_hover_desc", "Only on computers with haptic feedback."},
+       {"haptic_on_hover_desc", "This computer has no haptic feedback to play."},
        {"collapsed_width_scale_desc", "Never narrower than the notch, on screens that have one."},
        {"pill_density_detailed_desc", "Adds the tool in use — and the session name on screens with no notch."},
        {"claude_app_master_note", "Chats and Cowork tasks show while the Claude app is open; cloud tasks come from its list on this computer."},
@@ -37,7 +39,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude stopped saving its chat list on this computer. If you're signed in, quit Claude and open it again."},
        {"usage_no_accounts", "No Claude sessions found on this computer yet."},
        {"usage_envs_section", "Logged in on this computer"},
-       {"usage_meters_off", "Usage meters are off, so this computer was not scanned."}}}},
+       {"usage_meters_off", "Usage meters are off, so this computer was not scanned."},
+       {"avoid_menu_bar_icons", "Avoid other apps' icons at the top"},
+       {"avoid_menu_bar_icons_desc", "This desktop keeps other apps' icons in its own panel, so the island has none to avoid."},
+       {"allow_horizontal_drag", "Allow dragging the island along the top of the screen"},
+       {"notch_height_mode_desc", "This screen has no notch: «Automatic» follows the desktop's top panel too, or a standard height without one."},
+       {"notch_height_match_notch", "Automatic"},
+       {"notch_height_match_menubar", "Match the top panel"},
+       {"quiet_while_screen_shared_desc", "This computer does not tell which apps share the screen, so sound stays on."}}}},
     {"zh",
      {{{"about_share_usage_stats_desc", "在启动时和每天一次发送：一个随机标识符、应用版本、操作系统版本、你的语言和地区。"},
        {"agents_not_on_this_mac", "不在这台电脑上（%@）"},
@@ -45,7 +54,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "需要 Ctrl、Alt 或 Super。按 Esc 取消。"},
        {"tab_click_combines_desc", "Ctrl-点按只显示一个标签页。"},
        {"quiet_while_focus_needs_access", "这台电脑没有可读取的专注模式，声音保持开启。"},
-       {"haptic_on_hover_desc", "仅限具备触觉反馈的电脑。"},
+       {"haptic_on_hover_desc", "这台电脑没有可播放的触觉反馈。"},
        {"collapsed_width_scale_desc", "在有刘海的屏幕上，绝不窄于刘海。"},
        {"pill_density_detailed_desc", "加入正在使用的工具——在没有刘海的屏幕上还会显示会话名称。"},
        {"claude_app_master_note", "Claude 应用打开时显示聊天和 Cowork 任务；云端任务来自它在这台电脑上的列表。"},
@@ -55,7 +64,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude 已停止在这台电脑上保存对话列表。如果你已登录，请退出 Claude 再重新打开。"},
        {"usage_no_accounts", "尚未在这台电脑上找到 Claude 会话。"},
        {"usage_envs_section", "已在这台电脑上登录"},
-       {"usage_meters_off", "用量表已关闭，因此未扫描这台电脑。"}}}},
+       {"usage_meters_off", "用量表已关闭，因此未扫描这台电脑。"},
+       {"avoid_menu_bar_icons", "避开屏幕顶部其他应用的图标"},
+       {"avoid_menu_bar_icons_desc", "这个桌面把其他应用的图标放在它自己的面板里，浮岛没有需要避开的图标。"},
+       {"allow_horizontal_drag", "允许沿屏幕顶部拖动浮岛"},
+       {"notch_height_mode_desc", "这块屏幕没有刘海：“自动”同样跟随桌面顶部面板的高度，没有顶部面板时使用标准高度。"},
+       {"notch_height_match_notch", "自动"},
+       {"notch_height_match_menubar", "与顶部面板同高"},
+       {"quiet_while_screen_shared_desc", "这台电脑不提供哪些应用在共享屏幕的信息，声音保持开启。"}}}},
     {"zh-Hant",
      {{{"about_share_usage_stats_desc", "在啟動時和每天一次傳送：一個隨機識別碼、App 版本、作業系統版本、你的語言和地區。"},
        {"agents_not_on_this_mac", "不在這台電腦上（%@）"},
@@ -63,7 +79,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "需要 Ctrl、Alt 或 Super。按 Esc 取消。"},
        {"tab_click_combines_desc", "Ctrl-按一下只會顯示一個分頁。"},
        {"quiet_while_focus_needs_access", "這台電腦沒有可讀取的專注模式，聲音保持開啟。"},
-       {"haptic_on_hover_desc", "僅限具備觸覺回饋的電腦。"},
+       {"haptic_on_hover_desc", "這台電腦沒有可播放的觸覺回饋。"},
        {"collapsed_width_scale_desc", "在有瀏海的螢幕上，絕不窄於瀏海。"},
        {"pill_density_detailed_desc", "加入正在使用的工具——在沒有瀏海的螢幕上還會顯示工作階段名稱。"},
        {"claude_app_master_note", "Claude App 開啟時顯示聊天和 Cowork 任務；雲端任務來自它在這台電腦上的列表。"},
@@ -73,7 +89,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude 已停止在這台電腦上儲存對話列表。如果你已登入，請結束 Claude 再重新開啟。"},
        {"usage_no_accounts", "這台電腦上尚未找到任何 Claude 工作階段。"},
        {"usage_envs_section", "已在這台電腦上登入"},
-       {"usage_meters_off", "用量儀表已關閉，因此未掃描這台電腦。"}}}},
+       {"usage_meters_off", "用量儀表已關閉，因此未掃描這台電腦。"},
+       {"avoid_menu_bar_icons", "避開螢幕頂端其他 App 的圖示"},
+       {"avoid_menu_bar_icons_desc", "這個桌面把其他 App 的圖示放在它自己的面板裡，浮島沒有需要避開的圖示。"},
+       {"allow_horizontal_drag", "允許沿著螢幕頂端拖曳浮島"},
+       {"notch_height_mode_desc", "這個螢幕沒有瀏海：「自動」同樣依循桌面頂端面板的高度，沒有頂端面板時使用標準高度。"},
+       {"notch_height_match_notch", "自動"},
+       {"notch_height_match_menubar", "符合頂端面板高度"},
+       {"quiet_while_screen_shared_desc", "這台電腦不會告知哪些 App 正在分享螢幕，聲音保持開啟。"}}}},
     {"de",
      {{{"about_share_usage_stats_desc", "Beim Start und einmal täglich gesendet: eine zufällige Kennung, die App-Version, die Version des Betriebssystems, deine Sprache und deine Region."},
        {"agents_not_on_this_mac", "Nicht auf diesem Computer (%@)"},
@@ -81,7 +104,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "Braucht Strg, Alt oder Super. Esc bricht ab."},
        {"tab_click_combines_desc", "Strg-Klick zeigt nur einen Tab."},
        {"quiet_while_focus_needs_access", "Dieser Computer bietet keinen Fokus zum Lesen, der Ton bleibt an."},
-       {"haptic_on_hover_desc", "Nur auf Computern mit haptischem Feedback."},
+       {"haptic_on_hover_desc", "Dieser Computer bietet kein haptisches Feedback."},
        {"collapsed_width_scale_desc", "Auf Bildschirmen mit Notch nie schmaler als die Notch."},
        {"pill_density_detailed_desc", "Zeigt das Werkzeug in Gebrauch – und auf Bildschirmen ohne Notch den Sitzungsnamen."},
        {"claude_app_master_note", "Chats und Cowork-Aufgaben erscheinen, solange die Claude-App offen ist; Cloud-Aufgaben kommen aus ihrer Liste auf diesem Computer."},
@@ -91,7 +114,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude speichert seine Chatliste auf diesem Computer nicht mehr. Wenn du angemeldet bist, beende Claude und öffne es erneut."},
        {"usage_no_accounts", "Noch keine Claude-Sitzungen auf diesem Computer gefunden."},
        {"usage_envs_section", "Auf diesem Computer angemeldet"},
-       {"usage_meters_off", "Die Nutzungsanzeigen sind aus, daher wurde dieser Computer nicht durchsucht."}}}},
+       {"usage_meters_off", "Die Nutzungsanzeigen sind aus, daher wurde dieser Computer nicht durchsucht."},
+       {"avoid_menu_bar_icons", "Symbolen anderer Apps oben ausweichen"},
+       {"avoid_menu_bar_icons_desc", "Dieser Desktop zeigt die Symbole anderer Apps in seiner eigenen Leiste, die Insel muss keinem ausweichen."},
+       {"allow_horizontal_drag", "Verschieben der Insel entlang des oberen Bildschirmrands erlauben"},
+       {"notch_height_mode_desc", "Dieser Bildschirm hat keine Notch: „Automatisch“ folgt ebenso der oberen Leiste des Desktops, ohne sie einer Standardhöhe."},
+       {"notch_height_match_notch", "Automatisch"},
+       {"notch_height_match_menubar", "An obere Leiste anpassen"},
+       {"quiet_while_screen_shared_desc", "Dieser Computer meldet nicht, welche Apps den Bildschirm teilen, der Ton bleibt an."}}}},
     {"ja",
      {{{"about_share_usage_stats_desc", "起動時と1日1回送信されます：ランダムな識別子、アプリのバージョン、オペレーティングシステムのバージョン、言語と地域。"},
        {"agents_not_on_this_mac", "このコンピュータにはありません（%@）"},
@@ -99,7 +129,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "Ctrl、Alt、Superのいずれかが必要です。Escでキャンセル。"},
        {"tab_click_combines_desc", "Ctrl-クリックで1つのタブだけを表示します。"},
        {"quiet_while_focus_needs_access", "このコンピュータには読み取れる集中モードがないため、サウンドはオンのままです。"},
-       {"haptic_on_hover_desc", "触覚フィードバックのあるコンピュータのみ。"},
+       {"haptic_on_hover_desc", "このコンピュータには再生できる触覚フィードバックがありません。"},
        {"collapsed_width_scale_desc", "ノッチのある画面では、ノッチより狭くなりません。"},
        {"pill_density_detailed_desc", "使用中のツールを追加します — ノッチのない画面ではセッション名も。"},
        {"claude_app_master_note", "チャットとCoworkタスクはClaudeアプリが開いている間に表示されます。クラウドタスクはこのコンピュータ上のリストから取得されます。"},
@@ -109,7 +139,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude がこのコンピュータでチャット一覧を保存しなくなりました。サインインしている場合は、Claude を終了してから開き直してください。"},
        {"usage_no_accounts", "このコンピュータではまだClaudeのセッションが見つかりません。"},
        {"usage_envs_section", "このコンピュータでログイン中"},
-       {"usage_meters_off", "使用状況メーターがオフのため、このコンピュータはスキャンしていません。"}}}},
+       {"usage_meters_off", "使用状況メーターがオフのため、このコンピュータはスキャンしていません。"},
+       {"avoid_menu_bar_icons", "画面上部のほかのアプリのアイコンを避ける"},
+       {"avoid_menu_bar_icons_desc", "このデスクトップはほかのアプリのアイコンを自分のパネルに表示するため、アイランドが避けるアイコンはありません。"},
+       {"allow_horizontal_drag", "アイランドを画面上端に沿ってドラッグできるようにする"},
+       {"notch_height_mode_desc", "この画面にはノッチがありません。「自動」もデスクトップの上部パネルの高さに合わせ、上部パネルがない場合は標準の高さを使います。"},
+       {"notch_height_match_notch", "自動"},
+       {"notch_height_match_menubar", "上部パネルの高さに合わせる"},
+       {"quiet_while_screen_shared_desc", "このコンピュータは画面を共有しているアプリを知らせないため、サウンドはオンのままです。"}}}},
     {"ko",
      {{{"about_share_usage_stats_desc", "실행할 때와 하루에 한 번 전송됩니다: 임의의 식별자, 앱 버전, 운영 체제 버전, 언어와 지역."},
        {"agents_not_on_this_mac", "이 컴퓨터에 없음 (%@)"},
@@ -117,7 +154,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "Ctrl, Alt 또는 Super가 필요합니다. Esc를 누르면 취소됩니다."},
        {"tab_click_combines_desc", "Ctrl-클릭하면 탭 하나만 표시됩니다."},
        {"quiet_while_focus_needs_access", "이 컴퓨터에는 읽을 집중 모드가 없어 사운드가 계속 켜져 있습니다."},
-       {"haptic_on_hover_desc", "햅틱 피드백이 있는 컴퓨터에서만."},
+       {"haptic_on_hover_desc", "이 컴퓨터에는 재생할 햅틱 피드백이 없습니다."},
        {"collapsed_width_scale_desc", "노치가 있는 화면에서는 노치보다 좁아지지 않습니다."},
        {"pill_density_detailed_desc", "사용 중인 도구를 추가합니다 — 노치가 없는 화면에서는 세션 이름도."},
        {"claude_app_master_note", "채팅과 Cowork 작업은 Claude 앱이 열려 있는 동안 표시됩니다. 클라우드 작업은 이 컴퓨터의 목록에서 가져옵니다."},
@@ -127,7 +164,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude가 이 컴퓨터에서 채팅 목록 저장을 멈췄습니다. 로그인되어 있다면 Claude를 종료한 뒤 다시 여세요."},
        {"usage_no_accounts", "이 컴퓨터에서 아직 Claude 세션을 찾지 못했습니다."},
        {"usage_envs_section", "이 컴퓨터에서 로그인됨"},
-       {"usage_meters_off", "사용량 게이지가 꺼져 있어 이 컴퓨터를 검사하지 않았습니다."}}}},
+       {"usage_meters_off", "사용량 게이지가 꺼져 있어 이 컴퓨터를 검사하지 않았습니다."},
+       {"avoid_menu_bar_icons", "화면 위쪽의 다른 앱 아이콘 피하기"},
+       {"avoid_menu_bar_icons_desc", "이 데스크톱은 다른 앱의 아이콘을 자체 패널에 표시하므로 아일랜드가 피할 아이콘이 없습니다."},
+       {"allow_horizontal_drag", "화면 위쪽을 따라 아일랜드 드래그 허용"},
+       {"notch_height_mode_desc", "이 화면에는 노치가 없습니다. «자동»도 데스크톱 상단 패널 높이를 따르며, 상단 패널이 없으면 표준 높이를 사용합니다."},
+       {"notch_height_match_notch", "자동"},
+       {"notch_height_match_menubar", "상단 패널 높이에 맞춤"},
+       {"quiet_while_screen_shared_desc", "이 컴퓨터는 화면을 공유하는 앱을 알려 주지 않아 사운드가 계속 켜져 있습니다."}}}},
     {"tr",
      {{{"about_share_usage_stats_desc", "Açılışta ve günde bir kez gönderilir: rastgele bir kimlik, uygulama sürümü, işletim sistemi sürümü, diliniz ve bölgeniz."},
        {"agents_not_on_this_mac", "Bu bilgisayarda yok (%@)"},
@@ -135,7 +179,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "Ctrl, Alt veya Super gerekir. Esc iptal eder."},
        {"tab_click_combines_desc", "Ctrl-tıklama yalnızca bir sekmeyi gösterir."},
        {"quiet_while_focus_needs_access", "Bu bilgisayarda okunacak bir Odak yok; ses açık kalır."},
-       {"haptic_on_hover_desc", "Yalnızca dokunsal geri bildirimi olan bilgisayarlarda."},
+       {"haptic_on_hover_desc", "Bu bilgisayarda oynatılacak dokunsal geri bildirim yok."},
        {"collapsed_width_scale_desc", "Çentiği olan ekranlarda asla çentikten dar olmaz."},
        {"pill_density_detailed_desc", "Kullanılan aracı ekler — çentiği olmayan ekranlarda oturum adını da."},
        {"claude_app_master_note", "Sohbetler ve Cowork görevleri Claude uygulaması açıkken görünür; bulut görevleri bu bilgisayardaki listesinden gelir."},
@@ -145,7 +189,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude bu bilgisayarda sohbet listesini kaydetmeyi bıraktı. Oturum açtıysan Claude'dan çık ve yeniden aç."},
        {"usage_no_accounts", "Bu bilgisayarda henüz Claude oturumu bulunamadı."},
        {"usage_envs_section", "Bu bilgisayarda giriş yapılanlar"},
-       {"usage_meters_off", "Kullanım ölçerleri kapalı, bu yüzden bu bilgisayar taranmadı."}}}},
+       {"usage_meters_off", "Kullanım ölçerleri kapalı, bu yüzden bu bilgisayar taranmadı."},
+       {"avoid_menu_bar_icons", "Ekranın üstündeki diğer uygulama simgelerini örtme"},
+       {"avoid_menu_bar_icons_desc", "Bu masaüstü diğer uygulamaların simgelerini kendi panelinde gösterir; adanın kaçınacağı simge yoktur."},
+       {"allow_horizontal_drag", "Adanın ekranın üst kenarı boyunca sürüklenmesine izin ver"},
+       {"notch_height_mode_desc", "Bu ekranda çentik yok: «Otomatik» de masaüstünün üst panelini izler, üst panel yoksa standart bir yükseklik kullanır."},
+       {"notch_height_match_notch", "Otomatik"},
+       {"notch_height_match_menubar", "Üst panel yüksekliğine uy"},
+       {"quiet_while_screen_shared_desc", "Bu bilgisayar hangi uygulamaların ekranı paylaştığını bildirmez; ses açık kalır."}}}},
     {"es",
      {{{"about_share_usage_stats_desc", "Se envía al abrir la app y una vez al día: un identificador aleatorio, la versión de la app, la versión del sistema operativo, tu idioma y tu región."},
        {"agents_not_on_this_mac", "No están en este ordenador (%@)"},
@@ -153,7 +204,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "Necesita Ctrl, Alt o Super. Esc cancela."},
        {"tab_click_combines_desc", "Ctrl-clic muestra solo una pestaña."},
        {"quiet_while_focus_needs_access", "Este ordenador no tiene modo Concentración que leer; el sonido sigue activo."},
-       {"haptic_on_hover_desc", "Solo en ordenadores con respuesta háptica."},
+       {"haptic_on_hover_desc", "Este ordenador no tiene respuesta háptica que reproducir."},
        {"collapsed_width_scale_desc", "Nunca más estrecha que la muesca, en las pantallas que la tienen."},
        {"pill_density_detailed_desc", "Añade la herramienta en uso — y el nombre de la sesión en pantallas sin muesca."},
        {"claude_app_master_note", "Los chats y las tareas de Cowork aparecen mientras la app Claude está abierta; las tareas en la nube vienen de su lista en este ordenador."},
@@ -163,7 +214,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude dejó de guardar su lista de chats en este ordenador. Si has iniciado sesión, cierra Claude y vuelve a abrirlo."},
        {"usage_no_accounts", "Aún no se han encontrado sesiones de Claude en este ordenador."},
        {"usage_envs_section", "Con sesión iniciada en este ordenador"},
-       {"usage_meters_off", "Los medidores de uso están desactivados, así que no se examinó este ordenador."}}}},
+       {"usage_meters_off", "Los medidores de uso están desactivados, así que no se examinó este ordenador."},
+       {"avoid_menu_bar_icons", "Evitar los iconos de otras apps en la parte superior"},
+       {"avoid_menu_bar_icons_desc", "Este escritorio muestra los iconos de otras apps en su propio panel, así que la isla no tiene ninguno que evitar."},
+       {"allow_horizontal_drag", "Permitir arrastrar la isla a lo largo del borde superior de la pantalla"},
+       {"notch_height_mode_desc", "Esta pantalla no tiene muesca: «Automática» también sigue el panel superior del escritorio, o una altura estándar si no lo hay."},
+       {"notch_height_match_notch", "Automática"},
+       {"notch_height_match_menubar", "Igualar la altura del panel superior"},
+       {"quiet_while_screen_shared_desc", "Este ordenador no indica qué apps comparten la pantalla; el sonido sigue activo."}}}},
     {"fr",
      {{{"about_share_usage_stats_desc", "Envoyé au lancement et une fois par jour : un identifiant aléatoire, la version de l'app, la version du système d'exploitation, votre langue et votre région."},
        {"agents_not_on_this_mac", "Absents de cet ordinateur (%@)"},
@@ -171,7 +229,7 @@ constexpr std::array<Language, 9> languages{{
        {"shortcut_recording_hint", "Requiert Ctrl, Alt ou Super. Échap annule."},
        {"tab_click_combines_desc", "Ctrl-clic n'affiche qu'un seul onglet."},
        {"quiet_while_focus_needs_access", "Cet ordinateur n'a pas de mode Concentration à lire ; le son reste actif."},
-       {"haptic_on_hover_desc", "Uniquement sur les ordinateurs avec retour haptique."},
+       {"haptic_on_hover_desc", "Cet ordinateur n'a pas de retour haptique à jouer."},
        {"collapsed_width_scale_desc", "Jamais plus étroit que l'encoche, sur les écrans qui en ont une."},
        {"pill_density_detailed_desc", "Ajoute l'outil en cours — et le nom de la session sur les écrans sans encoche."},
        {"claude_app_master_note", "Les discussions et les tâches Cowork s'affichent tant que l'app Claude est ouverte ; les tâches cloud viennent de sa liste sur cet ordinateur."},
@@ -181,7 +239,14 @@ constexpr std::array<Language, 9> languages{{
        {"claude_blind_sentence", "Claude n’enregistre plus sa liste de discussions sur cet ordinateur. Si tu es connecté, quitte Claude puis rouvre-le."},
        {"usage_no_accounts", "Aucune session Claude trouvée sur cet ordinateur pour l'instant."},
        {"usage_envs_section", "Connecté sur cet ordinateur"},
-       {"usage_meters_off", "Les jauges d'utilisation sont désactivées : cet ordinateur n'a pas été analysé."}}}},
+       {"usage_meters_off", "Les jauges d'utilisation sont désactivées : cet ordinateur n'a pas été analysé."},
+       {"avoid_menu_bar_icons", "Éviter les icônes des autres apps en haut de l'écran"},
+       {"avoid_menu_bar_icons_desc", "Ce bureau range les icônes des autres apps dans son propre panneau : l'îlot n'en a aucune à éviter."},
+       {"allow_horizontal_drag", "Permettre de faire glisser l'îlot le long du haut de l'écran"},
+       {"notch_height_mode_desc", "Cet écran n'a pas d'encoche : « Automatique » suit aussi le panneau supérieur du bureau, ou une hauteur standard sans lui."},
+       {"notch_height_match_notch", "Automatique"},
+       {"notch_height_match_menubar", "Hauteur du panneau supérieur"},
+       {"quiet_while_screen_shared_desc", "Cet ordinateur n'indique pas quelles apps partagent l'écran ; le son reste actif."}}}},
 }};
 
 
@@ -433,6 +498,24 @@ constexpr std::array<UsageLanguage, 9> usageLanguages{{
 }};
 
 } // namespace
+
+const std::vector<SourcelessSetting>& sourcelessSettings() {
+    static const std::vector<SourcelessSetting> settings{
+        // Other applications' icons sit in the desktop's own panel here, never beside the island.
+        {"avoidMenuBarIcons", "avoid_menu_bar_icons_desc"},
+        // No Focus to read.
+        {"quietWhileFocus", "quiet_while_focus_needs_access"},
+        // No list of the applications that share the screen.
+        {"quietWhileScreenShared", "quiet_while_screen_shared_desc"},
+    };
+    return settings;
+}
+
+bool hasSource(std::string_view settingKey) {
+    const auto& settings = sourcelessSettings();
+    return std::none_of(settings.begin(), settings.end(),
+                        [settingKey](const SourcelessSetting& setting) { return setting.key == settingKey; });
+}
 
 const std::vector<Entry>& entries(std::string_view language) {
     // The tables laid end to end, once per language for the run.

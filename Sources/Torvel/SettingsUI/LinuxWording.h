@@ -19,6 +19,16 @@ struct Entry {
 // The replacements of one language code of `L10n::languageCodes()`; none for another code.
 const std::vector<Entry>& entries(std::string_view language);
 
+// ===== Settings with nothing behind them here =====
+// A switch whose setting this computer has no source for is shown off and greyed, over the
+// sentence (a key of the tables) that says why; the stored value stays as it is.
+struct SourcelessSetting {
+    std::string_view key;
+    std::string_view sentenceKey;
+};
+const std::vector<SourcelessSetting>& sourcelessSettings();
+bool hasSource(std::string_view settingKey);
+
 // ===== Onboarding and tips (Onboarding/..., Panel/TipsCard) =====
 // Jumping to a terminal asks for no Automation permission here, so the first-run window has no
 // note about it; the tips' tab sentences already say Ctrl-click in every table.

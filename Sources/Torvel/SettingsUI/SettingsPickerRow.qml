@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Torvel.SettingsUI
 
-// A choice among whole-number values of one user-default key, with its title and description.
-// A stored value that is none of the choices selects nothing.
+// A choice among the values of one user-default key, with its title and description. A stored
+// value that is none of the choices selects nothing.
 Item {
     id: row
 
@@ -20,6 +20,7 @@ Item {
         id: bound
         settings: UserSettings
         key: row.key
+        choices: row.choices
     }
 
     Column {
@@ -50,17 +51,14 @@ Item {
         }
     }
 
-    ComboBox {
+    SettingsComboBox {
         id: picker
+        objectName: "settingsPickerBox"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         model: row.choices
-        textRole: "label"
-        valueRole: "value"
-        currentIndex: indexOfValue(Number(bound.value))
-        // New choices (another language relabels them) reset the selection to the first one.
-        onModelChanged: currentIndex = Qt.binding(() => indexOfValue(Number(bound.value)))
+        selectedIndex: bound.choiceIndex
         Accessible.name: row.title
-        onActivated: bound.setInteger(currentValue)
+        onActivated: index => bound.choose(index)
     }
 }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Torvel.SettingsUI
 
 // A switch with its title and, beneath, an optional description. Bound to one user-default key,
-// or driven by `isOn` and `toggled` when `key` is empty.
+// or driven by `isOn` and `toggled` when `key` is empty. A setting this computer has nothing
+// behind is greyed and shown off.
 Item {
     id: row
 
@@ -11,12 +12,14 @@ Item {
     property string description
     property string key
     property bool isOn: false
+    property bool available: bound.hasSource
     // Drawn left of the title, centred on it, when given.
     property Component leading: null
     signal toggled(bool isOn)
 
     objectName: "settingsToggle_" + (row.key.length > 0 ? row.key : row.title)
     implicitHeight: Math.max(labels.implicitHeight, toggle.implicitHeight, leadingItem.implicitHeight)
+    enabled: row.available
 
     SettingsValue {
         id: bound
@@ -64,14 +67,14 @@ Item {
         id: toggle
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        checked: row.key.length > 0 ? bound.value === true : row.isOn
+        checked: row.available && (row.key.length > 0 ? bound.value === true : row.isOn)
         Accessible.name: row.title
         onToggled: {
             if (row.key.length > 0)
                 bound.value = checked
             else
                 row.toggled(checked)
-            checked = Qt.binding(() => row.key.length > 0 ? bound.value === true : row.isOn)
+            checked = Qt.binding(() => row.available && (row.key.length > 0 ? bound.value === true : row.isOn))
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Torvel.Card
+import Torvel.Chrome
 import Torvel.UsagePanel
 import Torvel.UsagePicker
 
@@ -64,6 +65,14 @@ Item {
             onEntered: picker.model.setHovered(true)
             onExited: picker.model.setHovered(false)
             onClicked: picker.model.activate()
+        }
+
+        // Its spoken name as its tooltip, while the menu is closed.
+        PanelTooltipAnchor {
+            objectName: "usageSelectorTooltip"
+            anchors.fill: parent
+            text: picker.model ? picker.model.selectorLabel : ""
+            pointerInside: press.containsMouse && !picker.open
         }
     }
 

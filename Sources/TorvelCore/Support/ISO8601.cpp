@@ -9,11 +9,8 @@ namespace torvel::ISO8601 {
 namespace {
 
 std::string formatted(TimePoint t, bool milliseconds) {
-    // Outside the years a four-digit field holds, the nearest instant it can write stands in.
-    constexpr std::int64_t firstSecond = -62'167'219'200;   // 0000-01-01T00:00:00Z
-    constexpr std::int64_t lastSecond = 253'402'300'799;    // 9999-12-31T23:59:59Z
     const SecondsAndNanoseconds split = splitSinceEpoch(t);
-    const std::int64_t seconds = std::clamp(split.seconds, firstSecond, lastSecond);
+    const std::int64_t seconds = std::clamp(split.seconds, firstWritableSecond, lastWritableSecond);
     const std::time_t whole = static_cast<std::time_t>(seconds);
     std::tm parts{};
     gmtime_r(&whole, &parts);

@@ -9,6 +9,11 @@
 
 namespace torvel::ISO8601 {
 
+// The first and last instants four year digits can write, in seconds since 1970. A stored date
+// outside them is written as the nearer one, so every file keeps the one form.
+inline constexpr std::int64_t firstWritableSecond = -62'167'219'200;  // 0000-01-01T00:00:00Z
+inline constexpr std::int64_t lastWritableSecond = 253'402'300'799;   // 9999-12-31T23:59:59Z
+
 // "2025-01-31T09:05:00Z": UTC, whole seconds (a fraction is dropped, rounding down).
 std::string format(TimePoint t);
 
@@ -16,9 +21,8 @@ std::string format(TimePoint t);
 // order within a second matters.
 std::string formatWithMilliseconds(TimePoint t);
 
-// Reads exactly the form `format` writes; anything else gives nothing. A date the time type cannot
-// hold (before 1677-09-21T00:12:43Z or after 2262-04-11T23:47:16Z) reads as its earliest or
-// latest instant, so a record that holds one still loads.
+// Reads exactly the form `format` writes; anything else gives nothing. The time type holds every
+// date the form can write, so each reads as its own whole second.
 std::optional<TimePoint> parse(std::string_view text);
 
 // The same form read as whole seconds since 1970, for every year the form can write.

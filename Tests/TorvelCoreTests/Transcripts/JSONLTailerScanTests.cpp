@@ -80,6 +80,28 @@ TEST(JSONLTailerScan, foldingCountsOnlyNewBytesUntilALineCompletes) {
     EXPECT_EQ(turn, "T");
 }
 
+// A fold's counters are its own bytes, not the fragment's: a fragment carried from earlier folds
+// is longer than what the latest fold copied (the fuzz input 00 01 00 folds "\x01\x00" a byte at a time).
+TEST(JSONLTailerScan, aFragmentFoldedAByteAtATimeCountsEachByteOnce) {
+    const std::string block("\x01\x00", 2);
+    Bytes fragment;
+    std::optional<std::string> turn;
+    for (std::size_t at = 0; at < block.size(); ++at) {
+        const auto fold = JSONLTailer::foldAppended(std::string_view(block).substr(at, 1), fragment, turn);
+        EXPECT_FALSE(fold.delta);
+        EXPECT_EQ(fold.bytesCopied, 1u) << at;
+        EXPECT_EQ(fold.bytesScanned, 1u) << at;
+        EXPECT_EQ(fragment.size(), at + 1);
+    }
+    EXPECT_EQ(asStringView(fragment), asStringView(JSONLTailer::scanLines(block, std::nullopt, {}).trailingFragment));
+
+    // The newline that ends the line scans the carried bytes with it, once.
+    const auto fold = JSONLTailer::foldAppended("\n", fragment, turn);
+    EXPECT_EQ(fold.bytesCopied, 1u);
+    EXPECT_EQ(fold.bytesScanned, 1u + 3u);
+    EXPECT_TRUE(fragment.empty());
+}
+
 TEST(JSONLTailerScan, oneShotReadsOfATail) {
     auto signals = JSONLTailer::scanForStatusSignals(rateLimit);
     ASSERT_TRUE(signals.error) << "a last line without its newline is scanned";

@@ -1,4 +1,5 @@
 #include "Support/EventLoop.h"
+#include "Torvel/Chrome/PanelTooltipAnchorView.h"
 #include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "Torvel/Chrome/Tooltips/PanelTooltipOverlay.h"
 #include "Torvel/Chrome/Tooltips/PanelTooltipSite.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,36 @@ TEST(PanelTooltipSite, anchorsOnItsNativeViewWhileItHasAFrameElseOnTheMeasuredOn
     native.reset();
     EXPECT_EQ(site.hoverAnchor(), QRectF(5, 6, 7, 8));
     EXPECT_NE(PanelTooltipSite().id, site.id);
+}
+
+// A control's anchor is its tooltip site: the pointer's entry shows its text after the delay, the
+// exit takes it away, and an anchor that goes while hovered takes its bubble along.
+TEST(PanelTooltipAnchorView, showsItsControlsTextWhileThePointerRestsAndGoesWithIt) {
+    TooltipScene scene;
+    auto anchor = std::make_unique<PanelTooltipAnchorView>();
+    anchor->setCenter(&scene.center);
+    anchor->setText(QStringLiteral("Settings"));
+    anchor->setMaximumWidth(220);
+    anchor->setPointerInside(true);
+    EXPECT_FALSE(scene.shownText());
+    scene.clock.advance(0.5);
+    EXPECT_EQ(scene.shownText(), "Settings");
+    EXPECT_EQ(scene.center.maximumWidth(), std::optional<double>(220));
+    anchor->setPointerInside(false);
+    EXPECT_FALSE(scene.shownText());
+
+    anchor->setMaximumWidth(0);
+    anchor->setPointerInside(true);
+    scene.clock.advance(0.5);
+    EXPECT_EQ(scene.center.maximumWidth(), std::nullopt) << "no limit keeps the text on one line";
+    anchor.reset();
+    EXPECT_FALSE(scene.shownText());
+
+    PanelTooltipAnchorView silent;
+    silent.setCenter(&scene.center);
+    silent.setPointerInside(true);
+    scene.clock.advance(1);
+    EXPECT_FALSE(scene.shownText()) << "an anchor without text shows nothing";
 }
 
 TEST(PanelTooltipOverlay, placesTheBubbleAboveOrBelowItsAnchorInsideThePanel) {

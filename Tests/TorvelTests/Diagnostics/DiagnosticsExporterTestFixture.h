@@ -58,14 +58,16 @@ public:
             return key == "export_failed_title" ? std::string("Export failed") : std::string("%@");
         };
         services.reveal = [this](const QString& path) { revealed.push_back(path.toStdString()); };
-        services.alert = [this](const QString& title, const QString& message) {
+        services.alert = [this](const QString& title, const QString& message, QWindow* over) {
             alerts.emplace_back(title.toStdString(), message.toStdString());
+            alertedOver.push_back(over);
         };
         services.temporaryRoot = staging.path();
         services.executablePath = "/opt/skerrow/Torvel";
         services.pool = &pool;
         services.builder.runner = runner;
         services.builder.clock = [this] { return now; };
+        services.builder.keepsJournal = [this] { return keepsJournal; };
         services.builder.osRelease = [] {
             OSRelease release;
             release.text = "PRETTY_NAME=\"Test Linux 1\"\nID=testlinux\nVERSION_ID=1\n";
@@ -77,9 +79,9 @@ public:
     }
 
     // Exports to `destination` and waits for the job to end.
-    bool exportTo(DiagnosticsExporter& exporter, std::optional<std::string> destination) {
+    bool exportTo(DiagnosticsExporter& exporter, std::optional<std::string> destination, QWindow* over = nullptr) {
         chooser.answerWith = std::move(destination);
-        exporter.exportDiagnostics();
+        exporter.exportDiagnostics(over);
         return runEventLoopUntil([&] { return exporter.runningExportCount() == 0; }, 60);
     }
 
@@ -125,6 +127,8 @@ public:
     QThreadPool pool;
     std::vector<std::string> revealed;
     std::vector<std::pair<std::string, std::string>> alerts;
+    std::vector<QWindow*> alertedOver;
+    bool keepsJournal = true;
     TimePoint now = timePointFromSecondsSince1970(1'738'314'300);
 };
 

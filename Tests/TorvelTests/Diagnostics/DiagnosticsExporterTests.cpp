@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
 #include <sys/stat.h>
 
 #include <atomic>
@@ -329,6 +331,54 @@ TEST_F(DiagnosticsExporterTest, theRealJournalAndCrashListAnswerThroughTheOneRun
     EXPECT_FALSE(journal.starts_with("error:")) << journal;
     // No crash was ever recorded for the harness's executable; without systemd-coredump there is no folder either.
     EXPECT_FALSE(std::filesystem::exists(root + "/logs/crash-reports"));
+}
+
+// The zip is named when the save dialog opens; the folder inside it carries the same time, however
+// long the user takes to choose where it goes.
+TEST_F(DiagnosticsExporterTest, theZipAndItsFolderCarryTheOneTimeTheDialogProposed) {
+    DiagnosticsExporter::Services services = harness.services(home());
+    TimePoint clock = harness.now;
+    services.builder.clock = [&clock] {
+        const TimePoint read = clock;
+        clock += std::chrono::seconds(5);
+        return read;
+    };
+    DiagnosticsExporter later(services);
+    ASSERT_TRUE(harness.exportTo(later, destination()));
+    ASSERT_TRUE(harness.alerts.empty()) << harness.alerts.front().second;
+    ASSERT_EQ(harness.chooser.proposed.size(), 1u);
+    const std::string proposed = harness.chooser.proposed.front();
+    const std::string folder = proposed.substr(0, proposed.size() - std::string(".zip").size()) + "/";
+    const CommandResult names = DiagnosticsExporterHarness::unzip({"-Z1", destination()});
+    EXPECT_TRUE(names.standardOutput.starts_with(folder)) << proposed << " holds " << names.standardOutput;
+}
+
+// An empty journal answer still gives a log file that says in one line why it is empty.
+TEST_F(DiagnosticsExporterTest, anEmptyLogSaysWhyItIsEmpty) {
+    const struct {
+        bool keepsJournal;
+        std::string_view line;
+    } cases[] = {{false, DiagnosticsArchiveBuilder::noJournalNote}, {true, DiagnosticsArchiveBuilder::quietJournalNote}};
+    for (const auto& c : cases) {
+        harness.keepsJournal = c.keepsJournal;
+        std::filesystem::remove(destination());
+        ASSERT_TRUE(harness.exportTo(exporter, destination()));
+        ASSERT_TRUE(harness.alerts.empty()) << harness.alerts.front().second;
+        std::filesystem::remove_all(harness.unpacked.path() + "/" + harness.rootName());
+        const std::string root = harness.unpack(destination());
+        ASSERT_FALSE(root.empty());
+        EXPECT_EQ(DiagnosticsExporterHarness::read(root + "/logs/unified.log"), std::string(c.line) + "\n");
+    }
+}
+
+// A failure's alert names the user's folders from "~" and stands over the window it was asked from.
+TEST_F(DiagnosticsExporterTest, aFailureAlertNamesTheHomeAsTildeOverTheAskingWindow) {
+    write("a-file", "");
+    QWindow settingsWindow;
+    ASSERT_TRUE(harness.exportTo(exporter, home() + "/a-file/report.zip", &settingsWindow));
+    ASSERT_EQ(harness.alerts.size(), 1u);
+    EXPECT_EQ(harness.alerts[0].second, "Could not write to ~/a-file: Not a directory");
+    EXPECT_EQ(harness.alertedOver, std::vector<QWindow*>{&settingsWindow});
 }
 
 TEST(DiagnosticsExporterNames, proposesTheLocalTimeAndAddsTheZipSuffixOnlyWhenMissing) {

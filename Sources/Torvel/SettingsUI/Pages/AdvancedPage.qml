@@ -59,14 +59,16 @@ Flickable {
                     }
                 }
 
-                ComboBox {
+                SettingsComboBox {
                     id: heightMode
                     objectName: "notchHeightModePicker"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    model: [advanced.text("notch_height_match_notch", Qt.uiLanguage), advanced.text("notch_height_match_menubar", Qt.uiLanguage),
-                        advanced.text("notch_height_custom", Qt.uiLanguage)]
-                    currentIndex: advanced.notchHeightMode
+                    model: [{ value: 0, label: advanced.text("notch_height_match_notch", Qt.uiLanguage) },
+                        { value: 1, label: advanced.text("notch_height_match_menubar", Qt.uiLanguage) },
+                        { value: 2, label: advanced.text("notch_height_custom", Qt.uiLanguage) }]
+                    selectedIndex: advanced.notchHeightMode
+                    Accessible.name: advanced.text("notch_height_mode", Qt.uiLanguage)
                     onActivated: index => advanced.notchHeightMode = index
                 }
             }

@@ -199,11 +199,8 @@ struct AddResult {
     bool installed = false;
 };
 
-} // namespace
-
-// This build makes no connection to a shared Codex server: the row shows it disconnected.
-namespace {
-
+// The shared Codex server's connection as the questions controller holds it; without the
+// controller (no store yet) the row shows it disconnected.
 CodexCLIConnectionState shownConnection(const AdvancedPageModel::Services& services) {
     const CodexCLIQuestionsController* controller = services.codexCLIQuestions ? services.codexCLIQuestions() : nullptr;
     return controller ? controller->connectionState() : CodexCLIConnectionState::disconnected;

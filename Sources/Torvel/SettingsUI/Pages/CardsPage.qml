@@ -122,17 +122,12 @@ Flickable {
                     font.pixelSize: 13
                     color: palette.windowText
                 }
-                ComboBox {
+                SettingsComboBox {
                     id: cleanupPicker
                     objectName: "sessionCleanupPicker"
                     anchors.right: parent.right
                     model: cards.cleanupChoices
-                    textRole: "label"
-                    valueRole: "value"
-                    currentIndex: cards.cleanupIndex
-                    // A new list of choices resets the selection to its first entry after the
-                    // count has changed; take the stored one again once the list is in place.
-                    onModelChanged: currentIndex = Qt.binding(() => cards.cleanupIndex)
+                    selectedIndex: cards.cleanupIndex
                     Accessible.name: cards.text("session_cleanup", Qt.uiLanguage)
                     onActivated: cards.chooseCleanup(currentValue)
                 }

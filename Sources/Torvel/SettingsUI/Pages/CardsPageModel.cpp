@@ -1,8 +1,10 @@
 #include "Torvel/SettingsUI/Pages/CardsPageModel.h"
 
+#include "Torvel/SettingsUI/SettingsChoices.h"
 #include "Torvel/Chrome/Tabs/PanelTabVisibility.h"
 #include "Torvel/Platform/MotionPreference.h"
 #include "TorvelCore/Organization/Presentation/ElapsedLabel.h"
+#include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/SettingsUI/CleanupPickers.h"
 #include "TorvelCore/SettingsUI/FusedPickers.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -16,12 +18,10 @@ namespace torvel {
 
 namespace {
 
+using SettingsChoices::choice;
+
 const QStringList boundKeys{"sessionTimeout",   "conversationWellEnabled", "conversationWellHover", "panelChipPending",
                             "panelChipDone",    "panelChipParked",         "tabResidueVisible"};
-
-QVariantMap choice(const QVariant& value, const QString& label) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-}
 
 } // namespace
 
@@ -32,13 +32,22 @@ CardsPageModel::CardsPageModel(L10n* l10n, MotionPreference* motion, QObject* pa
 }
 
 QVariantList CardsPageModel::textSizeChoices() const {
-    return {choice(10, QStringLiteral("10pt")), choice(11, binding.qText("11pt_default")), choice(12, QStringLiteral("12pt")),
-            choice(13, QStringLiteral("13pt"))};
+    QVariantList choices;
+    for (const int size : {10, 11, 12, 13}) {
+        const std::string label = PanelFormat::format(binding.text("unit_pt"), {std::to_string(size)});
+        choices.append(choice(size, size == 11 ? markedDefault(label) : QString::fromStdString(label)));
+    }
+    return choices;
 }
 
 QVariantList CardsPageModel::replyLineChoices() const {
-    return {choice(1, binding.qText("1_line_default")), choice(2, binding.qText("2_lines")), choice(3, binding.qText("3_lines")),
-            choice(5, binding.qText("5_lines")), choice(0, binding.qText("no_line_limit"))};
+    return {choice(1, markedDefault(binding.text("1_line"))), choice(2, binding.qText("2_lines")),
+            choice(3, binding.qText("3_lines")), choice(5, binding.qText("5_lines")),
+            choice(0, binding.qText("no_line_limit"))};
+}
+
+QString CardsPageModel::markedDefault(const std::string& label) const {
+    return QString::fromStdString(PanelFormat::format(binding.text("choice_default"), {label}));
 }
 
 QVariantList CardsPageModel::conversationChoices() const {

@@ -90,6 +90,8 @@ protected:
 private:
     // A missing key reads as the registered default.
     bool storedBool(const char* key, bool fallback) const;
+    // The one form every picker marks its default option with.
+    QString markedDefault(const std::string& label) const;
 
     PageSettingsBinding binding;
     QPointer<MotionPreference> motion;

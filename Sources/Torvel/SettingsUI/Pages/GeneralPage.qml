@@ -39,14 +39,12 @@ Flickable {
                     font.pixelSize: 13
                     color: palette.windowText
                 }
-                ComboBox {
+                SettingsComboBox {
                     id: languagePicker
                     objectName: "languagePicker"
                     anchors.right: parent.right
                     model: general.languageOptions
-                    textRole: "label"
-                    valueRole: "value"
-                    currentIndex: general.languageIndex
+                    selectedIndex: general.languageIndex
                     onActivated: general.language = currentValue
                 }
             }

@@ -86,15 +86,13 @@ Flickable {
                     font.pixelSize: 13
                     color: palette.windowText
                 }
-                ComboBox {
+                SettingsComboBox {
                     id: displayPicker
                     objectName: "displayPicker"
                     anchors.right: parent.right
                     implicitWidth: 220
                     model: island.displayChoices
-                    textRole: "label"
-                    valueRole: "value"
-                    currentIndex: island.displayIndex
+                    selectedIndex: island.displayIndex
                     Accessible.name: island.text("display", Qt.uiLanguage)
                     onActivated: island.chooseDisplay(currentValue)
                 }

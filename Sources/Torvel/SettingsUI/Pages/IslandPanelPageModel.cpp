@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/Pages/IslandPanelPageModel.h"
 
+#include "Torvel/SettingsUI/SettingsChoices.h"
 #include "Torvel/Card/NotchHoverInteraction.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Panel/Island/HapticPerformer.h"
@@ -19,12 +20,10 @@ namespace torvel {
 
 namespace {
 
+using SettingsChoices::choice;
+
 const QStringList boundKeys{"collapsedWidthScale", "hoverOpenDelay", "hoverCollapseDelay", "collapseOnMouseLeave",
                             "displayChoice", "allowHorizontalDrag", "hapticOnHover", "hapticIntensity", "showToolStatus"};
-
-QVariantMap choice(const QVariant& value, const QString& label) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-}
 
 } // namespace
 
@@ -117,13 +116,7 @@ QString IslandPanelPageModel::displayChoice() const {
     return QString::fromStdString(stored.value_or("auto"));
 }
 
-int IslandPanelPageModel::displayIndex() const {
-    const QVariantList choices = displayChoices();
-    const QString stored = displayChoice();
-    for (int index = 0; index < choices.size(); ++index)
-        if (choices[index].toMap().value(QStringLiteral("value")).toString() == stored) return index;
-    return -1;
-}
+int IslandPanelPageModel::displayIndex() const { return SettingsChoices::indexOf(displayChoices(), displayChoice()); }
 
 void IslandPanelPageModel::chooseDisplay(const QString& choice) {
     if (UserDefaults* defaults = binding.defaults()) defaults->set(choice.toStdString(), "displayChoice");
@@ -152,7 +145,8 @@ QVariantList IslandPanelPageModel::hapticChoices() const {
 
 int IslandPanelPageModel::hapticLevel() const {
     const UserDefaults* defaults = binding.defaults();
-    if (!defaults) return 0;
+    // Without feedback to play, a stored level would promise what never happens.
+    if (!defaults || !services.hapticAvailable) return static_cast<int>(HapticPicker::Level::off);
     return static_cast<int>(HapticPicker::selection(defaults->boolForKey("hapticOnHover"), defaults->integerForKey("hapticIntensity")));
 }
 

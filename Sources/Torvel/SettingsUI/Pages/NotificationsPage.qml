@@ -50,15 +50,13 @@ Flickable {
                     font.pixelSize: 13
                     color: palette.windowText
                 }
-                ComboBox {
+                SettingsComboBox {
                     id: completionPicker
                     objectName: "completionPicker"
                     anchors.right: parent.right
                     implicitWidth: 260
                     model: notifications.completionChoices
-                    textRole: "label"
-                    valueRole: "value"
-                    currentIndex: notifications.completionIndex
+                    selectedIndex: notifications.completionIndex
                     onActivated: notifications.chooseCompletionStyle(currentValue)
                 }
             }
@@ -127,8 +125,10 @@ Flickable {
             }
             SettingsToggleRow {
                 id: focusToggle
+                objectName: "quietWhileFocusToggle"
                 width: parent.width
                 title: notifications.text("quiet_while_focus", Qt.uiLanguage)
+                available: focusValue.hasSource
                 isOn: focusValue.value === true
                 onToggled: isOn => notifications.setMuteSwitch("quietWhileFocus", isOn)
 
@@ -144,8 +144,10 @@ Flickable {
                 text: notifications.focusNoteShown ? notifications.text("quiet_while_focus_needs_access", Qt.uiLanguage) : ""
             }
             SettingsToggleRow {
+                objectName: "quietWhileScreenSharedToggle"
                 width: parent.width
                 title: notifications.text("quiet_while_screen_shared", Qt.uiLanguage)
+                available: sharedValue.hasSource
                 isOn: sharedValue.value === true
                 onToggled: isOn => notifications.setMuteSwitch("quietWhileScreenShared", isOn)
 

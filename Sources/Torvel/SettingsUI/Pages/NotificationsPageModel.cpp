@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/Pages/NotificationsPageModel.h"
 
+#include "Torvel/SettingsUI/SettingsChoices.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Store/AppState.h"
@@ -15,6 +16,8 @@ namespace torvel {
 
 namespace {
 
+using SettingsChoices::choice;
+
 const QStringList boundKeys{"reminderDelayMinutes", "quietHoursEnabled", "quietHoursStart", "quietHoursEnd"};
 
 QString styleName(AppState::CompletionStyle style) {
@@ -24,10 +27,6 @@ QString styleName(AppState::CompletionStyle style) {
     case AppState::CompletionStyle::off: return QStringLiteral("off");
     }
     return QStringLiteral("expand");
-}
-
-QVariantMap choice(const QVariant& value, const QString& label) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
 }
 
 } // namespace
@@ -49,12 +48,7 @@ QVariantList NotificationsPageModel::completionChoices() const {
             choice(QStringLiteral("off"), binding.qText("completion_style_off"))};
 }
 
-int NotificationsPageModel::completionIndex() const {
-    const QVariantList choices = completionChoices();
-    for (int index = 0; index < choices.size(); ++index)
-        if (choices[index].toMap().value(QStringLiteral("value")).toString() == style) return index;
-    return -1;
-}
+int NotificationsPageModel::completionIndex() const { return SettingsChoices::indexOf(completionChoices(), style); }
 
 void NotificationsPageModel::chooseCompletionStyle(const QString& chosen) {
     if (chosen != QLatin1String("expand") && chosen != QLatin1String("glance") && chosen != QLatin1String("off")) return;

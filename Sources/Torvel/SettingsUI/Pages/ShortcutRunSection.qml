@@ -47,15 +47,14 @@ SettingsSection {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            ComboBox {
+            SettingsComboBox {
                 id: picker
                 objectName: "runShortcutPicker"
                 visible: !section.model.emptyLibrary
                 implicitWidth: 220
                 model: section.model.pickerItems
-                textRole: "label"
                 valueRole: "tag"
-                currentIndex: section.model.pickerIndex
+                selectedIndex: section.model.pickerIndex
                 Accessible.name: section.model.text("run_shortcut_picker", Qt.uiLanguage)
                 onActivated: section.model.choose(picker.currentValue)
             }

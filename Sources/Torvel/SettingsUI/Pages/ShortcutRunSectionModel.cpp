@@ -3,11 +3,14 @@
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/AppIntents/SystemShortcutRunner.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
+#include "TorvelCore/AccountUsage/Display/UsageTimeContext.h"
+#include "TorvelCore/Status/Done/ReminderLabel.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -32,7 +35,11 @@ ShortcutRunSectionModel::Services ShortcutRunSectionModel::Services::production(
     Services services;
     services.store = []() -> AppState* { return SettingsWindowController::shared().appState.data(); };
     services.folder = SystemShortcutRunner::commandsFolder();
-    services.timeOfDay = [](const QDateTime& at) { return QLocale::system().toString(at.time(), QLocale::ShortFormat); };
+    // Written as the panel writes its times: in the app's language, on its clock.
+    services.timeOfDay = [](const QDateTime& at) {
+        const TimePoint moment = timePointFromSecondsSince1970(static_cast<double>(at.toMSecsSinceEpoch()) / 1000);
+        return QString::fromStdString(ReminderLabel::time(moment, UsageTimeContext::live(L10nPanelStrings())));
+    };
     return services;
 }
 

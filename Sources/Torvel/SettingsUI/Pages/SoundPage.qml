@@ -88,6 +88,7 @@ Item {
                     required property SoundEventRowModel modelData
                     Layout.fillWidth: true
                     sound: modelData
+                    seatWidth: startupPicker.implicitWidth
                 }
             }
         }
@@ -107,6 +108,7 @@ Item {
             SoundEventRow {
                 Layout.fillWidth: true
                 sound: page.model.approvalRow as SoundEventRowModel
+                seatWidth: startupPicker.implicitWidth
             }
             SettingsFootnote {
                 objectName: "appsNote"
@@ -130,8 +132,11 @@ Item {
             SoundEventRow {
                 Layout.fillWidth: true
                 sound: page.model.bootRow as SoundEventRowModel
+                seatWidth: startupPicker.implicitWidth
                 ComboBox {
+                    id: startupPicker
                     objectName: "startupPicker"
+                    implicitContentWidthPolicy: ComboBox.WidestText
                     model: page.model.startupChoices
                     currentIndex: page.model.startupIndex
                     Accessible.name: page.model.startupTitle

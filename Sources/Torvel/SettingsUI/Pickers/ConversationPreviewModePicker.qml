@@ -23,16 +23,14 @@ Item {
         color: palette.windowText
     }
 
-    ComboBox {
+    SettingsComboBox {
         id: modes
         objectName: "conversationModes"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: 180
         model: picker.model.conversationChoices
-        textRole: "label"
-        valueRole: "value"
-        currentIndex: picker.model.conversationIndex
+        selectedIndex: picker.model.conversationIndex
         Accessible.name: label.text
         onActivated: picker.model.chooseConversationMode(currentValue)
     }

@@ -38,15 +38,13 @@ Item {
         }
     }
 
-    ComboBox {
+    SettingsComboBox {
         id: levels
         objectName: "hapticLevels"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         model: picker.model.hapticChoices
-        textRole: "label"
-        valueRole: "value"
-        currentIndex: picker.model.hapticLevel
+        selectedIndex: picker.model.hapticLevel
         Accessible.name: picker.model.text("haptic_on_hover", Qt.uiLanguage)
         onActivated: picker.model.chooseHaptic(currentValue)
     }

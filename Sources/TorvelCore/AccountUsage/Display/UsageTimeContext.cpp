@@ -34,8 +34,12 @@ bool UsageTimeContext::localeUses24HourClock(std::string_view posixLocale) {
 }
 
 UsageTimeContext UsageTimeContext::live(const PanelStrings& strings, const EnvironmentLookup& variable) {
+    return live(strings.meterDateLocale(), variable);
+}
+
+UsageTimeContext UsageTimeContext::live(const std::string& wordingLocale, const EnvironmentLookup& variable) {
     UsageTimeContext context;
-    context.locale = strings.meterDateLocale();
+    context.locale = wordingLocale;
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     if (zone) {
         icu::UnicodeString id;
@@ -50,7 +54,9 @@ UsageTimeContext UsageTimeContext::live(const PanelStrings& strings, const Envir
             break;
         }
     }
-    context.uses24HourClock = localeUses24HourClock(system);
+    // A 12-hour clock only where both the system's locale and the wording's language write one, so
+    // a German panel on an English system never reads "9:35 PM".
+    context.uses24HourClock = localeUses24HourClock(system) || localeUses24HourClock(context.locale);
     return context;
 }
 

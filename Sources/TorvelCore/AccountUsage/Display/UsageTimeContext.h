@@ -23,6 +23,8 @@ struct UsageTimeContext {
     // The system's locale for times is the first set of LC_ALL, LC_TIME and LANG.
     static UsageTimeContext live(const PanelStrings& strings, const EnvironmentLookup& variable);
     static UsageTimeContext live(const PanelStrings& strings);
+    // The same for wording whose dates are written in `wordingLocale` ("de_DE").
+    static UsageTimeContext live(const std::string& wordingLocale, const EnvironmentLookup& variable);
 
     // Whether the locale's own hour pattern (its "j" skeleton) counts 24 hours; a locale without
     // a pattern counts as 24-hour. `posixLocale` is as the environment names it ("de_DE.UTF-8").

@@ -53,3 +53,23 @@ TEST(UsageTimeContext, lcAllDecidesBeforeLcTimeAndLangAndEmptyOnesAreSkipped) {
         EXPECT_EQ(context.uses24HourClock, c.twentyFour) << (values.count("LC_ALL") ? values.at("LC_ALL") : "");
     }
 }
+
+// Times follow the wording's language where the system's locale writes them otherwise: a German
+// panel on an English system shows 21:35, an English one on a German system too.
+TEST(UsageTimeContext, aTwelveHourClockOnlyWhereTheLanguageAndTheLocaleBothWriteOne) {
+    const struct {
+        const char* wording;
+        const char* system;
+        bool twentyFour;
+    } cases[] = {
+        {"de_DE", "en_US.UTF-8", true},  {"en_US_POSIX", "de_DE.UTF-8", true}, {"en_US_POSIX", "en_US.UTF-8", false},
+        {"ko_KR", "en_US.UTF-8", false}, {"ja_JP", "ko_KR.UTF-8", true},       {"fr_FR", "", true},
+    };
+    for (const auto& c : cases) {
+        const std::string system = c.system;
+        const UsageTimeContext context = UsageTimeContext::live(std::string(c.wording), [system](std::string_view name) {
+            return name == "LANG" ? std::optional<std::string>(system) : std::nullopt;
+        });
+        EXPECT_EQ(context.uses24HourClock, c.twentyFour) << c.wording << " on " << c.system;
+    }
+}

@@ -25,6 +25,8 @@
 #include <QQuickItem>
 #include <QScreen>
 
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -198,6 +200,39 @@ TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileCl
     // And comes back when the list folds.
     store.setSurface(IslandSurface::collapsed());
     EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 3));
+}
+
+// Every icon control of the open island's header shows its name after the pointer rests on it, in
+// the panel's one bubble, and the bubble goes when the pointer leaves.
+TEST_F(NotchPanelViewTest, theHeaderControlsShowTheirTooltipsWhereThePointerRests) {
+    card("s1", AgentActivity::working);
+    host();
+    store.setSurface(IslandSurface::sessionList());
+    settle(580);
+    PanelTooltipCenter& tooltips = PanelTooltipCenter::shared();
+    const struct {
+        const char* control;
+        const char* tooltip;
+    } controls[] = {
+        {"focusSeat", "Focus: show only the Working and Priority tabs. Nothing is dismissed."},
+        {"tipsButton", "Tips"},
+        {"openSoundButton", "Enable sound"},
+        {"openSettingsButton", "Settings"},
+        {"openQuitButton", "Quit"},
+    };
+    for (const auto& control : controls) {
+        QQuickItem* item = host().item(control.control);
+        ASSERT_TRUE(item) << control.control;
+        host().hover(item);
+        EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current() && tooltips.current()->text == control.tooltip; }, 2))
+            << control.control << " shows " << (tooltips.current() ? tooltips.current()->text : "nothing");
+        const QRectF frame = item->mapRectToItem(nullptr, QRectF(0, 0, item->width(), item->height()));
+        if (tooltips.current()) {
+            EXPECT_EQ(tooltips.current()->anchor, frame) << control.control << " anchors its own bubble";
+        }
+    }
+    host().unhover();
+    EXPECT_TRUE(runEventLoopUntil([&] { return !tooltips.current().has_value(); }, 1));
 }
 
 int bindingLoops = 0;
@@ -476,13 +511,19 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
     QQuickItem* document = findItem(listFooter, QStringLiteral("usageFooterDocument"));
     QQuickItem* offer = findItem(listFooter, QStringLiteral("usageBridgeOfferRow"));
     ASSERT_TRUE(document && offer);
-    ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on";
-    ASSERT_GT(offer->height(), 0);
-
+    EXPECT_FALSE(offer->isVisible()) << "the Claude limits show already: nothing to invite to";
     auto* controller = qobject_cast<SessionListController*>(
         host().item("sessionListView")->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     const PanelHeightBudget& budget = controller->usageBudget();
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height()));
+
+    std::vector<AccountMeter> unread = store.usage().accountMeters();
+    for (AccountMeter& meter : unread) meter.windows.reset();
+    store.usage().setAccountMeters(unread);
+    settle();
+    ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on, no Claude limits yet";
+    ASSERT_GT(offer->height(), 0);
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + offer->height()))
         << "the offer row counts with the account list";
 

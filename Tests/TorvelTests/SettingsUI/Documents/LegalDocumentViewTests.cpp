@@ -74,6 +74,10 @@ TEST(LegalDocumentViewLayout, theAcknowledgementsSheetShowsTheCreditAndTheNotice
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->width(), 480 - 2 * 20);
     EXPECT_FALSE(view.items("legalTableCell").empty() && view.items("legalParagraph").empty());
+    QQuickItem* scroller = view.items("documentScroller").back();
+    QQuickItem* document = view.items("legalDocumentView").back();
+    EXPECT_LT(document->width() + 8, scroller->property("availableWidth").toDouble())
+        << "the text stays clear of the scroll bar standing over the box's edge";
     view.grab("about-acknowledgements-sheet");
 
     QMetaObject::invokeMethod(view.items("documentSheetDone").back(), "clicked");

@@ -208,7 +208,12 @@ TEST_F(PageModelTest, displaysDraggingHapticsAndDensityWriteTheirKeys) {
     EXPECT_FALSE(page.hapticAvailable());
     settings.defaults->set(true, "hapticOnHover");
     settings.defaults->set(std::int64_t{7}, "hapticIntensity");
-    EXPECT_EQ(page.hapticLevel(), 3);
+    EXPECT_EQ(page.hapticLevel(), 0) << "with no feedback to play the picker shows Off, whatever is stored";
+    IslandPanelPageModel::Services withFeedback = screens.services(&l10n);
+    withFeedback.hapticAvailable = true;
+    IslandPanelPageModel feeling(withFeedback);
+    feeling.setSettings(page.settings());
+    EXPECT_EQ(feeling.hapticLevel(), 3);
     page.chooseHaptic(2);
     EXPECT_EQ(settings.defaults->integerForKey("hapticIntensity"), 2);
     page.chooseHaptic(9);
@@ -250,8 +255,9 @@ TEST_F(PageModelTest, cardsPickersAddTheStoredTimeoutAndTabSwitchesKeepTheSelect
     settings.defaults->set(std::int64_t{-1}, "sessionTimeout");
     EXPECT_EQ(values(page.cleanupChoices()).size(), 9u);
 
-    EXPECT_EQ(labels(page.textSizeChoices()), (std::vector<QString>{"10pt", "11pt (Default)", "12pt", "13pt"}));
+    EXPECT_EQ(labels(page.textSizeChoices()), (std::vector<QString>{"10 pt", "11 pt (default)", "12 pt", "13 pt"}));
     EXPECT_EQ(values(page.replyLineChoices()), (std::vector<qlonglong>{1, 2, 3, 5, 0}));
+    EXPECT_EQ(labels(page.replyLineChoices()).front(), "1 line (default)") << "one form marks every default";
     EXPECT_EQ(values(page.archiveChoices()), (std::vector<qlonglong>{24, 48, 72, 168, 0}));
 
     EXPECT_EQ(page.conversationMode(), "arrow");

@@ -10,6 +10,8 @@
 #include <QQuickItem>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace torvel {
 namespace {
@@ -241,6 +243,112 @@ TEST_F(CardsPageView, pickersKeepTheStoredChoiceWhenTheLanguageChanges) {
     EXPECT_EQ(textSize->property("currentIndex").toInt(), 2);
     EXPECT_EQ(cleanup->property("currentIndex").toInt(), 9);
     L10n::shared().setLanguage("system");
+}
+
+// Every picker of the pages shows the option the settings hold the moment its page opens, whether
+// the value was stored or is the registered default.
+TEST(SettingsPagePickers, showTheHeldOptionWhenThePageOpens) {
+    struct Case {
+        const char* page;
+        const char* picker;
+        const char* key;
+        std::optional<std::int64_t> stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"IslandPanelPage.qml", "settingsPicker_maxVisibleSessions", "maxVisibleSessions", 5, "5"},
+        {"IslandPanelPage.qml", "settingsPicker_maxVisibleSessions", "maxVisibleSessions", std::nullopt, "5"},
+        {"IslandPanelPage.qml", "settingsPicker_maxVisibleSessions", "maxVisibleSessions", 10, "10"},
+        {"IslandPanelPage.qml", "displayPicker", "displayChoice", std::nullopt, "Auto"},
+        {"IslandPanelPage.qml", "hapticLevels", "hapticIntensity", std::nullopt, "Off"},
+        {"CardsPage.qml", "settingsPicker_contentFontSize", "contentFontSize", 12, "12 pt"},
+        {"CardsPage.qml", "settingsPicker_contentFontSize", "contentFontSize", std::nullopt, "11 pt (default)"},
+        {"CardsPage.qml", "settingsPicker_aiMessageLines", "aiMessageLines", 3, "3 lines"},
+        {"CardsPage.qml", "settingsPicker_aiMessageLines", "aiMessageLines", std::nullopt, "1 line (default)"},
+        {"CardsPage.qml", "settingsPicker_autoArchiveAfterHours", "autoArchiveAfterHours", 48, "2 days"},
+        {"CardsPage.qml", "settingsPicker_autoArchiveAfterHours", "autoArchiveAfterHours", 168, "1 week"},
+        {"CardsPage.qml", "sessionCleanupPicker", "sessionTimeout", std::nullopt, "6 hours"},
+        {"CardsPage.qml", "conversationModes", "conversationWellEnabled", std::nullopt, "With the arrow"},
+        {"NotificationsPage.qml", "settingsPicker_reminderDelayMinutes", "reminderDelayMinutes", 10, "10 min"},
+        {"NotificationsPage.qml", "settingsPicker_reminderDelayMinutes", "reminderDelayMinutes", std::nullopt, "Off"},
+        {"NotificationsPage.qml", "completionPicker", "completionNotificationStyle", std::nullopt, "Open the panel for 5 seconds"},
+        {"AdvancedPage.qml", "settingsPicker_returnWindowHours", "returnWindowHours", 48, "2 days"},
+        {"AdvancedPage.qml", "settingsPicker_returnWindowHours", "returnWindowHours", std::nullopt, "1 week"},
+        {"AdvancedPage.qml", "settingsPicker_archiveRetentionHours", "archiveRetentionHours", 72, "3 days"},
+        {"AdvancedPage.qml", "settingsPicker_archiveRetentionHours", "archiveRetentionHours", 0, "Never"},
+        {"AdvancedPage.qml", "notchHeightModePicker", "notchHeightMode", std::nullopt, "Automatic"},
+        {"GeneralPage.qml", "languagePicker", "appLanguage", std::nullopt, "System"},
+    };
+    for (const Case& item : cases) {
+        testing::TemporarySettings settings;
+        SettingsManager::registerDefaults(*settings.defaults);
+        if (item.stored) settings.defaults->set(*item.stored, item.key);
+        const testing::QuickViewHost host(QStringLiteral("Torvel.SettingsUI"), QString::fromLatin1(item.page), QVariantMap(),
+                                          QColor(244, 244, 245), QSize(600, 1400));
+        QQuickItem* picker = host.item(item.picker);
+        ASSERT_TRUE(picker) << item.picker;
+        if (QQuickItem* box = picker->findChild<QQuickItem*>(QStringLiteral("settingsPickerBox"))) picker = box;
+        EXPECT_EQ(picker->property("displayText").toString().toStdString(), item.shown)
+            << item.page << " " << item.picker << " holding " << (item.stored ? std::to_string(*item.stored) : "its default");
+    }
+}
+
+// The first visible item under `root` that shows `text`.
+QQuickItem* showing(QQuickItem* root, const QString& text) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->isVisible() && child->property("text").toString() == text) return child;
+        if (QQuickItem* found = showing(child, text)) return found;
+    }
+    return nullptr;
+}
+
+// A setting this computer has nothing behind is greyed and off, over the sentence that says why,
+// even where the settings hold it on; the rows that work here stay as they were.
+TEST(SettingsPageLinuxRows, rowsWithoutASourceAreGreyedOffAndSayWhy) {
+    struct Case {
+        const char* page;
+        const char* row;
+        const char* key;
+        bool works;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"AdvancedPage.qml", "settingsToggle_avoidMenuBarIcons", "avoidMenuBarIcons", false,
+         "This desktop keeps other apps' icons in its own panel, so the island has none to avoid."},
+        {"NotificationsPage.qml", "quietWhileFocusToggle", "quietWhileFocus", false,
+         "This computer has no Focus to read, so sound stays on."},
+        {"NotificationsPage.qml", "quietWhileScreenSharedToggle", "quietWhileScreenShared", false,
+         "This computer does not tell which apps share the screen, so sound stays on."},
+        {"IslandPanelPage.qml", "hapticPicker", "hapticOnHover", false, "This computer has no haptic feedback to play."},
+        {"AdvancedPage.qml", "settingsToggle_showSubagentsBox", "showSubagentsBox", true, nullptr},
+        {"IslandPanelPage.qml", "horizontalDragToggle", "allowHorizontalDrag", true, nullptr},
+        {"IslandPanelPage.qml", "settingsToggle_hideInFullscreen", "hideInFullscreen", true, nullptr},
+    };
+    for (const Case& item : cases) {
+        testing::TemporarySettings settings;
+        SettingsManager::registerDefaults(*settings.defaults);
+        settings.defaults->set(true, item.key);
+        const testing::QuickViewHost host(QStringLiteral("Torvel.SettingsUI"), QString::fromLatin1(item.page), QVariantMap(),
+                                          QColor(244, 244, 245), QSize(600, 1400));
+        QQuickItem* row = host.item(item.row);
+        ASSERT_TRUE(row) << item.row;
+        EXPECT_EQ(row->isEnabled(), item.works) << item.row;
+        // The row's switch, or its picker's level (Off is the first).
+        std::optional<bool> shownOn;
+        for (QQuickItem* child : row->findChildren<QQuickItem*>()) {
+            if (shownOn) break;
+            if (child->property("checked").isValid() && child->property("checkable").toBool()) {
+                shownOn = child->property("checked").toBool();
+            } else if (child->property("currentIndex").isValid() && child->property("displayText").isValid()) {
+                shownOn = child->property("currentIndex").toInt() > 0;
+            }
+        }
+        ASSERT_TRUE(shownOn) << item.row << " has no switch or picker";
+        EXPECT_EQ(*shownOn, item.works) << item.row << (item.works ? " shows what is stored" : " claims to be on");
+        if (item.sentence) {
+            EXPECT_TRUE(showing(host.root(), QString::fromUtf8(item.sentence))) << item.sentence;
+        }
+    }
 }
 
 class CardsPageWithUnlistedTimeout : public SettingsPageView {

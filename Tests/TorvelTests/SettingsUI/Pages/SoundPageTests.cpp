@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QQuickItem>
 
 #include <fstream>
@@ -213,6 +215,57 @@ TEST_F(SoundPageView, theSliderAndTheSwitchesWriteTheSettings) {
     defaults->set(true, "soundRoundComplete");
     host.settle();
     EXPECT_TRUE(round->property("checked").toBool()) << "a change made elsewhere shows at once";
+}
+
+// Every caption is shown whole in the room its row has; the menus, previews and switches (the
+// start-up picker among them) stand in one column; a menu opened by its button stays inside the
+// window.
+TEST_F(SoundPageView, captionsAreWholeTheControlsStandInColumnsAndTheMenuStaysInTheWindow) {
+    model.setSoundEnabled(true);
+    host.settle();
+    // The layouts take their places when a frame is drawn.
+    host.grab(QStringLiteral("sound-page-columns"));
+    const char* sounds[] = {"8bit_start", "8bit_complete", "8bit_round", "8bit_error", "8bit_approval", "8bit_boot"};
+    std::optional<double> menuX, previewX, seatRight;
+    for (const char* sound : sounds) {
+        const QString name = QString::fromLatin1(sound);
+        if (QQuickItem* caption = host.item(("caption_" + name).toLatin1().constData()); caption && caption->isVisible()) {
+            EXPECT_FALSE(caption->property("truncated").toBool()) << sound;
+            EXPECT_LE(caption->property("contentWidth").toDouble(), caption->width() + 0.5) << sound;
+        }
+        QQuickItem* menu = host.item(("customMenu_" + name).toLatin1().constData());
+        QQuickItem* preview = host.item(("preview_" + name).toLatin1().constData());
+        QQuickItem* seat = host.item(("seat_" + name).toLatin1().constData());
+        ASSERT_TRUE(menu && preview && seat) << sound;
+        const double x = menu->mapToScene(QPointF()).x();
+        const double px = preview->mapToScene(QPointF()).x();
+        const double right = seat->mapToScene(QPointF(seat->width(), 0)).x();
+        if (!menuX) {
+            menuX = x;
+            previewX = px;
+            seatRight = right;
+        }
+        EXPECT_DOUBLE_EQ(x, *menuX) << sound << "'s menu stands in the column";
+        EXPECT_DOUBLE_EQ(px, *previewX) << sound << "'s preview stands in the column";
+        EXPECT_DOUBLE_EQ(right, *seatRight) << sound;
+    }
+    QQuickItem* picker = host.item("startupPicker");
+    ASSERT_TRUE(picker);
+    EXPECT_LE(picker->mapToScene(QPointF(picker->width(), 0)).x(), *seatRight + 0.5);
+
+    QQuickItem* button = host.item("customMenu_8bit_boot");
+    QMetaObject::invokeMethod(button, "clicked");
+    host.settle();
+    QObject* popup = nullptr;
+    for (QObject* object : host.root()->findChildren<QObject*>(QStringLiteral("customMenuPopup_8bit_boot"))) popup = object;
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->property("opened").toBool() || popup->property("visible").toBool());
+    const double popupX = popup->property("x").toDouble() + button->mapToScene(QPointF()).x();
+    QQuickItem* popupItem = popup->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(popupItem);
+    const QPointF popupRight = popupItem->mapToScene(QPointF(popupItem->width(), 0));
+    EXPECT_LE(popupRight.x(), host.root()->width()) << "the menu ends inside the window (starts at " << popupX << ")";
+    host.grab(QStringLiteral("sound-page-menu"));
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls
+
+// The settings window's one picker over {value, label} options, as wide as its longest label.
+// `selectedIndex` says which option shows: a picker's own lookup of a value runs while its
+// options and roles are still arriving, and a new list of options resets it to its first entry,
+// so the shown option is taken again once the list is in place.
+ComboBox {
+    id: picker
+
+    property int selectedIndex: -1
+
+    textRole: "label"
+    valueRole: "value"
+    implicitContentWidthPolicy: ComboBox.WidestText
+    currentIndex: picker.selectedIndex
+    onModelChanged: currentIndex = Qt.binding(() => picker.selectedIndex)
+}
