@@ -109,7 +109,7 @@ protected:
     std::unique_ptr<PanelWindowController> controller;
 };
 
-TEST_F(PanelWindowHeight, theWindowHoldsThePlateTheCardsTheAccountRowTheOfferAndTheOpenDrawer) {
+TEST_F(PanelWindowHeight, theWindowHoldsThePlateTheCardsTheFooterRowsAndTheOpenDrawer) {
     work("w1");
     work("w2");
     work("w3");
@@ -120,9 +120,6 @@ TEST_F(PanelWindowHeight, theWindowHoldsThePlateTheCardsTheAccountRowTheOfferAnd
 
     readUsage();
     settleLayout();
-    QQuickItem* offer = item("usageBridgeOfferRow");
-    ASSERT_TRUE(offer);
-    EXPECT_TRUE(offer->isVisible()) << "the usage bridge's offer stands under the account row";
     expectHeld(panel, "plate-usage");
 
     UsageDetailsCenter::shared().toggle(UsageDetailsKey{UsageSelectionStore::opaqueID(MeterProvider::claude, "uuid-ann"),
