@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench sanitize fuzz-build fuzz clean
+.PHONY: deps configure build run test bench soak sanitize fuzz-build fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,12 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/Benchmarks/TorvelBenchmarks
+
+# The real app on Xvfb with its panel, settings window and dialogs drawing at once on a loaded
+# machine, for many minutes, so it is not part of `make test`; RUNS, PARALLEL, SPAN and BUSY size
+# it (scripts/soak-windows).
+soak: build
+	@scripts/soak-windows $(BUILD_DIR)
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer (halting at the first report),
 # in a build folder of its own. SANITIZE_TARGETS names the targets to build when not all of them;

@@ -1,4 +1,5 @@
 #include "BenchmarkHome.h"
+#include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Liveness/VisibilityCensus.h"
@@ -82,7 +83,7 @@ void visibilityCensusOfCards(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
     auto store = storeWithRestingCards();
-    for (auto _ : state) store->writeVisibilityCensus();
+    for (auto _ : state) store->visibility().writeVisibilityCensus();
 }
 
 // A /proc of a thousand processes: shells, and every hundredth a Codex run resuming a thread and

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "Torvel/Store/Cards/CarriedMarks.h"
 #include "TorvelCore/Log/Log.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std
         if (found == store().sessionStore.end()) continue;
         const SessionSnapshot twin = found->second;
         absorbClaudeTwinContent(twin, survivor);
-        store().carryUserMarks(twin, survivor, false);
+        store().carriedMarks().carryUserMarks(twin, survivor, false);
         store().removeSession(key, StatusRemovalReason::cardWithdrawn);
     }
     store().attachTranscriptTailerIfNeeded(survivor);

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Claude/SubagentProgressIntake.h"
+#include "Torvel/Done/DoneOrigins.h"
 
 namespace torvel {
 
@@ -15,7 +16,7 @@ void AppStateSubagentProgress::ingestProgressWindow(const TranscriptOriginWindow
 }
 
 void AppStateSubagentProgress::ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) {
-    store().ingestDoneProgressRecords(records, parentID);
+    store().doneOrigins().ingestDoneProgressRecords(records, parentID);
     const auto card = store().sessionStore.find(parentID);
     if (card == store().sessionStore.end()) return;
     SessionSnapshot parent = card->second;

@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
@@ -61,7 +62,7 @@ void ClaudeAppStoreHost::playCoworkAsk() {
 }
 
 void ClaudeAppStoreHost::autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) {
-    store.autoOpenForAppAsk(sessionId, kind);
+    store.appAskAutoOpen().autoOpenForAppAsk(sessionId, kind);
 }
 
 bool ClaudeAppStoreHost::appCardRestoreGraceHolds(const std::string& sessionId, TimePoint now, double window) const {

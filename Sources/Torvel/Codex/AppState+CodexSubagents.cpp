@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Done/DoneOrigins.h"
 
 namespace torvel {
 
@@ -24,7 +25,7 @@ public:
         store.ingestProgressWindow(window, key);
     }
     void ingestDoneOrigins(const TranscriptOriginWindow& window, const std::string& key) override {
-        store.ingestDoneOrigins(window.records, key, window.epoch, window.end, "transcript");
+        store.doneOrigins().ingestDoneOrigins(window.records, key, window.epoch, window.end, "transcript");
     }
     void landedChanges() override {
         store.refreshDerivedState(store.statusEngine().clock()());

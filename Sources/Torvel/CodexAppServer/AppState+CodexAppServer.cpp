@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/Installer/HookInstaller.h"
@@ -54,7 +55,7 @@ public:
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
     void markStanding(const std::string& sessionId) override { store.shortcutLedger.markStanding(sessionId); }
     void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) override {
-        store.autoOpenForAppAsk(sessionId, kind);
+        store.appAskAutoOpen().autoOpenForAppAsk(sessionId, kind);
     }
     bool hasCodexAppAsks(const std::string& sessionId) const override { return store.showsCodexAppAsk(sessionId); }
     TimePoint now() const override { return store.now(); }

@@ -1,11 +1,14 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Persistence/SubagentFolding.h"
+
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Discovery/DiscoveryMerge.h"
 #include "Torvel/Discovery/DiscoveryScanner.h"
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
 #include "Torvel/Discovery/InheritedEnvironments.h"
+#include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
@@ -73,8 +76,8 @@ public:
     }
     void applyTurnStart(const std::string& sessionId) override { store.applyTurnStart(sessionId, true); }
     bool applySubsessionModesToKnownSessions() override {
-        const bool codex = store.applyCodexSubsessionModeToKnownSessions();
-        return store.applyCursorSubsessionModeToKnownSessions() || codex;
+        const bool codex = store.subagentFolding().applyCodexSubsessionModeToKnownSessions();
+        return store.subagentFolding().applyCursorSubsessionModeToKnownSessions() || codex;
     }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
         store.attachTranscriptTailerIfNeeded(sessionId);

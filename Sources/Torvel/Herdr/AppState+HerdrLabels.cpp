@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Jump/TerminalActivator.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
 #include "TorvelCore/Codex/CodexPaneProof.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
@@ -103,7 +104,7 @@ void AppStateHerdrWitness::rebuildSessionPaneNames(const std::optional<RosterRow
         if (row.paneName) name = *row.paneName;
         if (std::optional<std::string> usable = SessionSnapshot::usableHerdrPaneName(name)) names.emplace(id, *usable);
     }
-    store().setSessionPaneNames(std::move(names));
+    store().questionBarNames().setSessionPaneNames(std::move(names));
 }
 
 void AppStateHerdrWitness::rebuildSessionHerdrAccounts(const std::optional<RosterRows>& given) {

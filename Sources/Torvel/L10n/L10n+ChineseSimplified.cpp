@@ -776,7 +776,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "智能体正在工作"},
-    {"chip_meaning_pending", "智能体已停止，但任务尚未完成"},
+    {"chip_meaning_pending", "智能体已停止或没有动静（例如长时间运行的命令，或 Skerrow 重启后），任务尚未完成"},
     {"chip_meaning_done", "已完成的会话"},
     {"chip_meaning_parked", "你标记为优先的会话"},
     {"chip_meaning_tooltip_format", "%1$@。%2$@"},

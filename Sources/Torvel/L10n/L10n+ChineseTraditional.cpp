@@ -784,7 +784,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "代理程式正在工作"},
-    {"chip_meaning_pending", "代理程式已停止，但任務尚未完成"},
+    {"chip_meaning_pending", "代理程式已停止或沒有動靜（例如長時間執行的指令，或 Skerrow 重新啟動後），任務尚未完成"},
     {"chip_meaning_done", "已完成的工作階段"},
     {"chip_meaning_parked", "你標示為優先的工作階段"},
     {"chip_meaning_tooltip_format", "%1$@：%2$@"},

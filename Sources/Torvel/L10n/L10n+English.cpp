@@ -809,7 +809,8 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "The agent is working"},
-    {"chip_meaning_pending", "The agent stopped and the task isn't done"},
+    {"chip_meaning_pending",
+     "The agent stopped or has gone quiet (a long command, or since Skerrow restarted), and the task isn't done"},
     {"chip_meaning_done", "Finished sessions"},
     {"chip_meaning_parked", "Sessions you marked as priority"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

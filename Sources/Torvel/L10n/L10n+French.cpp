@@ -881,7 +881,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "L'agent travaille"},
-    {"chip_meaning_pending", "L'agent s'est arrêté et la tâche n'est pas finie"},
+    {"chip_meaning_pending",
+     "L'agent s'est arrêté ou ne donne plus de nouvelles (une longue commande, ou depuis le redémarrage de Skerrow), "
+     "et la tâche n'est pas finie"},
     {"chip_meaning_done", "Sessions terminées"},
     {"chip_meaning_parked", "Sessions que vous avez marquées comme prioritaires"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

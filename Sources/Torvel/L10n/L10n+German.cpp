@@ -861,7 +861,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "Der Agent arbeitet"},
-    {"chip_meaning_pending", "Der Agent hat angehalten, und die Aufgabe ist nicht erledigt"},
+    {"chip_meaning_pending",
+     "Der Agent hat angehalten oder ist still geworden (ein langer Befehl oder seit dem Neustart von Skerrow), und die "
+     "Aufgabe ist nicht erledigt"},
     {"chip_meaning_done", "Abgeschlossene Sitzungen"},
     {"chip_meaning_parked", "Sitzungen, die du als Priorität markiert hast"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

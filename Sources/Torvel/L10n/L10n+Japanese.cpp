@@ -826,7 +826,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "エージェントが作業中"},
-    {"chip_meaning_pending", "エージェントが止まっていて、タスクは終わっていません"},
+    {"chip_meaning_pending", "エージェントが止まったか、静かになっています（長いコマンドの実行中や Skerrow の再起動後など）。タスクは終わっていません"},
     {"chip_meaning_done", "完了したセッション"},
     {"chip_meaning_parked", "優先としてマークしたセッション"},
     {"chip_meaning_tooltip_format", "%1$@。%2$@"},

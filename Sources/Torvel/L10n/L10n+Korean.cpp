@@ -817,7 +817,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "에이전트가 작업 중입니다"},
-    {"chip_meaning_pending", "에이전트가 멈췄고 작업이 끝나지 않았습니다"},
+    {"chip_meaning_pending", "에이전트가 멈췄거나 조용해졌고(긴 명령 실행 중이거나 Skerrow를 다시 시작한 뒤), 작업은 끝나지 않았습니다"},
     {"chip_meaning_done", "완료된 세션"},
     {"chip_meaning_parked", "우선으로 표시한 세션"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

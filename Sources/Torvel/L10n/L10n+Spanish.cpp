@@ -857,7 +857,9 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "El agente está trabajando"},
-    {"chip_meaning_pending", "El agente se detuvo y la tarea no está terminada"},
+    {"chip_meaning_pending",
+     "El agente se detuvo o quedó en silencio (un comando largo, o desde que Skerrow se reinició), y la tarea no está "
+     "terminada"},
     {"chip_meaning_done", "Sesiones terminadas"},
     {"chip_meaning_parked", "Sesiones que marcaste como prioritarias"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

@@ -836,7 +836,8 @@ constexpr std::array<L10n::Entry, 993> entries{{
 
     // Chip meanings, tips and tabs
     {"chip_meaning_working", "Ajan çalışıyor"},
-    {"chip_meaning_pending", "Ajan durdu ve görev bitmedi"},
+    {"chip_meaning_pending",
+     "Ajan durdu ya da sessizleşti (uzun bir komut ya da Skerrow yeniden başladığından beri) ve görev bitmedi"},
     {"chip_meaning_done", "Biten oturumlar"},
     {"chip_meaning_parked", "Öncelikli olarak işaretlediğiniz oturumlar"},
     {"chip_meaning_tooltip_format", "%1$@. %2$@"},

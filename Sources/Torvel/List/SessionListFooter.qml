@@ -3,10 +3,11 @@ import QtQuick.Window
 import Torvel.List
 
 // The rows under the groups: while something can be undone, the undo notice, then the usage
-// panel's account list, and last, while it is due, the usage bridge's invitation. They scroll
-// under their own height ceiling in the live panel so a long list never pushes the cards away,
-// and stand at full height in a still rendering. The account list's and the invitation's natural
-// heights go to the panel's height budget; the notice's row is charged with the panel's chrome.
+// panel's account list, and last, while it is due (no Claude limits show yet), the usage bridge's
+// invitation. They scroll under their own height ceiling in the live panel so a long list never
+// pushes the cards away, and stand at full height in a still rendering. The account list's and
+// the invitation's natural heights go to the panel's height budget; the notice's row is charged
+// with the panel's chrome.
 Item {
     id: footer
     objectName: "sessionListFooter"
@@ -79,6 +80,7 @@ Item {
 
     UsageBridgeOfferRowModel {
         id: offerModel
+        store: footer.controller ? footer.controller.store : null
     }
     onShowsChanged: scheduleReport()
     Component.onCompleted: scheduleReport()

@@ -2,6 +2,7 @@
 
 #include "Torvel/Usage/Bridge/UsageBridgeOfferRowModel.h"
 
+#include <QPointer>
 #include <QtQml/qqml.h>
 
 namespace torvel {
@@ -12,13 +13,28 @@ struct UsageBridgeOfferRowModelForeign {
     QML_ANONYMOUS
 };
 
-// The invitation row's model over the app's settings, as the footer makes it.
+class AppState;
+
+// The invitation row's model over the app's settings and the store's account meters, as the
+// footer makes it.
 class LiveUsageBridgeOfferRowModel : public torvel::UsageBridgeOfferRowModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(UsageBridgeOfferRowModel)
+    Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
 
 public:
     explicit LiveUsageBridgeOfferRowModel(QObject* parent = nullptr);
+
+    QObject* storeObject() const;
+    void setStoreObject(QObject* store);
+
+Q_SIGNALS:
+    void storeChanged();
+
+private:
+    void readMeters();
+
+    QPointer<AppState> store;
 };
 
 } // namespace torvel

@@ -6,6 +6,7 @@
 #include "Torvel/Liveness/LivenessSettings.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
+#include "Torvel/Liveness/Visibility.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
@@ -137,7 +138,7 @@ void AppStateLiveness::installLiveness() {
     store().liveness.hasLiveBackgroundDescendant = [&live](std::int32_t pid, int maxDepth) {
         return live.processes->hasLiveBackgroundDescendant(pid, maxDepth);
     };
-    store().liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { store().writeVisibilityCensus(); };
+    store().liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { store().visibility().writeVisibilityCensus(); };
     store().liveness.stampReturningEvidence = [this](const std::string& id, const std::optional<std::string>& path) {
         stampReturningEvidence(id, path);
     };

@@ -2,7 +2,9 @@
 
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/Cards/CarriedMarks.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
@@ -297,8 +299,8 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
     }
 
     reconcileRestoredCodexAppCards();
-    (void)store().applyCodexSubsessionModeToKnownSessions();
-    (void)store().applyCursorSubsessionModeToKnownSessions();
+    (void)store().subagentFolding().applyCodexSubsessionModeToKnownSessions();
+    (void)store().subagentFolding().applyCursorSubsessionModeToKnownSessions();
     store().foldRestoredClaudeChildCards();
     if (!store().activeSessionIdValue) {
         const auto busy = std::find_if(store().sessionStore.begin(), store().sessionStore.end(),
@@ -352,7 +354,7 @@ void AppStateRestore::reconcileRestoredCodexAppCards() {
                 store().putSession(threadId, std::move(copy));
             }
         }
-        store().carryUserMarks(appCard, threadId, true);
+        store().carriedMarks().carryUserMarks(appCard, threadId, true);
         store().removeSession(key, StatusRemovalReason::cardWithdrawn);
         store().attachTranscriptTailerIfNeeded(threadId);
     }

@@ -2,6 +2,7 @@
 
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
+#include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 #include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
@@ -91,7 +92,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
 
     // Remote disconnects reach the store.
-    remoteManager.onDisconnect = store->remoteDisconnectHandler();
+    remoteManager.onDisconnect = store->remoteRemoval().remoteDisconnectHandler();
 
     // Delayed usage refresh.
     startDelayedUsageRefresh();

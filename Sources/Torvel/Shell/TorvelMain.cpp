@@ -7,6 +7,7 @@
 #include "Torvel/Settings/SettingsManager.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "Torvel/Shell/SingleInstanceLock.h"
+#include "Torvel/Platform/SceneGraphChoice.h"
 #include "Torvel/Settings/Migrations/StartupMigrations.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/LogSink.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Torvel");
     QApplication::setQuitOnLastWindowClosed(false);
+    // How Qt Quick draws, before the first window of any kind.
+    SceneGraphChoice::applyForThisDisplay();
 
     AppDelegate delegate;
     QPointer<AppDelegate> weakDelegate(&delegate);

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 2);
     // Without a GPU, Mesa's software rasteriser hands every frame to a thread per core. The panel at
     // rest redraws only small decorations, for which those hand-offs cost more than the drawing:
-    // on the render thread alone the island costs about half as much. Only that rasteriser reads
+    // on the thread that draws, alone, the island costs about half as much. Only that rasteriser reads
     // the variable, before the first GL context; a value the user set stands.
     setenv("LP_NUM_THREADS", "0", 0);
     return torvel::TorvelMain::main(argc, argv);

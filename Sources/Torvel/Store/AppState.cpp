@@ -7,6 +7,7 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/SessionListModel.h"
+#include "Torvel/Store/StoreComponents.h"
 #include "Torvel/Usage/UsageStoreHost.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
                    std::shared_ptr<UserDefaults> organizationDefaults, QObject* parent)
     : QObject(parent),
       AppStateSharedState(std::move(statusClock), std::move(doneRecordLog)),
+      components(std::make_unique<StoreComponents>(*this)),
       groupCloseProcessIsAlive(processIsAlive),
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
@@ -122,10 +124,12 @@ AppStateSharedState::AppStateSharedState(std::function<TimePoint()> statusClock,
                                          std::shared_ptr<DoneRecordLog> doneRecordLog)
     : engine(std::move(statusClock), StatusConstants::standard()), doneRecordLogValue(std::move(doneRecordLog)) {}
 
-AppStateSharedState::ObservationBatch::ObservationBatch(AppState& store) : store(store) { ++store.observationDepth; }
+AppStateSharedState::ObservationBatch::ObservationBatch(AppState& store) : store(store) { store.beginObservation(); }
 
-AppStateSharedState::ObservationBatch::~ObservationBatch() {
-    if (--store.observationDepth == 0) store.announceTouched();
+AppStateSharedState::ObservationBatch::~ObservationBatch() { store.endObservation(); }
+
+void AppStateSharedState::endObservation() {
+    if (--observationDepth == 0) announceTouched();
 }
 
 void AppStateSharedState::touch(Touched what) {
@@ -251,7 +255,7 @@ void AppState::startSessionDiscovery() {
     // Names left unset for 30 days go before the saved cards come back to claim them.
     SessionNameStore::prune(now(), *SettingsStore::defaults());
     ObservationBatch batch(*this);
-    persistsDoneDecisions = true;
+    manualDone().persistsDoneDecisions = true;
     startCleanupTimer();
     startWitnessSubscriber();
     PanelProjectRuntime& projects = panelProjectRuntime();

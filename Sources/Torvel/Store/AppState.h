@@ -13,15 +13,12 @@
 #include "Torvel/Store/Asks/AppStateAskIntake.h"
 #include "Torvel/Store/Asks/AppStateCarriedAsks.h"
 #include "Torvel/Store/Asks/AppStatePendingAsks.h"
-#include "Torvel/Store/Asks/AppStateQuestionBarName.h"
-#include "Torvel/Store/Asks/AppStateQuestionJumpDestination.h"
 #include "Torvel/Store/Asks/AppStateSurfaceRules.h"
 // Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
 #include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/Claude/AppStateSubagentProgress.h"
-#include "Torvel/ClaudeApp/AppStateAppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/AppStateCodexSubagents.h"
 #include "Torvel/Codex/CodexExecChildren.h"
@@ -40,12 +37,8 @@
 #include "Torvel/Store/Cards/AppStateArchiveUndo.h"
 #include "Torvel/Store/Cards/AppStatePlacement.h"
 #include "Torvel/Store/Cards/AppStateCardActions.h"
-#include "Torvel/Store/Cards/AppStateManualDone.h"
-#include "Torvel/Store/Cards/AppStateCarriedMarks.h"
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
-#include "Torvel/Store/Cards/AppStateRemoteRemoval.h"
 // Completion, popovers, records and done
-#include "Torvel/Done/AppStateDoneOrigins.h"
 #include "Torvel/Done/AppStateEngagedCards.h"
 #include "Torvel/Done/AppStateSettleSounds.h"
 #include "Torvel/Store/Completion/AppStateCompletionQueue.h"
@@ -59,7 +52,6 @@
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateModelBackfill.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-#include "Torvel/Persistence/AppStateSubagentFolding.h"
 #include "Torvel/Process/AppStateProcessLookup.h"
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 // Liveness and discovery
@@ -67,7 +59,6 @@
 #include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
 #include "Torvel/Liveness/AppStateHeartbeat.h"
 #include "Torvel/Liveness/AppStateLiveness.h"
-#include "Torvel/Liveness/AppStateVisibility.h"
 // Terminal titles and herdr
 #include "Torvel/Herdr/AppStateHerdrWitness.h"
 #include "Torvel/Terminal/AppStateTerminalTabTitles.h"
@@ -99,8 +90,19 @@
 
 namespace torvel {
 
+class AppAskAutoOpen;
+class CarriedMarks;
+class DoneOrigins;
+class ManualDone;
 class PanelArrangement;
+class QuestionBarNames;
+class QuestionJumpDestinations;
+class RemoteRemoval;
+class StoreCards;
 class StoreCodexAppServerHost;
+struct StoreComponents;
+class SubagentFolding;
+class Visibility;
 class PanelProjectRuntime;
 class JSONLTailer;
 class SerialQueue;
@@ -117,10 +119,13 @@ struct ConversationTailDelta;
 // returns (`ObservationBatch`), and a touch outside any store operation (a driver operation
 // called directly) is announced on the next turn of the event loop.
 //
-// Each topic is a base class declared in its own header and defined in its `AppState+Topic.cpp`
-// files; the state every topic shares is `AppStateSharedState`, and the status driver's and the
-// hook intake's calls are answered by `AppStateStatusDriver`. This class keeps what moc needs on
-// the store itself: the properties, invocables and signals.
+// The store is being composed: a component is a member behind its own host (`StoreComponents.h`),
+// reached as `store.component()` with its own header included (docs/Layout.md maps them); each
+// topic not yet a component is a base class declared in its own header and defined in its
+// `AppState+Topic.cpp` files. The state every topic shares is `AppStateSharedState`, which the
+// components reach through `StoreCards`, and the status driver's and the hook intake's calls are
+// answered by `AppStateStatusDriver`. This class keeps what moc needs on the store itself: the
+// properties, invocables and signals.
 class AppState : public QObject,
                  public AppStateSharedState,
                  public AppStateStatusDriver,
@@ -130,8 +135,6 @@ class AppState : public QObject,
                  public AppStateAskIntake,
                  public AppStatePendingAsks,
                  public AppStateSurfaceRules,
-                 public AppStateQuestionJumpDestination,
-                 public AppStateQuestionBarName,
                  public AppStateCarriedAsks,
                  // Transcripts and Claude Code
                  public AppStateTranscriptTailer,
@@ -141,7 +144,6 @@ class AppState : public QObject,
                  public AppStateClaudeChildFolds,
                  public AppStateClaudeTwinFold,
                  public AppStateSubagentProgress,
-                 public AppStateAppAskAutoOpen,
                  public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
@@ -150,10 +152,7 @@ class AppState : public QObject,
                  public AppStateArchiveUndo,
                  public AppStatePlacement,
                  public AppStateCardActions,
-                 public AppStateManualDone,
-                 public AppStateCarriedMarks,
                  public AppStateSessionNames,
-                 public AppStateRemoteRemoval,
                  // Completion, popovers, records and done
                  public AppStateCompletionQueue,
                  public AppStatePopovers,
@@ -161,20 +160,17 @@ class AppState : public QObject,
                  public AppStateJustDone,
                  public AppStateRotation,
                  public AppStateEngagedCards,
-                 public AppStateDoneOrigins,
                  public AppStateSettleSounds,
                  public AppStateRecords,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
                  public AppStateGitFacts,
                  public AppStateRestore,
-                 public AppStateSubagentFolding,
                  public AppStateModelBackfill,
                  public AppStateProcessLookup,
                  public AppStateHostProbes,
                  // Liveness and discovery
                  public AppStateLiveness,
-                 public AppStateVisibility,
                  public AppStateHeartbeat,
                  public AppStateDiscovery,
                  public AppStateDiscoveryFollowUps,
@@ -207,6 +203,34 @@ class AppState : public QObject,
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
 
+    // ===== Components (Store/StoreComponents.cpp), each declared in its own header =====
+    StoreCards& cards();
+    const StoreCards& cards() const;
+    // Asks
+    QuestionBarNames& questionBarNames();
+    const QuestionBarNames& questionBarNames() const;
+    QuestionJumpDestinations& questionJumpDestinations();
+    const QuestionJumpDestinations& questionJumpDestinations() const;
+    // The desktop apps
+    AppAskAutoOpen& appAskAutoOpen();
+    const AppAskAutoOpen& appAskAutoOpen() const;
+    // Cards
+    CarriedMarks& carriedMarks();
+    const CarriedMarks& carriedMarks() const;
+    ManualDone& manualDone();
+    const ManualDone& manualDone() const;
+    RemoteRemoval& remoteRemoval();
+    const RemoteRemoval& remoteRemoval() const;
+    // Done
+    DoneOrigins& doneOrigins();
+    const DoneOrigins& doneOrigins() const;
+    // Liveness
+    Visibility& visibility();
+    const Visibility& visibility() const;
+    // Persistence
+    SubagentFolding& subagentFolding();
+    const SubagentFolding& subagentFolding() const;
+
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
     static constexpr std::size_t maxRecentJumpOutcomes = JumpRecords::maxRecentOutcomes;
@@ -224,6 +248,12 @@ public:
     ~AppState() override;
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
+
+private:
+    // First of the store's own members, so every later one may use the components and they outlive it.
+    std::unique_ptr<StoreComponents> components;
+
+public:
 
     // Launch: the cleanup heartbeat, the saved cards and the discovery work.
     void startSessionDiscovery();

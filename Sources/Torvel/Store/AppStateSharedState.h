@@ -73,8 +73,6 @@ private:
     // Asks
     friend class AppStatePendingAsks;
     friend class AppStateSurfaceRules;
-    friend class AppStateQuestionJumpDestination;
-    friend class AppStateQuestionBarName;
     friend class AppStateCarriedAsks;
     // Transcripts and Claude Code
     friend class AppStateTranscriptTailer;
@@ -84,7 +82,6 @@ private:
     friend class AppStateClaudeChildFolds;
     friend class AppStateClaudeTwinFold;
     friend class AppStateSubagentProgress;
-    friend class AppStateAppAskAutoOpen;
     friend class AppStateCodexSubagents;
     // Cards
     friend class AppStateCardSets;
@@ -93,11 +90,8 @@ private:
     friend class AppStateArchiveUndo;
     friend class AppStatePlacement;
     friend class AppStateCardActions;
-    friend class AppStateManualDone;
-    friend class AppStateCarriedMarks;
     friend class AppStateSessionNames;
     friend class AppStateAccountTags;
-    friend class AppStateRemoteRemoval;
     // Completion, popovers, records and done
     friend class AppStateCompletionQueue;
     friend class AppStatePopovers;
@@ -105,18 +99,15 @@ private:
     friend class AppStateJustDone;
     friend class AppStateRotation;
     friend class AppStateEngagedCards;
-    friend class AppStateDoneOrigins;
     friend class AppStateSettleSounds;
     friend class AppStateRecords;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
     friend class AppStateGitFacts;
     friend class AppStateRestore;
-    friend class AppStateSubagentFolding;
     friend class AppStateModelBackfill;
     // Liveness and discovery
     friend class AppStateLiveness;
-    friend class AppStateVisibility;
     friend class AppStateHeartbeat;
     friend class AppStateDiscovery;
     friend class AppStateDiscoveryFollowUps;
@@ -125,6 +116,7 @@ private:
     friend class AppStateTerminalTabTitles;
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;
+    friend class StoreCardsFromAppState;
 
     // ----- observation (AppState.cpp)
     enum Touched : unsigned { touchedSessions = 1, touchedPermissions = 2, touchedQuestions = 4 };
@@ -139,6 +131,9 @@ private:
     private:
         AppState& store;
     };
+    // The count the batch keeps; the components' `StoreOperation` keeps the same one.
+    void beginObservation() { ++observationDepth; }
+    void endObservation();
     void touch(Touched what);
     void announceTouched();
     // Stores the value and emits the signal only when it differs.

@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/ClaudeApp/AppAskAutoOpen.h"
+#include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Transcripts/NewestChatMessage.h"
 #include "Torvel/Transcripts/TranscriptRecordIntake.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
@@ -50,7 +52,7 @@ public:
     }
     void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
                            const std::string& epoch, std::uint64_t revision, const std::string& source) override {
-        store.ingestDoneOrigins(records, sessionId, epoch, revision, source);
+        store.doneOrigins().ingestDoneOrigins(records, sessionId, epoch, revision, source);
     }
     void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) override {
         store.ingestProgressRecords(records, parentID);
@@ -256,7 +258,7 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
     if (save) store().scheduleSave();
 
     if (freshCodexAsk && store().codexWaitIsAnsweredInChatGPT(delta.sessionId)) {
-        store().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, store().terminalFrontmostProbe);
+        store().appAskAutoOpen().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, store().terminalFrontmostProbe);
     }
 }
 

@@ -21,6 +21,11 @@ std::string accountLabel(const AccountMeter& meter, const PanelStrings& strings,
 // The L10n key of the note an account without any window reading shows.
 std::string_view limitsAbsentKey(const AccountMeter& meter, bool bridgeOn);
 
+// The L10n key of the note that stands where there is no Claude meter: the meters are off; or
+// Claude sessions are on the panel but none has given a reading yet (the note of a Claude account
+// without readings); or none was found at all.
+std::string_view noClaudeMeterKey(bool metersOn, bool claudeSessionsFound, bool bridgeOn);
+
 // The meters of one provider, in the store's order.
 std::vector<AccountMeter> meters(const std::vector<AccountMeter>& all, MeterProvider provider);
 

@@ -2,6 +2,7 @@
 #include "Torvel/Done/SoundManager.h"
 #include "Support/RecordingSoundOutput.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -293,7 +294,7 @@ TEST_F(ApprovalCardViews, theCaptionNamesTheRememberedPaneAndElseTheCardTitle) {
     testing::settleCard(view);
     EXPECT_EQ(model.captionTitle(), QStringLiteral("project-s0")) << "without a name the folder still captions the card";
 
-    store.setSessionPaneNames({{"s0", "api-server"}});
+    store.questionBarNames().setSessionPaneNames({{"s0", "api-server"}});
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-pane-name"));
     EXPECT_EQ(model.captionTitle(), QStringLiteral("api-server"));

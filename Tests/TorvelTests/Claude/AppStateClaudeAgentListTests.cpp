@@ -4,6 +4,7 @@
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/L10n/TextLookup.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Claude/ClaudeAgentListDecode.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
@@ -357,10 +358,10 @@ TEST_F(AppStateClaudeAgentListTest, aListedCardTakesTheNamesOfTheHerdrPaneThatNa
     roster.kind = HerdrWitnessSubscriber::Event::Kind::roster;
     roster.rows = {pane};
     store.applyWitnessEvent(roster, std::nullopt);
-    ASSERT_TRUE(store.sessionPaneNames().empty()) << "no card carries the session yet";
+    ASSERT_TRUE(store.questionBarNames().sessionPaneNames().empty()) << "no card carries the session yet";
 
     integrate(R"([{"sessionId":"s-1","status":"busy"}])");
     const std::string key = tokenOf("s-1");
-    EXPECT_EQ(store.sessionPaneNames(), (std::map<std::string, std::string>{{key, "build"}}));
+    EXPECT_EQ(store.questionBarNames().sessionPaneNames(), (std::map<std::string, std::string>{{key, "build"}}));
     EXPECT_EQ(store.sessionMap().at(key).herdrTerminalTitle, "make test");
 }

@@ -1,6 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Done/DoneOrigins.h"
+#include "Torvel/Store/Cards/ManualDone.h"
 #include "TorvelCore/Status/Progress/ProgressFileSignature.h"
 #include "TorvelCore/Support/Base64.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -45,13 +47,13 @@ protected:
 };
 
 TEST_F(DoneOriginsTest, recordsForACardWithoutAFrontierArmOneOnlyWhenTheCardWasMarkedDone) {
-    store.ingestDoneOrigins({work(10, "tool:1")}, "s1", "epoch-a", 40, "transcript");
+    store.doneOrigins().ingestDoneOrigins({work(10, "tool:1")}, "s1", "epoch-a", 40, "transcript");
     card();
-    store.ingestDoneOrigins({work(10, "tool:1")}, "s1", "epoch-a", 40, "transcript");
+    store.doneOrigins().ingestDoneOrigins({work(10, "tool:1")}, "s1", "epoch-a", 40, "transcript");
     EXPECT_FALSE(card().doneActivityFrontier) << "no mark, no veto: nothing";
 
     card().manuallyDone = true;
-    store.ingestDoneOrigins({work(10, "tool:1")}, "s1", "epoch-a", 40, "transcript");
+    store.doneOrigins().ingestDoneOrigins({work(10, "tool:1")}, "s1", "epoch-a", 40, "transcript");
     ASSERT_TRUE(card().doneActivityFrontier);
     const DoneActivityFrontier& frontier = *card().doneActivityFrontier;
     EXPECT_EQ(frontier.decision, 0u);
@@ -66,7 +68,7 @@ TEST_F(DoneOriginsTest, recordsForACardWithoutAFrontierArmOneOnlyWhenTheCardWasM
 
 TEST_F(DoneOriginsTest, newWorkAfterTheDecisionLiftsTheMarkButACompletionOrAnEmptyWorkDoesNot) {
     card().manuallyDone = true;
-    store.ingestDoneOrigins({}, "s1", "epoch-a", 40, "transcript");
+    store.doneOrigins().ingestDoneOrigins({}, "s1", "epoch-a", 40, "transcript");
     ASSERT_TRUE(card().doneActivityFrontier);
     // Records count after the decision by their own time, on this computer's clock.
     fixture.advance(10);
@@ -77,12 +79,12 @@ TEST_F(DoneOriginsTest, newWorkAfterTheDecisionLiftsTheMarkButACompletionOrAnEmp
 
     DoneOriginRecord completes = work(50, "tool:1");
     completes.completesTurn = true;
-    store.ingestDoneOrigins({written(completes), written(work(55, ""))}, "s1", "epoch-a", 60, "transcript");
+    store.doneOrigins().ingestDoneOrigins({written(completes), written(work(55, ""))}, "s1", "epoch-a", 60, "transcript");
     EXPECT_TRUE(card().manuallyDone) << "a completion is confirmed, never observed";
 
     card().turnEndSeen = true;
     card().sealVetoed = true;
-    store.ingestDoneOrigins({written(work(70, "tool:2"))}, "s1", "epoch-a", 80, "transcript");
+    store.doneOrigins().ingestDoneOrigins({written(work(70, "tool:2"))}, "s1", "epoch-a", 80, "transcript");
     EXPECT_FALSE(card().manuallyDone);
     EXPECT_FALSE(card().turnEndSeen);
     EXPECT_FALSE(card().sealVetoed);
@@ -91,17 +93,17 @@ TEST_F(DoneOriginsTest, newWorkAfterTheDecisionLiftsTheMarkButACompletionOrAnEmp
 
 TEST_F(DoneOriginsTest, childProgressGoesInOneBatchPerStampDomainUnderOneSourceName) {
     card().manuallyDone = true;
-    store.ingestDoneProgressRecords({progress("stream-a", 3, false)}, "s1");
+    store.doneOrigins().ingestDoneProgressRecords({progress("stream-a", 3, false)}, "s1");
     EXPECT_FALSE(card().doneActivityFrontier) << "a fact without a stamp time never reaches the frontier";
 
-    store.ingestDoneProgressRecords({progress("stream-a", 5), progress("stream-a", 4)}, "s1");
+    store.doneOrigins().ingestDoneProgressRecords({progress("stream-a", 5), progress("stream-a", 4)}, "s1");
     ASSERT_TRUE(card().doneActivityFrontier);
     const auto& cursors = *card().doneActivityFrontier->sourceCursors;
     ASSERT_EQ(cursors.size(), 1u);
     EXPECT_EQ(cursors.at(childSource()).epoch, "stream-a");
     EXPECT_EQ(cursors.at(childSource()).consumedThrough, 5u) << "the batch ends at its largest revision";
 
-    store.ingestDoneProgressRecords({progress("stream-b", 2)}, "s1");
+    store.doneOrigins().ingestDoneProgressRecords({progress("stream-b", 2)}, "s1");
     const auto& later = *card().doneActivityFrontier->sourceCursors;
     ASSERT_EQ(later.size(), 1u) << "the same child keeps its one source name";
     EXPECT_EQ(later.at(childSource()).epoch, "stream-b") << "a new domain is a new epoch of that source";
@@ -112,11 +114,11 @@ TEST_F(DoneOriginsTest, aDecisionKeepsSeenAndCursorsAndMovesTheTranscriptCursorT
     const std::string transcript = folder.path() + "/t.jsonl";
     std::ofstream(transcript) << "{\"type\":\"user\"}\n{\"type\":\"assistant\"}\n";
     card().manuallyDone = true;
-    store.ingestDoneOrigins({}, "s1", "old-epoch", 3, "child:x");
+    store.doneOrigins().ingestDoneOrigins({}, "s1", "old-epoch", 3, "child:x");
     card().doneActivityFrontier->seen["child:x:old-epoch"] = 9;
     card().transcriptPath = transcript;
 
-    store.recordDoneDecision(12, "s1");
+    store.manualDone().recordDoneDecision(12, "s1");
     const DoneActivityFrontier& frontier = *card().doneActivityFrontier;
     EXPECT_EQ(frontier.decision, 12u);
     EXPECT_EQ(frontier.seen.at("child:x:old-epoch"), 9u);
@@ -127,7 +129,7 @@ TEST_F(DoneOriginsTest, aDecisionKeepsSeenAndCursorsAndMovesTheTranscriptCursorT
     EXPECT_EQ(frontier.sourceCursors->at("transcript").consumedThrough, signature->size);
 
     card().transcriptPath = folder.path() + "/gone.jsonl";
-    store.recordDoneDecision(13, "s1");
+    store.manualDone().recordDoneDecision(13, "s1");
     EXPECT_EQ(card().doneActivityFrontier->sourceCursors->at("transcript").consumedThrough, signature->size)
         << "a transcript that cannot be inspected keeps its cursor";
 }

@@ -8,6 +8,7 @@
 #include "Support/HerdrLineServer.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 
 #include <QThreadPool>
 
@@ -199,7 +200,7 @@ TEST_F(AppStateHerdrWitness, drawsPaneNamesAccountsAndWorkspaceLabelsFromTheJoin
     HerdrWitnessAgent stray = row("p7", "elsewhere");
     stray.paneName = "other";
     store.applyWitnessEvent(rosterOf({joined, stray}), std::nullopt);
-    EXPECT_EQ(store.sessionPaneNames(), (std::map<std::string, std::string>{{"a", "build"}}));
+    EXPECT_EQ(store.questionBarNames().sessionPaneNames(), (std::map<std::string, std::string>{{"a", "build"}}));
     EXPECT_EQ(store.sessionHerdrAccounts(), (std::map<std::string, std::string>{{"a", "me@example.com"}}));
     EXPECT_EQ(store.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"a", "api"}}));
     EXPECT_FALSE(store.isDeadPerIsland("a"));
@@ -317,7 +318,7 @@ TEST_F(AppStateHerdrWitness, theCardTitleShowsTheLabelOfItsHerdrTab) {
     pane.terminalTitleStripped = "vim main.c";
     store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
     EXPECT_EQ(store.sessionMap().at("a").herdrTabLabel, "api server");
-    EXPECT_EQ(store.questionBarName("a"), "api server") << "the tab's label outranks the session's own title";
+    EXPECT_EQ(store.questionBarNames().questionBarName("a"), "api server") << "the tab's label outranks the session's own title";
 
     // A tab renamed in herdr shows at once.
     Event renamed;
@@ -325,14 +326,14 @@ TEST_F(AppStateHerdrWitness, theCardTitleShowsTheLabelOfItsHerdrTab) {
     renamed.tabID = "t1";
     renamed.label = "deploy";
     store.applyWitnessEvent(renamed, std::nullopt);
-    EXPECT_EQ(store.questionBarName("a"), "deploy");
+    EXPECT_EQ(store.questionBarNames().questionBarName("a"), "deploy");
 
     pane.tabID.reset();
     store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
-    EXPECT_EQ(store.questionBarName("a"), "Refactor the parser") << "out of the tab, the session's title is next";
+    EXPECT_EQ(store.questionBarNames().questionBarName("a"), "Refactor the parser") << "out of the tab, the session's title is next";
     pane.paneName = "build";
     store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
-    EXPECT_EQ(store.questionBarName("a"), "build") << "a pane named by hand outranks both";
+    EXPECT_EQ(store.questionBarNames().questionBarName("a"), "build") << "a pane named by hand outranks both";
 }
 
 // A herdr daemon on a socket in the test's folder: its agent list, tabs and workspaces, and a
@@ -383,7 +384,7 @@ TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStor
     EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>(socket));
     ASSERT_EQ(store.herdrRoster().size(), 1u);
     EXPECT_EQ(witnessStatus("s1"), std::optional<std::string>("working"));
-    EXPECT_EQ(store.sessionPaneNames(), (std::map<std::string, std::string>{{"s1", "build"}}));
+    EXPECT_EQ(store.questionBarNames().sessionPaneNames(), (std::map<std::string, std::string>{{"s1", "build"}}));
     EXPECT_EQ(store.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"s1", "api"}}));
     EXPECT_EQ(store.herdrRosters->tabRoster.label("t1"), std::optional<std::string>("zsh"));
 

@@ -2,6 +2,7 @@
 
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
+#include "Torvel/Liveness/Visibility.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
@@ -115,7 +116,7 @@ TEST_F(LivenessWithBridge, anIdleCardIsSweptRecordedInTheCensusAndBackOnItsNextH
     ASSERT_FALSE(store.sessionMap().contains("agent-1")) << "idle past the one-minute timeout";
     EXPECT_TRUE(store.storeLiveness->swept->sweptSessionRecordStands("agent-1")) << "its process still runs";
 
-    store.writeVisibilityCensus();
+    store.visibility().writeVisibilityCensus();
     std::ifstream census(censusFile());
     const JSON written = JSON::parse(census, nullptr, false);
     ASSERT_TRUE(written.is_object());

@@ -90,6 +90,8 @@ TEST(ProcessScan, theSearchesOfOneTurnGoAsOneBatch) {
     store.writableSession("b")->cwd = "/work/b2";
     store.tryMonitorSession("b");
     settle();
+    // The two batches run on the pool side by side, so either may be recorded first.
+    std::sort(recorded.batches->begin(), recorded.batches->end());
     EXPECT_EQ(*recorded.batches,
               (std::vector<std::vector<std::string>>{{"/work/a", "/work/b", "/work/c"}, {"/work/b2"}}));
 }

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
 
@@ -146,23 +147,23 @@ TEST_F(AppStateQuestionJumpTest, destinationFollowsWhereTheSessionIsAnswered) {
     };
     for (const Case& each : cases) {
         each.setUp(fixture.addCard(each.id));
-        EXPECT_EQ(store.questionJumpDestination(each.id), each.expected) << each.name;
+        EXPECT_EQ(store.questionJumpDestinations().questionJumpDestination(each.id), each.expected) << each.name;
     }
-    EXPECT_EQ(store.questionJumpDestination("missing"), std::nullopt);
+    EXPECT_EQ(store.questionJumpDestinations().questionJumpDestination("missing"), std::nullopt);
 }
 
 TEST_F(AppStateQuestionJumpTest, integrationAnswersDecideBeforeTheCardsOwnFacts) {
     SessionSnapshot& card = fixture.addCard("codexapp:t1");
     card.source = "codex";
     card.codexWaitRaisedFromAppRollout = true;
-    EXPECT_EQ(store.questionJumpDestination("codexapp:t1"), QuestionJumpDestination::app("ChatGPT"));
+    EXPECT_EQ(store.questionJumpDestinations().questionJumpDestination("codexapp:t1"), QuestionJumpDestination::app("ChatGPT"));
 
     // A card that only Claude Code's own list knows, with nothing that places it, cannot be jumped to.
     SessionSnapshot& listed = fixture.addCard("t1");
     listed.ttyPath = "/dev/pts/3";
     listed.claudeAgentListOnly = true;
     listed.claudeAgentListIdentity = ClaudeAgentList::Identity{"/p", "sess-t1", std::nullopt, std::nullopt, std::nullopt};
-    EXPECT_EQ(store.questionJumpDestination("t1"), std::nullopt) << "a card that cannot be jumped to offers no jump";
+    EXPECT_EQ(store.questionJumpDestinations().questionJumpDestination("t1"), std::nullopt) << "a card that cannot be jumped to offers no jump";
 }
 
 TEST_F(AppStateQuestionJumpTest, onlyTheJumpedQuestionOnScreenFoldsTheIsland) {
@@ -172,15 +173,15 @@ TEST_F(AppStateQuestionJumpTest, onlyTheJumpedQuestionOnScreenFoldsTheIsland) {
     store.questionQueue().push_back(question(event("Notification"), "q1"));
 
     store.setSurface(IslandSurface::approvalCard("s1"));
-    store.collapseAskSurfaceAfterJump("p1");
+    store.questionJumpDestinations().collapseAskSurfaceAfterJump("p1");
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s1")) << "a jump from an approval card";
 
     store.setSurface(IslandSurface::questionCard("s1"));
-    store.collapseAskSurfaceAfterJump("q-earlier");
+    store.questionJumpDestinations().collapseAskSurfaceAfterJump("q-earlier");
     EXPECT_EQ(store.surface(), IslandSurface::questionCard("s1")) << "the jumped prompt is no longer on screen";
     EXPECT_TRUE(store.recentHoverGates().empty());
 
-    store.collapseAskSurfaceAfterJump("q1");
+    store.questionJumpDestinations().collapseAskSurfaceAfterJump("q1");
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
     ASSERT_EQ(store.recentHoverGates().size(), 1u);
     const AppState::HoverGateRecord& record = store.recentHoverGates().back();

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CarriedMarks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,14 @@ protected:
 
 TEST_F(AppStateCarriedMarks, theUsersMarksFollowTheConversationButTheArchiveOnlyWhenAsked) {
     fixture.addCard("new").status = AgentActivity::idle;
-    store.carryUserMarks(old(), "new", false);
+    store.carriedMarks().carryUserMarks(old(), "new", false);
     EXPECT_TRUE(card().parked);
     EXPECT_EQ(card().reminderDueAt, addingSeconds(fixture.now, -120));
     EXPECT_TRUE(card().reminderHasRung());
     EXPECT_FALSE(card().archived) << "a twin fold leaves the archive behind";
     EXPECT_EQ(card().manualRestPhase, SessionRestPhase::dormant);
     EXPECT_EQ(card().lastStirAt, addingSeconds(fixture.now, -60));
-    store.carryUserMarks(old(), "missing", true);
+    store.carriedMarks().carryUserMarks(old(), "missing", true);
 }
 
 TEST_F(AppStateCarriedMarks, theArchiveTravelsWithItsKindAndTimeAndARungReminderUnarchives) {
@@ -50,7 +51,7 @@ TEST_F(AppStateCarriedMarks, theArchiveTravelsWithItsKindAndTimeAndARungReminder
     SessionSnapshot from = old();
     from.reminderDueAt.reset();
     from.reminderFiredAt.reset();
-    store.carryUserMarks(from, "new", true);
+    store.carriedMarks().carryUserMarks(from, "new", true);
     EXPECT_TRUE(card().archived);
     EXPECT_TRUE(card().archivedByTidy);
     EXPECT_EQ(card().archivedAt, addingSeconds(fixture.now, -30));
@@ -59,7 +60,7 @@ TEST_F(AppStateCarriedMarks, theArchiveTravelsWithItsKindAndTimeAndARungReminder
     store.sessions().at("again").archived = true;
     SessionSnapshot rung = old();
     rung.archived = false;
-    store.carryUserMarks(rung, "again", false);
+    store.carriedMarks().carryUserMarks(rung, "again", false);
     EXPECT_FALSE(store.sessionMap().at("again").archived) << "a rung reminder stands on the plate";
     EXPECT_TRUE(store.sessionMap().at("again").reminderHasRung());
 }
@@ -70,7 +71,7 @@ TEST_F(AppStateCarriedMarks, theNewCardsOwnMarksStand) {
     keeps.reminderDueAt = addingSeconds(fixture.now, 3600);
     keeps.manualRestPhase = SessionRestPhase::pending;
     keeps.lastStirAt = fixture.now;
-    store.carryUserMarks(old(), "new", false);
+    store.carriedMarks().carryUserMarks(old(), "new", false);
     EXPECT_EQ(card().reminderDueAt, addingSeconds(fixture.now, 3600));
     EXPECT_FALSE(card().reminderHasRung()) << "the old reminder is not fed over a set one";
     EXPECT_EQ(card().manualRestPhase, SessionRestPhase::pending);

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ManualDone.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(AppStateManualDone, theTickMarksAndUnmarksWithAFreshDecisionEachTime) {
     fixture.addCard("a").status = AgentActivity::idle;
-    store.toggleManualDone("a");
+    store.manualDone().toggleManualDone("a");
     ASSERT_TRUE(card().manuallyDone);
     ASSERT_TRUE(card().doneActivityFrontier);
     EXPECT_EQ(card().doneActivityFrontier->decision, 1u) << "no serial known yet: the first is 1";
@@ -49,17 +50,17 @@ TEST_F(AppStateManualDone, theTickMarksAndUnmarksWithAFreshDecisionEachTime) {
     EXPECT_EQ(card().lastStirAt, fixture.now);
 
     fixture.advance(5);
-    store.toggleManualDone("a");
+    store.manualDone().toggleManualDone("a");
     EXPECT_FALSE(card().manuallyDone);
     EXPECT_EQ(card().doneActivityFrontier->decision, 2u);
     EXPECT_EQ(card().doneActivityFrontier->decisionAt, fixture.now);
 
     // Serials count across cards: the next one is above every card's.
     fixture.addCard("b").status = AgentActivity::idle;
-    store.toggleManualDone("b");
+    store.manualDone().toggleManualDone("b");
     EXPECT_EQ(card("b").doneActivityFrontier->decision, 3u);
-    store.toggleManualDone("missing");
-    EXPECT_EQ(store.nextDoneDecision(), 4u);
+    store.manualDone().toggleManualDone("missing");
+    EXPECT_EQ(store.manualDone().nextDoneDecision(), 4u);
 }
 
 TEST_F(AppStateManualDone, aCardThatAsksOrRangChangesNeitherWay) {
@@ -83,8 +84,8 @@ TEST_F(AppStateManualDone, aCardThatAsksOrRangChangesNeitherWay) {
         c.make(session, fixture.now);
         session.exitSealed = true;
         const DoneMarks before = marks(session);
-        store.toggleManualDone(c.name);
-        store.vetoEvidenceSeal(c.name);
+        store.manualDone().toggleManualDone(c.name);
+        store.manualDone().vetoEvidenceSeal(c.name);
         EXPECT_TRUE(marks(card(c.name)) == before) << c.name;
     }
     EXPECT_EQ(logged("evidence seal vetoed"), 0u) << "a refused veto is silent";
@@ -96,7 +97,7 @@ TEST_F(AppStateManualDone, aVetoLiftsTheSealAndRestartsTheTidyClock) {
     sealed.exitSealed = true;
     sealed.lastStirAt = addingSeconds(fixture.now, -600);
     fixture.advance(30);
-    store.vetoEvidenceSeal("a");
+    store.manualDone().vetoEvidenceSeal("a");
     EXPECT_TRUE(card().sealVetoed);
     EXPECT_FALSE(card().exitSealed);
     EXPECT_FALSE(card().manuallyDone) << "a veto is not a manual mark";
@@ -105,7 +106,7 @@ TEST_F(AppStateManualDone, aVetoLiftsTheSealAndRestartsTheTidyClock) {
     EXPECT_EQ(logged("\u21A9\uFE0E evidence seal vetoed session=a"), 1u);
 
     fixture.advance(30);
-    store.vetoEvidenceSeal("a");
+    store.manualDone().vetoEvidenceSeal("a");
     EXPECT_EQ(card().lastStirAt, fixture.now) << "every veto moves the stir, even with no seal left";
     EXPECT_EQ(card().doneActivityFrontier->decision, 2u);
 }
@@ -116,16 +117,16 @@ TEST_F(AppStateManualDone, aNewDecisionKeepsTheWorkSeenAndNothingHappensOnceSeri
     session.remoteHostId = "host-1";
     session.doneActivityFrontier = DoneActivityFrontier(7, {{"transcript:e1", 12}});
     store.setSessions(store.sessionMap());
-    store.toggleManualDone("a");
+    store.manualDone().toggleManualDone("a");
     EXPECT_EQ(card().doneActivityFrontier->decision, 8u);
     EXPECT_EQ(card().doneActivityFrontier->seen, (std::map<std::string, std::uint64_t>{{"transcript:e1", 12}}));
     EXPECT_FALSE(card().doneActivityFrontier->clockDomain) << "a remote card's clock is not ours";
 
     card().doneActivityFrontier->decision = std::numeric_limits<std::uint64_t>::max();
     const DoneMarks before = marks(card());
-    EXPECT_FALSE(store.nextDoneDecision());
-    store.toggleManualDone("a");
-    store.vetoEvidenceSeal("a");
+    EXPECT_FALSE(store.manualDone().nextDoneDecision());
+    store.manualDone().toggleManualDone("a");
+    store.manualDone().vetoEvidenceSeal("a");
     EXPECT_TRUE(marks(card()) == before);
 }
 

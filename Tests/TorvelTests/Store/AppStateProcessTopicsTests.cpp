@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
@@ -583,17 +584,17 @@ TEST(AppStateRemoteRemoval, withdrawsEveryCardOfTheDisconnectedHostOnly) {
     fixture.addCard("blank-host").remoteHostId = "  ";
     store.setActiveSessionId("remote-1");
 
-    store.removeRemoteSessions("devbox");
+    store.remoteRemoval().removeRemoteSessions("devbox");
     std::set<std::string> left;
     for (const auto& [id, session] : store.sessionMap()) left.insert(id);
     EXPECT_EQ(left, (std::set<std::string>{"other-host", "local", "blank-host"}));
     EXPECT_NE(store.activeSessionId(), "remote-1");
 
-    store.removeRemoteSessions("  ");
+    store.remoteRemoval().removeRemoteSessions("  ");
     EXPECT_TRUE(store.sessionMap().contains("blank-host")) << "a blank host id marks a local card";
 
     const std::int64_t before = store.derivedStateRefreshCount();
-    store.removeRemoteSessions("unknown");
+    store.remoteRemoval().removeRemoteSessions("unknown");
     EXPECT_EQ(store.sessionMap().size(), 3u);
     EXPECT_EQ(store.derivedStateRefreshCount(), before + 1) << "a host without cards still refreshes once";
 }
@@ -601,7 +602,7 @@ TEST(AppStateRemoteRemoval, withdrawsEveryCardOfTheDisconnectedHostOnly) {
 TEST(AppStateRemoteRemoval, theDisconnectHandlerDoesNothingOnceTheStoreIsGone) {
     AppStateTestStore fixture;
     fixture.addCard("remote-1").remoteHostId = "devbox";
-    const std::function<void(const std::string&)> handler = fixture.store->remoteDisconnectHandler();
+    const std::function<void(const std::string&)> handler = fixture.store->remoteRemoval().remoteDisconnectHandler();
     handler("devbox");
     EXPECT_TRUE(fixture.store->sessionMap().empty());
     fixture.store.reset();

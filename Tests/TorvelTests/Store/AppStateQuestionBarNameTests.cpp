@@ -1,4 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,9 @@ TEST(AppStateQuestionBarNameTest, theAskCardsNameTheSessionUnlessOnlyItsFolderWo
         SessionSnapshot& card = fixture.addCard("s1");
         card.cwd = "/work/project";
         card.sessionTitle = c.sessionTitle;
-        if (c.paneName) store.setSessionPaneNames({{"s1", *c.paneName}});
-        EXPECT_EQ(store.questionBarName("s1"), c.expected) << c.name;
-        EXPECT_EQ(store.questionBarName("nobody"), std::nullopt) << c.name << ": no card, no name";
+        if (c.paneName) store.questionBarNames().setSessionPaneNames({{"s1", *c.paneName}});
+        EXPECT_EQ(store.questionBarNames().questionBarName("s1"), c.expected) << c.name;
+        EXPECT_EQ(store.questionBarNames().questionBarName("nobody"), std::nullopt) << c.name << ": no card, no name";
     }
 }
 
@@ -39,11 +40,11 @@ TEST(AppStateQuestionBarNameTest, rememberingAPaneNameRedrawsTheCards) {
     fixture.addCard("s1").cwd = "/work/project";
     int redraws = 0;
     QObject::connect(&store, &AppState::sessionsChanged, [&] { ++redraws; });
-    store.setSessionPaneNames({{"s1", "api-server"}});
+    store.questionBarNames().setSessionPaneNames({{"s1", "api-server"}});
     EXPECT_EQ(redraws, 1);
-    store.setSessionPaneNames({{"s1", "api-server"}});
+    store.questionBarNames().setSessionPaneNames({{"s1", "api-server"}});
     EXPECT_EQ(redraws, 1) << "the same names announce nothing";
-    EXPECT_EQ(store.sessionPaneNames().at("s1"), "api-server");
+    EXPECT_EQ(store.questionBarNames().sessionPaneNames().at("s1"), "api-server");
 }
 
 } // namespace

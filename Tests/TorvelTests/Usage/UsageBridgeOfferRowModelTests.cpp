@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,42 @@ TEST(UsageBridgeOfferRowModel, standsOnlyWhileMetersAndClaudeCodeAreOnAndTheBrid
         for (const auto& [key, value] : test.stored) settings.defaults->set(value, key);
         UsageBridgeOfferRowModel row(settings.defaults, [] {});
         EXPECT_EQ(row.shown(), test.shown) << test.name;
+    }
+}
+
+TEST(UsageBridgeOfferRowModel, givesWayWhileAClaudeAccountShowsItsLimitsAlready) {
+    const auto meter = [](MeterProvider provider, bool fiveHour, bool week) {
+        AccountMeter made;
+        made.accountKey = provider == MeterProvider::codex ? "codex-account:a" : "uuid-a";
+        made.provider = provider;
+        made.fetchedAt = TimePoint(std::chrono::seconds(1000));
+        RateWindows windows;
+        if (fiveHour) windows.fiveHour = RateWindow{12, TimePoint(std::chrono::seconds(2000)), 300};
+        if (week) windows.sevenDay = RateWindow{40, TimePoint(std::chrono::seconds(9000)), 10080};
+        made.windows = windows;
+        return made;
+    };
+    struct Case {
+        const char* name;
+        std::vector<AccountMeter> meters;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"no meters", {}, true},
+        {"a Claude five-hour reading", {meter(MeterProvider::claude, true, false)}, false},
+        {"a Claude weekly reading alone", {meter(MeterProvider::claude, false, true)}, false},
+        {"a Claude reading without windows", {meter(MeterProvider::claude, false, false)}, true},
+        {"a Codex reading only", {meter(MeterProvider::codex, true, true)}, true},
+    };
+    for (const Case& test : cases) {
+        testing::TemporarySettings settings;
+        SettingsManager::registerDefaults(*settings.defaults);
+        UsageBridgeOfferRowModel row(settings.defaults, [] {});
+        int changes = 0;
+        QObject::connect(&row, &UsageBridgeOfferRowModel::changed, [&changes] { ++changes; });
+        row.setAccountMeters(test.meters);
+        EXPECT_EQ(row.shown(), test.shown) << test.name;
+        EXPECT_EQ(changes, test.shown ? 0 : 1) << test.name << ": the view hears only of a change";
     }
 }
 

@@ -1,7 +1,9 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 
+#include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Store/Cards/ManualDone.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
@@ -422,11 +424,11 @@ void SessionCardModel::setTickPointerInSeat(bool inSeat) {
 void SessionCardModel::pressDoneTick() {
     if (!store || doneTickSeatReserved || circle == PresentedCircle::waiting) return;
     if (circle == PresentedCircle::seal) {
-        store->vetoEvidenceSeal(sessionId);
+        store->manualDone().vetoEvidenceSeal(sessionId);
         return;
     }
     const bool fresh = circle == PresentedCircle::ring;
-    store->toggleManualDone(sessionId);
+    store->manualDone().toggleManualDone(sessionId);
     if (!fresh) return;
     ++manualDoneBurstValue;
     Q_EMIT manualDoneBurstChanged();
@@ -641,7 +643,8 @@ void SessionCardModel::refresh() {
                           : row->summary->kind == ApprovalInlineSummary::Kind::command ? QStringLiteral("command")
                                                                                         : QStringLiteral("description");
     approvalSummaryText = row && row->summary ? qString(row->summary->text) : QString();
-    approvalHiddenLines = row && row->hiddenLines ? qString(*row->hiddenLines) : QString();
+    approvalDetailLines = row ? toolDetailLinesForViews(row->details, string) : QVariantList();
+    approvalDetailSpacing = row ? row->details.spacing : 2;
 
     failureText = qString(p.failureText.value_or(std::string()));
     failureColor = qColor(p.failureColor);

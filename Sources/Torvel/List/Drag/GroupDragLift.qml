@@ -20,7 +20,8 @@ Item {
         height: lift.height
         y: lift.style.offsetY
         opacity: lift.style.opacity
-        layer.enabled: lift.style.shadowOpacity > 0
+        // The software renderer draws no shader effects, and a layered item would vanish under one.
+        layer.enabled: lift.style.shadowOpacity > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         // The linter of Qt 6.4 does not see a file's ids from inside an effect component; the engine does.
         // qmllint disable unqualified
         layer.effect: Effects.DropShadow {

@@ -7,32 +7,11 @@
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QQuickWindow>
 #include <QScreen>
-
-#include <cstdlib>
 
 namespace torvel {
 
 namespace {
-
-// Qt Quick draws with OpenGL where the display offers it and with its software renderer where it
-// does not, as on a machine without a GPU or a virtual display without GL. Decided once, before
-// the first Qt Quick window, unless QT_QUICK_BACKEND already chose.
-void chooseSceneGraphBackend() {
-    static bool chosen = false;
-    if (chosen) return;
-    chosen = true;
-    if (std::getenv("QT_QUICK_BACKEND") || std::getenv("QSG_RHI_BACKEND")) return;
-    QOpenGLContext context;
-    QOffscreenSurface surface;
-    surface.create();
-    const bool openGL = context.create() && surface.isValid() && context.makeCurrent(&surface);
-    if (openGL) context.doneCurrent();
-    if (!openGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-}
 
 std::vector<MenuBarIconAvoidance::Range> occupiedRangesOnQtScreen(const PanelScreen& screen) {
     for (const QScreen* candidate : QGuiApplication::screens()) {
@@ -126,7 +105,6 @@ bool PanelWindowController::isPanelWindow(const QWindow* window) const {
 void PanelWindowController::showPanel() {
     if (live->panel) return;
     Live& state = *live;
-    chooseSceneGraphBackend();
 
     // The window and its root view, for the chosen screen.
     const PanelScreen screen = chosenScreen();

@@ -2,6 +2,7 @@
 
 #include "Torvel/Creatures/CreatureCastFace.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/L10n/L10n.h"
@@ -59,7 +60,7 @@ LiveCreatureRulesSectionModel::LiveCreatureRulesSectionModel(QObject* parent)
               .paneNames =
                   [] {
                       const AppState* store = SettingsWindowController::shared().appState;
-                      return store ? store->sessionPaneNames() : std::map<std::string, std::string>();
+                      return store ? store->questionBarNames().sessionPaneNames() : std::map<std::string, std::string>();
                   },
               .followSessions = [](QObject* context, std::function<void()> changed) { StoreSessions::followLive(context, changed); },
               .folders = &FolderChooser::production(),

@@ -29,6 +29,14 @@ UsageSectionModel::UsageSectionModel(Services services, QObject* parent)
     QObject::connect(&bridgeRow, &UsageBridgeRowModel::claudeCodeEnabledChanged, this, &UsageSectionModel::changed);
     if (this->services.l10n) QObject::connect(this->services.l10n, &L10n::languageChanged, this, &UsageSectionModel::changed);
     this->services.store.followChanges(this, [this] { Q_EMIT changed(); });
+    claudeSessionsFound = this->services.store.hasClaudeSessions();
+    // The cards change on every hook event; the page hears only when the answer turns.
+    this->services.store.followSessions(this, [this] {
+        const bool found = this->services.store.hasClaudeSessions();
+        if (found == claudeSessionsFound) return;
+        claudeSessionsFound = found;
+        Q_EMIT changed();
+    });
     if (this->services.navigation) {
         QObject::connect(this->services.navigation, &SettingsNavigation::requestedAnchorChanged, this, [this] {
             if (onScreen) answerTheRequestedAnchor();
@@ -83,7 +91,7 @@ QString UsageSectionModel::bridgeFailureText() const {
 
 QString UsageSectionModel::noClaudeAccountsNote() const {
     if (!UsageSection::meters(services.store.accountMeters(), MeterProvider::claude).empty()) return {};
-    return qText(localized(metersOn() ? "usage_no_accounts" : "usage_meters_off"));
+    return qText(localized(UsageSection::noClaudeMeterKey(metersOn(), claudeSessionsFound, bridgeEnabled())));
 }
 
 QVariantList UsageSectionModel::accountRows(MeterProvider provider) const {

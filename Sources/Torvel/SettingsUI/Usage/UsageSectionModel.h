@@ -35,7 +35,7 @@ class UsageSectionModel : public QObject {
     Q_PROPERTY(bool metersOn READ metersOn NOTIFY changed)
     Q_PROPERTY(QString statusLineNote READ statusLineNote NOTIFY changed)
     Q_PROPERTY(QString bridgeFailureText READ bridgeFailureText NOTIFY changed)
-    // Shown while there is no Claude meter.
+    // Shown while there is no Claude meter: why there is none.
     Q_PROPERTY(QString noClaudeAccountsNote READ noClaudeAccountsNote NOTIFY changed)
     // {key, label, tier, provider, rows} per account, in the store's order; `rows` are the
     // account's rows (UsageAccountRowsValues) as of the store's clock.
@@ -104,6 +104,8 @@ private:
     bool missingStatusLine = false;
     bool lastMetersOn = true;
     bool lastRefreshIdle = true;
+    // Whether a Claude Code session has a card, as last read.
+    bool claudeSessionsFound = false;
     bool onScreen = false;
 };
 

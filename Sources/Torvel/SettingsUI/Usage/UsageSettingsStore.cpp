@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <algorithm>
+
 namespace torvel {
 
 namespace {
@@ -27,6 +29,12 @@ UsageSettingsStore UsageSettingsStore::live() {
         const AppState* current = store();
         return current ? current->usage().environmentLines() : std::vector<EnvironmentAccounts::Line>{};
     };
+    live.hasClaudeSessions = [] {
+        const AppState* current = store();
+        if (!current) return false;
+        const auto& cards = current->sessionMap();
+        return std::any_of(cards.begin(), cards.end(), [](const auto& card) { return card.second.source == "claude"; });
+    };
     live.now = [] {
         const AppState* current = store();
         return current ? current->usage().limitsClock() : WallClock::now();
@@ -36,6 +44,9 @@ UsageSettingsStore UsageSettingsStore::live() {
         if (!current) return;
         QObject::connect(&current->usage(), &UsageState::accountMetersChanged, context, changed);
         QObject::connect(&current->usage(), &UsageState::environmentLinesChanged, context, changed);
+    };
+    live.followSessions = [](QObject* context, std::function<void()> changed) {
+        if (AppState* current = store()) QObject::connect(current, &AppState::sessionsChanged, context, changed);
     };
     live.usagePageVisible = [] {
         const AppState* current = store();

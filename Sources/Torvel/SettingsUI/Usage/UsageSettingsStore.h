@@ -20,10 +20,14 @@ struct UsageSettingsStore {
     std::function<std::vector<EnvironmentAccounts::Line>()> environmentLines = [] {
         return std::vector<EnvironmentAccounts::Line>{};
     };
+    // A Claude Code session has a card.
+    std::function<bool()> hasClaudeSessions = [] { return false; };
     // The store's usage clock: what the readings' ages and resets are told against.
     std::function<TimePoint()> now = [] { return WallClock::now(); };
     // Calls `changed` on `context`'s thread whenever the meters or environment lines change.
     std::function<void(QObject* context, std::function<void()> changed)> followChanges = [](QObject*, std::function<void()>) {};
+    // Calls `changed` on `context`'s thread whenever the cards change.
+    std::function<void(QObject* context, std::function<void()> changed)> followSessions = [](QObject*, std::function<void()>) {};
 
     std::function<bool()> usagePageVisible = [] { return false; };
     std::function<void(bool visible)> setUsagePageVisible = [](bool) {};

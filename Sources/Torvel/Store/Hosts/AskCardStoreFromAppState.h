@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +27,7 @@ public:
         return found == store->sessionMap().end() ? nullptr : &found->second;
     }
     std::optional<std::string> questionBarName(const std::string& sessionId) const override {
-        return store->questionBarName(sessionId);
+        return store->questionBarNames().questionBarName(sessionId);
     }
     JumpOutcome jump(const JumpPresenter& presenter, const SessionSnapshot& session,
                      const std::string& sessionId) override {

@@ -1,6 +1,7 @@
 #include "Torvel/Jump/JumpStore.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 
 #include <QPointer>
 
@@ -44,7 +45,7 @@ public:
     bool islandIsCollapsed() const override { return store->surface().kind() == IslandSurface::Kind::collapsed; }
     void showSessionList() override { store->setSurface(IslandSurface::sessionList()); }
     void collapseAskSurfaceAfterJump(const std::string& promptId) override {
-        store->collapseAskSurfaceAfterJump(promptId);
+        store->questionJumpDestinations().collapseAskSurfaceAfterJump(promptId);
     }
     TerminalProbe sessionTabVisibleProbe() const override { return store->sessionTabVisibleProbe; }
 

@@ -1,5 +1,6 @@
 #include "Torvel/Approvals/QuestionCardStore.h"
 
+#include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Hosts/AskCardStoreFromAppState.h"
 
 namespace torvel {
@@ -29,7 +30,7 @@ public:
     }
     int questionQueueLength() const override { return store->questionQueueLength(); }
     std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& sessionId) const override {
-        return store->questionJumpDestination(sessionId);
+        return store->questionJumpDestinations().questionJumpDestination(sessionId);
     }
     CodexCLIAnswerState codexCLIAnswerState(const std::string& promptId) const override {
         const CodexCLIQuestionsController* controller = store->codexCLIQuestionsController;

@@ -3,6 +3,7 @@
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreHosts.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {
@@ -128,6 +129,10 @@ void StoreSubagentFoldingHost::promoteCursorClosedIds(const std::string& onto, c
     std::set<std::string>& closed = store.sessions().at(onto).closedSubagentIds;
     closed.insert(childId);
     if (candidateSessionId != childId) closed.insert(candidateSessionId);
+}
+
+std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store) {
+    return std::make_unique<StoreSubagentFoldingHost>(store);
 }
 
 } // namespace torvel

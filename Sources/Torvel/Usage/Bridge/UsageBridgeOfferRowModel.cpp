@@ -4,6 +4,7 @@
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/UsagePicker/UsageBridgeOfferRowRule.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -45,8 +46,17 @@ UsageBridgeOfferRowModel::OpenUsageSettings UsageBridgeOfferRowModel::liveOpenUs
 bool UsageBridgeOfferRowModel::shown() const {
     InstallerHost host;
     host.defaults = defaults;
-    return defaults->boolForKey(showUsageStatsKey) && !defaults->boolForKey(UsageBridgeConsent::enabledKey) &&
-           !defaults->boolForKey(UsageBridgeConsent::offerDoneKey) && ConfigInstaller::isEnabled("claude", host);
+    const UsageBridgeOfferRowRule::Facts facts{defaults->boolForKey(showUsageStatsKey),
+                                               defaults->boolForKey(UsageBridgeConsent::enabledKey),
+                                               defaults->boolForKey(UsageBridgeConsent::offerDoneKey),
+                                               ConfigInstaller::isEnabled("claude", host)};
+    return UsageBridgeOfferRowRule::isShown(facts, accountMeters);
+}
+
+void UsageBridgeOfferRowModel::setAccountMeters(std::vector<AccountMeter> meters) {
+    const bool showed = UsageBridgeOfferRowRule::claudeLimitsShow(accountMeters);
+    accountMeters = std::move(meters);
+    if (UsageBridgeOfferRowRule::claudeLimitsShow(accountMeters) != showed) Q_EMIT changed();
 }
 
 void UsageBridgeOfferRowModel::turnOn() {

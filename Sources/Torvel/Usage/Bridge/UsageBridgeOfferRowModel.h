@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/AccountUsage/Model/AccountMeter.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <QObject>
@@ -14,7 +15,8 @@ namespace torvel {
 // button marks the invitation dealt with. Main thread.
 class UsageBridgeOfferRowModel : public QObject {
     Q_OBJECT
-    // Usage meters on, Claude Code on, the bridge off and the invitation not yet dealt with.
+    // Usage meters on, Claude Code on, the bridge off, the invitation not yet dealt with, and no
+    // Claude account showing its limits already.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
 
 public:
@@ -27,6 +29,8 @@ public:
     static OpenUsageSettings liveOpenUsageSettings();
 
     bool shown() const;
+    // The store's account meters, as they change.
+    void setAccountMeters(std::vector<AccountMeter> meters);
 
     Q_INVOKABLE void turnOn();
     Q_INVOKABLE void dismiss();
@@ -37,6 +41,7 @@ Q_SIGNALS:
 private:
     std::shared_ptr<UserDefaults> defaults;
     OpenUsageSettings openUsageSettings;
+    std::vector<AccountMeter> accountMeters;
     std::vector<UserDefaults::Observation> observations;
 };
 

@@ -35,8 +35,11 @@ std::vector<Line> lines(const std::vector<DirSignals>& signals, const std::vecto
     std::vector<std::string> folders;
     std::vector<std::string> among;
     for (const DirSignals& folder : signals) {
-        if (byDir.try_emplace(folder.dir, &folder).second) folders.push_back(folder.dir);
         if (folder.identity) among.push_back(folder.identity->email);
+        // The default Codex home is read whether or not Codex was ever used here: where nothing
+        // at all was seen, there is no environment to list.
+        if (folder.provider == MeterProvider::codex && folder.cacheState == ReadState::absent) continue;
+        if (byDir.try_emplace(folder.dir, &folder).second) folders.push_back(folder.dir);
     }
     among.insert(among.end(), knownEmails.begin(), knownEmails.end());
 

@@ -47,7 +47,8 @@ struct Change {
     bool operator==(const Change&) const = default;
 };
 
-// One line per environment in environment order; the first signals of a folder stand.
+// One line per environment in environment order; the first signals of a folder stand. A Codex
+// home where nothing was seen (its cache state absent) is not listed.
 std::vector<Line> lines(const std::vector<AccountUsageReader::DirSignals>& signals, const std::vector<std::string>& knownEmails);
 // Environment to the account signed in there: a Codex home's key, a present Claude identity's uuid.
 std::map<std::string, std::string> accounts(const std::vector<AccountUsageReader::DirSignals>& of);

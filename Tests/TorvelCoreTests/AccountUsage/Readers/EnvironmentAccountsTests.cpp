@@ -24,6 +24,7 @@ DirSignals codex(std::string dir, std::optional<std::string> account, std::optio
     s.dir = std::move(dir);
     s.provider = MeterProvider::codex;
     s.codexAccount = std::move(account);
+    s.cacheState = ReadState::present;  // rollouts were seen there
     if (plan) {
         AccountUsageReader::UsageReading older;
         older.planRaw = "free";
@@ -64,6 +65,17 @@ TEST(EnvironmentAccounts, linesComeInEnvironmentOrderWithEachState) {
     EXPECT_EQ(result[5].state, (State{State::Kind::codex, {}, "Plus", std::nullopt}));
     EXPECT_EQ(result[6].state, (State{State::Kind::codex, {}, std::nullopt, "Codex 1"}));
     EXPECT_EQ(result[6].provider, MeterProvider::codex);
+}
+
+TEST(EnvironmentAccounts, aCodexHomeWhereNothingWasSeenIsNoEnvironment) {
+    DirSignals missing = codex("/h/.codex", std::nullopt);
+    missing.cacheState = ReadState::absent;  // the default home, read though Codex never ran here
+    const DirSignals quiet = codex("/h/.codex2", std::nullopt);  // rollouts seen, none with limits
+    const std::vector<Line> result = lines({claude("/h/.claude", ReadState::absent), missing, quiet}, {});
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].name, "Claude 1") << "a Claude folder stays listed, signed in or not";
+    EXPECT_EQ(result[1].name, "Codex 2");
+    EXPECT_EQ(result[1].state, (State{State::Kind::codex, {}, std::nullopt, std::nullopt}));
 }
 
 TEST(EnvironmentAccounts, accountsAndTheirChanges) {

@@ -10,6 +10,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ namespace {
 // A store that records what the section asks of it.
 struct RecordingStore {
     std::vector<AccountMeter> meters;
+    bool claudeSessions = false;
+    std::function<void()> sessionsChanged;
     bool pageVisible = false;
     std::vector<std::string> asks;
 
@@ -28,6 +31,8 @@ struct RecordingStore {
         UsageSettingsStore made;
         made.present = [present] { return present; };
         made.accountMeters = [this] { return meters; };
+        made.hasClaudeSessions = [this] { return claudeSessions; };
+        made.followSessions = [this](QObject*, std::function<void()> changed) { sessionsChanged = std::move(changed); };
         made.usagePageVisible = [this] { return pageVisible; };
         made.setUsagePageVisible = [this](bool visible) {
             pageVisible = visible;
@@ -122,6 +127,26 @@ TEST(UsageSectionModel, aDeepLinkToTheUsageSectionIsAnsweredOnceThePageShows) {
     testing::runEventLoopFor(0.02);
     EXPECT_EQ(scrolls, 1);
     EXPECT_EQ(section.navigation.requestedAnchor(), std::nullopt);
+}
+
+TEST(UsageSectionModel, withClaudeSessionsOnThePanelTheNoteSaysWhyNoneHasAMeterYet) {
+    Section section;
+    int changes = 0;
+    QObject::connect(section.model.get(), &UsageSectionModel::changed, [&changes] { ++changes; });
+    ASSERT_TRUE(section.recorded.sessionsChanged);
+    section.recorded.sessionsChanged();
+    EXPECT_EQ(changes, 0) << "a card change that leaves the answer alone redraws nothing";
+
+    section.recorded.claudeSessions = true;
+    section.recorded.sessionsChanged();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(section.model->noClaudeAccountsNote(),
+              "Turn on «Read usage from Claude Code's status line» to see the 5-hour and weekly meters.");
+    section.set("usageBridgeEnabled", true);
+    EXPECT_EQ(section.model->noClaudeAccountsNote(),
+              "No limits yet. Claude Code sends them on Pro and Max plans while a session runs.");
+    section.set("showUsageStats", false);
+    EXPECT_EQ(section.model->noClaudeAccountsNote(), "Usage meters are off, so this computer was not scanned.");
 }
 
 TEST(UsageSectionModel, listsTheAccountsByProviderAndTheNoteOnlyWithoutAClaudeMeter) {

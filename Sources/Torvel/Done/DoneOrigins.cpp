@@ -1,4 +1,6 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Done/DoneOrigins.h"
+
+#include "Torvel/Store/StoreCards.h"
 
 #include "TorvelCore/Status/Progress/SubagentProgressEvidence.h"
 #include "TorvelCore/Support/Base64.h"
@@ -36,27 +38,27 @@ std::pair<bool, std::uint64_t> seenEntry(const DoneActivityFrontier& frontier, c
 } // namespace
 
 // Folds the origin records that lie after the card's done decision into its frontier; new
-// work or a new human prompt lifts a manual done mark (Done/AppState+DoneOrigins.cpp).
-void AppStateDoneOrigins::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
-                                 const std::string& epoch, std::uint64_t revision, const std::string& source) {
-    const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end()) return;
-    if (!card->second.doneActivityFrontier && !card->second.manuallyDone && !card->second.sealVetoed) return;
-    SessionSnapshot& session = *store().writableSession(sessionId);
+// work or a new human prompt lifts a manual done mark.
+void DoneOrigins::ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
+                                    const std::string& epoch, std::uint64_t revision, const std::string& source) {
+    const SessionSnapshot* card = cards.card(sessionId);
+    if (!card) return;
+    if (!card->doneActivityFrontier && !card->manuallyDone && !card->sealVetoed) return;
+    SessionSnapshot& session = *cards.writableSession(sessionId);
     if (!session.doneActivityFrontier) {
         // A card marked done by hand or by a vetoed seal before frontiers existed gets one here,
         // armed at the source's present end: what it already holds was judged with the mark.
         DoneActivityFrontier frontier(0, {});
-        frontier.decisionAt = store().now();
+        frontier.decisionAt = cards.now();
         if (!session.isRemote()) frontier.clockDomain = "local";
-        frontier.armSource(source, epoch, revision, store().now());
+        frontier.armSource(source, epoch, revision, cards.now());
         session.doneActivityFrontier = std::move(frontier);
         return;
     }
 
     DoneActivityFrontier frontier = *session.doneActivityFrontier;
     const std::vector<DoneActivityFrontier::SourceRecord> after =
-        frontier.sourceRecordsAfterDecision(records, source, epoch, revision, !session.isRemote(), store().now());
+        frontier.sourceRecordsAfterDecision(records, source, epoch, revision, !session.isRemote(), cards.now());
     bool changed = false;
     bool humanEpisode = false;
     for (const DoneActivityFrontier::SourceRecord& entry : after) {
@@ -100,7 +102,7 @@ void AppStateDoneOrigins::ingestDoneOrigins(const std::vector<DoneOriginRecord>&
 }
 
 // Child agents' progress for the parent, one batch per child and stamp domain.
-void AppStateDoneOrigins::ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) {
+void DoneOrigins::ingestDoneProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) {
     struct Source {
         ProgressChildKey key;
         std::string domain;

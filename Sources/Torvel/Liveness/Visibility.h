@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Liveness/VisibilityPlacement.h"
 
 #include <map>
@@ -8,15 +7,20 @@
 
 namespace torvel {
 
-// The store's visibility census (Liveness/AppState+Visibility.cpp): where the panel puts each
-// card, written out on the heartbeat.
-class AppStateVisibility : public StoreTopic<AppStateVisibility> {
+class VisibilityHost;
+
+// The visibility census: where the panel puts each card, written out on the heartbeat.
+class Visibility {
 public:
+    explicit Visibility(VisibilityHost& host) : host(host) {}
+
     void writeVisibilityCensus();
     // Where the panel puts each card right now, for the visibility census.
     std::map<std::string, VisibilityPlacement> visibilityPlacements();
 
 private:
+    VisibilityHost& host;
+
     std::string visibilityHiddenReason(const std::string& sessionId);
 };
 

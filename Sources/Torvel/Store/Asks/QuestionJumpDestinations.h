@@ -1,19 +1,24 @@
 #pragma once
 
 #include "Torvel/Jump/QuestionJumpDestination.h"
-#include "Torvel/Store/StoreTopic.h"
 
 #include <optional>
 #include <string>
 
 namespace torvel {
 
-// The store's question jump destination (Store/Asks/AppState+QuestionJumpDestination.cpp): where
-// a question card offers to jump, and the island folding away after the jump.
-class AppStateQuestionJumpDestination : public StoreTopic<AppStateQuestionJumpDestination> {
+class QuestionJumpDestinationsHost;
+
+// Where a question card offers to jump, and the island folding away after the jump.
+class QuestionJumpDestinations {
 public:
+    explicit QuestionJumpDestinations(QuestionJumpDestinationsHost& host) : host(host) {}
+
     std::optional<QuestionJumpDestination> questionJumpDestination(const std::string& forSession) const;
     void collapseAskSurfaceAfterJump(const std::string& promptId);
+
+private:
+    QuestionJumpDestinationsHost& host;
 };
 
 } // namespace torvel

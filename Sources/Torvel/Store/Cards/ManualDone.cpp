@@ -1,4 +1,8 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ManualDone.h"
+
+#include "Torvel/Store/Cards/ManualDoneHost.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
 
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Progress/ProgressFileSignature.h"
@@ -22,53 +26,55 @@ std::uint64_t storedDoneDecisionSerial() {
 
 } // namespace
 
-bool AppStateManualDone::mayDecideDone(const std::string& sessionId) const {
-    const auto found = store().sessionStore.find(sessionId);
-    if (found == store().sessionStore.end()) return false;
-    const SessionSnapshot& session = found->second;
+bool ManualDone::mayDecideDone(const std::string& sessionId) const {
+    const SessionSnapshot* found = host.cards().card(sessionId);
+    if (!found) return false;
+    const SessionSnapshot& session = *found;
     return session.status != AgentActivity::needsInput && !session.reminderHasRung() && session.openPrompts.empty();
 }
 
 // The done tick: marks the card done by hand, or takes the mark back. Nothing happens for a
 // card that needs the user, whose reminder rang, that holds open asks, or when no decision
 // serial is left.
-void AppStateManualDone::toggleManualDone(const std::string& sessionId) {
+void ManualDone::toggleManualDone(const std::string& sessionId) {
     if (!mayDecideDone(sessionId)) return;
     const std::optional<std::uint64_t> serial = nextDoneDecision();
     if (!serial) return;
-    AppState::ObservationBatch batch(store());
-    if (!store().toggleCardDone(sessionId)) return;
-    store().touch(AppState::touchedSessions);
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
+    if (!host.toggleCardDone(sessionId)) return;
+    cards.touchSessions();
     recordDoneDecision(*serial, sessionId);
-    store().refreshDerivedState(store().now());
-    store().scheduleSave();
+    host.refreshDerivedState(cards.now());
+    host.scheduleSave();
 }
 
 // The tick on a card sealed done by its evidence: the user says it is not done.
-void AppStateManualDone::vetoEvidenceSeal(const std::string& sessionId) {
+void ManualDone::vetoEvidenceSeal(const std::string& sessionId) {
     if (!mayDecideDone(sessionId)) return;
     const std::optional<std::uint64_t> serial = nextDoneDecision();
     if (!serial) return;
-    AppState::ObservationBatch batch(store());
-    store().recordDoneGesture(DoneRecordLog::Kind::veto, sessionId);
-    store().driverLog("\u21A9\uFE0E evidence seal vetoed session=" + sessionId, StatusDriverLogCategory::appState);
-    if (auto card = store().sessionStore.find(sessionId); card != store().sessionStore.end()) {
-        card->second.sealVetoed = true;
-        card->second.exitSealed = false;
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
+    host.recordDoneGesture(DoneRecordLog::Kind::veto, sessionId);
+    host.driverLog("\u21A9\uFE0E evidence seal vetoed session=" + sessionId, StatusDriverLogCategory::appState);
+    if (SessionSnapshot* card = cards.writableSession(sessionId)) {
+        card->sealVetoed = true;
+        card->exitSealed = false;
         // The tidy clock starts afresh from the veto.
-        card->second.lastStirAt = store().now();
-        store().touch(AppState::touchedSessions);
+        card->lastStirAt = cards.now();
+        cards.touchSessions();
     }
     recordDoneDecision(*serial, sessionId);
-    store().refreshDerivedState(store().now());
-    store().scheduleSave();
+    host.refreshDerivedState(cards.now());
+    host.scheduleSave();
 }
 
 // One more than the largest serial the store knows (stored or held by a card); none once the
 // serials are spent.
-std::optional<std::uint64_t> AppStateManualDone::nextDoneDecision() const {
+std::optional<std::uint64_t> ManualDone::nextDoneDecision() const {
     std::uint64_t largest = storedDoneDecisionSerial();
-    for (const auto& [id, session] : store().sessionStore) {
+    for (const auto& [id, session] : host.cards().sessionMap()) {
         if (session.doneActivityFrontier) largest = std::max(largest, session.doneActivityFrontier->decision);
     }
     if (largest == std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
@@ -76,24 +82,25 @@ std::optional<std::uint64_t> AppStateManualDone::nextDoneDecision() const {
 }
 
 // Stamps the card's done decision with a serial from `nextDoneDecision`.
-void AppStateManualDone::recordDoneDecision(std::uint64_t serial, const std::string& sessionId) {
-    const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end()) return;
-    SessionSnapshot& session = card->second;
+void ManualDone::recordDoneDecision(std::uint64_t serial, const std::string& sessionId) {
+    StoreCards& cards = host.cards();
+    SessionSnapshot* card = cards.writableSession(sessionId);
+    if (!card) return;
+    SessionSnapshot& session = *card;
     const std::optional<DoneActivityFrontier>& old = session.doneActivityFrontier;
     DoneActivityFrontier frontier(serial, old ? old->seen : std::map<std::string, std::uint64_t>{});
-    frontier.decisionAt = store().now();
+    frontier.decisionAt = cards.now();
     if (!session.isRemote()) frontier.clockDomain = "local";
     if (old) frontier.sourceCursors = old->sourceCursors;
     // Transcript lines already written belong to the turn the user just judged, so the
     // transcript's cursor moves to its end; one that cannot be inspected keeps its cursor.
     if (session.transcriptPath) {
         if (const auto signature = ProgressFileSignature::read(*session.transcriptPath)) {
-            frontier.armSource("transcript", signature->epoch, signature->size, store().now());
+            frontier.armSource("transcript", signature->epoch, signature->size, cards.now());
         }
     }
     session.doneActivityFrontier = std::move(frontier);
-    store().touch(AppState::touchedSessions);
+    cards.touchSessions();
     if (persistsDoneDecisions) SettingsStore::defaults()->set(std::to_string(serial), doneDecisionSerialKey);
 }
 

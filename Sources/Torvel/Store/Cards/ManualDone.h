@@ -1,16 +1,18 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace torvel {
 
-// The store's manual done and done decisions (Store/Cards/AppState+ManualDone.cpp).
-class AppStateManualDone : public StoreTopic<AppStateManualDone> {
+class ManualDoneHost;
+
+// The user's done tick and veto, and the serials of the done decisions.
+class ManualDone {
 public:
+    explicit ManualDone(ManualDoneHost& host) : host(host) {}
+
     void toggleManualDone(const std::string& sessionId);
     void vetoEvidenceSeal(const std::string& sessionId);
     std::optional<std::uint64_t> nextDoneDecision() const;
@@ -21,6 +23,8 @@ public:
     bool persistsDoneDecisions = false;
 
 private:
+    ManualDoneHost& host;
+
     bool mayDecideDone(const std::string& sessionId) const;
 };
 

@@ -1,4 +1,8 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionJumpDestinations.h"
+
+#include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Jump/TerminalActivator.h"
@@ -50,15 +54,17 @@ bool questionJumpHasTerminalEvidence(const SessionSnapshot& session) {
 } // namespace
 
 // Where the session's question card offers to jump; none when it offers no jump.
-std::optional<QuestionJumpDestination> AppStateQuestionJumpDestination::questionJumpDestination(const std::string& forSession) const {
-    auto card = store().sessionStore.find(forSession);
-    if (card == store().sessionStore.end()) return std::nullopt;
-    const SessionSnapshot& session = card->second;
-    if (session.isRemote() || !store().canJumpFromNativeListCard(forSession)) return std::nullopt;
+std::optional<QuestionJumpDestination>
+QuestionJumpDestinations::questionJumpDestination(const std::string& forSession) const {
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* card = cards.card(forSession);
+    if (!card) return std::nullopt;
+    const SessionSnapshot& session = *card;
+    if (session.isRemote() || !host.canJumpFromNativeListCard(forSession)) return std::nullopt;
 
     if (CodexTerminalRule::isLocalCodexTerminalCard(session, forSession)) return QuestionJumpDestination::terminal();
-    if (store().codexWaitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
-    const TorvelClock& clock = store().statusEngine().clock();
+    if (host.codexWaitIsAnsweredInChatGPT(forSession)) return QuestionJumpDestination::app(std::string(chatGPTAppName));
+    const TorvelClock& clock = cards.clock();
     if (TerminalActivator::isClaudeDesktopHostedCard(session) || isDesktopHostedSource(session.source)) {
         return QuestionJumpDestination::app(appDisplayName(claudeDesktopBundleId, claudeDisplayNameFallback, clock));
     }
@@ -78,12 +84,13 @@ std::optional<QuestionJumpDestination> AppStateQuestionJumpDestination::question
 
 // After a successful jump from the question card on screen the island folds away, so it does
 // not cover the place the user jumped to; the question stays held.
-void AppStateQuestionJumpDestination::collapseAskSurfaceAfterJump(const std::string& promptId) {
-    AppState::ObservationBatch batch(store());
-    if (store().surfaceValue.kind() != IslandSurface::Kind::questionCard) return;
-    if (store().visiblePromptId(store().surfaceValue) != promptId) return;
-    store().recordHoverGate("ask-jump-collapsed", false, "");
-    store().setSurface(IslandSurface::collapsed());
+void QuestionJumpDestinations::collapseAskSurfaceAfterJump(const std::string& promptId) {
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
+    if (cards.surface().kind() != IslandSurface::Kind::questionCard) return;
+    if (host.visiblePromptId(cards.surface()) != promptId) return;
+    host.recordHoverGate("ask-jump-collapsed", false, "");
+    cards.setSurface(IslandSurface::collapsed());
 }
 
 } // namespace torvel

@@ -1,0 +1,38 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class AppAskAutoOpenStoreHost final : public StoreComponentHost<AppAskAutoOpenHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    const TerminalProbe& terminalFrontmostProbe() const override { return store.terminalFrontmostProbe; }
+    bool mayOpenSurface(const IslandSurface& replacing) const override { return store.mayOpenSurface(replacing); }
+    void setActiveSessionId(std::optional<std::string> sessionId) override {
+        store.setActiveSessionId(std::move(sessionId));
+    }
+    bool shouldAutoOpenQuestionSurface(const std::string& forSession) const override {
+        return store.shouldAutoOpenQuestionSurface(forSession);
+    }
+    bool shouldAutoOpenPendingSurface(const std::string& forSession,
+                                      const TerminalProbe& isTerminalFrontmost) const override {
+        return store.shouldAutoOpenPendingSurface(forSession, isTerminalFrontmost);
+    }
+    bool listHoldsAsksBack() const override { return store.listHoldsAsksBack(); }
+    void cancelCompletionQueue() override { store.cancelCompletionQueue(); }
+    void openPromptSurface(IslandSurface surface) override { store.openPromptSurface(std::move(surface)); }
+};
+
+} // namespace
+
+std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<AppAskAutoOpenStoreHost>(store, cards);
+}
+
+} // namespace torvel

@@ -1,0 +1,35 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class QuestionJumpDestinationsStoreHost final : public StoreComponentHost<QuestionJumpDestinationsHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    bool canJumpFromNativeListCard(const std::string& sessionId) const override {
+        return store.canJumpFromNativeListCard(sessionId);
+    }
+    bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
+        return store.codexWaitIsAnsweredInChatGPT(sessionId);
+    }
+    std::optional<std::string> visiblePromptId(const IslandSurface& on) const override {
+        return store.visiblePromptId(on);
+    }
+    void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail) override {
+        store.recordHoverGate(decision, hovering, detail);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<QuestionJumpDestinationsStoreHost>(store, cards);
+}
+
+} // namespace torvel

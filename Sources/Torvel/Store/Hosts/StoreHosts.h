@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace torvel {
+
+class AppAskAutoOpenHost;
+class AppState;
+class ManualDoneHost;
+class QuestionJumpDestinationsHost;
+class RemoteRemovalHost;
+class StoreCards;
+class SubagentFoldingHost;
+class VisibilityHost;
+
+// The store's side of its components' hosts, each made over the whole store in its own file of
+// `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
+std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
+std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
+std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
+std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
+std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
+
+} // namespace torvel

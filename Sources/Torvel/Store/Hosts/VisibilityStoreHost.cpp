@@ -1,0 +1,49 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Herdr/HerdrRosters.h"
+#include "Torvel/Liveness/VisibilityHost.h"
+#include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class VisibilityStoreHost final : public StoreComponentHost<VisibilityHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }
+    PanelGroups panelGroups(const std::set<std::string>& hidden) const override {
+        return store.arrangement().panelGroups(hidden);
+    }
+    const PanelCardHomes& cardHomes() const override { return store.arrangement().cardHomes(); }
+    std::map<std::string, std::string> panelConversationKeys() const override { return store.panelConversationKeys(); }
+    std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() const override {
+        return store.storeLiveness->rosterRowsBySession();
+    }
+    const std::map<std::string, std::string>& sessionWorkspaceLabels() const override {
+        return *store.herdrWorkspaces.sessionWorkspaceLabels();
+    }
+    std::function<std::optional<std::string>(const std::string& label)> workspaceIdForLabel() override {
+        if (!store.herdrRosters) return nullptr;
+        return [this](const std::string& label) { return store.herdrRosters->workspaceRoster.workspaceID(label); };
+    }
+    bool claudeStoreSignedOut() const override { return store.claudeStoreSignedOut(); }
+    const std::map<std::string, PromptKind>& claudechatKnownNotShown() const override {
+        return store.claudechatKnownNotShown();
+    }
+    std::vector<std::pair<std::string, SweptSession>> standingSweptSessions() const override {
+        return store.storeLiveness->swept->standingSweptSessions();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<VisibilityStoreHost>(store, cards);
+}
+
+} // namespace torvel

@@ -1,0 +1,43 @@
+#include "Torvel/Store/StoreComponents.h"
+
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+namespace torvel {
+
+StoreComponents::StoreComponents(AppState& store)
+    : cards(makeStoreCards(store)),
+      appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      manualDoneHost(makeManualDoneHost(store, *cards)),
+      questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
+      remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
+      subagentFoldingHost(makeSubagentFoldingHost(store)),
+      visibilityHost(makeVisibilityHost(store, *cards)) {}
+
+StoreComponents::~StoreComponents() = default;
+
+// The store's one accessor form, `store.component()`.
+StoreCards& AppState::cards() { return *components->cards; }
+const StoreCards& AppState::cards() const { return *components->cards; }
+QuestionBarNames& AppState::questionBarNames() { return components->questionBarNames; }
+const QuestionBarNames& AppState::questionBarNames() const { return components->questionBarNames; }
+QuestionJumpDestinations& AppState::questionJumpDestinations() { return components->questionJumpDestinations; }
+const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
+    return components->questionJumpDestinations;
+}
+AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; }
+const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
+CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
+const CarriedMarks& AppState::carriedMarks() const { return components->carriedMarks; }
+ManualDone& AppState::manualDone() { return components->manualDone; }
+const ManualDone& AppState::manualDone() const { return components->manualDone; }
+RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
+const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
+DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
+const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
+Visibility& AppState::visibility() { return components->visibility; }
+const Visibility& AppState::visibility() const { return components->visibility; }
+SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }
+const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
+
+} // namespace torvel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Torvel/ClaudeApp/AppAskAutoOpen.h"
+#include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Done/DoneOrigins.h"
+#include "Torvel/Liveness/Visibility.h"
+#include "Torvel/Liveness/VisibilityHost.h"
+#include "Torvel/Persistence/SubagentFolding.h"
+#include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
+#include "Torvel/Store/Asks/QuestionJumpDestinations.h"
+#include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/Cards/CarriedMarks.h"
+#include "Torvel/Store/Cards/ManualDone.h"
+#include "Torvel/Store/Cards/ManualDoneHost.h"
+#include "Torvel/Store/Cards/RemoteRemoval.h"
+#include "Torvel/Store/Cards/RemoteRemovalHost.h"
+#include "Torvel/Store/StoreCards.h"
+
+#include <memory>
+
+namespace torvel {
+
+class AppState;
+
+// The components the store owns, each over its own host (or over the shared state alone, where
+// that is all it reads). Made once the store's topics are, gone before them; only the store's
+// own files see this, a caller includes the one component's header it uses.
+struct StoreComponents {
+    explicit StoreComponents(AppState& store);
+    ~StoreComponents();
+    StoreComponents(const StoreComponents&) = delete;
+    StoreComponents& operator=(const StoreComponents&) = delete;
+
+    std::unique_ptr<StoreCards> cards;
+    std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
+    std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
+    std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<VisibilityHost> visibilityHost;
+
+    // Asks
+    QuestionBarNames questionBarNames{*cards};
+    QuestionJumpDestinations questionJumpDestinations{*questionJumpDestinationsHost};
+    // The desktop apps
+    AppAskAutoOpen appAskAutoOpen{*appAskAutoOpenHost};
+    // Cards
+    CarriedMarks carriedMarks{*cards};
+    ManualDone manualDone{*manualDoneHost};
+    RemoteRemoval remoteRemoval{*remoteRemovalHost};
+    // Done
+    DoneOrigins doneOrigins{*cards};
+    // Liveness
+    Visibility visibility{*visibilityHost};
+    // Persistence
+    SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
+};
+
+} // namespace torvel
