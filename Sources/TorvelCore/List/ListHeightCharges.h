@@ -24,7 +24,7 @@ struct PlateChargeInput {
     bool subagentsUnderCreatureWithWords = false;
     // The plate's drawn height with these cards, once its view measured it: what the window must
     // hold, whatever the counts estimate.
-    std::optional<double> measuredHeight;
+    std::optional<double> measuredHeight = std::nullopt;
 };
 
 struct PlateCharge {
