@@ -71,7 +71,9 @@ Item {
             x: 14
             width: parent.width - 28
             spacing: 6
+            // The row centres its parts on each other, so a tag's word sits on the question's line.
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 visible: card.model.isChildTaskAsk
                 text: card.model.childAskLabel
                 textFormat: Text.PlainText
@@ -81,6 +83,7 @@ Item {
                 Accessible.ignored: true
             }
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 text: "?"
                 textFormat: Text.PlainText
                 font.pixelSize: 11
@@ -89,6 +92,7 @@ Item {
             }
             SessionTag {
                 objectName: "questionHeaderTag"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: card.model.headerTag.length > 0
                 text: card.model.headerTag
                 tint: card.accent
@@ -96,6 +100,7 @@ Item {
             }
             Text {
                 objectName: "questionText"
+                anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - x - tags.implicitWidth - 6)
                 text: card.model.questionText
                 textFormat: Text.PlainText
@@ -109,6 +114,7 @@ Item {
             }
             Row {
                 id: tags
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 SessionTag {
                     objectName: "questionPositionTag"

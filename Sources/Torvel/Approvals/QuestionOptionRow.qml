@@ -31,6 +31,17 @@ Rectangle {
     Accessible.name: label
     Accessible.selected: ApprovalsBridge.optionRowSelectedTrait(nativeQuestion, isSelected)
 
+    TextMetrics {
+        id: digitWidth
+        font: ChromeBridge.roleFont("caption")
+        text: "0."
+    }
+    TextMetrics {
+        id: ellipsisWidth
+        font: ChromeBridge.roleFont("caption")
+        text: "\u2026"
+    }
+
     Row {
         id: content
         x: 10
@@ -47,8 +58,11 @@ Rectangle {
             font.bold: true
             color: row.accent
         }
+        // As wide as the widest one-digit number or the ellipsis, so the labels of every row
+        // start on one line whatever their numbers' own widths.
         Text {
             objectName: "questionOptionNumber"
+            width: Math.max(implicitWidth, digitWidth.advanceWidth, ellipsisWidth.advanceWidth)
             anchors.verticalCenter: parent.verticalCenter
             text: ApprovalsBridge.optionRowNumber(row.index)
             textFormat: Text.PlainText

@@ -42,6 +42,9 @@ std::optional<ChatMessage> latestFromUser(const std::vector<ChatMessage>& messag
 
 } // namespace
 
+// The details row's line limit, the same as the approval card's request well.
+constexpr int detailLines = 6;
+
 ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string) {
     ApprovalRow row;
     row.approval = approval;
@@ -52,17 +55,11 @@ ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string) 
     row.alwaysRule = AlwaysAllowRuleLine::line(approval.allowsPersistentApproval, approval.alwaysAllowRule, string);
     row.alwaysSpoken = AlwaysAllowRuleLine::spokenKey(string("always"), row.alwaysRule);
     row.summary = approvalInlineSummary(approval.toolName, approval.toolDescription, approval.toolInput);
-    if (row.summary) {
-        // The row shows one line while Allow is live without opening the details, so a summary
-        // whose later lines are cut (a command's tail) says how many there are.
-        const CommandSummary cut = CommandSummary::make(row.summary->text, 1);
-        row.summary->text = cut.shownLines.empty() ? std::string() : cut.shownLines.front();
-        if (cut.hiddenLineCount > 0) {
-            row.hiddenLines = L10n::format(string(cut.hiddenLineCount == 1 ? "approval_hidden_lines_one"
-                                                                           : "approval_hidden_lines_many"),
-                                           {std::to_string(cut.hiddenLineCount)});
-        }
-    }
+    // One line, cut at its tail: a summary that goes on (a command's later lines, or the command
+    // under a description) ends in an ellipsis, so what is cut is never taken for all of it; the
+    // details show the rest.
+    if (row.summary) row.summary->text = CommandSummary::oneLine(row.summary->text);
+    row.details = ToolDetailLayout::make(approval.toolName, approval.toolInput, detailLines, true, string("lines"));
     return row;
 }
 

@@ -4,6 +4,7 @@
 #include "Torvel/Card/CardStateWordCase.h"
 #include "Torvel/Card/Glyphs/DoneTickMark.h"
 #include "Torvel/L10n/TextLookup.h"
+#include "TorvelCore/Approvals/ToolDetailLayout.h"
 #include "TorvelCore/Card/CardAccessibilityActions.h"
 #include "TorvelCore/Card/CardApproval.h"
 #include "TorvelCore/Card/CardChip.h"
@@ -65,7 +66,8 @@ struct ApprovalRow {
     std::string queueLabel;
     std::string queueLabelSpoken;  // with the sub-task note of a folded child
     std::optional<ApprovalInlineSummary> summary;  // its first line only
-    std::optional<std::string> hiddenLines;        // "+2 more lines" beside a cut summary
+    // The tool's full input, as the details row shows it once opened: at most six lines each.
+    ToolDetailLayout details;
     std::optional<std::string> alwaysRule;         // what Always Allow stores, while it is offered
     std::string alwaysSpoken;                      // the Always key's spoken name
 };

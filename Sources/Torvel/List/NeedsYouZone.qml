@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.List
@@ -25,6 +26,24 @@ Item {
     // The plate's last measured height: the first measure is taken as it is, the growth of a move
     // onto the plate glides once, every other change is immediate.
     readonly property real naturalHeight: title.height + cards.height + 10
+    // The plate as it stands with every card drawn, and the gap under it: what the panel's height
+    // layout charges for it, whether or not its cards scroll now.
+    readonly property real wholeHeight: title.height + cardColumn.implicitHeight + 10 + 6
+    onWholeHeightChanged: reportWhole()
+    // Other cards of the same heights change nothing here, yet are measured anew once laid out.
+    Connections {
+        target: zone.controller
+        function onRebuilt() { reportLater.restart() }
+    }
+    Timer {
+        id: reportLater
+        interval: 0
+        onTriggered: zone.reportWhole()
+    }
+    function reportWhole() {
+        if (zone.controller && zone.visible && !zone.releasing && cardColumn.implicitHeight > 0)
+            zone.controller.reportPlateHeight(zone.wholeHeight, Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1)
+    }
     property real plateHeight: 0
     property bool measured: false
 
@@ -50,6 +69,7 @@ Item {
     onVisibleChanged: {
         if (zone.visible) {
             measure()
+            reportWhole()
         } else {
             growth.stop()
             zone.measured = false
@@ -131,10 +151,12 @@ Item {
             y: title.y + title.height + 2
             width: plate.width
             height: implicitHeight
+            // Scrolling, the whole zone, gap included, stands in the viewport the layout gave it.
             maxHeight: zone.controller && zone.controller.plateScrolls && zone.menusActive
-                       ? Math.max(0, zone.controller.plateViewport - title.height - 10) : 100000
+                       ? Math.max(0, zone.controller.plateViewport - title.height - 10 - 6) : 100000
 
             Column {
+                id: cardColumn
                 width: cards.width
                 spacing: 6
                 // The linter of Qt 6.4 does not see a file's ids from inside a delegate.

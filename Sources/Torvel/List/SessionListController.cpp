@@ -290,6 +290,7 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
         reads.resolution ? reads.resolution->frozen(id) : std::optional<SessionSnapshot>();
     facts.subagentRailMounts = reads.subagentRailMounts(frozen ? *frozen : session);
     facts.subagentWordLines = reads.subagentWordLines(frozen ? *frozen : session);
+    facts.subagentGridWraps = reads.subagentGridWraps && reads.subagentGridWraps(frozen ? *frozen : session);
     return facts;
 }
 
@@ -385,6 +386,9 @@ void SessionListController::rebuild(bool keysTaken) {
     }
     plateInput.lastPlateScrolls = lastPlateScrolls;
     plateInput.showSubagentsBox = showSubagents;
+    // The live list draws each card's subagent grid under its creature, with the words beside it.
+    plateInput.subagentsUnderCreatureWithWords = true;
+    if (plate) plateInput.measuredHeight = plateMeasurement.height(plate->ids);
     const PlateCharge charge = plateCharge(plateInput, facts);
     plateReleasingValue = reads.resolution && reads.resolution->plateReleasing() && !plateInput.engaged;
     plateCoolingValue.clear();
@@ -1039,6 +1043,10 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
 
 void SessionListController::reportCompletionHeight(double height, double scale) {
     if (completionMeasurement.report(onlySessionIdValue, height, scale)) remarkLayout();
+}
+
+void SessionListController::reportPlateHeight(double height, double scale) {
+    if (plate && plateMeasurement.report(plate->ids, height, scale)) remarkLayout();
 }
 
 void SessionListController::undoLastArchive() {

@@ -14,6 +14,7 @@
 #include "Torvel/Panel/Height/PanelHeightLayout.h"
 #include "TorvelCore/List/CardFrameStore.h"
 #include "TorvelCore/List/CompletionMeasurement.h"
+#include "TorvelCore/List/PlateMeasurement.h"
 #include "TorvelCore/List/GroupHeaderMenuModel.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListCardFacts.h"
@@ -233,6 +234,9 @@ public:
     Q_INVOKABLE bool coworkCard(const QString& id) const;
     // The lone card of completion mode reports its height, which sizes the completion layout.
     Q_INVOKABLE void reportCompletionHeight(double height, double scale);
+    // The needs-you plate reports its whole height, every card drawn and the gap under it, which
+    // the panel's height layout then charges in place of its estimate.
+    Q_INVOKABLE void reportPlateHeight(double height, double scale);
     // The visible part of the groups' scroll document, in the document, and where the document's
     // origin stands in the window's content: where the cards travel onto the plate from.
     Q_INVOKABLE void reportListViewport(double x, double y, double width, double height, double originX,
@@ -325,6 +329,7 @@ private:
     QPointer<QObject> scrollerValue;
     SessionListDragController* dragController = nullptr;
     CompletionMeasurement completionMeasurement;
+    PlateMeasurement plateMeasurement;
     std::optional<bool> lastPlateScrolls;
     TabMembership membership;
     TabSelection selectionValue;

@@ -23,6 +23,7 @@ SessionListView::ListCardKey cardKey(const AppState& store, const SessionListRea
     key.conversationKey = store.arrangement().conversationKey(id);
     if (reads.subagentRailMounts) key.subagentRailMounts = reads.subagentRailMounts(session);
     if (reads.subagentWordLines) key.subagentWordLines = reads.subagentWordLines(session);
+    if (reads.subagentGridWraps) key.subagentGridWraps = reads.subagentGridWraps(session);
     return key;
 }
 

@@ -16,8 +16,9 @@ namespace torvel {
 
 class ResolutionCenter;
 
-// What the list asks of subsystems that have no answer of their own in the store yet. Each
-// stand-in gives the neutral answer: closed conversation wells and no subagent rail.
+// What the list asks of subsystems that have no answer of their own in the store yet. The
+// stand-in gives closed conversation wells; a card's subagent rail, its word lines and its grid
+// follow the card's own rules over its snapshot.
 struct SessionListReads {
     using Sessions = std::map<std::string, SessionSnapshot>;
 
@@ -35,6 +36,8 @@ struct SessionListReads {
     // The card draws a subagent rail, and with how many lines of words.
     std::function<bool(const SessionSnapshot& session)> subagentRailMounts;
     std::function<int(const SessionSnapshot& session)> subagentWordLines;
+    // The subagent grid under the card's creature takes more than one row.
+    std::function<bool(const SessionSnapshot& session)> subagentGridWraps;
 
     static SessionListReads standIn(ResolutionCenter& resolution);
     // With the app's one after-glow.

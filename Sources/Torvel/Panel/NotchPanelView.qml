@@ -355,10 +355,14 @@ Item {
                     interaction: root.model.usageInteraction
                     accountRow: usageAccountRow
                     // A turn later, as the brief's: the report changes the model this footer reads.
+                    // Only while it shows: under the list the list's own footer, offer row and
+                    // all, speaks for the usage area's height.
                     onNaturalHeight: natural => {
+                        if (!footer.visible) return
                         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
                         Qt.callLater(() => root.model.reportUsageHeight(natural, scale))
                     }
+                    onVisibleChanged: if (visible) reportNaturalHeight()
                 }
             }
         }

@@ -104,8 +104,9 @@ Column {
                     objectName: "agentStatusText"
                     text: item.row ? item.row.statusText : ""
                     textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    font.family: item.row && item.row.statusLine === "configPath" ? "monospace" : ""
+                    // The app's own faces: a path in Geist Mono, every other line in Geist.
+                    font: item.row && item.row.statusLine === "configPath" ? CardParts.monospacedFont(11, "regular")
+                                                                            : CardParts.systemFont(11, "regular")
                     color: SettingsInk.caption
                 }
 

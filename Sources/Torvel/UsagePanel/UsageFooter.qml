@@ -15,6 +15,8 @@ Item {
     property Component accountRow: null
 
     signal naturalHeight(real height)
+    // Says the document's height again, as when it changes.
+    function reportNaturalHeight() { document.report() }
 
     readonly property bool hasContent: presentation.hasContent === true
 

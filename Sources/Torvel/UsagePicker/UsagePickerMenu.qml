@@ -60,6 +60,7 @@ Item {
             }
 
             ComboBox {
+                id: mainPicker
                 objectName: "usage-main-account"
                 model: menu.model ? menu.model.mainOptions : []
                 textRole: "label"
@@ -68,6 +69,29 @@ Item {
                 implicitContentWidthPolicy: ComboBox.WidestText
                 onActivated: (index) => menu.model.chooseMain(index)
                 Accessible.name: menu.texts.mainAccount
+                // The box and its list in the popover's own dark look; the list's rows in the
+                // box's type, so each label fits the list the box's widest label sized.
+                palette.button: ChromeBridge.color("surfaceHover")
+                palette.buttonText: ChromeBridge.color("textPrimary")
+                palette.window: ChromeBridge.color("panelBottom")
+                palette.base: ChromeBridge.color("panelBottom")
+                palette.text: ChromeBridge.color("textPrimary")
+                palette.windowText: ChromeBridge.color("textPrimary")
+                palette.highlight: ChromeBridge.color("surfaceHover")
+                palette.highlightedText: ChromeBridge.color("textPrimary")
+                palette.mid: ChromeBridge.color("hairlineCrisp")
+                palette.dark: ChromeBridge.color("hairlineCrisp")
+                delegate: ItemDelegate {
+                    id: option
+                    required property var modelData
+                    required property int index
+                    objectName: "usageMainAccountOption"
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    text: option.modelData.label
+                    font: mainPicker.font
+                    highlighted: mainPicker.highlightedIndex === option.index
+                    palette: mainPicker.palette
+                }
             }
         }
 

@@ -28,4 +28,10 @@ CommandSummary CommandSummary::make(std::string_view command, int maxLines) {
     return summary;
 }
 
+std::string CommandSummary::oneLine(std::string_view text) {
+    const CommandSummary cut = make(text, 1);
+    if (cut.shownLines.empty()) return {};
+    return cut.hiddenLineCount > 0 ? cut.shownLines.front() + "\u2026" : cut.shownLines.front();
+}
+
 } // namespace torvel

@@ -17,6 +17,9 @@ struct CommandSummary {
 
     // At least one line is shown of a command that has one.
     static CommandSummary make(std::string_view command, int maxLines);
+    // The text on one line as a row truncated at its tail shows it: its first line, ending in an
+    // ellipsis when more lines follow.
+    static std::string oneLine(std::string_view text);
 };
 
 } // namespace torvel

@@ -47,6 +47,7 @@ struct ListCardKey {
     std::optional<std::string> conversationKey;
     bool subagentRailMounts = false;
     int subagentWordLines = 0;
+    bool subagentGridWraps = false;
 
     bool operator==(const ListCardKey&) const = default;
 

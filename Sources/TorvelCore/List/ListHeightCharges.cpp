@@ -56,6 +56,8 @@ PlateCharge plateCharge(const PlateChargeInput& input, const CardFactsLookup& fa
     if (input.engaged && input.lastPlateScrolls) result.rows = *input.lastPlateScrolls ? shown : static_cast<int>(n);
     result.charge = 16.0 * boxes + wellCharge * result.reveal + failureBannerCharge * failures +
                     plateCardCharge * result.rows + 35 + 13.0 * grids;
+    // A plate of more cards than it charges rows for scrolls anyway; otherwise what is drawn wins.
+    if (input.measuredHeight && (n <= 3 || heldInlineLikely)) result.charge = *input.measuredHeight;
     result.heldInline = input.engaged && input.lastPlateScrolls == false && result.charge > plateCap;
     return result;
 }

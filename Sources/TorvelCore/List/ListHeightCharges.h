@@ -22,6 +22,9 @@ struct PlateChargeInput {
     bool showSubagentsBox = true;
     // Subagents drawn under the creature with words, whose grid may wrap.
     bool subagentsUnderCreatureWithWords = false;
+    // The plate's drawn height with these cards, once its view measured it: what the window must
+    // hold, whatever the counts estimate.
+    std::optional<double> measuredHeight;
 };
 
 struct PlateCharge {

@@ -110,6 +110,20 @@ TEST(CommandSummary, showsTheHeadAndCountsTheLinesItLeavesOut) {
     }
 }
 
+TEST(CommandSummary, oneLineIsTheFirstLineWithAnEllipsisWhenMoreFollows) {
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"  npm test  ", "npm test"},
+        {"ls\nrm -rf ~", "ls\u2026"},
+        {"Run the tests\nCommand:\nnpm test", "Run the tests\u2026"},
+        {"Run the tests\n\n  \n", "Run the tests"},
+        {" \n ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CommandSummary::oneLine(c.text), c.line) << c.text;
+}
+
 TEST(SubagentRail, mountsForStoppedSubagentsOnThePlateAndForAnyWorkElsewhere) {
     const struct {
         const char* label;

@@ -180,3 +180,32 @@ TEST(ListHeightCharges, thePlateScrollsPastItsCeilingAndAnEngagedPlateKeepsItsDe
         EXPECT_EQ(plateScrolls(input, charge, each.ceiling), each.scrolls) << each.name;
     }
 }
+
+TEST(ListHeightCharges, aMeasuredPlateIsChargedAsDrawnUnlessItsExtraCardsScrollAnyway) {
+    struct Case {
+        const char* name;
+        int cards;
+        bool engaged;
+        std::optional<bool> lastScrolls;
+        std::optional<double> measured;
+        double charge;
+        bool heldInline;
+    };
+    const std::vector<Case> cases{
+        {"not measured yet: the estimate", 2, false, std::nullopt, std::nullopt, 76 * 2 + 35, false},
+        {"two asking cards drawn taller than their rows", 2, false, std::nullopt, 229, 229, false},
+        {"drawn shorter", 1, false, std::nullopt, 90, 90, false},
+        {"five cards: three rows, the rest scrolls", 5, false, std::nullopt, 620, 263, false},
+        {"engaged and inline: all of it", 5, true, false, 620, 620, true},
+    };
+    for (const Case& each : cases) {
+        Facts facts;
+        for (const std::string& id : plateIds(each.cards)) facts.try_emplace(id);
+        PlateChargeInput input{plateIds(each.cards), each.engaged, each.lastScrolls};
+        input.measuredHeight = each.measured;
+        const PlateCharge charge = plateCharge(input, lookup(facts));
+        EXPECT_DOUBLE_EQ(charge.charge, each.charge) << each.name;
+        EXPECT_EQ(charge.heldInline, each.heldInline) << each.name;
+        EXPECT_EQ(plateScrolls(input, charge, 263), each.cards > 3 ? !each.engaged : charge.charge > 263) << each.name;
+    }
+}

@@ -103,6 +103,31 @@ TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestio
     EXPECT_EQ(fixture.replies().at("s").size(), 1u) << "the answer went to the agent";
 }
 
+TEST_F(QuestionCardViews, theLabelsStartOnOneLineAndTheHeaderTagSitsOnTheQuestionsLine) {
+    JSON item = askItem("Which database should the migration target?", {"Postgres", "SQLite", "MySQL"});
+    item["header"] = "Database";
+    item["allowsOther"] = true;
+    askUserQuestion("s", JSON::array({item}));
+    QuestionCardModel model(store);
+    ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(460, 260));
+    testing::settleCard(view);
+    view.grab(QStringLiteral("question-card-alignment"));
+
+    const std::vector<QQuickItem*> labels = view.items("questionOptionLabel");
+    ASSERT_GE(labels.size(), 4u) << "three options and Other";
+    const double first = labels.front()->mapToScene(QPointF()).x();
+    for (QQuickItem* label : labels) {
+        EXPECT_DOUBLE_EQ(label->mapToScene(QPointF()).x(), first) << testing::textOf(label).toStdString();
+    }
+
+    QQuickItem* tag = view.item("questionHeaderTag");
+    QQuickItem* question = view.item("questionText");
+    ASSERT_TRUE(tag && question);
+    const double tagMiddle = tag->mapToScene(QPointF(0, tag->height() / 2)).y();
+    const double questionMiddle = question->mapToScene(QPointF(0, question->height() / 2)).y();
+    EXPECT_NEAR(tagMiddle, questionMiddle, 0.5) << "the tag centred on the one-line question";
+}
+
 TEST_F(QuestionCardViews, theHeaderNamesTheRememberedPaneInPlaceOfTheFolder) {
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
     QuestionCardModel model(store);

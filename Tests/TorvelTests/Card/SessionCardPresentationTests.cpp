@@ -20,21 +20,19 @@ CardApproval bash(std::string command) {
     return approval;
 }
 
-TEST(SessionCardPresentation, wordsTheApprovalRowAndSaysWhatACutCommandLeavesOut) {
+TEST(SessionCardPresentation, wordsTheApprovalRowAndEndsACutSummaryInAnEllipsis) {
     const struct {
         const char* label;
         CardApproval approval;
         std::string language;
         std::string queueLabel;
-        std::optional<std::string> summary;
-        std::optional<std::string> hidden;
+        std::string summary;
     } cases[] = {
-        {"one line", bash("ls -la"), "en", "Approval 2/3: Bash", "ls -la", std::nullopt},
-        {"a tail of one line", bash("ls\nrm -rf ~"), "en", "Approval 2/3: Bash", "ls", "+1 more line"},
-        {"a tail of two lines", bash("cd /tmp\n\nrm -rf ~\necho ok"), "en", "Approval 2/3: Bash", "cd /tmp",
-         "+2 more lines"},
+        {"one line", bash("ls -la"), "en", "Approval 2/3: Bash", "ls -la"},
+        {"a tail of one line", bash("ls\nrm -rf ~"), "en", "Approval 2/3: Bash", "ls\u2026"},
+        {"a tail of two lines", bash("cd /tmp\n\nrm -rf ~\necho ok"), "en", "Approval 2/3: Bash", "cd /tmp\u2026"},
         {"in German", bash("ls\nrm -rf ~\nexit"), "de", L10n::format(L10n::text("approval_queue_label", "de"), {"2", "3", "Bash"}),
-         "ls", L10n::format(L10n::text("approval_hidden_lines_many", "de"), {"2"})},
+         "ls\u2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -43,7 +41,6 @@ TEST(SessionCardPresentation, wordsTheApprovalRowAndSaysWhatACutCommandLeavesOut
         ASSERT_TRUE(row.summary);
         EXPECT_EQ(row.summary->kind, ApprovalInlineSummary::Kind::command);
         EXPECT_EQ(row.summary->text, c.summary);
-        EXPECT_EQ(row.hiddenLines, c.hidden);
         EXPECT_EQ(row.queueLabelSpoken, row.queueLabel);
     }
 
@@ -53,13 +50,35 @@ TEST(SessionCardPresentation, wordsTheApprovalRowAndSaysWhatACutCommandLeavesOut
     const auto row = SessionCardPresentation::approvalRow(described, in("en"));
     EXPECT_EQ(row.summary->kind, ApprovalInlineSummary::Kind::description);
     EXPECT_EQ(row.summary->text, "List the files");
-    EXPECT_FALSE(row.hiddenLines);
     EXPECT_EQ(row.queueLabelSpoken, "Sub-task, Approval 2/3: Bash");
 
-    described.toolDescription = "ls\nrm -rf ~";
+    // A shell call's description carries its command under it: the summary is the first line.
+    described.toolDescription = "List the files\nCommand:\nls\nrm -rf ~";
     const auto echoed = SessionCardPresentation::approvalRow(described, in("en"));
-    EXPECT_EQ(echoed.summary->text, "ls") << "a description that repeats the command is cut the same way";
-    EXPECT_EQ(echoed.hiddenLines, "+1 more line");
+    EXPECT_EQ(echoed.summary->text, "List the files\u2026");
+}
+
+TEST(SessionCardPresentation, theDetailsRowHoldsTheWholeInputUpToSixLinesAndCountsOnlyWhatItHides) {
+    const struct {
+        std::string command;
+        std::string shown;
+        std::size_t hidden;
+    } cases[] = {
+        {"npm test -- upload", "npm test -- upload", 0},
+        {"a\nb\nc\nd\ne\nf", "a\nb\nc\nd\ne\nf", 0},
+        {"a\nb\nc\nd\ne\nf\ng\nh", "a\nb\nc\nd\ne\nf", 2},
+    };
+    for (const auto& c : cases) {
+        CardApproval approval = bash(c.command);
+        approval.toolInput->emplace("description", "Run it");
+        const auto row = SessionCardPresentation::approvalRow(approval, in("en"));
+        ASSERT_EQ(row.details.lines.size(), 2u) << "the command, then its description: " << c.command;
+        EXPECT_EQ(row.details.lines[0].kind, ToolDetailLine::Kind::command);
+        EXPECT_EQ(row.details.lines[0].text, c.shown);
+        EXPECT_EQ(row.details.lines[0].lineLimit, 6);
+        EXPECT_EQ(row.details.lines[0].hiddenLines, c.hidden);
+        EXPECT_EQ(row.details.lines[1].text, "Run it");
+    }
 }
 
 TEST(SessionCardPresentation, showsTheDoneTickOnlyForADoneAlreadyKnown) {

@@ -118,7 +118,6 @@ TEST_F(SessionCardViews, drawsTheAskStateWithoutAFaceAndOnlyTheHeadsButtonsLive)
     EXPECT_DOUBLE_EQ(required(*head, "cardBody")->y(), 4);
     EXPECT_EQ(textOf(required(*head, "approvalQueueLabel")), QStringLiteral("Approval 1/2: Bash"));
     EXPECT_EQ(textOf(required(*head, "approvalSummaryText")), QStringLiteral("ls -la"));
-    EXPECT_FALSE(required(*head, "approvalHiddenLines")->isVisible());
     EXPECT_TRUE(required(*head, "approvalAlways")->isVisible());
     EXPECT_FALSE(required(*behind, "approvalAlways")->isVisible()) << "the request allows no lasting rule";
     for (const char* button : {"approvalAllowOnce", "approvalDeny"}) {
@@ -129,9 +128,7 @@ TEST_F(SessionCardViews, drawsTheAskStateWithoutAFaceAndOnlyTheHeadsButtonsLive)
     }
     EXPECT_TRUE(required(*behind, "approvalDetails")->isEnabled()) << "details work behind the head too";
     EXPECT_EQ(textOf(required(*behind, "approvalQueueLabel")), QStringLiteral("Approval 2/2: Bash"));
-    EXPECT_EQ(textOf(required(*behind, "approvalSummaryText")), QStringLiteral("ls"));
-    EXPECT_EQ(textOf(required(*behind, "approvalHiddenLines")), QStringLiteral("+1 more line"));
-    EXPECT_TRUE(required(*behind, "approvalHiddenLines")->isVisible());
+    EXPECT_EQ(textOf(required(*behind, "approvalSummaryText")), QStringLiteral("ls\u2026"));
 
     QQuickItem* allow = required(*head, "approvalAllowOnce");
     const QImage image = head->grab(QStringLiteral("SessionCard-askState"));
@@ -141,6 +138,59 @@ TEST_F(SessionCardViews, drawsTheAskStateWithoutAFaceAndOnlyTheHeadsButtonsLive)
                      qColor(TorvelTheme::approveFill), 6))
         << "a live button's full fill";
     behind->grab(QStringLiteral("SessionCard-askState-behind"));
+}
+
+TEST_F(SessionCardViews, detailsOpensTheToolsInputAndSaysOnlyWhatItHides) {
+    fixture.addCard("short").userDisplayName = "Tests";
+    fixture.addCard("long").userDisplayName = "Script";
+    hold("short", "npm test -- upload");
+    hold("long", "a\nb\nc\nd\ne\nf\ng\nh");
+    const auto one = show("short");
+    const auto eight = show("long");
+
+    for (const ViewHost* host : {one.get(), eight.get()}) {
+        EXPECT_FALSE(required(*host, "approvalToolDetail")->isVisible()) << "closed when the card is made";
+        EXPECT_EQ(required(*host, "approvalDetails")->property("title").toString(), QStringLiteral("Details"));
+        EXPECT_EQ(host->item("toolDetailMoreLines"), nullptr) << "nothing counts lines of a detail not shown";
+    }
+
+    for (auto* host : {one.get(), eight.get()}) {
+        host->click(required(*host, "approvalDetails"));
+        host->settle();
+    }
+    QQuickItem* detail = required(*one, "approvalToolDetail");
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_GT(detail->height(), 16) << "the detail view stands inside its padding";
+    EXPECT_EQ(required(*one, "approvalDetails")->property("title").toString(), QStringLiteral("Collapse"));
+    EXPECT_EQ(textOf(required(*one, "toolDetailText")), QStringLiteral("npm test -- upload"));
+    EXPECT_TRUE(required(*one, "toolDetailMark")->isVisible());
+    EXPECT_FALSE(required(*one, "toolDetailMoreLines")->isVisible()) << "the whole command is shown";
+
+    EXPECT_EQ(textOf(required(*eight, "toolDetailText")), QStringLiteral("a\nb\nc\nd\ne\nf"));
+    EXPECT_EQ(textOf(required(*eight, "toolDetailMoreLines")), QStringLiteral("+2 more lines"))
+        << "only the lines past the detail's six are hidden";
+    eight->grab(QStringLiteral("SessionCard-approvalDetails"));
+
+    eight->click(required(*eight, "approvalDetails"));
+    eight->settle();
+    EXPECT_FALSE(required(*eight, "approvalToolDetail")->isVisible());
+}
+
+TEST_F(SessionCardViews, aLongTitlesAgeStopsShortOfTheDoneTick) {
+    SessionSnapshot& card = fixture.addCard("long");
+    card.status = AgentActivity::idle;
+    card.userDisplayName = "Migrate every settings reader onto the one observed store and delete the old paths";
+    card.recentMessages = {ChatMessage(false, "Done.")};
+    store.setSessions(store.sessionMap());
+    const auto host = show("long");
+    host->grab(QStringLiteral("SessionCard-longTitle"));
+
+    QQuickItem* clock = required(*host, "metaChip-clock");
+    QQuickItem* tick = required(*host, "railTickSeat");
+    ASSERT_TRUE(clock->isVisible() && tick->isVisible());
+    const double clockRight = clock->mapToScene(QPointF(clock->width(), 0)).x();
+    const double tickLeft = tick->mapToScene(QPointF(0, 0)).x();
+    EXPECT_LE(clockRight, tickLeft) << "the age label ends at " << clockRight << ", the tick starts at " << tickLeft;
 }
 
 TEST_F(SessionCardViews, drawsTheJustDonePlateWithItsOwnPaddings) {

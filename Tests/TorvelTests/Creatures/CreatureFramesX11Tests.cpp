@@ -1,10 +1,14 @@
 #include "Support/BridgeRun.h"
 #include "Support/WaitFor.h"
 #include "Support/X11PanelAppFixture.h"
+#include "Torvel/Platform/X11/XcbReply.h"
 #include "TorvelCore/Support/JSON.h"
 
 #include <gtest/gtest.h>
 
+#include <QRect>
+
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -40,18 +44,44 @@ protected:
         return count;
     }
 
-    // Frames drawn over `seconds` once a quiet second came (or half a minute passed without one).
-    int framesOverQuietSpan(double seconds) {
+    struct Span {
+        int frames = 0;
+        std::string log;  // what the app logged meanwhile, to say what drew
+    };
+
+    // Frames drawn over `seconds` once two quiet seconds came (or a minute passed without them): on
+    // a loaded machine the app's own background results may still be landing a second apart.
+    Span framesOverQuietSpan(double seconds) {
         waitFor(
             [&] {
                 const int before = framesRendered();
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+                std::this_thread::sleep_for(std::chrono::seconds(2));
                 return framesRendered() == before;
             },
-            30);
+            60);
+        const std::size_t start = appLog().size();
         const int before = framesRendered();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        return framesRendered() - before;
+        Span span{framesRendered() - before, appLog().substr(start)};
+        return span;
+    }
+
+    bool bridgesFinished() {
+        bool all = true;
+        for (const auto& bridge : bridges) all = bridge->poll() && all;
+        return all;
+    }
+
+    // The height of the part of the panel that takes the pointer: the island, or the open list.
+    int takingHeight(xcb_window_t panel) const {
+        const XcbReply reply(xcb_shape_get_rectangles_reply(
+            connection, xcb_shape_get_rectangles(connection, panel, XCB_SHAPE_SK_INPUT), nullptr));
+        if (!reply) return 0;
+        QRect taking;
+        const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(reply.reply);
+        for (int index = 0; index < xcb_shape_get_rectangles_rectangles_length(reply.reply); ++index)
+            taking |= QRect(each[index].x, each[index].y, each[index].width, each[index].height);
+        return taking.height();
     }
 
     void warpPointer(int x, int y) {
@@ -64,20 +94,29 @@ protected:
 
 TEST_F(CreatureFramesX11, underReducedMotionWorkingSessionsDrawNoFrameWhileOnlyTimePasses) {
     warpPointer(screen->width_in_pixels / 2, 600);
-    launch({{"TORVEL_REDUCE_MOTION", "1"}, {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true"}});
+    launch({{"TORVEL_REDUCE_MOTION", "1"}, {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true;qt.quick.dirty=true"}});
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << appLog();
     for (int i = 0; i < 3; ++i) startSession("frames-" + std::to_string(i), folder + "/project-" + std::to_string(i));
     ASSERT_TRUE(waitFor([&] { return framesRendered() > 0; }, 20)) << "the panel never drew: " << appLog();
+    ASSERT_TRUE(waitFor([&] { return bridgesFinished(); }, 30)) << "the bridges handed their events over";
+    const xcb_window_t panel = waitForPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
 
     // The island's rotation turns to another session once in a span, and a per-minute age label
     // may turn too: a frame each. A fade or a ticking creature would draw dozens.
-    EXPECT_LE(framesOverQuietSpan(4), 2) << "closed island";
+    const Span closed = framesOverQuietSpan(4);
+    EXPECT_LE(closed.frames, 2) << "closed island:\n" << closed.log;
+    const int islandHeight = takingHeight(panel);
 
-    // The list opens under the pointer and stays open while it rests there.
+    // The list opens under the pointer and stays open while it rests there; the span waits till
+    // the panel takes the pointer over the open list's height, so the opening is not counted.
     warpPointer(screen->width_in_pixels / 2, 12);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     warpPointer(screen->width_in_pixels / 2 + 1, 14);
-    EXPECT_LE(framesOverQuietSpan(4), 2) << "open list";
+    ASSERT_TRUE(waitFor([&] { return takingHeight(panel) > islandHeight + 40; }, 30))
+        << "the list opened: " << islandHeight << " -> " << takingHeight(panel);
+    const Span open = framesOverQuietSpan(4);
+    EXPECT_LE(open.frames, 2) << "open list:\n" << open.log;
 }
 
 } // namespace

@@ -8,6 +8,12 @@
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/AgentHookMutation.h"
+#include "Torvel/Card/TorvelFontBook.h"
+#include "TorvelTests/Chrome/ChromeViewHost.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QQuickItem>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +119,30 @@ TEST_F(RowFixture, enablingCodexInstallsUnderTheGateAndShowsThePath) {
     codex->reveal();
     ASSERT_EQ(opener.revealed.size(), 1u);
     EXPECT_TRUE(opener.revealed.front().endsWith("/.codex/hooks.json"));
+}
+
+TEST_F(RowFixture, theStatusLineIsSetInTheAppsOwnFacesNeverAFallback) {
+    fake.defaults->set(true, "cli_enabled_codex");
+    const auto absent = row("gemini", false);
+    const auto installed = row("codex", true, true);
+    ASSERT_EQ(absent->statusLine(), "notDetected");
+    ASSERT_EQ(installed->statusLine(), "configPath");
+    const struct {
+        CLIStatusRowModel* model;
+        QString family;
+    } cases[] = {
+        {absent.get(), QGuiApplication::font().family()},
+        {installed.get(), TorvelFontBook::monospacedFont(11, QFont::Normal).family()},
+    };
+    for (const auto& c : cases) {
+        testing::ViewHost view(QStringLiteral("SettingsUI/CLIStatusRow.qml"),
+                               {{"row", QVariant::fromValue<QObject*>(c.model)}, {"width", 520}}, QSize(520, 80));
+        QQuickItem* text = view.item("agentStatusText");
+        ASSERT_TRUE(text) << c.model->statusLine().toStdString();
+        const QFont font = text->property("font").value<QFont>();
+        EXPECT_EQ(font.family(), c.family) << c.model->statusLine().toStdString();
+        EXPECT_EQ(font.pixelSize(), 11);
+    }
 }
 
 TEST_F(RowFixture, aFailedConnectionRecordsCodexWordingUntilTheNextAttempt) {

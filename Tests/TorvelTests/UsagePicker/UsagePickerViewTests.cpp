@@ -3,9 +3,12 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/UsagePicker/UsageAccountPickerModel.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Support/EventLoop.h"
 
 #include <QAccessible>
 #include <QDir>
+#include <QFont>
+#include <QImage>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -132,6 +135,35 @@ TEST_F(UsagePickerView, listsEveryAccountWithItsFactsAndStartsOnTheFirstTickBox)
     clickAt(*popover(), inMenu("usage-menu-done")->mapToScene(QPointF(4, 4)));
     host->settle();
     EXPECT_FALSE(model->isOpen());
+}
+
+TEST_F(UsagePickerView, theMainAccountListIsDarkAndHoldsEachLabelWhole) {
+    make({candidate("a", "annabelle.longname@example-company.io", 600s), candidate("b", "bob@x.io", 601s)},
+         UsageSelection::make(true, {"a", "b"}, std::nullopt));
+    host->click(host->item("usage-account-selector"));
+    ASSERT_TRUE(popover() && popover()->isVisible());
+    QQuickItem* box = inMenu("usage-main-account");
+    ASSERT_TRUE(box);
+    QMetaObject::invokeMethod(box, "forceActiveFocus");
+    QObject* list = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(list);
+    list->setProperty("visible", true);
+    host->settle();
+    runEventLoopFor(0.3);
+    std::vector<QQuickItem*> options;
+    collectItems(popover()->contentItem(), QStringLiteral("usageMainAccountOption"), options);
+    ASSERT_FALSE(options.empty()) << "the list shows its rows";
+    const double listWidth = list->property("width").toDouble();
+    for (QQuickItem* option : options) {
+        EXPECT_EQ(option->property("font").value<QFont>().pixelSize(), 11) << "in the box's own type";
+        EXPECT_LE(option->implicitWidth(), listWidth + 0.5) << textOf(option).toStdString();
+    }
+    const QImage image = popover()->grabWindow();
+    image.save(QDir(artefactFolder()).filePath(QStringLiteral("UsagePickerMainAccountList.png")));
+    const QPoint inside = options.back()->mapToScene(QPointF(2, options.back()->height() / 2)).toPoint();
+    const QColor ground = image.pixelColor(inside * image.devicePixelRatio());
+    EXPECT_LT(ground.lightness(), 80) << "dark, as the popover around it: " << describe(ground);
+    list->setProperty("visible", false);
 }
 
 TEST_F(UsagePickerView, theCompactFaceIsSmaller) {

@@ -131,24 +131,29 @@ ColumnLayout {
             maximumLineCount: 1
             elide: Text.ElideRight
         }
-
-        // The lines the one-line summary leaves out, so a cut command is never mistaken for all of it.
-        Text {
-            objectName: "approvalHiddenLines"
-            visible: rows.model.approvalHiddenLines.length > 0
-            Layout.alignment: Qt.AlignTop
-            text: rows.model.approvalHiddenLines
-            textFormat: Text.PlainText
-            color: CardParts.token("needsYou")
-            font: CardParts.systemFont(rows.model.smallSize, "medium")
-        }
     }
 
-    // The tool's full input opens here with the approvals' detail view.
-    Item {
-        objectName: "approvalToolDetailSeat"
+    // The tool's full input, opened by Details. The approvals' detail view is loaded by its
+    // address: the approvals' module builds on the card's, not the other way round.
+    Rectangle {
+        objectName: "approvalToolDetail"
         visible: rows.model.showApprovalDetails
         Layout.fillWidth: true
-        Layout.preferredHeight: 0
+        Layout.preferredHeight: detail.status === Loader.Ready ? detail.height + 16 : 0
+        radius: 8
+        color: CardParts.token("surface")
+        border.width: 1
+        border.color: CardParts.token("hairlineCrisp")
+
+        Loader {
+            id: detail
+            x: 10
+            y: 8
+            width: parent.width - 20
+            active: rows.model.showApprovalDetails
+            source: "qrc:/qt/qml/Torvel/Approvals/ApprovalToolDetailView.qml"
+        }
+        Binding { target: detail.item; property: "lines"; value: rows.model.approvalDetailLines; when: detail.item !== null }
+        Binding { target: detail.item; property: "spacing"; value: rows.model.approvalDetailSpacing; when: detail.item !== null }
     }
 }

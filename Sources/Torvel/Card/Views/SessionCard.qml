@@ -285,8 +285,10 @@ Item {
                     RowLayout {
                         id: identityRow
                         objectName: "identityRow"
-                        Layout.preferredWidth: contentColumnWithRail.width
-                        Layout.rightMargin: card.trioAtFoot ? -card.lane - card.railClearance : 0
+                        // It spans the lane, but stops short of the rail, whose top seat holds the
+                        // done tick at rest.
+                        Layout.preferredWidth: contentColumnWithRail.width - (card.trioAtFoot ? card.railClearance : 0)
+                        Layout.rightMargin: card.trioAtFoot ? -card.lane : 0
                         spacing: 8
 
                         SessionIdentityLine {

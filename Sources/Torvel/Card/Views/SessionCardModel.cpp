@@ -1,5 +1,6 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 
+#include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Store/Cards/ManualDone.h"
@@ -642,7 +643,8 @@ void SessionCardModel::refresh() {
                           : row->summary->kind == ApprovalInlineSummary::Kind::command ? QStringLiteral("command")
                                                                                         : QStringLiteral("description");
     approvalSummaryText = row && row->summary ? qString(row->summary->text) : QString();
-    approvalHiddenLines = row && row->hiddenLines ? qString(*row->hiddenLines) : QString();
+    approvalDetailLines = row ? toolDetailLinesForViews(row->details, string) : QVariantList();
+    approvalDetailSpacing = row ? row->details.spacing : 2;
 
     failureText = qString(p.failureText.value_or(std::string()));
     failureColor = qColor(p.failureColor);

@@ -101,7 +101,9 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(int approvalQueueIndex MEMBER approvalQueueIndex NOTIFY changed)
     Q_PROPERTY(QString approvalSummaryKind MEMBER approvalSummaryKind NOTIFY changed)
     Q_PROPERTY(QString approvalSummaryText MEMBER approvalSummaryText NOTIFY changed)
-    Q_PROPERTY(QString approvalHiddenLines MEMBER approvalHiddenLines NOTIFY changed)
+    // The details row: the tool's input as the approvals' detail view draws it.
+    Q_PROPERTY(QVariantList approvalDetailLines MEMBER approvalDetailLines NOTIFY changed)
+    Q_PROPERTY(double approvalDetailSpacing MEMBER approvalDetailSpacing NOTIFY changed)
 
     Q_PROPERTY(QString failureText MEMBER failureText NOTIFY changed)
     Q_PROPERTY(QColor failureColor MEMBER failureColor NOTIFY changed)
@@ -380,7 +382,8 @@ private:
     int approvalQueueIndex = -1;
     QString approvalSummaryKind;
     QString approvalSummaryText;
-    QString approvalHiddenLines;
+    QVariantList approvalDetailLines;
+    double approvalDetailSpacing = 2;
     QString failureText;
     QColor failureColor;
     QColor failureMarkColor;

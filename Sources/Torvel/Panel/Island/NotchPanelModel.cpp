@@ -1,6 +1,7 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "TorvelCore/Card/CommandSummary.h"
 #include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "TorvelCore/Creatures/Casting/CreatureSeatIdentity.h"
@@ -551,7 +552,9 @@ QString NotchPanelModel::toolStatusToolSpoken() const { return shownTool ? qText
 
 QString NotchPanelModel::toolStatusDescription() const {
     if (!shownTool || !shownDescription) return {};
-    return qText(ToolNameDisplay::shortDescription(*shownDescription));
+    // A description on several lines (a shell call's carries its command) keeps to one, using
+    // the row's room before it is cut.
+    return qText(CommandSummary::oneLine(ToolNameDisplay::shortDescription(*shownDescription)));
 }
 
 bool NotchPanelModel::toolStatusThinking() const {

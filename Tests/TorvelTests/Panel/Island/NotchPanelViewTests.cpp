@@ -611,7 +611,8 @@ TEST_F(NotchPanelViewTest, aDescriptionWithALineBreakStaysOneLineInsideTheIsland
     QQuickItem* description = host().item("toolStatusDescription");
     ASSERT_TRUE(description->isVisible());
     EXPECT_EQ(description->property("lineCount").toInt(), 1);
-    EXPECT_TRUE(description->property("truncated").toBool());
+    EXPECT_EQ(textOf(description), QStringLiteral("Run every test in the repository, then the linter\u2026"))
+        << "its first line, then what says more follows";
     EXPECT_DOUBLE_EQ(description->height(), tool->height()) << "one line, as tall as the tool's name";
     const QRectF box = description->mapRectToScene(QRectF(0, 0, description->width(), description->height()));
     const QRectF islandBox = island->mapRectToScene(QRectF(0, 0, island->width(), island->height()));
@@ -619,6 +620,21 @@ TEST_F(NotchPanelViewTest, aDescriptionWithALineBreakStaysOneLineInsideTheIsland
     EXPECT_GE(box.top(), islandBox.top()) << "no line sits above the island";
     EXPECT_LE(box.bottom(), islandBox.bottom());
     EXPECT_LE(box.right(), middleBox.right() + 1e-6) << "truncated at the tail inside the middle";
+}
+
+TEST_F(NotchPanelViewTest, aShellCallsDescriptionUsesTheRoomBeforeTheCountBeforeItIsCut) {
+    card("s1", AgentActivity::working);
+    store.sessions().at("s1").currentTool = "Bash";
+    store.sessions().at("s1").toolDescription = "Run the test suite\nCommand:\nnpm test -- upload";
+    card("s2", AgentActivity::needsInput);
+    store.refreshDerivedState(fixture.now);
+    settle();
+    host().grab(QStringLiteral("NotchPanelView-tool-status-room"));
+    QQuickItem* description = host().item("toolStatusDescription");
+    ASSERT_TRUE(description && description->isVisible());
+    EXPECT_EQ(textOf(description), QStringLiteral("Run the test suite\u2026"));
+    EXPECT_FALSE(description->property("truncated").toBool()) << "a short first line is shown whole";
+    EXPECT_DOUBLE_EQ(description->width(), description->implicitWidth());
 }
 
 TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {

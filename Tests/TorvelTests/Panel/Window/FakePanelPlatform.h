@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Torvel/Panel/Window/PanelPlatform.h"
+#include "Torvel/Panel/Window/PanelWindowController.h"
 
 #include <QWindow>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +85,16 @@ inline PanelScreen fakeScreen(std::uint32_t id, double left, double width = 1440
     screen.visibleFrame = QRectF(left, 25, width, height - 25);
     screen.name = "fake-" + std::to_string(id);
     return screen;
+}
+
+// The window controller's surroundings on a fake desktop, with no menu-bar item to keep clear of.
+inline PanelWindowController::Environment fakePanelEnvironment(std::shared_ptr<FakePanelPlatform> platform,
+                                                               MascotAnimationGate& gate) {
+    PanelWindowController::Environment environment;
+    environment.platform = std::move(platform);
+    environment.gate = &gate;
+    environment.occupiedMenuBarRanges = [](const PanelScreen&) { return std::vector<MenuBarIconAvoidance::Range>{}; };
+    return environment;
 }
 
 } // namespace torvel::testing

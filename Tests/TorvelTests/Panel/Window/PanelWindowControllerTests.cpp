@@ -45,13 +45,7 @@ protected:
 
     PanelWindowController& controller() {
         if (!made) {
-            PanelWindowController::Environment environment;
-            environment.platform = platform;
-            environment.gate = &gate;
-            environment.occupiedMenuBarRanges = [](const PanelScreen&) {
-                return std::vector<MenuBarIconAvoidance::Range>{};
-            };
-            made = std::make_unique<PanelWindowController>(store, std::move(environment));
+            made = std::make_unique<PanelWindowController>(store, testing::fakePanelEnvironment(platform, gate));
         }
         return *made;
     }
