@@ -56,7 +56,7 @@ void needsYouObservationOverTwoHundredCardsNoneNeedingYou(benchmark::State& stat
     ensureApplication();
     const BenchmarkHome home;
     const std::unique_ptr<AppState> store = storeOfWorkingCards();
-    for (auto _ : state) store->needsYouShortcut.observeNeedsYouShortcut();
+    for (auto _ : state) store->needsYouShortcut().observeNeedsYouShortcut();
 }
 BENCHMARK(needsYouObservationOverTwoHundredCardsNoneNeedingYou)->Unit(benchmark::kMicrosecond);
 

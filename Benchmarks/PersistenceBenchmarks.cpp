@@ -38,7 +38,7 @@ void restoreOfAThousandRecords(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<AppState>([now] { return now; });
-        store->providerTitles.refresh = [](const std::string&, const std::optional<std::string>&, bool) {};
+        store->providerTitles().refresh = [](const std::string&, const std::optional<std::string>&, bool) {};
         state.ResumeTiming();
         store->restoreSessions(records);
         benchmark::DoNotOptimize(store->sessionMap().size());

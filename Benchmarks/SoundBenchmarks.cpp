@@ -1,4 +1,5 @@
 #include "BenchmarkHome.h"
+#include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -34,11 +35,11 @@ void settleAndFailureWatchersOverUnchangedCards(benchmark::State& state) {
         cards.emplace("card-" + std::to_string(index), std::move(card));
     }
     store.setSessions(std::move(cards));
-    store.settleSounds.observeSettleTransitions();
-    store.settleSounds.observeFailurePins();
+    store.settleSounds().observeSettleTransitions();
+    store.settleSounds().observeFailurePins();
     for (auto _ : state) {
-        store.settleSounds.observeSettleTransitions();
-        store.settleSounds.observeFailurePins();
+        store.settleSounds().observeSettleTransitions();
+        store.settleSounds().observeFailurePins();
     }
 }
 

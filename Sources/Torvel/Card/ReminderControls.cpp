@@ -51,11 +51,11 @@ Choice choose(const ReminderMenuModel::Row& row, const std::string& sessionId, A
     } else if (std::holds_alternative<ReminderMenuModel::AtATime>(row)) {
         return Choice::openTimePopover;
     } else if (std::holds_alternative<ReminderMenuModel::Remove>(row)) {
-        store.reminders.clearReminder(sessionId);
+        store.reminders().clearReminder(sessionId);
     }
     if (due) {
         store.setIslandMenuVerbExitPending(true);
-        store.reminders.setReminder(sessionId, *due);
+        store.reminders().setReminder(sessionId, *due);
     }
     return Choice::done;
 }

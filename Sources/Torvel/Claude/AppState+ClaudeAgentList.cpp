@@ -458,7 +458,7 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
                 store().sessions().at(key).claudeAgentListGone = true;
                 changed = true;
             }
-            if (card.reminderIsSet()) store().reminders.clearReminder(key);
+            if (card.reminderIsSet()) store().reminders().clearReminder(key);
         }
         for (const auto& [key, card] : AppState::Sessions(store().sessionStore)) {
             if (unlisted(key, card) && !card.retainsMissingClaudeAgentListSession()) {

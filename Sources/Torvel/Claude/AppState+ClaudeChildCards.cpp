@@ -25,7 +25,7 @@ void AppStateClaudeChildFolds::foldClaudeChildCard(const std::string& childKey, 
     const auto child = store().sessionStore.find(childKey);
     if (child == store().sessionStore.end()) return;
     const AgentActivity status = child->second.status;
-    store().reminders.transferReminder(childKey, parentKey);
+    store().reminders().transferReminder(childKey, parentKey);
     store().removeSession(childKey, StatusRemovalReason::cardWithdrawn);
     if (status != AgentActivity::working && status != AgentActivity::workingBackground) return;
     const auto parent = store().sessions().find(parentKey);
@@ -109,7 +109,7 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
     for (const Carried& ask : carried) {
         const std::string target = sessionOrDefault(ask.event);
         store().claudeChildFolds.claudeFoldedChildren.erase(ask.child);
-        store().codexExecChildren.forgetFold(ask.child);
+        store().codexExecChildren().forgetFold(ask.child);
         store().markOrphanChildTask(target, parentNativeId);
         const std::optional<PromptDraftKey> draftKey = store().promptDraftStore.key(ask.promptId);
         const std::optional<PromptDraft> draft = store().promptDraftStore.draft(ask.promptId);

@@ -232,7 +232,7 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(co
                                                            parked->parent);
     claudeChildFolds.claudeFoldedChildren.insert_or_assign(child, ClaudeChildFoldPass::Fold{*profile, *parentKey, true});
     for (const std::string& key : ownCards) {
-        store().reminders.transferReminder(key, *parentKey);
+        store().reminders().transferReminder(key, *parentKey);
         store().removeSession(key, StatusRemovalReason::cardWithdrawn);
         markOrphanChildTask(key, std::nullopt);
     }
@@ -423,7 +423,7 @@ ClaudeParkedJobVerdict AppStateClaudeChildFolds::claudeParkedJobVerdict(const Cl
     for (const std::string& key : existing) {
         if (claudeChildCardIsAsking(key)) return {};
     }
-    for (const std::string& key : existing) store().reminders.transferReminder(key, *parentKey);
+    for (const std::string& key : existing) store().reminders().transferReminder(key, *parentKey);
     for (const std::string& key : existing) store().removeSession(key, StatusRemovalReason::cardWithdrawn);
     const auto asksAs = [&](const auto& requests) {
         return std::any_of(requests.begin(), requests.end(), [&](const auto& request) {

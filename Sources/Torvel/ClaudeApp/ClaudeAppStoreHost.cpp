@@ -5,6 +5,7 @@
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
+#include "Torvel/Done/SettleSounds.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
@@ -79,7 +80,7 @@ bool ClaudeAppStoreHost::chatsEnabled() const { return sourceSwitchedOn("claudec
 
 std::set<std::string> ClaudeAppStoreHost::hiddenSessionIds() const { return store.hiddenSessionIds(); }
 
-void ClaudeAppStoreHost::armSettleGrace(const std::string& sessionId) { store.settleSounds.armSettleGrace(sessionId); }
+void ClaudeAppStoreHost::armSettleGrace(const std::string& sessionId) { store.settleSounds().armSettleGrace(sessionId); }
 
 const std::map<std::string, std::string>& ClaudeAppStoreHost::coworkCloudAttachedChats() const {
     return store.claudeApp().cowork().coworkCloudAttachedChats;
@@ -95,7 +96,7 @@ bool ClaudeAppStoreHost::coworkEnabled() const { return sourceSwitchedOn("cowork
 
 bool ClaudeAppStoreHost::claudeDesktopRunning() const { return store.claudeDesktopRunning(); }
 
-void ClaudeAppStoreHost::clearReminder(const std::string& sessionId) { store.reminders.clearReminder(sessionId); }
+void ClaudeAppStoreHost::clearReminder(const std::string& sessionId) { store.reminders().clearReminder(sessionId); }
 
 void ClaudeAppStoreHost::dropCoworkCloudConsumer() {
     std::optional<ClaudeStoreReadConsumers>& consumers = store.claudeApp().storeReads().claudeStoreReadConsumers;

@@ -26,7 +26,7 @@ void AppStateCodexSubagents::withdrawStandaloneCodexSubagentCard(const HookEvent
     if (store().showsCodexAppAsk(*childKey)) return;
     if (!store().carryHeldAsksBeforeWithdrawal(*childKey, parentKey, std::nullopt)) return;
     store().transferUnseenFailure(*childKey, parentKey);
-    store().reminders.transferReminder(*childKey, parentKey);
+    store().reminders().transferReminder(*childKey, parentKey);
     store().removeSession(*childKey, StatusRemovalReason::cardWithdrawn);
 }
 

@@ -1,4 +1,6 @@
 #include "Torvel/Store/AppState.h"
+
+#include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Done/DoneOrigins.h"
 
 namespace torvel {
@@ -22,7 +24,7 @@ public:
         if (store.sessionMap().contains(key)) store.putSession(key, card);
     }
     void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& key) override {
-        store.ingestProgressWindow(window, key);
+        store.subagentProgressCards().ingestProgressWindow(window, key);
     }
     void ingestDoneOrigins(const TranscriptOriginWindow& window, const std::string& key) override {
         store.doneOrigins().ingestDoneOrigins(window.records, key, window.epoch, window.end, "transcript");

@@ -5,7 +5,7 @@
 namespace torvel {
 
 bool AppState::codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const {
-    return codexAppServer.codexWaitIsAnsweredInChatGPT(sessionId);
+    return codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
 }
 
 bool AppState::codexQuestionOffersBackgroundNote(const std::string& promptId) const {

@@ -114,22 +114,22 @@ std::unique_ptr<CodexAppServerHost> AppState::makeCodexAppServerHost() {
 
 void AppState::startCodexAppServerWatcher() {
     ObservationBatch batch(*this);
-    codexAppServer.startCodexAppServerWatcher();
+    codexAppServer().startCodexAppServerWatcher();
 }
 
 void AppState::disarmCodexAppServerWatcher(StatusRemovalReason reason) {
     ObservationBatch batch(*this);
-    codexAppServer.disarmCodexAppServerWatcher(reason);
+    codexAppServer().disarmCodexAppServerWatcher(reason);
 }
 
-void AppState::removeCodexAppServerEnablementObserver() { codexAppServer.removeCodexAppServerEnablementObserver(); }
+void AppState::removeCodexAppServerEnablementObserver() { codexAppServer().removeCodexAppServerEnablementObserver(); }
 
 bool AppState::chatGPTAppQuitKeepsCard(const std::string& sessionId) const {
-    return codexAppServer.chatGPTAppQuitKeepsCard(sessionId);
+    return codexAppServer().chatGPTAppQuitKeepsCard(sessionId);
 }
 
 void AppState::restChatGPTAppCardPastItsQuit(const std::string& sessionId) {
-    codexAppServer.restChatGPTAppCardPastItsQuit(sessionId);
+    codexAppServer().restChatGPTAppCardPastItsQuit(sessionId);
 }
 
 std::vector<std::string> AppState::codexAppServerExecutableCandidates(const std::string& inBundle,

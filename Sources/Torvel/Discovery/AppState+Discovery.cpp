@@ -53,7 +53,7 @@ public:
         return store.codexArchiveHoldsBack(record, rootsAtWork);
     }
     bool codexExecDiscoveredChildFolds(const DiscoveredSession& record) override {
-        return store.codexExecChildren.codexExecDiscoveredChildFolds(record);
+        return store.codexExecChildren().codexExecDiscoveredChildFolds(record);
     }
     bool sweptSessionStaysAway(const DiscoveredSession& record) override {
         return store.liveness.sweptSessionRecordStands(record.sessionId);
@@ -85,7 +85,7 @@ public:
     void tryMonitorSession(const std::string& sessionId) override { store.driverMonitorSession(sessionId); }
     void refreshProviderTitle(const std::string& sessionId, const std::string& providerSessionId,
                               bool readNow) override {
-        store.providerTitles.refresh(sessionId, providerSessionId, readNow);
+        store.providerTitles().refresh(sessionId, providerSessionId, readNow);
     }
     void stampReturningEvidence(const std::string& sessionId) override {
         store.stampReturningEvidence(sessionId, std::nullopt);

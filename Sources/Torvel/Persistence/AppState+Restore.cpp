@@ -290,7 +290,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         store().liveness.stampReturningEvidence(key, std::nullopt);
         store().liveness.stampRestoredRolloutStir(key);
         if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
-        store().providerTitles.refresh(key, std::nullopt, true);
+        store().providerTitles().refresh(key, std::nullopt, true);
         store().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
         store().maybeResolveAccount(key);
         if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
@@ -313,7 +313,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
     store().refreshDerivedState(clock());
     // The cards restored were seen needing the user before the app started: only later arrivals run
     // the needs-you command.
-    store().needsYouShortcut.setSeedDone();
+    store().needsYouShortcut().setSeedDone();
     // The atomic save replaces the file whole, so a failed save keeps the previous cards.
     store().saveNow();
 }

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/SubagentProgressCards.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Session/SessionSummary.h"
 
@@ -72,7 +73,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     store().refreshClaudeCensusHeadlessSubagents(now);
 
     migrateSubagentProgress();
-    store().refreshProgressPresentation();
+    store().subagentProgressCards().refreshProgressPresentation();
 
     ++derivedStateRefreshCountValue;
     followFocusFinishing(now);
@@ -121,7 +122,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
         resolutionCenter.observe(store().sessionStore, resolutionCursor.look(store().cardRevisions));
         // The reminder tasks are armed against the clock as it reads now, after every other
         // observer ran, not against the moment the refresh was asked for.
-        store().reminders.observeReminders(store().now());
+        store().reminders().observeReminders(store().now());
     }
 
     store().announceCardIdSets();

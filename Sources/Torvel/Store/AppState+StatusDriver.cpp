@@ -4,7 +4,9 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Torvel/Codex/CodexRolloutMeta.h"
+#include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
+#include "Torvel/Persistence/ModelBackfill.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Log/Log.h"
@@ -93,7 +95,7 @@ std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent&
     if (std::optional<HookEvent> folded = store().claudeParkedJobFoldedEvent(event)) return folded;
     if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(event)) return adopted;
     if (std::optional<HookEvent> folded = store().claudeChildFoldedEvent(event)) return folded;
-    return store().codexExecChildren.codexExecChildFoldedEvent(event);
+    return store().codexExecChildren().codexExecChildFoldedEvent(event);
 }
 
 bool AppStateStatusDriver::codexRolloutIsInternal(const std::string& atPath) {
@@ -128,7 +130,7 @@ void AppStateStatusDriver::answerQuestion(const QuestionRequest& question, const
 
 void AppStateStatusDriver::resolveCodexAppServerQuestion(const QuestionRequest& question,
                                              const std::optional<QuestionResolution::Answers>& answers) {
-    store().codexAppServer.deliverAnswer(question, answers);
+    store().codexAppServer().deliverAnswer(question, answers);
 }
 
 void AppStateStatusDriver::codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) {
@@ -175,10 +177,10 @@ void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent&
         repaired.transcriptPath = transcriptPath;
     }
     *writableSession(sessionId) = std::move(repaired);
-    store().providerTitles.refresh(sessionId, sessionId, false);
+    store().providerTitles().refresh(sessionId, sessionId, false);
 }
 
-void AppStateStatusDriver::driverHumanPromptArrived(const std::string& sessionId) { store().settleSounds.cancelSettleGrace(sessionId); }
+void AppStateStatusDriver::driverHumanPromptArrived(const std::string& sessionId) { store().settleSounds().cancelSettleGrace(sessionId); }
 
 void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std::string& sessionId,
                                   const std::string& normalizedName,
@@ -186,13 +188,13 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     if (normalizedName == "SessionStart") {
         store().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
     }
-    if (normalizedName == "UserPromptSubmit") store().reminders.noteTypedPrompt(event, sessionId);
+    if (normalizedName == "UserPromptSubmit") store().reminders().noteTypedPrompt(event, sessionId);
 
     // Looked up once: neither the probe nor the account read takes a card away.
     const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().maybeResolveAccount(sessionId);
-    if (card && !card->second.isRemote()) store().backfillModelIfNeeded(*card);
+    if (card && !card->second.isRemote()) store().modelBackfill().backfillModelIfNeeded(*card);
 }
 
 void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) {
@@ -215,7 +217,7 @@ void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::
     const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
     const bool local = !card || !card->second.isRemote();
     if (card && local && (card->second.source == "codex" || card->second.source == "claude")) {
-        store().providerTitles.refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
+        store().providerTitles().refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
     if (local) store().attachTranscriptTailerIfNeeded(sessionId);
 }
@@ -242,13 +244,13 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().liveness.stopMonitor(sessionId);
     store().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().detach(sessionId);
-    store().modelReadRetryAt.erase(sessionId);
+    store().modelBackfill().modelReadRetryAt.erase(sessionId);
     store().forgetGitProbes(sessionId);
     store().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
     if (store().codexSubagentSyncer) store().codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
     store().forgetJumpFailure(sessionId);
-    store().reminders.forget(sessionId);
+    store().reminders().forget(sessionId);
 
     std::set<std::string> dismissed = store().dismissedQuestionPromptIdsValue;
     for (const QuestionRequest& question : store().questionStore) {

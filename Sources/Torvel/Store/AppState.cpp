@@ -79,9 +79,9 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
         const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         return app && QGuiApplication::applicationState() == Qt::ApplicationActive;
     };
-    doneObservers.observeSettleTransitions = [this] { settleSounds.observeSettleTransitions(); };
-    doneObservers.observeFailurePins = [this] { settleSounds.observeFailurePins(); };
-    observeNeedsYouShortcut = [this] { needsYouShortcut.observeNeedsYouShortcut(); };
+    doneObservers.observeSettleTransitions = [this] { settleSounds().observeSettleTransitions(); };
+    doneObservers.observeFailurePins = [this] { settleSounds().observeFailurePins(); };
+    observeNeedsYouShortcut = [this] { needsYouShortcut().observeNeedsYouShortcut(); };
     connectTopicSignals();
     terminalTabTitles = makeTerminalTabTitleRefresher();
 }

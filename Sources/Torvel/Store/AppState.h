@@ -18,7 +18,6 @@
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
 #include "Torvel/Claude/AppStateClaudeTwinFold.h"
-#include "Torvel/Claude/AppStateSubagentProgress.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/AppStateCodexSubagents.h"
 #include "Torvel/Codex/CodexExecChildren.h"
@@ -40,7 +39,6 @@
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
 // Completion, popovers, records and done
 #include "Torvel/Done/AppStateEngagedCards.h"
-#include "Torvel/Done/AppStateSettleSounds.h"
 #include "Torvel/Store/Completion/AppStateCompletionQueue.h"
 #include "Torvel/Store/Completion/AppStateJustDone.h"
 #include "Torvel/Store/Lists/AppStateListReports.h"
@@ -50,7 +48,6 @@
 // Organisation, git facts and persistence
 #include "Torvel/Jump/AppStateHostProbes.h"
 #include "Torvel/Organization/AppStatePanelOrganization.h"
-#include "Torvel/Persistence/AppStateModelBackfill.h"
 #include "Torvel/Persistence/AppStateRestore.h"
 #include "Torvel/Process/AppStateProcessLookup.h"
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
@@ -94,6 +91,7 @@ class AppAskAutoOpen;
 class CarriedMarks;
 class DoneOrigins;
 class ManualDone;
+class ModelBackfill;
 class PanelArrangement;
 class QuestionBarNames;
 class QuestionJumpDestinations;
@@ -102,6 +100,8 @@ class StoreCards;
 class StoreCodexAppServerHost;
 struct StoreComponents;
 class SubagentFolding;
+class SettleSounds;
+class SubagentProgressCards;
 class Visibility;
 class PanelProjectRuntime;
 class JSONLTailer;
@@ -143,7 +143,6 @@ class AppState : public QObject,
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
                  public AppStateClaudeTwinFold,
-                 public AppStateSubagentProgress,
                  public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
@@ -160,13 +159,11 @@ class AppState : public QObject,
                  public AppStateJustDone,
                  public AppStateRotation,
                  public AppStateEngagedCards,
-                 public AppStateSettleSounds,
                  public AppStateRecords,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
                  public AppStateGitFacts,
                  public AppStateRestore,
-                 public AppStateModelBackfill,
                  public AppStateProcessLookup,
                  public AppStateHostProbes,
                  // Liveness and discovery
@@ -211,6 +208,9 @@ public:
     const QuestionBarNames& questionBarNames() const;
     QuestionJumpDestinations& questionJumpDestinations();
     const QuestionJumpDestinations& questionJumpDestinations() const;
+    // Claude Code
+    SubagentProgressCards& subagentProgressCards();
+    const SubagentProgressCards& subagentProgressCards() const;
     // The desktop apps
     AppAskAutoOpen& appAskAutoOpen();
     const AppAskAutoOpen& appAskAutoOpen() const;
@@ -224,10 +224,14 @@ public:
     // Done
     DoneOrigins& doneOrigins();
     const DoneOrigins& doneOrigins() const;
+    SettleSounds& settleSounds();
+    const SettleSounds& settleSounds() const;
     // Liveness
     Visibility& visibility();
     const Visibility& visibility() const;
     // Persistence
+    ModelBackfill& modelBackfill();
+    const ModelBackfill& modelBackfill() const;
     SubagentFolding& subagentFolding();
     const SubagentFolding& subagentFolding() const;
 
@@ -274,8 +278,6 @@ public:
 
     // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
     std::map<std::string, std::string> attachedTranscriptPaths;
-    // Asked on every event of a card without a model.
-    std::unordered_map<std::string, TimePoint> modelReadRetryAt;
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
@@ -306,8 +308,28 @@ private:
     void runAsStoreOperation(const std::function<void()>& work);
     std::unique_ptr<CodexAppServerHost> codexAppServerHost = makeCodexAppServerHost();
 
+    Reminders remindersComponent{*remindersHost};
+    CodexExecChildren codexExecChildrenComponent{*codexExecChildrenHost};
+    CodexAppServerWatch codexAppServerComponent{*codexAppServerHost};
+    NeedsYouShortcut needsYouShortcutComponent{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
+    ProviderTitles providerTitlesComponent = ProviderTitles::reading(providerTitlesHost());
+
 public:
-    Reminders reminders{*remindersHost};
+    Reminders& reminders() { return remindersComponent; }
+    const Reminders& reminders() const { return remindersComponent; }
+    // `codex exec` runs folded into their launchers' cards (Codex/AppState+CodexExecChildren.cpp).
+    CodexExecChildren& codexExecChildren() { return codexExecChildrenComponent; }
+    const CodexExecChildren& codexExecChildren() const { return codexExecChildrenComponent; }
+    // The Codex desktop app's threads through its app-server child, their inventory and questions
+    // (CodexAppServer/AppState+CodexAppServer.cpp, AppState+CodexAnswerHint.cpp).
+    CodexAppServerWatch& codexAppServer() { return codexAppServerComponent; }
+    const CodexAppServerWatch& codexAppServer() const { return codexAppServerComponent; }
+    // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
+    NeedsYouShortcut& needsYouShortcut() { return needsYouShortcutComponent; }
+    const NeedsYouShortcut& needsYouShortcut() const { return needsYouShortcutComponent; }
+    ProviderTitles& providerTitles() { return providerTitlesComponent; }
+    const ProviderTitles& providerTitles() const { return providerTitlesComponent; }
+
     // Codex CLI questions answered from the panel (Codex/AppState+CodexCLIQuestions.cpp): makes the
     // controller on the first call, points `codexCLIQuestionsController` at it and follows the
     // switch every time.
@@ -315,11 +337,6 @@ public:
     Q_SIGNAL void codexCLIQuestionsStarted();
     // The controller's questions or their answers' standing moved.
     Q_SIGNAL void codexCLIQuestionsChanged();
-    // `codex exec` runs folded into their launchers' cards (Codex/AppState+CodexExecChildren.cpp).
-    CodexExecChildren codexExecChildren{*codexExecChildrenHost};
-    // The Codex desktop app's threads through its app-server child, their inventory and questions
-    // (CodexAppServer/AppState+CodexAppServer.cpp, AppState+CodexAnswerHint.cpp).
-    CodexAppServerWatch codexAppServer{*codexAppServerHost};
     void startCodexAppServerWatcher();
     void disarmCodexAppServerWatcher(StatusRemovalReason reason);
     void removeCodexAppServerEnablementObserver();
@@ -332,13 +349,10 @@ public:
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const;
     // Whether a Codex CLI question's card says that answering here lets Codex go on in the background.
     bool codexQuestionOffersBackgroundNote(const std::string& promptId) const;
-    // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
-    NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
-    Q_INVOKABLE void runShortcutTest() { needsYouShortcut.runShortcutTest(); }
+    Q_INVOKABLE void runShortcutTest() { needsYouShortcut().runShortcutTest(); }
     // The name the card shows for the session; none for a missing session, or for one whose card
     // would read only the fallback title and that has no working folder.
     std::optional<std::string> resolvedSessionName(const std::string& sessionId) const;
-    ProviderTitles providerTitles = ProviderTitles::reading(providerTitlesHost());
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;
 

@@ -81,7 +81,6 @@ private:
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
     friend class AppStateClaudeTwinFold;
-    friend class AppStateSubagentProgress;
     friend class AppStateCodexSubagents;
     // Cards
     friend class AppStateCardSets;
@@ -99,13 +98,11 @@ private:
     friend class AppStateJustDone;
     friend class AppStateRotation;
     friend class AppStateEngagedCards;
-    friend class AppStateSettleSounds;
     friend class AppStateRecords;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
     friend class AppStateGitFacts;
     friend class AppStateRestore;
-    friend class AppStateModelBackfill;
     // Liveness and discovery
     friend class AppStateLiveness;
     friend class AppStateHeartbeat;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Store/IslandSurface.h"
+#include "TorvelCore/Session/CardRevisions.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Engine/StatusInput.h"
 #include "TorvelCore/Status/StatusRemovalReason.h"
@@ -29,6 +30,8 @@ public:
     virtual SessionSnapshot* writableSession(const std::string& sessionId) = 0;
     // A write that named no one card: every card's revision moves.
     virtual void touchSessions() = 0;
+    // Each card's revision, which moves whenever the card may have changed.
+    virtual const CardRevisions& cardRevisions() const = 0;
     // Runs the engine's input on the card.
     virtual void promptInput(const StatusInput& input, const std::string& sessionId) = 0;
     virtual void removeSession(const std::string& sessionId, StatusRemovalReason reason) = 0;

@@ -12,7 +12,8 @@ StoreComponents::StoreComponents(AppState& store)
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
-      visibilityHost(makeVisibilityHost(store, *cards)) {}
+      visibilityHost(makeVisibilityHost(store, *cards)),
+      settleSounds(makeSettleSoundsHost(store)) {}
 
 StoreComponents::~StoreComponents() = default;
 
@@ -25,6 +26,8 @@ QuestionJumpDestinations& AppState::questionJumpDestinations() { return componen
 const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
     return components->questionJumpDestinations;
 }
+SubagentProgressCards& AppState::subagentProgressCards() { return components->subagentProgressCards; }
+const SubagentProgressCards& AppState::subagentProgressCards() const { return components->subagentProgressCards; }
 AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; }
 const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
@@ -35,8 +38,12 @@ RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
 DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
+SettleSounds& AppState::settleSounds() { return components->settleSounds; }
+const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
+ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
+const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Done/DoneOrigins.h"
+#include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
+#include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
@@ -51,9 +54,13 @@ struct StoreComponents {
     RemoteRemoval remoteRemoval{*remoteRemovalHost};
     // Done
     DoneOrigins doneOrigins{*cards};
+    SettleSounds settleSounds;
+    // Claude Code
+    SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
     // Liveness
     Visibility visibility{*visibilityHost};
     // Persistence
+    ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
 };
 

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Transcripts/NewestChatMessage.h"
@@ -48,14 +49,14 @@ public:
         return store.findSessionIdForProvider(providerSessionId);
     }
     void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId) override {
-        store.ingestProgressWindow(window, sessionId);
+        store.subagentProgressCards().ingestProgressWindow(window, sessionId);
     }
     void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
                            const std::string& epoch, std::uint64_t revision, const std::string& source) override {
         store.doneOrigins().ingestDoneOrigins(records, sessionId, epoch, revision, source);
     }
     void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) override {
-        store.ingestProgressRecords(records, parentID);
+        store.subagentProgressCards().ingestProgressRecords(records, parentID);
     }
 
 private:

@@ -76,7 +76,7 @@ TEST_F(SessionCardReminderViews, aSetReminderTintsTheClockAndTheRemoveCrossClear
     EXPECT_FALSE(required("reminderLine")->isVisible()) << "the line waits for the ring";
 
     fixture.advance(300);
-    store.reminders.runReminderStep(fixture.now);
+    store.reminders().runReminderStep(fixture.now);
     model->setHovered(true);
     host->settle();
     EXPECT_TRUE(card().reminderHasRung());

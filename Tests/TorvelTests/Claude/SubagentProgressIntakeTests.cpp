@@ -1,5 +1,6 @@
 #include "Torvel/Claude/SubagentProgressIntake.h"
 
+#include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/Base64.h"
@@ -157,11 +158,11 @@ TEST(SubagentProgressIntake, theFoldingPassesSeeChildSessionsIntoTheParentCardsL
     host.observeProgressPresence("c-2", std::nullopt, "gone", true);
     EXPECT_FALSE(store.sessionMap().contains("gone"));
 
-    store.ingestProgress({started("a", 1)}, "parent");
+    store.subagentProgressCards().ingestProgress({started("a", 1)}, "parent");
     EXPECT_TRUE(store.sessionMap().at("parent").subagentProgress->entry({"claude", "a", "a"}));
 
     store.sessions().at("parent").subagentProgressPresentation = SubagentProgress(ProgressScope::conversation, "x");
-    store.refreshProgressPresentation();
+    store.subagentProgressCards().refreshProgressPresentation();
     EXPECT_FALSE(store.sessionMap().at("parent").subagentProgressPresentation);
 }
 

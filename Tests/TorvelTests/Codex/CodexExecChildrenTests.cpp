@@ -57,12 +57,12 @@ public:
         return AppStateTestStore::event("PreToolUse", std::move(fields));
     }
     std::optional<std::string> foldedOnto(const HookEvent& event) {
-        const std::optional<HookEvent> folded = store.codexExecChildren.codexExecChildFoldedEvent(event);
+        const std::optional<HookEvent> folded = store.codexExecChildren().codexExecChildFoldedEvent(event);
         if (!folded) return std::nullopt;
         EXPECT_TRUE(StatusDriverRouting::isFoldedChild(*folded));
         return folded->sessionId;
     }
-    CodexExecChildren& children() { return store.codexExecChildren; }
+    CodexExecChildren& children() { return store.codexExecChildren(); }
 
     ClaudeChildProcessTable table;
     AppStateTestStore fixture;

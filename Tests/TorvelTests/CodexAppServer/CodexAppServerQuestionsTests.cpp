@@ -27,7 +27,7 @@ protected:
     void ask(const JSON& requestId, const std::vector<JSON>& list, const std::string& thread = "t1") {
         JSON questions = JSON::array();
         for (const JSON& each : list) questions.push_back(each);
-        fixture.store->codexAppServer.handleCodexAppServerMessage(appServerMessage(
+        fixture.store->codexAppServer().handleCodexAppServerMessage(appServerMessage(
             {{"jsonrpc", "2.0"},
              {"id", requestId},
              {"method", "item/tool/requestUserInput"},
@@ -41,9 +41,9 @@ protected:
     // A client whose stand-in logs what it reads, the one the answers go to.
     void connect(const testing::CodexAppTestBundle& bundle) {
         fixture.environment.settings->set(true, "cli_enabled_codex");
-        fixture.store->codexAppServer.fallbackPathsOverride = std::vector<std::string>{bundle.executable()};
-        fixture.store->codexAppServer.startCodexAppServerClientIfPossible();
-        ASSERT_TRUE(fixture.store->codexAppServer.codexAppServerClient());
+        fixture.store->codexAppServer().fallbackPathsOverride = std::vector<std::string>{bundle.executable()};
+        fixture.store->codexAppServer().startCodexAppServerClientIfPossible();
+        ASSERT_TRUE(fixture.store->codexAppServer().codexAppServerClient());
     }
     bool readLine(const testing::CodexAppTestBundle& bundle, const std::string& part) {
         return runEventLoopUntil([&] {
@@ -113,13 +113,13 @@ TEST_F(CodexAppServerQuestionsTest, aQuestionMakesItsCardAndOnlyTheFirstOneSound
 
     ask(8, {});
     ask(9, {"no objects"});
-    fixture.store->codexAppServer.handleCodexAppServerMessage(appServerMessage(
+    fixture.store->codexAppServer().handleCodexAppServerMessage(appServerMessage(
         {{"jsonrpc", "2.0"}, {"id", 10}, {"method", "item/tool/requestUserInput"}, {"params", {{"questions", {question("x", "?")}}}}}));
     EXPECT_EQ(queued().size(), 2u) << "malformed requests are ignored";
 }
 
 TEST_F(CodexAppServerQuestionsTest, aQuestionReplacesTheWaitItsStatusOpened) {
-    fixture.store->codexAppServer.handleCodexAppServerMessage(appServerNotification(
+    fixture.store->codexAppServer().handleCodexAppServerMessage(appServerNotification(
         "thread/started",
         {{"thread", {{"id", "t1"}, {"status", {{"type", "active"}, {"activeFlags", {"waitingOnUserInput"}}}}}}}));
     ask(7, {question("pick", "Which one?")});
@@ -133,7 +133,7 @@ TEST_F(CodexAppServerQuestionsTest, settledElsewhereWithdrawsTheMatchingQuestion
     ask(8, {question("b", "Two?")});
     ask(9, {question("c", "Other card?")}, "t2");
     const auto resolved = [&](const JSON& params) {
-        fixture.store->codexAppServer.handleCodexAppServerMessage(appServerNotification("serverRequest/resolved", params));
+        fixture.store->codexAppServer().handleCodexAppServerMessage(appServerNotification("serverRequest/resolved", params));
     };
     resolved({{"threadId", "t1"}, {"requestId", 99}});
     EXPECT_EQ(queued().size(), 3u) << "matching nothing changes nothing";
@@ -151,7 +151,7 @@ TEST_F(CodexAppServerQuestionsTest, anAnswerIsWrittenAsTheRequestsResult) {
     fixture.store->answerQuestionMulti({{"Which one?", "A"}}, "codex-app-server:codexapp:t1:s:q1");
     EXPECT_TRUE(readLine(bundle, R"("id":"q1","jsonrpc":"2.0","result":{"answers":{"pick":{"answers":["A"]}}})"));
     EXPECT_TRUE(queued().empty());
-    EXPECT_FALSE(fixture.store->codexAppServer.answerUndelivered("codex-app-server:codexapp:t1:s:q1"));
+    EXPECT_FALSE(fixture.store->codexAppServer().answerUndelivered("codex-app-server:codexapp:t1:s:q1"));
 }
 
 TEST_F(CodexAppServerQuestionsTest, anAnswerThatCannotLeaveKeepsItsCardUntilTheClientEnds) {
@@ -159,21 +159,21 @@ TEST_F(CodexAppServerQuestionsTest, anAnswerThatCannotLeaveKeepsItsCardUntilTheC
     const std::string promptId = "codex-app-server:codexapp:t1:7";
     fixture.store->answerQuestionMulti({{"Which one?", "A"}}, promptId);
     EXPECT_EQ(queued(), std::vector<std::string>{promptId}) << "no client took it, so the card stays";
-    EXPECT_TRUE(fixture.store->codexAppServer.answerUndelivered(promptId));
+    EXPECT_TRUE(fixture.store->codexAppServer().answerUndelivered(promptId));
 
-    fixture.store->codexAppServer.stopCodexAppServerClient(StatusRemovalReason::sessionEnded);
+    fixture.store->codexAppServer().stopCodexAppServerClient(StatusRemovalReason::sessionEnded);
     EXPECT_TRUE(queued().empty());
-    EXPECT_FALSE(fixture.store->codexAppServer.answerUndelivered(promptId));
+    EXPECT_FALSE(fixture.store->codexAppServer().answerUndelivered(promptId));
 }
 
 TEST_F(CodexAppServerQuestionsTest, anUndeliveredAnswerEndsWhenTheDesktopAppSettlesIt) {
     ask(7, {question("pick", "Which one?")});
     const std::string promptId = "codex-app-server:codexapp:t1:7";
     fixture.store->answerQuestionMulti({{"Which one?", "A"}}, promptId);
-    fixture.store->codexAppServer.handleCodexAppServerMessage(
+    fixture.store->codexAppServer().handleCodexAppServerMessage(
         appServerNotification("serverRequest/resolved", {{"threadId", "t1"}, {"requestId", 7}}));
     EXPECT_TRUE(queued().empty());
-    EXPECT_FALSE(fixture.store->codexAppServer.answerUndelivered(promptId));
+    EXPECT_FALSE(fixture.store->codexAppServer().answerUndelivered(promptId));
 }
 
 TEST_F(CodexAppServerQuestionsTest, theDesktopAppAnswersAWaitOnlyForItsOwnCodexCards) {

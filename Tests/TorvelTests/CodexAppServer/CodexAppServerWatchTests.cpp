@@ -31,7 +31,7 @@ protected:
     }
     ~CodexAppServerWatchTest() override { fixture.store->disarmCodexAppServerWatcher(StatusRemovalReason::sessionEnded); }
 
-    CodexAppServerWatch& watch() { return fixture.store->codexAppServer; }
+    CodexAppServerWatch& watch() { return fixture.store->codexAppServer(); }
     void switchCodex(bool on) { fixture.environment.settings->set(on, "cli_enabled_codex"); }
     bool connected() {
         return runEventLoopUntil([&] { return watch().codexAppServerClient() && watch().pollTimerArmed(); });

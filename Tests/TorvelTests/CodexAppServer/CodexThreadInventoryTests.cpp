@@ -24,7 +24,7 @@ protected:
         watch().codexInventoryRequesterOverride = requester;
         watch().codexAppServerHomeOverride = "/codex-home";
     }
-    CodexAppServerWatch& watch() { return fixture.store->codexAppServer; }
+    CodexAppServerWatch& watch() { return fixture.store->codexAppServer(); }
     SessionSnapshot& codexCard(const std::string& id) {
         SessionSnapshot& made = fixture.addCard(id);
         made.source = "codex";
@@ -87,7 +87,7 @@ TEST_F(CodexThreadInventoryTest, fewMissingThreadsAreReadOneByOneAndManyCostTheL
         AppStateTestStore local;
         local.environment.settings->set(true, "cli_enabled_codex");
         auto asked = std::make_shared<RecordingInventoryRequester>();
-        CodexAppServerWatch& poll = local.store->codexAppServer;
+        CodexAppServerWatch& poll = local.store->codexAppServer();
         poll.codexInventoryRequesterOverride = asked;
         SessionSnapshot& listedCard = local.addCard("listed");
         listedCard.source = "codex";

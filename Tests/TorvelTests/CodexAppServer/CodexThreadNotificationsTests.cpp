@@ -14,7 +14,7 @@ using testing::appServerNotification;
 class CodexThreadNotificationsTest : public ::testing::Test {
 protected:
     void send(const std::string& method, const JSON& params) {
-        fixture.store->codexAppServer.handleCodexAppServerMessage(appServerNotification(method, params));
+        fixture.store->codexAppServer().handleCodexAppServerMessage(appServerNotification(method, params));
     }
     void status(const std::string& thread, const JSON& value) {
         send("thread/status/changed", {{"threadId", thread}, {"status", value}});

@@ -35,7 +35,7 @@ protected:
     testing::ProcessTimeZone zone{"UTC"};
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
-    Reminders& reminders = store.reminders;
+    Reminders& reminders = store.reminders();
 };
 
 TEST_F(RemindersTest, setsADueTimeRoundedUpToTheSecond) {
@@ -212,7 +212,7 @@ TEST(Reminders, aLateFailureRestoresOnlyWhileTheClearingJumpStillOwnsTheRecord) 
         SCOPED_TRACE(c.what);
         AppStateTestStore fixture;
         AppState& store = *fixture.store;
-        Reminders& reminders = store.reminders;
+        Reminders& reminders = store.reminders();
         const TimePoint start = fixture.now;
         fixture.addCard("s1");
         ASSERT_EQ(reminders.setReminder("s1", at(start, 60)), Outcome::set);

@@ -53,7 +53,7 @@ protected:
 
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
-    SettleSounds& sounds = store.settleSounds;
+    SettleSounds& sounds = store.settleSounds();
     std::vector<Wait> waits;
 };
 
@@ -186,7 +186,7 @@ TEST_F(SettleSoundsTest, theDerivedRefreshFeedsTheWatchersAndTheRealTimerWaitsTh
     timed.store->sessions().at("s1").status = A::finishedFlare;
     timed.store->sessions().at("s1").flareEvidence = E::reported;
     timed.store->refreshDerivedState(timed.now);
-    EXPECT_TRUE(timed.store->settleSounds.gracePending("s1"));
+    EXPECT_TRUE(timed.store->settleSounds().gracePending("s1"));
     EXPECT_TRUE(timed.sounds.empty());
     EXPECT_TRUE(testing::runEventLoopUntil([&] { return !timed.sounds.empty(); }));
     EXPECT_EQ(timed.sounds, std::vector<std::string>{"Torvel.SessionSettled"});

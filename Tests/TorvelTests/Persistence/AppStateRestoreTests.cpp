@@ -40,7 +40,7 @@ protected:
         store.liveness.sweptSessionRecordStands = [this](const std::string& id) { return swept.contains(id); };
         store.liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { ++censusWrites; };
         store.liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { monitored.push_back(id); };
-        store.providerTitles.refresh = [this](const std::string& id, const std::optional<std::string>&, bool readNow) {
+        store.providerTitles().refresh = [this](const std::string& id, const std::optional<std::string>&, bool readNow) {
             if (readNow) titled.push_back(id);
         };
     }

@@ -276,7 +276,7 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     store.observeNeedsYouShortcut = note("shortcut");
     store.resolutionCenter.observe = [&](const AppState::Sessions&, const auto&) { calls.emplace_back("resolution"); };
     std::optional<TimePoint> remindersAt;
-    store.reminders.observeReminders = [&](TimePoint at) {
+    store.reminders().observeReminders = [&](TimePoint at) {
         calls.emplace_back("reminders");
         remindersAt = at;
     };

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
@@ -259,7 +260,7 @@ struct RecordingModelReaders {
 
 class AppStateModelBackfill : public ::testing::Test {
 protected:
-    AppStateModelBackfill() { fixture.store->modelReaders = recorder.readers(); }
+    AppStateModelBackfill() { fixture.store->modelBackfill().modelReaders = recorder.readers(); }
 
     SessionSnapshot& card(const std::string& id, const std::string& source, std::optional<std::string> cwd) {
         SessionSnapshot& session = fixture.addCard(id);
@@ -276,9 +277,9 @@ protected:
 
 TEST_F(AppStateModelBackfill, aCardWithAModelIsNeverRead) {
     card("s1", "codebuddy", "/work/app").model = "known";
-    store.modelReadRetryAt["s1"] = addingSeconds(fixture.now, -60);
-    store.backfillModelIfNeeded("s1");
-    store.backfillModelIfNeeded("missing");
+    store.modelBackfill().modelReadRetryAt["s1"] = addingSeconds(fixture.now, -60);
+    store.modelBackfill().backfillModelIfNeeded("s1");
+    store.modelBackfill().backfillModelIfNeeded("missing");
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_EQ(modelOf("s1"), "known");
 }
@@ -287,17 +288,17 @@ TEST_F(AppStateModelBackfill, aFailedReadIsRepeatedOnlyAfterFiveSeconds) {
     writeFile(home() + "/.codebuddy/projects/work-app/s1.jsonl", "");
     card("s1", "codebuddy", "/work/app");
     recorder.answer = std::nullopt;
-    store.backfillModelIfNeeded("s1");
+    store.modelBackfill().backfillModelIfNeeded("s1");
     ASSERT_EQ(recorder.calls.size(), 1u);
-    EXPECT_EQ(store.modelReadRetryAt.at("s1"), addingSeconds(fixture.now, 5));
+    EXPECT_EQ(store.modelBackfill().modelReadRetryAt.at("s1"), addingSeconds(fixture.now, 5));
 
     fixture.advance(4);
-    store.backfillModelIfNeeded("s1");
+    store.modelBackfill().backfillModelIfNeeded("s1");
     EXPECT_EQ(recorder.calls.size(), 1u) << "a burst of events costs one search";
 
     fixture.advance(2);
     recorder.answer = "   ";   // a blank name is no model
-    store.backfillModelIfNeeded("s1");
+    store.modelBackfill().backfillModelIfNeeded("s1");
     EXPECT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(modelOf("s1"), std::nullopt);
 
@@ -305,13 +306,13 @@ TEST_F(AppStateModelBackfill, aFailedReadIsRepeatedOnlyAfterFiveSeconds) {
     recorder.answer = "glm-4.6";
     int announced = 0;
     QObject::connect(&store, &AppState::sessionsChanged, [&] { ++announced; });
-    store.backfillModelIfNeeded("s1");
+    store.modelBackfill().backfillModelIfNeeded("s1");
     EXPECT_EQ(modelOf("s1"), "glm-4.6");
-    EXPECT_FALSE(store.modelReadRetryAt.contains("s1"));
+    EXPECT_FALSE(store.modelBackfill().modelReadRetryAt.contains("s1"));
     EXPECT_EQ(announced, 1);
 
     fixture.advance(60);
-    store.backfillModelIfNeeded("s1");
+    store.modelBackfill().backfillModelIfNeeded("s1");
     EXPECT_EQ(recorder.calls.size(), 3u) << "found once, never read again";
 }
 
@@ -340,10 +341,10 @@ TEST_F(AppStateModelBackfill, eachSourceReadsItsOwnAgentsFiles) {
     for (const Case& c : cases) {
         recorder.calls.clear();
         store.setSessions({});
-        store.modelReadRetryAt.clear();
+        store.modelBackfill().modelReadRetryAt.clear();
         SessionSnapshot& session = card("sess-1", c.source, "/work/my app");
         session.cliStartTime = started;
-        store.backfillModelIfNeeded("sess-1");
+        store.modelBackfill().backfillModelIfNeeded("sess-1");
         if (c.call) {
             EXPECT_EQ(recorder.calls, std::vector<std::string>{*c.call}) << c.source;
             EXPECT_EQ(modelOf("sess-1"), "the-model") << c.source;
@@ -372,9 +373,9 @@ TEST_F(AppStateModelBackfill, namesFromPayloadsNeverLeaveTheAgentsFolders) {
     for (const Case& c : cases) {
         recorder.calls.clear();
         store.setSessions({});
-        store.modelReadRetryAt.clear();
+        store.modelBackfill().modelReadRetryAt.clear();
         card(c.sessionId, c.source, c.cwd);
-        store.backfillModelIfNeeded(c.sessionId);
+        store.modelBackfill().backfillModelIfNeeded(c.sessionId);
         if (c.source == "codex") {
             EXPECT_EQ(recorder.calls, std::vector<std::string>{"codex - -"});
         } else {
@@ -390,12 +391,12 @@ TEST_F(AppStateModelBackfill, theProcessStartComesFromTheCardsLiveProcess) {
     const std::string selfSeconds = std::to_string(std::chrono::system_clock::to_time_t(*selfStarted));
 
     card("live", "codex", "/w").cliPid = self;
-    store.backfillModelIfNeeded("live");
+    store.modelBackfill().backfillModelIfNeeded("live");
     // A Codex card whose process ended before its start time was recorded reads without one.
     card("ended", "codex", "/w").cliPid = reapedPid();
-    store.backfillModelIfNeeded("ended");
+    store.modelBackfill().backfillModelIfNeeded("ended");
     card("none", "codex", "/w").cliPid = 0;
-    store.backfillModelIfNeeded("none");
+    store.modelBackfill().backfillModelIfNeeded("none");
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"codex /w " + selfSeconds, "codex /w -", "codex /w -"}));
 }
 
@@ -411,27 +412,27 @@ TEST_F(AppStateModelBackfill, readsGeminisModelFromTheProjectsNewestChat) {
     writeFile(gemini + "/tmp/app-7f3a/chats/session-2025-01-31T09-00-aaaa.json", R"({"model":"gemini-1.5-flash"})",
               addingSeconds(started, -11));
     writeFile(gemini + "/tmp/app-7f3a/chats/notes.json", R"({"model":"not-a-chat"})", addingSeconds(started, 30));
-    store.backfillModelIfNeeded("g1");
+    store.modelBackfill().backfillModelIfNeeded("g1");
     EXPECT_EQ(modelOf("g1"), std::nullopt);
 
     writeFile(gemini + "/tmp/app-7f3a/chats/session-2025-01-31T09-05-bbbb.json", R"({"model":"gemini-2.5-pro"})",
               addingSeconds(started, -9));
     fixture.advance(6);
-    store.backfillModelIfNeeded("g1");
+    store.modelBackfill().backfillModelIfNeeded("g1");
     EXPECT_EQ(modelOf("g1"), "gemini-2.5-pro");
 
     // A folder the map does not name is found by its ".project_root".
     writeFile(gemini + "/tmp/other-91c2/.project_root", "/work/other\n");
     writeFile(gemini + "/tmp/other-91c2/chats/session-x.json", R"({"model":"gemini-2.5-flash"})");
     card("g2", "gemini", "/work/other");
-    store.backfillModelIfNeeded("g2");
+    store.modelBackfill().backfillModelIfNeeded("g2");
     EXPECT_EQ(modelOf("g2"), "gemini-2.5-flash");
 
     // A project name that would step out of Gemini's tmp folder is not followed.
     writeFile(gemini + "/projects.json", R"({"projects":{"/work/evil":".."}})");
     writeFile(gemini + "/chats/session-y.json", R"({"model":"outside"})");
     card("g3", "gemini", "/work/evil");
-    store.backfillModelIfNeeded("g3");
+    store.modelBackfill().backfillModelIfNeeded("g3");
     EXPECT_EQ(modelOf("g3"), std::nullopt);
 }
 
@@ -445,7 +446,7 @@ TEST_F(AppStateModelBackfill, readsCopilotsModelFromTheNewestSessionOfTheFolder)
     writeFile(base + "/aaa/events.jsonl", log("/work/app", "claude-sonnet-4.5"), addingSeconds(now, -100));
     writeFile(base + "/bbb/events.jsonl", log("/work/elsewhere", "gpt-5"), addingSeconds(now, -10));
     card("c1", "copilot", "/work/app");
-    store.backfillModelIfNeeded("c1");
+    store.modelBackfill().backfillModelIfNeeded("c1");
     EXPECT_EQ(modelOf("c1"), "claude-sonnet-4.5") << "a newer session of another folder is passed over";
 
     // Only the 50 newest sessions are looked at: with 49 newer ones the folder's session is the
@@ -456,11 +457,11 @@ TEST_F(AppStateModelBackfill, readsCopilotsModelFromTheNewestSessionOfTheFolder)
     };
     for (int index = 0; index < 48; ++index) addNewer(index);
     card("c2", "copilot", "/work/app");
-    store.backfillModelIfNeeded("c2");
+    store.modelBackfill().backfillModelIfNeeded("c2");
     EXPECT_EQ(modelOf("c2"), "claude-sonnet-4.5");
     addNewer(48);
     card("c3", "copilot", "/work/app");
-    store.backfillModelIfNeeded("c3");
+    store.modelBackfill().backfillModelIfNeeded("c3");
     EXPECT_EQ(modelOf("c3"), std::nullopt);
 }
 
@@ -469,9 +470,9 @@ TEST_F(AppStateModelBackfill, cursorTranscriptsNameNoModel) {
     writeFile(transcripts + "/conv-1/conv-1.jsonl",
               R"({"role":"user","message":{"content":[{"type":"text","text":"fix the build"}]}})" "\n");
     card("u1", "cursor", "/work/app");
-    store.backfillModelIfNeeded("u1");
+    store.modelBackfill().backfillModelIfNeeded("u1");
     EXPECT_EQ(modelOf("u1"), std::nullopt);
-    EXPECT_TRUE(store.modelReadRetryAt.contains("u1"));
+    EXPECT_TRUE(store.modelBackfill().modelReadRetryAt.contains("u1"));
 }
 
 // ----- the agents' own files

@@ -303,7 +303,7 @@ TEST_F(AppStateTranscriptsTest, aStandingPermissionAskIsMarkedStandingForTheNeed
         {"asked", CodexPermissionAskSignal::asked("P2", {}), true},
     };
     // As after the launch's restore, when the store's own refresh no longer seeds the ledger.
-    store.needsYouShortcut.setSeedDone();
+    store.needsYouShortcut().setSeedDone();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const std::string path = folder.write(std::string(c.id) + ".jsonl", "");

@@ -334,7 +334,7 @@ void SessionCardModel::presentReminderMenu() {
 }
 
 void SessionCardModel::removeReminder() {
-    if (store) store->reminders.clearReminder(sessionId);
+    if (store) store->reminders().clearReminder(sessionId);
 }
 
 void SessionCardModel::dismissNeedsYou() {
@@ -398,7 +398,7 @@ void SessionCardModel::commitReminderTime() {
                                      reminderDayOffset, store->statusEngine().clock().read());
     if (!due) return;
     hideReminderTime(true, false);
-    store->reminders.setReminder(sessionId, *due);
+    store->reminders().setReminder(sessionId, *due);
 }
 
 void SessionCardModel::cancelReminderTime() { hideReminderTime(false, false); }

@@ -52,7 +52,7 @@ void AppStateArchive::cleanupIdleSessions() {
     store().liveness.sweepIdleSessions(store().sessionStore);
     sweepExpiredArchives(store().now());
     store().runAutoArchiveStep(store().now());
-    store().reminders.runReminderStep(store().statusEngine().clock()());
+    store().reminders().runReminderStep(store().statusEngine().clock()());
     store().prunePendingToolUses();
     store().refreshDerivedState(store().now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.

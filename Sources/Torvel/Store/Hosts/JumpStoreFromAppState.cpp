@@ -31,7 +31,7 @@ public:
     }
     void noteJumpOutcomeForReminder(const JumpOutcome& outcome, const std::string& sessionId, std::uint64_t attempt,
                                     TimePoint now) override {
-        store->reminders.noteJumpOutcomeForReminder(outcome, sessionId, attempt, now);
+        store->reminders().noteJumpOutcomeForReminder(outcome, sessionId, attempt, now);
     }
     const std::map<std::string, JumpFailure>& jumpFailures() const override { return store->jumpFailures(); }
     const std::set<std::string>& dismissedJumpFailureSessionIDs() const override {

@@ -40,7 +40,7 @@ public:
     }
 
     bool answerUndelivered(const std::string& promptId) const override {
-        return store->codexAppServer.answerUndelivered(promptId);
+        return store->codexAppServer().answerUndelivered(promptId);
     }
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
         return store->codexWaitIsAnsweredInChatGPT(sessionId);

@@ -17,6 +17,7 @@ public:
     }
     SessionSnapshot* writableSession(const std::string& sessionId) override { return store.writableSession(sessionId); }
     void touchSessions() override { store.touch(AppState::touchedSessions); }
+    const CardRevisions& cardRevisions() const override { return store.cardRevisions; }
     void promptInput(const StatusInput& input, const std::string& sessionId) override {
         store.promptInput(input, sessionId);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Torvel/Done/SettleSounds.h"
+
 #include <memory>
 
 namespace torvel {
@@ -20,6 +22,7 @@ std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, Stor
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
+SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 

@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 
+#include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Store/AppState.h"
@@ -59,7 +60,7 @@ void StoreSubagentFoldingHost::transferUnseenFailure(const std::string& from, co
 }
 
 void StoreSubagentFoldingHost::transferReminder(const std::string& from, const std::string& to) {
-    store.reminders.transferReminder(from, to);
+    store.reminders().transferReminder(from, to);
 }
 
 void StoreSubagentFoldingHost::attachTranscriptTailerIfNeeded(const std::string& key) {
@@ -113,12 +114,12 @@ bool StoreSubagentFoldingHost::syncCodexSubagentsFromParentRollouts() {
 void StoreSubagentFoldingHost::observeProgressPresence(const std::string& childID,
                                                        const std::optional<std::string>& typeLabel,
                                                        const std::string& parentID, bool running) {
-    store.observeProgressPresence(childID, typeLabel, parentID, running);
+    store.subagentProgressCards().observeProgressPresence(childID, typeLabel, parentID, running);
 }
 
 void StoreSubagentFoldingHost::ingestProgressRecords(const std::vector<ProgressOriginRecord>& records,
                                                      const std::string& parentID) {
-    store.ingestProgressRecords(records, parentID);
+    store.subagentProgressCards().ingestProgressRecords(records, parentID);
 }
 
 void StoreSubagentFoldingHost::promoteCursorClosedIds(const std::string& onto, const std::string& childId,

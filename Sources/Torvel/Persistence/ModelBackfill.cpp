@@ -1,6 +1,9 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Persistence/ModelBackfill.h"
 
 #include "Torvel/Persistence/TranscriptLocations.h"
+#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
 
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -22,31 +25,32 @@ std::optional<TimePoint> modelProcessStart(const SessionSnapshot& session) {
 // After an event of a local card that has no model: reads the model from the agent's own
 // files. A read that finds nothing is not repeated for 5 s, so a burst of events costs one
 // search per card.
-void AppStateModelBackfill::backfillModelIfNeeded(const std::string& sessionId) {
-    if (const AppState::Sessions::value_type* card = store().cardEntry(sessionId)) backfillModelIfNeeded(*card);
+void ModelBackfill::backfillModelIfNeeded(const std::string& sessionId) {
+    const auto card = cards.sessionMap().find(sessionId);
+    if (card != cards.sessionMap().end()) backfillModelIfNeeded(*card);
 }
 
-void AppStateModelBackfill::backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card) {
+void ModelBackfill::backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card) {
     const std::string& sessionId = card.first;
     if (card.second.model) return;
-    const TimePoint now = store().now();
-    if (const auto retry = store().modelReadRetryAt.find(sessionId); retry != store().modelReadRetryAt.end() && retry->second > now) {
+    const TimePoint now = cards.now();
+    if (const auto retry = modelReadRetryAt.find(sessionId); retry != modelReadRetryAt.end() && retry->second > now) {
         return;
     }
     const std::optional<std::string> model = readModelForSession(sessionId, card.second);
     // A blank name would end the search for good and show nothing.
     if (!model || Text::isBlank(*model)) {
-        store().modelReadRetryAt[sessionId] = addingSeconds(now, modelReadRetrySeconds);
+        modelReadRetryAt[sessionId] = addingSeconds(now, modelReadRetrySeconds);
         return;
     }
-    AppState::ObservationBatch batch(store());
+    StoreOperation operation(cards);
     // Only this card moves: the read names it.
-    if (SessionSnapshot* changing = store().writableSession(sessionId)) changing->model = *model;
-    store().modelReadRetryAt.erase(sessionId);
+    if (SessionSnapshot* changing = cards.writableSession(sessionId)) changing->model = *model;
+    modelReadRetryAt.erase(sessionId);
 }
 
-std::optional<std::string> AppStateModelBackfill::readModelForSession(const std::string& sessionId,
-                                                         const SessionSnapshot& session) const {
+std::optional<std::string> ModelBackfill::readModelForSession(const std::string& sessionId,
+                                                             const SessionSnapshot& session) const {
     const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(session.source);
     if (!source) return std::nullopt;
     // Claude Code's transcript is found from the card alone.

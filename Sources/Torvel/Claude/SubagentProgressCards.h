@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Session/PassingCardIds.h"
 
 #include <optional>
@@ -9,14 +8,18 @@
 
 namespace torvel {
 
+class DoneOrigins;
+class StoreCards;
 struct ProgressFact;
 struct ProgressOriginRecord;
 struct TranscriptOriginWindow;
 
-// The store's subagent progress intake (Claude/AppState+SubagentProgress.cpp): a transcript
-// read's origin window for its own card, and child progress records for their parent card.
-class AppStateSubagentProgress : public StoreTopic<AppStateSubagentProgress> {
+// The subagent progress on the cards: a transcript read's origin window for its own card, and
+// child progress records for their parent card, which also feed the parent's done origins.
+class SubagentProgressCards {
 public:
+    SubagentProgressCards(StoreCards& cards, DoneOrigins& doneOrigins) : cards(cards), doneOrigins(doneOrigins) {}
+
     void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId);
     void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID);
     // The progress views show the live ledger again after every refresh.
@@ -27,6 +30,8 @@ public:
                                  const std::string& parentID, bool running);
 
 private:
+    StoreCards& cards;
+    DoneOrigins& doneOrigins;
     // The cards last seen holding a presentation.
     PassingCardIds presentingProgress;
 };

@@ -1,0 +1,18 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Store/AppState.h"
+
+namespace torvel {
+
+// Only gathers callbacks: it reads nothing of the store, which is still being built.
+SettleSounds::Host makeSettleSoundsHost(AppState& store) {
+    SettleSounds::Host host;
+    host.cards = [&store]() -> const SettleSounds::Sessions& { return store.sessionMap(); };
+    host.hiddenIds = [&store] { return store.hiddenSessionIds(); };
+    host.play = [&store](const std::string& soundEvent) { store.soundPlayer.handleEvent(soundEvent); };
+    host.revisions = &store.cardRevisions;
+    host.context = &store;
+    return host;
+}
+
+} // namespace torvel
