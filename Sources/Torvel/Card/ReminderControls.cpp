@@ -1,5 +1,6 @@
 #include "Torvel/Card/ReminderControls.h"
 
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Status/Done/ReminderLabel.h"

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeBackgroundJobFile.h"

@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
+#include "Torvel/Done/Reminders.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeChildLink.h"
 #include "TorvelCore/Claude/ClaudeChildLinkKeys.h"

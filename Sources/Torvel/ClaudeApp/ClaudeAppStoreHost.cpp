@@ -1,5 +1,6 @@
 #include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
 
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Codex/CodexStateReaders.h"
+#include "Torvel/Done/Reminders.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {

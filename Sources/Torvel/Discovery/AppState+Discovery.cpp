@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Codex/CodexExecChildren.h"
+#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 
 #include "Torvel/Codex/CodexSubsessionRouting.h"

@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/AppIntents/NeedsYouShortcut.h"
+#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Persistence/SubagentFolding.h"

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Claude/SubagentProgressCards.h"
+#include "Torvel/Done/Reminders.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Session/SessionSummary.h"
 

@@ -1,5 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Codex/CodexExecChildren.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+#include "Torvel/Done/Reminders.h"
+#include "Torvel/Persistence/ProviderTitles.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 

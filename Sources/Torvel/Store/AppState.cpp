@@ -86,15 +86,6 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     terminalTabTitles = makeTerminalTabTitleRefresher();
 }
 
-ProviderTitles::Host AppState::providerTitlesHost() {
-    ProviderTitles::Host host;
-    host.cards = [this]() -> const Sessions& { return sessionStore; };
-    host.editCard = [this](const std::string& key) { return writableSession(key); };
-    host.scheduleSave = [this] { scheduleSave(); };
-    host.context = this;
-    return host;
-}
-
 // The topics announce their own changes; the views bind to the store's signals.
 void AppState::connectTopicSignals() {
     connect(&completions, &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);

@@ -2,10 +2,6 @@
 
 // The store's topics, each declaring its state and operations in its own folder.
 #include "Torvel/Store/AppStateDerivedState.h"
-#include "Torvel/AppIntents/NeedsYouShortcut.h"
-#include "Torvel/Done/Reminders.h"
-#include "Torvel/Done/RemindersHost.h"
-#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Store/AppStateServices.h"
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
@@ -20,12 +16,8 @@
 #include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/AppStateCodexSubagents.h"
-#include "Torvel/Codex/CodexExecChildren.h"
-#include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
-#include "Torvel/CodexAppServer/CodexAppServerHost.h"
-#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Transcripts/AppStateTranscriptDelta.h"
 #include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
 #include "Torvel/Transcripts/AppStateTranscriptTailer.h"
@@ -89,15 +81,20 @@ namespace torvel {
 
 class AppAskAutoOpen;
 class CarriedMarks;
+struct CodexAppFileManager;
+class CodexAppServerWatch;
+class CodexExecChildren;
 class DoneOrigins;
 class ManualDone;
 class ModelBackfill;
+class NeedsYouShortcut;
 class PanelArrangement;
+struct ProviderTitles;
 class QuestionBarNames;
 class QuestionJumpDestinations;
+class Reminders;
 class RemoteRemoval;
 class StoreCards;
-class StoreCodexAppServerHost;
 struct StoreComponents;
 class SubagentFolding;
 class SettleSounds;
@@ -211,9 +208,18 @@ public:
     // Claude Code
     SubagentProgressCards& subagentProgressCards();
     const SubagentProgressCards& subagentProgressCards() const;
+    // Codex: `codex exec` runs folded into their launchers' cards, and the desktop app's threads
+    // through its app-server child, their inventory and questions.
+    CodexExecChildren& codexExecChildren();
+    const CodexExecChildren& codexExecChildren() const;
+    CodexAppServerWatch& codexAppServer();
+    const CodexAppServerWatch& codexAppServer() const;
     // The desktop apps
     AppAskAutoOpen& appAskAutoOpen();
     const AppAskAutoOpen& appAskAutoOpen() const;
+    // The needs-you command
+    NeedsYouShortcut& needsYouShortcut();
+    const NeedsYouShortcut& needsYouShortcut() const;
     // Cards
     CarriedMarks& carriedMarks();
     const CarriedMarks& carriedMarks() const;
@@ -226,6 +232,8 @@ public:
     const DoneOrigins& doneOrigins() const;
     SettleSounds& settleSounds();
     const SettleSounds& settleSounds() const;
+    Reminders& reminders();
+    const Reminders& reminders() const;
     // Liveness
     Visibility& visibility();
     const Visibility& visibility() const;
@@ -234,6 +242,8 @@ public:
     const ModelBackfill& modelBackfill() const;
     SubagentFolding& subagentFolding();
     const SubagentFolding& subagentFolding() const;
+    ProviderTitles& providerTitles();
+    const ProviderTitles& providerTitles() const;
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
@@ -288,48 +298,12 @@ public:
     // The same of the card in hand (`card` is the store's own entry for `sessionId`).
     bool isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const;
 
-    // ===== Reminders and provider titles, built on the whole store =====
 private:
-    std::unique_ptr<RemindersHost> makeRemindersHost();
-    ProviderTitles::Host providerTitlesHost();
-    std::unique_ptr<RemindersHost> remindersHost = makeRemindersHost();
-
-    std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost();
-    std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost = makeNeedsYouShortcutHost();
-
-    std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost();
-    std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost = makeCodexExecChildrenHost();
-
     std::unique_ptr<CodexCLIQuestionsHost> makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost = makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsController> codexCLIQuestions;
-    friend class StoreCodexAppServerHost;
-    std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost();
-    void runAsStoreOperation(const std::function<void()>& work);
-    std::unique_ptr<CodexAppServerHost> codexAppServerHost = makeCodexAppServerHost();
-
-    Reminders remindersComponent{*remindersHost};
-    CodexExecChildren codexExecChildrenComponent{*codexExecChildrenHost};
-    CodexAppServerWatch codexAppServerComponent{*codexAppServerHost};
-    NeedsYouShortcut needsYouShortcutComponent{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
-    ProviderTitles providerTitlesComponent = ProviderTitles::reading(providerTitlesHost());
 
 public:
-    Reminders& reminders() { return remindersComponent; }
-    const Reminders& reminders() const { return remindersComponent; }
-    // `codex exec` runs folded into their launchers' cards (Codex/AppState+CodexExecChildren.cpp).
-    CodexExecChildren& codexExecChildren() { return codexExecChildrenComponent; }
-    const CodexExecChildren& codexExecChildren() const { return codexExecChildrenComponent; }
-    // The Codex desktop app's threads through its app-server child, their inventory and questions
-    // (CodexAppServer/AppState+CodexAppServer.cpp, AppState+CodexAnswerHint.cpp).
-    CodexAppServerWatch& codexAppServer() { return codexAppServerComponent; }
-    const CodexAppServerWatch& codexAppServer() const { return codexAppServerComponent; }
-    // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
-    NeedsYouShortcut& needsYouShortcut() { return needsYouShortcutComponent; }
-    const NeedsYouShortcut& needsYouShortcut() const { return needsYouShortcutComponent; }
-    ProviderTitles& providerTitles() { return providerTitlesComponent; }
-    const ProviderTitles& providerTitles() const { return providerTitlesComponent; }
-
     // Codex CLI questions answered from the panel (Codex/AppState+CodexCLIQuestions.cpp): makes the
     // controller on the first call, points `codexCLIQuestionsController` at it and follows the
     // switch every time.
@@ -349,7 +323,7 @@ public:
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const;
     // Whether a Codex CLI question's card says that answering here lets Codex go on in the background.
     bool codexQuestionOffersBackgroundNote(const std::string& promptId) const;
-    Q_INVOKABLE void runShortcutTest() { needsYouShortcut().runShortcutTest(); }
+    Q_INVOKABLE void runShortcutTest();
     // The name the card shows for the session; none for a missing session, or for one whose card
     // would read only the fallback title and that has no working folder.
     std::optional<std::string> resolvedSessionName(const std::string& sessionId) const;

@@ -8,12 +8,17 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      codexAppServerHost(makeCodexAppServerHost(store, *cards)),
+      codexExecChildrenHost(makeCodexExecChildrenHost(store)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
+      needsYouShortcutHost(makeNeedsYouShortcutHost(store)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
+      remindersHost(makeRemindersHost(store)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
       visibilityHost(makeVisibilityHost(store, *cards)),
-      settleSounds(makeSettleSoundsHost(store)) {}
+      settleSounds(makeSettleSoundsHost(store)),
+      providerTitles(makeProviderTitles(store)) {}
 
 StoreComponents::~StoreComponents() = default;
 
@@ -28,8 +33,14 @@ const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
 }
 SubagentProgressCards& AppState::subagentProgressCards() { return components->subagentProgressCards; }
 const SubagentProgressCards& AppState::subagentProgressCards() const { return components->subagentProgressCards; }
+CodexExecChildren& AppState::codexExecChildren() { return components->codexExecChildren; }
+const CodexExecChildren& AppState::codexExecChildren() const { return components->codexExecChildren; }
+CodexAppServerWatch& AppState::codexAppServer() { return components->codexAppServer; }
+const CodexAppServerWatch& AppState::codexAppServer() const { return components->codexAppServer; }
 AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; }
 const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
+NeedsYouShortcut& AppState::needsYouShortcut() { return components->needsYouShortcut; }
+const NeedsYouShortcut& AppState::needsYouShortcut() const { return components->needsYouShortcut; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
 const CarriedMarks& AppState::carriedMarks() const { return components->carriedMarks; }
 ManualDone& AppState::manualDone() { return components->manualDone; }
@@ -40,11 +51,15 @@ DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }
 const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
+Reminders& AppState::reminders() { return components->reminders; }
+const Reminders& AppState::reminders() const { return components->reminders; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
+ProviderTitles& AppState::providerTitles() { return components->providerTitles; }
+const ProviderTitles& AppState::providerTitles() const { return components->providerTitles; }
 
 } // namespace torvel

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "Torvel/AppIntents/NeedsYouShortcut.h"
+#include "Torvel/AppIntents/NeedsYouShortcutHost.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Codex/CodexExecChildren.h"
+#include "Torvel/Codex/CodexExecChildrenHost.h"
+#include "Torvel/CodexAppServer/CodexAppServerHost.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Done/DoneOrigins.h"
+#include "Torvel/Done/Reminders.h"
+#include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
+#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
@@ -37,8 +46,12 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<CodexAppServerHost> codexAppServerHost;
+    std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
+    std::unique_ptr<RemindersHost> remindersHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
@@ -48,6 +61,8 @@ struct StoreComponents {
     QuestionJumpDestinations questionJumpDestinations{*questionJumpDestinationsHost};
     // The desktop apps
     AppAskAutoOpen appAskAutoOpen{*appAskAutoOpenHost};
+    // The needs-you command
+    NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
     // Cards
     CarriedMarks carriedMarks{*cards};
     ManualDone manualDone{*manualDoneHost};
@@ -55,13 +70,18 @@ struct StoreComponents {
     // Done
     DoneOrigins doneOrigins{*cards};
     SettleSounds settleSounds;
+    Reminders reminders{*remindersHost};
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    // Codex
+    CodexExecChildren codexExecChildren{*codexExecChildrenHost};
+    CodexAppServerWatch codexAppServer{*codexAppServerHost};
     // Liveness
     Visibility visibility{*visibilityHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
+    ProviderTitles providerTitles;
 };
 
 } // namespace torvel

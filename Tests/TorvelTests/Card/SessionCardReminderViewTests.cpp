@@ -1,4 +1,5 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 

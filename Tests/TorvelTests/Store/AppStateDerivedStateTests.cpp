@@ -1,4 +1,5 @@
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Support/TemporaryFolder.h"

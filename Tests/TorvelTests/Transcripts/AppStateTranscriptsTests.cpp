@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"

@@ -3,6 +3,7 @@
 #include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"

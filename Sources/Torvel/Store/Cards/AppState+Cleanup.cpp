@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Done/Reminders.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"

@@ -1,5 +1,6 @@
 #include "Torvel/Jump/JumpStore.h"
 
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 

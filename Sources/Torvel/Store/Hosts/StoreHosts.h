@@ -8,8 +8,13 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class CodexAppServerHost;
+class CodexExecChildrenHost;
 class ManualDoneHost;
+class NeedsYouShortcutHost;
+struct ProviderTitles;
 class QuestionJumpDestinationsHost;
+class RemindersHost;
 class RemoteRemovalHost;
 class StoreCards;
 class SubagentFoldingHost;
@@ -19,8 +24,14 @@ class VisibilityHost;
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
+std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(AppState& store);
+// The title reader over the store's own cards.
+ProviderTitles makeProviderTitles(AppState& store);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<RemindersHost> makeRemindersHost(AppState& store);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);

@@ -3,6 +3,7 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
 #include "TorvelCore/Support/TorvelHome.h"

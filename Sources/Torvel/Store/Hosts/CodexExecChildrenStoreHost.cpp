@@ -1,6 +1,8 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexRolloutMeta.h"
+#include "Torvel/Store/AppState.h"
 
 namespace torvel {
 
@@ -42,8 +44,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<CodexExecChildrenHost> AppState::makeCodexExecChildrenHost() {
-    return std::make_unique<StoreCodexExecChildrenHost>(*this);
+std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store) {
+    return std::make_unique<StoreCodexExecChildrenHost>(store);
 }
 
 } // namespace torvel

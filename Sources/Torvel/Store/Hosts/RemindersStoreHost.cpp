@@ -1,3 +1,5 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
 #include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Store/AppState.h"
 
@@ -49,6 +51,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<RemindersHost> AppState::makeRemindersHost() { return std::make_unique<RemindersStoreHost>(*this); }
+std::unique_ptr<RemindersHost> makeRemindersHost(AppState& store) { return std::make_unique<RemindersStoreHost>(store); }
 
 } // namespace torvel
