@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Cards/CardActions.h"
 #include "TorvelCore/Status/Done/JustDone.h"
 
 #include <algorithm>
@@ -19,11 +20,11 @@ std::set<std::string> AppStateEngagedCards::engagedCardIds() const {
 // engages its card. A report that changes nothing is dropped.
 void AppStateEngagedCards::cardMenu(const CardMenu& menu, bool isOpen) {
     const std::set<std::string> engagedBefore = engagedCardIds();
-    const bool menuWasOpen = store().cardMenuOpen();
+    const bool menuWasOpen = store().cardActions().cardMenuOpen();
     if (!engagedCards.setMenuOpen(menu, isOpen)) return;
     AppState::ObservationBatch batch(store());
     engagementChanged(engagedBefore);
-    if (store().cardMenuOpen() != menuWasOpen) Q_EMIT store().cardMenuOpenChanged();
+    if (store().cardActions().cardMenuOpen() != menuWasOpen) Q_EMIT store().cardMenuOpenChanged();
 }
 
 void AppStateEngagedCards::engagementChanged(const std::set<std::string>& from) {
@@ -103,7 +104,7 @@ std::map<std::string, std::set<PanelTab>> AppStateEngagedCards::engagedCardTabs(
 }
 
 void AppStateEngagedCards::forgetEngagementWithTheList() {
-    const bool menusWereOpen = store().cardMenuOpen();
+    const bool menusWereOpen = store().cardActions().cardMenuOpen();
     const bool hadPlaces = !engagedCards.engagedPlaces().empty();
     if (!engagedCards.forgetAll()) return;
     if (hadPlaces) Q_EMIT store().engagedPlacesChanged();

@@ -18,6 +18,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/List/NeedsYouArrivalForm.h"
 #include "Torvel/List/PriorityStripMark.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
 #include "TorvelCore/List/GroupHeaderFace.h"
@@ -188,7 +189,7 @@ void SessionListController::follow() {
         watch(store, &AppState::jumpFailuresChanged);
         watch(store, &AppState::panelPopoversOpenChanged);
         watch(store, &AppState::surfaceChanged);
-        watch(&store->arrangement(), &PanelArrangement::organizationChanged);
+        watch(&store->placement().arrangement(), &PanelArrangement::organizationChanged);
         watch(store, &AppState::needsYouMovesChanged);
         watch(store, &AppState::justDoneChanged);
         watch(store, &AppState::limitBoxDismissedStallsChanged);
@@ -333,9 +334,9 @@ void SessionListController::rebuild(bool keysTaken) {
     const std::string lang = L10n::shared().currentEffectiveLanguage();
 
     input.panel = reads.panelGroups ? reads.panelGroups(sessions, hidden)
-                                    : store->arrangement().panelGroups(sessions, hidden);
+                                    : store->placement().arrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
-    input.arrangeHeldGroups = store->arrangement().heldGroups();
+    input.arrangeHeldGroups = store->placement().arrangement().heldGroups();
     const JustDoneMoments& justDone = store->justDone();
     // Holding and retaining copy every tab's cards: only while some card is held or engaged.
     input.membership = store->tabMembership(sealed, hidden, pending);
@@ -347,7 +348,7 @@ void SessionListController::rebuild(bool keysTaken) {
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
     input.justDoneFrozenOrders = justDone.frozenOrders();
-    const std::vector<std::string>& pinnedWorkspaces = store->arrangement().panelPins().pinnedWorkspaces;
+    const std::vector<std::string>& pinnedWorkspaces = store->placement().arrangement().panelPins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
     input.engagedCardIds = store->engagedCardIds();
     input.engagedRetention = store->engagedRetention();
@@ -498,7 +499,7 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
             placement.onJustDonePlate = section.kind == SectionKind::justDone;
             const auto token = justDone.momentTokens().find(id);
             placement.doneMomentToken = token != justDone.momentTokens().end() ? token->second : 0;
-            placement.pinKey = keyed ? std::optional(storeValue->arrangement().pinKey(id, session->second)) : std::nullopt;
+            placement.pinKey = keyed ? std::optional(storeValue->placement().arrangement().pinKey(id, session->second)) : std::nullopt;
             placement.coolingSnapshot = reads.resolution ? reads.resolution->frozen(id) : std::nullopt;
         }
     };
@@ -916,12 +917,12 @@ std::vector<MenuItem> SessionListController::headerMenu(const std::string& label
 }
 
 void SessionListController::togglePin(const std::string& label) {
-    if (AppState* store = storeValue.data()) store->arrangement().togglePinnedWorkspace(label);
+    if (AppState* store = storeValue.data()) store->placement().arrangement().togglePinnedWorkspace(label);
     scheduleRebuild();
 }
 
 void SessionListController::storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce) {
-    store.arrangement().moveCard(move, announce);
+    store.placement().arrangement().moveCard(move, announce);
 }
 
 double SessionListController::usableHeight() const {
@@ -986,7 +987,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     host.isPinnedCard = [this](const std::string& id) {
         const std::optional<std::string> key = pinKey(id);
         if (!key) return false;
-        const std::vector<std::string>& pinned = storeValue->arrangement().panelPins().pinnedSessions;
+        const std::vector<std::string>& pinned = storeValue->placement().arrangement().panelPins().pinnedSessions;
         return std::find(pinned.begin(), pinned.end(), *key) != pinned.end();
     };
     host.wellOpen = [](const std::string& id) { return ConversationPreviewCenter::shared().openSessionId() == id; };
@@ -1016,7 +1017,7 @@ SessionListDragController::Host SessionListController::dragHost() {
 
 std::optional<std::string> SessionListController::pinKey(const std::string& id) const {
     if (!storeValue) return std::nullopt;
-    return storeValue->arrangement().pinKey(id);
+    return storeValue->placement().arrangement().pinKey(id);
 }
 
 double SessionListController::edgeScroll(double pointerY) {
@@ -1036,7 +1037,7 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
     if (const std::optional<OrganizationEnvelope> document = store->ensurePanelOrganization(*defaults)) {
         const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
         if (receipt) store->offerArrangeUndo(*receipt, *document, announce);
-        store->arrangement().reload();
+        store->placement().arrangement().reload();
     }
     scheduleRebuild();
 }

@@ -7,6 +7,7 @@
 #include "Torvel/Liveness/ProcessExitWatch.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Liveness/Visibility.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
@@ -173,7 +174,7 @@ void AppStateLiveness::installLiveness() {
     };
     tidyHost.changed = [this] { store().touch(AppState::touchedSessions); };
     tidyHost.clock = [this] { return store().statusEngine().clock()(); };
-    tidyHost.pinKeys = [this] { return store().arrangement().panelPinKeys(); };
+    tidyHost.pinKeys = [this] { return store().placement().arrangement().panelPinKeys(); };
     tidyHost.autoArchiveAfterHours = [] { return integer("autoArchiveAfterHours", 48); };
     tidyHost.defaults = []() -> UserDefaults& { return *SettingsStore::defaults(); };
     tidyHost.claudeProjectDirEncoded = [](std::string_view cwd) { return claudeProjectDirEncoded(cwd); };

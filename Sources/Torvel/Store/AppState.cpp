@@ -6,6 +6,8 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Store/Cards/HiddenSessions.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Store/StoreComponents.h"
 #include "Torvel/Usage/UsageStoreHost.h"
@@ -54,14 +56,16 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
     installLiveness();
-    liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
+    liveness.hiddenSessionIds = [this](const Sessions& sessions) {
+        return hiddenSessions().hiddenByVisibilityRules(sessions);
+    };
     liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
-        return hiddenByVisibilityRules(sessions, sessionId, card);
+        return hiddenSessions().hiddenByVisibilityRules(sessions, sessionId, card);
     };
     const bool ownOrganizationDefaults = organizationDefaults != nullptr;
     panelProjectRuntimeValue = std::make_unique<PanelProjectRuntime>(
         ownOrganizationDefaults ? std::move(organizationDefaults) : SettingsStore::defaults(), ownOrganizationDefaults);
-    arrangementValue = makeArrangement();
+    placement().makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { observePlateEdges(); };
     makeClaudeAgentListCensus();

@@ -23,11 +23,8 @@
 #include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 // Cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
-#include "Torvel/Store/Cards/AppStateHiddenSessions.h"
 #include "Torvel/Store/Cards/AppStateArchive.h"
 #include "Torvel/Store/Cards/AppStateArchiveUndo.h"
-#include "Torvel/Store/Cards/AppStatePlacement.h"
-#include "Torvel/Store/Cards/AppStateCardActions.h"
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
 // Completion, popovers, records and done
 #include "Torvel/Done/AppStateEngagedCards.h"
@@ -80,11 +77,13 @@
 namespace torvel {
 
 class AppAskAutoOpen;
+class CardActions;
 class CarriedMarks;
 struct CodexAppFileManager;
 class CodexAppServerWatch;
 class CodexExecChildren;
 class DoneOrigins;
+class HiddenSessions;
 class ManualDone;
 class ModelBackfill;
 class NeedsYouShortcut;
@@ -101,6 +100,7 @@ class SettleSounds;
 class SubagentProgressCards;
 class Visibility;
 class PanelProjectRuntime;
+class Placement;
 class JSONLTailer;
 class SerialQueue;
 struct ConversationTailDelta;
@@ -143,11 +143,8 @@ class AppState : public QObject,
                  public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
-                 public AppStateHiddenSessions,
                  public AppStateArchive,
                  public AppStateArchiveUndo,
-                 public AppStatePlacement,
-                 public AppStateCardActions,
                  public AppStateSessionNames,
                  // Completion, popovers, records and done
                  public AppStateCompletionQueue,
@@ -221,10 +218,16 @@ public:
     NeedsYouShortcut& needsYouShortcut();
     const NeedsYouShortcut& needsYouShortcut() const;
     // Cards
+    CardActions& cardActions();
+    const CardActions& cardActions() const;
     CarriedMarks& carriedMarks();
     const CarriedMarks& carriedMarks() const;
+    HiddenSessions& hiddenSessions();
+    const HiddenSessions& hiddenSessions() const;
     ManualDone& manualDone();
     const ManualDone& manualDone() const;
+    Placement& placement();
+    const Placement& placement() const;
     RemoteRemoval& remoteRemoval();
     const RemoteRemoval& remoteRemoval() const;
     // Done
@@ -465,7 +468,6 @@ public:
     Q_INVOKABLE void unparkSession(const QString& sessionId);
 
     // Card actions.
-    using AppStateCardActions::answerCardApproval;
     // The views' form; `decision` is "allowOnce", "always" or "deny".
     Q_INVOKABLE bool answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex);
     Q_SIGNAL void cardMenuOpenChanged();

@@ -84,11 +84,8 @@ private:
     friend class AppStateCodexSubagents;
     // Cards
     friend class AppStateCardSets;
-    friend class AppStateHiddenSessions;
     friend class AppStateArchive;
     friend class AppStateArchiveUndo;
-    friend class AppStatePlacement;
-    friend class AppStateCardActions;
     friend class AppStateSessionNames;
     friend class AppStateAccountTags;
     // Completion, popovers, records and done

@@ -8,10 +8,13 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      cardActionsHost(makeCardActionsHost(store, *cards)),
       codexAppServerHost(makeCodexAppServerHost(store, *cards)),
       codexExecChildrenHost(makeCodexExecChildrenHost(store)),
+      hiddenSessionsHost(makeHiddenSessionsHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       needsYouShortcutHost(makeNeedsYouShortcutHost(store)),
+      placementHost(makePlacementHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remindersHost(makeRemindersHost(store)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
@@ -41,10 +44,16 @@ AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; 
 const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
 NeedsYouShortcut& AppState::needsYouShortcut() { return components->needsYouShortcut; }
 const NeedsYouShortcut& AppState::needsYouShortcut() const { return components->needsYouShortcut; }
+CardActions& AppState::cardActions() { return components->cardActions; }
+const CardActions& AppState::cardActions() const { return components->cardActions; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
 const CarriedMarks& AppState::carriedMarks() const { return components->carriedMarks; }
+HiddenSessions& AppState::hiddenSessions() { return components->hiddenSessions; }
+const HiddenSessions& AppState::hiddenSessions() const { return components->hiddenSessions; }
 ManualDone& AppState::manualDone() { return components->manualDone; }
 const ManualDone& AppState::manualDone() const { return components->manualDone; }
+Placement& AppState::placement() { return components->placement; }
+const Placement& AppState::placement() const { return components->placement; }
 RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
 DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }

@@ -22,9 +22,15 @@
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/Cards/CardActions.h"
+#include "Torvel/Store/Cards/CardActionsHost.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
+#include "Torvel/Store/Cards/HiddenSessions.h"
+#include "Torvel/Store/Cards/HiddenSessionsHost.h"
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "Torvel/Store/Cards/ManualDoneHost.h"
+#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/Cards/PlacementHost.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
 #include "Torvel/Store/StoreCards.h"
@@ -46,10 +52,13 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<CardActionsHost> cardActionsHost;
     std::unique_ptr<CodexAppServerHost> codexAppServerHost;
     std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost;
+    std::unique_ptr<HiddenSessionsHost> hiddenSessionsHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost;
+    std::unique_ptr<PlacementHost> placementHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemindersHost> remindersHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
@@ -64,8 +73,11 @@ struct StoreComponents {
     // The needs-you command
     NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
     // Cards
+    CardActions cardActions{*cardActionsHost};
     CarriedMarks carriedMarks{*cards};
+    HiddenSessions hiddenSessions{*hiddenSessionsHost};
     ManualDone manualDone{*manualDoneHost};
+    Placement placement{*placementHost};
     RemoteRemoval remoteRemoval{*remoteRemovalHost};
     // Done
     DoneOrigins doneOrigins{*cards};

@@ -3,6 +3,7 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include "Support/TemporaryFolder.h"
@@ -285,7 +286,7 @@ TEST_F(SessionCardLinkRowViews, thePinSeatTogglesTheCardsPinKeyAndStaysAnEmptySq
     keyed.pinKey = "pin:keyed";
     const auto host = show("keyed", keyed);
     QQuickItem* pin = required(*host, "pinButton");
-    const auto pins = [&] { return store.arrangement().panelPins().pinnedSessions; };
+    const auto pins = [&] { return store.placement().arrangement().panelPins().pinnedSessions; };
     models.back()->setHovered(false);
     host->settle();
     ASSERT_TRUE(pin->isVisible()) << "always visible, resting while the card is not hovered";

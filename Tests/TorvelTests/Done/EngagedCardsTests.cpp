@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Cards/CardActions.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST_F(EngagedCardsTest, theListLeavingForgetsEveryEngagementAndItsDrawingWithou
     EXPECT_TRUE(store.engagedPlaces().empty());
     EXPECT_TRUE(store.lastListPlate().empty());
     EXPECT_TRUE(store.lastListGroupOrder().empty());
-    EXPECT_FALSE(store.cardMenuOpen());
+    EXPECT_FALSE(store.cardActions().cardMenuOpen());
     store.cardMenu(Menu::context("b1"), false);
     EXPECT_EQ(moves, 0);
 }

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/HiddenSessions.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -31,7 +32,7 @@ TEST_F(AppStateArchive, aCardArchivedByHandLeavesThePanelAndOffersItsUndo) {
     store.archiveSessionByHand(std::string("a"));
     ASSERT_TRUE(card("a").archived);
     ASSERT_TRUE(card("a").archivedAt);
-    EXPECT_TRUE(store.hiddenByVisibilityRules(store.sessionMap()).contains("a"));
+    EXPECT_TRUE(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()).contains("a"));
     EXPECT_EQ(store.archiveUndo().candidate(), ArchiveUndoReceipt(ArchiveUndoOffer{"a", *card("a").archivedAt}));
     EXPECT_EQ(rowIds(), std::vector<std::string>{"a"});
     EXPECT_EQ(store.archivedRowCount(), 1);
@@ -60,7 +61,7 @@ TEST_F(AppStateArchive, anArchivedCardThatAsksAgainComesBackIntoView) {
     fixture.addCard("a");
     ASSERT_TRUE(store.archiveSession("a", false));
     card("a").status = AgentActivity::needsInput;
-    EXPECT_FALSE(store.hiddenByVisibilityRules(store.sessionMap()).contains("a"));
+    EXPECT_FALSE(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()).contains("a"));
     EXPECT_TRUE(store.archivedRows().empty());
     EXPECT_EQ(store.archivedRowCount(), 0);
 }
@@ -75,11 +76,11 @@ TEST_F(AppStateArchive, theVisibilityRuleJoinsTheUserSettings) {
     card("parked-secret").parked = true;
     fixture.addCard("sdk").entrypoint = "sdk-ts";
 
-    EXPECT_EQ(store.hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"sdk", "secret"}));
+    EXPECT_EQ(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"sdk", "secret"}));
     SettingsStore::defaults()->set(true, "showHeadlessRuns");
-    EXPECT_EQ(store.hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"secret"}));
-    EXPECT_TRUE(store.hasDrawableSessions({"secret"}));
-    EXPECT_FALSE(store.hasDrawableSessions({"secret", "plain", "asking-secret", "parked-secret", "sdk"}));
+    EXPECT_EQ(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"secret"}));
+    EXPECT_TRUE(store.hiddenSessions().hasDrawableSessions({"secret"}));
+    EXPECT_FALSE(store.hiddenSessions().hasDrawableSessions({"secret", "plain", "asking-secret", "parked-secret", "sdk"}));
 }
 
 TEST_F(AppStateArchive, aTabTidyArchivesThePlanAndOffersOneUndo) {

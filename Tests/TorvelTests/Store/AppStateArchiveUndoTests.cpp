@@ -3,6 +3,7 @@
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -34,13 +35,13 @@ protected:
     bool archived(const std::string& id) { return store.sessionMap().at(id).archived; }
     // The card's group as the panel draws it.
     std::string groupOf(const std::string& id) {
-        for (const PanelGroup& group : store.arrangement().panelGroups({}).groups) {
+        for (const PanelGroup& group : store.placement().arrangement().panelGroups({}).groups) {
             if (std::find(group.ids.begin(), group.ids.end(), id) != group.ids.end()) return group.header;
         }
         return "<none>";
     }
     void moveCard(const std::string& id, const std::string& from, const std::string& to) {
-        store.arrangement().moveCard({id, id, from, to, std::nullopt, {}}, true);
+        store.placement().arrangement().moveCard({id, id, from, to, std::nullopt, {}}, true);
     }
     ArchiveUndoOffer archive(const std::string& id) {
         fixture.advance(1);
@@ -114,7 +115,7 @@ TEST_F(AppStateArchiveUndo, consecutiveMovesOfOneCardAreOneStepAndEndWithTheOpen
     archive("a2");
     store.setSurface(IslandSurface::collapsed());
     EXPECT_EQ(depth(), 0u) << "arrangements and covered entries go at the collapse; the card's archive with the list";
-    EXPECT_TRUE(store.arrangement().heldGroups().empty());
+    EXPECT_TRUE(store.placement().arrangement().heldGroups().empty());
 }
 
 TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledAtReload) {
@@ -133,7 +134,7 @@ TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledA
     OrganizationEnvelope changed = PanelOrganizationStore::load(*SettingsStore::defaults()).value();
     changed.cardOrder["cli"] = {"other"};
     ASSERT_FALSE(PanelOrganizationStore::save(changed, *SettingsStore::defaults()));
-    store.arrangement().reload();
+    store.placement().arrangement().reload();
     ASSERT_EQ(depth(), 1u);
     EXPECT_EQ(std::get<ArrangeReceipt>(*store.archiveUndoCandidate()).subject.sessionId, "a1");
 

@@ -1,6 +1,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -248,7 +249,7 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     std::vector<std::string> calls;
     const auto note = [&](const char* name) { return [&calls, name] { calls.emplace_back(name); }; };
     // The affinity pass shows itself by publishing the inventory of a card it has not seen.
-    QObject::connect(&store.arrangement(), &PanelArrangement::organizationChanged, [&calls] {
+    QObject::connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, [&calls] {
         calls.emplace_back("affinity");
     });
     card("s0");

@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/CardActions.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +166,7 @@ TEST_F(AppStateJustDoneTest, openingADoneCardEndsItsMomentAndItsSeatFollowsOffSc
     store.setSurface(IslandSurface::sessionList());
     EXPECT_EQ(justDone().seatIds(), Ids{"a"});
 
-    store.handleCardClick("a", JumpPresenter{});
+    store.cardActions().handleCardClick("a", JumpPresenter{});
     EXPECT_TRUE(justDone().sessionIds().empty());
     EXPECT_FALSE(justDone().since("a"));
     refresh();
@@ -293,7 +295,7 @@ TEST_F(AppStateJustDoneTest, openingTheListLatchesTheSeatsInTheOrderOfTheGroups)
     refresh();
     for (const char* id : {"c", "a", "b"}) markDone(id);
     List drawn;
-    for (const PanelGroup& group : store.arrangement().panelGroups(store.sessionMap(), {}).groups) {
+    for (const PanelGroup& group : store.placement().arrangement().panelGroups(store.sessionMap(), {}).groups) {
         drawn.insert(drawn.end(), group.ids.begin(), group.ids.end());
     }
     ASSERT_EQ(drawn.size(), 3u);

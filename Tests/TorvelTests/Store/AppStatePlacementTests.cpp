@@ -2,6 +2,7 @@
 
 #include "Support/TemporarySettings.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST(AppStatePlacement, arrangeUndoBelongsToTheOpenListAndEndsWhenTheIslandColla
     test.addCard("a1").cwd = "/home/dev/api";
     test.addCard("w1").cwd = "/home/dev/web";
     test.store->setSurface(IslandSurface::sessionList());
-    PanelArrangement& arrangement = test.store->arrangement();
+    PanelArrangement& arrangement = test.store->placement().arrangement();
     arrangement.moveCard({"w1", "w1", "web", "api", std::nullopt, {}}, true);
     EXPECT_EQ(arrangement.heldGroups(), std::set<std::string>{"web"});
     ASSERT_TRUE(test.store->archiveUndoReceipt());

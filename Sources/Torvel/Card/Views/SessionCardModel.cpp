@@ -4,7 +4,9 @@
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/ManualDone.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
@@ -108,7 +110,7 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         connect(&store, &AppState::codexCLIQuestionsChanged, this, &SessionCardModel::refresh);
     }
     // Pins feed the card's menu; homes are read when the menu opens.
-    connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
+    connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);
     ConversationPreviewCenter& center = ConversationPreviewCenter::shared();
     connect(&center, &ConversationPreviewCenter::openSessionIdChanged, this, &SessionCardModel::conversationChanged);
@@ -240,7 +242,7 @@ void SessionCardModel::handleSessionClick() {
         jumped.emplace(outcome, session);
         return outcome;
     }};
-    store->handleCardClick(sessionId, watched);
+    store->cardActions().handleCardClick(sessionId, watched);
     if (!jumped) return;
     jumpValidationTask.cancel();
     const bool enabled = SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump");
@@ -358,8 +360,8 @@ void SessionCardModel::togglePinKey(const std::string& key) {
     if (!store) return;
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
     store->endJustDoneHold(sessionId, std::nullopt);
-    store->arrangement().togglePinnedSession(key);
-    const std::vector<std::string>& pinned = store->arrangement().panelPins().pinnedSessions;
+    store->placement().arrangement().togglePinnedSession(key);
+    const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
     if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) {
         store->stampTidyStirOnUnpin(key, store->statusEngine().clock()());
@@ -513,17 +515,17 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (pinner && pin) pinner->togglePinKey(*pin);
     };
     host.actions.onBackToFolder = [target, id] {
-        if (target) target->arrangement().releaseCardHome(id);
+        if (target) target->placement().arrangement().releaseCardHome(id);
     };
     host.actions.onMoveToGroup = [target, id](const std::string& destination) {
-        if (target) target->arrangement().moveConversation(id, destination);
+        if (target) target->placement().arrangement().moveConversation(id, destination);
     };
     host.resolveMoveDestinations = [target, id] {
-        return target ? target->arrangement().conversationMoveDestinations(id) : std::vector<PanelConversationDestination>{};
+        return target ? target->placement().arrangement().conversationMoveDestinations(id) : std::vector<PanelConversationDestination>{};
     };
-    host.resolveMovedHome = [target, id] { return target && target->arrangement().cardHasHome(id); };
+    host.resolveMovedHome = [target, id] { return target && target->placement().arrangement().cardHasHome(id); };
     host.resolveBackToGroupTitle = [target, id] {
-        return target ? target->arrangement().naturalGroupTitle(id) : std::nullopt;
+        return target ? target->placement().arrangement().naturalGroupTitle(id) : std::nullopt;
     };
     if (session.canHoldReminder()) {
         QPointer<SessionCardModel> self(this);
@@ -548,9 +550,9 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
 SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
     PinFacts facts;
     if (!store) return facts;
-    facts.key = store->arrangement().pinKey(sessionId);
+    facts.key = store->placement().arrangement().pinKey(sessionId);
     if (facts.key) {
-        const std::vector<std::string>& pinned = store->arrangement().panelPins().pinnedSessions;
+        const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
         facts.pinned = std::find(pinned.begin(), pinned.end(), *facts.key) != pinned.end();
     }
     return facts;
@@ -559,7 +561,7 @@ SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
 // The seat's pin follows the key the list gave the card, which may differ from the menu's.
 bool SessionCardModel::seatPinned() const {
     if (!store || !placement.pinKey) return false;
-    const std::vector<std::string>& pins = store->arrangement().panelPins().pinnedSessions;
+    const std::vector<std::string>& pins = store->placement().arrangement().panelPins().pinnedSessions;
     return std::find(pins.begin(), pins.end(), *placement.pinKey) != pins.end();
 }
 

@@ -5,6 +5,7 @@
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardActions.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <cmath>
@@ -388,7 +389,7 @@ void NotchHoverGate::popoversDidChange() {
     pointerLeftIsland(true);
 }
 
-bool NotchHoverGate::menuOpen() const { return appState.cardMenuOpen() || HeaderMenuTracking::shared().anyOpen(); }
+bool NotchHoverGate::menuOpen() const { return appState.cardActions().cardMenuOpen() || HeaderMenuTracking::shared().anyOpen(); }
 
 void NotchHoverGate::cardMenusDidChange() {
     if (menuOpen()) {

@@ -3,11 +3,12 @@
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Liveness/ArchiveUndoVoice.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/Placement.h"
 
 namespace torvel {
 
 ArchiveUndoStack::World AppStateArchiveUndo::archiveUndoWorld() const {
-    return {store().sessionStore, [this](const ArrangeReceipt& receipt) { return store().arrangementValue->arrangeApplies(receipt); }};
+    return {store().sessionStore, [this](const ArrangeReceipt& receipt) { return store().placement().arrangement().arrangeApplies(receipt); }};
 }
 
 bool AppStateArchiveUndo::archiveUndoHolds(const ArchiveUndoReceipt& receipt) const {
@@ -118,7 +119,7 @@ void AppState::undoLastArchive() {
         releaseDerivedRefresh();
     } else {
         const ArrangeReceipt& arranged = std::get<ArrangeReceipt>(*receipt);
-        arrangementValue->undoArrange(arranged);
+        placement().arrangement().undoArrange(arranged);
         for (const std::string& group : arranged.reseatedGroups()) endJustDoneHold(std::nullopt, group);
     }
 
@@ -141,7 +142,7 @@ void AppState::undoLastArchive() {
 void AppStateArchiveUndo::offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
     ArchiveUndoStack::ArrangeOffer offer = ArchiveUndoStack::offeringArrangement(
         archiveUndoValue.entries(), receipt, [&](const ArrangeReceipt& previous) {
-            return previous.holds(before) && store().arrangementValue->arrangeSubjectStands(previous);
+            return previous.holds(before) && store().placement().arrangement().arrangeSubjectStands(previous);
         });
     if (!offer.push) {
         writeArchiveUndoStackStill(std::move(offer.base));
@@ -155,7 +156,7 @@ void AppStateArchiveUndo::offerArrangeUndo(const ArrangeReceipt& receipt, const 
 void AppStateArchiveUndo::arrangeSessionEnded() {
     ArchiveUndoStack::Entries kept = ArchiveUndoStack::arrangeSessionEnded(archiveUndoValue.entries());
     if (kept != archiveUndoValue.entries()) settleArchiveUndoStack(std::move(kept));
-    store().arrangementValue->releaseHeldGroups();
+    store().placement().arrangement().releaseHeldGroups();
 }
 
 } // namespace torvel

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/Placement.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -15,7 +16,7 @@ JustDoneMoments::Host AppStateJustDone::justDoneHost() {
     host.listOnScreen = [this] { return store().surfaceValue.kind() == IslandSurface::Kind::sessionList; };
     host.hiddenIds = [this] { return store().hiddenSessionIds(); };
     host.engagedIds = [this] { return store().engagedCardIds(); };
-    host.drawableGroups = [this] { return store().arrangementValue->panelGroups(store().sessionStore, store().hiddenSessionIds()).groups; };
+    host.drawableGroups = [this] { return store().placement().arrangement().panelGroups(store().sessionStore, store().hiddenSessionIds()).groups; };
     host.schedule = [this](double delay, std::function<void()> work) {
         if (justDoneHoldSchedule) {
             justDoneHoldSchedule(delay, std::move(work));

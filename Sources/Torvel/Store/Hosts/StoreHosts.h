@@ -8,10 +8,13 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class CardActionsHost;
 class CodexAppServerHost;
 class CodexExecChildrenHost;
+class HiddenSessionsHost;
 class ManualDoneHost;
 class NeedsYouShortcutHost;
+class PlacementHost;
 struct ProviderTitles;
 class QuestionJumpDestinationsHost;
 class RemindersHost;
@@ -24,10 +27,13 @@ class VisibilityHost;
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store);
+std::unique_ptr<HiddenSessionsHost> makeHiddenSessionsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
 std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(AppState& store);
+std::unique_ptr<PlacementHost> makePlacementHost(AppState& store, StoreCards& cards);
 // The title reader over the store's own cards.
 ProviderTitles makeProviderTitles(AppState& store);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);

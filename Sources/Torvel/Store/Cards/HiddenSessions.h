@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/Store/Cards/HiddenCardsMemo.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <map>
@@ -10,10 +9,14 @@
 
 namespace torvel {
 
-// The store's visibility rule (Store/Cards/AppState+HiddenSessions.cpp).
-class AppStateHiddenSessions : public StoreTopic<AppStateHiddenSessions> {
+class HiddenSessionsHost;
+
+// The store's visibility rule: which cards the list hides.
+class HiddenSessions {
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
+
+    explicit HiddenSessions(HiddenSessionsHost& host) : host(host) {}
 
     std::set<std::string> hiddenByVisibilityRules(const Sessions& sessions) const;
     // The same rule for one card: true exactly when the set above holds `sessionId`.
@@ -24,6 +27,7 @@ public:
     bool hasDrawableSessions(const std::set<std::string>& hidden) const;
 
 private:
+    HiddenSessionsHost& host;
     mutable HiddenCardsMemo hiddenCardsMemo;
 };
 
