@@ -2,6 +2,7 @@
 
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
@@ -49,8 +50,7 @@ void ClaudeAppStoreHost::executeEffect(const SideEffect& effect, const std::stri
 }
 
 void ClaudeAppStoreHost::settleArchiveUndoIfStale() {
-    const std::optional<ArchiveUndoReceipt> candidate = store.archiveUndoCandidate();
-    if (candidate && !store.archiveUndoHolds(*candidate)) store.settleArchiveUndoStack(store.archiveUndoStack());
+    store.archiveUndo().recheckArchiveUndo();
 }
 
 // One refresh at the end of the turn serves every card a read landed on; a read of a derived value

@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/TerminalActivator.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
 #include "TorvelCore/Codex/CodexPaneProof.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
@@ -120,7 +121,7 @@ void AppStateHerdrWitness::rebuildRosterNames(const RosterRows& rows) {
     rebuildSessionWorkspaceLabels(rows);
     rebuildSessionPaneNames(rows);
     rebuildSessionHerdrAccounts(rows);
-    store().rebuildSessionNameInputs(*SettingsStore::defaults(), rows);
+    store().sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults(), rows);
 }
 
 void AppStateHerdrWitness::refreshWorkspaceLabelsIfNeeded(TimePoint at) {

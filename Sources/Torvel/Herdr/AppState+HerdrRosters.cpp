@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 namespace torvel {
@@ -15,10 +16,10 @@ void AppStateHerdrWitness::installHerdrRosters() {
         reconcileStoredNames(*SettingsStore::defaults(), notNewerThan,
                              [this](const std::string& tabID) { return herdrRosters->tabRoster.label(tabID); });
     };
-    host.tabsChanged = [this] { store().rebuildSessionNameInputs(*SettingsStore::defaults()); };
+    host.tabsChanged = [this] { store().sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults()); };
     host.sessionWorkspaceLabels = [this] { return herdr.sessionWorkspaceLabels; };
     herdrRosters = std::make_unique<HerdrRosters>(std::move(host));
-    herdrRosters->fill(store().herdrTabs);
+    herdrRosters->fill(store().sessionNames().herdrTabs);
     store().herdrWorkspaces = herdrRosters->workspaceFeed();
     herdr.makeSubscriber = HerdrWitness::systemFactory([] { return WallClock::now(); });
     store().liveness.requestWitnessRestatement = [this] { requestWitnessRestatement(); };

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Jump/TerminalActivator.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Herdr/HerdrRosterViews.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -60,7 +61,7 @@ void AppStateHerdrWitness::applyWitnessEvent(const WitnessEvent& event, const st
     case WitnessEvent::Kind::tabRenamed:
         // A tab the cache lacks is fetched again rather than made up.
         if (herdrRosters && !herdrRosters->tabRoster.tabsByID.contains(event.tabID)) herdrRosters->invalidateTabs();
-        store().handleExternalTabLabel(event.tabID, event.label, *SettingsStore::defaults());
+        store().sessionNames().handleExternalTabLabel(event.tabID, event.label, *SettingsStore::defaults());
         break;
     case WitnessEvent::Kind::streamClosed: store().noteHerdrStreamClosed(event.daemonPid); break;
     case WitnessEvent::Kind::resynced: reloadHerdrLabels(); break;

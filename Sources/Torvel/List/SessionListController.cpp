@@ -18,6 +18,8 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/List/NeedsYouArrivalForm.h"
 #include "Torvel/List/PriorityStripMark.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
@@ -339,7 +341,7 @@ void SessionListController::rebuild(bool keysTaken) {
     input.arrangeHeldGroups = store->placement().arrangement().heldGroups();
     const JustDoneMoments& justDone = store->justDone();
     // Holding and retaining copy every tab's cards: only while some card is held or engaged.
-    input.membership = store->tabMembership(sealed, hidden, pending);
+    input.membership = store->archive().tabMembership(sealed, hidden, pending);
     if (!justDone.heldTabs().empty()) input.membership = input.membership.holding(justDone.heldTabs());
     if (const auto& engagedTabs = store->engagedCardTabs(); !engagedTabs.empty()) {
         input.membership = input.membership.retaining(engagedTabs);
@@ -435,11 +437,11 @@ void SessionListController::rebuild(bool keysTaken) {
     if (completion) {
         // The completion card's foot shows a single card's undo only. Without it there is no floor
         // until the usage presentation says whether it lists meters.
-        const double undoRow = store->archiveUndoOffer() ? PanelHeightLayout::undoRow : 0;
+        const double undoRow = store->archiveUndo().archiveUndoOffer() ? PanelHeightLayout::undoRow : 0;
         layout = PanelHeightLayout::completion(layout, budget ? budget->topChrome() : 0, usageNatural + undoRow,
                                                undoRow, completionMeasurement.naturalHeight(onlySessionIdValue));
     }
-    const std::optional<ArchiveUndoWords> undoWords = store->archiveUndoWords(!completion);
+    const std::optional<ArchiveUndoWords> undoWords = store->archiveUndo().archiveUndoWords(!completion);
     undoNoticeValue = undoWords ? qText(undoWords->notice(textLookupIn(lang))) : QString();
     const bool scrolls = SessionListView::plateScrolls(plateInput, charge, layout.plateCeiling);
     lastPlateScrolls = scrolls;
@@ -744,7 +746,7 @@ void SessionListController::runHeaderAction(const QString& label, const QString&
         togglePin(name);
     } else if (action == Face::actionKey(Face::Action::archiveGroup)) {
         const std::vector<std::string> ids = archivableIds(section->ids, storeValue->sessionMap());
-        if (!ids.empty()) storeValue->archiveGroup(ids);
+        if (!ids.empty()) storeValue->archive().archiveGroup(ids);
     } else if (action == Face::actionKey(Face::Action::groupMoveUp) ||
                action == Face::actionKey(Face::Action::groupMoveDown)) {
         // The same step as the header menu's "Move group up" and "Move group down".
@@ -813,7 +815,7 @@ void SessionListController::archiveTab(const QString& tab) {
     if (AppState* target = store()) target->archiveTabNamed(tab);
 }
 
-int SessionListController::archivedCount() const { return store() ? store()->archivedRowCount() : 0; }
+int SessionListController::archivedCount() const { return store() ? store()->archive().archivedRowCount() : 0; }
 
 namespace {
 
@@ -831,7 +833,7 @@ QVariantList SessionListController::archivedRowsForViews() const {
     if (!target) return out;
     const TimePoint now = target->statusEngine().clock().read();
     const std::string lang = L10n::shared().currentEffectiveLanguage();
-    for (const ArchivedRow& row : target->archivedRows()) {
+    for (const ArchivedRow& row : target->archive().archivedRows()) {
         out.push_back(QVariantMap{{QStringLiteral("id"), qText(row.id)},
                                   {QStringLiteral("title"), qText(row.title)},
                                   {QStringLiteral("agoLine"), qText(agoLine(row, now, lang))}});
@@ -845,11 +847,11 @@ QString SessionListController::archivedHeader() const {
 }
 
 void SessionListController::restoreArchived(const QString& sessionId) {
-    if (AppState* target = store()) target->restoreArchivedSession(sessionId.toStdString());
+    if (AppState* target = store()) target->archive().restoreArchivedSession(sessionId.toStdString());
 }
 
 void SessionListController::removeArchived(const QString& sessionId) {
-    if (AppState* target = store()) target->removeArchivedSession(sessionId.toStdString());
+    if (AppState* target = store()) target->archive().removeArchivedSession(sessionId.toStdString());
 }
 
 void SessionListController::archivedListShown(bool shown) {
@@ -905,7 +907,7 @@ std::vector<MenuItem> SessionListController::headerMenu(const std::string& label
         if (self) self->togglePin(label);
     };
     actions.archiveGroup = [self](const std::vector<std::string>& ids) {
-        if (self && self->storeValue) self->storeValue->archiveGroup(ids);
+        if (self && self->storeValue) self->storeValue->archive().archiveGroup(ids);
     };
     actions.moveGroupUp = [self, label] {
         if (self) self->dragController->moveGroup(QString::fromStdString(label), -1, true);
@@ -1036,7 +1038,7 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
     std::shared_ptr<UserDefaults> defaults = store->panelProjectRuntime().defaults;
     if (const std::optional<OrganizationEnvelope> document = store->ensurePanelOrganization(*defaults)) {
         const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
-        if (receipt) store->offerArrangeUndo(*receipt, *document, announce);
+        if (receipt) store->archiveUndo().offerArrangeUndo(*receipt, *document, announce);
         store->placement().arrangement().reload();
     }
     scheduleRebuild();

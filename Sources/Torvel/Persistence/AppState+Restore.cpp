@@ -7,6 +7,7 @@
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
@@ -311,7 +312,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         else if (!store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);   // the map sorts its keys
     }
     // Names live in the defaults, not with the cards: each restored card takes the one it holds.
-    store().rebuildSessionNameInputs(*SettingsStore::defaults());
+    store().sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults());
     store().refreshDerivedState(clock());
     // The cards restored were seen needing the user before the app started: only later arrivals run
     // the needs-you command.

@@ -3,6 +3,7 @@
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -36,7 +37,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     const std::function<TimePoint()> clock = outside.clock;
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted());
     store->usageStatistics = outside.usageStatistics;
-    store->herdrTabs.renameTab = HerdrTabRename::rename;
+    store->sessionNames().herdrTabs.renameTab = HerdrTabRename::rename;
     store->installSessionDiscovery();
     store->installHerdrRosters();
     AppState* made = store.get();

@@ -6,6 +6,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/SessionListModel.h"
@@ -153,7 +154,7 @@ void AppStateSharedState::announceTouched() {
         ++observationDepth;
         if (now & touchedQuestions) store().pruneDeferredQuestions();
         if (now & touchedSessions) {
-            store().recheckArchiveUndo();
+            store().archiveUndo().recheckArchiveUndo();
             Q_EMIT store().sessionsChanged();
         }
         if (now & touchedPermissions) Q_EMIT store().permissionQueueChanged();

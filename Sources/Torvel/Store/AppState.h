@@ -23,9 +23,6 @@
 #include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 // Cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
-#include "Torvel/Store/Cards/AppStateArchive.h"
-#include "Torvel/Store/Cards/AppStateArchiveUndo.h"
-#include "Torvel/Store/Cards/AppStateSessionNames.h"
 // Completion, popovers, records and done
 #include "Torvel/Done/AppStateEngagedCards.h"
 #include "Torvel/Store/Completion/AppStateCompletionQueue.h"
@@ -77,6 +74,8 @@
 namespace torvel {
 
 class AppAskAutoOpen;
+class Archive;
+class ArchiveUndo;
 class CardActions;
 class CarriedMarks;
 struct CodexAppFileManager;
@@ -103,6 +102,7 @@ class PanelProjectRuntime;
 class Placement;
 class JSONLTailer;
 class SerialQueue;
+class SessionNames;
 struct ConversationTailDelta;
 
 // The app's single observable store, on the main thread: every card, the two ask queues with
@@ -143,9 +143,6 @@ class AppState : public QObject,
                  public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
-                 public AppStateArchive,
-                 public AppStateArchiveUndo,
-                 public AppStateSessionNames,
                  // Completion, popovers, records and done
                  public AppStateCompletionQueue,
                  public AppStatePopovers,
@@ -218,6 +215,10 @@ public:
     NeedsYouShortcut& needsYouShortcut();
     const NeedsYouShortcut& needsYouShortcut() const;
     // Cards
+    Archive& archive();
+    const Archive& archive() const;
+    ArchiveUndo& archiveUndo();
+    const ArchiveUndo& archiveUndo() const;
     CardActions& cardActions();
     const CardActions& cardActions() const;
     CarriedMarks& carriedMarks();
@@ -230,6 +231,8 @@ public:
     const Placement& placement() const;
     RemoteRemoval& remoteRemoval();
     const RemoteRemoval& remoteRemoval() const;
+    SessionNames& sessionNames();
+    const SessionNames& sessionNames() const;
     // Done
     DoneOrigins& doneOrigins();
     const DoneOrigins& doneOrigins() const;
@@ -282,6 +285,10 @@ public:
     void scheduleSave();
     // The save the debounce ends in, also run by the app at quit.
     void saveNow();
+    // One tick of the 3-second cleanup heartbeat (AppState+Cleanup.cpp): the status clock's
+    // time-driven changes, the liveness work's sweeps, archive retention, the pending tool uses,
+    // then one derived refresh.
+    void cleanupIdleSessions();
 
     // The shared state's reads and writes are in AppStateSharedState.h.
     SessionListModel* sessionList() const { return sessionListModel.get(); }
@@ -450,8 +457,7 @@ public:
     Q_SIGNAL void pendingSessionIdsChanged();
 
     // Archive: the views' forms of a card's archive control and a tab's tidy.
-    Q_PROPERTY(int archivedRowCount READ archivedRowCount NOTIFY archivedRowCountChanged)
-    using AppStateArchive::archiveSessionByHand;
+    Q_PROPERTY(int archivedRowCount READ archivedRowCountForViews NOTIFY archivedRowCountChanged)
     Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
     Q_INVOKABLE void archiveTabNamed(const QString& tab);
     Q_SIGNAL void archivedRowCountChanged();
@@ -593,6 +599,7 @@ private:
     int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
+    int archivedRowCountForViews() const;
 };
 
 } // namespace torvel

@@ -84,9 +84,6 @@ private:
     friend class AppStateCodexSubagents;
     // Cards
     friend class AppStateCardSets;
-    friend class AppStateArchive;
-    friend class AppStateArchiveUndo;
-    friend class AppStateSessionNames;
     friend class AppStateAccountTags;
     // Completion, popovers, records and done
     friend class AppStateCompletionQueue;

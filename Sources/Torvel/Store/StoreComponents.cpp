@@ -8,6 +8,8 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      archiveHost(makeArchiveHost(store, *cards)),
+      archiveUndoHost(makeArchiveUndoHost(store, *cards)),
       cardActionsHost(makeCardActionsHost(store, *cards)),
       codexAppServerHost(makeCodexAppServerHost(store, *cards)),
       codexExecChildrenHost(makeCodexExecChildrenHost(store)),
@@ -18,6 +20,7 @@ StoreComponents::StoreComponents(AppState& store)
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remindersHost(makeRemindersHost(store)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
+      sessionNamesHost(makeSessionNamesHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)),
@@ -44,6 +47,10 @@ AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; 
 const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
 NeedsYouShortcut& AppState::needsYouShortcut() { return components->needsYouShortcut; }
 const NeedsYouShortcut& AppState::needsYouShortcut() const { return components->needsYouShortcut; }
+Archive& AppState::archive() { return components->archive; }
+const Archive& AppState::archive() const { return components->archive; }
+ArchiveUndo& AppState::archiveUndo() { return components->archiveUndo; }
+const ArchiveUndo& AppState::archiveUndo() const { return components->archiveUndo; }
 CardActions& AppState::cardActions() { return components->cardActions; }
 const CardActions& AppState::cardActions() const { return components->cardActions; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
@@ -56,6 +63,8 @@ Placement& AppState::placement() { return components->placement; }
 const Placement& AppState::placement() const { return components->placement; }
 RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
+SessionNames& AppState::sessionNames() { return components->sessionNames; }
+const SessionNames& AppState::sessionNames() const { return components->sessionNames; }
 DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }

@@ -22,6 +22,10 @@
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveHost.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/ArchiveUndoHost.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/CardActionsHost.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
@@ -33,6 +37,8 @@
 #include "Torvel/Store/Cards/PlacementHost.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
+#include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Store/Cards/SessionNamesHost.h"
 #include "Torvel/Store/StoreCards.h"
 
 #include <memory>
@@ -52,6 +58,8 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<ArchiveHost> archiveHost;
+    std::unique_ptr<ArchiveUndoHost> archiveUndoHost;
     std::unique_ptr<CardActionsHost> cardActionsHost;
     std::unique_ptr<CodexAppServerHost> codexAppServerHost;
     std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost;
@@ -62,6 +70,7 @@ struct StoreComponents {
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemindersHost> remindersHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
+    std::unique_ptr<SessionNamesHost> sessionNamesHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
@@ -73,12 +82,15 @@ struct StoreComponents {
     // The needs-you command
     NeedsYouShortcut needsYouShortcut{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
     // Cards
+    ArchiveUndo archiveUndo{*archiveUndoHost};
+    Archive archive{*archiveHost};
     CardActions cardActions{*cardActionsHost};
     CarriedMarks carriedMarks{*cards};
     HiddenSessions hiddenSessions{*hiddenSessionsHost};
     ManualDone manualDone{*manualDoneHost};
     Placement placement{*placementHost};
     RemoteRemoval remoteRemoval{*remoteRemovalHost};
+    SessionNames sessionNames{*sessionNamesHost};
     // Done
     DoneOrigins doneOrigins{*cards};
     SettleSounds settleSounds;

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QMetaObject>
@@ -13,7 +14,7 @@ std::unique_ptr<TerminalTabTitleRefresher> AppStateTerminalTabTitles::makeTermin
     host.sessions = [this]() -> const Sessions& { return store().sessionStore; };
     // A candidate card shows its tab's title; a tab without one (or a Terminal that quit) leaves it
     // to its other names.
-    host.titlesChanged = [this](const TerminalTabTitleRoster&) { store().rebuildSessionNameInputs(*SettingsStore::defaults()); };
+    host.titlesChanged = [this](const TerminalTabTitleRoster&) { store().sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults()); };
     host.runInBackground = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
     host.onMainThread = [self = QPointer<AppState>(&store())](std::function<void()> work) {
         if (!self) return;

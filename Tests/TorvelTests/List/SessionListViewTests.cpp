@@ -1,4 +1,6 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -155,9 +157,9 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     list.card("old", "web");
     list.card("older", "zeta");
     AppState& store = *list.test.store;
-    ASSERT_TRUE(store.archiveSession("older", false));
+    ASSERT_TRUE(store.archive().archiveSession("older", false));
     list.test.advance(7200);
-    ASSERT_TRUE(store.archiveSession("old", false));
+    ASSERT_TRUE(store.archive().archiveSession("old", false));
     list.test.advance(60);
     ViewHost host = show(list, true);
     host.settle();
@@ -213,7 +215,7 @@ TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsR
     for (int index = 0; index < 12; ++index) {
         const std::string id = "old" + std::to_string(index);
         list.card(id, "web" + std::to_string(index));
-        ASSERT_TRUE(store.archiveSession(id, false));
+        ASSERT_TRUE(store.archive().archiveSession(id, false));
         archived.push_back(id);
     }
     ViewHost host = show(list, true);
@@ -233,7 +235,7 @@ TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsR
     EXPECT_LT(popover->height(), 250 + 100) << "the popover itself grows no taller";
 
     // The retention sweep, not a row's button, takes the rows away.
-    for (const std::string& id : archived) store.removeArchivedSession(id);
+    for (const std::string& id : archived) store.archive().removeArchivedSession(id);
     host.settle();
     EXPECT_TRUE(popover->isVisible()) << "only a row's own action closes the list";
     QQuickItem* empty = findItem(popover->contentItem(), "archivedEmpty");
@@ -288,7 +290,7 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     EXPECT_FALSE(notice->isVisible()) << "nothing to undo yet";
     EXPECT_EQ(host.item("sessionListFooter")->height(), 40);
 
-    list.test.store->archiveSessionByHand(std::string("a2"));
+    list.test.store->archive().archiveSessionByHand(std::string("a2"));
     list.settle();
     host.settle();
     ASSERT_TRUE(notice->isVisible());
@@ -332,7 +334,7 @@ TEST_F(SessionListViewTest, aSingleCardsFootOffersOnlyACardsArchive) {
     for (const char* id : {"a1", "a2", "a3"}) list.card(id, "api");
     list.controller.setOnlySessionId("a1");
     AppState& store = *list.test.store;
-    store.offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archiveCards({"a2", "a3"}, false)}, true);
+    store.archiveUndo().offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archive().archiveCards({"a2", "a3"}, false)}, true);
     list.settle();
     EXPECT_TRUE(list.controller.undoNotice().isEmpty()) << "a batch is undone from the whole list";
     list.controller.setOnlySessionId(std::nullopt);
@@ -414,7 +416,7 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     EXPECT_EQ(host.items("collapsedStrip").size(), 2u);
     actionsOf(host.items("collapsedStripAccessibility").front())->doAction("Archive group");
     host.settle();
-    EXPECT_EQ(list.test.store->archivedRowCount(), 1) << "the api group's one card";
+    EXPECT_EQ(list.test.store->archive().archivedRowCount(), 1) << "the api group's one card";
 }
 
 TEST_F(SessionListViewTest, aFoldedStripDrawsItsPriorityMarkInThePreviewsStyleOrTheShippedOne) {

@@ -1,5 +1,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
+#include "Torvel/Store/Cards/Archive.h"
+
 #include <gtest/gtest.h>
 
 using namespace torvel;
@@ -15,14 +17,14 @@ TEST(ArchiveCompactBar, anArchivedCardLeavesTheClosedIslandForTheNextActiveOne) 
     ASSERT_TRUE(store.activeSessionId());
     const std::string first = *store.activeSessionId();
 
-    ASSERT_TRUE(store.archiveSession(first, false));
+    ASSERT_TRUE(store.archive().archiveSession(first, false));
     ASSERT_TRUE(store.activeSessionId());
     EXPECT_NE(*store.activeSessionId(), first);
     ASSERT_TRUE(store.rotatingSessionId()) << "two active cards still take turns";
     EXPECT_NE(*store.rotatingSessionId(), first);
 
     const std::string second = *store.activeSessionId();
-    ASSERT_TRUE(store.archiveSession(second, false));
+    ASSERT_TRUE(store.archive().archiveSession(second, false));
     EXPECT_FALSE(store.rotatingSessionId()) << "one card left: nothing to rotate";
     ASSERT_TRUE(store.activeSessionId());
     EXPECT_NE(*store.activeSessionId(), second);

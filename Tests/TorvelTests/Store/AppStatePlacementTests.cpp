@@ -2,6 +2,7 @@
 
 #include "Support/TemporarySettings.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -34,9 +35,9 @@ TEST(AppStatePlacement, arrangeUndoBelongsToTheOpenListAndEndsWhenTheIslandColla
     PanelArrangement& arrangement = test.store->placement().arrangement();
     arrangement.moveCard({"w1", "w1", "web", "api", std::nullopt, {}}, true);
     EXPECT_EQ(arrangement.heldGroups(), std::set<std::string>{"web"});
-    ASSERT_TRUE(test.store->archiveUndoReceipt());
+    ASSERT_TRUE(test.store->archiveUndo().archiveUndoReceipt());
 
     test.store->setSurface(IslandSurface::collapsed());
     EXPECT_TRUE(arrangement.heldGroups().empty());
-    EXPECT_FALSE(test.store->archiveUndoReceipt()) << "the next opening starts with nothing to undo";
+    EXPECT_FALSE(test.store->archiveUndo().archiveUndoReceipt()) << "the next opening starts with nothing to undo";
 }

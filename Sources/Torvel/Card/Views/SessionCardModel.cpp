@@ -4,9 +4,11 @@
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
@@ -285,7 +287,7 @@ void SessionCardModel::runAccessibilityAction(int index) {
     using Kind = CardAccessibilityActions::Kind;
     switch (actions[static_cast<std::size_t>(index)].kind) {
     case Kind::jumpToTerminal: handleSessionClick(); break;
-    case Kind::archive: store->archiveSessionByHand(sessionId); break;
+    case Kind::archive: store->archive().archiveSessionByHand(sessionId); break;
     case Kind::dismissJustDone: dismissJustDone(); break;
     case Kind::removeReminder: removeReminder(); break;
     case Kind::remindIn30Minutes: chooseReminderRow(ReminderMenuModel::Preset{30}); break;
@@ -369,7 +371,7 @@ void SessionCardModel::togglePinKey(const std::string& key) {
 }
 
 void SessionCardModel::archive() {
-    if (store) store->archiveSessionByHand(sessionId);
+    if (store) store->archive().archiveSessionByHand(sessionId);
 }
 
 void SessionCardModel::openReminderTime() {
@@ -445,7 +447,7 @@ void SessionCardModel::beginRename() {
 
 void SessionCardModel::commitRename(const QString& name) {
     setRenameShown(false);
-    if (store) store->commitRename(sessionId, name.toStdString(), SettingsStore::defaults());
+    if (store) store->sessionNames().commitRename(sessionId, name.toStdString(), SettingsStore::defaults());
 }
 
 void SessionCardModel::cancelRename() { setRenameShown(false); }
@@ -498,7 +500,7 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     // A card that asks or whose reminder rang is not archived.
     host.model.canArchive = !host.model.needsYou && !session.reminderHasRung();
     host.actions.onArchive = [target, id] {
-        if (target) target->archiveSessionByHand(id);
+        if (target) target->archive().archiveSessionByHand(id);
     };
     host.model.dismissesFromJustDone = host.model.canArchive && placement.onJustDonePlate;
     host.actions.onDismissJustDone = [target, id] {

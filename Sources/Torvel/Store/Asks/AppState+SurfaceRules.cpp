@@ -2,6 +2,7 @@
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Text/Text.h"
@@ -75,12 +76,12 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
     if (now.isOpen()) store().completions.endGlance();
     if (now.isOpen()) store().refreshClaudeAgentListIfDue();
     if (now != old) store().islandMenuVerbExitPendingValue = false;
-    if (listNow) store().spendOwedArchiveUndoAnnouncement();
+    if (listNow) store().archiveUndo().spendOwedArchiveUndoAnnouncement();
     if (listBefore && !listNow) {
         store().endJustDoneHolds();
         listLeftTheScreen(now);
     }
-    if (now.kind() == IslandSurface::Kind::collapsed) store().arrangeSessionEnded();
+    if (now.kind() == IslandSurface::Kind::collapsed) store().archiveUndo().arrangeSessionEnded();
     store().usageLoginNoticesSurfaceChanged(now.kind() != IslandSurface::Kind::collapsed);
     store().usage().surfaceChanged();
     // The list view stays up between the list and a completion card; it goes with either.
@@ -88,7 +89,7 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
         return surface.kind() == IslandSurface::Kind::sessionList ||
                surface.kind() == IslandSurface::Kind::completionCard;
     };
-    if (showsList(old) && !showsList(now)) store().archiveUndoListClosed();
+    if (showsList(old) && !showsList(now)) store().archiveUndo().archiveUndoListClosed();
     // Cards already standing on the plate when the list opens never arrive.
     if (listNow && !listBefore) {
         store().latchJustDoneSeat(store().now());

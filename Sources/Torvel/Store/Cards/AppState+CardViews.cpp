@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/Placement.h"
 
@@ -21,5 +23,16 @@ bool AppState::answerCardApproval(const QString& decision, const QString& prompt
     if (!chosen) return false;
     return cardActions().answerCardApproval(*chosen, promptId.toStdString(), static_cast<std::size_t>(drawnQueueIndex));
 }
+
+void AppState::archiveSessionByHand(const QString& sessionId) { archive().archiveSessionByHand(sessionId.toStdString()); }
+
+// A tab's tidy: "pending" or "done"; other tabs have nothing to tidy.
+void AppState::archiveTabNamed(const QString& tab) {
+    if (const std::optional<PanelTab> named = PanelTabs::fromRaw(tab.toStdString())) archive().archiveTab(*named);
+}
+
+int AppState::archivedRowCountForViews() const { return archive().archivedRowCount(); }
+
+void AppState::undoLastArchive() { archiveUndo().undoLastArchive(); }
 
 } // namespace torvel

@@ -5,6 +5,7 @@
 #include "Torvel/CodexAppServer/CodexAppServerHost.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -53,10 +54,7 @@ public:
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
         store.attachTranscriptTailerIfNeeded(sessionId);
     }
-    void settleArchiveUndoIfStale() override {
-        const std::optional<ArchiveUndoReceipt> candidate = store.archiveUndoCandidate();
-        if (candidate && !store.archiveUndoHolds(*candidate)) store.settleArchiveUndoStack(store.archiveUndoStack());
-    }
+    void settleArchiveUndoIfStale() override { store.archiveUndo().recheckArchiveUndo(); }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
     void markStanding(const std::string& sessionId) override { store.shortcutLedger.markStanding(sessionId); }
     void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) override {

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/PlacementHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -22,9 +23,9 @@ public:
     std::map<std::string, std::string> workspaceLabels() override { return *store.herdrWorkspaces.sessionWorkspaceLabels(); }
     Sessions coolingCards() override { return store.resolutionCenter.coolingSnapshots(); }
     void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) override {
-        store.offerArrangeUndo(receipt, before, announce);
+        store.archiveUndo().offerArrangeUndo(receipt, before, announce);
     }
-    void recheckArchiveUndo() override { store.recheckArchiveUndo(); }
+    void recheckArchiveUndo() override { store.archiveUndo().recheckArchiveUndo(); }
     void scheduleSave() override { store.scheduleSave(); }
 };
 

@@ -8,6 +8,8 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class ArchiveHost;
+class ArchiveUndoHost;
 class CardActionsHost;
 class CodexAppServerHost;
 class CodexExecChildrenHost;
@@ -19,6 +21,7 @@ struct ProviderTitles;
 class QuestionJumpDestinationsHost;
 class RemindersHost;
 class RemoteRemovalHost;
+class SessionNamesHost;
 class StoreCards;
 class SubagentFoldingHost;
 class VisibilityHost;
@@ -27,6 +30,8 @@ class VisibilityHost;
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ArchiveHost> makeArchiveHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ArchiveUndoHost> makeArchiveUndoHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store);
@@ -39,6 +44,7 @@ ProviderTitles makeProviderTitles(AppState& store);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<RemindersHost> makeRemindersHost(AppState& store);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
+std::unique_ptr<SessionNamesHost> makeSessionNamesHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);

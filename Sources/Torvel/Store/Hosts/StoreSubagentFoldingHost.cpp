@@ -5,6 +5,7 @@
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -73,10 +74,7 @@ void StoreSubagentFoldingHost::tryMonitorSession(const std::string& key) {
 }
 
 void StoreSubagentFoldingHost::settleArchiveUndoWhenStale() {
-    if (const std::optional<ArchiveUndoReceipt> newest = store.archiveUndoCandidate();
-        newest && !store.archiveUndoHolds(*newest)) {
-        store.settleArchiveUndoStack(store.archiveUndo().entries());
-    }
+    store.archiveUndo().recheckArchiveUndo();
 }
 
 std::optional<CodexRolloutMeta> StoreSubagentFoldingHost::codexRolloutMeta(const std::string& path) {

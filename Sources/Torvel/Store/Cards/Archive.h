@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Liveness/ArchiveUndoBatch.h"
 #include "TorvelCore/Liveness/ArchiveUndoOffer.h"
 #include "TorvelCore/Liveness/ArchivedRow.h"
@@ -15,15 +14,16 @@
 
 namespace torvel {
 
-// The store's archive (Store/Cards/AppState+Archive.cpp) and the heartbeat that sweeps it
-// (Store/Cards/AppState+Cleanup.cpp).
-class AppStateArchive : public StoreTopic<AppStateArchive> {
+class ArchiveHost;
+
+// The archive: cards put away by hand, by a tab's tidy or by the auto-archive, their list and
+// restore, and the retention that sweeps them.
+class Archive {
 public:
+    explicit Archive(ArchiveHost& host) : host(host) {}
+
     // An archived card leaves the closed island's compact bar.
     void compactBarDidHideSession(const std::string& sessionId);
-    // One tick of the 3-second cleanup heartbeat: the status clock's time-driven changes, the
-    // liveness work's sweeps, archive retention, the pending tool uses, then one derived refresh.
-    void cleanupIdleSessions();
     // Removes archived cards older than "archiveRetentionHours" (168 unless set; 0 or less keeps
     // them for ever); a card with a reminder stays.
     void sweepExpiredArchives(TimePoint now);
@@ -42,6 +42,9 @@ public:
     int archivedRowCount() const;
 
     void archiveSessionByHand(const std::string& sessionId);
+
+private:
+    ArchiveHost& host;
 };
 
 } // namespace torvel

@@ -1,12 +1,16 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 
 #include "Torvel/Jump/TerminalActivator.h"
+#include "Torvel/Store/Cards/SessionNamesHost.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
+#include "Torvel/Terminal/TerminalTabTitleRoster.h"
 #include "Torvel/Terminal/TerminalTabTitleSchedule.h"
 #include "TorvelCore/Organization/Order/AppCardKeys.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Text/Text.h"
 
-#include <QPointer>
+#include <set>
 
 namespace torvel {
 
@@ -23,7 +27,7 @@ std::optional<std::string> capturedValue(const SessionSnapshot& session, const s
 std::string terminalSeatKey(const SessionSnapshot& session) {
     std::optional<std::string> pane;
     if (!TerminalActivator::isClaudeDesktopHostedCard(session)) pane = capturedValue(session, "HERDR_PANE_ID");
-    return AppState::sessionNameKey(session.source, session.cwd, pane);
+    return SessionNames::sessionNameKey(session.source, session.cwd, pane);
 }
 
 // The herdr tab a card sits in: the one its roster row reports, else the one it captured at its
@@ -55,29 +59,29 @@ struct NameInputs {
 
 } // namespace
 
-std::string AppStateSessionNames::sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
+std::string SessionNames::sessionNameKey(const std::string& source, const std::optional<std::string>& cwd,
                                      const std::optional<std::string>& capturedPaneID) {
     if (capturedPaneID && !capturedPaneID->empty()) return "pane:" + *capturedPaneID;
     return source + "|" + cwd.value_or("");
 }
 
 // A card's preferred name key: its app-card key, else its seat key; none when there is no card.
-std::optional<std::string> AppStateSessionNames::sessionNameKey(const std::string& forSession) const {
-    const auto found = store().sessionStore.find(forSession);
-    if (found == store().sessionStore.end()) return std::nullopt;
-    const SessionSnapshot& session = found->second;
+std::optional<std::string> SessionNames::sessionNameKey(const std::string& forSession) const {
+    const SessionSnapshot* found = host.cards().card(forSession);
+    if (!found) return std::nullopt;
+    const SessionSnapshot& session = *found;
     if (std::optional<std::string> key = AppCardKeys::appCardKey(forSession, session)) return key;
     return terminalSeatKey(session);
 }
 
 // All stored names, after moving those of desktop-app cards from their would-be terminal seats
 // onto their card keys; writes the defaults only when that changed something.
-SessionNameStore::Records AppStateSessionNames::sessionNamesMigratingAppCards(UserDefaults& defaults) {
+SessionNameStore::Records SessionNames::sessionNamesMigratingAppCards(UserDefaults& defaults) {
     const SessionNameStore::Records stored = SessionNameStore::all(defaults);
     if (stored.empty()) return stored;
     std::vector<SessionNameStore::AppCardMove> moves;
     std::set<std::string> terminalSeats;
-    for (const auto& [id, session] : store().sessionStore) {
+    for (const auto& [id, session] : host.cards().sessionMap()) {
         std::string seatKey = terminalSeatKey(session);
         std::optional<std::string> cardKey = AppCardKeys::appCardKey(id, session);
         if (!cardKey) {
@@ -98,12 +102,12 @@ SessionNameStore::Records AppStateSessionNames::sessionNamesMigratingAppCards(Us
 }
 
 // The live cards that may claim stored names, by ascending id.
-std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants(const std::optional<JoinedRows>& given) const {
-    const std::set<std::string> hidden = store().liveness.hiddenSessionIds(store().sessionStore);
+std::vector<SessionNameClaimant> SessionNames::sessionNameClaimants(const std::optional<JoinedRows>& given) const {
+    const std::set<std::string> hidden = host.hiddenIds();
     std::optional<JoinedRows> joinedHere;
-    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(host.rosterRowsBySession());
     std::vector<SessionNameClaimant> claimants;
-    for (const auto& [id, session] : store().sessionStore) {
+    for (const auto& [id, session] : host.cards().sessionMap()) {
         std::optional<std::string> key = sessionNameKey(id);
         if (!key) continue;
         SessionNameClaimant claimant;
@@ -121,16 +125,16 @@ std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants(cons
     return claimants;
 }
 
-void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<JoinedRows>& given) {
+void SessionNames::rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<JoinedRows>& given) {
     std::optional<JoinedRows> joinedHere;
-    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(host.rosterRowsBySession());
     const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
         records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants(rows));
-    const TerminalTabTitleRoster* titles =
-        store().terminalTabTitles ? &store().terminalTabTitles->schedule.terminalTabTitleRoster : nullptr;
-    AppState::ObservationBatch batch(store());
-    for (const auto& [id, session] : store().sessionStore) {
+    const TerminalTabTitleRoster* titles = host.terminalTabTitles();
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
+    for (const auto& [id, session] : cards.sessionMap()) {
         const auto joined = rows.find(id);
         const HerdrWitnessAgent* row = joined == rows.end() ? nullptr : &joined->second;
         NameInputs inputs;
@@ -141,14 +145,14 @@ void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults, cons
         if (const auto held = holders.find(id); held != holders.end()) inputs.userDisplayName = records.at(held->second).name;
         if (inputs == NameInputs::of(session)) continue;
         // Only this card's revision moves, so only its views redraw.
-        if (SessionSnapshot* card = store().writableSession(id)) inputs.writeInto(*card);
+        if (SessionSnapshot* card = cards.writableSession(id)) inputs.writeInto(*card);
     }
 }
 
 // herdr reported a tab's new label: the roster keeps it when it knows the tab, the stored names
 // are squared with it (a name the tab no longer shows gives way) and the cards show what they
 // hold then.
-void AppStateSessionNames::handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) {
+void SessionNames::handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) {
     if (herdrTabs.label(tabID)) herdrTabs.noteTabRenamed(tabID, label);
     SessionNameStore::reconcile(defaults, std::nullopt, [&](const std::string& tab) -> std::optional<std::string> {
         if (tab != tabID) return std::nullopt;
@@ -159,7 +163,7 @@ void AppStateSessionNames::handleExternalTabLabel(const std::string& tabID, cons
 
 // The rename popover's commit: stores the trimmed name for the card (an empty one clears it),
 // shows it on the card at once, and renames the card's herdr tab when the card runs alone in it.
-void AppStateSessionNames::commitRename(const std::string& sessionId, const std::string& typed,
+void SessionNames::commitRename(const std::string& sessionId, const std::string& typed,
                             const std::shared_ptr<UserDefaults>& defaults) {
     const std::optional<std::string> preferredKey = sessionNameKey(sessionId);
     if (!preferredKey) return;
@@ -171,12 +175,13 @@ void AppStateSessionNames::commitRename(const std::string& sessionId, const std:
         const std::map<std::string, std::string> holders = SessionNameStore::holders(stored, claimants);
         if (const auto held = holders.find(sessionId); held != holders.end()) heldKey = held->second;
     }
-    AppState::ObservationBatch batch(store());
-    const SessionSnapshot& card = store().sessionStore.at(sessionId);
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
+    const SessionSnapshot& card = *cards.card(sessionId);
 
     if (name.empty()) {
         if (heldKey) SessionNameStore::clear(*heldKey, *defaults);
-        if (card.userDisplayName) store().writableSession(sessionId)->userDisplayName.reset();
+        if (card.userDisplayName) cards.writableSession(sessionId)->userDisplayName.reset();
         return;
     }
 
@@ -195,7 +200,7 @@ void AppStateSessionNames::commitRename(const std::string& sessionId, const std:
         if (claimant.tabID) record.lastLabel = herdrTabs.label(*claimant.tabID);
         break;
     }
-    record.updatedAt = store().now();
+    record.updatedAt = cards.now();
     record.sessionID = sessionId;
 
     std::string writeKey = heldKey.value_or("session:" + sessionId);
@@ -211,7 +216,7 @@ void AppStateSessionNames::commitRename(const std::string& sessionId, const std:
     all.insert_or_assign(writeKey, record);
     SessionNameStore::write(all, *defaults);
 
-    if (card.userDisplayName != name) store().writableSession(sessionId)->userDisplayName = name;
+    if (card.userDisplayName != name) cards.writableSession(sessionId)->userDisplayName = name;
 
     if (AppCardKeys::appCardKey(sessionId, card) || !record.tabID) return;
     // A tab shared by several panes keeps its label: the name belongs to one of them.
@@ -220,30 +225,32 @@ void AppStateSessionNames::commitRename(const std::string& sessionId, const std:
     }
 }
 
-void AppStateSessionNames::performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
+void SessionNames::performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
                                 std::shared_ptr<UserDefaults> defaults) {
     const std::optional<std::string> socket = herdrTabs.socketPath();
     if (!socket) {
-        store().driverLog("tab.rename skipped for " + tabID + " \u2014 no herdr socket; island name stands",
-                  StatusDriverLogCategory::appState);
+        host.driverLog("tab.rename skipped for " + tabID + " \u2014 no herdr socket; island name stands",
+                       StatusDriverLogCategory::appState);
         return;
     }
-    QPointer<AppState> self(&store());
-    herdrTabs.renameTab(*socket, tabID, label, [self, tabID, label, storeKey, defaults](bool renamed) {
-        if (!self) return;
+    std::weak_ptr<SessionNames*> weak = self;
+    herdrTabs.renameTab(*socket, tabID, label, [weak, tabID, label, storeKey, defaults](bool renamed) {
+        const std::shared_ptr<SessionNames*> alive = weak.lock();
+        if (!alive) return;
+        SessionNames& names = **alive;
         if (!renamed) {
-            self->driverLog("tab.rename refused for " + tabID + " \u2014 island name stands",
-                            StatusDriverLogCategory::appState);
+            names.host.driverLog("tab.rename refused for " + tabID + " \u2014 island name stands",
+                                 StatusDriverLogCategory::appState);
             return;
         }
         if (std::optional<SessionNameRecord> record = SessionNameStore::record(storeKey, *defaults)) {
             record->lastLabel = label;
-            record->updatedAt = self->now();
+            record->updatedAt = names.host.cards().now();
             SessionNameStore::Records all = SessionNameStore::all(*defaults);
             all.insert_or_assign(storeKey, *record);
             SessionNameStore::write(all, *defaults);
         }
-        self->herdrTabs.noteTabRenamed(tabID, label);
+        names.herdrTabs.noteTabRenamed(tabID, label);
     });
 }
 

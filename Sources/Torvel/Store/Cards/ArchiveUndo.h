@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Liveness/ArchiveUndoBatch.h"
 #include "TorvelCore/Liveness/ArchiveUndoOffer.h"
 #include "TorvelCore/Liveness/ArchiveUndoReceipt.h"
@@ -13,17 +12,21 @@
 
 namespace torvel {
 
-// The store's undo of archives and arrangements (Store/Cards/AppState+ArchiveUndo.cpp).
-class AppStateArchiveUndo : public StoreTopic<AppStateArchiveUndo> {
+class ArchiveUndoHost;
+
+// The undo of archives and arrangements: one stack, newest last, and what is announced of it.
+class ArchiveUndo {
 public:
-    const ArchiveUndoStack& archiveUndo() const { return archiveUndoValue; }
+    explicit ArchiveUndo(ArchiveUndoHost& host) : host(host) {}
+
+    const ArchiveUndoStack& stack() const { return stackValue; }
     // The archive undo's entries, newest last, and the receipt whose announcement is owed.
-    const ArchiveUndoStack::Entries& archiveUndoStack() const { return archiveUndoValue.entries(); }
+    const ArchiveUndoStack::Entries& archiveUndoStack() const { return stackValue.entries(); }
     const std::optional<ArchiveUndoReceipt>& archiveUndoOwedAnnouncement() const {
-        return archiveUndoValue.owedAnnouncement();
+        return stackValue.owedAnnouncement();
     }
     // The newest entry's receipt, whether it still holds or not.
-    std::optional<ArchiveUndoReceipt> archiveUndoCandidate() const { return archiveUndoValue.candidate(); }
+    std::optional<ArchiveUndoReceipt> archiveUndoCandidate() const { return stackValue.candidate(); }
     bool archiveUndoHolds(const ArchiveUndoReceipt& receipt) const;
     std::optional<ArchiveUndoReceipt> archiveUndoReceipt() const;
     std::optional<ArchiveUndoOffer> archiveUndoOffer() const;
@@ -37,6 +40,8 @@ public:
     void writeArchiveUndoStackStill(ArchiveUndoStack::Entries list);
     bool spendOwedArchiveUndoAnnouncement();
     void archiveUndoListClosed();
+    // Empties the stack and drops an owed announcement.
+    void clearArchiveUndo();
 
     void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce);
     void arrangeSessionEnded();
@@ -44,15 +49,16 @@ public:
     // The candidate is tested again after the cards or the organisation changed.
     void recheckArchiveUndo();
 
-    ArchiveUndoStack archiveUndoValue;
-
-protected:
-    // The store's own undo (`undoLastArchive`) speaks through it.
-    void announceArchiveUndo(const ArchiveUndoWords& words);
+    // Undoes the newest entry when it holds, whatever it undoes; then tells what can be undone next.
+    void undoLastArchive();
 
 private:
+    ArchiveUndoHost& host;
+    ArchiveUndoStack stackValue;
+
     ArchiveUndoStack::World archiveUndoWorld() const;
     void writeArchiveUndo(ArchiveUndoStack::Entries list);
+    void announceArchiveUndo(const ArchiveUndoWords& words);
 };
 
 } // namespace torvel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/Herdr/HerdrTabs.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Session/SessionNameClaimant.h"
 #include "TorvelCore/Session/SessionNameRecord.h"
@@ -15,11 +14,15 @@
 
 namespace torvel {
 
-// The store's session names (Store/Cards/AppState+SessionNames.cpp).
-class AppStateSessionNames : public StoreTopic<AppStateSessionNames> {
+class SessionNamesHost;
+
+// The names the user gives cards, where they are stored, and the herdr tab a rename reaches.
+class SessionNames {
 public:
     // herdr's roster rows by the card they belong to, as the store's join gives them.
     using JoinedRows = std::map<std::string, HerdrWitnessAgent>;
+
+    explicit SessionNames(SessionNamesHost& host) : host(host) {}
 
     void commitRename(const std::string& sessionId, const std::string& name, const std::shared_ptr<UserDefaults>& defaults);
     std::optional<std::string> sessionNameKey(const std::string& forSession) const;
@@ -39,6 +42,10 @@ public:
     HerdrTabs herdrTabs = HerdrTabs::standIn();
 
 private:
+    SessionNamesHost& host;
+    // Only its weak handles leave, with a tab rename herdr answers later; they expire with this.
+    std::shared_ptr<SessionNames*> self = std::make_shared<SessionNames*>(this);
+
     void performTabRename(const std::string& tabID, const std::string& label, const std::string& storeKey,
                           std::shared_ptr<UserDefaults> defaults);
 };
