@@ -3,6 +3,7 @@
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 #include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
@@ -120,7 +121,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Session discovery and the store's watchers.
     store->startSessionDiscovery();
-    store->armTerminalTabTitleReader();
+    store->terminalTabTitles().armTerminalTabTitleReader();
     outside.storeWatchers.startCodexAppServerWatcher();
     outside.storeWatchers.startHostAppTerminationWatch();
     outside.storeWatchers.startCodexCLIQuestions();

@@ -83,7 +83,6 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     doneObservers.observeFailurePins = [this] { settleSounds().observeFailurePins(); };
     observeNeedsYouShortcut = [this] { needsYouShortcut().observeNeedsYouShortcut(); };
     connectTopicSignals();
-    terminalTabTitles = makeTerminalTabTitleRefresher();
 }
 
 ProviderTitles::Host AppState::providerTitlesHost() {

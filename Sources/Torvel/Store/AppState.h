@@ -58,7 +58,6 @@
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Terminal titles and herdr
 #include "Torvel/Herdr/AppStateHerdrWitness.h"
-#include "Torvel/Terminal/AppStateTerminalTabTitles.h"
 // Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
@@ -102,6 +101,7 @@ struct StoreComponents;
 class SubagentFolding;
 class SettleSounds;
 class SubagentProgressCards;
+class TerminalTabTitles;
 class Visibility;
 class PanelProjectRuntime;
 class JSONLTailer;
@@ -173,7 +173,6 @@ class AppState : public QObject,
                  public AppStateDiscoveryFollowUps,
                  // Terminal titles and herdr
                  public AppStateHerdrWitness,
-                 public AppStateTerminalTabTitles,
                  public AppStateServices {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
@@ -234,6 +233,9 @@ public:
     const ModelBackfill& modelBackfill() const;
     SubagentFolding& subagentFolding();
     const SubagentFolding& subagentFolding() const;
+    // Terminal titles
+    TerminalTabTitles& terminalTabTitles();
+    const TerminalTabTitles& terminalTabTitles() const;
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 

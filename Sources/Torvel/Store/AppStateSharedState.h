@@ -110,7 +110,6 @@ private:
     friend class AppStateDiscoveryFollowUps;
     // Terminal titles and herdr
     friend class AppStateHerdrWitness;
-    friend class AppStateTerminalTabTitles;
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;
     friend class StoreCardsFromAppState;

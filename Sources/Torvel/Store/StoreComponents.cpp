@@ -12,6 +12,7 @@ StoreComponents::StoreComponents(AppState& store)
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
+      terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)) {}
 
@@ -46,5 +47,7 @@ ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
+TerminalTabTitles& AppState::terminalTabTitles() { return components->terminalTabTitles; }
+const TerminalTabTitles& AppState::terminalTabTitles() const { return components->terminalTabTitles; }
 
 } // namespace torvel

@@ -2,6 +2,7 @@
 
 #include "Torvel/Discovery/CoworkPresenceCard.h"
 #include "Torvel/Herdr/HerdrRosters.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -65,7 +66,7 @@ public:
         titles.titlesChanged = [](const TerminalTabTitleRoster&) {};
         titles.runInBackground = [](std::function<void()>) {};
         titles.onMainThread = [](std::function<void()>) {};
-        store.terminalTabTitles = std::make_unique<TerminalTabTitleRefresher>(
+        store.terminalTabTitles().refresher = std::make_unique<TerminalTabTitleRefresher>(
             std::move(titles), TerminalTabTitleProbe::system(), [this] { return fixture.now; });
         store.coworkPresenceHost = std::make_unique<RecordingCoworkHost>(log);
         store.coworkPresence = std::make_unique<CoworkPresenceCard>(*store.coworkPresenceHost, nullptr);

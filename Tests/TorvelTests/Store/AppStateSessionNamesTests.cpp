@@ -1,5 +1,6 @@
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -255,7 +256,7 @@ HerdrWitnessAgent paneRow(const std::string& pane, std::optional<std::string> ta
 
 TEST_F(AppStateSessionNames, eachCardTakesItsTabLabelAndTerminalTitlesFromItsRowAndItsSeat) {
     herdr.labels = {{"t1", "api"}, {"t2", "docs"}};
-    store.terminalTabTitles->schedule.terminalTabTitleRoster.ingest({{"/dev/ttys003", "build"}});
+    store.terminalTabTitles().refresher->schedule.terminalTabTitleRoster.ingest({{"/dev/ttys003", "build"}});
     struct Case {
         std::string id;
         std::function<void(SessionSnapshot&)> setUp;

@@ -13,6 +13,7 @@ class QuestionJumpDestinationsHost;
 class RemoteRemovalHost;
 class StoreCards;
 class SubagentFoldingHost;
+class TerminalTabTitlesHost;
 class VisibilityHost;
 
 // The store's side of its components' hosts, each made over the whole store in its own file of
@@ -24,6 +25,7 @@ std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(A
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
+std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 
 } // namespace torvel
