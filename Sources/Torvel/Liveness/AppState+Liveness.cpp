@@ -11,6 +11,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Liveness/IdleSweepRule.h"
 #include "TorvelCore/Liveness/OrphanPolicy.h"
@@ -98,7 +99,7 @@ void AppStateLiveness::installLiveness() {
     seams.remove = [this](const std::string& id, StatusRemovalReason reason) { store().removeSession(id, reason); };
     seams.isLive = [&live](const ProcessIdentity& identity) { return live.processes->isLive(identity); };
     seams.parentOf = [this, &live](std::int32_t pid) -> std::optional<ProcessIdentity> {
-        const std::optional<std::int32_t> parent = store().processParentOf(pid);
+        const std::optional<std::int32_t> parent = store().processLookup().processParentOf(pid);
         if (!parent) return std::nullopt;
         return ProcessIdentity{*parent, live.processes->startTime(*parent)};
     };

@@ -46,10 +46,8 @@
 #include "Torvel/Store/Records/AppStateRecords.h"
 #include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
-#include "Torvel/Jump/AppStateHostProbes.h"
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-#include "Torvel/Process/AppStateProcessLookup.h"
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 // Liveness and discovery
 #include "Torvel/Discovery/AppStateDiscovery.h"
@@ -89,6 +87,7 @@ namespace torvel {
 class AppAskAutoOpen;
 class CarriedMarks;
 class DoneOrigins;
+class HostProbes;
 class ManualDone;
 class ModelBackfill;
 class PanelArrangement;
@@ -104,6 +103,7 @@ class SubagentProgressCards;
 class TerminalTabTitles;
 class Visibility;
 class PanelProjectRuntime;
+class ProcessLookup;
 class JSONLTailer;
 class SerialQueue;
 struct ConversationTailDelta;
@@ -164,8 +164,6 @@ class AppState : public QObject,
                  public AppStatePanelOrganization,
                  public AppStateGitFacts,
                  public AppStateRestore,
-                 public AppStateProcessLookup,
-                 public AppStateHostProbes,
                  // Liveness and discovery
                  public AppStateLiveness,
                  public AppStateHeartbeat,
@@ -225,6 +223,9 @@ public:
     const DoneOrigins& doneOrigins() const;
     SettleSounds& settleSounds();
     const SettleSounds& settleSounds() const;
+    // Jump
+    HostProbes& hostProbes();
+    const HostProbes& hostProbes() const;
     // Liveness
     Visibility& visibility();
     const Visibility& visibility() const;
@@ -233,6 +234,9 @@ public:
     const ModelBackfill& modelBackfill() const;
     SubagentFolding& subagentFolding();
     const SubagentFolding& subagentFolding() const;
+    // Processes
+    ProcessLookup& processLookup();
+    const ProcessLookup& processLookup() const;
     // Terminal titles
     TerminalTabTitles& terminalTabTitles();
     const TerminalTabTitles& terminalTabTitles() const;

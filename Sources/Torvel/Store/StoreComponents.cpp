@@ -41,12 +41,16 @@ DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }
 const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
+HostProbes& AppState::hostProbes() { return components->hostProbes; }
+const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
+ProcessLookup& AppState::processLookup() { return components->processLookup; }
+const ProcessLookup& AppState::processLookup() const { return components->processLookup; }
 TerminalTabTitles& AppState::terminalTabTitles() { return components->terminalTabTitles; }
 const TerminalTabTitles& AppState::terminalTabTitles() const { return components->terminalTabTitles; }
 

@@ -5,11 +5,13 @@
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
@@ -60,11 +62,15 @@ struct StoreComponents {
     SettleSounds settleSounds;
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    // Jump
+    HostProbes hostProbes;
     // Liveness
     Visibility visibility{*visibilityHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
+    // Processes
+    ProcessLookup processLookup;
     // Terminal titles
     TerminalTabTitles terminalTabTitles{*terminalTabTitlesHost};
 };

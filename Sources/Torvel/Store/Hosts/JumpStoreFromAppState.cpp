@@ -1,5 +1,6 @@
 #include "Torvel/Jump/JumpStore.h"
 
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 
@@ -47,7 +48,7 @@ public:
     void collapseAskSurfaceAfterJump(const std::string& promptId) override {
         store->questionJumpDestinations().collapseAskSurfaceAfterJump(promptId);
     }
-    TerminalProbe sessionTabVisibleProbe() const override { return store->sessionTabVisibleProbe; }
+    TerminalProbe sessionTabVisibleProbe() const override { return store->hostProbes().sessionTabVisibleProbe; }
 
 private:
     QPointer<AppState> store;
