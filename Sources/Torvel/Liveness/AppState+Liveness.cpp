@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Discovery/DiscoveryMerge.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/AutoArchiveLog.h"
 #include "Torvel/Liveness/LivenessSettings.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
@@ -206,8 +207,8 @@ void AppStateLiveness::installLiveness() {
     codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return store().codexTentativeRestores; };
     // Until herdr's witness says it can see the panes, a daemon-hosted card is never proven live
     // and waits out the unwitnessed grace.
-    live.rosterRowsBySession = [this] { return store().rosterRowsBySession(); };
-    codexHost.witnessUsable = [this] { return store().herdrWitnessUsable().value_or(false); };
+    live.rosterRowsBySession = [this] { return store().herdrWitness().rosterRowsBySession(); };
+    codexHost.witnessUsable = [this] { return store().herdrWitness().herdrWitnessUsable().value_or(false); };
     codexHost.rosterRowsBySession = [&live] { return live.rosterRowsBySession(); };
     codexHost.archivedCardHasPane = [this](const std::string& id, const CodexRestoreSettlingHost::Rows& rows) {
         return archivedCodexCardPane(id, rows).has_value();

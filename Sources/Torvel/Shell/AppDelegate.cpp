@@ -1,6 +1,7 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -38,7 +39,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store->usageStatistics = outside.usageStatistics;
     store->herdrTabs.renameTab = HerdrTabRename::rename;
     store->installSessionDiscovery();
-    store->installHerdrRosters();
+    store->herdrWitness().installHerdrRosters();
     AppState* made = store.get();
     if (!outside.storeWatchers.startHostAppTerminationWatch) {
         outside.storeWatchers.startHostAppTerminationWatch = [made] { made->startHostAppTerminationWatch(); };

@@ -3,6 +3,7 @@
 #include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -256,7 +257,7 @@ void AppState::startSessionDiscovery() {
     ObservationBatch batch(*this);
     manualDone().persistsDoneDecisions = true;
     startCleanupTimer();
-    startWitnessSubscriber();
+    herdrWitness().startWitnessSubscriber();
     PanelProjectRuntime& projects = panelProjectRuntime();
     projects.enabled = true;
     projects.savesSessions = true;
@@ -307,7 +308,7 @@ void AppState::stopSessionDiscovery() {
     if (discoveryScanner) discoveryScanner->cancel();
     if (coworkPresence) coworkPresence->cancel();
     discovery.tearDownProjectsWatcher();
-    stopWitnessSubscriber();
+    herdrWitness().stopWitnessSubscriber();
     cleanupTimer.reset();
     saveTimer.reset();
     saveDebounce.reset();

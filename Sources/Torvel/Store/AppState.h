@@ -55,7 +55,6 @@
 #include "Torvel/Liveness/AppStateHeartbeat.h"
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Terminal titles and herdr
-#include "Torvel/Herdr/AppStateHerdrWitness.h"
 // Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
@@ -87,6 +86,7 @@ namespace torvel {
 class AppAskAutoOpen;
 class CarriedMarks;
 class DoneOrigins;
+class HerdrWitness;
 class HostProbes;
 class ManualDone;
 class ModelBackfill;
@@ -170,7 +170,6 @@ class AppState : public QObject,
                  public AppStateDiscovery,
                  public AppStateDiscoveryFollowUps,
                  // Terminal titles and herdr
-                 public AppStateHerdrWitness,
                  public AppStateServices {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
@@ -237,9 +236,11 @@ public:
     // Processes
     ProcessLookup& processLookup();
     const ProcessLookup& processLookup() const;
-    // Terminal titles
+    // Terminal titles and herdr
     TerminalTabTitles& terminalTabTitles();
     const TerminalTabTitles& terminalTabTitles() const;
+    HerdrWitness& herdrWitness();
+    const HerdrWitness& herdrWitness() const;
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
@@ -568,7 +569,7 @@ public:
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
 Q_SIGNALS:
     // The herdr witness's roster, its source socket and usability, and the labels and accounts
-    // the cards take from it (Herdr/AppStateHerdrWitness.h).
+    // the cards take from it (Herdr/HerdrWitness.h).
     void herdrRosterChanged();
     void herdrRosterSocketPathChanged();
     void pendingWitnessRosterSocketPathChanged();

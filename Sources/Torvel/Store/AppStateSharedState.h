@@ -109,7 +109,6 @@ private:
     friend class AppStateDiscovery;
     friend class AppStateDiscoveryFollowUps;
     // Terminal titles and herdr
-    friend class AppStateHerdrWitness;
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;
     friend class StoreCardsFromAppState;

@@ -8,6 +8,7 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
@@ -41,6 +42,8 @@ DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }
 const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
+HerdrWitness& AppState::herdrWitness() { return components->herdrWitness; }
+const HerdrWitness& AppState::herdrWitness() const { return components->herdrWitness; }
 HostProbes& AppState::hostProbes() { return components->hostProbes; }
 const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
 Visibility& AppState::visibility() { return components->visibility; }

@@ -5,6 +5,8 @@
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Herdr/HerdrWitnessHost.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
@@ -41,6 +43,7 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
@@ -73,6 +76,8 @@ struct StoreComponents {
     ProcessLookup processLookup;
     // Terminal titles
     TerminalTabTitles terminalTabTitles{*terminalTabTitlesHost};
+    // herdr
+    HerdrWitness herdrWitness{*herdrWitnessHost};
 };
 
 } // namespace torvel

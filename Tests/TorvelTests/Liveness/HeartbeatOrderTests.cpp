@@ -1,3 +1,4 @@
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Discovery/CoworkPresenceCard.h"
@@ -57,7 +58,7 @@ public:
                 return std::nullopt;
             },
             [this] { return fixture.now; });
-        store.herdrRosters = std::make_unique<HerdrRosters>(std::move(herdr));
+        store.herdrWitness().herdrRosters = std::make_unique<HerdrRosters>(std::move(herdr));
         TerminalTabTitleHost titles;
         titles.sessions = [this, &store]() -> const AppState::Sessions& {
             log.note("tab titles");

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
@@ -28,7 +29,7 @@ void AppStateArchive::cleanupIdleSessions() {
     store().advanceStatusClock();
     store().liveness.sweepWatchedProcesses(store().sessionStore);
     // The joins and tab titles first, so the unwatched pass resolves processes from this tick's panes.
-    store().refreshWitnessJoins();
+    store().herdrWitness().refreshWitnessJoins();
     store().terminalTabTitles().refreshTerminalTabTitlesIfNeeded(store().now());
     store().liveness.sweepUnwatchedProcesses(store().sessionStore);
     const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/TerminalActivator.h"
 #include "Torvel/Terminal/TerminalTabTitleSchedule.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
@@ -102,7 +103,7 @@ SessionNameStore::Records AppStateSessionNames::sessionNamesMigratingAppCards(Us
 std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants(const std::optional<JoinedRows>& given) const {
     const std::set<std::string> hidden = store().liveness.hiddenSessionIds(store().sessionStore);
     std::optional<JoinedRows> joinedHere;
-    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().herdrWitness().rosterRowsBySession());
     std::vector<SessionNameClaimant> claimants;
     for (const auto& [id, session] : store().sessionStore) {
         std::optional<std::string> key = sessionNameKey(id);
@@ -124,7 +125,7 @@ std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants(cons
 
 void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<JoinedRows>& given) {
     std::optional<JoinedRows> joinedHere;
-    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().herdrWitness().rosterRowsBySession());
     const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
         records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants(rows));

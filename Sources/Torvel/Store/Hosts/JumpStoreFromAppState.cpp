@@ -1,5 +1,6 @@
 #include "Torvel/Jump/JumpStore.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
@@ -23,7 +24,7 @@ public:
     }
     void justDoneCardOpened(const std::string& sessionId) override { store->justDoneCardOpened(sessionId); }
     void setActiveSessionId(const std::string& sessionId) override { store->setActiveSessionId(sessionId); }
-    DaemonCodexJumpContext daemonCodexJumpContext() const override { return store->daemonCodexJumpContext(); }
+    DaemonCodexJumpContext daemonCodexJumpContext() const override { return store->herdrWitness().daemonCodexJumpContext(); }
 
     std::uint64_t beginJump() override { return store->beginJump(); }
     std::uint64_t jumpGeneration() const override { return store->jumpGeneration(); }
