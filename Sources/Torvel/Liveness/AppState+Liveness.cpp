@@ -4,6 +4,7 @@
 #include "Torvel/Discovery/DiscoveryMerge.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/AutoArchiveLog.h"
+#include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/LivenessSettings.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
@@ -108,8 +109,8 @@ void AppStateLiveness::installLiveness() {
         return std::unique_ptr<ProcessExitSource>(new ProcessExitWatch(process, std::move(onExit)));
     };
     seams.clock = [this] { return store().now(); };
-    live.nativeAppFinishedTurn = &AppState::nativeAppFinishedTurnTimestamp;
-    live.codexLatestTurnEnd = &AppState::codexLatestTurnEnd;
+    live.nativeAppFinishedTurn = &Heartbeat::nativeAppFinishedTurnTimestamp;
+    live.codexLatestTurnEnd = &Heartbeat::codexLatestTurnEnd;
 
     SweptSessionBookHost sweptHost;
     sweptHost.liveIdentity = [&live](std::int32_t pid) { return live.processes->liveIdentity(pid); };
@@ -309,7 +310,7 @@ std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(
 
 std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(const std::string& sessionId,
                                                                                 const SessionSnapshot& card) {
-    const std::optional<ProcessIdentity> stored = AppStateHeartbeat::processIdentityOf(sessionId, card);
+    const std::optional<ProcessIdentity> stored = Heartbeat::processIdentityOf(sessionId, card);
     if (!stored) return std::nullopt;
     const ProcessIdentity current = *stored;
     const ProcessLiveness& processes = *storeLiveness->processes;
@@ -449,7 +450,7 @@ void AppStateLiveness::runWatchedProcessPasses() {
     }
     for (const auto& [sessionId, process] : exits) monitors.handleProcessExit(sessionId, process);
     for (const auto& [sessionId, pid] : orphans) terminateOrphan(sessionId, pid);
-    store().sweepNativeAppTurnEnds();
+    store().heartbeat().sweepNativeAppTurnEnds();
 }
 
 void AppStateLiveness::runUnwatchedProcessPasses() {
@@ -465,7 +466,7 @@ void AppStateLiveness::runUnwatchedProcessPasses() {
         // Only a running set that is known and lacks the Codex app says the app has quit.
         if (live.runningBundleIds().knownNotRunning(codexAppBundleId) && live.chatGPTAppQuitKeepsCard(sessionId)) {
             live.restChatGPTAppCardPastItsQuit(sessionId);
-            store().retireProcessTracking(sessionId);
+            store().heartbeat().retireProcessTracking(sessionId);
             continue;
         }
         if (const auto found = monitors.exitingSessions().find(sessionId);
@@ -480,7 +481,7 @@ void AppStateLiveness::runUnwatchedProcessPasses() {
             monitors.handleProcessExit(sessionId, *identity);
         }
     }
-    store().refreshClaudeDesktopPresence();
+    store().heartbeat().refreshClaudeDesktopPresence();
     sweepNativeAppCards();
 }
 
@@ -510,7 +511,7 @@ void AppStateLiveness::sweepNativeAppCards() {
         if (!store().protectedAskPromptIds(sessionId).empty()) continue;
         if (live.chatGPTAppQuitKeepsCard(sessionId)) {
             live.restChatGPTAppCardPastItsQuit(sessionId);
-            store().retireProcessTracking(sessionId);
+            store().heartbeat().retireProcessTracking(sessionId);
             continue;
         }
         if (const auto found = store().sessionStore.find(sessionId); found != store().sessionStore.end() && found->second.termBundleId) {
@@ -535,7 +536,7 @@ void AppStateLiveness::terminateOrphan(const std::string& sessionId, std::int32_
     }
     store().driverLog("⚠️ terminating reparented orphan" + tail, StatusDriverLogCategory::appState);
     storeLiveness->orphanSignal(pid, *source);
-    if (store().orphanSweepMayRemoveCard(sessionId)) store().removeSession(sessionId, StatusRemovalReason::sessionEnded);
+    if (store().heartbeat().orphanSweepMayRemoveCard(sessionId)) store().removeSession(sessionId, StatusRemovalReason::sessionEnded);
 }
 
 void AppStateLiveness::sweepIdleSessions() {

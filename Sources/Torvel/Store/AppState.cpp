@@ -4,6 +4,7 @@
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -256,7 +257,7 @@ void AppState::startSessionDiscovery() {
     SessionNameStore::prune(now(), *SettingsStore::defaults());
     ObservationBatch batch(*this);
     manualDone().persistsDoneDecisions = true;
-    startCleanupTimer();
+    heartbeat().startCleanupTimer();
     herdrWitness().startWitnessSubscriber();
     PanelProjectRuntime& projects = panelProjectRuntime();
     projects.enabled = true;
@@ -294,7 +295,7 @@ void AppState::startSessionDiscovery() {
         self->settlePanelOrganizationMigrationIfReady();
     });
     // Whether the desktop app runs is known from launch on, so the migration never waits for it.
-    refreshClaudeDesktopPresence();
+    heartbeat().refreshClaudeDesktopPresence();
     settlePanelOrganizationMigrationIfReady();
     refreshDerivedState(statusEngine().clock()());
 }
@@ -309,7 +310,7 @@ void AppState::stopSessionDiscovery() {
     if (coworkPresence) coworkPresence->cancel();
     discovery.tearDownProjectsWatcher();
     herdrWitness().stopWitnessSubscriber();
-    cleanupTimer.reset();
+    heartbeat().stopCleanupTimer();
     saveTimer.reset();
     saveDebounce.reset();
     rotation.stopPillClock();

@@ -52,7 +52,6 @@
 // Liveness and discovery
 #include "Torvel/Discovery/AppStateDiscovery.h"
 #include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
-#include "Torvel/Liveness/AppStateHeartbeat.h"
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Terminal titles and herdr
 // Usage
@@ -86,6 +85,7 @@ namespace torvel {
 class AppAskAutoOpen;
 class CarriedMarks;
 class DoneOrigins;
+class Heartbeat;
 class HerdrWitness;
 class HostProbes;
 class ManualDone;
@@ -166,7 +166,6 @@ class AppState : public QObject,
                  public AppStateRestore,
                  // Liveness and discovery
                  public AppStateLiveness,
-                 public AppStateHeartbeat,
                  public AppStateDiscovery,
                  public AppStateDiscoveryFollowUps,
                  // Terminal titles and herdr
@@ -228,6 +227,8 @@ public:
     // Liveness
     Visibility& visibility();
     const Visibility& visibility() const;
+    Heartbeat& heartbeat();
+    const Heartbeat& heartbeat() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
@@ -249,7 +250,6 @@ public:
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int saveCeilingMilliseconds = 5000;
-    static constexpr int cleanupIntervalMilliseconds = 3000;
 
     // `statusClock` is the engine's and the store's now; `doneRecordLog` is kept only while the
     // private done record is switched on. Starts nothing.

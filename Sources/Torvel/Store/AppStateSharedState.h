@@ -105,7 +105,6 @@ private:
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;
-    friend class AppStateHeartbeat;
     friend class AppStateDiscovery;
     friend class AppStateDiscoveryFollowUps;
     // Terminal titles and herdr
@@ -168,7 +167,6 @@ private:
     std::shared_ptr<DoneRecordLog> doneRecordLogValue;
     std::vector<DiagnosticHookEvent> recentHookEventRing;
 
-    std::unique_ptr<QTimer> cleanupTimer;
 };
 
 } // namespace torvel

@@ -9,6 +9,7 @@ StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
       herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
+      heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
@@ -46,6 +47,8 @@ HerdrWitness& AppState::herdrWitness() { return components->herdrWitness; }
 const HerdrWitness& AppState::herdrWitness() const { return components->herdrWitness; }
 HostProbes& AppState::hostProbes() { return components->hostProbes; }
 const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
+Heartbeat& AppState::heartbeat() { return components->heartbeat; }
+const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }

@@ -8,6 +8,8 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Herdr/HerdrWitnessHost.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
@@ -44,6 +46,7 @@ struct StoreComponents {
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
+    std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
@@ -69,6 +72,7 @@ struct StoreComponents {
     HostProbes hostProbes;
     // Liveness
     Visibility visibility{*visibilityHost};
+    Heartbeat heartbeat{*heartbeatHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
