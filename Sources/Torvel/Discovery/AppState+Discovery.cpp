@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 
 #include "Torvel/Codex/CodexSubsessionRouting.h"
@@ -17,6 +18,10 @@
 #include "TorvelCore/Discovery/SystemCoworkVMProbe.h"
 #include "TorvelCore/Support/FileWatch/InotifyFolderTreeWatcher.h"
 #include "TorvelCore/Support/TorvelHome.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
 
 #include <csignal>
 #include <filesystem>
@@ -40,17 +45,17 @@ public:
     bool processExists(std::int32_t pid) const override { return pid > 0 && ::kill(pid, 0) == 0; }
     std::optional<TimePoint> processStartTime(std::int32_t pid) const override { return getProcessStartTime(pid); }
     bool discoveredIsCodexApp(std::int32_t pid, const std::string& sessionId) const override {
-        return store.discoveredIsCodexApp(pid, sessionId);
+        return store.discoveryFollowUps().discoveredIsCodexApp(pid, sessionId);
     }
     bool stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
                                               const std::optional<ProcessIdentity>& owningProcess) override {
-        return store.stampCodexAppBundleFromOwningProcess(sessionId, owningProcess);
+        return store.discoveryFollowUps().stampCodexAppBundleFromOwningProcess(sessionId, owningProcess);
     }
     void stampCodexAppBundleOnNewCard(SessionSnapshot& on) const override {
         store.stampCodexAppBundleFromOwningProcess(on);
     }
     bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) override {
-        return store.codexArchiveHoldsBack(record, rootsAtWork);
+        return store.discoveryFollowUps().codexArchiveHoldsBack(record, rootsAtWork);
     }
     bool codexExecDiscoveredChildFolds(const DiscoveredSession& record) override {
         return store.codexExecChildren().codexExecDiscoveredChildFolds(record);
@@ -140,7 +145,7 @@ void AppStateDiscovery::installSessionDiscovery() {
         DiscoveryFinders::ScanRequest request;
         request.enabledSources = DiscoveryFinders::enabledSources();
         request.coworkEnabled = DiscoveryFinders::coworkEnabled();
-        request.catalogueThreadIds = store().codexCatalogueThreadIds();
+        request.catalogueThreadIds = store().discoveryFollowUps().codexCatalogueThreadIds();
         for (const auto& [key, card] : store().sessionMap()) {
             if (card.source != "codex") {
                 request.skipping.insert(key);
@@ -154,7 +159,7 @@ void AppStateDiscovery::installSessionDiscovery() {
     };
     auto land = [this](DiscoveryScanResult found) {
         integrateDiscovered(found.sessions, found.codexAncestry);
-        store().withdrawCodexCardsArchivedInCatalogue(found.codexArchivedThreads);
+        store().discoveryFollowUps().withdrawCodexCardsArchivedInCatalogue(found.codexArchivedThreads);
         integrateCoworkPresence(found.coworkPresence);
         store().integrateClaudechatPresence();
         store().discoveryScanLanded();
@@ -206,6 +211,19 @@ std::vector<std::string> AppStateDiscovery::discoveryWatchRoots() {
         TorvelHome::current().path, ClaudeConfigPaths::configDir(),
         ClineDiscovery::clineStorageRoot(DiscoveryFinders::systemHost()), ClaudeConfigPaths::allLiveConfigDirs(), enabled,
         exists);
+}
+
+void AppStateDiscovery::tearDownSessionDiscovery() {
+    if (QThread::currentThread() != store().thread()) {
+        // Discovery's pieces live on the main thread: another thread only posts their end.
+        QPointer<AppState> self(&store());
+        QMetaObject::invokeMethod(
+            &store(), [self] { if (self) self->tearDownSessionDiscovery(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (store().projectsWatcher) store().projectsWatcher->tearDownProjectsWatcher();
+    if (store().discoveryScanner) store().discoveryScanner->cancel();
+    if (store().coworkPresence) store().coworkPresence->cancel();
 }
 
 } // namespace torvel

@@ -15,8 +15,8 @@
 
 namespace torvel {
 
-// The store's session discovery (Discovery/AppState+Discovery.cpp): the scans, the folder watch
-// and the Cowork placeholder card.
+// The store's session discovery (Discovery/AppState+Discovery.cpp): the scans, the folder watch,
+// the Cowork placeholder card, and their teardown.
 class AppStateDiscovery : public StoreTopic<AppStateDiscovery> {
 public:
     // Puts the real scans and folder watch in place of the stand-ins; the app does it before
@@ -31,6 +31,8 @@ public:
     void refreshCoworkPresence();
     std::unique_ptr<CoworkPresenceHost> coworkPresenceHost;
     std::unique_ptr<CoworkPresenceCard> coworkPresence;
+    // Ends discovery's scans and folder watch; the store's teardown runs it on the main thread.
+    void tearDownSessionDiscovery();
 };
 
 } // namespace torvel

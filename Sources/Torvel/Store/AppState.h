@@ -51,7 +51,6 @@
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 // Liveness and discovery
 #include "Torvel/Discovery/AppStateDiscovery.h"
-#include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Terminal titles and herdr
 // Usage
@@ -84,6 +83,7 @@ namespace torvel {
 
 class AppAskAutoOpen;
 class CarriedMarks;
+class DiscoveryFollowUps;
 class DoneOrigins;
 class Heartbeat;
 class HerdrWitness;
@@ -167,7 +167,6 @@ class AppState : public QObject,
                  // Liveness and discovery
                  public AppStateLiveness,
                  public AppStateDiscovery,
-                 public AppStateDiscoveryFollowUps,
                  // Terminal titles and herdr
                  public AppStateServices {
     Q_OBJECT
@@ -229,6 +228,9 @@ public:
     const Visibility& visibility() const;
     Heartbeat& heartbeat();
     const Heartbeat& heartbeat() const;
+    // Discovery
+    DiscoveryFollowUps& discoveryFollowUps();
+    const DiscoveryFollowUps& discoveryFollowUps() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
@@ -562,9 +564,6 @@ public:
     // Restore's stamp of a card in hand beside discovery's stamp of a card by id.
     using AppStateRestore::stampCodexAppBundleFromOwningProcess;
 
-    // ===== Liveness and discovery (Liveness/, Discovery/) =====
-    // The restore step keeps the overload for a card not yet in the store.
-    using AppStateDiscoveryFollowUps::stampCodexAppBundleFromOwningProcess;
 
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
 Q_SIGNALS:

@@ -106,7 +106,6 @@ private:
     // Liveness and discovery
     friend class AppStateLiveness;
     friend class AppStateDiscovery;
-    friend class AppStateDiscoveryFollowUps;
     // Terminal titles and herdr
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;

@@ -9,6 +9,7 @@ StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
       herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
+      discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
@@ -47,6 +48,8 @@ HerdrWitness& AppState::herdrWitness() { return components->herdrWitness; }
 const HerdrWitness& AppState::herdrWitness() const { return components->herdrWitness; }
 HostProbes& AppState::hostProbes() { return components->hostProbes; }
 const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
+DiscoveryFollowUps& AppState::discoveryFollowUps() { return components->discoveryFollowUps; }
+const DiscoveryFollowUps& AppState::discoveryFollowUps() const { return components->discoveryFollowUps; }
 Heartbeat& AppState::heartbeat() { return components->heartbeat; }
 const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }

@@ -3,6 +3,8 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Discovery/DiscoveryFollowUps.h"
+#include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -46,6 +48,7 @@ struct StoreComponents {
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
+    std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
@@ -73,6 +76,8 @@ struct StoreComponents {
     // Liveness
     Visibility visibility{*visibilityHost};
     Heartbeat heartbeat{*heartbeatHost};
+    // Discovery
+    DiscoveryFollowUps discoveryFollowUps{*discoveryFollowUpsHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
