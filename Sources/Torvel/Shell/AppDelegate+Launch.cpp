@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
@@ -29,8 +30,8 @@ constexpr std::string_view applicationIcon = ":/icons/torvel.png";
 
 void rearmProjectsWatch(AppState& store) {
     // The store's discovery keeps at most one watch: a running one is torn down and started anew.
-    store.discovery.tearDownProjectsWatcher();
-    store.discovery.startProjectsWatcher();
+    store.discovery().service.tearDownProjectsWatcher();
+    store.discovery().service.startProjectsWatcher();
 }
 
 } // namespace

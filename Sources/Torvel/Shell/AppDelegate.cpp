@@ -1,6 +1,7 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
@@ -38,7 +39,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted());
     store->usageStatistics = outside.usageStatistics;
     store->herdrTabs.renameTab = HerdrTabRename::rename;
-    store->installSessionDiscovery();
+    store->discovery().installSessionDiscovery();
     store->herdrWitness().installHerdrRosters();
     AppState* made = store.get();
     if (!outside.storeWatchers.startHostAppTerminationWatch) {

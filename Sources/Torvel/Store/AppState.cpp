@@ -3,6 +3,7 @@
 #include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -116,7 +117,7 @@ void AppState::connectTopicSignals() {
 
 AppState::~AppState() {
     // Scans and folder batches still on their way find no store to land in.
-    tearDownSessionDiscovery();
+    discovery().tearDownSessionDiscovery();
 }
 
 // ----- shared state and observation
@@ -284,9 +285,9 @@ void AppState::startSessionDiscovery() {
     settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();
     claudeAgentListCensus->startClaudeAgentListDiscovery();
-    discovery.requestScan();
-    if (discovery.landsAtOnce) discoveryScanLanded();
-    discovery.startProjectsWatcher();
+    discovery().service.requestScan();
+    if (discovery().service.landsAtOnce) discoveryScanLanded();
+    discovery().service.startProjectsWatcher();
     QPointer<AppState> self(this);
     herdrWorkspaces.fetchLabels([self](bool fetched) {
         if (!self) return;
@@ -306,9 +307,9 @@ void AppState::stopSessionDiscovery() {
     claudeApp().storeReads().cancel();
     shutdownClaudeWindowObserver();
     // A scan still running is dropped: its finds never land after the stop.
-    if (discoveryScanner) discoveryScanner->cancel();
-    if (coworkPresence) coworkPresence->cancel();
-    discovery.tearDownProjectsWatcher();
+    if (discovery().discoveryScanner) discovery().discoveryScanner->cancel();
+    if (discovery().coworkPresence) discovery().coworkPresence->cancel();
+    discovery().service.tearDownProjectsWatcher();
     herdrWitness().stopWitnessSubscriber();
     heartbeat().stopCleanupTimer();
     saveTimer.reset();

@@ -49,10 +49,8 @@
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
-// Liveness and discovery
-#include "Torvel/Discovery/AppStateDiscovery.h"
+// Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
-// Terminal titles and herdr
 // Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
@@ -83,6 +81,7 @@ namespace torvel {
 
 class AppAskAutoOpen;
 class CarriedMarks;
+class Discovery;
 class DiscoveryFollowUps;
 class DoneOrigins;
 class Heartbeat;
@@ -164,10 +163,8 @@ class AppState : public QObject,
                  public AppStatePanelOrganization,
                  public AppStateGitFacts,
                  public AppStateRestore,
-                 // Liveness and discovery
+                 // Liveness
                  public AppStateLiveness,
-                 public AppStateDiscovery,
-                 // Terminal titles and herdr
                  public AppStateServices {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
@@ -229,6 +226,8 @@ public:
     Heartbeat& heartbeat();
     const Heartbeat& heartbeat() const;
     // Discovery
+    Discovery& discovery();
+    const Discovery& discovery() const;
     DiscoveryFollowUps& discoveryFollowUps();
     const DiscoveryFollowUps& discoveryFollowUps() const;
     // Persistence
@@ -558,12 +557,6 @@ Q_SIGNALS:
     void jumpFailuresChanged();
 
 public:
-
-    // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
-
-    // Restore's stamp of a card in hand beside discovery's stamp of a card by id.
-    using AppStateRestore::stampCodexAppBundleFromOwningProcess;
-
 
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
 Q_SIGNALS:

@@ -105,7 +105,6 @@ private:
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;
-    friend class AppStateDiscovery;
     // Terminal titles and herdr
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;

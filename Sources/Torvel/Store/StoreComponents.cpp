@@ -9,6 +9,7 @@ StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
       herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
+      discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
@@ -48,6 +49,8 @@ HerdrWitness& AppState::herdrWitness() { return components->herdrWitness; }
 const HerdrWitness& AppState::herdrWitness() const { return components->herdrWitness; }
 HostProbes& AppState::hostProbes() { return components->hostProbes; }
 const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
+Discovery& AppState::discovery() { return components->discovery; }
+const Discovery& AppState::discovery() const { return components->discovery; }
 DiscoveryFollowUps& AppState::discoveryFollowUps() { return components->discoveryFollowUps; }
 const DiscoveryFollowUps& AppState::discoveryFollowUps() const { return components->discoveryFollowUps; }
 Heartbeat& AppState::heartbeat() { return components->heartbeat; }

@@ -3,8 +3,10 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -48,6 +50,7 @@ struct StoreComponents {
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
+    std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
     std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
@@ -78,6 +81,7 @@ struct StoreComponents {
     Heartbeat heartbeat{*heartbeatHost};
     // Discovery
     DiscoveryFollowUps discoveryFollowUps{*discoveryFollowUpsHost};
+    Discovery discovery{*discoveryComponentHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};

@@ -1,3 +1,4 @@
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -69,8 +70,8 @@ public:
         titles.onMainThread = [](std::function<void()>) {};
         store.terminalTabTitles().refresher = std::make_unique<TerminalTabTitleRefresher>(
             std::move(titles), TerminalTabTitleProbe::system(), [this] { return fixture.now; });
-        store.coworkPresenceHost = std::make_unique<RecordingCoworkHost>(log);
-        store.coworkPresence = std::make_unique<CoworkPresenceCard>(*store.coworkPresenceHost, nullptr);
+        store.discovery().coworkPresenceHost = std::make_unique<RecordingCoworkHost>(log);
+        store.discovery().coworkPresence = std::make_unique<CoworkPresenceCard>(*store.discovery().coworkPresenceHost, nullptr);
     }
 
     std::vector<std::string> tick() {

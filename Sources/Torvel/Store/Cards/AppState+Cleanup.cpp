@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
@@ -36,7 +37,7 @@ void AppStateArchive::cleanupIdleSessions() {
     const bool anyCoworkCard = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return entry.second.source == "cowork";
     });
-    if (coworkOn || anyCoworkCard) store().refreshCoworkPresence();
+    if (coworkOn || anyCoworkCard) store().discovery().refreshCoworkPresence();
     const bool anyCloudTask = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return CoworkCloudTask::isCardId(entry.first);
     });

@@ -9,6 +9,7 @@ namespace torvel {
 class AppAskAutoOpenHost;
 class AppState;
 class DiscoveryFollowUpsHost;
+class DiscoveryComponentHost;
 class HeartbeatHost;
 class HerdrWitnessHost;
 class ManualDoneHost;
@@ -24,6 +25,7 @@ class VisibilityHost;
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
 std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(AppState& store, StoreCards& cards);
+std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& store, StoreCards& cards);
 std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<HeartbeatHost> makeHeartbeatHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
