@@ -355,6 +355,18 @@ TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheAccountT
     EXPECT_EQ(fit.value("kind").toString(), QStringLiteral("bars"));
     EXPECT_EQ(bars[0]->width(), fit.value("width").toDouble());
     EXPECT_EQ(bars[0]->height(), 4);
+    // The meters' focus ring stands 3 points beyond them, whole inside the wing that clips them.
+    QQuickItem* ring = host().item("usageHeaderMetersFocusRing");
+    QQuickItem* wing = host().item("compactLeftWing");
+    ASSERT_TRUE(ring && wing);
+    const QRectF ringFrame = ring->mapRectToItem(wing, QRectF(0, 0, ring->width(), ring->height()));
+    const QRectF meterFrame = meters->mapRectToItem(wing, QRectF(0, 0, meters->width(), meters->height()));
+    EXPECT_EQ(ringFrame, meterFrame.adjusted(-3, -3, 3, 3));
+    EXPECT_TRUE(QRectF(0, 0, wing->width(), wing->height()).contains(ringFrame))
+        << "ring right " << ringFrame.right() << ", wing " << wing->width();
+    meters->forceActiveFocus();
+    settle();
+    host().grab(QStringLiteral("NotchPanelView-usage-meters-focused"));
 
     askForApproval();
     settle();
