@@ -1,6 +1,8 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/Cards/SessionNames.h"
@@ -38,8 +40,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted());
     store->usageStatistics = outside.usageStatistics;
     store->sessionNames().herdrTabs.renameTab = HerdrTabRename::rename;
-    store->installSessionDiscovery();
-    store->installHerdrRosters();
+    store->discovery().installSessionDiscovery();
+    store->herdrWitness().installHerdrRosters();
     AppState* made = store.get();
     if (!outside.storeWatchers.startHostAppTerminationWatch) {
         outside.storeWatchers.startHostAppTerminationWatch = [made] { made->startHostAppTerminationWatch(); };

@@ -1,7 +1,10 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
@@ -28,14 +31,14 @@ void AppState::cleanupIdleSessions() {
     advanceStatusClock();
     liveness.sweepWatchedProcesses(sessionStore);
     // The joins and tab titles first, so the unwatched pass resolves processes from this tick's panes.
-    refreshWitnessJoins();
-    refreshTerminalTabTitlesIfNeeded(now());
+    herdrWitness().refreshWitnessJoins();
+    terminalTabTitles().refreshTerminalTabTitlesIfNeeded(now());
     liveness.sweepUnwatchedProcesses(sessionStore);
     const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());
     const bool anyCoworkCard = std::ranges::any_of(sessionStore, [](const auto& entry) {
         return entry.second.source == "cowork";
     });
-    if (coworkOn || anyCoworkCard) refreshCoworkPresence();
+    if (coworkOn || anyCoworkCard) discovery().refreshCoworkPresence();
     const bool anyCloudTask = std::ranges::any_of(sessionStore, [](const auto& entry) {
         return CoworkCloudTask::isCardId(entry.first);
     });

@@ -3,6 +3,7 @@
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
@@ -273,7 +274,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().scheduleSave();
 }
 
-void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().terminalFrontmostProbe); }
+void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().hostProbes().terminalFrontmostProbe); }
 
 void AppStateStatusDriver::driverRefresh() {
     store().requestDerivedRefresh();

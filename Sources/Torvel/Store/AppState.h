@@ -32,19 +32,11 @@
 #include "Torvel/Store/Records/AppStateRecords.h"
 #include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
-#include "Torvel/Jump/AppStateHostProbes.h"
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-#include "Torvel/Process/AppStateProcessLookup.h"
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
-// Liveness and discovery
-#include "Torvel/Discovery/AppStateDiscovery.h"
-#include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
-#include "Torvel/Liveness/AppStateHeartbeat.h"
+// Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
-// Terminal titles and herdr
-#include "Torvel/Herdr/AppStateHerdrWitness.h"
-#include "Torvel/Terminal/AppStateTerminalTabTitles.h"
 // Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
@@ -81,8 +73,13 @@ class CarriedMarks;
 struct CodexAppFileManager;
 class CodexAppServerWatch;
 class CodexExecChildren;
+class Discovery;
+class DiscoveryFollowUps;
 class DoneOrigins;
+class Heartbeat;
+class HerdrWitness;
 class HiddenSessions;
+class HostProbes;
 class ManualDone;
 class ModelBackfill;
 class NeedsYouShortcut;
@@ -97,9 +94,11 @@ struct StoreComponents;
 class SubagentFolding;
 class SettleSounds;
 class SubagentProgressCards;
+class TerminalTabTitles;
 class Visibility;
 class PanelProjectRuntime;
 class Placement;
+class ProcessLookup;
 class JSONLTailer;
 class SerialQueue;
 class SessionNames;
@@ -155,16 +154,8 @@ class AppState : public QObject,
                  public AppStatePanelOrganization,
                  public AppStateGitFacts,
                  public AppStateRestore,
-                 public AppStateProcessLookup,
-                 public AppStateHostProbes,
-                 // Liveness and discovery
+                 // Liveness
                  public AppStateLiveness,
-                 public AppStateHeartbeat,
-                 public AppStateDiscovery,
-                 public AppStateDiscoveryFollowUps,
-                 // Terminal titles and herdr
-                 public AppStateHerdrWitness,
-                 public AppStateTerminalTabTitles,
                  public AppStateServices {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
@@ -240,9 +231,19 @@ public:
     const SettleSounds& settleSounds() const;
     Reminders& reminders();
     const Reminders& reminders() const;
+    // Jump
+    HostProbes& hostProbes();
+    const HostProbes& hostProbes() const;
     // Liveness
     Visibility& visibility();
     const Visibility& visibility() const;
+    Heartbeat& heartbeat();
+    const Heartbeat& heartbeat() const;
+    // Discovery
+    Discovery& discovery();
+    const Discovery& discovery() const;
+    DiscoveryFollowUps& discoveryFollowUps();
+    const DiscoveryFollowUps& discoveryFollowUps() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
@@ -250,6 +251,14 @@ public:
     const SubagentFolding& subagentFolding() const;
     ProviderTitles& providerTitles();
     const ProviderTitles& providerTitles() const;
+    // Processes
+    ProcessLookup& processLookup();
+    const ProcessLookup& processLookup() const;
+    // Terminal titles and herdr
+    TerminalTabTitles& terminalTabTitles();
+    const TerminalTabTitles& terminalTabTitles() const;
+    HerdrWitness& herdrWitness();
+    const HerdrWitness& herdrWitness() const;
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
@@ -258,7 +267,6 @@ public:
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int saveCeilingMilliseconds = 5000;
-    static constexpr int cleanupIntervalMilliseconds = 3000;
 
     // `statusClock` is the engine's and the store's now; `doneRecordLog` is kept only while the
     // private done record is switched on. Starts nothing.
@@ -532,19 +540,10 @@ Q_SIGNALS:
 
 public:
 
-    // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
-
-    // Restore's stamp of a card in hand beside discovery's stamp of a card by id.
-    using AppStateRestore::stampCodexAppBundleFromOwningProcess;
-
-    // ===== Liveness and discovery (Liveness/, Discovery/) =====
-    // The restore step keeps the overload for a card not yet in the store.
-    using AppStateDiscoveryFollowUps::stampCodexAppBundleFromOwningProcess;
-
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
 Q_SIGNALS:
     // The herdr witness's roster, its source socket and usability, and the labels and accounts
-    // the cards take from it (Herdr/AppStateHerdrWitness.h).
+    // the cards take from it (Herdr/HerdrWitness.h).
     void herdrRosterChanged();
     void herdrRosterSocketPathChanged();
     void pendingWitnessRosterSocketPathChanged();

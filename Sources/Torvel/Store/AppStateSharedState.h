@@ -99,12 +99,7 @@ private:
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;
-    friend class AppStateHeartbeat;
-    friend class AppStateDiscovery;
-    friend class AppStateDiscoveryFollowUps;
     // Terminal titles and herdr
-    friend class AppStateHerdrWitness;
-    friend class AppStateTerminalTabTitles;
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;
     friend class StoreCardsFromAppState;
@@ -164,7 +159,6 @@ private:
     std::shared_ptr<DoneRecordLog> doneRecordLogValue;
     std::vector<DiagnosticHookEvent> recentHookEventRing;
 
-    std::unique_ptr<QTimer> cleanupTimer;
 };
 
 } // namespace torvel

@@ -14,6 +14,10 @@ StoreComponents::StoreComponents(AppState& store)
       codexAppServerHost(makeCodexAppServerHost(store, *cards)),
       codexExecChildrenHost(makeCodexExecChildrenHost(store)),
       hiddenSessionsHost(makeHiddenSessionsHost(store, *cards)),
+      herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
+      discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
+      discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
+      heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       needsYouShortcutHost(makeNeedsYouShortcutHost(store)),
       placementHost(makePlacementHost(store, *cards)),
@@ -22,6 +26,7 @@ StoreComponents::StoreComponents(AppState& store)
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       sessionNamesHost(makeSessionNamesHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
+      terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)),
       providerTitles(makeProviderTitles(store)) {}
@@ -71,6 +76,16 @@ SettleSounds& AppState::settleSounds() { return components->settleSounds; }
 const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
 Reminders& AppState::reminders() { return components->reminders; }
 const Reminders& AppState::reminders() const { return components->reminders; }
+HerdrWitness& AppState::herdrWitness() { return components->herdrWitness; }
+const HerdrWitness& AppState::herdrWitness() const { return components->herdrWitness; }
+HostProbes& AppState::hostProbes() { return components->hostProbes; }
+const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
+Discovery& AppState::discovery() { return components->discovery; }
+const Discovery& AppState::discovery() const { return components->discovery; }
+DiscoveryFollowUps& AppState::discoveryFollowUps() { return components->discoveryFollowUps; }
+const DiscoveryFollowUps& AppState::discoveryFollowUps() const { return components->discoveryFollowUps; }
+Heartbeat& AppState::heartbeat() { return components->heartbeat; }
+const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
@@ -79,5 +94,9 @@ SubagentFolding& AppState::subagentFolding() { return components->subagentFoldin
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
 ProviderTitles& AppState::providerTitles() { return components->providerTitles; }
 const ProviderTitles& AppState::providerTitles() const { return components->providerTitles; }
+ProcessLookup& AppState::processLookup() { return components->processLookup; }
+const ProcessLookup& AppState::processLookup() const { return components->processLookup; }
+TerminalTabTitles& AppState::terminalTabTitles() { return components->terminalTabTitles; }
+const TerminalTabTitles& AppState::terminalTabTitles() const { return components->terminalTabTitles; }
 
 } // namespace torvel

@@ -9,16 +9,26 @@
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/CodexAppServer/CodexAppServerHost.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
+#include "Torvel/Discovery/DiscoveryFollowUps.h"
+#include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Herdr/HerdrWitnessHost.h"
+#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
@@ -40,6 +50,8 @@
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Cards/SessionNamesHost.h"
 #include "Torvel/Store/StoreCards.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
+#include "Torvel/Terminal/TerminalTabTitlesHost.h"
 
 #include <memory>
 
@@ -64,6 +76,10 @@ struct StoreComponents {
     std::unique_ptr<CodexAppServerHost> codexAppServerHost;
     std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost;
     std::unique_ptr<HiddenSessionsHost> hiddenSessionsHost;
+    std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
+    std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
+    std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
+    std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost;
     std::unique_ptr<PlacementHost> placementHost;
@@ -72,6 +88,7 @@ struct StoreComponents {
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<SessionNamesHost> sessionNamesHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
@@ -100,12 +117,24 @@ struct StoreComponents {
     // Codex
     CodexExecChildren codexExecChildren{*codexExecChildrenHost};
     CodexAppServerWatch codexAppServer{*codexAppServerHost};
+    // Jump
+    HostProbes hostProbes;
     // Liveness
     Visibility visibility{*visibilityHost};
+    Heartbeat heartbeat{*heartbeatHost};
+    // Discovery
+    DiscoveryFollowUps discoveryFollowUps{*discoveryFollowUpsHost};
+    Discovery discovery{*discoveryComponentHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
     ProviderTitles providerTitles;
+    // Processes
+    ProcessLookup processLookup;
+    // Terminal titles
+    TerminalTabTitles terminalTabTitles{*terminalTabTitlesHost};
+    // herdr
+    HerdrWitness herdrWitness{*herdrWitnessHost};
 };
 
 } // namespace torvel

@@ -131,7 +131,7 @@ void SessionNames::rebuildSessionNameInputs(UserDefaults& defaults, const std::o
     const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
         records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants(rows));
-    const TerminalTabTitleRoster* titles = host.terminalTabTitles();
+    const TerminalTabTitleRoster& titles = host.terminalTabTitles();
     StoreCards& cards = host.cards();
     StoreOperation operation(cards);
     for (const auto& [id, session] : cards.sessionMap()) {
@@ -140,8 +140,8 @@ void SessionNames::rebuildSessionNameInputs(UserDefaults& defaults, const std::o
         NameInputs inputs;
         if (const std::optional<std::string> tab = herdrTabID(session, row)) inputs.herdrTabLabel = herdrTabs.label(*tab);
         if (row) inputs.herdrTerminalTitle = row->terminalTitleStripped;
-        if (titles && session.ttyPath && TerminalTabTitleSchedule::isTerminalTabTitleCandidate(session))
-            inputs.terminalTabTitle = titles->title(*session.ttyPath);
+        if (session.ttyPath && TerminalTabTitleSchedule::isTerminalTabTitleCandidate(session))
+            inputs.terminalTabTitle = titles.title(*session.ttyPath);
         if (const auto held = holders.find(id); held != holders.end()) inputs.userDisplayName = records.at(held->second).name;
         if (inputs == NameInputs::of(session)) continue;
         // Only this card's revision moves, so only its views redraw.

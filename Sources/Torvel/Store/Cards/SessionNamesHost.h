@@ -22,8 +22,8 @@ public:
     virtual std::set<std::string> hiddenIds() = 0;
     // herdr's roster rows joined to the cards they belong to.
     virtual std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() = 0;
-    // The terminal tab titles read so far; none before the reader is made.
-    virtual const TerminalTabTitleRoster* terminalTabTitles() = 0;
+    // The terminal tab titles read so far.
+    virtual const TerminalTabTitleRoster& terminalTabTitles() = 0;
     virtual void driverLog(const std::string& text, StatusDriverLogCategory category) = 0;
 };
 

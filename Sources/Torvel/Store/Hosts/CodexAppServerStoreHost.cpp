@@ -4,6 +4,7 @@
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/CodexAppServer/CodexAppServerHost.h"
 #include "Torvel/Installer/HookInstaller.h"
+#include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreOperation.h"
@@ -50,7 +51,9 @@ public:
     void noteGroupCloseHostGone(const std::string& bundleId) override {
         store.noteGroupCloseHostGone(GroupCloseGuard::Host::app(bundleId));
     }
-    void retireProcessTracking(const std::string& sessionId) override { store.retireProcessTracking(sessionId); }
+    void retireProcessTracking(const std::string& sessionId) override {
+        store.heartbeat().retireProcessTracking(sessionId);
+    }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
         store.attachTranscriptTailerIfNeeded(sessionId);
     }

@@ -1,9 +1,10 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/SessionNamesHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
-#include "Torvel/Terminal/TerminalTabTitleRefresher.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 
 namespace torvel {
 
@@ -14,10 +15,10 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     std::set<std::string> hiddenIds() override { return store.hiddenSessionIds(); }
-    std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() override { return store.rosterRowsBySession(); }
-    const TerminalTabTitleRoster* terminalTabTitles() override {
-        return store.terminalTabTitles ? &store.terminalTabTitles->schedule.terminalTabTitleRoster : nullptr;
+    std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() override {
+        return store.herdrWitness().rosterRowsBySession();
     }
+    const TerminalTabTitleRoster& terminalTabTitles() override { return store.terminalTabTitles().roster(); }
     void driverLog(const std::string& text, StatusDriverLogCategory category) override {
         store.driverLog(text, category);
     }

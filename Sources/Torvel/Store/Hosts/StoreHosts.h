@@ -13,6 +13,10 @@ class ArchiveUndoHost;
 class CardActionsHost;
 class CodexAppServerHost;
 class CodexExecChildrenHost;
+class DiscoveryComponentHost;
+class DiscoveryFollowUpsHost;
+class HeartbeatHost;
+class HerdrWitnessHost;
 class HiddenSessionsHost;
 class ManualDoneHost;
 class NeedsYouShortcutHost;
@@ -24,6 +28,7 @@ class RemoteRemovalHost;
 class SessionNamesHost;
 class StoreCards;
 class SubagentFoldingHost;
+class TerminalTabTitlesHost;
 class VisibilityHost;
 
 // The store's side of its components' hosts, each made over the whole store in its own file of
@@ -36,6 +41,10 @@ std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards
 std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store);
 std::unique_ptr<HiddenSessionsHost> makeHiddenSessionsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(AppState& store, StoreCards& cards);
+std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& store, StoreCards& cards);
+std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<HeartbeatHost> makeHeartbeatHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
 std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(AppState& store);
 std::unique_ptr<PlacementHost> makePlacementHost(AppState& store, StoreCards& cards);
@@ -47,6 +56,7 @@ std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreC
 std::unique_ptr<SessionNamesHost> makeSessionNamesHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
+std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 
 } // namespace torvel
