@@ -1,6 +1,7 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Creatures/MascotAnimationGate.h"
 #include "TorvelCore/Card/CommandSummary.h"
 #include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
@@ -97,7 +98,8 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
       screen{inputs.hasNotch, inputs.notchHeight, inputs.notchW, inputs.screenWidth, 100},
       heightBudget(inputs.heightBudget), viewClock(std::move(parts.viewClock)),
       pillTextWidth(std::move(parts.pillTextWidth)),
-      motion(parts.motion ? parts.motion : &MotionPreference::shared()) {
+      motion(parts.motion ? parts.motion : &MotionPreference::shared()),
+      animationGate(parts.animationGate ? parts.animationGate : &MascotAnimationGate::shared()) {
     const auto island = [this] {
         return NotchHoverGate::Island{screen.notchHeight, openWidth(), showBar()};
     };
@@ -107,6 +109,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
         briefNatural = std::numeric_limits<double>::max();
     });
     connect(motion, &MotionPreference::reduceMotionChanged, this, &NotchPanelModel::changed);
+    connect(animationGate, &MascotAnimationGate::isPanelVisibleChanged, this, &NotchPanelModel::followStore);
     for (auto signal : {&UsageState::usageCandidatesChanged, &UsageState::usageSelectionChanged,
                         &UsageState::usageReadingPendingChanged, &UsageState::usageLoginNoticesChanged}) {
         connect(&appState.usage(), signal, this, &NotchPanelModel::refresh);
@@ -412,7 +415,14 @@ void NotchPanelModel::followDisplayedTool() {
 
 PillDisplay NotchPanelModel::pill() const { return appState.collapsedPill(WallClock::now()); }
 
+bool NotchPanelModel::wingsOutOfSight() const { return expanded() || !animationGate->isPanelVisible(); }
+
+// Under the open panel, or while a rule hides the panel, the wings keep the session they showed, so
+// a turn of the rotation changes nothing drawn (a hidden item that changes still costs a frame)
+// until they are in sight again.
 std::optional<std::string> NotchPanelModel::displaySessionKey() const {
+    if (wingsOutOfSight() && lastDisplayedKey && appState.sessionMap().contains(*lastDisplayedKey))
+        return lastDisplayedKey;
     std::optional<std::string> candidate = appState.rotatingSessionId();
     if (!candidate) candidate = appState.activeSessionId();
     if (!candidate) candidate = appState.firstDrawableSessionKey();
