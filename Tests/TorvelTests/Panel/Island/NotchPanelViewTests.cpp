@@ -187,6 +187,9 @@ TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileCl
     settle();
     const QString pill = textOf(host().item("pillText"));
     EXPECT_FALSE(pill.isEmpty());
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    EXPECT_DOUBLE_EQ(box(host().item("pillText")).left(), box(host().item("wingMascot")).right() + 6)
+        << "beside the mascot, where no caret shows";
     QQuickItem* glow = host().item("needsYouGlow");
     ASSERT_TRUE(glow->isVisible());
     const QImage image = host().grab(QStringLiteral("NotchPanelView-needs-you"));
