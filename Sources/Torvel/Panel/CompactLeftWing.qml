@@ -49,12 +49,12 @@ Item {
         visible: !wing.expanded
         implicitWidth: toolName.shown ? toolName.x + toolName.width
                      : pill.shown ? pill.x + pill.width
-                     : caret.shown ? caret.x + caret.width : seat.width
+                     : caret.shown ? caret.x + caret.width : mascotSeat.width
         width: implicitWidth
 
         // The mascot on its glow; a change of creature fades the new one in.
         Item {
-            id: seat
+            id: mascotSeat
             width: wing.model.mascotSize
             height: wing.model.mascotSize
             anchors.verticalCenter: parent.verticalCenter
@@ -134,7 +134,7 @@ Item {
             objectName: "typingCaret"
             readonly property bool shown: wing.model.isWriting
             visible: shown
-            x: seat.width + 6
+            x: mascotSeat.width + 6
             width: 3
             height: 15
             radius: 1.5
