@@ -16,6 +16,9 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/List/NeedsYouArrivalForm.h"
 #include "Torvel/List/PriorityStripMark.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
@@ -340,7 +343,7 @@ void SessionListController::rebuild(bool keysTaken) {
     // Holding and retaining copy every tab's cards: only while some card is held or engaged.
     input.membership = store->tabMembership(sealed, hidden, pending);
     if (!justDone.heldTabs().empty()) input.membership = input.membership.holding(justDone.heldTabs());
-    if (const auto& engagedTabs = store->engagedCardTabs(); !engagedTabs.empty()) {
+    if (const auto& engagedTabs = store->cardEngagement().engagedCardTabs(); !engagedTabs.empty()) {
         input.membership = input.membership.retaining(engagedTabs);
     }
     input.selection = selection;
@@ -349,16 +352,16 @@ void SessionListController::rebuild(bool keysTaken) {
     input.justDoneFrozenOrders = justDone.frozenOrders();
     const std::vector<std::string>& pinnedWorkspaces = store->arrangement().panelPins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
-    input.engagedCardIds = store->engagedCardIds();
-    input.engagedRetention = store->engagedRetention();
+    input.engagedCardIds = store->cardEngagement().engagedCardIds();
+    input.engagedRetention = store->cardEngagement().engagedRetention();
     input.limitFilterActive = store->limitFilterActive();
     input.plateHeld = reads.plateHeld();
     input.needsYouLabel = LocalizedCase::uppercased(L10n::text("status_waiting", lang), lang);
     grouping = groupedSessions(input, sessions);
-    store->setLastListMembership(input.membership);
+    store->listReports().setLastListMembership(input.membership);
     ListDrawReport report = ListDrawReport::of(grouping.sections);
-    store->noteListOrder(std::move(report.order));
-    store->noteListPlace(std::move(report.groups), std::move(report.plate));
+    store->listReports().noteListOrder(std::move(report.order));
+    store->listReports().noteListPlace(std::move(report.groups), std::move(report.plate));
     membership = std::move(input.membership);
     selectionValue = selection;
     visibleTabsValue = visibleTabs;
@@ -408,7 +411,7 @@ void SessionListController::rebuild(bool keysTaken) {
         std::any_of(sessions.begin(), sessions.end(), [](const auto& card) { return card.second.limitStall.has_value(); });
     if (!completion && anyStall) {
         limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
-                                            store->limitBoxDismissedStalls());
+                                            store->listReports().limitBoxDismissedStalls());
     }
     claudeNoticeShown = !completion && store->claudeBlindNoticeShown();
     drawableValue = !completion && std::any_of(sessions.begin(), sessions.end(),
@@ -456,8 +459,8 @@ void SessionListController::rebuild(bool keysTaken) {
     placeCards(rest, sealed);
     // Taken before the rows change, while the frames still show where the moved cards stood.
     // The store's last move onto the plate: its token is new with every move.
-    std::set<std::string> arriving = store->needsYouArrivingIds();
-    travel.sources(store->needsYouMoveToken(), [&] {
+    std::set<std::string> arriving = store->listReports().needsYouArrivingIds();
+    travel.sources(store->listReports().needsYouMoveToken(), [&] {
         return needsYouSources(menusActiveValue, arriving, frameStore.frames(), visibleDocument, documentOrigin);
     });
     arrivingIds = std::move(arriving);
@@ -556,7 +559,7 @@ void SessionListController::toggleLimitFilter() {
 void SessionListController::dismissLimitNotice() {
     AppState* store = storeValue.data();
     if (!store || !limitPlan) return;
-    store->setLimitBoxDismissedStalls(limitPlan->stalls);
+    store->listReports().setLimitBoxDismissedStalls(limitPlan->stalls);
     store->setLimitFilterActive(false);
 }
 
@@ -855,9 +858,9 @@ void SessionListController::archivedListShown(bool shown) {
     AppState* target = store();
     if (!target) return;
     if (shown) {
-        target->panelPopoverDidOpen(PanelPopover::archivedList());
+        target->popovers().panelPopoverDidOpen(PanelPopover::archivedList());
     } else {
-        target->panelPopoverDidClose(PanelPopover::archivedList(), false, false);
+        target->popovers().panelPopoverDidClose(PanelPopover::archivedList(), false, false);
     }
 }
 

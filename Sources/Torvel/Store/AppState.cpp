@@ -7,6 +7,8 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/SessionListModel.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/Store/StoreComponents.h"
 #include "Torvel/Usage/UsageStoreHost.h"
 
@@ -63,7 +65,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
         ownOrganizationDefaults ? std::move(organizationDefaults) : SettingsStore::defaults(), ownOrganizationDefaults);
     arrangementValue = makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
-    doneObservers.observePlateEdges = [this] { observePlateEdges(); };
+    doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
     makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
@@ -105,9 +107,9 @@ void AppState::connectTopicSignals() {
     connect(&completions, &CompletionQueue::deadlineHeldByPopoverChanged, this,
             &AppState::completionDeadlineHeldByPopoverChanged);
     connect(&completions, &CompletionQueue::deadlineReached, this, [this] { showNextCompletionOrCollapse(); });
-    connect(&popoverHolds, &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
-    connect(&popoverHolds, &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
-    connect(&popoverHolds, &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
+    connect(&popovers().holds(), &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
     connect(&jumpRecords, &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
     connect(&rotation, &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
     connect(&rotation, &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);

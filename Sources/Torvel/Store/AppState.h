@@ -38,11 +38,8 @@
 #include "Torvel/Store/Cards/AppStateCardActions.h"
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
 // Completion, popovers, records and done
-#include "Torvel/Done/AppStateEngagedCards.h"
 #include "Torvel/Store/Completion/AppStateCompletionQueue.h"
 #include "Torvel/Store/Completion/AppStateJustDone.h"
-#include "Torvel/Store/Lists/AppStateListReports.h"
-#include "Torvel/Store/Popovers/AppStatePopovers.h"
 #include "Torvel/Store/Records/AppStateRecords.h"
 #include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
@@ -88,11 +85,14 @@
 namespace torvel {
 
 class AppAskAutoOpen;
+class CardEngagement;
 class CarriedMarks;
 class DoneOrigins;
+class ListReports;
 class ManualDone;
 class ModelBackfill;
 class PanelArrangement;
+class Popovers;
 class QuestionBarNames;
 class QuestionJumpDestinations;
 class RemoteRemoval;
@@ -154,11 +154,8 @@ class AppState : public QObject,
                  public AppStateSessionNames,
                  // Completion, popovers, records and done
                  public AppStateCompletionQueue,
-                 public AppStatePopovers,
-                 public AppStateListReports,
                  public AppStateJustDone,
                  public AppStateRotation,
-                 public AppStateEngagedCards,
                  public AppStateRecords,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
@@ -221,6 +218,13 @@ public:
     const ManualDone& manualDone() const;
     RemoteRemoval& remoteRemoval();
     const RemoteRemoval& remoteRemoval() const;
+    // Popovers, the list's reports and the cards they engage
+    Popovers& popovers();
+    const Popovers& popovers() const;
+    ListReports& listReports();
+    const ListReports& listReports() const;
+    CardEngagement& cardEngagement();
+    const CardEngagement& cardEngagement() const;
     // Done
     DoneOrigins& doneOrigins();
     const DoneOrigins& doneOrigins() const;
@@ -507,24 +511,20 @@ public:
                    completionDeadlineHeldByPopoverChanged)
     Q_INVOKABLE void cancelCompletionQueue();
 
-    // Popovers (Store/Popovers/AppStatePopovers.h)
-    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
-    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+    // Popovers (Store/Popovers/Popovers.h), the views' forms
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCountForViews NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerbForViews NOTIFY
                    panelPopoverClosedByItsVerbChanged)
-    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmountForViews NOTIFY
                    panelPopoverClosedByUnmountChanged)
-    // The views' forms, beside the topic's PanelPopover ones.
-    using AppStatePopovers::panelPopoverDidClose;
-    using AppStatePopovers::panelPopoverDidOpen;
     Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
     Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
                                           bool byUnmount);
 
-    // The list's reports, notices and needs-you moves (Store/Lists/AppStateListReports.h): cards
-    // that came to need the user while the list was open, drawn arriving on the plate; the token
-    // is new with every announced move.
+    // The list's needs-you moves (Store/Lists/ListReports.h): cards that came to need the user
+    // while the list was open, drawn arriving on the plate; the token is new with every announced move.
     Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
-    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
+    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveTokenForViews NOTIFY needsYouMovesChanged)
 
     // Just-done moments (Store/Completion/AppStateJustDone.h)
     using AppStateJustDone::dismissJustDone;
@@ -544,7 +544,7 @@ Q_SIGNALS:
     void needsYouMovesChanged();
     void limitBoxDismissedStallsChanged();
     void justDoneChanged();
-    // Engaged cards (Done/AppStateEngagedCards.h)
+    // Engaged cards (Done/CardEngagement.h)
     void engagedPlacesChanged();
     void jumpFailuresChanged();
 
@@ -617,6 +617,11 @@ private:
     int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
+    int panelPopoversOpenCountForViews() const;
+    bool panelPopoverClosedByItsVerbForViews() const;
+    bool panelPopoverClosedByUnmountForViews() const;
+    QStringList needsYouArrivingIdsForViews() const;
+    qint64 needsYouMoveTokenForViews() const;
 };
 
 } // namespace torvel

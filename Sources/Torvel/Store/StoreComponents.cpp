@@ -8,7 +8,10 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      cardEngagementHost(makeCardEngagementHost(store, *cards)),
+      listReportsHost(makeListReportsHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
+      popoversHost(makePopoversHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
@@ -36,6 +39,12 @@ ManualDone& AppState::manualDone() { return components->manualDone; }
 const ManualDone& AppState::manualDone() const { return components->manualDone; }
 RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
+Popovers& AppState::popovers() { return components->popovers; }
+const Popovers& AppState::popovers() const { return components->popovers; }
+ListReports& AppState::listReports() { return components->listReports; }
+const ListReports& AppState::listReports() const { return components->listReports; }
+CardEngagement& AppState::cardEngagement() { return components->cardEngagement; }
+const CardEngagement& AppState::cardEngagement() const { return components->cardEngagement; }
 DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }

@@ -3,6 +3,8 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Done/CardEngagementHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/Visibility.h"
@@ -18,6 +20,10 @@
 #include "Torvel/Store/Cards/ManualDoneHost.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Store/Lists/ListReportsHost.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Popovers/PopoversHost.h"
 #include "Torvel/Store/StoreCards.h"
 
 #include <memory>
@@ -37,7 +43,10 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<CardEngagementHost> cardEngagementHost;
+    std::unique_ptr<ListReportsHost> listReportsHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<PopoversHost> popoversHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
@@ -52,6 +61,10 @@ struct StoreComponents {
     CarriedMarks carriedMarks{*cards};
     ManualDone manualDone{*manualDoneHost};
     RemoteRemoval remoteRemoval{*remoteRemovalHost};
+    // Popovers, the list's reports and the cards they engage
+    Popovers popovers{*popoversHost};
+    ListReports listReports{*listReportsHost};
+    CardEngagement cardEngagement{*cardEngagementHost};
     // Done
     DoneOrigins doneOrigins{*cards};
     SettleSounds settleSounds;

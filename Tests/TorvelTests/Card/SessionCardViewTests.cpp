@@ -5,6 +5,8 @@
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Status/Progress/SubagentProgress.h"
 #include "TorvelCore/Jump/JumpFailureSentence.h"
@@ -533,9 +535,9 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     menuView->setPresenter([&](std::vector<MenuItem> items, QPoint, int, std::function<void(bool)> onTracking) {
         for (const MenuItem& item : items) titles.push_back(item.title);
         onTracking(true);
-        engaged.push_back(store.engagedCardIds());
+        engaged.push_back(store.cardEngagement().engagedCardIds());
         onTracking(false);
-        engaged.push_back(store.engagedCardIds());
+        engaged.push_back(store.cardEngagement().engagedCardIds());
     });
 
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
@@ -561,13 +563,13 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
         });
     gone->click(required(*gone, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     gone->settle();
-    EXPECT_EQ(store.engagedCardIds(), std::set<std::string>{"asks"});
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), std::set<std::string>{"asks"});
     gone.reset();
     models.pop_back();
-    EXPECT_TRUE(store.engagedCardIds().empty()) << "a card gone with its menu open holds nothing engaged";
+    EXPECT_TRUE(store.cardEngagement().engagedCardIds().empty()) << "a card gone with its menu open holds nothing engaged";
     ASSERT_TRUE(lateClose);
     lateClose(false);
-    EXPECT_TRUE(store.engagedCardIds().empty());
+    EXPECT_TRUE(store.cardEngagement().engagedCardIds().empty());
 }
 
 TEST_F(SessionCardViews, playsTheDoneMomentOnEachNewTokenWhileItIsLive) {
@@ -697,7 +699,7 @@ TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) 
     host->settle();
 
     ASSERT_TRUE(model.renamePopoverShown());
-    EXPECT_EQ(store.panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("named")});
+    EXPECT_EQ(store.popovers().panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("named")});
     auto* window = host->root()->findChild<QQuickWindow*>(QStringLiteral("renamePopoverWindow"));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
@@ -721,7 +723,7 @@ TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) 
     host->settle();
     EXPECT_FALSE(model.renamePopoverShown());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_EQ(store.sessionMap().at("named").userDisplayName, "Release train");
     EXPECT_EQ(model.identityLine()->property("title").toString(), QStringLiteral("Release train"));
     EXPECT_EQ(SessionNameStore::all(*fixture.environment.settings).at("codex|/work/skerrow").name, "Release train");

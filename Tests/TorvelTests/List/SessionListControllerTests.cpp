@@ -1,5 +1,6 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
+#include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
@@ -448,7 +449,7 @@ TEST_F(SessionListControllerTest, aCardMovingOntoThePlateTravelsFromWhereItStood
     EXPECT_EQ(travelling["y"].toDouble(), 130);
     EXPECT_EQ(travelling["duration"].toInt(), 220);
     EXPECT_EQ(arrival("a3")["kind"], "fade") << "a card scrolled out of sight fades in";
-    EXPECT_TRUE(list.test.store->needsYouArrivingIds().contains("a2")) << "an arrival stands while its card stands";
+    EXPECT_TRUE(list.test.store->listReports().needsYouArrivingIds().contains("a2")) << "an arrival stands while its card stands";
     EXPECT_TRUE(list.controller.takePlateGrowth());
 
     list.controller.setActive(false);
@@ -492,11 +493,11 @@ TEST_F(SessionListControllerTest, everyDrawingReportsItsGroupsAndPlateToTheStore
     list.card("ask", "web", AgentActivity::needsInput);
     list.settle();
     const AppState& store = *list.test.store;
-    ASSERT_TRUE(store.lastListOrder());
-    EXPECT_EQ(store.lastListOrder()->at("api"), (Keys{"a1", "a2"}));
-    EXPECT_EQ(store.lastListGroupOrder(), (Keys{"api", "web"}));
-    EXPECT_EQ(store.lastListPlate(), (Keys{"ask"}));
-    EXPECT_TRUE(store.lastListMembership().has_value());
+    ASSERT_TRUE(store.listReports().lastListOrder());
+    EXPECT_EQ(store.listReports().lastListOrder()->at("api"), (Keys{"a1", "a2"}));
+    EXPECT_EQ(store.listReports().lastListGroupOrder(), (Keys{"api", "web"}));
+    EXPECT_EQ(store.listReports().lastListPlate(), (Keys{"ask"}));
+    EXPECT_TRUE(store.listReports().lastListMembership().has_value());
 }
 
 TEST_F(SessionListControllerTest, theStoresMoveOntoThePlateReachesThePlatesArrivals) {

@@ -1,4 +1,6 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@ namespace {
 using testing::AppStateTestStore;
 using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
-using PanelPopover = AppState::PanelPopover;
 
 class AppStateCompletion : public ::testing::Test {
 protected:
@@ -160,7 +161,7 @@ TEST_F(AppStateCompletion, pointerOnTheCardDefersTheCollapseToItsLeaving) {
     store.enqueueCompletion("a");
     store.enqueueCompletion("b");
     store.setCompletionHasBeenEntered(true);
-    store.panelPopoverDidOpen(PanelPopover::tips());
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
 
     store.showNextCompletionOrCollapse();
     EXPECT_TRUE(shows("a"));
@@ -169,7 +170,7 @@ TEST_F(AppStateCompletion, pointerOnTheCardDefersTheCollapseToItsLeaving) {
     EXPECT_EQ(store.completionQueue(), std::vector<std::string>{"b"});
 
     // The next card starts with no holds of the one before.
-    store.panelPopoverDidClose(PanelPopover::tips(), true, false);
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), true, false);
     store.setCompletionHasBeenEntered(false);
     store.showNextCompletionOrCollapse();
     EXPECT_TRUE(shows("b"));
@@ -189,22 +190,22 @@ TEST_F(AppStateCompletion, openPopoverHoldsTheDeadlineUntilTheLastOneCloses) {
         store.setSurface(IslandSurface::collapsed());
         store.enqueueCompletion("a");
         store.enqueueCompletion("b");
-        store.panelPopoverDidOpen(popover);
-        store.panelPopoverDidOpen(PanelPopover::archivedList());
+        store.popovers().panelPopoverDidOpen(popover);
+        store.popovers().panelPopoverDidOpen(PanelPopover::archivedList());
 
         store.showNextCompletionOrCollapse();
         EXPECT_TRUE(shows("a"));
         EXPECT_TRUE(store.completionDeadlineHeldByPopover());
-        store.panelPopoverDidClose(popover, true, false);
+        store.popovers().panelPopoverDidClose(popover, true, false);
         EXPECT_TRUE(shows("a")) << "another popover is still open";
 
-        store.panelPopoverDidClose(PanelPopover::archivedList(), true, false);
+        store.popovers().panelPopoverDidClose(PanelPopover::archivedList(), true, false);
         EXPECT_TRUE(shows("b"));
         EXPECT_FALSE(store.completionDeadlineHeldByPopover());
 
-        store.panelPopoverDidOpen(popover);
+        store.popovers().panelPopoverDidOpen(popover);
         store.showNextCompletionOrCollapse();
-        store.panelPopoverDidClose(popover, false, false);
+        store.popovers().panelPopoverDidClose(popover, false, false);
         EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "nothing left to show";
     }
 }
@@ -212,12 +213,12 @@ TEST_F(AppStateCompletion, openPopoverHoldsTheDeadlineUntilTheLastOneCloses) {
 TEST_F(AppStateCompletion, heldDeadlineOfACardThatLeftIsOnlyDropped) {
     fixture.addCard("a");
     store.enqueueCompletion("a");
-    store.panelPopoverDidOpen(PanelPopover::tips());
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
     store.showNextCompletionOrCollapse();
     ASSERT_TRUE(store.completionDeadlineHeldByPopover());
 
     store.setSurface(IslandSurface::approvalCard("other"));
-    store.panelPopoverDidClose(PanelPopover::tips(), false, true);
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), false, true);
     EXPECT_FALSE(store.completionDeadlineHeldByPopover());
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("other"));
 }
@@ -269,52 +270,52 @@ TEST_F(AppStateCompletion, glanceComesOnOverTheClosedIslandAndANewCompletionRest
 TEST_F(AppStateCompletion, closeFlagsTellOnlyHowTheLastPopoverClosed) {
     const UUID first = UUID::random();
     const UUID second = UUID::random();
-    store.panelPopoverDidOpen(PanelPopover::rename("a"));
-    store.panelPopoverDidOpen(PanelPopover::usage(first));
-    store.panelPopoverDidOpen(PanelPopover::usage(second));
-    EXPECT_EQ(store.panelPopoversOpenCount(), 3) << "each usage owner is an entry of its own";
+    store.popovers().panelPopoverDidOpen(PanelPopover::rename("a"));
+    store.popovers().panelPopoverDidOpen(PanelPopover::usage(first));
+    store.popovers().panelPopoverDidOpen(PanelPopover::usage(second));
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 3) << "each usage owner is an entry of its own";
 
-    store.panelPopoverDidClose(PanelPopover::rename("a"), true, false);
-    store.panelPopoverDidClose(PanelPopover::usage(second), true, false);
-    EXPECT_FALSE(store.panelPopoverClosedByItsVerb()) << "a usage popover is still open";
-    EXPECT_EQ(store.panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::usage(first)});
+    store.popovers().panelPopoverDidClose(PanelPopover::rename("a"), true, false);
+    store.popovers().panelPopoverDidClose(PanelPopover::usage(second), true, false);
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByItsVerb()) << "a usage popover is still open";
+    EXPECT_EQ(store.popovers().panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::usage(first)});
 
-    store.panelPopoverDidClose(PanelPopover::usage(first), false, true);
-    EXPECT_FALSE(store.panelPopoverClosedByItsVerb());
-    EXPECT_TRUE(store.panelPopoverClosedByUnmount());
+    store.popovers().panelPopoverDidClose(PanelPopover::usage(first), false, true);
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByItsVerb());
+    EXPECT_TRUE(store.popovers().panelPopoverClosedByUnmount());
 
-    store.panelPopoverDidClose(PanelPopover::tips(), true, false);
-    EXPECT_TRUE(store.panelPopoverClosedByUnmount()) << "a close of a popover that was not open";
-    EXPECT_FALSE(store.panelPopoverClosedByItsVerb());
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), true, false);
+    EXPECT_TRUE(store.popovers().panelPopoverClosedByUnmount()) << "a close of a popover that was not open";
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByItsVerb());
 
     // The panel reads the flags when the set empties, so they must already be set then.
     bool verbSeenAtEmptying = false;
     QObject::connect(&store, &AppState::panelPopoversOpenChanged, [&] {
-        if (store.panelPopoversOpen().empty()) verbSeenAtEmptying = store.panelPopoverClosedByItsVerb();
+        if (store.popovers().panelPopoversOpen().empty()) verbSeenAtEmptying = store.popovers().panelPopoverClosedByItsVerb();
     });
-    store.panelPopoverDidOpen(PanelPopover::tips());
-    EXPECT_FALSE(store.panelPopoverClosedByUnmount()) << "every open resets both";
-    store.panelPopoverDidClose(PanelPopover::tips(), true, false);
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByUnmount()) << "every open resets both";
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), true, false);
     EXPECT_TRUE(verbSeenAtEmptying);
 }
 
 TEST_F(AppStateCompletion, cardMenusAndRenameAndReminderPopoversEngageTheirCards) {
     using Ids = std::set<std::string>;
-    EXPECT_EQ(store.engagedCardIds(), Ids{}) << "nothing open, nothing engaged";
-    store.cardMenu(AppState::CardMenu::context("menu"), true);
-    store.panelPopoverDidOpen(PanelPopover::rename("a"));
-    store.panelPopoverDidOpen(PanelPopover::reminderTime("b"));
-    store.panelPopoverDidOpen(PanelPopover::usage(UUID::random()));
-    store.panelPopoverDidOpen(PanelPopover::tips());
-    EXPECT_EQ(store.engagedCardIds(), (Ids{"a", "b", "menu"})) << "the usage and tips popovers engage no card";
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), Ids{}) << "nothing open, nothing engaged";
+    store.cardEngagement().cardMenu(CardMenu::context("menu"), true);
+    store.popovers().panelPopoverDidOpen(PanelPopover::rename("a"));
+    store.popovers().panelPopoverDidOpen(PanelPopover::reminderTime("b"));
+    store.popovers().panelPopoverDidOpen(PanelPopover::usage(UUID::random()));
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), (Ids{"a", "b", "menu"})) << "the usage and tips popovers engage no card";
 
-    store.cardMenu(AppState::CardMenu::clock("b"), true);
-    store.panelPopoverDidClose(PanelPopover::reminderTime("b"), true, false);
-    EXPECT_EQ(store.engagedCardIds(), (Ids{"a", "b", "menu"})) << "its clock menu still engages b";
-    store.cardMenu(AppState::CardMenu::clock("b"), false);
-    store.panelPopoverDidClose(PanelPopover::rename("a"), true, false);
-    EXPECT_EQ(store.engagedCardIds(), Ids{"menu"});
-    EXPECT_EQ(store.openCardMenus(), std::set<AppState::CardMenu>{AppState::CardMenu::context("menu")});
+    store.cardEngagement().cardMenu(CardMenu::clock("b"), true);
+    store.popovers().panelPopoverDidClose(PanelPopover::reminderTime("b"), true, false);
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), (Ids{"a", "b", "menu"})) << "its clock menu still engages b";
+    store.cardEngagement().cardMenu(CardMenu::clock("b"), false);
+    store.popovers().panelPopoverDidClose(PanelPopover::rename("a"), true, false);
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), Ids{"menu"});
+    EXPECT_EQ(store.cardEngagement().openCardMenus(), std::set<CardMenu>{CardMenu::context("menu")});
 }
 
 TEST_F(AppStateCompletion, viewsReportPopoversByNameAndPayload) {
@@ -341,10 +342,10 @@ TEST_F(AppStateCompletion, viewsReportPopoversByNameAndPayload) {
 
     store.panelPopoverDidOpen(QStringLiteral("rename"), QStringLiteral("s1"));
     store.panelPopoverDidOpen(QStringLiteral("usage"), QStringLiteral("garbage"));
-    EXPECT_EQ(store.panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("s1")});
+    EXPECT_EQ(store.popovers().panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("s1")});
     store.panelPopoverDidClose(QStringLiteral("rename"), QStringLiteral("s1"), true, false);
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
-    EXPECT_TRUE(store.panelPopoverClosedByItsVerb());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoverClosedByItsVerb());
 }
 
 } // namespace

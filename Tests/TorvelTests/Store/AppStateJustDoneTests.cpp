@@ -1,4 +1,6 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -55,9 +57,9 @@ protected:
             work();
         }
     }
-    void openList(const AppState::ListOrder& drawn) {
+    void openList(const ListReports::ListOrder& drawn) {
         store.setSurface(IslandSurface::sessionList());
-        store.noteListOrder(drawn);
+        store.listReports().noteListOrder(drawn);
     }
     const JustDoneMoments& justDone() const { return store.justDone(); }
     std::int64_t token(const std::string& id) const {
@@ -206,7 +208,7 @@ TEST_F(AppStateJustDoneTest, aCardTurningDoneUnderTheOpenListIsHeldInPlaceUntilI
     EXPECT_EQ(justDone().returningIds(), Ids{"b"});
     refresh();
     EXPECT_EQ(justDone().returningIds(), Ids{"b"});
-    store.noteListOrder({{"api", {"a", "b"}}});
+    store.listReports().noteListOrder({{"api", {"a", "b"}}});
     refresh();
     EXPECT_TRUE(justDone().returningIds().empty());
 }
@@ -237,7 +239,7 @@ TEST_F(AppStateJustDoneTest, theHoldFollowsThePointerAndTheUsersMenusAndEndsWith
              store.noteJustDonePointer("marked", true);
              store.noteJustDonePointer("marked", false);
              store.noteJustDonePointer("closed", true);
-             store.cardMenu(AppState::CardMenu::context("busy"), true);
+             store.cardEngagement().cardMenu(CardMenu::context("busy"), true);
          },
          {"busy", "closed", "marked"}, {}},
         {"2 s later a manually marked card moves though it was under the pointer once",
@@ -247,7 +249,7 @@ TEST_F(AppStateJustDoneTest, theHoldFollowsThePointerAndTheUsersMenusAndEndsWith
          {"closed", "marked"}},
         {"leaving the window does not release an engaged card", [&] { store.justDonePointerLeftWindow(); }, {"busy"},
          {"closed", "marked"}},
-        {"closing its menu lets the busy card go", [&] { store.cardMenu(AppState::CardMenu::context("busy"), false); }, {},
+        {"closing its menu lets the busy card go", [&] { store.cardEngagement().cardMenu(CardMenu::context("busy"), false); }, {},
          {"busy", "closed", "marked"}},
         {"the list leaving the screen ends every hold", [&] {
              markDone("marked", false);
@@ -316,11 +318,11 @@ TEST_F(AppStateJustDoneTest, aSeatedCardThatStartsNeedingTheUserTravelsFromTheBl
     refresh();
     markDone("a");
     store.setSurface(IslandSurface::sessionList());
-    store.noteListOrder({});  // the block drew it, no group did
+    store.listReports().noteListOrder({});  // the block drew it, no group did
     card("a").status = AgentActivity::needsInput;
     refresh();
     EXPECT_TRUE(justDone().seatIds().empty());
-    EXPECT_EQ(store.needsYouArrivingIds(), Ids{"a"});
+    EXPECT_EQ(store.listReports().needsYouArrivingIds(), Ids{"a"});
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Approvals/JumpCheckPlan.h"
 #include "TorvelCore/Card/DwellZone.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -125,10 +127,10 @@ SessionCardModel::~SessionCardModel() {
     ConversationPreviewCenter::shared().cardDisappeared(sessionId);
     hideReminderTime(false, true);
     if (!store) return;
-    store->cardMenu(AppState::CardMenu::clock(sessionId), false);
-    store->cardMenu(AppState::CardMenu::context(sessionId), false);
+    store->cardEngagement().cardMenu(CardMenu::clock(sessionId), false);
+    store->cardEngagement().cardMenu(CardMenu::context(sessionId), false);
     // A card that goes away closes its popovers by unmounting, which is no reason to fold the island.
-    store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
+    store->popovers().panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
 }
 
 void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
@@ -319,14 +321,14 @@ void SessionCardModel::chooseReminderRow(const ReminderMenuModel::Row& row) {
 void SessionCardModel::presentReminderMenu() {
     if (!store) return;
     const ReminderMenuModel model = reminderMenuModel();
-    store->cardMenu(AppState::CardMenu::clock(sessionId), true);
+    store->cardEngagement().cardMenu(CardMenu::clock(sessionId), true);
     QPointer<AppState> target = store;
     QPointer<SessionCardModel> self(this);
     const std::string id = sessionId;
     ReminderMenuBuilder::pop(
         model, sharedTextLookup(),
         [target, id](bool isOpen) {
-            if (target) target->cardMenu(AppState::CardMenu::clock(id), isOpen);
+            if (target) target->cardEngagement().cardMenu(CardMenu::clock(id), isOpen);
         },
         [self](const ReminderMenuModel::Row& row) {
             if (self) self->chooseReminderRow(row);
@@ -378,7 +380,7 @@ void SessionCardModel::openReminderTime() {
     reminderMinute = qString(seed.minute);
     reminderIsPM = seed.isPM;
     reminderDayOffset = seed.dayOffset;
-    store->panelPopoverDidOpen(PanelPopover::reminderTime(sessionId));
+    store->popovers().panelPopoverDidOpen(PanelPopover::reminderTime(sessionId));
     reminderTimeShownValue = true;
     Q_EMIT reminderTimeChanged();
 }
@@ -386,7 +388,7 @@ void SessionCardModel::openReminderTime() {
 void SessionCardModel::hideReminderTime(bool byItsVerb, bool byUnmount) {
     if (!reminderTimeShownValue) return;
     reminderTimeShownValue = false;
-    if (store) store->panelPopoverDidClose(PanelPopover::reminderTime(sessionId), byItsVerb, byUnmount);
+    if (store) store->popovers().panelPopoverDidClose(PanelPopover::reminderTime(sessionId), byItsVerb, byUnmount);
     Q_EMIT reminderTimeChanged();
 }
 
@@ -456,9 +458,9 @@ void SessionCardModel::setRenameShown(bool shown) {
     Q_EMIT renamePopoverShownChanged();
     if (!store) return;
     if (shown) {
-        store->panelPopoverDidOpen(PanelPopover::rename(sessionId));
+        store->popovers().panelPopoverDidOpen(PanelPopover::rename(sessionId));
     } else {
-        store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, false);
+        store->popovers().panelPopoverDidClose(PanelPopover::rename(sessionId), false, false);
     }
 }
 
@@ -539,7 +541,7 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (card) card->beginRename();
     };
     host.onTracking = [target, id](bool isOpen) {
-        if (target) target->cardMenu(AppState::CardMenu::context(id), isOpen);
+        if (target) target->cardEngagement().cardMenu(CardMenu::context(id), isOpen);
     };
     return host;
 }

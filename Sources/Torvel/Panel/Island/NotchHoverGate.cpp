@@ -5,6 +5,7 @@
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ NotchHoverGate::NotchHoverGate(AppState& appState, std::function<Island()> islan
                                std::unique_ptr<HapticPerformer> haptics, QObject* parent)
     : QObject(parent), appState(appState), island(std::move(island)), clock(std::move(clock)),
       surroundings(std::move(surroundings)), haptics(std::move(haptics)), lastSurface(appState.surface()),
-      popoversWereOpen(!appState.panelPopoversOpen().empty()) {
+      popoversWereOpen(!appState.popovers().panelPopoversOpen().empty()) {
     connect(&appState, &AppState::surfaceChanged, this, &NotchHoverGate::surfaceDidChange);
     connect(&appState, &AppState::panelPopoversOpenChanged, this, &NotchHoverGate::popoversDidChange);
     connect(&appState, &AppState::cardMenuOpenChanged, this, &NotchHoverGate::cardMenusDidChange);
@@ -368,18 +369,18 @@ void NotchHoverGate::surfaceDidChange() {
 }
 
 void NotchHoverGate::popoversDidChange() {
-    const bool open = !appState.panelPopoversOpen().empty();
+    const bool open = !appState.popovers().panelPopoversOpen().empty();
     if (open == popoversWereOpen) return;
     popoversWereOpen = open;
     if (open) {
         cancelTimer();
         return;
     }
-    if (appState.panelPopoverClosedByItsVerb()) {
+    if (appState.popovers().panelPopoverClosedByItsVerb()) {
         record("panel-popover-closed-by-its-verb", isHoveredValue);
         return;
     }
-    if (appState.panelPopoverClosedByUnmount()) {
+    if (appState.popovers().panelPopoverClosedByUnmount()) {
         record("panel-popover-closed-by-unmount", isHoveredValue);
         return;
     }
@@ -396,14 +397,14 @@ void NotchHoverGate::cardMenusDidChange() {
         return;
     }
     // A popover still open holds the island on its own; its closing decides.
-    if (!appState.panelPopoversOpen().empty()) return;
+    if (!appState.popovers().panelPopoversOpen().empty()) return;
     if (appState.surface().kind() == Kind::collapsed || pointerStaysOnPanel()) return;
     record("card-menu-closed", false);
     pointerLeftIsland(true);
 }
 
 bool NotchHoverGate::heldOpen(const char* popoverDecision) {
-    const char* decision = !appState.panelPopoversOpen().empty() ? popoverDecision
+    const char* decision = !appState.popovers().panelPopoversOpen().empty() ? popoverDecision
                            : menuOpen()                           ? "card-menu-open"
                                                                   : nullptr;
     if (!decision) return false;

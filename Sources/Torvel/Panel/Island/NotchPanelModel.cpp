@@ -23,6 +23,7 @@
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageHeaderFont.h"
 #include "Torvel/UsagePanel/UsagePanelValues.h"
@@ -654,8 +655,8 @@ void NotchPanelModel::openSettings() {
 void NotchPanelModel::quit() { PanelCommands::shared().terminate(); }
 
 void NotchPanelModel::tipsPopoverChanged(bool open) {
-    if (open) appState.panelPopoverDidOpen(PanelPopover::tips());
-    else appState.panelPopoverDidClose(PanelPopover::tips(), false, false);
+    if (open) appState.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    else appState.popovers().panelPopoverDidClose(PanelPopover::tips(), false, false);
 }
 
 QVariantList NotchPanelModel::tipsSections() const {

@@ -1,7 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Lists/ListReports.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Text/Text.h"
@@ -92,15 +94,14 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
     // Cards already standing on the plate when the list opens never arrive.
     if (listNow && !listBefore) {
         store().latchJustDoneSeat(store().now());
-        store().needsYouMoves.seed(store().standingOnPlate());
+        store().listReports().seedNeedsYouMoves();
     }
 }
 
 void AppStateSurfaceRules::listLeftTheScreen(const IslandSurface& to) {
-    store().forgetNeedsYouMoves();
-    store().forgetEngagementWithTheList();
-    store().lastListGroupOrderValue.clear();
-    store().lastListPlateValue.clear();
+    store().listReports().forgetNeedsYouMoves();
+    store().cardEngagement().forgetEngagementWithTheList();
+    store().listReports().forgetListPlace();
     const std::set<std::string> deferred = store().deferredQuestionPromptIdsValue;
     if (!deferred.empty()) store().deferredQuestionPromptIdsValue.clear();
     if (to.kind() == IslandSurface::Kind::collapsed && !deferred.empty()) {

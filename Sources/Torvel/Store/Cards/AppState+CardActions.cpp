@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Done/CardEngagement.h"
+
 namespace torvel {
 
 // A card's approval button, with the prompt id and the queue place its row was drawn with.
@@ -50,6 +52,6 @@ void AppStateCardActions::handleCardClick(const std::string& sessionId, const Ju
     presenter.jump(session, sessionId, store());
 }
 
-bool AppStateCardActions::cardMenuOpen() const { return !store().openCardMenus().empty(); }
+bool AppStateCardActions::cardMenuOpen() const { return store().cardEngagement().cardMenuOpen(); }
 
 } // namespace torvel

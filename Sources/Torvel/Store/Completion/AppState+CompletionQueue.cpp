@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -87,11 +88,18 @@ void AppStateCompletionQueue::doShowCompletion(const std::string& sessionId) {
 // the pointer is on the card or a popover is open.
 void AppStateCompletionQueue::showNextCompletionOrCollapse() {
     AppState::ObservationBatch batch(store());
-    if (completions.deadlinePassed(!store().popoverHolds.open().empty()) != CompletionQueue::DeadlineOutcome::due) return;
+    if (completions.deadlinePassed(!store().popovers().panelPopoversOpen().empty()) != CompletionQueue::DeadlineOutcome::due) return;
     // Collapse only a completion card that nothing replaced; an ask card on screen stays.
     if (!store().showNextPending(store().terminalFrontmostProbe) && store().surfaceValue.kind() == IslandSurface::Kind::completionCard) {
         store().setSurface(IslandSurface::collapsed());
     }
+}
+
+// The last open popover closed: a deadline it held passes now.
+void AppStateCompletionQueue::releasePopoverHold() {
+    if (!completions.deadlineHeldByPopover()) return;
+    completions.setDeadlineHeldByPopover(false);
+    if (store().surfaceValue.kind() == IslandSurface::Kind::completionCard) showNextCompletionOrCollapse();
 }
 
 // Empties the queue and stops the deadline; the card on screen stays.

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Organization/PanelArrangement.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@ JustDoneMoments::Host AppStateJustDone::justDoneHost() {
     JustDoneMoments::Host host;
     host.listOnScreen = [this] { return store().surfaceValue.kind() == IslandSurface::Kind::sessionList; };
     host.hiddenIds = [this] { return store().hiddenSessionIds(); };
-    host.engagedIds = [this] { return store().engagedCardIds(); };
+    host.engagedIds = [this] { return store().cardEngagement().engagedCardIds(); };
     host.drawableGroups = [this] { return store().arrangementValue->panelGroups(store().sessionStore, store().hiddenSessionIds()).groups; };
     host.schedule = [this](double delay, std::function<void()> work) {
         if (justDoneHoldSchedule) {

@@ -24,6 +24,7 @@ public:
     void enqueueCompletion(const std::string& sessionId);
     void showNextCompletionOrCollapse();
     void doShowCompletion(const std::string& sessionId);
+    void releasePopoverHold();
 
     bool completionHasBeenEntered() const { return completions.hasBeenEntered(); }
     void setCompletionHasBeenEntered(bool entered) { completions.setHasBeenEntered(entered); }

@@ -8,7 +8,10 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class CardEngagementHost;
+class ListReportsHost;
 class ManualDoneHost;
+class PopoversHost;
 class QuestionJumpDestinationsHost;
 class RemoteRemovalHost;
 class StoreCards;
@@ -19,7 +22,10 @@ class VisibilityHost;
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CardEngagementHost> makeCardEngagementHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ListReportsHost> makeListReportsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
+std::unique_ptr<PopoversHost> makePopoversHost(AppState& store, StoreCards& cards);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);

@@ -1,4 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/Panel/Window/FakePanelPlatform.h"
 #include "Torvel/Panel/Window/KeyablePanel.h"
@@ -664,7 +665,7 @@ TEST_F(PanelWindowControllerTest, goesAwayWithoutTouchingItsOwnRemainsWhenItsCar
         return count;
     };
     ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 1; }, 2.0)) << "the completion card shows its card";
-    store.panelPopoverDidOpen(PanelPopover::rename("working-0"));
+    store.popovers().panelPopoverDidOpen(PanelPopover::rename("working-0"));
     store.showNextCompletionOrCollapse();
     ASSERT_TRUE(store.completionDeadlineHeldByPopover());
     const std::size_t regionsBefore = platform->islands.size();
