@@ -16,6 +16,8 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
@@ -283,7 +285,7 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
     facts.status = session.status;
     facts.isCowork = session.source == "cowork";
     facts.showsStallLine = isStalled(session);
-    facts.hasJumpFailure = store->jumpFailures().contains(id);
+    facts.hasJumpFailure = store->records().jumpFailures().contains(id);
     if (!facts.isCowork) {
         facts.wellReveal = reads.wellReveal(id);
         facts.wellRevealSettled = reads.settledWellReveal(id);
@@ -339,7 +341,7 @@ void SessionListController::rebuild(bool keysTaken) {
                                     : store->arrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
     input.arrangeHeldGroups = store->arrangement().heldGroups();
-    const JustDoneMoments& justDone = store->justDone();
+    const JustDoneMoments& justDone = store->justDoneCards().justDone();
     // Holding and retaining copy every tab's cards: only while some card is held or engaged.
     input.membership = store->tabMembership(sealed, hidden, pending);
     if (!justDone.heldTabs().empty()) input.membership = input.membership.holding(justDone.heldTabs());
@@ -480,7 +482,7 @@ void SessionListController::rebuild(bool keysTaken) {
 void SessionListController::placeCards(const std::vector<Section>& rest, const std::set<std::string>& sealed) {
     const AppState::Sessions& sessions = storeValue->sessionMap();
     const bool completion = onlySessionIdValue.has_value();
-    const JustDoneMoments& justDone = storeValue->justDone();
+    const JustDoneMoments& justDone = storeValue->justDoneCards().justDone();
     // A placement holds room for a whole card: they are written over where they stand, not made anew.
     ++placementPass;
     const auto place = [&](const Section& section) {
@@ -1005,7 +1007,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     };
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
     const auto endHold = [this](const std::string& sessionId) {
-        if (AppState* target = store()) target->endJustDoneHold(sessionId, std::nullopt);
+        if (AppState* target = store()) target->justDoneCards().endJustDoneHold(sessionId, std::nullopt);
     };
     host.cardDragEnded = endHold;
     host.moveCard = [this, endHold](const MoveActions::CardMove& move, bool announce) {

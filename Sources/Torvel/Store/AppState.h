@@ -37,17 +37,11 @@
 #include "Torvel/Store/Cards/AppStatePlacement.h"
 #include "Torvel/Store/Cards/AppStateCardActions.h"
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
-// Completion, popovers, records and done
-#include "Torvel/Store/Completion/AppStateCompletionQueue.h"
-#include "Torvel/Store/Completion/AppStateJustDone.h"
-#include "Torvel/Store/Records/AppStateRecords.h"
-#include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
 #include "Torvel/Jump/AppStateHostProbes.h"
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
 #include "Torvel/Process/AppStateProcessLookup.h"
-#include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 // Liveness and discovery
 #include "Torvel/Discovery/AppStateDiscovery.h"
 #include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
@@ -86,8 +80,11 @@ namespace torvel {
 
 class AppAskAutoOpen;
 class CardEngagement;
+class Completions;
 class CarriedMarks;
 class DoneOrigins;
+class GitFacts;
+class JustDoneCards;
 class ListReports;
 class ManualDone;
 class ModelBackfill;
@@ -95,7 +92,9 @@ class PanelArrangement;
 class Popovers;
 class QuestionBarNames;
 class QuestionJumpDestinations;
+class Records;
 class RemoteRemoval;
+class Rotation;
 class StoreCards;
 class StoreCodexAppServerHost;
 struct StoreComponents;
@@ -152,14 +151,8 @@ class AppState : public QObject,
                  public AppStatePlacement,
                  public AppStateCardActions,
                  public AppStateSessionNames,
-                 // Completion, popovers, records and done
-                 public AppStateCompletionQueue,
-                 public AppStateJustDone,
-                 public AppStateRotation,
-                 public AppStateRecords,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
-                 public AppStateGitFacts,
                  public AppStateRestore,
                  public AppStateProcessLookup,
                  public AppStateHostProbes,
@@ -183,7 +176,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList dismissedPermissionSessionIds READ dismissedPermissionSessionIdsForViews NOTIFY
                    dismissedPermissionSessionIdsChanged)
     Q_PROPERTY(QStringList completionQueue READ completionQueueForViews NOTIFY completionQueueChanged)
-    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActive NOTIFY glanceCompletionActiveChanged)
+    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActiveForViews NOTIFY glanceCompletionActiveChanged)
     Q_PROPERTY(QString status READ statusForViews NOTIFY statusChanged)
     Q_PROPERTY(QString primarySource READ primarySourceForViews NOTIFY primarySourceChanged)
     Q_PROPERTY(int activeSessionCount READ activeSessionCountForViews NOTIFY activeSessionCountChanged)
@@ -192,7 +185,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList focusFinishingSessionIds READ focusFinishingSessionIdsForViews NOTIFY
                    focusFinishingSessionIdsChanged)
     Q_PROPERTY(QString rotatingSessionId READ rotatingSessionIdForViews NOTIFY rotatingSessionIdChanged)
-    Q_PROPERTY(int pillClockTick READ pillClockTick NOTIFY pillClockTickChanged)
+    Q_PROPERTY(int pillClockTick READ pillClockTickForViews NOTIFY pillClockTickChanged)
 
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
@@ -225,6 +218,18 @@ public:
     const ListReports& listReports() const;
     CardEngagement& cardEngagement();
     const CardEngagement& cardEngagement() const;
+    // Completion, just-done cards, rotation and records
+    Completions& completions();
+    const Completions& completions() const;
+    JustDoneCards& justDoneCards();
+    const JustDoneCards& justDoneCards() const;
+    Rotation& rotation();
+    const Rotation& rotation() const;
+    Records& records();
+    const Records& records() const;
+    // Git facts
+    GitFacts& gitFacts();
+    const GitFacts& gitFacts() const;
     // Done
     DoneOrigins& doneOrigins();
     const DoneOrigins& doneOrigins() const;
@@ -241,8 +246,6 @@ public:
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
-    static constexpr std::size_t maxRecentJumpOutcomes = JumpRecords::maxRecentOutcomes;
-    static constexpr std::size_t maxRecentHoverGates = HoverGateRecords::maxRecent;
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int saveCeilingMilliseconds = 5000;
@@ -276,9 +279,6 @@ public:
 
     // The shared state's reads and writes are in AppStateSharedState.h.
     SessionListModel* sessionList() const { return sessionListModel.get(); }
-    const std::vector<std::string>& completionQueue() const { return completions.queue(); }
-    void setCompletionQueue(std::vector<std::string> queue) { completions.setQueue(std::move(queue)); }
-    bool glanceCompletionActive() const { return completions.glanceActive(); }
 
     // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
     std::map<std::string, std::string> attachedTranscriptPaths;
@@ -502,12 +502,12 @@ public:
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
 
-    // Completion queue and glance (Store/Completion/AppStateCompletionQueue.h)
-    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
-                   completionHasBeenEnteredChanged)
-    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
-                   NOTIFY deferCollapseOnMouseLeaveChanged)
-    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+    // Completion queue and glance (Store/Completion/Completions.h)
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEnteredForViews WRITE
+                   setCompletionHasBeenEnteredForViews NOTIFY completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeaveForViews WRITE
+                   setDeferCollapseOnMouseLeaveForViews NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopoverForViews NOTIFY
                    completionDeadlineHeldByPopoverChanged)
     Q_INVOKABLE void cancelCompletionQueue();
 
@@ -526,12 +526,11 @@ public:
     Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
     Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveTokenForViews NOTIFY needsYouMovesChanged)
 
-    // Just-done moments (Store/Completion/AppStateJustDone.h)
-    using AppStateJustDone::dismissJustDone;
-    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
+    // Just-done moments (Store/Completion/JustDoneCards.h)
+    Q_INVOKABLE void dismissJustDone(const QString& sessionId);
     Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
 
-    // Hover-gate and jump records (Store/Records/AppStateRecords.h)
+    // Hover-gate and jump records (Store/Records/Records.h)
     Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
 
 Q_SIGNALS:
@@ -622,6 +621,14 @@ private:
     bool panelPopoverClosedByUnmountForViews() const;
     QStringList needsYouArrivingIdsForViews() const;
     qint64 needsYouMoveTokenForViews() const;
+    bool glanceCompletionActiveForViews() const;
+    bool completionHasBeenEnteredForViews() const;
+    void setCompletionHasBeenEnteredForViews(bool entered);
+    bool deferCollapseOnMouseLeaveForViews() const;
+    void setDeferCollapseOnMouseLeaveForViews(bool defer);
+    bool completionDeadlineHeldByPopoverForViews() const;
+    int pillClockTickForViews() const;
+    QStringList jumpFailureSessionIdsForViews() const;
 };
 
 } // namespace torvel

@@ -91,14 +91,8 @@ private:
     friend class AppStateCardActions;
     friend class AppStateSessionNames;
     friend class AppStateAccountTags;
-    // Completion, popovers, records and done
-    friend class AppStateCompletionQueue;
-    friend class AppStateJustDone;
-    friend class AppStateRotation;
-    friend class AppStateRecords;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
-    friend class AppStateGitFacts;
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;

@@ -20,10 +20,20 @@
 #include "Torvel/Store/Cards/ManualDoneHost.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/CompletionsHost.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Completion/JustDoneCardsHost.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
+#include "Torvel/Store/GitFacts/GitFactsHost.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Store/Lists/ListReportsHost.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/Store/Popovers/PopoversHost.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/RecordsHost.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Rotation/RotationHost.h"
 #include "Torvel/Store/StoreCards.h"
 
 #include <memory>
@@ -44,11 +54,16 @@ struct StoreComponents {
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<CardEngagementHost> cardEngagementHost;
+    std::unique_ptr<CompletionsHost> completionsHost;
+    std::unique_ptr<GitFactsHost> gitFactsHost;
+    std::unique_ptr<JustDoneCardsHost> justDoneCardsHost;
     std::unique_ptr<ListReportsHost> listReportsHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<PopoversHost> popoversHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
+    std::unique_ptr<RecordsHost> recordsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
+    std::unique_ptr<RotationHost> rotationHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
@@ -65,6 +80,13 @@ struct StoreComponents {
     Popovers popovers{*popoversHost};
     ListReports listReports{*listReportsHost};
     CardEngagement cardEngagement{*cardEngagementHost};
+    // Completion, just-done cards, rotation and records
+    Completions completions{*completionsHost};
+    JustDoneCards justDoneCards{*justDoneCardsHost};
+    Rotation rotation{*rotationHost};
+    Records records{*recordsHost};
+    // Git facts
+    GitFacts gitFacts{*gitFactsHost};
     // Done
     DoneOrigins doneOrigins{*cards};
     SettleSounds settleSounds;

@@ -1,5 +1,6 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -96,7 +97,7 @@ TEST_F(SessionCardReminderViews, aSetReminderTintsTheClockAndTheRemoveCrossClear
     EXPECT_FALSE(required("reminderLine")->isVisible());
     EXPECT_FALSE(cross->isVisible());
     EXPECT_EQ(clock->property("tip").toString(), QStringLiteral("Remind me"));
-    EXPECT_TRUE(store.jumpFailures().empty()) << "the cross's click is not a tap on the card";
+    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the cross's click is not a tap on the card";
 }
 
 TEST_F(SessionCardReminderViews, theTimePopoverOpensOnTheNextFullHourAndSetsWhatWasTyped) {

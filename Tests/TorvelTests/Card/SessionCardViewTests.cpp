@@ -5,6 +5,7 @@
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Session/SessionNameStore.h"
@@ -356,7 +357,7 @@ TEST_F(SessionCardViews, showsItsOwnJumpFailureUntilDismissed) {
     fixture.addCard("jumped").status = AgentActivity::idle;
     fixture.addCard("other").status = AgentActivity::idle;
     store.setSessions(store.sessionMap());
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "jumped", false);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "jumped", false);
     const auto host = show("jumped");
     const auto other = show("other");
 
@@ -367,7 +368,7 @@ TEST_F(SessionCardViews, showsItsOwnJumpFailureUntilDismissed) {
     host->grab(QStringLiteral("SessionCard-jumpFailure"));
     host->click(required(*host, "jumpFailureDismiss"));
     EXPECT_FALSE(required(*host, "jumpFailureBanner")->isVisible());
-    EXPECT_TRUE(store.jumpFailures().empty());
+    EXPECT_TRUE(store.records().jumpFailures().empty());
 }
 
 TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
@@ -520,7 +521,7 @@ TEST_F(SessionCardViews, aTapWithNoWayToJumpShowsWhyOnItsCard) {
     ASSERT_TRUE(required(*host, "jumpFailureBanner")->isVisible());
     EXPECT_EQ(textOf(required(*host, "jumpFailureSentence")),
               QString::fromStdString(sentence(JumpFailure::noForegroundClient(), L10nPanelStrings())));
-    EXPECT_EQ(store.jumpFailures().count("tapped"), 1u);
+    EXPECT_EQ(store.records().jumpFailures().count("tapped"), 1u);
     host->grab(QStringLiteral("SessionCard-jumpStandIn"));
 }
 
@@ -547,7 +548,7 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
                                                  string("park_session_menu"), string("menu_pin"), "Remind me", "",
                                                  string("creature_menu")}));
     EXPECT_EQ(engaged, (std::vector<std::set<std::string>>{{"asks"}, {}}));
-    EXPECT_TRUE(store.jumpFailures().empty()) << "the menu's click is not a tap";
+    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the menu's click is not a tap";
 
     models.back()->setPlacement({.menusActive = false});
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
@@ -645,7 +646,7 @@ TEST_F(SessionCardViews, theDoneTickMarksThroughTheStoreAndOnlyAFreshMarkPlays) 
     EXPECT_TRUE(store.sessionMap().at("rest").manuallyDone);
     EXPECT_EQ(model.manualDoneBurst(), 1) << "a fresh mark plays the draw-in, the pop and the burst";
     EXPECT_EQ(required(*host, "tickBurst")->property("trigger").toInt(), 1);
-    EXPECT_TRUE(store.jumpFailures().empty()) << "the tick's click is not the card's tap";
+    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the tick's click is not the card's tap";
 
     // The list seals the marked card; the tick then takes the mark back without a burst.
     model.setPlacement({.isSealed = true});

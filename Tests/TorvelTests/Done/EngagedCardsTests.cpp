@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
@@ -121,12 +122,12 @@ TEST_F(EngagedCardsTest, aCardKeptInTheJustDoneBlockIsKeptOnlyWhileItHoldsItsSea
     store.refreshDerivedState(fixture.now);
     store.setSurface(IslandSurface::sessionList());
     draw();
-    ASSERT_TRUE(store.justDone().seatIds().contains("done"));
+    ASSERT_TRUE(store.justDoneCards().justDone().seatIds().contains("done"));
     store.cardEngagement().cardMenu(Menu::context("done"), true);
     EXPECT_EQ(store.cardEngagement().engagedRetention().at("done").mount, RetainedPlace::Mount(Block{}));
 
-    store.dismissJustDone(std::string("done"));
-    ASSERT_FALSE(store.justDone().seatIds().contains("done"));
+    store.justDoneCards().dismissJustDone(std::string("done"));
+    ASSERT_FALSE(store.justDoneCards().justDone().seatIds().contains("done"));
     EXPECT_TRUE(store.cardEngagement().engagedPlaces().contains("done")) << "still engaged";
     EXPECT_TRUE(store.cardEngagement().engagedRetention().empty());
 }

@@ -1,5 +1,6 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
@@ -712,7 +713,7 @@ TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJust
         SessionListTestStore list;
         AppState& store = *list.test.store;
         std::vector<std::function<void()>> momentEnds;
-        store.justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
+        store.justDoneCards().justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
         list.card("a1", "api");
         list.card("a2", "api");
         store.refreshDerivedState(list.test.now);
@@ -721,14 +722,14 @@ TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJust
         store.sessions().at("a2").manuallyDone = true;
         store.refreshDerivedState(list.test.now);
         list.settle();
-        ASSERT_TRUE(store.justDone().holds().contains("a2"));
+        ASSERT_TRUE(store.justDoneCards().justDone().holds().contains("a2"));
         EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2"})) << "held where it was drawn";
         list.controller.reportCardFrame("a1", 0, 40, 600, 80);
         list.controller.reportCardFrame("a2", 0, 126, 600, 80);
 
         perform(*list.controller.drag());
-        EXPECT_TRUE(store.justDone().holds().empty());
+        EXPECT_TRUE(store.justDoneCards().justDone().holds().empty());
         for (const auto& end : momentEnds) end();
-        EXPECT_TRUE(store.justDone().seatIds().empty()) << "the user took it in hand; its moment's end seats nothing";
+        EXPECT_TRUE(store.justDoneCards().justDone().seatIds().empty()) << "the user took it in hand; its moment's end seats nothing";
     }
 }

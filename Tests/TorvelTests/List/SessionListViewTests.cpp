@@ -1,4 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/List/SessionListTestStore.h"
 
@@ -657,5 +658,5 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     host.settle();
     list.settle();
     EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
-    EXPECT_TRUE(store.justDone().seatIds().empty());
+    EXPECT_TRUE(store.justDoneCards().justDone().seatIds().empty());
 }

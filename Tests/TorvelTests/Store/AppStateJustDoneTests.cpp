@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -26,7 +27,7 @@ protected:
     int announcements = 0;
 
     void SetUp() override {
-        store.justDoneHoldSchedule = [this](double delay, std::function<void()> work) {
+        store.justDoneCards().justDoneHoldSchedule = [this](double delay, std::function<void()> work) {
             scheduled.emplace_back(delay, std::move(work));
         };
         QObject::connect(&store, &AppState::justDoneChanged, [this] { ++announcements; });
@@ -61,7 +62,7 @@ protected:
         store.setSurface(IslandSurface::sessionList());
         store.listReports().noteListOrder(drawn);
     }
-    const JustDoneMoments& justDone() const { return store.justDone(); }
+    const JustDoneMoments& justDone() const { return store.justDoneCards().justDone(); }
     std::int64_t token(const std::string& id) const {
         const auto found = justDone().momentTokens().find(id);
         return found == justDone().momentTokens().end() ? 0 : found->second;
@@ -247,7 +248,7 @@ TEST_F(AppStateJustDoneTest, theHoldFollowsThePointerAndTheUsersMenusAndEndsWith
         {"the resting pointer keeps the closed card", [&] { refresh(); }, {"busy", "closed"}, {"marked"}},
         {"the pointer leaves it for another card", [&] { store.noteJustDonePointer("marked", true); }, {"busy"},
          {"closed", "marked"}},
-        {"leaving the window does not release an engaged card", [&] { store.justDonePointerLeftWindow(); }, {"busy"},
+        {"leaving the window does not release an engaged card", [&] { store.justDoneCards().justDonePointerLeftWindow(); }, {"busy"},
          {"closed", "marked"}},
         {"closing its menu lets the busy card go", [&] { store.cardEngagement().cardMenu(CardMenu::context("busy"), false); }, {},
          {"busy", "closed", "marked"}},
@@ -285,7 +286,7 @@ TEST_F(AppStateJustDoneTest, aStaleEndOfMomentFindsNothingAndAGroupsHoldsEndWith
     scheduled.front().second();  // the first moment's end was cancelled with its hold
     EXPECT_EQ(justDone().holds().size(), 2u);
 
-    store.endJustDoneHold(std::nullopt, std::string("api"));
+    store.justDoneCards().endJustDoneHold(std::nullopt, std::string("api"));
     EXPECT_TRUE(justDone().holds().empty());
     EXPECT_TRUE(justDone().seatIds().empty()) << "ending a group's holds seats nobody";
 }
@@ -305,11 +306,11 @@ TEST_F(AppStateJustDoneTest, openingTheListLatchesTheSeatsInTheOrderOfTheGroups)
     EXPECT_EQ(justDone().seatOrder(), drawn);
     std::erase(drawn, "a");
 
-    store.dismissJustDone(std::string("a"));
+    store.justDoneCards().dismissJustDone(std::string("a"));
     EXPECT_EQ(justDone().seatOrder(), drawn);
     EXPECT_EQ(justDone().returningIds(), Ids{"a"});
     EXPECT_FALSE(justDone().sessionIds().contains("a"));
-    store.dismissJustDone(std::string("gone"));
+    store.justDoneCards().dismissJustDone(std::string("gone"));
     EXPECT_EQ(justDone().seatOrder(), drawn);
 }
 

@@ -17,6 +17,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Approvals/JumpCheckPlan.h"
@@ -276,7 +277,7 @@ void SessionCardModel::togglePriority() {
 }
 
 void SessionCardModel::dismissJustDone() {
-    if (store) store->dismissJustDone(sessionId);
+    if (store) store->justDoneCards().dismissJustDone(sessionId);
 }
 
 void SessionCardModel::runAccessibilityAction(int index) {
@@ -358,7 +359,7 @@ void SessionCardModel::togglePin() {
 void SessionCardModel::togglePinKey(const std::string& key) {
     if (!store) return;
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
-    store->endJustDoneHold(sessionId, std::nullopt);
+    store->justDoneCards().endJustDoneHold(sessionId, std::nullopt);
     store->arrangement().togglePinnedSession(key);
     const std::vector<std::string>& pinned = store->arrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
@@ -501,7 +502,7 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     };
     host.model.dismissesFromJustDone = host.model.canArchive && placement.onJustDonePlate;
     host.actions.onDismissJustDone = [target, id] {
-        if (target) target->dismissJustDone(id);
+        if (target) target->justDoneCards().dismissJustDone(id);
     };
     host.actions.onPark = [target, id] {
         if (target) target->parkSession(QString::fromStdString(id));

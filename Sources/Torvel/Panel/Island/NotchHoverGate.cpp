@@ -5,6 +5,10 @@
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -56,7 +60,7 @@ NotchHoverGate::~NotchHoverGate() { clock->cancel(); }
 QString NotchHoverGate::phaseName() const { return QString::fromUtf8(rawValue(phaseValue).data()); }
 
 void NotchHoverGate::record(const std::string& decision, bool hovering, const std::string& detail) {
-    appState.recordHoverGate(decision, hovering, detail);
+    appState.records().recordHoverGate(decision, hovering, detail);
 }
 
 bool NotchHoverGate::isIdle() const {
@@ -92,7 +96,7 @@ void NotchHoverGate::hoverMoved(double y) {
 }
 
 void NotchHoverGate::pointerLeftTheWindow() {
-    appState.justDonePointerLeftWindow();
+    appState.justDoneCards().justDonePointerLeftWindow();
     if (stayValue == NotchHoverStay::away) return;
     stayValue = NotchHoverStay::away;
     islandHoverGate(false, std::string(windowExitSource));
@@ -107,7 +111,7 @@ void NotchHoverGate::islandHoverGate(bool hovering, const std::string& source) {
                " appActive=" + flag(surroundings->applicationActive()) + " idle=" + flag(idle) + " source=" + source);
 
     if (hovering) {
-        if (appState.islandMenuVerbExitPending()) appState.setIslandMenuVerbExitPending(false);
+        if (appState.rotation().islandMenuVerbExitPending()) appState.rotation().setIslandMenuVerbExitPending(false);
     } else {
         PanelTooltipCenter::shared().dismiss();
         ConversationPreviewCenter::shared().dismissHoverWell();
@@ -135,7 +139,7 @@ void NotchHoverGate::islandHoverGate(bool hovering, const std::string& source) {
         return;
     }
     if (kind == Kind::completionCard) {
-        appState.setCompletionHasBeenEntered(true);
+        appState.completions().setCompletionHasBeenEntered(true);
         record("completion-card", true);
         return;
     }
@@ -196,18 +200,18 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
     if (kind == Kind::completionCard) {
         const auto collapseCompletion = [this] {
             cancelTimer();
-            appState.setDeferCollapseOnMouseLeave(false);
+            appState.completions().setDeferCollapseOnMouseLeave(false);
             appState.cancelCompletionQueue();
             fold();
         };
-        if (!afterPopoverClosed && appState.islandMenuVerbExitPending()) {
-            appState.setIslandMenuVerbExitPending(false);
+        if (!afterPopoverClosed && appState.rotation().islandMenuVerbExitPending()) {
+            appState.rotation().setIslandMenuVerbExitPending(false);
             record("menu-verb-exit-swallowed", false);
             cancelTimer();
             return;
         }
-        if (!appState.completionHasBeenEntered()) {
-            const bool deferred = appState.deferCollapseOnMouseLeave();
+        if (!appState.completions().completionHasBeenEntered()) {
+            const bool deferred = appState.completions().deferCollapseOnMouseLeave();
             if (!deferred || afterPopoverClosed) {
                 record("completion-card-exit", false, "collapses=" + flag(deferred));
                 if (deferred) collapseCompletion();
@@ -237,8 +241,8 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
     }
 
     if (!afterPopoverClosed) {
-        if (appState.islandMenuVerbExitPending()) {
-            appState.setIslandMenuVerbExitPending(false);
+        if (appState.rotation().islandMenuVerbExitPending()) {
+            appState.rotation().setIslandMenuVerbExitPending(false);
             record("menu-verb-exit-swallowed", false);
             cancelTimer();
             return;
@@ -328,7 +332,7 @@ void NotchHoverGate::openTheList() {
     setSurfaceCurve(QStringLiteral("open"));
     appState.setSurface(IslandSurface::sessionList());
     appState.cancelCompletionQueue();
-    if (!appState.activeSessionId()) appState.setActiveSessionId(appState.firstDrawableSessionKey());
+    if (!appState.activeSessionId()) appState.setActiveSessionId(appState.rotation().firstDrawableSessionKey());
 }
 
 void NotchHoverGate::fold() {

@@ -1,5 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -34,7 +38,7 @@ bool AppStateSurfaceRules::questionMayOpen(const std::optional<std::string>& pro
     if (!gate) return false;
     if (!listHoldsAsksBack()) return true;
     if (promptId && store().deferredQuestionPromptIdsValue.insert(*promptId).second) {
-        store().recordHoverGate("question-deferred-list-open", false);
+        store().records().recordHoverGate("question-deferred-list-open", false);
     }
     return false;
 }
@@ -74,12 +78,12 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
     const IslandSurface now = store().surfaceValue;
     const bool listNow = now.kind() == IslandSurface::Kind::sessionList;
     const bool listBefore = old.kind() == IslandSurface::Kind::sessionList;
-    if (now.isOpen()) store().completions.endGlance();
+    if (now.isOpen()) store().completions().queue().endGlance();
     if (now.isOpen()) store().refreshClaudeAgentListIfDue();
-    if (now != old) store().islandMenuVerbExitPendingValue = false;
+    if (now != old) store().rotation().setIslandMenuVerbExitPending(false);
     if (listNow) store().spendOwedArchiveUndoAnnouncement();
     if (listBefore && !listNow) {
-        store().endJustDoneHolds();
+        store().justDoneCards().endJustDoneHolds();
         listLeftTheScreen(now);
     }
     if (now.kind() == IslandSurface::Kind::collapsed) store().arrangeSessionEnded();
@@ -93,7 +97,7 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
     if (showsList(old) && !showsList(now)) store().archiveUndoListClosed();
     // Cards already standing on the plate when the list opens never arrive.
     if (listNow && !listBefore) {
-        store().latchJustDoneSeat(store().now());
+        store().justDoneCards().latchJustDoneSeat(store().now());
         store().listReports().seedNeedsYouMoves();
     }
 }
@@ -124,11 +128,11 @@ void AppStateSurfaceRules::replayDeferredQuestion(const std::set<std::string>& a
             store().setActiveSessionId(session);
             if (gate) {
                 openPromptSurface(IslandSurface::questionCard(session));
-                store().recordHoverGate("question-replayed-at-fold", false);
+                store().records().recordHoverGate("question-replayed-at-fold", false);
                 return;
             }
         }
-        store().recordHoverGate("question-replay-quiet", false);
+        store().records().recordHoverGate("question-replay-quiet", false);
         return;
     }
 }

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Done/CardEngagement.h"
 
 namespace torvel {
@@ -47,7 +48,7 @@ void AppStateCardActions::handleCardClick(const std::string& sessionId, const Ju
     }
     const bool unseen = session.isTombstone && session.holdsUnseenFailure();
     store().acknowledgeCardClick(sessionId);
-    store().justDoneCardOpened(sessionId);
+    store().justDoneCards().justDoneCardOpened(sessionId);
     if (unseen || !presenter.jump || !store().canJumpFromNativeListCard(sessionId)) return;
     presenter.jump(session, sessionId, store());
 }

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Lists/ListReportsHost.h"
 
@@ -12,7 +13,7 @@ class ListReportsStoreHost final : public StoreComponentHost<ListReportsHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    JustDoneMoments& justDoneMoments() override { return store.justDoneMoments; }
+    JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
     void needsYouMovesChanged() override { Q_EMIT store.needsYouMovesChanged(); }
     void limitBoxDismissedStallsChanged() override { Q_EMIT store.limitBoxDismissedStallsChanged(); }

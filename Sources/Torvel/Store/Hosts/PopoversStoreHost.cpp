@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Popovers/PopoversHost.h"
 
@@ -13,7 +14,7 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
-    void popoversClosed() override { store.releasePopoverHold(); }
+    void popoversClosed() override { store.completions().releasePopoverHold(); }
 };
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -65,7 +68,7 @@ protected:
     // The records written since the last call.
     std::vector<Decision> decisions() {
         std::vector<Decision> out;
-        const auto& records = store.recentHoverGates();
+        const auto& records = store.records().recentHoverGates();
         for (std::size_t index = seen; index < records.size(); ++index) {
             out.push_back({records[index].decision, records[index].hovering, records[index].detail});
         }
@@ -215,7 +218,7 @@ TEST_F(NotchHoverGateTest, aCompletionCardStaysUntilEnteredOrDeferredAndFoldsOnc
 
     gate().hoverMoved(4);
     EXPECT_EQ(decisions().back(), (Decision{"completion-card", true, ""}));
-    EXPECT_TRUE(store.completionHasBeenEntered());
+    EXPECT_TRUE(store.completions().completionHasBeenEntered());
     gate().hoverEnded();
     EXPECT_EQ(decisions().back(), (Decision{"completion-card-exit", false, "collapses=true"}));
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
@@ -225,10 +228,10 @@ TEST_F(NotchHoverGateTest, aMenuVerbSwallowsTheNextExitAndAnOpenPopoverHoldsTheI
     addSession();
     gate().hoverMoved(4);
     advance(0.2);
-    store.setIslandMenuVerbExitPending(true);
+    store.rotation().setIslandMenuVerbExitPending(true);
     gate().islandHoverGate(false, "view-hover");
     EXPECT_EQ(decisions().back(), (Decision{"menu-verb-exit-swallowed", false, ""}));
-    EXPECT_FALSE(store.islandMenuVerbExitPending());
+    EXPECT_FALSE(store.rotation().islandMenuVerbExitPending());
     EXPECT_FALSE(gate().timerArmed());
 
     store.popovers().panelPopoverDidOpen(PanelPopover::tips());

@@ -1,4 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/Panel/Window/FakePanelPlatform.h"
@@ -666,8 +667,8 @@ TEST_F(PanelWindowControllerTest, goesAwayWithoutTouchingItsOwnRemainsWhenItsCar
     };
     ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 1; }, 2.0)) << "the completion card shows its card";
     store.popovers().panelPopoverDidOpen(PanelPopover::rename("working-0"));
-    store.showNextCompletionOrCollapse();
-    ASSERT_TRUE(store.completionDeadlineHeldByPopover());
+    store.completions().showNextCompletionOrCollapse();
+    ASSERT_TRUE(store.completions().completionDeadlineHeldByPopover());
     const std::size_t regionsBefore = platform->islands.size();
 
     made.reset();
