@@ -4,6 +4,7 @@
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
@@ -273,7 +274,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().scheduleSave();
 }
 
-void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().terminalFrontmostProbe); }
+void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().hostProbes().terminalFrontmostProbe); }
 
 void AppStateStatusDriver::driverRefresh() {
     store().requestDerivedRefresh();

@@ -5,13 +5,23 @@
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Done/CardEngagementHost.h"
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Discovery/DiscoveryFollowUps.h"
+#include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Herdr/HerdrWitnessHost.h"
+#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
@@ -35,6 +45,8 @@
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Rotation/RotationHost.h"
 #include "Torvel/Store/StoreCards.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
+#include "Torvel/Terminal/TerminalTabTitlesHost.h"
 
 #include <memory>
 
@@ -58,6 +70,10 @@ struct StoreComponents {
     std::unique_ptr<GitFactsHost> gitFactsHost;
     std::unique_ptr<JustDoneCardsHost> justDoneCardsHost;
     std::unique_ptr<ListReportsHost> listReportsHost;
+    std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
+    std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
+    std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
+    std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<PopoversHost> popoversHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
@@ -65,6 +81,7 @@ struct StoreComponents {
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<RotationHost> rotationHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
@@ -92,11 +109,23 @@ struct StoreComponents {
     SettleSounds settleSounds;
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    // Jump
+    HostProbes hostProbes;
     // Liveness
     Visibility visibility{*visibilityHost};
+    Heartbeat heartbeat{*heartbeatHost};
+    // Discovery
+    DiscoveryFollowUps discoveryFollowUps{*discoveryFollowUpsHost};
+    Discovery discovery{*discoveryComponentHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
+    // Processes
+    ProcessLookup processLookup;
+    // Terminal titles
+    TerminalTabTitles terminalTabTitles{*terminalTabTitlesHost};
+    // herdr
+    HerdrWitness herdrWitness{*herdrWitnessHost};
 };
 
 } // namespace torvel

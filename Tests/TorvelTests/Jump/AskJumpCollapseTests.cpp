@@ -2,6 +2,7 @@
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Jump/AskJumpCollapse.h"
 #include "Support/EventLoop.h"
+#include "Torvel/Jump/HostProbes.h"
 
 #include <QCoreApplication>
 
@@ -186,7 +187,7 @@ TEST(AskJumpCollapse, leavesTheIslandToALaterJumpOrADifferentQuestion) {
 TEST(AskJumpCollapse, theStandardChecksUseTheStoresTabProbeOnRealPauses) {
     JumpScene scene;
     std::atomic<int> probed{0};
-    scene.store.sessionTabVisibleProbe = [&probed](const SessionSnapshot&) {
+    scene.store.hostProbes().sessionTabVisibleProbe = [&probed](const SessionSnapshot&) {
         ++probed;
         return true;
     };

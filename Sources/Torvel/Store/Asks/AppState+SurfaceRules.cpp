@@ -6,6 +6,7 @@
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -20,7 +21,7 @@ bool AppStateSurfaceRules::shouldAutoOpenPendingSurface(const std::string& forSe
     if (card == store().sessionStore.end()) return true;
     const SessionSnapshot& session = card->second;
     if (const std::optional<std::string> host = desktopHostBundleId(session)) {
-        const std::string frontmost = store().frontmostApplicationBundleId().value_or("");
+        const std::string frontmost = store().hostProbes().frontmostApplicationBundleId().value_or("");
         return Text::lowercased(frontmost) != Text::lowercased(*host);
     }
     // Never open over the user's own terminal.
@@ -31,7 +32,7 @@ bool AppStateSurfaceRules::shouldAutoOpenPendingSurface(const std::string& forSe
 bool AppStateSurfaceRules::shouldAutoOpenQuestionSurface(const std::string& forSession) const {
     const std::optional<UserDefaults::Value> setting = SettingsStore::defaults()->objectForKey("autoOpenOnQuestion");
     if (setting && !SettingsStore::defaults()->boolForKey("autoOpenOnQuestion")) return false;
-    return shouldAutoOpenPendingSurface(forSession, store().terminalFrontmostProbe);
+    return shouldAutoOpenPendingSurface(forSession, store().hostProbes().terminalFrontmostProbe);
 }
 
 bool AppStateSurfaceRules::questionMayOpen(const std::optional<std::string>& promptId, bool gate) {
@@ -109,7 +110,7 @@ void AppStateSurfaceRules::listLeftTheScreen(const IslandSurface& to) {
     const std::set<std::string> deferred = store().deferredQuestionPromptIdsValue;
     if (!deferred.empty()) store().deferredQuestionPromptIdsValue.clear();
     if (to.kind() == IslandSurface::Kind::collapsed && !deferred.empty()) {
-        replayDeferredQuestion(deferred, store().terminalFrontmostProbe);
+        replayDeferredQuestion(deferred, store().hostProbes().terminalFrontmostProbe);
     }
 }
 

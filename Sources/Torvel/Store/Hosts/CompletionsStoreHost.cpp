@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Completion/CompletionsHost.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -14,14 +15,14 @@ public:
 
     const Popovers& popovers() override { return store.popovers(); }
     bool shouldAutoOpenPendingSurface(const std::string& sessionId) override {
-        return store.shouldAutoOpenPendingSurface(sessionId, store.terminalFrontmostProbe);
+        return store.shouldAutoOpenPendingSurface(sessionId, store.hostProbes().terminalFrontmostProbe);
     }
-    TerminalProbe sessionTabVisibleProbe() override { return store.sessionTabVisibleProbe; }
+    TerminalProbe sessionTabVisibleProbe() override { return store.hostProbes().sessionTabVisibleProbe; }
     bool mayOpenSurface(const IslandSurface& surface) override { return store.mayOpenSurface(surface); }
     void setActiveSessionId(const std::optional<std::string>& sessionId) override {
         store.setActiveSessionId(sessionId);
     }
-    bool showNextPending() override { return store.showNextPending(store.terminalFrontmostProbe); }
+    bool showNextPending() override { return store.showNextPending(store.hostProbes().terminalFrontmostProbe); }
     QObject* context() override { return &store; }
 };
 

@@ -1,5 +1,7 @@
 #include "Torvel/Jump/JumpStore.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
@@ -24,7 +26,7 @@ public:
     }
     void justDoneCardOpened(const std::string& sessionId) override { store->justDoneCards().justDoneCardOpened(sessionId); }
     void setActiveSessionId(const std::string& sessionId) override { store->setActiveSessionId(sessionId); }
-    DaemonCodexJumpContext daemonCodexJumpContext() const override { return store->daemonCodexJumpContext(); }
+    DaemonCodexJumpContext daemonCodexJumpContext() const override { return store->herdrWitness().daemonCodexJumpContext(); }
 
     std::uint64_t beginJump() override { return store->records().beginJump(); }
     std::uint64_t jumpGeneration() const override { return store->records().jumpGeneration(); }
@@ -49,7 +51,7 @@ public:
     void collapseAskSurfaceAfterJump(const std::string& promptId) override {
         store->questionJumpDestinations().collapseAskSurfaceAfterJump(promptId);
     }
-    TerminalProbe sessionTabVisibleProbe() const override { return store->sessionTabVisibleProbe; }
+    TerminalProbe sessionTabVisibleProbe() const override { return store->hostProbes().sessionTabVisibleProbe; }
 
 private:
     QPointer<AppState> store;
