@@ -91,26 +91,12 @@ private:
     friend class AppStateCardActions;
     friend class AppStateSessionNames;
     friend class AppStateAccountTags;
-    // Completion, popovers, records and done
-    friend class AppStateCompletionQueue;
-    friend class AppStatePopovers;
-    friend class AppStateListReports;
-    friend class AppStateJustDone;
-    friend class AppStateRotation;
-    friend class AppStateEngagedCards;
-    friend class AppStateRecords;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
-    friend class AppStateGitFacts;
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;
-    friend class AppStateHeartbeat;
-    friend class AppStateDiscovery;
-    friend class AppStateDiscoveryFollowUps;
     // Terminal titles and herdr
-    friend class AppStateHerdrWitness;
-    friend class AppStateTerminalTabTitles;
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;
     friend class StoreCardsFromAppState;
@@ -170,7 +156,6 @@ private:
     std::shared_ptr<DoneRecordLog> doneRecordLogValue;
     std::vector<DiagnosticHookEvent> recentHookEventRing;
 
-    std::unique_ptr<QTimer> cleanupTimer;
 };
 
 } // namespace torvel

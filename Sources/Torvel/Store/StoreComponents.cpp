@@ -8,10 +8,23 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      cardEngagementHost(makeCardEngagementHost(store, *cards)),
+      completionsHost(makeCompletionsHost(store, *cards)),
+      gitFactsHost(makeGitFactsHost(store, *cards)),
+      justDoneCardsHost(makeJustDoneCardsHost(store, *cards)),
+      listReportsHost(makeListReportsHost(store, *cards)),
+      herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
+      discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
+      discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
+      heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
+      popoversHost(makePopoversHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
+      recordsHost(makeRecordsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
+      rotationHost(makeRotationHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
+      terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)) {}
 
@@ -36,15 +49,45 @@ ManualDone& AppState::manualDone() { return components->manualDone; }
 const ManualDone& AppState::manualDone() const { return components->manualDone; }
 RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
+Popovers& AppState::popovers() { return components->popovers; }
+const Popovers& AppState::popovers() const { return components->popovers; }
+ListReports& AppState::listReports() { return components->listReports; }
+const ListReports& AppState::listReports() const { return components->listReports; }
+CardEngagement& AppState::cardEngagement() { return components->cardEngagement; }
+const CardEngagement& AppState::cardEngagement() const { return components->cardEngagement; }
+Completions& AppState::completions() { return components->completions; }
+const Completions& AppState::completions() const { return components->completions; }
+JustDoneCards& AppState::justDoneCards() { return components->justDoneCards; }
+const JustDoneCards& AppState::justDoneCards() const { return components->justDoneCards; }
+Rotation& AppState::rotation() { return components->rotation; }
+const Rotation& AppState::rotation() const { return components->rotation; }
+Records& AppState::records() { return components->records; }
+const Records& AppState::records() const { return components->records; }
+GitFacts& AppState::gitFacts() { return components->gitFacts; }
+const GitFacts& AppState::gitFacts() const { return components->gitFacts; }
 DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }
 const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
+HerdrWitness& AppState::herdrWitness() { return components->herdrWitness; }
+const HerdrWitness& AppState::herdrWitness() const { return components->herdrWitness; }
+HostProbes& AppState::hostProbes() { return components->hostProbes; }
+const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
+Discovery& AppState::discovery() { return components->discovery; }
+const Discovery& AppState::discovery() const { return components->discovery; }
+DiscoveryFollowUps& AppState::discoveryFollowUps() { return components->discoveryFollowUps; }
+const DiscoveryFollowUps& AppState::discoveryFollowUps() const { return components->discoveryFollowUps; }
+Heartbeat& AppState::heartbeat() { return components->heartbeat; }
+const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
+ProcessLookup& AppState::processLookup() { return components->processLookup; }
+const ProcessLookup& AppState::processLookup() const { return components->processLookup; }
+TerminalTabTitles& AppState::terminalTabTitles() { return components->terminalTabTitles; }
+const TerminalTabTitles& AppState::terminalTabTitles() const { return components->terminalTabTitles; }
 
 } // namespace torvel

@@ -3,13 +3,25 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Done/CardEngagementHost.h"
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Discovery/DiscoveryFollowUps.h"
+#include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Herdr/HerdrWitnessHost.h"
+#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
@@ -18,7 +30,23 @@
 #include "Torvel/Store/Cards/ManualDoneHost.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/CompletionsHost.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Completion/JustDoneCardsHost.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
+#include "Torvel/Store/GitFacts/GitFactsHost.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Store/Lists/ListReportsHost.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Popovers/PopoversHost.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/RecordsHost.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Rotation/RotationHost.h"
 #include "Torvel/Store/StoreCards.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
+#include "Torvel/Terminal/TerminalTabTitlesHost.h"
 
 #include <memory>
 
@@ -37,10 +65,23 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<CardEngagementHost> cardEngagementHost;
+    std::unique_ptr<CompletionsHost> completionsHost;
+    std::unique_ptr<GitFactsHost> gitFactsHost;
+    std::unique_ptr<JustDoneCardsHost> justDoneCardsHost;
+    std::unique_ptr<ListReportsHost> listReportsHost;
+    std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
+    std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
+    std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
+    std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<PopoversHost> popoversHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
+    std::unique_ptr<RecordsHost> recordsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
+    std::unique_ptr<RotationHost> rotationHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
@@ -52,16 +93,39 @@ struct StoreComponents {
     CarriedMarks carriedMarks{*cards};
     ManualDone manualDone{*manualDoneHost};
     RemoteRemoval remoteRemoval{*remoteRemovalHost};
+    // Popovers, the list's reports and the cards they engage
+    Popovers popovers{*popoversHost};
+    ListReports listReports{*listReportsHost};
+    CardEngagement cardEngagement{*cardEngagementHost};
+    // Completion, just-done cards, rotation and records
+    Completions completions{*completionsHost};
+    JustDoneCards justDoneCards{*justDoneCardsHost};
+    Rotation rotation{*rotationHost};
+    Records records{*recordsHost};
+    // Git facts
+    GitFacts gitFacts{*gitFactsHost};
     // Done
     DoneOrigins doneOrigins{*cards};
     SettleSounds settleSounds;
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    // Jump
+    HostProbes hostProbes;
     // Liveness
     Visibility visibility{*visibilityHost};
+    Heartbeat heartbeat{*heartbeatHost};
+    // Discovery
+    DiscoveryFollowUps discoveryFollowUps{*discoveryFollowUpsHost};
+    Discovery discovery{*discoveryComponentHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
+    // Processes
+    ProcessLookup processLookup;
+    // Terminal titles
+    TerminalTabTitles terminalTabTitles{*terminalTabTitlesHost};
+    // herdr
+    HerdrWitness herdrWitness{*herdrWitnessHost};
 };
 
 } // namespace torvel

@@ -1,6 +1,8 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Jump/AskJumpCollapse.h"
 #include "Support/EventLoop.h"
+#include "Torvel/Jump/HostProbes.h"
 
 #include <QCoreApplication>
 
@@ -121,8 +123,8 @@ TEST(AskJumpCollapse, aHerdrJumpCollapsesOnTheNextTurnWithoutChecking) {
     scene.settle(0);
     EXPECT_EQ(scene.collapsedAt, 0.0);
     EXPECT_EQ(scene.checksRun.load(), 0);
-    ASSERT_FALSE(scene.store.recentHoverGates().empty());
-    EXPECT_EQ(scene.store.recentHoverGates().back().decision, "ask-jump-collapsed");
+    ASSERT_FALSE(scene.store.records().recentHoverGates().empty());
+    EXPECT_EQ(scene.store.records().recentHoverGates().back().decision, "ask-jump-collapsed");
 }
 
 TEST(AskJumpCollapse, collapsesAtTheFirstCheckThatSeesTheDestination) {
@@ -158,7 +160,7 @@ TEST(AskJumpCollapse, leavesTheIslandToALaterJumpOrADifferentQuestion) {
         JumpScene scene;
         scene.visibleAfter = 0.5;
         scene.onPause = [&scene](double now) {
-            if (now > 1) scene.store.beginJump();  // another jump before the check that succeeds
+            if (now > 1) scene.store.records().beginJump();  // another jump before the check that succeeds
         };
         scene.jump(JumpOutcome::succeeded("ghostty"));
         scene.settle(3);
@@ -185,7 +187,7 @@ TEST(AskJumpCollapse, leavesTheIslandToALaterJumpOrADifferentQuestion) {
 TEST(AskJumpCollapse, theStandardChecksUseTheStoresTabProbeOnRealPauses) {
     JumpScene scene;
     std::atomic<int> probed{0};
-    scene.store.sessionTabVisibleProbe = [&probed](const SessionSnapshot&) {
+    scene.store.hostProbes().sessionTabVisibleProbe = [&probed](const SessionSnapshot&) {
         ++probed;
         return true;
     };

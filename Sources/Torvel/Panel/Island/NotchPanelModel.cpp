@@ -24,6 +24,9 @@
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageHeaderFont.h"
 #include "Torvel/UsagePanel/UsagePanelValues.h"
@@ -413,7 +416,7 @@ void NotchPanelModel::followDisplayedTool() {
 
 // ----- what the island reads
 
-PillDisplay NotchPanelModel::pill() const { return appState.collapsedPill(WallClock::now()); }
+PillDisplay NotchPanelModel::pill() const { return appState.rotation().collapsedPill(WallClock::now()); }
 
 bool NotchPanelModel::wingsOutOfSight() const { return expanded() || !animationGate->isPanelVisible(); }
 
@@ -423,9 +426,9 @@ bool NotchPanelModel::wingsOutOfSight() const { return expanded() || !animationG
 std::optional<std::string> NotchPanelModel::displaySessionKey() const {
     if (wingsOutOfSight() && lastDisplayedKey && appState.sessionMap().contains(*lastDisplayedKey))
         return lastDisplayedKey;
-    std::optional<std::string> candidate = appState.rotatingSessionId();
+    std::optional<std::string> candidate = appState.rotation().rotatingSessionId();
     if (!candidate) candidate = appState.activeSessionId();
-    if (!candidate) candidate = appState.firstDrawableSessionKey();
+    if (!candidate) candidate = appState.rotation().firstDrawableSessionKey();
     if (!candidate || !appState.sessionMap().contains(*candidate)) return std::nullopt;
     return candidate;
 }
@@ -551,7 +554,7 @@ bool NotchPanelModel::inQuietHours() const {
     return soundEnabled() && QuietState::hoursActive(*SettingsStore::defaults(), WallClock::now());
 }
 
-bool NotchPanelModel::glanceCompletionActive() const { return appState.glanceCompletionActive(); }
+bool NotchPanelModel::glanceCompletionActive() const { return appState.completions().glanceCompletionActive(); }
 bool NotchPanelModel::showToolStatus() const { return SettingsStore::defaults()->boolForKey("showToolStatus"); }
 
 QString NotchPanelModel::toolStatusTool() const {
@@ -664,8 +667,8 @@ void NotchPanelModel::openSettings() {
 void NotchPanelModel::quit() { PanelCommands::shared().terminate(); }
 
 void NotchPanelModel::tipsPopoverChanged(bool open) {
-    if (open) appState.panelPopoverDidOpen(PanelPopover::tips());
-    else appState.panelPopoverDidClose(PanelPopover::tips(), false, false);
+    if (open) appState.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    else appState.popovers().panelPopoverDidClose(PanelPopover::tips(), false, false);
 }
 
 QVariantList NotchPanelModel::tipsSections() const {
@@ -706,6 +709,13 @@ void NotchPanelModel::turnOnUsage() { usageTurnOn->press(*interaction); }
 
 void NotchPanelModel::reportUsageHeight(double height, double displayScale) {
     budget().reportUsageNaturalHeight(height, displayScale);
+}
+
+void NotchPanelModel::reportTooltipBubble(const QRectF& frame) {
+    const std::optional<QRectF> next = frame.isEmpty() ? std::nullopt : std::optional<QRectF>(frame);
+    if (next == tooltipBubbleValue) return;
+    tooltipBubbleValue = next;
+    Q_EMIT tooltipBubbleChanged();
 }
 
 void NotchPanelModel::reportBriefHeight(double height, double displayScale) {

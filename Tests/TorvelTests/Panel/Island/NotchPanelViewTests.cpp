@@ -1,4 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
 #include "TorvelTests/Panel/Island/IslandViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -108,6 +109,31 @@ protected:
                                                                       accountID("gone@x.io")}, std::nullopt));
     }
 
+    struct ControlTooltip {
+        const char* control;
+        const char* tooltip;
+    };
+    // Each control shows its own text, anchored to itself, while the pointer rests on it; the
+    // bubble goes once the pointer leaves the panel.
+    void expectTooltipsWhereThePointerRests(const std::vector<ControlTooltip>& controls) {
+        PanelTooltipCenter& tooltips = PanelTooltipCenter::shared();
+        for (const ControlTooltip& control : controls) {
+            QQuickItem* item = host().item(control.control);
+            ASSERT_TRUE(item) << control.control;
+            host().hover(item);
+            EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current() && tooltips.current()->text == control.tooltip; }, 2))
+                << control.control << " shows " << (tooltips.current() ? tooltips.current()->text : "nothing");
+            const QRectF frame = item->mapRectToItem(nullptr, QRectF(0, 0, item->width(), item->height()));
+            if (tooltips.current()) {
+                const QRectF anchor = tooltips.current()->anchor;
+                EXPECT_LT((anchor.topLeft() - frame.topLeft()).manhattanLength() + (anchor.bottomRight() - frame.bottomRight()).manhattanLength(), 1e-3)
+                    << control.control << " anchors its own bubble";
+            }
+        }
+        host().unhover();
+        EXPECT_TRUE(runEventLoopUntil([&] { return !tooltips.current().has_value(); }, 1));
+    }
+
     static std::string accountID(const std::string& email) {
         return UsageSelectionStore::opaqueID(MeterProvider::claude, "uuid-" + email);
     }
@@ -212,30 +238,26 @@ TEST_F(NotchPanelViewTest, theHeaderControlsShowTheirTooltipsWhereThePointerRest
     host();
     store.setSurface(IslandSurface::sessionList());
     settle(580);
-    PanelTooltipCenter& tooltips = PanelTooltipCenter::shared();
-    const struct {
-        const char* control;
-        const char* tooltip;
-    } controls[] = {
+    expectTooltipsWhereThePointerRests({
         {"focusSeat", "Focus: show only the Working and Priority tabs. Nothing is dismissed."},
         {"tipsButton", "Tips"},
         {"openSoundButton", "Enable sound"},
         {"openSettingsButton", "Settings"},
         {"openQuitButton", "Quit"},
-    };
-    for (const auto& control : controls) {
-        QQuickItem* item = host().item(control.control);
-        ASSERT_TRUE(item) << control.control;
-        host().hover(item);
-        EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current() && tooltips.current()->text == control.tooltip; }, 2))
-            << control.control << " shows " << (tooltips.current() ? tooltips.current()->text : "nothing");
-        const QRectF frame = item->mapRectToItem(nullptr, QRectF(0, 0, item->width(), item->height()));
-        if (tooltips.current()) {
-            EXPECT_EQ(tooltips.current()->anchor, frame) << control.control << " anchors its own bubble";
-        }
-    }
-    host().unhover();
-    EXPECT_TRUE(runEventLoopUntil([&] { return !tooltips.current().has_value(); }, 1));
+    });
+}
+
+// The idle bar's reason word and its buttons, once the pointer has brought them out.
+TEST_F(NotchPanelViewTest, theIdleBarsWordAndButtonsShowTheirTooltipsWhereThePointerRests) {
+    host().hover(host().item("island"));
+    settle(272 + 176);
+    ASSERT_TRUE(host().item("idleReasonWord")->isVisible());
+    expectTooltipsWhereThePointerRests({
+        {"idleReasonWord", "Skerrow is watching. Nothing is running right now."},
+        {"idleSoundButton", "Enable sound"},
+        {"idleSettingsButton", "Settings"},
+        {"idleQuitButton", "Quit"},
+    });
 }
 
 int bindingLoops = 0;
@@ -337,6 +359,18 @@ TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheAccountT
     EXPECT_EQ(fit.value("kind").toString(), QStringLiteral("bars"));
     EXPECT_EQ(bars[0]->width(), fit.value("width").toDouble());
     EXPECT_EQ(bars[0]->height(), 4);
+    // The meters' focus ring stands 3 points beyond them, whole inside the wing that clips them.
+    QQuickItem* ring = host().item("usageHeaderMetersFocusRing");
+    QQuickItem* wing = host().item("compactLeftWing");
+    ASSERT_TRUE(ring && wing);
+    const QRectF ringFrame = ring->mapRectToItem(wing, QRectF(0, 0, ring->width(), ring->height()));
+    const QRectF meterFrame = meters->mapRectToItem(wing, QRectF(0, 0, meters->width(), meters->height()));
+    EXPECT_EQ(ringFrame, meterFrame.adjusted(-3, -3, 3, 3));
+    EXPECT_TRUE(QRectF(0, 0, wing->width(), wing->height()).contains(ringFrame))
+        << "ring right " << ringFrame.right() << ", wing " << wing->width();
+    meters->forceActiveFocus();
+    settle();
+    host().grab(QStringLiteral("NotchPanelView-usage-meters-focused"));
 
     askForApproval();
     settle();
@@ -383,7 +417,7 @@ TEST_F(NotchPanelViewTest, aSurfaceChangeClosesTheUsagePopoversAndTheDrawer) {
     UsageInteractionCoordinator* interaction = model->usageInteraction();
     const UUID owner = UUID::random();
     interaction->synchronize(owner, true);
-    EXPECT_EQ(store.panelPopoversOpen().count(PanelPopover::usage(owner)), 1u);
+    EXPECT_EQ(store.popovers().panelPopoversOpen().count(PanelPopover::usage(owner)), 1u);
     UsageDetailsCenter::shared().toggle(UsageDetailsKey{accountID("ann@x.io"), UsageWindowKind::week});
     model->gate()->hoverEnded();
     settle();
@@ -391,7 +425,7 @@ TEST_F(NotchPanelViewTest, aSurfaceChangeClosesTheUsagePopoversAndTheDrawer) {
 
     askForApproval();
     settle();
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_FALSE(UsageDetailsCenter::shared().isOpen());
 }
 
@@ -433,7 +467,7 @@ TEST_F(NotchPanelViewTest, theHeadersPickerChoosesAmongTheStoresAccountsAndHolds
     host().click(selector);
     ASSERT_TRUE(picker->isOpen());
     EXPECT_EQ(spoken->text(QAccessible::Value), "expanded");
-    EXPECT_EQ(store.panelPopoversOpen().count(PanelPopover::usage(picker->owner())), 1u);
+    EXPECT_EQ(store.popovers().panelPopoversOpen().count(PanelPopover::usage(picker->owner())), 1u);
     model->gate()->hoverEnded();
     settle();
     EXPECT_TRUE(store.surface().isOpen()) << "the picker's menu keeps the island open when the pointer leaves";
@@ -461,7 +495,7 @@ TEST_F(NotchPanelViewTest, theHeadersPickerChoosesAmongTheStoresAccountsAndHolds
     settle();
     EXPECT_FALSE(picker->isOpen());
     EXPECT_EQ(usageSettingsOpened, 1);
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
 }
 
 TEST_F(NotchPanelViewTest, theFootersAccountRowSaysWhatIsLeftAndItsBlockOpensTheDrawerUnderIt) {
@@ -552,7 +586,7 @@ TEST_F(NotchPanelViewTest, theTipsButtonOpensTheTipsCardAndTheStoreHearsEveryClo
     EXPECT_EQ(button->property("tooltip").toString(), QStringLiteral("Tips"));
     host().click(button);
     EXPECT_TRUE(info->property("open").toBool());
-    EXPECT_TRUE(store.panelPopoversOpen().contains(PanelPopover::tips()));
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().contains(PanelPopover::tips()));
     host().grab(QStringLiteral("NotchPanelView-tips-open"));
     auto* popover = info->findChild<QQuickWindow*>("tipsPopover");
     ASSERT_TRUE(popover);
@@ -560,23 +594,23 @@ TEST_F(NotchPanelViewTest, theTipsButtonOpensTheTipsCardAndTheStoreHearsEveryClo
 
     // Escape inside the card closes the popover, reported once.
     int closes = 0;
-    QObject::connect(&store, &AppState::panelPopoversOpenChanged, [&] { closes += store.panelPopoversOpen().empty(); });
+    QObject::connect(&store, &AppState::panelPopoversOpenChanged, [&] { closes += store.popovers().panelPopoversOpen().empty(); });
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(popover, &escape);
     EXPECT_FALSE(info->property("open").toBool());
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_EQ(closes, 1);
 
     host().click(button);
     host().click(button);
     EXPECT_FALSE(info->property("open").toBool()) << "a second click closes it";
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
 
     host().click(button);
     store.setSurface(IslandSurface::collapsed());
     settle();
     EXPECT_FALSE(info->property("open").toBool()) << "the island folded under the popover";
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
 }
 
 TEST_F(NotchPanelViewTest, theToolStatusNamesTheWorkingSessionBeforeItsTool) {
