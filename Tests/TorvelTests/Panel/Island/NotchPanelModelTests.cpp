@@ -1,5 +1,6 @@
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
 #include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -238,7 +239,7 @@ TEST_F(NotchPanelModelTest, outOfSightTheWingsKeepTheirSessionUntilTheyShowAgain
     store.sessions().at("s1").sessionTitle = "Fix the parser";
     store.sessions().at("s2").sessionTitle = "Write the docs";
     store.refreshDerivedState(fixture.now);
-    store.startRotationIfNeeded();
+    store.rotation().startRotationIfNeeded();
     struct Case {
         const char* name;
         std::function<void()> hide;
@@ -257,19 +258,19 @@ TEST_F(NotchPanelModelTest, outOfSightTheWingsKeepTheirSessionUntilTheyShowAgain
         ASSERT_FALSE(shownName.isEmpty()) << c.name;
 
         c.hide();
-        store.rotateToNextSession();
-        ASSERT_NE(keyOf(store.rotatingSessionId().value_or("")), shownKey) << c.name << ": the rotation turned";
+        store.rotation().rotateToNextSession();
+        ASSERT_NE(keyOf(store.rotation().rotatingSessionId().value_or("")), shownKey) << c.name << ": the rotation turned";
         EXPECT_EQ(model().toolStatusSessionName(), shownName) << c.name;
         EXPECT_EQ(model().toolStatusSessionKey(), shownKey) << c.name;
         EXPECT_EQ(model().wingCreature().value(QStringLiteral("sessionKey")), shownCreature) << c.name;
 
         c.show();
         EXPECT_NE(model().toolStatusSessionName(), shownName) << c.name << ": in sight again, they show the turn";
-        EXPECT_EQ(model().toolStatusSessionKey(), keyOf(*store.rotatingSessionId())) << c.name;
+        EXPECT_EQ(model().toolStatusSessionKey(), keyOf(*store.rotation().rotatingSessionId())) << c.name;
     }
 
     store.setSurface(IslandSurface::sessionList());
-    const std::string held = *store.rotatingSessionId();
+    const std::string held = *store.rotation().rotatingSessionId();
     store.sessions().erase(held);
     store.refreshDerivedState(fixture.now);
     EXPECT_NE(model().toolStatusSessionKey(), keyOf(held)) << "a card that went is not held";
