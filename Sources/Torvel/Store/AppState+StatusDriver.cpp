@@ -4,6 +4,7 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Torvel/Codex/CodexRolloutMeta.h"
+#include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Persistence/ModelBackfill.h"
@@ -154,7 +155,7 @@ void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
 }
 
 void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
-    store().withdrawStandaloneCodexSubagentCard(forEvent, parentKey);
+    store().codexSubagents().withdrawStandaloneCodexSubagentCard(forEvent, parentKey);
 }
 
 void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent& event) {
@@ -248,7 +249,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().forgetGitProbes(sessionId);
     store().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
-    if (store().codexSubagentSyncer) store().codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
+    store().codexSubagents().forgetRolloutRecordsRead(sessionId);
     store().forgetJumpFailure(sessionId);
     store().reminders().forget(sessionId);
 

@@ -19,7 +19,6 @@
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
 #include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Codex/AppStateCodexSubagents.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
@@ -89,6 +88,7 @@ namespace torvel {
 
 class AppAskAutoOpen;
 class CarriedMarks;
+class CodexSubagents;
 class DoneOrigins;
 class ManualDone;
 class ModelBackfill;
@@ -143,7 +143,6 @@ class AppState : public QObject,
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
                  public AppStateClaudeTwinFold,
-                 public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
                  public AppStateHiddenSessions,
@@ -211,6 +210,9 @@ public:
     // Claude Code
     SubagentProgressCards& subagentProgressCards();
     const SubagentProgressCards& subagentProgressCards() const;
+    // Codex
+    CodexSubagents& codexSubagents();
+    const CodexSubagents& codexSubagents() const;
     // The desktop apps
     AppAskAutoOpen& appAskAutoOpen();
     const AppAskAutoOpen& appAskAutoOpen() const;

@@ -81,7 +81,6 @@ private:
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
     friend class AppStateClaudeTwinFold;
-    friend class AppStateCodexSubagents;
     // Cards
     friend class AppStateCardSets;
     friend class AppStateHiddenSessions;

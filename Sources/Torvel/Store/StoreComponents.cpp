@@ -8,6 +8,7 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      codexSubagentsHost(makeCodexSubagentsHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
@@ -28,6 +29,8 @@ const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
 }
 SubagentProgressCards& AppState::subagentProgressCards() { return components->subagentProgressCards; }
 const SubagentProgressCards& AppState::subagentProgressCards() const { return components->subagentProgressCards; }
+CodexSubagents& AppState::codexSubagents() { return components->codexSubagents; }
+const CodexSubagents& AppState::codexSubagents() const { return components->codexSubagents; }
 AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; }
 const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }

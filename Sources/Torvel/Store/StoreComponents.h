@@ -3,6 +3,8 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Codex/CodexSubagents.h"
+#include "Torvel/Codex/CodexSubagentsHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/Visibility.h"
@@ -37,6 +39,7 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<CodexSubagentsHost> codexSubagentsHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
@@ -57,6 +60,8 @@ struct StoreComponents {
     SettleSounds settleSounds;
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    // Codex
+    CodexSubagents codexSubagents{*codexSubagentsHost};
     // Liveness
     Visibility visibility{*visibilityHost};
     // Persistence

@@ -2,6 +2,8 @@
 
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Codex/CodexStateReaders.h"
+#include "Torvel/Codex/CodexSubagentSync.h"
+#include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
@@ -108,7 +110,7 @@ void StoreSubagentFoldingHost::handUpHeldRows(const std::map<std::string, Subage
 }
 
 bool StoreSubagentFoldingHost::syncCodexSubagentsFromParentRollouts() {
-    return store.codexSubagentSync().syncCodexSubagentsFromParentRollouts();
+    return store.codexSubagents().codexSubagentSync().syncCodexSubagentsFromParentRollouts();
 }
 
 void StoreSubagentFoldingHost::observeProgressPresence(const std::string& childID,
