@@ -66,8 +66,9 @@ sanitize: deps
 	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^qmllint$$'
 
 # The fuzz targets need clang's libFuzzer: a build folder of their own. `fuzz-build` only builds
-# them; `fuzz` runs each for FUZZ_SECONDS from its seeds in Fuzz/Seeds/<target> (the inputs that
-# once failed it) and its growing corpus in the build folder, stopping at the first failure.
+# them; `fuzz` runs them side by side, each for FUZZ_SECONDS from its seeds in Fuzz/Seeds/<target>
+# (the inputs that once failed it) and its growing corpus in the build folder, with its output in
+# <target>.log there; a target that fails prints the end of its log and fails the run.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz-build:
@@ -77,14 +78,17 @@ fuzz-build:
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 fuzz: fuzz-build
-	@for f in $(FUZZ_DIR)/Fuzz/*Fuzzer; do \
+	@pids=""; for f in $(FUZZ_DIR)/Fuzz/*Fuzzer; do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$name; \
 	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_DIR)/$$name- \
-	    $(FUZZ_DIR)/corpus/$$name $$(test -d Fuzz/Seeds/$$name && echo Fuzz/Seeds/$$name) || exit 1; \
-	done
+	    $(FUZZ_DIR)/corpus/$$name $$(test -d Fuzz/Seeds/$$name && echo Fuzz/Seeds/$$name) \
+	    >$(FUZZ_DIR)/$$name.log 2>&1 & pids="$$pids $$!:$$name"; \
+	done; failed=0; for p in $$pids; do \
+	  wait $${p%%:*} || { failed=1; echo "$${p#*:} failed:"; tail -n 40 $(FUZZ_DIR)/$${p#*:}.log; }; \
+	done; exit $$failed
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)

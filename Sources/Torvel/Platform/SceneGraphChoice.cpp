@@ -68,8 +68,7 @@ Choice choose(const Inputs& inputs) {
         choice.softwareSceneGraph = true;
         return choice;
     }
-    if (!inputs.renderLoop && inputs.openGLRenderer && isSoftwareRasteriser(*inputs.openGLRenderer))
-        choice.renderLoop = "basic";
+    if (!inputs.renderLoop && rasterisesOnTheCPU) choice.renderLoop = "basic";
     const std::optional<std::string>& loop = inputs.renderLoop ? inputs.renderLoop : choice.renderLoop;
     choice.alphaInEveryWindow = loop && Text::lowercased(*loop) == "basic";
     return choice;
