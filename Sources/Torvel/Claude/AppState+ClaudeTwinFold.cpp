@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Log/Log.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std
         store().carriedMarks().carryUserMarks(twin, survivor, false);
         store().removeSession(key, StatusRemovalReason::cardWithdrawn);
     }
-    store().attachTranscriptTailerIfNeeded(survivor);
+    store().transcriptTailer().attachTranscriptTailerIfNeeded(survivor);
     twinFoldLog().info("Folded " + std::to_string(absorbed.size()) + " twin card(s) of one Claude process into one");
     return survivor;
 }

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Persistence/SubagentFolding.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Discovery/DiscoveryFinders.h"
@@ -80,7 +81,7 @@ public:
         return store.subagentFolding().applyCursorSubsessionModeToKnownSessions() || codex;
     }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
-        store.attachTranscriptTailerIfNeeded(sessionId);
+        store.transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
     }
     void tryMonitorSession(const std::string& sessionId) override { store.driverMonitorSession(sessionId); }
     void refreshProviderTitle(const std::string& sessionId, const std::string& providerSessionId,

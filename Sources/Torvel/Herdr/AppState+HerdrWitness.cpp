@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Jump/TerminalActivator.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Herdr/HerdrRosterViews.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -77,12 +78,12 @@ void AppStateHerdrWitness::applyWitnessSample(const std::string& sessionId, cons
     WitnessSample fed = received;
     // herdr cannot see an agent that runs in the Codex daemon or the Claude desktop app.
     if (CodexTerminalRule::isDaemonHostedCard(card, *carrier) || TerminalActivator::isClaudeDesktopHostedCard(card)) {
-        store().shortcutLedger.clearStanding(*carrier);
+        store().transcriptTailer().shortcutLedger.clearStanding(*carrier);
         fed = WitnessSample{Status::unknown, false, false};
     } else if (received.status != Status::blocked) {
-        store().shortcutLedger.clearStanding(*carrier);
+        store().transcriptTailer().shortcutLedger.clearStanding(*carrier);
     } else if (!received.isStandIn && !card.witnessStatus) {
-        store().shortcutLedger.markStandingUntilNeedsYou(*carrier);
+        store().transcriptTailer().shortcutLedger.markStandingUntilNeedsYou(*carrier);
     }
     const bool localCodexTerminal = CodexTerminalRule::isLocalCodexTerminalCard(card, *carrier);
     store().promptInput(StatusInput::witnessSample(fed), *carrier);
@@ -99,7 +100,7 @@ void AppStateHerdrWitness::applyWitnessUsable(bool usable) {
     for (const std::string& id : keys) {
         const auto found = store().sessionStore.find(id);
         if (found == store().sessionStore.end() || !found->second.witnessStatus) continue;
-        store().shortcutLedger.clearStanding(id);
+        store().transcriptTailer().shortcutLedger.clearStanding(id);
         store().promptInput(StatusInput::witnessUnusable(), id);
     }
 }

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
@@ -89,7 +90,7 @@ void AppStateStatusDriver::clearPromptEngagement(const std::string& promptId) {
 // ----- readers and services
 
 std::optional<TailErrorRecord> AppStateStatusDriver::transcriptTailError(const std::string& atPath) {
-    return store().transcriptTailError(atPath, AppState::transcriptErrorTailBytes);
+    return TranscriptTailer::transcriptTailError(atPath, TranscriptTailer::transcriptErrorTailBytes);
 }
 
 std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent& event) {
@@ -220,7 +221,7 @@ void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::
     if (card && local && (card->second.source == "codex" || card->second.source == "claude")) {
         store().providerTitles().refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
-    if (local) store().attachTranscriptTailerIfNeeded(sessionId);
+    if (local) store().transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
 }
 
 void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::string& sessionId,
@@ -243,8 +244,8 @@ void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas
 void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
     store().liveness.stopMonitor(sessionId);
-    store().attachedTranscriptPaths.erase(sessionId);
-    store().transcriptTailer().detach(sessionId);
+    store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
+    store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
     store().forgetGitProbes(sessionId);
     store().codexAppAsks.erase(sessionId);

@@ -25,9 +25,6 @@
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "Torvel/CodexAppServer/CodexAppServerHost.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
-#include "Torvel/Transcripts/AppStateTranscriptDelta.h"
-#include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
-#include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 // Cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
 #include "Torvel/Store/Cards/AppStateHiddenSessions.h"
@@ -101,6 +98,9 @@ class StoreCodexAppServerHost;
 struct StoreComponents;
 class SubagentFolding;
 class SettleSounds;
+class TranscriptDelta;
+class TranscriptQuestions;
+class TranscriptTailer;
 class SubagentProgressCards;
 class Visibility;
 class PanelProjectRuntime;
@@ -137,9 +137,6 @@ class AppState : public QObject,
                  public AppStateSurfaceRules,
                  public AppStateCarriedAsks,
                  // Transcripts and Claude Code
-                 public AppStateTranscriptTailer,
-                 public AppStateTranscriptDelta,
-                 public AppStateTranscriptQuestions,
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
                  public AppStateClaudeTwinFold,
@@ -231,6 +228,13 @@ public:
     // Liveness
     Visibility& visibility();
     const Visibility& visibility() const;
+    // Transcripts
+    TranscriptQuestions& transcriptQuestions();
+    const TranscriptQuestions& transcriptQuestions() const;
+    TranscriptTailer& transcriptTailer();
+    const TranscriptTailer& transcriptTailer() const;
+    TranscriptDelta& transcriptDelta();
+    const TranscriptDelta& transcriptDelta() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
@@ -277,9 +281,6 @@ public:
     const std::vector<std::string>& completionQueue() const { return completions.queue(); }
     void setCompletionQueue(std::vector<std::string> queue) { completions.setQueue(std::move(queue)); }
     bool glanceCompletionActive() const { return completions.glanceActive(); }
-
-    // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
-    std::map<std::string, std::string> attachedTranscriptPaths;
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
@@ -380,11 +381,6 @@ public:
 
     // ===== Asks (Store/Asks/) =====
     Q_INVOKABLE void dismissPermissionPrompt();
-
-    // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
-    // The driver's one-argument override would hide the tailer's two-argument tail read.
-    using AppStateStatusDriver::transcriptTailError;
-    using AppStateTranscriptTailer::transcriptTailError;
 
     // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
     // The component holds the chat cards, the store reads, the Cowork cards, the window observer

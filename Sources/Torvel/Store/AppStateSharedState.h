@@ -75,9 +75,6 @@ private:
     friend class AppStateSurfaceRules;
     friend class AppStateCarriedAsks;
     // Transcripts and Claude Code
-    friend class AppStateTranscriptTailer;
-    friend class AppStateTranscriptDelta;
-    friend class AppStateTranscriptQuestions;
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
     friend class AppStateClaudeTwinFold;

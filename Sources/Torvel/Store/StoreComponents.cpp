@@ -13,6 +13,9 @@ StoreComponents::StoreComponents(AppState& store)
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
+      transcriptDeltaHost(makeTranscriptDeltaHost(store, *cards)),
+      transcriptQuestionsHost(makeTranscriptQuestionsHost(store)),
+      transcriptTailerHost(makeTranscriptTailerHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)) {}
 
@@ -45,6 +48,12 @@ SettleSounds& AppState::settleSounds() { return components->settleSounds; }
 const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
+TranscriptQuestions& AppState::transcriptQuestions() { return components->transcriptQuestions; }
+const TranscriptQuestions& AppState::transcriptQuestions() const { return components->transcriptQuestions; }
+TranscriptTailer& AppState::transcriptTailer() { return components->transcriptTailer; }
+const TranscriptTailer& AppState::transcriptTailer() const { return components->transcriptTailer; }
+TranscriptDelta& AppState::transcriptDelta() { return components->transcriptDelta; }
+const TranscriptDelta& AppState::transcriptDelta() const { return components->transcriptDelta; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }

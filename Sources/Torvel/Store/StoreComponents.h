@@ -21,6 +21,12 @@
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
 #include "Torvel/Store/StoreCards.h"
+#include "Torvel/Transcripts/TranscriptDelta.h"
+#include "Torvel/Transcripts/TranscriptDeltaHost.h"
+#include "Torvel/Transcripts/TranscriptQuestions.h"
+#include "Torvel/Transcripts/TranscriptQuestionsHost.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
+#include "Torvel/Transcripts/TranscriptTailerHost.h"
 
 #include <memory>
 
@@ -44,6 +50,9 @@ struct StoreComponents {
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<TranscriptDeltaHost> transcriptDeltaHost;
+    std::unique_ptr<TranscriptQuestionsHost> transcriptQuestionsHost;
+    std::unique_ptr<TranscriptTailerHost> transcriptTailerHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
@@ -62,6 +71,10 @@ struct StoreComponents {
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
     // Codex
     CodexSubagents codexSubagents{*codexSubagentsHost};
+    // Transcripts
+    TranscriptQuestions transcriptQuestions{*transcriptQuestionsHost};
+    TranscriptTailer transcriptTailer{*transcriptTailerHost};
+    TranscriptDelta transcriptDelta{*transcriptDeltaHost};
     // Liveness
     Visibility visibility{*visibilityHost};
     // Persistence

@@ -14,6 +14,9 @@ class QuestionJumpDestinationsHost;
 class RemoteRemovalHost;
 class StoreCards;
 class SubagentFoldingHost;
+class TranscriptDeltaHost;
+class TranscriptQuestionsHost;
+class TranscriptTailerHost;
 class VisibilityHost;
 
 // The store's side of its components' hosts, each made over the whole store in its own file of
@@ -26,6 +29,9 @@ std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(A
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
+std::unique_ptr<TranscriptDeltaHost> makeTranscriptDeltaHost(AppState& store, StoreCards& cards);
+std::unique_ptr<TranscriptQuestionsHost> makeTranscriptQuestionsHost(AppState& store);
+std::unique_ptr<TranscriptTailerHost> makeTranscriptTailerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 
 } // namespace torvel

@@ -7,6 +7,7 @@
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {
@@ -66,7 +67,7 @@ void StoreSubagentFoldingHost::transferReminder(const std::string& from, const s
 }
 
 void StoreSubagentFoldingHost::attachTranscriptTailerIfNeeded(const std::string& key) {
-    store.attachTranscriptTailerIfNeeded(key);
+    store.transcriptTailer().attachTranscriptTailerIfNeeded(key);
 }
 
 void StoreSubagentFoldingHost::tryMonitorSession(const std::string& key) {
