@@ -17,7 +17,6 @@
 // Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
-#include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
@@ -85,6 +84,7 @@ namespace torvel {
 
 class AppAskAutoOpen;
 class CarriedMarks;
+class ClaudeTwinFold;
 class CodexSubagents;
 class DoneOrigins;
 class ManualDone;
@@ -139,7 +139,6 @@ class AppState : public QObject,
                  // Transcripts and Claude Code
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
-                 public AppStateClaudeTwinFold,
                  // Cards
                  public AppStateCardSets,
                  public AppStateHiddenSessions,
@@ -207,6 +206,8 @@ public:
     // Claude Code
     SubagentProgressCards& subagentProgressCards();
     const SubagentProgressCards& subagentProgressCards() const;
+    ClaudeTwinFold& claudeTwinFold();
+    const ClaudeTwinFold& claudeTwinFold() const;
     // Codex
     CodexSubagents& codexSubagents();
     const CodexSubagents& codexSubagents() const;

@@ -77,7 +77,6 @@ private:
     // Transcripts and Claude Code
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
-    friend class AppStateClaudeTwinFold;
     // Cards
     friend class AppStateCardSets;
     friend class AppStateHiddenSessions;

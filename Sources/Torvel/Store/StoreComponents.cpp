@@ -8,6 +8,7 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      claudeTwinFoldHost(makeClaudeTwinFoldHost(store, *cards)),
       codexSubagentsHost(makeCodexSubagentsHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
@@ -32,6 +33,8 @@ const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
 }
 SubagentProgressCards& AppState::subagentProgressCards() { return components->subagentProgressCards; }
 const SubagentProgressCards& AppState::subagentProgressCards() const { return components->subagentProgressCards; }
+ClaudeTwinFold& AppState::claudeTwinFold() { return components->claudeTwinFold; }
+const ClaudeTwinFold& AppState::claudeTwinFold() const { return components->claudeTwinFold; }
 CodexSubagents& AppState::codexSubagents() { return components->codexSubagents; }
 const CodexSubagents& AppState::codexSubagents() const { return components->codexSubagents; }
 AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; }

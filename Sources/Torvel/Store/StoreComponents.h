@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Torvel/Claude/ClaudeTwinFold.h"
+#include "Torvel/Claude/ClaudeTwinFoldHost.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
@@ -45,6 +47,7 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<ClaudeTwinFoldHost> claudeTwinFoldHost;
     std::unique_ptr<CodexSubagentsHost> codexSubagentsHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
@@ -69,6 +72,7 @@ struct StoreComponents {
     SettleSounds settleSounds;
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    ClaudeTwinFold claudeTwinFold{*claudeTwinFoldHost};
     // Codex
     CodexSubagents codexSubagents{*codexSubagentsHost};
     // Transcripts

@@ -8,6 +8,7 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class ClaudeTwinFoldHost;
 class CodexSubagentsHost;
 class ManualDoneHost;
 class QuestionJumpDestinationsHost;
@@ -23,6 +24,7 @@ class VisibilityHost;
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ClaudeTwinFoldHost> makeClaudeTwinFoldHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexSubagentsHost> makeCodexSubagentsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
