@@ -7,13 +7,23 @@
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Codex/CodexSubagentsHost.h"
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Discovery/DiscoveryFollowUps.h"
+#include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Herdr/HerdrWitnessHost.h"
+#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
@@ -23,6 +33,8 @@
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
 #include "Torvel/Store/StoreCards.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
+#include "Torvel/Terminal/TerminalTabTitlesHost.h"
 #include "Torvel/Transcripts/TranscriptDelta.h"
 #include "Torvel/Transcripts/TranscriptDeltaHost.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
@@ -49,10 +61,15 @@ struct StoreComponents {
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<ClaudeTwinFoldHost> claudeTwinFoldHost;
     std::unique_ptr<CodexSubagentsHost> codexSubagentsHost;
+    std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
+    std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
+    std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
+    std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
     std::unique_ptr<TranscriptDeltaHost> transcriptDeltaHost;
     std::unique_ptr<TranscriptQuestionsHost> transcriptQuestionsHost;
     std::unique_ptr<TranscriptTailerHost> transcriptTailerHost;
@@ -79,11 +96,23 @@ struct StoreComponents {
     TranscriptQuestions transcriptQuestions{*transcriptQuestionsHost};
     TranscriptTailer transcriptTailer{*transcriptTailerHost};
     TranscriptDelta transcriptDelta{*transcriptDeltaHost};
+    // Jump
+    HostProbes hostProbes;
     // Liveness
     Visibility visibility{*visibilityHost};
+    Heartbeat heartbeat{*heartbeatHost};
+    // Discovery
+    DiscoveryFollowUps discoveryFollowUps{*discoveryFollowUpsHost};
+    Discovery discovery{*discoveryComponentHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
+    // Processes
+    ProcessLookup processLookup;
+    // Terminal titles
+    TerminalTabTitles terminalTabTitles{*terminalTabTitlesHost};
+    // herdr
+    HerdrWitness herdrWitness{*herdrWitnessHost};
 };
 
 } // namespace torvel
