@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -293,7 +294,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         store().liveness.stampRestoredRolloutStir(key);
         if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
         store().providerTitles().refresh(key, std::nullopt, true);
-        store().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
+        store().gitFacts().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
         store().maybeResolveAccount(key);
         if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
             store().liveness.tryMonitorSession(key, restored->second);

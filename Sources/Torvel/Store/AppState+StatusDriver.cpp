@@ -1,6 +1,10 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
@@ -195,7 +199,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
 
     // Looked up once: neither the probe nor the account read takes a card away.
     const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
-    if (card) store().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
+    if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().maybeResolveAccount(sessionId);
     if (card && !card->second.isRemote()) store().modelBackfill().backfillModelIfNeeded(*card);
 }
@@ -234,12 +238,12 @@ void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::st
         store().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
     }
     store().scheduleSave();
-    store().startRotationIfNeeded();
+    store().rotation().startRotationIfNeeded();
     store().deferDerivedRefresh();
 }
 
 void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas) {
-    if (store().activeSessionIdValue == ifItWas) store().setActiveSessionId(store().mostActiveSessionId());
+    if (store().activeSessionIdValue == ifItWas) store().setActiveSessionId(store().rotation().mostActiveSessionId());
 }
 
 void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
@@ -248,11 +252,11 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
-    store().forgetGitProbes(sessionId);
+    store().gitFacts().forgetGitProbes(sessionId);
     store().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
     store().codexSubagents().forgetRolloutRecordsRead(sessionId);
-    store().forgetJumpFailure(sessionId);
+    store().records().forgetJumpFailure(sessionId);
     store().reminders().forget(sessionId);
 
     std::set<std::string> dismissed = store().dismissedQuestionPromptIdsValue;
@@ -264,10 +268,10 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     // A card minted again under the same id keeps the drafts it will find again.
     if (!store().sessionStore.contains(sessionId)) store().promptDraftStore.discardAll(sessionId);
 
-    store().completions.remove(sessionId);
+    store().completions().queue().remove(sessionId);
 
-    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().mostActiveSessionId());
-    store().startRotationIfNeeded();
+    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().rotation().mostActiveSessionId());
+    store().rotation().startRotationIfNeeded();
     store().refreshDerivedState(store().now());
     store().scheduleSave();
 }

@@ -32,18 +32,9 @@
 #include "Torvel/Store/Cards/AppStatePlacement.h"
 #include "Torvel/Store/Cards/AppStateCardActions.h"
 #include "Torvel/Store/Cards/AppStateSessionNames.h"
-// Completion, popovers, records and done
-#include "Torvel/Done/AppStateEngagedCards.h"
-#include "Torvel/Store/Completion/AppStateCompletionQueue.h"
-#include "Torvel/Store/Completion/AppStateJustDone.h"
-#include "Torvel/Store/Lists/AppStateListReports.h"
-#include "Torvel/Store/Popovers/AppStatePopovers.h"
-#include "Torvel/Store/Records/AppStateRecords.h"
-#include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-#include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 // Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Usage
@@ -75,21 +66,29 @@
 namespace torvel {
 
 class AppAskAutoOpen;
+class CardEngagement;
+class Completions;
 class CarriedMarks;
 class ClaudeTwinFold;
 class CodexSubagents;
 class Discovery;
 class DiscoveryFollowUps;
 class DoneOrigins;
+class GitFacts;
+class JustDoneCards;
+class ListReports;
 class Heartbeat;
 class HerdrWitness;
 class HostProbes;
 class ManualDone;
 class ModelBackfill;
 class PanelArrangement;
+class Popovers;
 class QuestionBarNames;
 class QuestionJumpDestinations;
+class Records;
 class RemoteRemoval;
+class Rotation;
 class StoreCards;
 class StoreCodexAppServerHost;
 struct StoreComponents;
@@ -146,17 +145,8 @@ class AppState : public QObject,
                  public AppStatePlacement,
                  public AppStateCardActions,
                  public AppStateSessionNames,
-                 // Completion, popovers, records and done
-                 public AppStateCompletionQueue,
-                 public AppStatePopovers,
-                 public AppStateListReports,
-                 public AppStateJustDone,
-                 public AppStateRotation,
-                 public AppStateEngagedCards,
-                 public AppStateRecords,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
-                 public AppStateGitFacts,
                  public AppStateRestore,
                  // Liveness
                  public AppStateLiveness,
@@ -172,7 +162,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList dismissedPermissionSessionIds READ dismissedPermissionSessionIdsForViews NOTIFY
                    dismissedPermissionSessionIdsChanged)
     Q_PROPERTY(QStringList completionQueue READ completionQueueForViews NOTIFY completionQueueChanged)
-    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActive NOTIFY glanceCompletionActiveChanged)
+    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActiveForViews NOTIFY glanceCompletionActiveChanged)
     Q_PROPERTY(QString status READ statusForViews NOTIFY statusChanged)
     Q_PROPERTY(QString primarySource READ primarySourceForViews NOTIFY primarySourceChanged)
     Q_PROPERTY(int activeSessionCount READ activeSessionCountForViews NOTIFY activeSessionCountChanged)
@@ -181,7 +171,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList focusFinishingSessionIds READ focusFinishingSessionIdsForViews NOTIFY
                    focusFinishingSessionIdsChanged)
     Q_PROPERTY(QString rotatingSessionId READ rotatingSessionIdForViews NOTIFY rotatingSessionIdChanged)
-    Q_PROPERTY(int pillClockTick READ pillClockTick NOTIFY pillClockTickChanged)
+    Q_PROPERTY(int pillClockTick READ pillClockTickForViews NOTIFY pillClockTickChanged)
 
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
@@ -212,6 +202,25 @@ public:
     const ManualDone& manualDone() const;
     RemoteRemoval& remoteRemoval();
     const RemoteRemoval& remoteRemoval() const;
+    // Popovers, the list's reports and the cards they engage
+    Popovers& popovers();
+    const Popovers& popovers() const;
+    ListReports& listReports();
+    const ListReports& listReports() const;
+    CardEngagement& cardEngagement();
+    const CardEngagement& cardEngagement() const;
+    // Completion, just-done cards, rotation and records
+    Completions& completions();
+    const Completions& completions() const;
+    JustDoneCards& justDoneCards();
+    const JustDoneCards& justDoneCards() const;
+    Rotation& rotation();
+    const Rotation& rotation() const;
+    Records& records();
+    const Records& records() const;
+    // Git facts
+    GitFacts& gitFacts();
+    const GitFacts& gitFacts() const;
     // Done
     DoneOrigins& doneOrigins();
     const DoneOrigins& doneOrigins() const;
@@ -253,8 +262,6 @@ public:
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
-    static constexpr std::size_t maxRecentJumpOutcomes = JumpRecords::maxRecentOutcomes;
-    static constexpr std::size_t maxRecentHoverGates = HoverGateRecords::maxRecent;
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int saveCeilingMilliseconds = 5000;
@@ -287,9 +294,6 @@ public:
 
     // The shared state's reads and writes are in AppStateSharedState.h.
     SessionListModel* sessionList() const { return sessionListModel.get(); }
-    const std::vector<std::string>& completionQueue() const { return completions.queue(); }
-    void setCompletionQueue(std::vector<std::string> queue) { completions.setQueue(std::move(queue)); }
-    bool glanceCompletionActive() const { return completions.glanceActive(); }
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
@@ -505,40 +509,35 @@ public:
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
 
-    // Completion queue and glance (Store/Completion/AppStateCompletionQueue.h)
-    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
-                   completionHasBeenEnteredChanged)
-    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
-                   NOTIFY deferCollapseOnMouseLeaveChanged)
-    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+    // Completion queue and glance (Store/Completion/Completions.h)
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEnteredForViews WRITE
+                   setCompletionHasBeenEnteredForViews NOTIFY completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeaveForViews WRITE
+                   setDeferCollapseOnMouseLeaveForViews NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopoverForViews NOTIFY
                    completionDeadlineHeldByPopoverChanged)
     Q_INVOKABLE void cancelCompletionQueue();
 
-    // Popovers (Store/Popovers/AppStatePopovers.h)
-    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
-    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+    // Popovers (Store/Popovers/Popovers.h), the views' forms
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCountForViews NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerbForViews NOTIFY
                    panelPopoverClosedByItsVerbChanged)
-    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmountForViews NOTIFY
                    panelPopoverClosedByUnmountChanged)
-    // The views' forms, beside the topic's PanelPopover ones.
-    using AppStatePopovers::panelPopoverDidClose;
-    using AppStatePopovers::panelPopoverDidOpen;
     Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
     Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
                                           bool byUnmount);
 
-    // The list's reports, notices and needs-you moves (Store/Lists/AppStateListReports.h): cards
-    // that came to need the user while the list was open, drawn arriving on the plate; the token
-    // is new with every announced move.
+    // The list's needs-you moves (Store/Lists/ListReports.h): cards that came to need the user
+    // while the list was open, drawn arriving on the plate; the token is new with every announced move.
     Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
-    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
+    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveTokenForViews NOTIFY needsYouMovesChanged)
 
-    // Just-done moments (Store/Completion/AppStateJustDone.h)
-    using AppStateJustDone::dismissJustDone;
-    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
+    // Just-done moments (Store/Completion/JustDoneCards.h)
+    Q_INVOKABLE void dismissJustDone(const QString& sessionId);
     Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
 
-    // Hover-gate and jump records (Store/Records/AppStateRecords.h)
+    // Hover-gate and jump records (Store/Records/Records.h)
     Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
 
 Q_SIGNALS:
@@ -551,7 +550,7 @@ Q_SIGNALS:
     void needsYouMovesChanged();
     void limitBoxDismissedStallsChanged();
     void justDoneChanged();
-    // Engaged cards (Done/AppStateEngagedCards.h)
+    // Engaged cards (Done/CardEngagement.h)
     void engagedPlacesChanged();
     void jumpFailuresChanged();
 
@@ -615,6 +614,19 @@ private:
     int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
+    int panelPopoversOpenCountForViews() const;
+    bool panelPopoverClosedByItsVerbForViews() const;
+    bool panelPopoverClosedByUnmountForViews() const;
+    QStringList needsYouArrivingIdsForViews() const;
+    qint64 needsYouMoveTokenForViews() const;
+    bool glanceCompletionActiveForViews() const;
+    bool completionHasBeenEnteredForViews() const;
+    void setCompletionHasBeenEnteredForViews(bool entered);
+    bool deferCollapseOnMouseLeaveForViews() const;
+    void setDeferCollapseOnMouseLeaveForViews(bool defer);
+    bool completionDeadlineHeldByPopoverForViews() const;
+    int pillClockTickForViews() const;
+    QStringList jumpFailureSessionIdsForViews() const;
 };
 
 } // namespace torvel

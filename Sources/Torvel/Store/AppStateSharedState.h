@@ -86,17 +86,8 @@ private:
     friend class AppStateCardActions;
     friend class AppStateSessionNames;
     friend class AppStateAccountTags;
-    // Completion, popovers, records and done
-    friend class AppStateCompletionQueue;
-    friend class AppStatePopovers;
-    friend class AppStateListReports;
-    friend class AppStateJustDone;
-    friend class AppStateRotation;
-    friend class AppStateEngagedCards;
-    friend class AppStateRecords;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
-    friend class AppStateGitFacts;
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;

@@ -10,13 +10,21 @@ StoreComponents::StoreComponents(AppState& store)
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
       claudeTwinFoldHost(makeClaudeTwinFoldHost(store, *cards)),
       codexSubagentsHost(makeCodexSubagentsHost(store, *cards)),
+      cardEngagementHost(makeCardEngagementHost(store, *cards)),
+      completionsHost(makeCompletionsHost(store, *cards)),
+      gitFactsHost(makeGitFactsHost(store, *cards)),
+      justDoneCardsHost(makeJustDoneCardsHost(store, *cards)),
+      listReportsHost(makeListReportsHost(store, *cards)),
       herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
       discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
+      popoversHost(makePopoversHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
+      recordsHost(makeRecordsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
+      rotationHost(makeRotationHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
       terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
       transcriptDeltaHost(makeTranscriptDeltaHost(store, *cards)),
@@ -50,6 +58,22 @@ ManualDone& AppState::manualDone() { return components->manualDone; }
 const ManualDone& AppState::manualDone() const { return components->manualDone; }
 RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
+Popovers& AppState::popovers() { return components->popovers; }
+const Popovers& AppState::popovers() const { return components->popovers; }
+ListReports& AppState::listReports() { return components->listReports; }
+const ListReports& AppState::listReports() const { return components->listReports; }
+CardEngagement& AppState::cardEngagement() { return components->cardEngagement; }
+const CardEngagement& AppState::cardEngagement() const { return components->cardEngagement; }
+Completions& AppState::completions() { return components->completions; }
+const Completions& AppState::completions() const { return components->completions; }
+JustDoneCards& AppState::justDoneCards() { return components->justDoneCards; }
+const JustDoneCards& AppState::justDoneCards() const { return components->justDoneCards; }
+Rotation& AppState::rotation() { return components->rotation; }
+const Rotation& AppState::rotation() const { return components->rotation; }
+Records& AppState::records() { return components->records; }
+const Records& AppState::records() const { return components->records; }
+GitFacts& AppState::gitFacts() { return components->gitFacts; }
+const GitFacts& AppState::gitFacts() const { return components->gitFacts; }
 DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }

@@ -8,9 +8,11 @@
 #include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Codex/CodexSubagentsHost.h"
 #include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
-#include "Torvel/Discovery/DiscoveryComponentHost.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Done/CardEngagementHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -32,6 +34,20 @@
 #include "Torvel/Store/Cards/ManualDoneHost.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/CompletionsHost.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Completion/JustDoneCardsHost.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
+#include "Torvel/Store/GitFacts/GitFactsHost.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Store/Lists/ListReportsHost.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Popovers/PopoversHost.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/RecordsHost.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Rotation/RotationHost.h"
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Terminal/TerminalTabTitlesHost.h"
@@ -61,13 +77,21 @@ struct StoreComponents {
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<ClaudeTwinFoldHost> claudeTwinFoldHost;
     std::unique_ptr<CodexSubagentsHost> codexSubagentsHost;
+    std::unique_ptr<CardEngagementHost> cardEngagementHost;
+    std::unique_ptr<CompletionsHost> completionsHost;
+    std::unique_ptr<GitFactsHost> gitFactsHost;
+    std::unique_ptr<JustDoneCardsHost> justDoneCardsHost;
+    std::unique_ptr<ListReportsHost> listReportsHost;
     std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
     std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
     std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<PopoversHost> popoversHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
+    std::unique_ptr<RecordsHost> recordsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
+    std::unique_ptr<RotationHost> rotationHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
     std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
     std::unique_ptr<TranscriptDeltaHost> transcriptDeltaHost;
@@ -84,6 +108,17 @@ struct StoreComponents {
     CarriedMarks carriedMarks{*cards};
     ManualDone manualDone{*manualDoneHost};
     RemoteRemoval remoteRemoval{*remoteRemovalHost};
+    // Popovers, the list's reports and the cards they engage
+    Popovers popovers{*popoversHost};
+    ListReports listReports{*listReportsHost};
+    CardEngagement cardEngagement{*cardEngagementHost};
+    // Completion, just-done cards, rotation and records
+    Completions completions{*completionsHost};
+    JustDoneCards justDoneCards{*justDoneCardsHost};
+    Rotation rotation{*rotationHost};
+    Records records{*recordsHost};
+    // Git facts
+    GitFacts gitFacts{*gitFactsHost};
     // Done
     DoneOrigins doneOrigins{*cards};
     SettleSounds settleSounds;

@@ -23,6 +23,9 @@
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageHeaderFont.h"
 #include "Torvel/UsagePanel/UsagePanelValues.h"
@@ -410,12 +413,12 @@ void NotchPanelModel::followDisplayedTool() {
 
 // ----- what the island reads
 
-PillDisplay NotchPanelModel::pill() const { return appState.collapsedPill(WallClock::now()); }
+PillDisplay NotchPanelModel::pill() const { return appState.rotation().collapsedPill(WallClock::now()); }
 
 std::optional<std::string> NotchPanelModel::displaySessionKey() const {
-    std::optional<std::string> candidate = appState.rotatingSessionId();
+    std::optional<std::string> candidate = appState.rotation().rotatingSessionId();
     if (!candidate) candidate = appState.activeSessionId();
-    if (!candidate) candidate = appState.firstDrawableSessionKey();
+    if (!candidate) candidate = appState.rotation().firstDrawableSessionKey();
     if (!candidate || !appState.sessionMap().contains(*candidate)) return std::nullopt;
     return candidate;
 }
@@ -541,7 +544,7 @@ bool NotchPanelModel::inQuietHours() const {
     return soundEnabled() && QuietState::hoursActive(*SettingsStore::defaults(), WallClock::now());
 }
 
-bool NotchPanelModel::glanceCompletionActive() const { return appState.glanceCompletionActive(); }
+bool NotchPanelModel::glanceCompletionActive() const { return appState.completions().glanceCompletionActive(); }
 bool NotchPanelModel::showToolStatus() const { return SettingsStore::defaults()->boolForKey("showToolStatus"); }
 
 QString NotchPanelModel::toolStatusTool() const {
@@ -654,8 +657,8 @@ void NotchPanelModel::openSettings() {
 void NotchPanelModel::quit() { PanelCommands::shared().terminate(); }
 
 void NotchPanelModel::tipsPopoverChanged(bool open) {
-    if (open) appState.panelPopoverDidOpen(PanelPopover::tips());
-    else appState.panelPopoverDidClose(PanelPopover::tips(), false, false);
+    if (open) appState.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    else appState.popovers().panelPopoverDidClose(PanelPopover::tips(), false, false);
 }
 
 QVariantList NotchPanelModel::tipsSections() const {

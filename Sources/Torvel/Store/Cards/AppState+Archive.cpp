@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "TorvelCore/Liveness/ArchivedRows.h"
 #include "TorvelCore/Organization/Tabs/TabLens.h"
 #include "TorvelCore/Organization/Tabs/TabTidyPlan.h"
@@ -21,8 +22,8 @@ std::optional<ArchiveUndoOffer> AppStateArchive::archiveSession(const std::strin
 // The closed island shows the card no more: another card becomes the active one, and the
 // rotation moves past it.
 void AppStateArchive::compactBarDidHideSession(const std::string& sessionId) {
-    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().mostActiveSessionId());
-    store().startRotationIfNeeded();
+    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().rotation().mostActiveSessionId());
+    store().rotation().startRotationIfNeeded();
 }
 
 // Each id in order; the stamps of the cards really archived. Offers no undo itself.

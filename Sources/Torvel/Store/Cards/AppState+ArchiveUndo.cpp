@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Liveness/ArchiveUndoVoice.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -119,7 +120,7 @@ void AppState::undoLastArchive() {
     } else {
         const ArrangeReceipt& arranged = std::get<ArrangeReceipt>(*receipt);
         arrangementValue->undoArrange(arranged);
-        for (const std::string& group : arranged.reseatedGroups()) endJustDoneHold(std::nullopt, group);
+        for (const std::string& group : arranged.reseatedGroups()) justDoneCards().endJustDoneHold(std::nullopt, group);
     }
 
     // Whatever the undo itself pushed stays above the rest.

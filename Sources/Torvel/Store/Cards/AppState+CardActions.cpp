@@ -1,5 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Done/CardEngagement.h"
+
 namespace torvel {
 
 // A card's approval button, with the prompt id and the queue place its row was drawn with.
@@ -45,11 +48,11 @@ void AppStateCardActions::handleCardClick(const std::string& sessionId, const Ju
     }
     const bool unseen = session.isTombstone && session.holdsUnseenFailure();
     store().acknowledgeCardClick(sessionId);
-    store().justDoneCardOpened(sessionId);
+    store().justDoneCards().justDoneCardOpened(sessionId);
     if (unseen || !presenter.jump || !store().canJumpFromNativeListCard(sessionId)) return;
     presenter.jump(session, sessionId, store());
 }
 
-bool AppStateCardActions::cardMenuOpen() const { return !store().openCardMenus().empty(); }
+bool AppStateCardActions::cardMenuOpen() const { return store().cardEngagement().cardMenuOpen(); }
 
 } // namespace torvel

@@ -1,4 +1,5 @@
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -256,10 +257,10 @@ TEST_F(NotchPanelModelTest, aJumpFromTheQuestionCardFoldsTheIslandOnlyWhenAskedA
 
 TEST_F(NotchPanelModelTest, theTipsPopoverIsReportedOpenAndClosedAndWordsItsState) {
     model().tipsPopoverChanged(true);
-    EXPECT_TRUE(store.panelPopoversOpen().contains(PanelPopover::tips()));
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().contains(PanelPopover::tips()));
     EXPECT_EQ(model().foldStateValue(true), QStringLiteral("expanded"));
     model().tipsPopoverChanged(false);
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_EQ(model().foldStateValue(false), QStringLiteral("collapsed"));
     EXPECT_EQ(model().tipsLabel(), QStringLiteral("Tips"));
 }

@@ -3,7 +3,7 @@
 #include "Torvel/Git/GitFactsReader.h"
 #include "Torvel/Store/GitFacts/GitProbeRuns.h"
 #include "Torvel/Store/GitFacts/GitProbes.h"
-#include "Torvel/Store/StoreTopic.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <cstddef>
@@ -15,16 +15,21 @@
 
 namespace torvel {
 
-// The store's git facts (Store/GitFacts/AppState+GitFacts.cpp): each card's branch, worktree and
-// repository facts, probed off the main thread.
-class AppStateGitFacts : public StoreTopic<AppStateGitFacts> {
+class GitFactsHost;
+
+// The store's git facts: each card's branch, worktree and repository facts, probed off the main
+// thread.
+class GitFacts {
 public:
+    explicit GitFacts(GitFactsHost& host) : host(host) {}
+
     static constexpr double gitBranchRetrySeconds = GitProbes::branchRetrySeconds;
     static constexpr double expandProbeIntervalSeconds = GitProbes::expandIntervalSeconds;
     static constexpr double expandProbeFreshnessSeconds = GitProbes::expandFreshnessSeconds;
     static constexpr std::size_t expandProbeBudget = GitProbes::expandBudget;
 
 private:
+    GitFactsHost& host;
     // Declared ahead of the members below that are bound to it.
     GitProbes gitProbes;
 

@@ -4,11 +4,8 @@
 #include "Torvel/Store/Records/HoverGateRecords.h"
 #include "Torvel/Store/Records/JumpOutcomeRecord.h"
 #include "Torvel/Store/Records/JumpRecords.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Jump/JumpFailure.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
-
-#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -18,11 +15,12 @@
 
 namespace torvel {
 
-// The store's hover-gate and jump records (Store/Records/AppState+Records.cpp).
-class AppStateRecords : public StoreTopic<AppStateRecords> {
+class RecordsHost;
+
+// The store's hover-gate and jump records.
+class Records {
 public:
-    using HoverGateRecord = torvel::HoverGateRecord;
-    using JumpOutcomeRecord = torvel::JumpOutcomeRecord;
+    explicit Records(RecordsHost& host) : host(host) {}
 
     const std::vector<HoverGateRecord>& recentHoverGates() const { return hoverGates.recent(); }
     const std::vector<JumpOutcomeRecord>& recentJumpOutcomes() const { return jumpRecords.recentOutcomes(); }
@@ -37,13 +35,12 @@ public:
     void recordJumpOutcome(const JumpOutcome& outcome, const std::string& forSession, bool wasRetry);
     void dismissJumpFailure(const std::string& forSession) { jumpRecords.dismissFailure(forSession); }
     void forgetJumpFailure(const std::string& sessionId) { jumpRecords.forgetFailure(sessionId); }
-
-    JumpRecords jumpRecords;
-
-protected:
-    QStringList jumpFailureSessionIdsForViews() const;
+    // What the store's views follow.
+    const JumpRecords& jumps() const { return jumpRecords; }
 
 private:
+    RecordsHost& host;
+    JumpRecords jumpRecords;
     HoverGateRecords hoverGates;
 };
 

@@ -2,7 +2,6 @@
 
 #include "Torvel/Done/CardMenu.h"
 #include "Torvel/Done/EngagedCards.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Organization/Tabs/PanelTab.h"
 #include "TorvelCore/Status/Done/RetainedPlace.h"
 
@@ -13,13 +12,17 @@
 
 namespace torvel {
 
-// The store's engaged cards (Done/AppState+EngagedCards.cpp): a card with an open menu or popover
-// keeps the place it was last drawn in.
-class AppStateEngagedCards : public StoreTopic<AppStateEngagedCards> {
+class CardEngagementHost;
+
+// The store's engaged cards: a card with an open menu or popover keeps the place it was last
+// drawn in.
+class CardEngagement {
 public:
-    using CardMenu = torvel::CardMenu;
+    explicit CardEngagement(CardEngagementHost& host) : host(host) {}
+
     void cardMenu(const CardMenu& menu, bool isOpen);
     const std::set<CardMenu>& openCardMenus() const { return engagedCards.openCardMenus(); }
+    bool cardMenuOpen() const { return !engagedCards.openCardMenus().empty(); }
     const std::map<std::string, RetainedPlace>& engagedPlaces() const { return engagedCards.engagedPlaces(); }
     std::optional<RetainedPlace> retainedPlace(const std::string& sessionId) const;
     void cardLetGo(const std::string& sessionId);
@@ -30,6 +33,8 @@ public:
     std::set<std::string> engagedCardIds() const;
     void engagementChanged(const std::set<std::string>& from);
 
+private:
+    CardEngagementHost& host;
     EngagedCards engagedCards;
 };
 
