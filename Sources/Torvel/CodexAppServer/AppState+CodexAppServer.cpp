@@ -5,6 +5,7 @@
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -47,14 +48,14 @@ public:
     }
     void retireProcessTracking(const std::string& sessionId) override { store.heartbeat().retireProcessTracking(sessionId); }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
-        store.attachTranscriptTailerIfNeeded(sessionId);
+        store.transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
     }
     void settleArchiveUndoIfStale() override {
         const std::optional<ArchiveUndoReceipt> candidate = store.archiveUndoCandidate();
         if (candidate && !store.archiveUndoHolds(*candidate)) store.settleArchiveUndoStack(store.archiveUndoStack());
     }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
-    void markStanding(const std::string& sessionId) override { store.shortcutLedger.markStanding(sessionId); }
+    void markStanding(const std::string& sessionId) override { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
     void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) override {
         store.appAskAutoOpen().autoOpenForAppAsk(sessionId, kind);
     }

@@ -7,6 +7,7 @@
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
@@ -358,7 +359,7 @@ void AppStateRestore::reconcileRestoredCodexAppCards() {
         }
         store().carriedMarks().carryUserMarks(appCard, threadId, true);
         store().removeSession(key, StatusRemovalReason::cardWithdrawn);
-        store().attachTranscriptTailerIfNeeded(threadId);
+        store().transcriptTailer().attachTranscriptTailerIfNeeded(threadId);
     }
 }
 

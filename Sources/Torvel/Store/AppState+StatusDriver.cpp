@@ -1,14 +1,16 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Rotation/Rotation.h"
-#include "Torvel/Store/Completion/Completions.h"
-#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Torvel/Codex/CodexRolloutMeta.h"
+#include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Persistence/ModelBackfill.h"
@@ -93,7 +95,7 @@ void AppStateStatusDriver::clearPromptEngagement(const std::string& promptId) {
 // ----- readers and services
 
 std::optional<TailErrorRecord> AppStateStatusDriver::transcriptTailError(const std::string& atPath) {
-    return store().transcriptTailError(atPath, AppState::transcriptErrorTailBytes);
+    return TranscriptTailer::transcriptTailError(atPath, TranscriptTailer::transcriptErrorTailBytes);
 }
 
 std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent& event) {
@@ -159,7 +161,7 @@ void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
 }
 
 void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
-    store().withdrawStandaloneCodexSubagentCard(forEvent, parentKey);
+    store().codexSubagents().withdrawStandaloneCodexSubagentCard(forEvent, parentKey);
 }
 
 void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent& event) {
@@ -224,7 +226,7 @@ void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::
     if (card && local && (card->second.source == "codex" || card->second.source == "claude")) {
         store().providerTitles().refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
-    if (local) store().attachTranscriptTailerIfNeeded(sessionId);
+    if (local) store().transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
 }
 
 void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::string& sessionId,
@@ -247,13 +249,13 @@ void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas
 void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
     store().liveness.stopMonitor(sessionId);
-    store().attachedTranscriptPaths.erase(sessionId);
-    store().transcriptTailer().detach(sessionId);
+    store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
+    store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
     store().gitFacts().forgetGitProbes(sessionId);
     store().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
-    if (store().codexSubagentSyncer) store().codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
+    store().codexSubagents().forgetRolloutRecordsRead(sessionId);
     store().records().forgetJumpFailure(sessionId);
     store().reminders().forget(sessionId);
 

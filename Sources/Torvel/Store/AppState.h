@@ -17,18 +17,13 @@
 // Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
-#include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Codex/AppStateCodexSubagents.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "Torvel/CodexAppServer/CodexAppServerHost.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
-#include "Torvel/Transcripts/AppStateTranscriptDelta.h"
-#include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
-#include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 // Cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
 #include "Torvel/Store/Cards/AppStateHiddenSessions.h"
@@ -74,6 +69,8 @@ class AppAskAutoOpen;
 class CardEngagement;
 class Completions;
 class CarriedMarks;
+class ClaudeTwinFold;
+class CodexSubagents;
 class Discovery;
 class DiscoveryFollowUps;
 class DoneOrigins;
@@ -97,6 +94,9 @@ class StoreCodexAppServerHost;
 struct StoreComponents;
 class SubagentFolding;
 class SettleSounds;
+class TranscriptDelta;
+class TranscriptQuestions;
+class TranscriptTailer;
 class SubagentProgressCards;
 class TerminalTabTitles;
 class Visibility;
@@ -135,13 +135,8 @@ class AppState : public QObject,
                  public AppStateSurfaceRules,
                  public AppStateCarriedAsks,
                  // Transcripts and Claude Code
-                 public AppStateTranscriptTailer,
-                 public AppStateTranscriptDelta,
-                 public AppStateTranscriptQuestions,
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
-                 public AppStateClaudeTwinFold,
-                 public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
                  public AppStateHiddenSessions,
@@ -192,6 +187,11 @@ public:
     // Claude Code
     SubagentProgressCards& subagentProgressCards();
     const SubagentProgressCards& subagentProgressCards() const;
+    ClaudeTwinFold& claudeTwinFold();
+    const ClaudeTwinFold& claudeTwinFold() const;
+    // Codex
+    CodexSubagents& codexSubagents();
+    const CodexSubagents& codexSubagents() const;
     // The desktop apps
     AppAskAutoOpen& appAskAutoOpen();
     const AppAskAutoOpen& appAskAutoOpen() const;
@@ -239,6 +239,13 @@ public:
     const Discovery& discovery() const;
     DiscoveryFollowUps& discoveryFollowUps();
     const DiscoveryFollowUps& discoveryFollowUps() const;
+    // Transcripts
+    TranscriptQuestions& transcriptQuestions();
+    const TranscriptQuestions& transcriptQuestions() const;
+    TranscriptTailer& transcriptTailer();
+    const TranscriptTailer& transcriptTailer() const;
+    TranscriptDelta& transcriptDelta();
+    const TranscriptDelta& transcriptDelta() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
@@ -287,9 +294,6 @@ public:
 
     // The shared state's reads and writes are in AppStateSharedState.h.
     SessionListModel* sessionList() const { return sessionListModel.get(); }
-
-    // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
-    std::map<std::string, std::string> attachedTranscriptPaths;
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
@@ -390,11 +394,6 @@ public:
 
     // ===== Asks (Store/Asks/) =====
     Q_INVOKABLE void dismissPermissionPrompt();
-
-    // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
-    // The driver's one-argument override would hide the tailer's two-argument tail read.
-    using AppStateStatusDriver::transcriptTailError;
-    using AppStateTranscriptTailer::transcriptTailError;
 
     // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
     // The component holds the chat cards, the store reads, the Cowork cards, the window observer

@@ -75,13 +75,8 @@ private:
     friend class AppStateSurfaceRules;
     friend class AppStateCarriedAsks;
     // Transcripts and Claude Code
-    friend class AppStateTranscriptTailer;
-    friend class AppStateTranscriptDelta;
-    friend class AppStateTranscriptQuestions;
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
-    friend class AppStateClaudeTwinFold;
-    friend class AppStateCodexSubagents;
     // Cards
     friend class AppStateCardSets;
     friend class AppStateHiddenSessions;

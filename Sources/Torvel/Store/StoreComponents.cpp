@@ -8,6 +8,8 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      claudeTwinFoldHost(makeClaudeTwinFoldHost(store, *cards)),
+      codexSubagentsHost(makeCodexSubagentsHost(store, *cards)),
       cardEngagementHost(makeCardEngagementHost(store, *cards)),
       completionsHost(makeCompletionsHost(store, *cards)),
       gitFactsHost(makeGitFactsHost(store, *cards)),
@@ -25,6 +27,9 @@ StoreComponents::StoreComponents(AppState& store)
       rotationHost(makeRotationHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
       terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
+      transcriptDeltaHost(makeTranscriptDeltaHost(store, *cards)),
+      transcriptQuestionsHost(makeTranscriptQuestionsHost(store)),
+      transcriptTailerHost(makeTranscriptTailerHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)) {}
 
@@ -41,6 +46,10 @@ const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
 }
 SubagentProgressCards& AppState::subagentProgressCards() { return components->subagentProgressCards; }
 const SubagentProgressCards& AppState::subagentProgressCards() const { return components->subagentProgressCards; }
+ClaudeTwinFold& AppState::claudeTwinFold() { return components->claudeTwinFold; }
+const ClaudeTwinFold& AppState::claudeTwinFold() const { return components->claudeTwinFold; }
+CodexSubagents& AppState::codexSubagents() { return components->codexSubagents; }
+const CodexSubagents& AppState::codexSubagents() const { return components->codexSubagents; }
 AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; }
 const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
@@ -81,6 +90,12 @@ Heartbeat& AppState::heartbeat() { return components->heartbeat; }
 const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
+TranscriptQuestions& AppState::transcriptQuestions() { return components->transcriptQuestions; }
+const TranscriptQuestions& AppState::transcriptQuestions() const { return components->transcriptQuestions; }
+TranscriptTailer& AppState::transcriptTailer() { return components->transcriptTailer; }
+const TranscriptTailer& AppState::transcriptTailer() const { return components->transcriptTailer; }
+TranscriptDelta& AppState::transcriptDelta() { return components->transcriptDelta; }
+const TranscriptDelta& AppState::transcriptDelta() const { return components->transcriptDelta; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Torvel/Claude/ClaudeTwinFold.h"
+#include "Torvel/Claude/ClaudeTwinFoldHost.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
-#include "Torvel/Done/CardEngagement.h"
-#include "Torvel/Done/CardEngagementHost.h"
+#include "Torvel/Codex/CodexSubagents.h"
+#include "Torvel/Codex/CodexSubagentsHost.h"
 #include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
-#include "Torvel/Discovery/DiscoveryComponentHost.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Done/CardEngagementHost.h"
 #include "Torvel/Done/DoneOrigins.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -47,6 +51,12 @@
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Terminal/TerminalTabTitlesHost.h"
+#include "Torvel/Transcripts/TranscriptDelta.h"
+#include "Torvel/Transcripts/TranscriptDeltaHost.h"
+#include "Torvel/Transcripts/TranscriptQuestions.h"
+#include "Torvel/Transcripts/TranscriptQuestionsHost.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
+#include "Torvel/Transcripts/TranscriptTailerHost.h"
 
 #include <memory>
 
@@ -65,6 +75,8 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<ClaudeTwinFoldHost> claudeTwinFoldHost;
+    std::unique_ptr<CodexSubagentsHost> codexSubagentsHost;
     std::unique_ptr<CardEngagementHost> cardEngagementHost;
     std::unique_ptr<CompletionsHost> completionsHost;
     std::unique_ptr<GitFactsHost> gitFactsHost;
@@ -82,6 +94,9 @@ struct StoreComponents {
     std::unique_ptr<RotationHost> rotationHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
     std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
+    std::unique_ptr<TranscriptDeltaHost> transcriptDeltaHost;
+    std::unique_ptr<TranscriptQuestionsHost> transcriptQuestionsHost;
+    std::unique_ptr<TranscriptTailerHost> transcriptTailerHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
@@ -109,6 +124,13 @@ struct StoreComponents {
     SettleSounds settleSounds;
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    ClaudeTwinFold claudeTwinFold{*claudeTwinFoldHost};
+    // Codex
+    CodexSubagents codexSubagents{*codexSubagentsHost};
+    // Transcripts
+    TranscriptQuestions transcriptQuestions{*transcriptQuestionsHost};
+    TranscriptTailer transcriptTailer{*transcriptTailerHost};
+    TranscriptDelta transcriptDelta{*transcriptDeltaHost};
     // Jump
     HostProbes hostProbes;
     // Liveness

@@ -8,6 +8,8 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class ClaudeTwinFoldHost;
+class CodexSubagentsHost;
 class CardEngagementHost;
 class CompletionsHost;
 class GitFactsHost;
@@ -26,12 +28,17 @@ class RotationHost;
 class StoreCards;
 class SubagentFoldingHost;
 class TerminalTabTitlesHost;
+class TranscriptDeltaHost;
+class TranscriptQuestionsHost;
+class TranscriptTailerHost;
 class VisibilityHost;
 
 // The store's side of its components' hosts, each made over the whole store in its own file of
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ClaudeTwinFoldHost> makeClaudeTwinFoldHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CodexSubagentsHost> makeCodexSubagentsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CardEngagementHost> makeCardEngagementHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CompletionsHost> makeCompletionsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<GitFactsHost> makeGitFactsHost(AppState& store, StoreCards& cards);
@@ -50,6 +57,9 @@ std::unique_ptr<RotationHost> makeRotationHost(AppState& store, StoreCards& card
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
 std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards);
+std::unique_ptr<TranscriptDeltaHost> makeTranscriptDeltaHost(AppState& store, StoreCards& cards);
+std::unique_ptr<TranscriptQuestionsHost> makeTranscriptQuestionsHost(AppState& store);
+std::unique_ptr<TranscriptTailerHost> makeTranscriptTailerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 
 } // namespace torvel

@@ -1,7 +1,12 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Claude/ClaudeTwinFold.h"
 
+#include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "Torvel/Claude/ClaudeTwinFoldHost.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Log/Log.h"
 
 #include <algorithm>
@@ -19,7 +24,7 @@ const Log& twinFoldLog() {
 
 } // namespace
 
-std::optional<ProcessIdentity> AppStateClaudeTwinFold::claudeTwinGeneration(const SessionSnapshot& card) {
+std::optional<ProcessIdentity> ClaudeTwinFold::claudeTwinGeneration(const SessionSnapshot& card) {
     if (!card.claudeAgentListOnly) {
         if (!card.cliPid || !card.cliStartTime) return std::nullopt;
         return ProcessIdentity{*card.cliPid, card.cliStartTime};
@@ -33,10 +38,10 @@ std::optional<ProcessIdentity> AppStateClaudeTwinFold::claudeTwinGeneration(cons
     return ProcessIdentity{*identity->pid, start};
 }
 
-AppStateClaudeTwinFold::ClaudeTwinRank AppStateClaudeTwinFold::claudeTwinRank(const std::string& key, const std::string& censusProfile) const {
-    const auto found = store().sessionStore.find(key);
-    if (found == store().sessionStore.end()) return {-1, TimePoint::min(), key};
-    const SessionSnapshot& card = found->second;
+ClaudeTwinFold::ClaudeTwinRank ClaudeTwinFold::claudeTwinRank(const std::string& key, const std::string& censusProfile) const {
+    const SessionSnapshot* found = host.cards().card(key);
+    if (!found) return {-1, TimePoint::min(), key};
+    const SessionSnapshot& card = *found;
     const bool ownProfile = !card.claudeAgentListOnly && card.claudeStore &&
                             ListRules::nativeListProfile(card.claudeStore) == censusProfile &&
                             !ListRules::claudeAgentListIdentityIsStale(card);
@@ -44,16 +49,16 @@ AppStateClaudeTwinFold::ClaudeTwinRank AppStateClaudeTwinFold::claudeTwinRank(co
     return {(ownProfile ? 2 : 0) + (listed ? 1 : 0), card.lastActivity, key};
 }
 
-bool AppStateClaudeTwinFold::claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const {
+bool ClaudeTwinFold::claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const {
     if (card.claudeAgentListIdentity) return card.claudeAgentListIdentity->profile == censusProfile;
     const std::optional<std::string> store = ListRules::nativeListProfile(card.claudeStore);
     return !store || *store == censusProfile;
 }
 
-void AppStateClaudeTwinFold::absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into) {
-    const auto found = store().sessions().find(into);
-    if (found == store().sessions().end()) return;
-    SessionSnapshot& survivor = found->second;
+void ClaudeTwinFold::absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into) {
+    SessionSnapshot* found = host.cards().writableSession(into);
+    if (!found) return;
+    SessionSnapshot& survivor = *found;
     if (!survivor.model && from.model && !from.model->empty()) survivor.model = from.model;
     if (!survivor.sessionTitle && from.sessionTitle) {
         survivor.sessionTitle = from.sessionTitle;
@@ -69,19 +74,20 @@ void AppStateClaudeTwinFold::absorbClaudeTwinContent(const SessionSnapshot& from
     }
 }
 
-std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std::string& sessionID,
+std::optional<std::string> ClaudeTwinFold::foldClaudeTwinCards(const std::string& sessionID,
                                                          const std::string& censusProfile,
                                                          std::optional<std::int32_t> rowPid) {
-    const std::set<std::string> carriers = store().claudeAgentListCarrierKeys(sessionID);   // ascending
+    StoreCards& cards = host.cards();
+    const std::set<std::string> carriers = host.claudeAgentListCarrierKeys(sessionID);   // ascending
     if (carriers.size() < 2) return std::nullopt;
 
     std::optional<ProcessIdentity> shared;
     for (const std::string& key : carriers) {
-        const auto found = store().sessionStore.find(key);
-        if (found == store().sessionStore.end()) return std::nullopt;
-        const SessionSnapshot& card = found->second;
+        const SessionSnapshot* found = cards.card(key);
+        if (!found) return std::nullopt;
+        const SessionSnapshot& card = *found;
         if (card.source != "claude" || card.isRemote() || card.isTombstone || card.exitSealed ||
-            card.claudeAgentListBackground || store().claudeOrphanChildTasks().contains(key)) {
+            card.claudeAgentListBackground || host.claudeOrphanChildTasks().contains(key)) {
             return std::nullopt;
         }
         const std::optional<ProcessIdentity> generation = claudeTwinGeneration(card);
@@ -95,9 +101,9 @@ std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std
     // The list's row belongs to another process that still runs.
     if (rowPid && *rowPid != shared->pid && ListRules::answersSignalZero(*rowPid)) return std::nullopt;
 
-    ClaudeAgentListCensus& census = *store().claudeAgentListCensus;
+    const ClaudeAgentListCensus& census = host.claudeAgentListCensus();
     for (const std::string& key : carriers) {
-        const std::optional<ClaudeAgentList::Identity>& identity = store().sessionStore.at(key).claudeAgentListIdentity;
+        const std::optional<ClaudeAgentList::Identity>& identity = cards.sessionMap().at(key).claudeAgentListIdentity;
         if (!identity) continue;
         const bool namesShared = identity->pid == shared->pid &&
                                  (!identity->startedAt || *identity->startedAt >= *shared->startTime);
@@ -118,7 +124,7 @@ std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std
         }
     }
     if (ListRules::claudeAgentListUUIDRunsInTwoPlaces(sessionID, census.claudeAgentListCensusProcesses,
-                                                      store().claudeAgentListRoster())) {
+                                                      host.claudeAgentListRoster())) {
         return std::nullopt;
     }
 
@@ -126,22 +132,22 @@ std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std
     for (const std::string& key : carriers) {
         if (claudeTwinRank(survivor, censusProfile) < claudeTwinRank(key, censusProfile)) survivor = key;
     }
-    const SessionSnapshot& kept = store().sessionStore.at(survivor);
+    const SessionSnapshot& kept = cards.sessionMap().at(survivor);
     if (!claudeTwinRowReconciles(kept, censusProfile)) return std::nullopt;
 
     std::vector<std::string> absorbed;
     for (const std::string& key : carriers) {
         if (key != survivor) absorbed.push_back(key);
     }
-    const auto& folded = store().claudeChildFolds.claudeFoldedChildren;
-    const auto& headlessParents = store().claudeCensusHeadless().claudeCensusHeadlessParents;
+    const auto& folded = host.claudeFoldedChildren();
+    const auto& headlessParents = host.claudeCensusHeadlessParents();
     for (const std::string& key : absorbed) {
-        const auto found = store().sessionStore.find(key);
-        if (found == store().sessionStore.end()) return std::nullopt;
-        const SessionSnapshot& card = found->second;
+        const SessionSnapshot* found = cards.card(key);
+        if (!found) return std::nullopt;
+        const SessionSnapshot& card = *found;
         // A twin that needs the user or holds what would be lost keeps every card.
         if (!card.openPrompts.empty() || card.status == AgentActivity::needsInput || card.holdsUnseenFailure() ||
-            card.limitStall || store().promptDraftStore.drafts(key) ||
+            card.limitStall || host.holdsPromptDrafts(key) ||
             std::any_of(folded.begin(), folded.end(), [&](const auto& entry) { return entry.second.parentKey == key; }) ||
             std::any_of(headlessParents.begin(), headlessParents.end(),
                         [&](const auto& entry) { return entry.second == key; }) ||
@@ -151,14 +157,14 @@ std::optional<std::string> AppStateClaudeTwinFold::foldClaudeTwinCards(const std
     }
 
     for (const std::string& key : absorbed) {
-        const auto found = store().sessionStore.find(key);
-        if (found == store().sessionStore.end()) continue;
-        const SessionSnapshot twin = found->second;
+        const SessionSnapshot* found = cards.card(key);
+        if (!found) continue;
+        const SessionSnapshot twin = *found;
         absorbClaudeTwinContent(twin, survivor);
-        store().carriedMarks().carryUserMarks(twin, survivor, false);
-        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
+        host.carriedMarks().carryUserMarks(twin, survivor, false);
+        cards.removeSession(key, StatusRemovalReason::cardWithdrawn);
     }
-    store().attachTranscriptTailerIfNeeded(survivor);
+    host.transcriptTailer().attachTranscriptTailerIfNeeded(survivor);
     twinFoldLog().info("Folded " + std::to_string(absorbed.size()) + " twin card(s) of one Claude process into one");
     return survivor;
 }

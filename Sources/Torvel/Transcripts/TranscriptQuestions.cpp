@@ -1,9 +1,10 @@
-#include "Torvel/Store/AppState.h"
-
-#include "TorvelCore/Transcripts/ConversationTailDelta.h"
-#include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "Torvel/Transcripts/TranscriptQuestions.h"
 
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/Transcripts/TranscriptQuestionsHost.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
+#include "TorvelCore/Status/Engine/StatusEngine.h"
+#include "TorvelCore/Transcripts/JSONLTailer.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 
 #include <algorithm>
@@ -37,13 +38,13 @@ std::vector<std::string> openQuestionIds(const SessionSnapshot& card) {
 
 // ----- Codex
 
-bool AppStateTranscriptQuestions::passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath) {
+bool TranscriptQuestions::passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath) {
     return card.source == "codex" && transcriptPath &&
            (!card.transcriptPath || *card.transcriptPath == *transcriptPath) && !card.isWaitingOnPermission() &&
            !card.needsYouDismissLatch;
 }
 
-CodexQuestionApplication AppStateTranscriptQuestions::applyCodexQuestionSignal(const CodexQuestionSignal& signal, SessionSnapshot& card,
+CodexQuestionApplication TranscriptQuestions::applyCodexQuestionSignal(const CodexQuestionSignal& signal, SessionSnapshot& card,
                                                             const std::string& sessionId,
                                                             const std::optional<std::string>& transcriptPath,
                                                             const StatusEngine& engine) {
@@ -75,17 +76,17 @@ CodexQuestionApplication AppStateTranscriptQuestions::applyCodexQuestionSignal(c
     return CodexQuestionApplication::clearedWaiting();
 }
 
-CodexQuestionApplication AppStateTranscriptQuestions::raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card,
+CodexQuestionApplication TranscriptQuestions::raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card,
                                                     const std::string& sessionId,
                                                     const std::optional<std::string>& transcriptPath) {
     if (!passesCodexRolloutGuard(card, transcriptPath)) return CodexQuestionApplication::ignored();
     const bool fresh = !card.isWaitingOnQuestion() || !card.codexQuestionHeader;
-    const TimePoint now = store().engine.clock()();
-    applyInput(store().engine, StatusInput::promptOpened(questionPrompt(appAskPromptId(ask.callId), now)), card);
-    std::vector<CodexAppAsk> asks = store().codexAppAsks[sessionId];
+    const TimePoint now = host.engine().clock()();
+    applyInput(host.engine(), StatusInput::promptOpened(questionPrompt(appAskPromptId(ask.callId), now)), card);
+    std::vector<CodexAppAsk> asks = host.codexAppAsks()[sessionId];
     std::erase_if(asks, [&ask](const CodexAppAsk& open) { return open.callId == ask.callId; });
     asks.push_back(ask);
-    store().codexAppAsks[sessionId] = std::move(asks);
+    host.codexAppAsks()[sessionId] = std::move(asks);
     card.codexQuestionHeader = ask.header;
     card.codexWaitRaisedFromAppRollout = true;
     card.currentTool.reset();
@@ -94,40 +95,40 @@ CodexQuestionApplication AppStateTranscriptQuestions::raiseCodexAppAsk(const Cod
     return CodexQuestionApplication::markedWaiting(fresh);
 }
 
-CodexQuestionApplication AppStateTranscriptQuestions::lowerCodexAppAsks(CodexAppAsk::Channel channel,
+CodexQuestionApplication TranscriptQuestions::lowerCodexAppAsks(CodexAppAsk::Channel channel,
                                                      const std::optional<std::set<std::string>>& named,
                                                      bool humanAnswered, SessionSnapshot& card,
                                                      const std::string& sessionId) {
-    const auto found = store().codexAppAsks.find(sessionId);
-    const std::vector<CodexAppAsk> asks = found == store().codexAppAsks.end() ? std::vector<CodexAppAsk>{} : found->second;
+    const auto found = host.codexAppAsks().find(sessionId);
+    const std::vector<CodexAppAsk> asks = found == host.codexAppAsks().end() ? std::vector<CodexAppAsk>{} : found->second;
     std::vector<std::string> selected;
     for (const CodexAppAsk& ask : asks) {
         if (ask.channel == channel && (!named || named->contains(ask.callId))) selected.push_back(ask.callId);
     }
     if (selected.empty()) return CodexQuestionApplication::ignored();
-    if (humanAnswered) applyInput(store().engine, StatusInput::humanAnswered(), card);
-    for (const std::string& callId : selected) applyInput(store().engine, StatusInput::promptResolved(appAskPromptId(callId)), card);
+    if (humanAnswered) applyInput(host.engine(), StatusInput::humanAnswered(), card);
+    for (const std::string& callId : selected) applyInput(host.engine(), StatusInput::promptResolved(appAskPromptId(callId)), card);
     std::vector<CodexAppAsk> rest = asks;
     std::erase_if(rest, [&selected](const CodexAppAsk& ask) {
         return std::find(selected.begin(), selected.end(), ask.callId) != selected.end();
     });
     if (rest.empty()) {
-        store().codexAppAsks.erase(sessionId);
+        host.codexAppAsks().erase(sessionId);
     } else {
-        store().codexAppAsks[sessionId] = std::move(rest);
+        host.codexAppAsks()[sessionId] = std::move(rest);
     }
     syncCodexAppAskHeader(card, sessionId);
-    card.lastActivity = store().engine.clock()();
+    card.lastActivity = host.engine().clock()();
     return CodexQuestionApplication::clearedWaiting();
 }
 
-void AppStateTranscriptQuestions::syncCodexAppAskHeader(SessionSnapshot& card, const std::string& sessionId) {
+void TranscriptQuestions::syncCodexAppAskHeader(SessionSnapshot& card, const std::string& sessionId) {
     if (card.source != "codex") return;
     const std::vector<std::string> open = openQuestionIds(card);
     if (std::any_of(open.begin(), open.end(), [](const std::string& id) { return !id.starts_with(appAskPrefix); })) {
         return;  // another kind of question owns the header
     }
-    if (const auto found = store().codexAppAsks.find(sessionId); found != store().codexAppAsks.end()) {
+    if (const auto found = host.codexAppAsks().find(sessionId); found != host.codexAppAsks().end()) {
         for (auto ask = found->second.rbegin(); ask != found->second.rend(); ++ask) {
             if (std::find(open.begin(), open.end(), appAskPromptId(ask->callId)) != open.end()) {
                 card.codexQuestionHeader = ask->header;
@@ -138,12 +139,12 @@ void AppStateTranscriptQuestions::syncCodexAppAskHeader(SessionSnapshot& card, c
     if (open.empty()) card.codexQuestionHeader.reset();
 }
 
-CodexQuestionApplication AppStateTranscriptQuestions::applyCodexAsyncQuestionSignal(const CodexAsyncQuestionSignal& signal,
+CodexQuestionApplication TranscriptQuestions::applyCodexAsyncQuestionSignal(const CodexAsyncQuestionSignal& signal,
                                                                  SessionSnapshot& card, const std::string& sessionId,
                                                                  const std::optional<std::string>& transcriptPath) {
     if (const auto* asked = signal.asAsked()) {
         if (card.source != "codex" || !transcriptPath) return CodexQuestionApplication::ignored();
-        if (!JSONLTailer::isCodexAppOriginator(store().codexRolloutOriginator(*transcriptPath))) {
+        if (!JSONLTailer::isCodexAppOriginator(host.codexRolloutOriginator(*transcriptPath))) {
             return CodexQuestionApplication::ignored();
         }
         const std::optional<std::string> header =
@@ -158,7 +159,7 @@ CodexQuestionApplication AppStateTranscriptQuestions::applyCodexAsyncQuestionSig
     return lowerCodexAppAsks(CodexAppAsk::Channel::question, std::nullopt, false, card, sessionId);
 }
 
-std::string AppStateTranscriptQuestions::codexPermissionAskLine(const std::vector<CodexPermissionKind>& kinds) {
+std::string TranscriptQuestions::codexPermissionAskLine(const std::vector<CodexPermissionKind>& kinds) {
     const bool network = std::find(kinds.begin(), kinds.end(), CodexPermissionKind::network) != kinds.end();
     const bool files = std::find(kinds.begin(), kinds.end(), CodexPermissionKind::fileSystem) != kinds.end();
     const char* key = network && files ? "codex_permission_ask_network_files"
@@ -168,12 +169,12 @@ std::string AppStateTranscriptQuestions::codexPermissionAskLine(const std::vecto
     return L10n::shared()[key];
 }
 
-CodexQuestionApplication AppStateTranscriptQuestions::applyCodexPermissionAskSignal(const CodexPermissionAskSignal& signal,
+CodexQuestionApplication TranscriptQuestions::applyCodexPermissionAskSignal(const CodexPermissionAskSignal& signal,
                                                                  const std::optional<CodexPermissionAskState>& state,
                                                                  SessionSnapshot& card, const std::string& sessionId,
                                                                  const std::optional<std::string>& transcriptPath) {
     std::vector<std::string> known;
-    if (const auto found = store().codexAppAsks.find(sessionId); found != store().codexAppAsks.end()) {
+    if (const auto found = host.codexAppAsks().find(sessionId); found != host.codexAppAsks().end()) {
         for (const CodexAppAsk& ask : found->second) {
             if (ask.channel == CodexAppAsk::Channel::permission) known.push_back(ask.callId);
         }
@@ -224,8 +225,8 @@ CodexQuestionApplication AppStateTranscriptQuestions::applyCodexPermissionAskSig
     return raised.value_or(lowered);
 }
 
-std::optional<AppStateTranscriptQuestions::CodexTailQuestionFacts> AppStateTranscriptQuestions::latestCodexTailQuestionFacts(const std::string& path) {
-    const std::optional<Bytes> tail = AppState::readTranscriptTailData(path, AppState::transcriptQuestionTailBytes);
+std::optional<TranscriptQuestions::CodexTailQuestionFacts> TranscriptQuestions::latestCodexTailQuestionFacts(const std::string& path) {
+    const std::optional<Bytes> tail = TranscriptTailer::readTranscriptTailData(path, TranscriptTailer::transcriptQuestionTailBytes);
     if (!tail) return std::nullopt;
     const auto scan = JSONLTailer::scanLines(asStringView(*tail), std::nullopt, {});
     CodexTailQuestionFacts facts;
@@ -260,8 +261,8 @@ std::optional<AppStateTranscriptQuestions::CodexTailQuestionFacts> AppStateTrans
     return facts;
 }
 
-std::optional<std::pair<ConversationTurnStatus, bool>> AppStateTranscriptQuestions::latestCodexTurnEnd(const std::string& path) {
-    const std::optional<Bytes> tail = AppState::readTranscriptTailData(path, AppState::transcriptQuestionTailBytes);
+std::optional<std::pair<ConversationTurnStatus, bool>> TranscriptQuestions::latestCodexTurnEnd(const std::string& path) {
+    const std::optional<Bytes> tail = TranscriptTailer::readTranscriptTailData(path, TranscriptTailer::transcriptQuestionTailBytes);
     if (!tail) return std::nullopt;
     const auto scan = JSONLTailer::scanLines(asStringView(*tail), std::nullopt, {});
     if (!scan.delta.turnStatus) return std::nullopt;
@@ -270,7 +271,7 @@ std::optional<std::pair<ConversationTurnStatus, bool>> AppStateTranscriptQuestio
 
 // ----- Cursor
 
-CodexQuestionApplication AppStateTranscriptQuestions::applyCursorQuestionSignal(const CursorQuestionSignal& signal, SessionSnapshot& card,
+CodexQuestionApplication TranscriptQuestions::applyCursorQuestionSignal(const CursorQuestionSignal& signal, SessionSnapshot& card,
                                                              const std::string& sessionId,
                                                              const std::optional<std::string>& transcriptPath,
                                                              const StatusEngine& engine) {
@@ -301,8 +302,8 @@ CodexQuestionApplication AppStateTranscriptQuestions::applyCursorQuestionSignal(
     return CodexQuestionApplication::clearedWaiting();
 }
 
-std::optional<CursorQuestionSignal> AppStateTranscriptQuestions::latestCursorTailQuestion(const std::string& path) {
-    const std::optional<Bytes> tail = AppState::readTranscriptTailData(path, AppState::transcriptQuestionTailBytes);
+std::optional<CursorQuestionSignal> TranscriptQuestions::latestCursorTailQuestion(const std::string& path) {
+    const std::optional<Bytes> tail = TranscriptTailer::readTranscriptTailData(path, TranscriptTailer::transcriptQuestionTailBytes);
     if (!tail) return std::nullopt;
     return JSONLTailer::scanLines(asStringView(*tail), std::nullopt, {}).delta.cursorQuestion;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/Codex/CodexAppAsk.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "Torvel/Transcripts/CodexQuestionApplication.h"
 #include "TorvelCore/Codex/CodexAsyncQuestionSignal.h"
 #include "TorvelCore/Codex/CodexPermissionAskSignal.h"
@@ -22,11 +21,13 @@ namespace torvel {
 
 struct SessionSnapshot;
 struct StatusEngine;
+class TranscriptQuestionsHost;
 
-// The questions and permission asks transcripts raise and lower on their cards
-// (Transcripts/AppState+TranscriptQuestions.cpp).
-class AppStateTranscriptQuestions : public StoreTopic<AppStateTranscriptQuestions> {
+// The questions and permission asks transcripts raise and lower on their cards.
+class TranscriptQuestions {
 public:
+    explicit TranscriptQuestions(TranscriptQuestionsHost& host) : host(host) {}
+
     struct CodexTailQuestionFacts {
         std::optional<CodexQuestionLifecycleEvent> blockingQuestion;  // a pending event
         std::vector<CodexAsyncQuestionSignal> openAsyncQuestions;     // asked, oldest first
@@ -57,6 +58,8 @@ public:
                                                SessionSnapshot& card, const std::string& sessionId);
 
 private:
+    TranscriptQuestionsHost& host;
+
     static bool passesCodexRolloutGuard(const SessionSnapshot& card, const std::optional<std::string>& transcriptPath);
     CodexQuestionApplication raiseCodexAppAsk(const CodexAppAsk& ask, SessionSnapshot& card, const std::string& sessionId,
                                               const std::optional<std::string>& transcriptPath);

@@ -1,11 +1,19 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Transcripts/TranscriptDelta.h"
 
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Done/DoneOrigins.h"
-#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Done/SoundPlayer.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
 #include "Torvel/Transcripts/NewestChatMessage.h"
+#include "Torvel/Transcripts/TranscriptDeltaHost.h"
+#include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "Torvel/Transcripts/TranscriptRecordIntake.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
+#include "TorvelCore/Status/Driver/StatusDriver.h"
+#include "TorvelCore/Status/Engine/StatusEngine.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
@@ -36,41 +44,42 @@ bool isSupersededLater(const std::vector<CodexAsyncQuestionSignal>& events, std:
     return false;
 }
 
-// The store as the intake of a read's origin and progress records sees it.
-class StoreRecordHost final : public TranscriptRecordIntakeHost {
+// The cards and the record sinks as the intake of a read's origin and progress records sees them.
+class RecordHost final : public TranscriptRecordIntakeHost {
 public:
-    explicit StoreRecordHost(AppState& store) : store(store) {}
+    explicit RecordHost(TranscriptDeltaHost& host) : host(host) {}
 
     std::optional<Ledgers> ledgers(const std::string& sessionId) const override {
-        const auto found = store.sessionMap().find(sessionId);
-        if (found == store.sessionMap().end()) return std::nullopt;
-        return Ledgers{found->second.subagentProgress, found->second.doneActivityFrontier};
+        const SessionSnapshot* found = host.cards().card(sessionId);
+        if (!found) return std::nullopt;
+        return Ledgers{found->subagentProgress, found->doneActivityFrontier};
     }
     std::optional<std::string> findSessionId(const std::string& providerSessionId) override {
-        return store.findSessionIdForProvider(providerSessionId);
+        return host.findSessionIdForProvider(providerSessionId);
     }
     void ingestProgressWindow(const TranscriptOriginWindow& window, const std::string& sessionId) override {
-        store.subagentProgressCards().ingestProgressWindow(window, sessionId);
+        host.subagentProgressCards().ingestProgressWindow(window, sessionId);
     }
     void ingestDoneOrigins(const std::vector<DoneOriginRecord>& records, const std::string& sessionId,
                            const std::string& epoch, std::uint64_t revision, const std::string& source) override {
-        store.doneOrigins().ingestDoneOrigins(records, sessionId, epoch, revision, source);
+        host.doneOrigins().ingestDoneOrigins(records, sessionId, epoch, revision, source);
     }
     void ingestProgressRecords(const std::vector<ProgressOriginRecord>& records, const std::string& parentID) override {
-        store.subagentProgressCards().ingestProgressRecords(records, parentID);
+        host.subagentProgressCards().ingestProgressRecords(records, parentID);
     }
 
 private:
-    AppState& store;
+    TranscriptDeltaHost& host;
 };
 
 } // namespace
 
-std::function<void()> AppStateTranscriptDelta::playCodexQuestionSound;
+std::function<void()> TranscriptDelta::playCodexQuestionSound;
 
-void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& delta) {
-    AppState::ObservationBatch batch(store());
-    StoreRecordHost recordHost(store());
+void TranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& delta) {
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
+    RecordHost recordHost(host);
     const TranscriptRecordIntake::Ledgers ledgersBefore =
         recordHost.ledgers(delta.sessionId).value_or(TranscriptRecordIntake::Ledgers{});
     const TranscriptRecordIntake::Marks parentMarks =
@@ -78,18 +87,18 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
     bool save = parentMarks.save;
     bool refresh = parentMarks.refresh;
 
-    const auto found = store().sessionStore.find(delta.sessionId);
-    if (found == store().sessionStore.end()) {
+    const SessionSnapshot* found = cards.card(delta.sessionId);
+    if (!found) {
         // A delta for a card that went changes nothing else; a parent it changed is still saved.
         if (save) {
-            if (refresh) store().refreshDerivedState(store().engine.clock()());
-            store().scheduleSave();
+            if (refresh) host.refreshDerivedState(cards.now());
+            host.scheduleSave();
         }
         return;
     }
 
-    const TimePoint now = store().engine.clock()();
-    SessionSnapshot copy = found->second;
+    const TimePoint now = cards.now();
+    SessionSnapshot copy = *found;
     const TranscriptRecordIntake::Marks ownMarks = TranscriptRecordIntake::marksForChange(
         ledgersBefore, {copy.subagentProgress, copy.doneActivityFrontier});
     bool cardChanged = ownMarks.save;
@@ -104,11 +113,11 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
     }
     if (delta.turnStatus) {
         if (*delta.turnStatus == ConversationTurnStatus::processing) {
-            store().engine.applyTurnStart(copy, true);
+            host.engine().applyTurnStart(copy, true);
             copy.interrupted = false;
             copy.taskRoundEnded = false;
         } else {
-            store().engine.applyTurnEnd(copy, delta.turnEndInterrupted);
+            host.engine().applyTurnEnd(copy, delta.turnEndInterrupted);
             copy.currentTool.reset();
             copy.toolDescription.reset();
         }
@@ -129,7 +138,7 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
     if (!delta.completedBackgroundTaskIds.empty()) {
         const std::size_t before = copy.backgroundTasks.size();
         for (const std::string& id : delta.completedBackgroundTaskIds) {
-            StatusEngine engineCopy = store().engine;
+            StatusEngine engineCopy = host.engine();
             (void)engineCopy.apply(StatusInput::ledgerTaskCompleted(id), copy);
         }
         backgroundChanged = copy.backgroundTasks.size() != before;
@@ -145,9 +154,9 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
         copy.lastTailError = delta.tailErrorRecord;
         cardChanged = true;
         if (bucket(copy.status) == StatusBucket::running &&
-            AppState::errorBelongsToCurrentEpisode(*delta.tailErrorRecord, copy)) {
-            detectedStall = AppState::limitStall(*delta.tailErrorRecord, store().engine.clock());
-            detectedWait = AppState::serverWait(*delta.tailErrorRecord, store().engine.clock());
+            StatusDriver::errorBelongsToCurrentEpisode(*delta.tailErrorRecord, copy)) {
+            detectedStall = StatusDriver::limitStall(*delta.tailErrorRecord, cards.clock());
+            detectedWait = StatusDriver::serverWait(*delta.tailErrorRecord, cards.clock());
         }
     }
     if (replyChanged && !delta.tailErrorRecord) {
@@ -157,9 +166,10 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
     }
 
     // Ask signals.
+    TranscriptTailer& tailer = host.transcriptTailer();
     const std::optional<std::string> transcriptPath =
-        store().attachedTranscriptPaths.contains(delta.sessionId)
-            ? std::optional<std::string>(store().attachedTranscriptPaths.at(delta.sessionId))
+        tailer.attachedTranscriptPaths.contains(delta.sessionId)
+            ? std::optional<std::string>(tailer.attachedTranscriptPaths.at(delta.sessionId))
             : std::nullopt;
     bool askTouched = false;
     // The kind of the last fresh Codex ask this read raised; a desktop-app wait may open the panel.
@@ -171,42 +181,42 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
         return true;
     };
     if (delta.cursorQuestion) {
-        const auto result = AppState::applyCursorQuestionSignal(*delta.cursorQuestion, copy, delta.sessionId, transcriptPath, store().engine);
-        if (touch(result) && result.isFreshWait()) store().soundPlayer.handleEvent("PermissionRequest");
+        const auto result = TranscriptQuestions::applyCursorQuestionSignal(*delta.cursorQuestion, copy, delta.sessionId, transcriptPath, host.engine());
+        if (touch(result) && result.isFreshWait()) host.soundPlayer().handleEvent("PermissionRequest");
     }
     // The command-line questions controller answers the questions of the sessions it owns.
-    const bool controllerOwnsSession =
-        store().codexCLIQuestionsController && store().codexCLIQuestionsController->ownsSession(delta.sessionId);
+    const bool controllerOwnsSession = host.codexCLIQuestions() && host.codexCLIQuestions()->ownsSession(delta.sessionId);
     if (delta.codexQuestion && !controllerOwnsSession) {
-        const auto result = AppState::applyCodexQuestionSignal(*delta.codexQuestion, copy, delta.sessionId, transcriptPath, store().engine);
+        const auto result = TranscriptQuestions::applyCodexQuestionSignal(*delta.codexQuestion, copy, delta.sessionId, transcriptPath, host.engine());
         if (touch(result) && result.isFreshWait()) {
             if (playCodexQuestionSound) playCodexQuestionSound();
             freshCodexAsk = PromptKind::question;
         }
     }
+    TranscriptQuestions& questions = host.transcriptQuestions();
     std::vector<CodexQuestionApplication> asyncResults;
     if (!delta.codexAsyncQuestionEvents.empty()) {
         for (std::size_t index = 0; index < delta.codexAsyncQuestionEvents.size(); ++index) {
             const CodexAsyncQuestionSignal& signal = delta.codexAsyncQuestionEvents[index];
             if (signal.asAsked() && isSupersededLater(delta.codexAsyncQuestionEvents, index)) continue;
-            asyncResults.push_back(store().applyCodexAsyncQuestionSignal(signal, copy, delta.sessionId, transcriptPath));
+            asyncResults.push_back(questions.applyCodexAsyncQuestionSignal(signal, copy, delta.sessionId, transcriptPath));
         }
     } else {
         const auto& single = delta.codexAsyncQuestion;
         if (single && single->asReplied()) {
-            asyncResults.push_back(store().applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
+            asyncResults.push_back(questions.applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
         }
         if (delta.turnStatus == ConversationTurnStatus::idle || delta.codexAsyncAsksCleared) {
             asyncResults.push_back(
-                store().lowerCodexAppAsks(CodexAppAsk::Channel::question, std::nullopt, false, copy, delta.sessionId));
+                questions.lowerCodexAppAsks(CodexAppAsk::Channel::question, std::nullopt, false, copy, delta.sessionId));
         }
         if (single && !single->asReplied()) {
-            asyncResults.push_back(store().applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
+            asyncResults.push_back(questions.applyCodexAsyncQuestionSignal(*single, copy, delta.sessionId, transcriptPath));
         }
     }
     for (const CodexQuestionApplication& result : asyncResults) {
         if (touch(result) && result.isFreshWait()) {
-            store().soundPlayer.handleEvent("PermissionRequest");
+            host.soundPlayer().handleEvent("PermissionRequest");
             freshCodexAsk = PromptKind::question;
         }
     }
@@ -216,10 +226,10 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
         permission = CodexPermissionAskSignal::cleared();  // a turn end lowers the open permission asks
     }
     if (permission) {
-        const auto result = store().applyCodexPermissionAskSignal(*permission, delta.codexPermissionAskState, copy,
+        const auto result = questions.applyCodexPermissionAskSignal(*permission, delta.codexPermissionAskState, copy,
                                                           delta.sessionId, transcriptPath);
         if (!result.isIgnored() && std::holds_alternative<CodexPermissionAskSignal::Standing>(permission->value)) {
-            store().shortcutLedger.markStanding(delta.sessionId);  // it stood before the store saw it
+            tailer.shortcutLedger.markStanding(delta.sessionId);  // it stood before the store saw it
         }
         if (touch(result) && result.isFreshWait() &&
             std::holds_alternative<CodexPermissionAskSignal::Asked>(permission->value)) {
@@ -228,62 +238,63 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
         }
     }
     if (askTouched) {
-        if (copy.source == "codex") store().syncCodexAppAskHeader(copy, delta.sessionId);
+        if (copy.source == "codex") questions.syncCodexAppAskHeader(copy, delta.sessionId);
         refresh = true;
     }
 
     if (cardChanged) {
         copy.lastActivity = now;
-        store().putSession(delta.sessionId, std::move(copy));
+        if (SessionSnapshot* stored = cards.writableSession(delta.sessionId)) *stored = std::move(copy);
     }
 
-    if (store().codexCLIQuestionsController) {
+    if (CodexCLIQuestionsController* const controller = host.codexCLIQuestions()) {
         const CodexQuestionSignal::Pending* pending = delta.codexQuestion ? delta.codexQuestion->asPending() : nullptr;
-        store().codexCLIQuestionsController->receiveRolloutEvents(
+        controller->receiveRolloutEvents(
             delta.codexQuestionEvents, delta.sessionId, false,
             pending ? std::optional<std::string>(pending->callId) : std::nullopt);
     }
 
     if (detectedStall) {
-        store().promptInput(StatusInput::limitStallDetected(*detectedStall, false), delta.sessionId);
+        cards.promptInput(StatusInput::limitStallDetected(*detectedStall, false), delta.sessionId);
     } else if (detectedWait) {
-        store().promptInput(StatusInput::serverWaitDetected(*detectedWait, false), delta.sessionId);
+        cards.promptInput(StatusInput::serverWaitDetected(*detectedWait, false), delta.sessionId);
     } else {
-        if (stallCleared) store().promptInput(StatusInput::limitStallCleared(LimitStall::Source::transcript), delta.sessionId);
-        if (waitCleared) store().promptInput(StatusInput::serverWaitCleared(ServerWait::Source::transcript), delta.sessionId);
-        if (failureWithdrawn) store().promptInput(StatusInput::failureWithdrawnByContinuation(), delta.sessionId);
+        if (stallCleared) cards.promptInput(StatusInput::limitStallCleared(LimitStall::Source::transcript), delta.sessionId);
+        if (waitCleared) cards.promptInput(StatusInput::serverWaitCleared(ServerWait::Source::transcript), delta.sessionId);
+        if (failureWithdrawn) cards.promptInput(StatusInput::failureWithdrawnByContinuation(), delta.sessionId);
     }
 
     if (delta.claudeInterrupt) applyClaudeTranscriptInterrupt(delta.sessionId, *delta.claudeInterrupt);
 
-    if (delta.turnStatus || backgroundChanged || refresh) store().refreshDerivedState(store().engine.clock()());
-    if (save) store().scheduleSave();
+    if (delta.turnStatus || backgroundChanged || refresh) host.refreshDerivedState(cards.now());
+    if (save) host.scheduleSave();
 
-    if (freshCodexAsk && store().codexWaitIsAnsweredInChatGPT(delta.sessionId)) {
-        store().appAskAutoOpen().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, store().hostProbes().terminalFrontmostProbe);
+    if (freshCodexAsk && host.codexWaitIsAnsweredInChatGPT(delta.sessionId)) {
+        host.appAskAutoOpen().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk);
     }
 }
 
-void AppStateTranscriptDelta::applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt) {
-    const auto before = store().sessionStore.find(sessionId);
-    if (before == store().sessionStore.end() || before->second.source != "claude") return;
-    const SessionSnapshot cardBefore = before->second;
-    store().promptInput(StatusInput::transcriptTurnInterrupted(interrupt), sessionId);
+void TranscriptDelta::applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt) {
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* before = cards.card(sessionId);
+    if (!before || before->source != "claude") return;
+    const SessionSnapshot cardBefore = *before;
+    cards.promptInput(StatusInput::transcriptTurnInterrupted(interrupt), sessionId);
 
-    const auto after = store().sessionStore.find(sessionId);
-    if (after != store().sessionStore.end() && after->second.isAtRest() &&
-        (after->second.currentTool || after->second.toolDescription)) {
-        store().sessions().at(sessionId).currentTool.reset();
-        if (store().sessionStore.contains(sessionId)) store().sessions().at(sessionId).toolDescription.reset();
-        store().refreshDerivedState(store().engine.clock()());
+    const SessionSnapshot* after = cards.card(sessionId);
+    if (after && after->isAtRest() && (after->currentTool || after->toolDescription)) {
+        SessionSnapshot* card = cards.writableSession(sessionId);
+        card->currentTool.reset();
+        card->toolDescription.reset();
+        host.refreshDerivedState(cards.now());
     }
-    const auto cardAfter = store().sessionStore.find(sessionId);
+    const SessionSnapshot* cardAfter = cards.card(sessionId);
     std::string outcome;
-    if (cardAfter == store().sessionStore.end()) {
+    if (!cardAfter) {
         outcome = "refused";
-    } else if (!cardAfter->second.pendingInterruptAskIds.empty()) {
+    } else if (!cardAfter->pendingInterruptAskIds.empty()) {
         outcome = "held";
-    } else if (!cardAfter->second.turnEndStamped || cardBefore.turnEndStamped) {
+    } else if (!cardAfter->turnEndStamped || cardBefore.turnEndStamped) {
         outcome = "refused";
     } else {
         outcome = "ended";
@@ -298,9 +309,9 @@ void AppStateTranscriptDelta::applyClaudeTranscriptInterrupt(const std::string& 
     }
     std::string lag = "-";
     if (interrupt.occurredAt) {
-        lag = std::to_string(static_cast<long long>(std::round(secondsBetween(*interrupt.occurredAt, store().engine.clock()()) * 1000)));
+        lag = std::to_string(static_cast<long long>(std::round(secondsBetween(*interrupt.occurredAt, cards.now()) * 1000)));
     }
-    store().driverLog("transcript-interrupt session=" + sessionId + " toolUse=" + (interrupt.forToolUse ? "true" : "false") +
+    host.driverLog("transcript-interrupt session=" + sessionId + " toolUse=" + (interrupt.forToolUse ? "true" : "false") +
                   " identity=" + identity + " outcome=" + outcome + " lagMs=" + lag,
               StatusDriverLogCategory::appState);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -11,11 +10,14 @@
 
 namespace torvel {
 
+class ClaudeTwinFoldHost;
 struct SessionSnapshot;
 
-// The store's Claude twin cards (Claude/AppState+ClaudeTwinFold.cpp).
-class AppStateClaudeTwinFold : public StoreTopic<AppStateClaudeTwinFold> {
+// Twin Claude cards: two cards of one Claude process fold into one.
+class ClaudeTwinFold {
 public:
+    explicit ClaudeTwinFold(ClaudeTwinFoldHost& host) : host(host) {}
+
     // Two cards of one Claude process become one; the survivor's key when a fold took place.
     std::optional<std::string> foldClaudeTwinCards(const std::string& sessionID, const std::string& censusProfile,
                                                    std::optional<std::int32_t> rowPid);
@@ -29,6 +31,9 @@ public:
     ClaudeTwinRank claudeTwinRank(const std::string& key, const std::string& censusProfile) const;
     void absorbClaudeTwinContent(const SessionSnapshot& from, const std::string& into);
     bool claudeTwinRowReconciles(const SessionSnapshot& card, const std::string& censusProfile) const;
+
+private:
+    ClaudeTwinFoldHost& host;
 };
 
 } // namespace torvel
