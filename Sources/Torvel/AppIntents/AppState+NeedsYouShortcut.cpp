@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
 

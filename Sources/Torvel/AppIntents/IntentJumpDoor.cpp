@@ -4,6 +4,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/Records/Records.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -58,7 +59,7 @@ void go(const std::optional<std::string>& sessionId, AppState& store, bool shows
 }
 
 std::optional<JumpFailure> lateFailure(const std::string& sessionId, TimePoint since, const AppState& store) {
-    const std::vector<JumpOutcomeRecord>& records = store.recentJumpOutcomes();
+    const std::vector<JumpOutcomeRecord>& records = store.records().recentJumpOutcomes();
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         if (record->sessionId != sessionId || record->wasRetry) continue;
         if (record->timestamp < since) return std::nullopt;

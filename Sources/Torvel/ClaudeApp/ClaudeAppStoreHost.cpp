@@ -4,6 +4,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
@@ -58,7 +59,7 @@ void ClaudeAppStoreHost::settleArchiveUndoIfStale() {
 // in between runs it first.
 void ClaudeAppStoreHost::refreshDerivedState(TimePoint) { store.requestDerivedRefresh(); }
 
-void ClaudeAppStoreHost::markStanding(const std::string& sessionId) { store.shortcutLedger.markStanding(sessionId); }
+void ClaudeAppStoreHost::markStanding(const std::string& sessionId) { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
 
 void ClaudeAppStoreHost::playCoworkAsk() {
     if (store.soundPlayer.playCoworkAsk) store.soundPlayer.playCoworkAsk();

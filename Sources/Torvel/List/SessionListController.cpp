@@ -16,6 +16,11 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/List/NeedsYouArrivalForm.h"
 #include "Torvel/List/PriorityStripMark.h"
 #include "Torvel/Store/Cards/Archive.h"
@@ -284,7 +289,7 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
     facts.status = session.status;
     facts.isCowork = session.source == "cowork";
     facts.showsStallLine = isStalled(session);
-    facts.hasJumpFailure = store->jumpFailures().contains(id);
+    facts.hasJumpFailure = store->records().jumpFailures().contains(id);
     if (!facts.isCowork) {
         facts.wellReveal = reads.wellReveal(id);
         facts.wellRevealSettled = reads.settledWellReveal(id);
@@ -340,11 +345,11 @@ void SessionListController::rebuild(bool keysTaken) {
                                     : store->placement().arrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
     input.arrangeHeldGroups = store->placement().arrangement().heldGroups();
-    const JustDoneMoments& justDone = store->justDone();
+    const JustDoneMoments& justDone = store->justDoneCards().justDone();
     // Holding and retaining copy every tab's cards: only while some card is held or engaged.
     input.membership = store->archive().tabMembership(sealed, hidden, pending);
     if (!justDone.heldTabs().empty()) input.membership = input.membership.holding(justDone.heldTabs());
-    if (const auto& engagedTabs = store->engagedCardTabs(); !engagedTabs.empty()) {
+    if (const auto& engagedTabs = store->cardEngagement().engagedCardTabs(); !engagedTabs.empty()) {
         input.membership = input.membership.retaining(engagedTabs);
     }
     input.selection = selection;
@@ -353,16 +358,16 @@ void SessionListController::rebuild(bool keysTaken) {
     input.justDoneFrozenOrders = justDone.frozenOrders();
     const std::vector<std::string>& pinnedWorkspaces = store->placement().arrangement().panelPins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
-    input.engagedCardIds = store->engagedCardIds();
-    input.engagedRetention = store->engagedRetention();
+    input.engagedCardIds = store->cardEngagement().engagedCardIds();
+    input.engagedRetention = store->cardEngagement().engagedRetention();
     input.limitFilterActive = store->limitFilterActive();
     input.plateHeld = reads.plateHeld();
     input.needsYouLabel = LocalizedCase::uppercased(L10n::text("status_waiting", lang), lang);
     grouping = groupedSessions(input, sessions);
-    store->setLastListMembership(input.membership);
+    store->listReports().setLastListMembership(input.membership);
     ListDrawReport report = ListDrawReport::of(grouping.sections);
-    store->noteListOrder(std::move(report.order));
-    store->noteListPlace(std::move(report.groups), std::move(report.plate));
+    store->listReports().noteListOrder(std::move(report.order));
+    store->listReports().noteListPlace(std::move(report.groups), std::move(report.plate));
     membership = std::move(input.membership);
     selectionValue = selection;
     visibleTabsValue = visibleTabs;
@@ -412,7 +417,7 @@ void SessionListController::rebuild(bool keysTaken) {
         std::any_of(sessions.begin(), sessions.end(), [](const auto& card) { return card.second.limitStall.has_value(); });
     if (!completion && anyStall) {
         limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
-                                            store->limitBoxDismissedStalls());
+                                            store->listReports().limitBoxDismissedStalls());
     }
     claudeNoticeShown = !completion && store->claudeBlindNoticeShown();
     drawableValue = !completion && std::any_of(sessions.begin(), sessions.end(),
@@ -460,8 +465,8 @@ void SessionListController::rebuild(bool keysTaken) {
     placeCards(rest, sealed);
     // Taken before the rows change, while the frames still show where the moved cards stood.
     // The store's last move onto the plate: its token is new with every move.
-    std::set<std::string> arriving = store->needsYouArrivingIds();
-    travel.sources(store->needsYouMoveToken(), [&] {
+    std::set<std::string> arriving = store->listReports().needsYouArrivingIds();
+    travel.sources(store->listReports().needsYouMoveToken(), [&] {
         return needsYouSources(menusActiveValue, arriving, frameStore.frames(), visibleDocument, documentOrigin);
     });
     arrivingIds = std::move(arriving);
@@ -481,7 +486,7 @@ void SessionListController::rebuild(bool keysTaken) {
 void SessionListController::placeCards(const std::vector<Section>& rest, const std::set<std::string>& sealed) {
     const AppState::Sessions& sessions = storeValue->sessionMap();
     const bool completion = onlySessionIdValue.has_value();
-    const JustDoneMoments& justDone = storeValue->justDone();
+    const JustDoneMoments& justDone = storeValue->justDoneCards().justDone();
     // A placement holds room for a whole card: they are written over where they stand, not made anew.
     ++placementPass;
     const auto place = [&](const Section& section) {
@@ -560,7 +565,7 @@ void SessionListController::toggleLimitFilter() {
 void SessionListController::dismissLimitNotice() {
     AppState* store = storeValue.data();
     if (!store || !limitPlan) return;
-    store->setLimitBoxDismissedStalls(limitPlan->stalls);
+    store->listReports().setLimitBoxDismissedStalls(limitPlan->stalls);
     store->setLimitFilterActive(false);
 }
 
@@ -859,9 +864,9 @@ void SessionListController::archivedListShown(bool shown) {
     AppState* target = store();
     if (!target) return;
     if (shown) {
-        target->panelPopoverDidOpen(PanelPopover::archivedList());
+        target->popovers().panelPopoverDidOpen(PanelPopover::archivedList());
     } else {
-        target->panelPopoverDidClose(PanelPopover::archivedList(), false, false);
+        target->popovers().panelPopoverDidClose(PanelPopover::archivedList(), false, false);
     }
 }
 
@@ -1006,7 +1011,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     };
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
     const auto endHold = [this](const std::string& sessionId) {
-        if (AppState* target = store()) target->endJustDoneHold(sessionId, std::nullopt);
+        if (AppState* target = store()) target->justDoneCards().endJustDoneHold(sessionId, std::nullopt);
     };
     host.cardDragEnded = endHold;
     host.moveCard = [this, endHold](const MoveActions::CardMove& move, bool announce) {

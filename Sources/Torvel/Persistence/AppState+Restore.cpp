@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
@@ -9,6 +10,7 @@
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
@@ -295,7 +297,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         store().liveness.stampRestoredRolloutStir(key);
         if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
         store().providerTitles().refresh(key, std::nullopt, true);
-        store().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
+        store().gitFacts().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
         store().maybeResolveAccount(key);
         if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
             store().liveness.tryMonitorSession(key, restored->second);
@@ -360,7 +362,7 @@ void AppStateRestore::reconcileRestoredCodexAppCards() {
         }
         store().carriedMarks().carryUserMarks(appCard, threadId, true);
         store().removeSession(key, StatusRemovalReason::cardWithdrawn);
-        store().attachTranscriptTailerIfNeeded(threadId);
+        store().transcriptTailer().attachTranscriptTailerIfNeeded(threadId);
     }
 }
 

@@ -13,6 +13,12 @@
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/SessionListModel.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/StoreComponents.h"
 #include "Torvel/Usage/UsageStoreHost.h"
 
@@ -70,8 +76,8 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     panelProjectRuntimeValue = std::make_unique<PanelProjectRuntime>(
         ownOrganizationDefaults ? std::move(organizationDefaults) : SettingsStore::defaults(), ownOrganizationDefaults);
     placement().makeArrangement();
-    doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
-    doneObservers.observePlateEdges = [this] { observePlateEdges(); };
+    doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
+    doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
     makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
@@ -95,20 +101,21 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
 
 // The topics announce their own changes; the views bind to the store's signals.
 void AppState::connectTopicSignals() {
-    connect(&completions, &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);
-    connect(&completions, &CompletionQueue::glanceActiveChanged, this, &AppState::glanceCompletionActiveChanged);
-    connect(&completions, &CompletionQueue::hasBeenEnteredChanged, this, &AppState::completionHasBeenEnteredChanged);
-    connect(&completions, &CompletionQueue::deferCollapseOnMouseLeaveChanged, this,
+    connect(&completions().queue(), &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);
+    connect(&completions().queue(), &CompletionQueue::glanceActiveChanged, this, &AppState::glanceCompletionActiveChanged);
+    connect(&completions().queue(), &CompletionQueue::hasBeenEnteredChanged, this, &AppState::completionHasBeenEnteredChanged);
+    connect(&completions().queue(), &CompletionQueue::deferCollapseOnMouseLeaveChanged, this,
             &AppState::deferCollapseOnMouseLeaveChanged);
-    connect(&completions, &CompletionQueue::deadlineHeldByPopoverChanged, this,
+    connect(&completions().queue(), &CompletionQueue::deadlineHeldByPopoverChanged, this,
             &AppState::completionDeadlineHeldByPopoverChanged);
-    connect(&completions, &CompletionQueue::deadlineReached, this, [this] { showNextCompletionOrCollapse(); });
-    connect(&popoverHolds, &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
-    connect(&popoverHolds, &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
-    connect(&popoverHolds, &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
-    connect(&jumpRecords, &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
-    connect(&rotation, &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
-    connect(&rotation, &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
+    connect(&completions().queue(), &CompletionQueue::deadlineReached, this,
+            [this] { completions().showNextCompletionOrCollapse(); });
+    connect(&popovers().holds(), &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
+    connect(&records().jumps(), &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
+    connect(&rotation().islandRotation(), &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
+    connect(&rotation().islandRotation(), &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
 }
 
 AppState::~AppState() {
@@ -310,7 +317,7 @@ void AppState::stopSessionDiscovery() {
     heartbeat().stopCleanupTimer();
     saveTimer.reset();
     saveDebounce.reset();
-    rotation.stopPillClock();
+    rotation().stopPillClock();
     for (const auto& [sessionId, session] : std::map(sessionStore)) liveness.stopMonitor(sessionId);
 }
 
@@ -337,7 +344,7 @@ QStringList AppState::dismissedPermissionSessionIdsForViews() const {
     return textList(dismissedPermissionSessionIdsValue);
 }
 
-QStringList AppState::completionQueueForViews() const { return textList(completions.queue()); }
+QStringList AppState::completionQueueForViews() const { return textList(completions().completionQueue()); }
 
 QString AppState::statusForViews() const {
     const std::string_view raw = rawValue(status());
@@ -348,6 +355,8 @@ QString AppState::primarySourceForViews() const { return QString::fromStdString(
 
 QStringList AppState::focusFinishingSessionIdsForViews() const { return textList(focusFinishingSessionIds()); }
 
-QString AppState::rotatingSessionIdForViews() const { return text(rotation.rotatingSessionId()); }
+QString AppState::rotatingSessionIdForViews() const { return text(rotation().rotatingSessionId()); }
+
+int AppState::pillClockTickForViews() const { return rotation().pillClockTick(); }
 
 } // namespace torvel

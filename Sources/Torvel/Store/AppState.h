@@ -13,28 +13,14 @@
 // Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
-#include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Codex/AppStateCodexSubagents.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
-#include "Torvel/Transcripts/AppStateTranscriptDelta.h"
-#include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
-#include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 // Cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
-// Completion, popovers, records and done
-#include "Torvel/Done/AppStateEngagedCards.h"
-#include "Torvel/Store/Completion/AppStateCompletionQueue.h"
-#include "Torvel/Store/Completion/AppStateJustDone.h"
-#include "Torvel/Store/Lists/AppStateListReports.h"
-#include "Torvel/Store/Popovers/AppStatePopovers.h"
-#include "Torvel/Store/Records/AppStateRecords.h"
-#include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-#include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 // Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Usage
@@ -69,13 +55,20 @@ class AppAskAutoOpen;
 class Archive;
 class ArchiveUndo;
 class CardActions;
+class CardEngagement;
 class CarriedMarks;
+class ClaudeTwinFold;
 struct CodexAppFileManager;
 class CodexAppServerWatch;
 class CodexExecChildren;
+class CodexSubagents;
+class Completions;
 class Discovery;
 class DiscoveryFollowUps;
 class DoneOrigins;
+class GitFacts;
+class JustDoneCards;
+class ListReports;
 class Heartbeat;
 class HerdrWitness;
 class HiddenSessions;
@@ -84,15 +77,21 @@ class ManualDone;
 class ModelBackfill;
 class NeedsYouShortcut;
 class PanelArrangement;
+class Popovers;
 struct ProviderTitles;
 class QuestionBarNames;
 class QuestionJumpDestinations;
+class Records;
 class Reminders;
 class RemoteRemoval;
+class Rotation;
 class StoreCards;
 struct StoreComponents;
 class SubagentFolding;
 class SettleSounds;
+class TranscriptDelta;
+class TranscriptQuestions;
+class TranscriptTailer;
 class SubagentProgressCards;
 class TerminalTabTitles;
 class Visibility;
@@ -133,26 +132,12 @@ class AppState : public QObject,
                  public AppStateSurfaceRules,
                  public AppStateCarriedAsks,
                  // Transcripts and Claude Code
-                 public AppStateTranscriptTailer,
-                 public AppStateTranscriptDelta,
-                 public AppStateTranscriptQuestions,
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
-                 public AppStateClaudeTwinFold,
-                 public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
-                 // Completion, popovers, records and done
-                 public AppStateCompletionQueue,
-                 public AppStatePopovers,
-                 public AppStateListReports,
-                 public AppStateJustDone,
-                 public AppStateRotation,
-                 public AppStateEngagedCards,
-                 public AppStateRecords,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
-                 public AppStateGitFacts,
                  public AppStateRestore,
                  // Liveness
                  public AppStateLiveness,
@@ -168,7 +153,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList dismissedPermissionSessionIds READ dismissedPermissionSessionIdsForViews NOTIFY
                    dismissedPermissionSessionIdsChanged)
     Q_PROPERTY(QStringList completionQueue READ completionQueueForViews NOTIFY completionQueueChanged)
-    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActive NOTIFY glanceCompletionActiveChanged)
+    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActiveForViews NOTIFY glanceCompletionActiveChanged)
     Q_PROPERTY(QString status READ statusForViews NOTIFY statusChanged)
     Q_PROPERTY(QString primarySource READ primarySourceForViews NOTIFY primarySourceChanged)
     Q_PROPERTY(int activeSessionCount READ activeSessionCountForViews NOTIFY activeSessionCountChanged)
@@ -177,7 +162,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList focusFinishingSessionIds READ focusFinishingSessionIdsForViews NOTIFY
                    focusFinishingSessionIdsChanged)
     Q_PROPERTY(QString rotatingSessionId READ rotatingSessionIdForViews NOTIFY rotatingSessionIdChanged)
-    Q_PROPERTY(int pillClockTick READ pillClockTick NOTIFY pillClockTickChanged)
+    Q_PROPERTY(int pillClockTick READ pillClockTickForViews NOTIFY pillClockTickChanged)
 
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
@@ -199,6 +184,11 @@ public:
     const CodexExecChildren& codexExecChildren() const;
     CodexAppServerWatch& codexAppServer();
     const CodexAppServerWatch& codexAppServer() const;
+    ClaudeTwinFold& claudeTwinFold();
+    const ClaudeTwinFold& claudeTwinFold() const;
+    // Codex
+    CodexSubagents& codexSubagents();
+    const CodexSubagents& codexSubagents() const;
     // The desktop apps
     AppAskAutoOpen& appAskAutoOpen();
     const AppAskAutoOpen& appAskAutoOpen() const;
@@ -224,6 +214,25 @@ public:
     const RemoteRemoval& remoteRemoval() const;
     SessionNames& sessionNames();
     const SessionNames& sessionNames() const;
+    // Popovers, the list's reports and the cards they engage
+    Popovers& popovers();
+    const Popovers& popovers() const;
+    ListReports& listReports();
+    const ListReports& listReports() const;
+    CardEngagement& cardEngagement();
+    const CardEngagement& cardEngagement() const;
+    // Completion, just-done cards, rotation and records
+    Completions& completions();
+    const Completions& completions() const;
+    JustDoneCards& justDoneCards();
+    const JustDoneCards& justDoneCards() const;
+    Rotation& rotation();
+    const Rotation& rotation() const;
+    Records& records();
+    const Records& records() const;
+    // Git facts
+    GitFacts& gitFacts();
+    const GitFacts& gitFacts() const;
     // Done
     DoneOrigins& doneOrigins();
     const DoneOrigins& doneOrigins() const;
@@ -244,6 +253,13 @@ public:
     const Discovery& discovery() const;
     DiscoveryFollowUps& discoveryFollowUps();
     const DiscoveryFollowUps& discoveryFollowUps() const;
+    // Transcripts
+    TranscriptQuestions& transcriptQuestions();
+    const TranscriptQuestions& transcriptQuestions() const;
+    TranscriptTailer& transcriptTailer();
+    const TranscriptTailer& transcriptTailer() const;
+    TranscriptDelta& transcriptDelta();
+    const TranscriptDelta& transcriptDelta() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
@@ -262,8 +278,6 @@ public:
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
-    static constexpr std::size_t maxRecentJumpOutcomes = JumpRecords::maxRecentOutcomes;
-    static constexpr std::size_t maxRecentHoverGates = HoverGateRecords::maxRecent;
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int saveCeilingMilliseconds = 5000;
@@ -300,12 +314,6 @@ public:
 
     // The shared state's reads and writes are in AppStateSharedState.h.
     SessionListModel* sessionList() const { return sessionListModel.get(); }
-    const std::vector<std::string>& completionQueue() const { return completions.queue(); }
-    void setCompletionQueue(std::vector<std::string> queue) { completions.setQueue(std::move(queue)); }
-    bool glanceCompletionActive() const { return completions.glanceActive(); }
-
-    // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
-    std::map<std::string, std::string> attachedTranscriptPaths;
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
@@ -370,11 +378,6 @@ public:
 
     // ===== Asks (Store/Asks/) =====
     Q_INVOKABLE void dismissPermissionPrompt();
-
-    // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
-    // The driver's one-argument override would hide the tailer's two-argument tail read.
-    using AppStateStatusDriver::transcriptTailError;
-    using AppStateTranscriptTailer::transcriptTailError;
 
     // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
     // The component holds the chat cards, the store reads, the Cowork cards, the window observer
@@ -488,40 +491,35 @@ public:
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
 
-    // Completion queue and glance (Store/Completion/AppStateCompletionQueue.h)
-    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
-                   completionHasBeenEnteredChanged)
-    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
-                   NOTIFY deferCollapseOnMouseLeaveChanged)
-    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+    // Completion queue and glance (Store/Completion/Completions.h)
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEnteredForViews WRITE
+                   setCompletionHasBeenEnteredForViews NOTIFY completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeaveForViews WRITE
+                   setDeferCollapseOnMouseLeaveForViews NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopoverForViews NOTIFY
                    completionDeadlineHeldByPopoverChanged)
     Q_INVOKABLE void cancelCompletionQueue();
 
-    // Popovers (Store/Popovers/AppStatePopovers.h)
-    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
-    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+    // Popovers (Store/Popovers/Popovers.h), the views' forms
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCountForViews NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerbForViews NOTIFY
                    panelPopoverClosedByItsVerbChanged)
-    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmountForViews NOTIFY
                    panelPopoverClosedByUnmountChanged)
-    // The views' forms, beside the topic's PanelPopover ones.
-    using AppStatePopovers::panelPopoverDidClose;
-    using AppStatePopovers::panelPopoverDidOpen;
     Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
     Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
                                           bool byUnmount);
 
-    // The list's reports, notices and needs-you moves (Store/Lists/AppStateListReports.h): cards
-    // that came to need the user while the list was open, drawn arriving on the plate; the token
-    // is new with every announced move.
+    // The list's needs-you moves (Store/Lists/ListReports.h): cards that came to need the user
+    // while the list was open, drawn arriving on the plate; the token is new with every announced move.
     Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
-    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
+    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveTokenForViews NOTIFY needsYouMovesChanged)
 
-    // Just-done moments (Store/Completion/AppStateJustDone.h)
-    using AppStateJustDone::dismissJustDone;
-    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
+    // Just-done moments (Store/Completion/JustDoneCards.h)
+    Q_INVOKABLE void dismissJustDone(const QString& sessionId);
     Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
 
-    // Hover-gate and jump records (Store/Records/AppStateRecords.h)
+    // Hover-gate and jump records (Store/Records/Records.h)
     Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
 
 Q_SIGNALS:
@@ -534,7 +532,7 @@ Q_SIGNALS:
     void needsYouMovesChanged();
     void limitBoxDismissedStallsChanged();
     void justDoneChanged();
-    // Engaged cards (Done/AppStateEngagedCards.h)
+    // Engaged cards (Done/CardEngagement.h)
     void engagedPlacesChanged();
     void jumpFailuresChanged();
 
@@ -599,6 +597,19 @@ private:
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
     int archivedRowCountForViews() const;
+    int panelPopoversOpenCountForViews() const;
+    bool panelPopoverClosedByItsVerbForViews() const;
+    bool panelPopoverClosedByUnmountForViews() const;
+    QStringList needsYouArrivingIdsForViews() const;
+    qint64 needsYouMoveTokenForViews() const;
+    bool glanceCompletionActiveForViews() const;
+    bool completionHasBeenEnteredForViews() const;
+    void setCompletionHasBeenEnteredForViews(bool entered);
+    bool deferCollapseOnMouseLeaveForViews() const;
+    void setDeferCollapseOnMouseLeaveForViews(bool defer);
+    bool completionDeadlineHeldByPopoverForViews() const;
+    int pillClockTickForViews() const;
+    QStringList jumpFailureSessionIdsForViews() const;
 };
 
 } // namespace torvel

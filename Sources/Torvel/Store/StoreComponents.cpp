@@ -14,6 +14,13 @@ StoreComponents::StoreComponents(AppState& store)
       codexAppServerHost(makeCodexAppServerHost(store, *cards)),
       codexExecChildrenHost(makeCodexExecChildrenHost(store)),
       hiddenSessionsHost(makeHiddenSessionsHost(store, *cards)),
+      claudeTwinFoldHost(makeClaudeTwinFoldHost(store, *cards)),
+      codexSubagentsHost(makeCodexSubagentsHost(store, *cards)),
+      cardEngagementHost(makeCardEngagementHost(store, *cards)),
+      completionsHost(makeCompletionsHost(store, *cards)),
+      gitFactsHost(makeGitFactsHost(store, *cards)),
+      justDoneCardsHost(makeJustDoneCardsHost(store, *cards)),
+      listReportsHost(makeListReportsHost(store, *cards)),
       herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
       discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
@@ -25,8 +32,16 @@ StoreComponents::StoreComponents(AppState& store)
       remindersHost(makeRemindersHost(store)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       sessionNamesHost(makeSessionNamesHost(store, *cards)),
+      popoversHost(makePopoversHost(store, *cards)),
+      questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
+      recordsHost(makeRecordsHost(store, *cards)),
+      remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
+      rotationHost(makeRotationHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
       terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
+      transcriptDeltaHost(makeTranscriptDeltaHost(store, *cards)),
+      transcriptQuestionsHost(makeTranscriptQuestionsHost(store)),
+      transcriptTailerHost(makeTranscriptTailerHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)),
       providerTitles(makeProviderTitles(store)) {}
@@ -48,6 +63,10 @@ CodexExecChildren& AppState::codexExecChildren() { return components->codexExecC
 const CodexExecChildren& AppState::codexExecChildren() const { return components->codexExecChildren; }
 CodexAppServerWatch& AppState::codexAppServer() { return components->codexAppServer; }
 const CodexAppServerWatch& AppState::codexAppServer() const { return components->codexAppServer; }
+ClaudeTwinFold& AppState::claudeTwinFold() { return components->claudeTwinFold; }
+const ClaudeTwinFold& AppState::claudeTwinFold() const { return components->claudeTwinFold; }
+CodexSubagents& AppState::codexSubagents() { return components->codexSubagents; }
+const CodexSubagents& AppState::codexSubagents() const { return components->codexSubagents; }
 AppAskAutoOpen& AppState::appAskAutoOpen() { return components->appAskAutoOpen; }
 const AppAskAutoOpen& AppState::appAskAutoOpen() const { return components->appAskAutoOpen; }
 NeedsYouShortcut& AppState::needsYouShortcut() { return components->needsYouShortcut; }
@@ -70,6 +89,22 @@ RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
 SessionNames& AppState::sessionNames() { return components->sessionNames; }
 const SessionNames& AppState::sessionNames() const { return components->sessionNames; }
+Popovers& AppState::popovers() { return components->popovers; }
+const Popovers& AppState::popovers() const { return components->popovers; }
+ListReports& AppState::listReports() { return components->listReports; }
+const ListReports& AppState::listReports() const { return components->listReports; }
+CardEngagement& AppState::cardEngagement() { return components->cardEngagement; }
+const CardEngagement& AppState::cardEngagement() const { return components->cardEngagement; }
+Completions& AppState::completions() { return components->completions; }
+const Completions& AppState::completions() const { return components->completions; }
+JustDoneCards& AppState::justDoneCards() { return components->justDoneCards; }
+const JustDoneCards& AppState::justDoneCards() const { return components->justDoneCards; }
+Rotation& AppState::rotation() { return components->rotation; }
+const Rotation& AppState::rotation() const { return components->rotation; }
+Records& AppState::records() { return components->records; }
+const Records& AppState::records() const { return components->records; }
+GitFacts& AppState::gitFacts() { return components->gitFacts; }
+const GitFacts& AppState::gitFacts() const { return components->gitFacts; }
 DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }
@@ -88,6 +123,12 @@ Heartbeat& AppState::heartbeat() { return components->heartbeat; }
 const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
+TranscriptQuestions& AppState::transcriptQuestions() { return components->transcriptQuestions; }
+const TranscriptQuestions& AppState::transcriptQuestions() const { return components->transcriptQuestions; }
+TranscriptTailer& AppState::transcriptTailer() { return components->transcriptTailer; }
+const TranscriptTailer& AppState::transcriptTailer() const { return components->transcriptTailer; }
+TranscriptDelta& AppState::transcriptDelta() { return components->transcriptDelta; }
+const TranscriptDelta& AppState::transcriptDelta() const { return components->transcriptDelta; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }

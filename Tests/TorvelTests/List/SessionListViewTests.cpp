@@ -1,6 +1,8 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -174,7 +176,7 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     ASSERT_TRUE(popover->isVisible());
     EXPECT_LE(popover->x() + popover->width(), host.view->x() + host.view->width())
         << "the door sits at the row's end, but its list stays over the panel";
-    EXPECT_EQ(store.panelPopoversOpenCount(), 1);
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 1);
 
     auto rows = [&] {
         std::vector<QQuickItem*> found;
@@ -204,7 +206,7 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     host.settle();
     EXPECT_FALSE(popover->isVisible()) << "the list closes when its last row goes";
     EXPECT_FALSE(host.root()->property("archivedDoorOpen").toBool());
-    EXPECT_EQ(store.panelPopoversOpenCount(), 0);
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 0);
 }
 
 TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsRowsGoAnotherWay) {
@@ -658,5 +660,5 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     host.settle();
     list.settle();
     EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
-    EXPECT_TRUE(store.justDone().seatIds().empty());
+    EXPECT_TRUE(store.justDoneCards().justDone().seatIds().empty());
 }

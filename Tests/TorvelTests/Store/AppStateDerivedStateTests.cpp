@@ -2,6 +2,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -71,7 +72,7 @@ protected:
 // ===== Derived values
 
 TEST_F(AppStateDerivedStateTest, emptyStoreHoldsTheRestingValuesAndForgetsEveryGitProbe) {
-    store.gitProbeCompletedCwd = {{"gone", "/tmp/gone"}};
+    store.gitFacts().gitProbeCompletedCwd = {{"gone", "/tmp/gone"}};
     refresh();
     EXPECT_EQ(store.status(), AgentActivity::idle);
     EXPECT_EQ(store.primarySource(), "claude");
@@ -79,12 +80,12 @@ TEST_F(AppStateDerivedStateTest, emptyStoreHoldsTheRestingValuesAndForgetsEveryG
     EXPECT_EQ(store.totalSessionCount(), 0);
     EXPECT_FALSE(store.firedReminderStands());
     EXPECT_TRUE(store.focusFinishingSessionIds().empty());
-    EXPECT_TRUE(store.gitProbeCompletedCwd.empty());
+    EXPECT_TRUE(store.gitFacts().gitProbeCompletedCwd.empty());
 
     card("live").cwd = "/work/live";
-    store.gitProbeCompletedCwd = {{"live", "/work/live"}, {"gone", "/tmp/gone"}};
+    store.gitFacts().gitProbeCompletedCwd = {{"live", "/work/live"}, {"gone", "/tmp/gone"}};
     refresh();
-    EXPECT_EQ(store.gitProbeCompletedCwd, (std::map<std::string, std::string>{{"live", "/work/live"}}));
+    EXPECT_EQ(store.gitFacts().gitProbeCompletedCwd, (std::map<std::string, std::string>{{"live", "/work/live"}}));
 }
 
 TEST_F(AppStateDerivedStateTest, hiddenCardsLeaveTheSummaryButEveryObserverSeesThem) {

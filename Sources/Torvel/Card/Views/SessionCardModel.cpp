@@ -22,6 +22,9 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Approvals/JumpCheckPlan.h"
 #include "TorvelCore/Card/DwellZone.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -130,10 +133,10 @@ SessionCardModel::~SessionCardModel() {
     ConversationPreviewCenter::shared().cardDisappeared(sessionId);
     hideReminderTime(false, true);
     if (!store) return;
-    store->cardMenu(AppState::CardMenu::clock(sessionId), false);
-    store->cardMenu(AppState::CardMenu::context(sessionId), false);
+    store->cardEngagement().cardMenu(CardMenu::clock(sessionId), false);
+    store->cardEngagement().cardMenu(CardMenu::context(sessionId), false);
     // A card that goes away closes its popovers by unmounting, which is no reason to fold the island.
-    store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
+    store->popovers().panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
 }
 
 void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
@@ -279,7 +282,7 @@ void SessionCardModel::togglePriority() {
 }
 
 void SessionCardModel::dismissJustDone() {
-    if (store) store->dismissJustDone(sessionId);
+    if (store) store->justDoneCards().dismissJustDone(sessionId);
 }
 
 void SessionCardModel::runAccessibilityAction(int index) {
@@ -324,14 +327,14 @@ void SessionCardModel::chooseReminderRow(const ReminderMenuModel::Row& row) {
 void SessionCardModel::presentReminderMenu() {
     if (!store) return;
     const ReminderMenuModel model = reminderMenuModel();
-    store->cardMenu(AppState::CardMenu::clock(sessionId), true);
+    store->cardEngagement().cardMenu(CardMenu::clock(sessionId), true);
     QPointer<AppState> target = store;
     QPointer<SessionCardModel> self(this);
     const std::string id = sessionId;
     ReminderMenuBuilder::pop(
         model, sharedTextLookup(),
         [target, id](bool isOpen) {
-            if (target) target->cardMenu(AppState::CardMenu::clock(id), isOpen);
+            if (target) target->cardEngagement().cardMenu(CardMenu::clock(id), isOpen);
         },
         [self](const ReminderMenuModel::Row& row) {
             if (self) self->chooseReminderRow(row);
@@ -361,7 +364,7 @@ void SessionCardModel::togglePin() {
 void SessionCardModel::togglePinKey(const std::string& key) {
     if (!store) return;
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
-    store->endJustDoneHold(sessionId, std::nullopt);
+    store->justDoneCards().endJustDoneHold(sessionId, std::nullopt);
     store->placement().arrangement().togglePinnedSession(key);
     const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
@@ -383,7 +386,7 @@ void SessionCardModel::openReminderTime() {
     reminderMinute = qString(seed.minute);
     reminderIsPM = seed.isPM;
     reminderDayOffset = seed.dayOffset;
-    store->panelPopoverDidOpen(PanelPopover::reminderTime(sessionId));
+    store->popovers().panelPopoverDidOpen(PanelPopover::reminderTime(sessionId));
     reminderTimeShownValue = true;
     Q_EMIT reminderTimeChanged();
 }
@@ -391,7 +394,7 @@ void SessionCardModel::openReminderTime() {
 void SessionCardModel::hideReminderTime(bool byItsVerb, bool byUnmount) {
     if (!reminderTimeShownValue) return;
     reminderTimeShownValue = false;
-    if (store) store->panelPopoverDidClose(PanelPopover::reminderTime(sessionId), byItsVerb, byUnmount);
+    if (store) store->popovers().panelPopoverDidClose(PanelPopover::reminderTime(sessionId), byItsVerb, byUnmount);
     Q_EMIT reminderTimeChanged();
 }
 
@@ -461,9 +464,9 @@ void SessionCardModel::setRenameShown(bool shown) {
     Q_EMIT renamePopoverShownChanged();
     if (!store) return;
     if (shown) {
-        store->panelPopoverDidOpen(PanelPopover::rename(sessionId));
+        store->popovers().panelPopoverDidOpen(PanelPopover::rename(sessionId));
     } else {
-        store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, false);
+        store->popovers().panelPopoverDidClose(PanelPopover::rename(sessionId), false, false);
     }
 }
 
@@ -504,7 +507,7 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     };
     host.model.dismissesFromJustDone = host.model.canArchive && placement.onJustDonePlate;
     host.actions.onDismissJustDone = [target, id] {
-        if (target) target->dismissJustDone(id);
+        if (target) target->justDoneCards().dismissJustDone(id);
     };
     host.actions.onPark = [target, id] {
         if (target) target->parkSession(QString::fromStdString(id));
@@ -544,7 +547,7 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (card) card->beginRename();
     };
     host.onTracking = [target, id](bool isOpen) {
-        if (target) target->cardMenu(AppState::CardMenu::context(id), isOpen);
+        if (target) target->cardEngagement().cardMenu(CardMenu::context(id), isOpen);
     };
     return host;
 }

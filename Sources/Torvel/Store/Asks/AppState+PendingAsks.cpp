@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 
@@ -128,9 +129,9 @@ bool AppStatePendingAsks::showNextPending(const TerminalProbe& isTerminalFrontmo
         return store().surfaceValue != before;
     }
 
-    while (const std::optional<std::string> session = store().completions.takeFront()) {
+    while (const std::optional<std::string> session = store().completions().queue().takeFront()) {
         if (store().sessionStore.contains(*session)) {
-            store().doShowCompletion(*session);
+            store().completions().doShowCompletion(*session);
             return true;
         }
     }
@@ -183,10 +184,10 @@ void AppStateStatusDriver::driverQuestionDismissed(bool dismissed, const std::st
 void AppStateStatusDriver::driverSessionLeavingSurface(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
     if (!store().surfaceValue.isCard() || store().surfaceValue.sessionId() != sessionId) return;
-    store().completions.stopDeadline();
+    store().completions().queue().stopDeadline();
     const bool wasCompletion = store().surfaceValue.kind() == IslandSurface::Kind::completionCard;
     const bool shown = store().showNextPending(store().hostProbes().terminalFrontmostProbe);
-    if (wasCompletion && !shown) store().showNextCompletionOrCollapse();
+    if (wasCompletion && !shown) store().completions().showNextCompletionOrCollapse();
 }
 
 } // namespace torvel

@@ -1,9 +1,15 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Lists/ListReports.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Text/Text.h"
@@ -34,7 +40,7 @@ bool AppStateSurfaceRules::questionMayOpen(const std::optional<std::string>& pro
     if (!gate) return false;
     if (!listHoldsAsksBack()) return true;
     if (promptId && store().deferredQuestionPromptIdsValue.insert(*promptId).second) {
-        store().recordHoverGate("question-deferred-list-open", false);
+        store().records().recordHoverGate("question-deferred-list-open", false);
     }
     return false;
 }
@@ -74,12 +80,12 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
     const IslandSurface now = store().surfaceValue;
     const bool listNow = now.kind() == IslandSurface::Kind::sessionList;
     const bool listBefore = old.kind() == IslandSurface::Kind::sessionList;
-    if (now.isOpen()) store().completions.endGlance();
+    if (now.isOpen()) store().completions().queue().endGlance();
     if (now.isOpen()) store().refreshClaudeAgentListIfDue();
-    if (now != old) store().islandMenuVerbExitPendingValue = false;
+    if (now != old) store().rotation().setIslandMenuVerbExitPending(false);
     if (listNow) store().archiveUndo().spendOwedArchiveUndoAnnouncement();
     if (listBefore && !listNow) {
-        store().endJustDoneHolds();
+        store().justDoneCards().endJustDoneHolds();
         listLeftTheScreen(now);
     }
     if (now.kind() == IslandSurface::Kind::collapsed) store().archiveUndo().arrangeSessionEnded();
@@ -93,16 +99,15 @@ void AppStateSurfaceRules::surfaceDidChange(const IslandSurface& old) {
     if (showsList(old) && !showsList(now)) store().archiveUndo().archiveUndoListClosed();
     // Cards already standing on the plate when the list opens never arrive.
     if (listNow && !listBefore) {
-        store().latchJustDoneSeat(store().now());
-        store().needsYouMoves.seed(store().standingOnPlate());
+        store().justDoneCards().latchJustDoneSeat(store().now());
+        store().listReports().seedNeedsYouMoves();
     }
 }
 
 void AppStateSurfaceRules::listLeftTheScreen(const IslandSurface& to) {
-    store().forgetNeedsYouMoves();
-    store().forgetEngagementWithTheList();
-    store().lastListGroupOrderValue.clear();
-    store().lastListPlateValue.clear();
+    store().listReports().forgetNeedsYouMoves();
+    store().cardEngagement().forgetEngagementWithTheList();
+    store().listReports().forgetListPlace();
     const std::set<std::string> deferred = store().deferredQuestionPromptIdsValue;
     if (!deferred.empty()) store().deferredQuestionPromptIdsValue.clear();
     if (to.kind() == IslandSurface::Kind::collapsed && !deferred.empty()) {
@@ -125,11 +130,11 @@ void AppStateSurfaceRules::replayDeferredQuestion(const std::set<std::string>& a
             store().setActiveSessionId(session);
             if (gate) {
                 openPromptSurface(IslandSurface::questionCard(session));
-                store().recordHoverGate("question-replayed-at-fold", false);
+                store().records().recordHoverGate("question-replayed-at-fold", false);
                 return;
             }
         }
-        store().recordHoverGate("question-replay-quiet", false);
+        store().records().recordHoverGate("question-replay-quiet", false);
         return;
     }
 }

@@ -13,6 +13,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include <csignal>
 
@@ -73,7 +74,7 @@ public:
         return store.subagentFolding().applyCursorSubsessionModeToKnownSessions() || codex;
     }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
-        store.attachTranscriptTailerIfNeeded(sessionId);
+        store.transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
     }
     void tryMonitorSession(const std::string& sessionId) override { store.driverMonitorSession(sessionId); }
     void refreshProviderTitle(const std::string& sessionId, const std::string& providerSessionId,

@@ -6,6 +6,7 @@
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 namespace torvel {
 
@@ -33,7 +34,7 @@ public:
     std::optional<std::string> liveCarrier(const std::set<std::string>& among, const std::string& sessionId) const override {
         return store.claudeAgentListLiveCarrier(among, sessionId);
     }
-    NeedsYouShortcutLedger& shortcutLedger() override { return store.shortcutLedger; }
+    NeedsYouShortcutLedger& shortcutLedger() override { return store.transcriptTailer().shortcutLedger; }
     void resolveOrphanPermissions(const std::string& sessionId, const std::string& reason) override {
         store.resolveOrphanPermissions(sessionId, reason);
     }

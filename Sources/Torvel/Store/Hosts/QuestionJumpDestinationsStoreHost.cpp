@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -22,7 +23,7 @@ public:
         return store.visiblePromptId(on);
     }
     void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail) override {
-        store.recordHoverGate(decision, hovering, detail);
+        store.records().recordHoverGate(decision, hovering, detail);
     }
 };
 

@@ -13,6 +13,14 @@ class ArchiveUndoHost;
 class CardActionsHost;
 class CodexAppServerHost;
 class CodexExecChildrenHost;
+class ClaudeTwinFoldHost;
+class CodexSubagentsHost;
+class CardEngagementHost;
+class CompletionsHost;
+class GitFactsHost;
+class JustDoneCardsHost;
+class ListReportsHost;
+class DiscoveryFollowUpsHost;
 class DiscoveryComponentHost;
 class DiscoveryFollowUpsHost;
 class HeartbeatHost;
@@ -26,9 +34,17 @@ class QuestionJumpDestinationsHost;
 class RemindersHost;
 class RemoteRemovalHost;
 class SessionNamesHost;
+class PopoversHost;
+class QuestionJumpDestinationsHost;
+class RecordsHost;
+class RemoteRemovalHost;
+class RotationHost;
 class StoreCards;
 class SubagentFoldingHost;
 class TerminalTabTitlesHost;
+class TranscriptDeltaHost;
+class TranscriptQuestionsHost;
+class TranscriptTailerHost;
 class VisibilityHost;
 
 // The store's side of its components' hosts, each made over the whole store in its own file of
@@ -41,6 +57,13 @@ std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards
 std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store);
 std::unique_ptr<HiddenSessionsHost> makeHiddenSessionsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ClaudeTwinFoldHost> makeClaudeTwinFoldHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CodexSubagentsHost> makeCodexSubagentsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CardEngagementHost> makeCardEngagementHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CompletionsHost> makeCompletionsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<GitFactsHost> makeGitFactsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<JustDoneCardsHost> makeJustDoneCardsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ListReportsHost> makeListReportsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(AppState& store, StoreCards& cards);
 std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& store, StoreCards& cards);
 std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);
@@ -54,9 +77,17 @@ std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(A
 std::unique_ptr<RemindersHost> makeRemindersHost(AppState& store);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
 std::unique_ptr<SessionNamesHost> makeSessionNamesHost(AppState& store, StoreCards& cards);
+std::unique_ptr<PopoversHost> makePopoversHost(AppState& store, StoreCards& cards);
+std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<RecordsHost> makeRecordsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
+std::unique_ptr<RotationHost> makeRotationHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
 std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards);
+std::unique_ptr<TranscriptDeltaHost> makeTranscriptDeltaHost(AppState& store, StoreCards& cards);
+std::unique_ptr<TranscriptQuestionsHost> makeTranscriptQuestionsHost(AppState& store);
+std::unique_ptr<TranscriptTailerHost> makeTranscriptTailerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 
 } // namespace torvel
