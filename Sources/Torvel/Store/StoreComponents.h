@@ -121,9 +121,7 @@ struct StoreComponents {
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<SessionNamesHost> sessionNamesHost;
     std::unique_ptr<PopoversHost> popoversHost;
-    std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RecordsHost> recordsHost;
-    std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<RotationHost> rotationHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
     std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Cards/ArchiveHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -28,8 +29,8 @@ public:
     void setActiveSessionId(std::optional<std::string> sessionId) override {
         store.setActiveSessionId(std::move(sessionId));
     }
-    std::optional<std::string> mostActiveSessionId() const override { return store.mostActiveSessionId(); }
-    void startRotationIfNeeded() override { store.startRotationIfNeeded(); }
+    std::optional<std::string> mostActiveSessionId() const override { return store.rotation().mostActiveSessionId(); }
+    void startRotationIfNeeded() override { store.rotation().startRotationIfNeeded(); }
     std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
     std::set<std::string> sealedSessionIds() const override { return store.sealedSessionIds(); }
     std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndoHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -21,7 +22,7 @@ public:
     }
     void holdDerivedRefresh() override { store.holdDerivedRefresh(); }
     void releaseDerivedRefresh() override { store.releaseDerivedRefresh(); }
-    void endJustDoneHold(const std::string& group) override { store.endJustDoneHold(std::nullopt, group); }
+    void endJustDoneHold(const std::string& group) override { store.justDoneCards().endJustDoneHold(std::nullopt, group); }
 };
 
 } // namespace

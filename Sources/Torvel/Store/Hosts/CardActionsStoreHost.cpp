@@ -2,6 +2,8 @@
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Cards/CardActionsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -19,14 +21,14 @@ public:
     }
     void denyPermission(const std::string& promptId) override { store.denyPermission(promptId); }
     void acknowledgeCardClick(const std::string& sessionId) override { store.acknowledgeCardClick(sessionId); }
-    void justDoneCardOpened(const std::string& sessionId) override { store.justDoneCardOpened(sessionId); }
+    void justDoneCardOpened(const std::string& sessionId) override { store.justDoneCards().justDoneCardOpened(sessionId); }
     bool canJumpFromNativeListCard(const std::string& sessionId) const override {
         return store.canJumpFromNativeListCard(sessionId);
     }
     void jump(const JumpPresenter& presenter, const SessionSnapshot& session, const std::string& sessionId) override {
         presenter.jump(session, sessionId, store);
     }
-    bool anyCardMenuOpen() const override { return !store.openCardMenus().empty(); }
+    bool anyCardMenuOpen() const override { return store.cardEngagement().cardMenuOpen(); }
 };
 
 } // namespace

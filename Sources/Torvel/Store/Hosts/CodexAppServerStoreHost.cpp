@@ -6,6 +6,7 @@
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
@@ -55,11 +56,11 @@ public:
         store.heartbeat().retireProcessTracking(sessionId);
     }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
-        store.attachTranscriptTailerIfNeeded(sessionId);
+        store.transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
     }
     void settleArchiveUndoIfStale() override { store.archiveUndo().recheckArchiveUndo(); }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
-    void markStanding(const std::string& sessionId) override { store.shortcutLedger.markStanding(sessionId); }
+    void markStanding(const std::string& sessionId) override { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
     void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) override {
         store.appAskAutoOpen().autoOpenForAppAsk(sessionId, kind);
     }

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Completion/JustDoneCardsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -16,7 +17,7 @@ public:
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
     std::set<std::string> hiddenSessionIds() override { return store.hiddenSessionIds(); }
     std::vector<PanelGroup> drawableGroups(const std::set<std::string>& hidden) override {
-        return store.arrangement().panelGroups(store.sessionMap(), hidden).groups;
+        return store.placement().arrangement().panelGroups(store.sessionMap(), hidden).groups;
     }
     bool isPresentedDone(const SessionSnapshot& session) override { return store.isPresentedDone(session); }
     QObject* timerContext() override { return &store; }
