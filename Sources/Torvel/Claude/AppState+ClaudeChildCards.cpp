@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 
@@ -139,7 +140,7 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
             store().setDismissedPermissionSessionIds(std::move(ids));
         }
     }
-    if (store().surfaceValue.sessionId() == leaving && !store().holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
+    if (store().surfaceValue.sessionId() == leaving && !store().carriedAsks().holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
     driverLog("↪︎ held asks carried reason=parent-leaving from=" + leaving + " asks=" + std::to_string(carried.size()),
               StatusDriverLogCategory::appState);
 }

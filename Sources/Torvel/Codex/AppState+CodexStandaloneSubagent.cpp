@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Codex/CodexStateReaders.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {
@@ -23,9 +24,9 @@ void AppStateCodexSubagents::withdrawStandaloneCodexSubagentCard(const HookEvent
     if (!facts) return;
     // Only a child whose recorded parent is this card's thread leaves.
     if (store().findSessionId(facts->parentThreadId) != parentKey) return;
-    if (store().showsCodexAppAsk(*childKey)) return;
-    if (!store().carryHeldAsksBeforeWithdrawal(*childKey, parentKey, std::nullopt)) return;
-    store().transferUnseenFailure(*childKey, parentKey);
+    if (store().carriedAsks().showsCodexAppAsk(*childKey)) return;
+    if (!store().carriedAsks().carryHeldAsksBeforeWithdrawal(*childKey, parentKey, std::nullopt)) return;
+    store().carriedAsks().transferUnseenFailure(*childKey, parentKey);
     store().reminders().transferReminder(*childKey, parentKey);
     store().removeSession(*childKey, StatusRemovalReason::cardWithdrawn);
 }

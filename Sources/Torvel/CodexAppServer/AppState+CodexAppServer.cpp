@@ -4,6 +4,7 @@
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/Installer/HookInstaller.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -57,7 +58,7 @@ public:
     void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) override {
         store.appAskAutoOpen().autoOpenForAppAsk(sessionId, kind);
     }
-    bool hasCodexAppAsks(const std::string& sessionId) const override { return store.showsCodexAppAsk(sessionId); }
+    bool hasCodexAppAsks(const std::string& sessionId) const override { return store.carriedAsks().showsCodexAppAsk(sessionId); }
     TimePoint now() const override { return store.now(); }
 
     const std::vector<QuestionRequest>& questions() const override { return store.questions(); }

@@ -7,6 +7,7 @@
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Persistence/ModelBackfill.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Log/Log.h"
@@ -246,7 +247,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().transcriptTailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
     store().forgetGitProbes(sessionId);
-    store().codexAppAsks.erase(sessionId);
+    store().carriedAsks().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
     if (store().codexSubagentSyncer) store().codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
     store().forgetJumpFailure(sessionId);

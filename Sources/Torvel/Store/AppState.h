@@ -11,7 +11,6 @@
 #include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
 #include "Torvel/Store/Asks/AppStateAskIntake.h"
-#include "Torvel/Store/Asks/AppStateCarriedAsks.h"
 #include "Torvel/Store/Asks/AppStatePendingAsks.h"
 #include "Torvel/Store/Asks/AppStateSurfaceRules.h"
 // Transcripts and Claude Code
@@ -88,6 +87,7 @@
 namespace torvel {
 
 class AppAskAutoOpen;
+class CarriedAsks;
 class CarriedMarks;
 class DoneOrigins;
 class ManualDone;
@@ -135,7 +135,6 @@ class AppState : public QObject,
                  public AppStateAskIntake,
                  public AppStatePendingAsks,
                  public AppStateSurfaceRules,
-                 public AppStateCarriedAsks,
                  // Transcripts and Claude Code
                  public AppStateTranscriptTailer,
                  public AppStateTranscriptDelta,
@@ -204,6 +203,8 @@ public:
     StoreCards& cards();
     const StoreCards& cards() const;
     // Asks
+    CarriedAsks& carriedAsks();
+    const CarriedAsks& carriedAsks() const;
     QuestionBarNames& questionBarNames();
     const QuestionBarNames& questionBarNames() const;
     QuestionJumpDestinations& questionJumpDestinations();

@@ -73,7 +73,6 @@ private:
     // Asks
     friend class AppStatePendingAsks;
     friend class AppStateSurfaceRules;
-    friend class AppStateCarriedAsks;
     // Transcripts and Claude Code
     friend class AppStateTranscriptTailer;
     friend class AppStateTranscriptDelta;

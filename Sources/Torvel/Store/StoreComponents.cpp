@@ -8,6 +8,7 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      carriedAsksHost(makeCarriedAsksHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
@@ -20,6 +21,8 @@ StoreComponents::~StoreComponents() = default;
 // The store's one accessor form, `store.component()`.
 StoreCards& AppState::cards() { return *components->cards; }
 const StoreCards& AppState::cards() const { return *components->cards; }
+CarriedAsks& AppState::carriedAsks() { return components->carriedAsks; }
+const CarriedAsks& AppState::carriedAsks() const { return components->carriedAsks; }
 QuestionBarNames& AppState::questionBarNames() { return components->questionBarNames; }
 const QuestionBarNames& AppState::questionBarNames() const { return components->questionBarNames; }
 QuestionJumpDestinations& AppState::questionJumpDestinations() { return components->questionJumpDestinations; }

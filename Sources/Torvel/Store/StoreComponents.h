@@ -10,6 +10,8 @@
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/CarriedAsksHost.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
@@ -37,6 +39,7 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<CarriedAsksHost> carriedAsksHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
@@ -44,6 +47,7 @@ struct StoreComponents {
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
+    CarriedAsks carriedAsks{*carriedAsksHost};
     QuestionBarNames questionBarNames{*cards};
     QuestionJumpDestinations questionJumpDestinations{*questionJumpDestinationsHost};
     // The desktop apps

@@ -4,6 +4,7 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 
 #include <algorithm>
@@ -82,10 +83,10 @@ CodexQuestionApplication AppStateTranscriptQuestions::raiseCodexAppAsk(const Cod
     const bool fresh = !card.isWaitingOnQuestion() || !card.codexQuestionHeader;
     const TimePoint now = store().engine.clock()();
     applyInput(store().engine, StatusInput::promptOpened(questionPrompt(appAskPromptId(ask.callId), now)), card);
-    std::vector<CodexAppAsk> asks = store().codexAppAsks[sessionId];
+    std::vector<CodexAppAsk> asks = store().carriedAsks().codexAppAsks[sessionId];
     std::erase_if(asks, [&ask](const CodexAppAsk& open) { return open.callId == ask.callId; });
     asks.push_back(ask);
-    store().codexAppAsks[sessionId] = std::move(asks);
+    store().carriedAsks().codexAppAsks[sessionId] = std::move(asks);
     card.codexQuestionHeader = ask.header;
     card.codexWaitRaisedFromAppRollout = true;
     card.currentTool.reset();
@@ -98,8 +99,8 @@ CodexQuestionApplication AppStateTranscriptQuestions::lowerCodexAppAsks(CodexApp
                                                      const std::optional<std::set<std::string>>& named,
                                                      bool humanAnswered, SessionSnapshot& card,
                                                      const std::string& sessionId) {
-    const auto found = store().codexAppAsks.find(sessionId);
-    const std::vector<CodexAppAsk> asks = found == store().codexAppAsks.end() ? std::vector<CodexAppAsk>{} : found->second;
+    const auto found = store().carriedAsks().codexAppAsks.find(sessionId);
+    const std::vector<CodexAppAsk> asks = found == store().carriedAsks().codexAppAsks.end() ? std::vector<CodexAppAsk>{} : found->second;
     std::vector<std::string> selected;
     for (const CodexAppAsk& ask : asks) {
         if (ask.channel == channel && (!named || named->contains(ask.callId))) selected.push_back(ask.callId);
@@ -112,9 +113,9 @@ CodexQuestionApplication AppStateTranscriptQuestions::lowerCodexAppAsks(CodexApp
         return std::find(selected.begin(), selected.end(), ask.callId) != selected.end();
     });
     if (rest.empty()) {
-        store().codexAppAsks.erase(sessionId);
+        store().carriedAsks().codexAppAsks.erase(sessionId);
     } else {
-        store().codexAppAsks[sessionId] = std::move(rest);
+        store().carriedAsks().codexAppAsks[sessionId] = std::move(rest);
     }
     syncCodexAppAskHeader(card, sessionId);
     card.lastActivity = store().engine.clock()();
@@ -127,7 +128,7 @@ void AppStateTranscriptQuestions::syncCodexAppAskHeader(SessionSnapshot& card, c
     if (std::any_of(open.begin(), open.end(), [](const std::string& id) { return !id.starts_with(appAskPrefix); })) {
         return;  // another kind of question owns the header
     }
-    if (const auto found = store().codexAppAsks.find(sessionId); found != store().codexAppAsks.end()) {
+    if (const auto found = store().carriedAsks().codexAppAsks.find(sessionId); found != store().carriedAsks().codexAppAsks.end()) {
         for (auto ask = found->second.rbegin(); ask != found->second.rend(); ++ask) {
             if (std::find(open.begin(), open.end(), appAskPromptId(ask->callId)) != open.end()) {
                 card.codexQuestionHeader = ask->header;
@@ -173,7 +174,7 @@ CodexQuestionApplication AppStateTranscriptQuestions::applyCodexPermissionAskSig
                                                                  SessionSnapshot& card, const std::string& sessionId,
                                                                  const std::optional<std::string>& transcriptPath) {
     std::vector<std::string> known;
-    if (const auto found = store().codexAppAsks.find(sessionId); found != store().codexAppAsks.end()) {
+    if (const auto found = store().carriedAsks().codexAppAsks.find(sessionId); found != store().carriedAsks().codexAppAsks.end()) {
         for (const CodexAppAsk& ask : found->second) {
             if (ask.channel == CodexAppAsk::Channel::permission) known.push_back(ask.callId);
         }

@@ -8,6 +8,7 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class CarriedAsksHost;
 class ManualDoneHost;
 class QuestionJumpDestinationsHost;
 class RemoteRemovalHost;
@@ -19,6 +20,7 @@ class VisibilityHost;
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CarriedAsksHost> makeCarriedAsksHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
