@@ -1,4 +1,5 @@
 #include "BenchmarkHome.h"
+#include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
@@ -210,7 +211,7 @@ void idleWithFiftyWatchedProcesses(benchmark::State& state) {
         state.SkipWithError("not every process is watched");
         return;
     }
-    store->startCleanupTimer();
+    store->heartbeat().startCleanupTimer();
     // The cards' arrival owes a save, 2 s on; it is not part of the quiet.
     QEventLoop settling;
     QTimer::singleShot(AppState::saveDebounceMilliseconds + 500, &settling, &QEventLoop::quit);
@@ -230,7 +231,7 @@ void idleWithFiftyWatchedProcesses(benchmark::State& state) {
         cpuSeconds = processCpuSeconds() - before;
     }
     QObject::disconnect(counting);
-    const double heartbeats = static_cast<double>(spanMilliseconds) / AppState::cleanupIntervalMilliseconds;
+    const double heartbeats = static_cast<double>(spanMilliseconds) / Heartbeat::cleanupIntervalMilliseconds;
     // The last wake is the span's own end.
     state.counters["wakeupsPerHeartbeat"] = (wakeups - 1) / heartbeats;
     state.counters["corePercent"] = 100 * cpuSeconds / (spanMilliseconds / 1000.0);

@@ -92,7 +92,8 @@ Presentation present(const Inputs& in, const TextLookup& string) {
     }
 
     if (in.showDeveloperDetails && session.gitBranch) {
-        out.branch = *session.gitBranch + (session.gitIsWorktree ? " \u29C9" : "");
+        out.branch = *session.gitBranch;
+        out.branchIsWorktree = session.gitIsWorktree;
     }
     if (in.environmentLabel) {
         out.environment = in.environmentLabel;

@@ -57,6 +57,8 @@ struct Presentation {
     std::optional<PriorityMarkPreview> trailingPriorityMark;
     double trailingPriorityPadding = 0;
     std::optional<std::string> branch;
+    // The branch is checked out in a linked worktree; the view draws the worktree mark after it.
+    bool branchIsWorktree = false;
     std::optional<std::string> environment;
     std::string environmentSpoken;
     std::optional<std::string> sessionLabel;  // "#label"

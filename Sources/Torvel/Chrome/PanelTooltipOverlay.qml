@@ -15,6 +15,9 @@ Item {
 
     readonly property bool showing: panelTooltipsActive && center !== null && center.hasCurrent
     readonly property size measured: Qt.size(bubble.width, bubble.height)
+    // Where the bubble is drawn, fading out included; empty while it is not.
+    readonly property rect bubbleFrame: bubble.visible ? Qt.rect(bubble.x, bubble.y, bubble.width, bubble.height)
+                                                       : Qt.rect(0, 0, 0, 0)
     // The text stays while the bubble fades out.
     property string shownText: ""
 

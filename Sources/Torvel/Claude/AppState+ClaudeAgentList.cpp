@@ -5,6 +5,7 @@
 #include "Torvel/Claude/ClaudeBackgroundJobFile.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
@@ -49,8 +50,8 @@ void AppStateClaudeAgentList::makeClaudeAgentListCensus() {
     ClaudeAgentListCensus& census = *claudeAgentListCensus;
     census.claudeAgentListProbe = ListRules::sharedClaudeAgentListProbe();
     census.claudeAgentListLiveProfilesReader = &ListRules::liveClaudeProfiles;
-    census.herdrRoster = [this] { return store().herdrRoster(); };
-    census.herdrRosterByPane = [this] { return store().herdrRosterByPane(); };
+    census.herdrRoster = [this] { return store().herdrWitness().herdrRoster(); };
+    census.herdrRosterByPane = [this] { return store().herdrWitness().herdrRosterByPane(); };
     census.runOffMainThread = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
     census.runOnMainThread = [guarded = QPointer<AppState>(&store())](std::function<void()> work) {
         if (!guarded) return;
@@ -470,7 +471,7 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
     store().finishClaudeChildFoldPass(pass, now);
     if (!store().activeSessionIdValue && !store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);
     // The listed cards carry herdr's rows: their names follow the carriers.
-    store().rebuildRosterNames(store().rosterRowsBySession());
+    store().herdrWitness().rebuildRosterNames(store().herdrWitness().rosterRowsBySession());
     store().refreshDerivedState(store().statusEngine().clock()());
 }
 

@@ -1,5 +1,6 @@
 #include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
@@ -40,7 +41,7 @@ void ClaudeAppStoreHost::removeEndedSession(const std::string& sessionId) {
 }
 
 void ClaudeAppStoreHost::integrateDiscovered(const std::vector<DiscoveredSession>& records) {
-    store.integrateDiscovered(records);
+    store.discovery().integrateDiscovered(records);
 }
 
 void ClaudeAppStoreHost::executeEffect(const SideEffect& effect, const std::string& sessionId) {

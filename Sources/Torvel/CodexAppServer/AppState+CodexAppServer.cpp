@@ -4,6 +4,7 @@
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/Installer/HookInstaller.h"
+#include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -45,7 +46,7 @@ public:
     void noteGroupCloseHostGone(const std::string& bundleId) override {
         store.noteGroupCloseHostGone(GroupCloseGuard::Host::app(bundleId));
     }
-    void retireProcessTracking(const std::string& sessionId) override { store.retireProcessTracking(sessionId); }
+    void retireProcessTracking(const std::string& sessionId) override { store.heartbeat().retireProcessTracking(sessionId); }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
         store.attachTranscriptTailerIfNeeded(sessionId);
     }

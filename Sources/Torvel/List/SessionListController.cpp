@@ -144,6 +144,7 @@ SessionListController::~SessionListController() = default;
 AppState* SessionListController::store() const { return storeValue.data(); }
 PanelHeightBudget* SessionListController::budget() const { return budgetValue.data(); }
 QObject* SessionListController::storeObject() const { return storeValue.data(); }
+QObject* SessionListController::usageObject() const { return storeValue ? &storeValue->usage() : nullptr; }
 void SessionListController::setStoreObject(QObject* store) { setStore(qobject_cast<AppState*>(store)); }
 QObject* SessionListController::budgetObject() const { return budgetValue.data(); }
 

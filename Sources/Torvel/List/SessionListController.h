@@ -47,6 +47,8 @@ class PanelHeightBudget;
 class SessionListController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
+    // The store's usage state, for the footer rows that read the account meters alone.
+    Q_PROPERTY(QObject* usage READ usageObject NOTIFY storeChanged)
     Q_PROPERTY(QObject* budget READ budgetObject WRITE setBudgetObject NOTIFY budgetChanged)
     Q_PROPERTY(QString onlySessionId READ onlySessionIdForViews WRITE setOnlySessionIdForViews NOTIFY
                    onlySessionIdChanged)
@@ -116,6 +118,7 @@ public:
     AppState* store() const;
     void setStore(AppState* store);
     QObject* storeObject() const;
+    QObject* usageObject() const;
     void setStoreObject(QObject* store);
     PanelHeightBudget* budget() const;
     QObject* budgetObject() const;

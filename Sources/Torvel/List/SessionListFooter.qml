@@ -80,7 +80,7 @@ Item {
 
     UsageBridgeOfferRowModel {
         id: offerModel
-        store: footer.controller ? footer.controller.store : null
+        usage: footer.controller ? footer.controller.usage : null
     }
     onShowsChanged: scheduleReport()
     Component.onCompleted: scheduleReport()

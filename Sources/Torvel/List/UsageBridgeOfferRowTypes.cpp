@@ -1,6 +1,5 @@
 #include "Torvel/List/UsageBridgeOfferRowTypes.h"
 
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -9,22 +8,20 @@ namespace torvel {
 LiveUsageBridgeOfferRowModel::LiveUsageBridgeOfferRowModel(QObject* parent)
     : UsageBridgeOfferRowModel(SettingsStore::defaults(), UsageBridgeOfferRowModel::liveOpenUsageSettings(), parent) {}
 
-QObject* LiveUsageBridgeOfferRowModel::storeObject() const { return store.data(); }
+QObject* LiveUsageBridgeOfferRowModel::usageObject() const { return usage.data(); }
 
-void LiveUsageBridgeOfferRowModel::setStoreObject(QObject* object) {
-    AppState* next = qobject_cast<AppState*>(object);
-    if (store == next) return;
-    if (store) QObject::disconnect(&store->usage(), nullptr, this, nullptr);
-    store = next;
-    if (store) {
-        QObject::connect(&store->usage(), &UsageState::accountMetersChanged, this, &LiveUsageBridgeOfferRowModel::readMeters);
-    }
+void LiveUsageBridgeOfferRowModel::setUsageObject(QObject* object) {
+    UsageState* next = qobject_cast<UsageState*>(object);
+    if (usage == next) return;
+    if (usage) QObject::disconnect(usage.data(), nullptr, this, nullptr);
+    usage = next;
+    if (usage) QObject::connect(usage.data(), &UsageState::accountMetersChanged, this, &LiveUsageBridgeOfferRowModel::readMeters);
     readMeters();
-    Q_EMIT storeChanged();
+    Q_EMIT usageChanged();
 }
 
 void LiveUsageBridgeOfferRowModel::readMeters() {
-    setAccountMeters(store ? store->usage().accountMeters() : std::vector<AccountMeter>{});
+    setAccountMeters(usage ? usage->accountMeters() : std::vector<AccountMeter>{});
 }
 
 } // namespace torvel

@@ -13,28 +13,28 @@ struct UsageBridgeOfferRowModelForeign {
     QML_ANONYMOUS
 };
 
-class AppState;
+class UsageState;
 
-// The invitation row's model over the app's settings and the store's account meters, as the
+// The invitation row's model over the app's settings and the usage state's account meters, as the
 // footer makes it.
 class LiveUsageBridgeOfferRowModel : public torvel::UsageBridgeOfferRowModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(UsageBridgeOfferRowModel)
-    Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
+    Q_PROPERTY(QObject* usage READ usageObject WRITE setUsageObject NOTIFY usageChanged)
 
 public:
     explicit LiveUsageBridgeOfferRowModel(QObject* parent = nullptr);
 
-    QObject* storeObject() const;
-    void setStoreObject(QObject* store);
+    QObject* usageObject() const;
+    void setUsageObject(QObject* usage);
 
 Q_SIGNALS:
-    void storeChanged();
+    void usageChanged();
 
 private:
     void readMeters();
 
-    QPointer<AppState> store;
+    QPointer<UsageState> usage;
 };
 
 } // namespace torvel

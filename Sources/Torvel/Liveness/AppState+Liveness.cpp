@@ -2,7 +2,9 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Discovery/DiscoveryMerge.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/AutoArchiveLog.h"
+#include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/LivenessSettings.h"
 #include "Torvel/Liveness/ProcessExitWatch.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
@@ -11,6 +13,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Liveness/IdleSweepRule.h"
 #include "TorvelCore/Liveness/OrphanPolicy.h"
@@ -98,7 +101,7 @@ void AppStateLiveness::installLiveness() {
     seams.remove = [this](const std::string& id, StatusRemovalReason reason) { store().removeSession(id, reason); };
     seams.isLive = [&live](const ProcessIdentity& identity) { return live.processes->isLive(identity); };
     seams.parentOf = [this, &live](std::int32_t pid) -> std::optional<ProcessIdentity> {
-        const std::optional<std::int32_t> parent = store().processParentOf(pid);
+        const std::optional<std::int32_t> parent = store().processLookup().processParentOf(pid);
         if (!parent) return std::nullopt;
         return ProcessIdentity{*parent, live.processes->startTime(*parent)};
     };
@@ -106,8 +109,8 @@ void AppStateLiveness::installLiveness() {
         return std::unique_ptr<ProcessExitSource>(new ProcessExitWatch(process, std::move(onExit)));
     };
     seams.clock = [this] { return store().now(); };
-    live.nativeAppFinishedTurn = &AppState::nativeAppFinishedTurnTimestamp;
-    live.codexLatestTurnEnd = &AppState::codexLatestTurnEnd;
+    live.nativeAppFinishedTurn = &Heartbeat::nativeAppFinishedTurnTimestamp;
+    live.codexLatestTurnEnd = &Heartbeat::codexLatestTurnEnd;
 
     SweptSessionBookHost sweptHost;
     sweptHost.liveIdentity = [&live](std::int32_t pid) { return live.processes->liveIdentity(pid); };
@@ -205,8 +208,8 @@ void AppStateLiveness::installLiveness() {
     codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return store().codexTentativeRestores; };
     // Until herdr's witness says it can see the panes, a daemon-hosted card is never proven live
     // and waits out the unwitnessed grace.
-    live.rosterRowsBySession = [this] { return store().rosterRowsBySession(); };
-    codexHost.witnessUsable = [this] { return store().herdrWitnessUsable().value_or(false); };
+    live.rosterRowsBySession = [this] { return store().herdrWitness().rosterRowsBySession(); };
+    codexHost.witnessUsable = [this] { return store().herdrWitness().herdrWitnessUsable().value_or(false); };
     codexHost.rosterRowsBySession = [&live] { return live.rosterRowsBySession(); };
     codexHost.archivedCardHasPane = [this](const std::string& id, const CodexRestoreSettlingHost::Rows& rows) {
         return archivedCodexCardPane(id, rows).has_value();
@@ -307,7 +310,7 @@ std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(
 
 std::optional<ProcessIdentity> AppStateLiveness::resolvedSessionProcessIdentity(const std::string& sessionId,
                                                                                 const SessionSnapshot& card) {
-    const std::optional<ProcessIdentity> stored = AppStateHeartbeat::processIdentityOf(sessionId, card);
+    const std::optional<ProcessIdentity> stored = Heartbeat::processIdentityOf(sessionId, card);
     if (!stored) return std::nullopt;
     const ProcessIdentity current = *stored;
     const ProcessLiveness& processes = *storeLiveness->processes;
@@ -447,7 +450,7 @@ void AppStateLiveness::runWatchedProcessPasses() {
     }
     for (const auto& [sessionId, process] : exits) monitors.handleProcessExit(sessionId, process);
     for (const auto& [sessionId, pid] : orphans) terminateOrphan(sessionId, pid);
-    store().sweepNativeAppTurnEnds();
+    store().heartbeat().sweepNativeAppTurnEnds();
 }
 
 void AppStateLiveness::runUnwatchedProcessPasses() {
@@ -463,7 +466,7 @@ void AppStateLiveness::runUnwatchedProcessPasses() {
         // Only a running set that is known and lacks the Codex app says the app has quit.
         if (live.runningBundleIds().knownNotRunning(codexAppBundleId) && live.chatGPTAppQuitKeepsCard(sessionId)) {
             live.restChatGPTAppCardPastItsQuit(sessionId);
-            store().retireProcessTracking(sessionId);
+            store().heartbeat().retireProcessTracking(sessionId);
             continue;
         }
         if (const auto found = monitors.exitingSessions().find(sessionId);
@@ -478,7 +481,7 @@ void AppStateLiveness::runUnwatchedProcessPasses() {
             monitors.handleProcessExit(sessionId, *identity);
         }
     }
-    store().refreshClaudeDesktopPresence();
+    store().heartbeat().refreshClaudeDesktopPresence();
     sweepNativeAppCards();
 }
 
@@ -508,7 +511,7 @@ void AppStateLiveness::sweepNativeAppCards() {
         if (!store().protectedAskPromptIds(sessionId).empty()) continue;
         if (live.chatGPTAppQuitKeepsCard(sessionId)) {
             live.restChatGPTAppCardPastItsQuit(sessionId);
-            store().retireProcessTracking(sessionId);
+            store().heartbeat().retireProcessTracking(sessionId);
             continue;
         }
         if (const auto found = store().sessionStore.find(sessionId); found != store().sessionStore.end() && found->second.termBundleId) {
@@ -533,7 +536,7 @@ void AppStateLiveness::terminateOrphan(const std::string& sessionId, std::int32_
     }
     store().driverLog("⚠️ terminating reparented orphan" + tail, StatusDriverLogCategory::appState);
     storeLiveness->orphanSignal(pid, *source);
-    if (store().orphanSweepMayRemoveCard(sessionId)) store().removeSession(sessionId, StatusRemovalReason::sessionEnded);
+    if (store().heartbeat().orphanSweepMayRemoveCard(sessionId)) store().removeSession(sessionId, StatusRemovalReason::sessionEnded);
 }
 
 void AppStateLiveness::sweepIdleSessions() {

@@ -17,7 +17,8 @@ Item {
     property bool mascotAnimatesWhilePanelHidden: false
     readonly property bool expanded: model.expanded
 
-    implicitWidth: (expanded ? usageHeader.implicitWidth : row.implicitWidth) + 6
+    // Open, the last control's focus ring stands beyond the header and still inside the clip.
+    implicitWidth: (expanded ? usageHeader.implicitWidth + UsagePanelBridge.focusRingOutset : row.implicitWidth) + 6
     clip: true
 
     UsagePanelHeader {

@@ -45,6 +45,14 @@ Item {
             color: ChromeBridge.color("textSecondary")
             font: ChromeBridge.appFont(11, "medium")
             Accessible.name: bar.model.idleTooltip
+
+            HoverHandler { id: reasonHover }
+            PanelTooltipAnchor {
+                objectName: "idleReasonTooltip"
+                anchors.fill: parent
+                text: bar.model.idleTooltip
+                pointerInside: reasonHover.hovered
+            }
         }
         Row {
             spacing: 4

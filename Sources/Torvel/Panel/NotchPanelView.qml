@@ -436,5 +436,6 @@ Item {
         center: root.model.tooltipCenter
         panelTooltipsActive: root.panelTooltipsActive
         reduceMotion: root.model.reduceMotion
+        onBubbleFrameChanged: root.model.reportTooltipBubble(bubbleFrame)
     }
 }

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Persistence/SubagentFolding.h"
@@ -204,12 +205,12 @@ bool AppStateRestore::canTakeInheritedEnvironment(const SessionSnapshot& session
 bool AppStateRestore::stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const {
     const std::optional<ProcessIdentity> owner =
         on.cliPid ? std::optional<ProcessIdentity>(ProcessIdentity{*on.cliPid, on.cliStartTime}) : std::nullopt;
-    if (store().discovery.codexAppBundleGuessStillHolds(on, owner) == false) {
+    if (store().discovery().service.codexAppBundleGuessStillHolds(on, owner) == false) {
         on.termBundleId.reset();
         on.codexAppBundleIsProcessGuess = false;
         return true;
     }
-    std::optional<std::string> bundle = store().discovery.codexAppBundleToStamp(on);
+    std::optional<std::string> bundle = store().discovery().service.codexAppBundleToStamp(on);
     if (!bundle) return false;
     on.termBundleId = std::move(bundle);
     on.codexAppBundleIsProcessGuess = true;
@@ -224,9 +225,9 @@ bool AppStateRestore::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on
     std::optional<SessionDiscovery::Environment> walked;
     if (on.cliPid && *on.cliPid > 0) {
         walkedPid = on.cliPid;
-        walked = store().discovery.walkedInheritedEnvironment(*on.cliPid, on.cliStartTime, !guess);
+        walked = store().discovery().service.walkedInheritedEnvironment(*on.cliPid, on.cliStartTime, !guess);
     }
-    return store().discovery.applyInheritedEnvironment(on, walkedPid, walked);
+    return store().discovery().service.applyInheritedEnvironment(on, walkedPid, walked);
 }
 
 void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persisted) {

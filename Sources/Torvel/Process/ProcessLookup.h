@@ -31,4 +31,12 @@ std::function<std::optional<std::int32_t>(std::int32_t pid)> defaultProcessParen
 // The executable path from the process table in force when asked.
 std::function<std::optional<std::string>(std::int32_t pid)> defaultProcessExecutablePath();
 
+// The store's process lookups, which its rules call like functions; this machine's unless a test
+// puts its own in place.
+class ProcessLookup {
+public:
+    std::function<std::optional<std::int32_t>(std::int32_t pid)> processParentOf = defaultProcessParentOf();
+    std::function<std::optional<std::string>(std::int32_t pid)> processExecutablePath = defaultProcessExecutablePath();
+};
+
 } // namespace torvel

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Torvel.Card.Painting
 import Torvel.SettingsUI
 
 // A switch with its title and, beneath, an optional description. Bound to one user-default key,
@@ -53,13 +54,19 @@ Item {
         }
 
         Text {
+            id: descriptionText
+            objectName: "settingsToggleDescription"
+            // A mark no shipped face draws is drawn as the app's own symbol, inline.
+            readonly property bool marked: InlineSymbols.holdsSymbols(row.description)
             width: labels.width
             visible: row.description.length > 0
-            text: row.description
-            textFormat: Text.PlainText
+            text: marked ? InlineSymbols.styled(row.description, descriptionText.color, descriptionText.font.pixelSize)
+                         : row.description
+            textFormat: marked ? Text.StyledText : Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 11
             color: SettingsInk.caption
+            Accessible.name: row.description
         }
     }
 

@@ -1,8 +1,10 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 #include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
@@ -28,8 +30,8 @@ constexpr std::string_view applicationIcon = ":/icons/torvel.png";
 
 void rearmProjectsWatch(AppState& store) {
     // The store's discovery keeps at most one watch: a running one is torn down and started anew.
-    store.discovery.tearDownProjectsWatcher();
-    store.discovery.startProjectsWatcher();
+    store.discovery().service.tearDownProjectsWatcher();
+    store.discovery().service.startProjectsWatcher();
 }
 
 } // namespace
@@ -120,7 +122,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Session discovery and the store's watchers.
     store->startSessionDiscovery();
-    store->armTerminalTabTitleReader();
+    store->terminalTabTitles().armTerminalTabTitleReader();
     outside.storeWatchers.startCodexAppServerWatcher();
     outside.storeWatchers.startHostAppTerminationWatch();
     outside.storeWatchers.startCodexCLIQuestions();

@@ -1,6 +1,8 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -37,8 +39,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted());
     store->usageStatistics = outside.usageStatistics;
     store->herdrTabs.renameTab = HerdrTabRename::rename;
-    store->installSessionDiscovery();
-    store->installHerdrRosters();
+    store->discovery().installSessionDiscovery();
+    store->herdrWitness().installHerdrRosters();
     AppState* made = store.get();
     if (!outside.storeWatchers.startHostAppTerminationWatch) {
         outside.storeWatchers.startHostAppTerminationWatch = [made] { made->startHostAppTerminationWatch(); };

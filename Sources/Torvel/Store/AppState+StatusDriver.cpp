@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Jump/HostProbes.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
@@ -270,7 +271,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().scheduleSave();
 }
 
-void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().terminalFrontmostProbe); }
+void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().hostProbes().terminalFrontmostProbe); }
 
 void AppStateStatusDriver::driverRefresh() {
     store().requestDerivedRefresh();

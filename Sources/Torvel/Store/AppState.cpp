@@ -3,6 +3,9 @@
 #include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -83,7 +86,6 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     doneObservers.observeFailurePins = [this] { settleSounds().observeFailurePins(); };
     observeNeedsYouShortcut = [this] { needsYouShortcut().observeNeedsYouShortcut(); };
     connectTopicSignals();
-    terminalTabTitles = makeTerminalTabTitleRefresher();
 }
 
 ProviderTitles::Host AppState::providerTitlesHost() {
@@ -115,7 +117,7 @@ void AppState::connectTopicSignals() {
 
 AppState::~AppState() {
     // Scans and folder batches still on their way find no store to land in.
-    tearDownSessionDiscovery();
+    discovery().tearDownSessionDiscovery();
 }
 
 // ----- shared state and observation
@@ -256,8 +258,8 @@ void AppState::startSessionDiscovery() {
     SessionNameStore::prune(now(), *SettingsStore::defaults());
     ObservationBatch batch(*this);
     manualDone().persistsDoneDecisions = true;
-    startCleanupTimer();
-    startWitnessSubscriber();
+    heartbeat().startCleanupTimer();
+    herdrWitness().startWitnessSubscriber();
     PanelProjectRuntime& projects = panelProjectRuntime();
     projects.enabled = true;
     projects.savesSessions = true;
@@ -283,9 +285,9 @@ void AppState::startSessionDiscovery() {
     settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();
     claudeAgentListCensus->startClaudeAgentListDiscovery();
-    discovery.requestScan();
-    if (discovery.landsAtOnce) discoveryScanLanded();
-    discovery.startProjectsWatcher();
+    discovery().service.requestScan();
+    if (discovery().service.landsAtOnce) discoveryScanLanded();
+    discovery().service.startProjectsWatcher();
     QPointer<AppState> self(this);
     herdrWorkspaces.fetchLabels([self](bool fetched) {
         if (!self) return;
@@ -294,7 +296,7 @@ void AppState::startSessionDiscovery() {
         self->settlePanelOrganizationMigrationIfReady();
     });
     // Whether the desktop app runs is known from launch on, so the migration never waits for it.
-    refreshClaudeDesktopPresence();
+    heartbeat().refreshClaudeDesktopPresence();
     settlePanelOrganizationMigrationIfReady();
     refreshDerivedState(statusEngine().clock()());
 }
@@ -305,11 +307,11 @@ void AppState::stopSessionDiscovery() {
     claudeApp().storeReads().cancel();
     shutdownClaudeWindowObserver();
     // A scan still running is dropped: its finds never land after the stop.
-    if (discoveryScanner) discoveryScanner->cancel();
-    if (coworkPresence) coworkPresence->cancel();
-    discovery.tearDownProjectsWatcher();
-    stopWitnessSubscriber();
-    cleanupTimer.reset();
+    if (discovery().discoveryScanner) discovery().discoveryScanner->cancel();
+    if (discovery().coworkPresence) discovery().coworkPresence->cancel();
+    discovery().service.tearDownProjectsWatcher();
+    herdrWitness().stopWitnessSubscriber();
+    heartbeat().stopCleanupTimer();
     saveTimer.reset();
     saveDebounce.reset();
     rotation.stopPillClock();

@@ -45,19 +45,11 @@
 #include "Torvel/Store/Records/AppStateRecords.h"
 #include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
-#include "Torvel/Jump/AppStateHostProbes.h"
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-#include "Torvel/Process/AppStateProcessLookup.h"
 #include "Torvel/Store/GitFacts/AppStateGitFacts.h"
-// Liveness and discovery
-#include "Torvel/Discovery/AppStateDiscovery.h"
-#include "Torvel/Discovery/AppStateDiscoveryFollowUps.h"
-#include "Torvel/Liveness/AppStateHeartbeat.h"
+// Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
-// Terminal titles and herdr
-#include "Torvel/Herdr/AppStateHerdrWitness.h"
-#include "Torvel/Terminal/AppStateTerminalTabTitles.h"
 // Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
@@ -89,7 +81,12 @@ namespace torvel {
 class AppAskAutoOpen;
 class CarriedAsks;
 class CarriedMarks;
+class Discovery;
+class DiscoveryFollowUps;
 class DoneOrigins;
+class Heartbeat;
+class HerdrWitness;
+class HostProbes;
 class ManualDone;
 class ModelBackfill;
 class PanelArrangement;
@@ -102,8 +99,10 @@ struct StoreComponents;
 class SubagentFolding;
 class SettleSounds;
 class SubagentProgressCards;
+class TerminalTabTitles;
 class Visibility;
 class PanelProjectRuntime;
+class ProcessLookup;
 class JSONLTailer;
 class SerialQueue;
 struct ConversationTailDelta;
@@ -163,16 +162,8 @@ class AppState : public QObject,
                  public AppStatePanelOrganization,
                  public AppStateGitFacts,
                  public AppStateRestore,
-                 public AppStateProcessLookup,
-                 public AppStateHostProbes,
-                 // Liveness and discovery
+                 // Liveness
                  public AppStateLiveness,
-                 public AppStateHeartbeat,
-                 public AppStateDiscovery,
-                 public AppStateDiscoveryFollowUps,
-                 // Terminal titles and herdr
-                 public AppStateHerdrWitness,
-                 public AppStateTerminalTabTitles,
                  public AppStateServices {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
@@ -227,14 +218,32 @@ public:
     const DoneOrigins& doneOrigins() const;
     SettleSounds& settleSounds();
     const SettleSounds& settleSounds() const;
+    // Jump
+    HostProbes& hostProbes();
+    const HostProbes& hostProbes() const;
     // Liveness
     Visibility& visibility();
     const Visibility& visibility() const;
+    Heartbeat& heartbeat();
+    const Heartbeat& heartbeat() const;
+    // Discovery
+    Discovery& discovery();
+    const Discovery& discovery() const;
+    DiscoveryFollowUps& discoveryFollowUps();
+    const DiscoveryFollowUps& discoveryFollowUps() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
     SubagentFolding& subagentFolding();
     const SubagentFolding& subagentFolding() const;
+    // Processes
+    ProcessLookup& processLookup();
+    const ProcessLookup& processLookup() const;
+    // Terminal titles and herdr
+    TerminalTabTitles& terminalTabTitles();
+    const TerminalTabTitles& terminalTabTitles() const;
+    HerdrWitness& herdrWitness();
+    const HerdrWitness& herdrWitness() const;
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
@@ -243,7 +252,6 @@ public:
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int saveCeilingMilliseconds = 5000;
-    static constexpr int cleanupIntervalMilliseconds = 3000;
 
     // `statusClock` is the engine's and the store's now; `doneRecordLog` is kept only while the
     // private done record is switched on. Starts nothing.
@@ -551,19 +559,10 @@ Q_SIGNALS:
 
 public:
 
-    // ===== Organisation, git facts and persistence (Organization/, Store/GitFacts/, Persistence/) =====
-
-    // Restore's stamp of a card in hand beside discovery's stamp of a card by id.
-    using AppStateRestore::stampCodexAppBundleFromOwningProcess;
-
-    // ===== Liveness and discovery (Liveness/, Discovery/) =====
-    // The restore step keeps the overload for a card not yet in the store.
-    using AppStateDiscoveryFollowUps::stampCodexAppBundleFromOwningProcess;
-
     // ===== Terminal titles and herdr (Terminal/, Herdr/) =====
 Q_SIGNALS:
     // The herdr witness's roster, its source socket and usability, and the labels and accounts
-    // the cards take from it (Herdr/AppStateHerdrWitness.h).
+    // the cards take from it (Herdr/HerdrWitness.h).
     void herdrRosterChanged();
     void herdrRosterSocketPathChanged();
     void pendingWitnessRosterSocketPathChanged();

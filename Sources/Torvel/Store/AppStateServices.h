@@ -2,7 +2,6 @@
 
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Discovery/SessionDiscovery.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "Torvel/Liveness/SessionLiveness.h"
 
@@ -15,7 +14,6 @@ public:
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.
     SoundPlayer soundPlayer = SoundPlayer::shared();
     SessionLiveness liveness = SessionLiveness::standIn();
-    SessionDiscovery discovery = SessionDiscovery::standIn();
 
     CodexAlwaysAllowRules codexAlwaysAllowRules = CodexAlwaysAllowRules::live();
     // Absent until the Codex integration makes it.

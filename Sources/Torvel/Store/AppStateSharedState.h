@@ -104,12 +104,7 @@ private:
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;
-    friend class AppStateHeartbeat;
-    friend class AppStateDiscovery;
-    friend class AppStateDiscoveryFollowUps;
     // Terminal titles and herdr
-    friend class AppStateHerdrWitness;
-    friend class AppStateTerminalTabTitles;
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;
     friend class StoreCardsFromAppState;
@@ -169,7 +164,6 @@ private:
     std::shared_ptr<DoneRecordLog> doneRecordLogValue;
     std::vector<DiagnosticHookEvent> recentHookEventRing;
 
-    std::unique_ptr<QTimer> cleanupTimer;
 };
 
 } // namespace torvel

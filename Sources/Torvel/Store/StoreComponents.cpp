@@ -9,10 +9,15 @@ StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
       carriedAsksHost(makeCarriedAsksHost(store, *cards)),
+      herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
+      discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
+      discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
+      heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
+      terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)) {}
 
@@ -43,11 +48,25 @@ DoneOrigins& AppState::doneOrigins() { return components->doneOrigins; }
 const DoneOrigins& AppState::doneOrigins() const { return components->doneOrigins; }
 SettleSounds& AppState::settleSounds() { return components->settleSounds; }
 const SettleSounds& AppState::settleSounds() const { return components->settleSounds; }
+HerdrWitness& AppState::herdrWitness() { return components->herdrWitness; }
+const HerdrWitness& AppState::herdrWitness() const { return components->herdrWitness; }
+HostProbes& AppState::hostProbes() { return components->hostProbes; }
+const HostProbes& AppState::hostProbes() const { return components->hostProbes; }
+Discovery& AppState::discovery() { return components->discovery; }
+const Discovery& AppState::discovery() const { return components->discovery; }
+DiscoveryFollowUps& AppState::discoveryFollowUps() { return components->discoveryFollowUps; }
+const DiscoveryFollowUps& AppState::discoveryFollowUps() const { return components->discoveryFollowUps; }
+Heartbeat& AppState::heartbeat() { return components->heartbeat; }
+const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }
 const Visibility& AppState::visibility() const { return components->visibility; }
 ModelBackfill& AppState::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& AppState::modelBackfill() const { return components->modelBackfill; }
 SubagentFolding& AppState::subagentFolding() { return components->subagentFolding; }
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
+ProcessLookup& AppState::processLookup() { return components->processLookup; }
+const ProcessLookup& AppState::processLookup() const { return components->processLookup; }
+TerminalTabTitles& AppState::terminalTabTitles() { return components->terminalTabTitles; }
+const TerminalTabTitles& AppState::terminalTabTitles() const { return components->terminalTabTitles; }
 
 } // namespace torvel

@@ -3,6 +3,7 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/Done/DoneOrigins.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Transcripts/NewestChatMessage.h"
 #include "Torvel/Transcripts/TranscriptRecordIntake.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
@@ -259,7 +260,7 @@ void AppStateTranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& 
     if (save) store().scheduleSave();
 
     if (freshCodexAsk && store().codexWaitIsAnsweredInChatGPT(delta.sessionId)) {
-        store().appAskAutoOpen().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, store().terminalFrontmostProbe);
+        store().appAskAutoOpen().autoOpenForAppAsk(delta.sessionId, *freshCodexAsk, store().hostProbes().terminalFrontmostProbe);
     }
 }
 

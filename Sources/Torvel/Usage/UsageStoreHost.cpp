@@ -1,5 +1,6 @@
 #include "Torvel/Usage/UsageStoreHost.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -34,7 +35,7 @@ std::optional<std::string> UsageStoreHost::claudeAgentListLiveCarrier(const std:
 }
 
 const std::map<std::string, std::string>& UsageStoreHost::sessionHerdrAccounts() const {
-    return store.sessionHerdrAccounts();
+    return store.herdrWitness().sessionHerdrAccounts();
 }
 
 std::string UsageStoreHost::homeDir() const { return TorvelHome::current().path; }

@@ -50,6 +50,7 @@ T.AbstractButton {
     }
 
     UsageFocusRing {
+        objectName: "usageHeaderMetersFocusRing"
         shown: meters.activeFocus
         cornerRadius: 4
     }

@@ -21,12 +21,17 @@ class UsagePanelBridge : public QObject {
     Q_PROPERTY(torvel::UsageDetailsCenter* details READ details CONSTANT)
     // Words follow the app's language: every text below reads it.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(double focusRingOutset READ focusRingOutset CONSTANT)
 
 public:
+    // How far the usage area's focus rings stand beyond their controls on every side.
+    static constexpr double focusRingOutsetPoints = 3;
+
     explicit UsagePanelBridge(QObject* parent = nullptr);
 
     UsageDetailsCenter* details() const;
     QString language() const;
+    double focusRingOutset() const { return focusRingOutsetPoints; }
 
     // A usage key's text in the app's language, its "%1$@"... filled with `arguments`.
     Q_INVOKABLE QString text(const QString& key, const QStringList& arguments = {}) const;

@@ -1,5 +1,6 @@
 #include "Torvel/UsagePanel/UsageTurnOn.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
@@ -24,8 +25,8 @@ UsageTurnOn::Host UsageTurnOn::liveHost(AppState& store) {
     };
     host.restartProjectsWatcher = [guarded] {
         if (!guarded) return;
-        guarded->discovery.tearDownProjectsWatcher();
-        guarded->discovery.startProjectsWatcher();
+        guarded->discovery().service.tearDownProjectsWatcher();
+        guarded->discovery().service.startProjectsWatcher();
     };
     host.openUsageSettings = [] {
         SettingsNavigation::shared().setRequestedAnchor(std::nullopt);

@@ -217,6 +217,40 @@ TEST_F(CardViews, identityLineShowsStateTitleMarkAndIds) {
     EXPECT_TRUE(near(image.pixelColor(host.at(dot, QPointF(6, 6))), qColor(TorvelTheme::working), 6));
 }
 
+// No shipped face has the worktree mark's character: a worktree's branch ends in the app's own
+// symbol, drawn in the branch's ink, and a plain branch has none.
+TEST_F(CardViews, aWorktreesBranchEndsInTheWorktreeSymbol) {
+    for (const bool worktree : {true, false}) {
+        LineCase line;
+        line.inputs.sessionId = "s-1";
+        line.inputs.session.status = AgentActivity::working;
+        line.inputs.session.userDisplayName = "Fix login";
+        line.inputs.session.gitBranch = "feature/tabs";
+        line.inputs.session.gitIsWorktree = worktree;
+        line.inputs.showDeveloperDetails = true;
+        present(line);
+        CardViewHost host(QStringLiteral("SessionIdentityLine.qml"), {{"model", QVariant::fromValue(line.model.get())}});
+        QQuickItem* branch = host.item("gitBranch");
+        QQuickItem* mark = host.item("gitWorktreeMark");
+        ASSERT_TRUE(branch && mark);
+        for (QQuickItem* child : branch->childItems()) {
+            EXPECT_FALSE(child->property("text").toString().contains(QChar(0x29C9))) << "no glyph left to the fonts";
+        }
+        ASSERT_EQ(mark->isVisible(), worktree);
+        if (!worktree) continue;
+        EXPECT_EQ(mark->property("name").toString(), QStringLiteral("square.on.square"));
+        const QImage image = host.grab(QStringLiteral("SessionIdentityLine-worktree"));
+        // The two squares' outlines are inked; the middle, inside both, is not.
+        const QRect box(host.at(mark, QPointF(0, 0)), host.at(mark, QPointF(mark->width() - 1, mark->height() - 1)));
+        int inked = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) inked += near(image.pixelColor(x, y), qColor(TorvelTheme::cardFace), 30) ? 0 : 1;
+        }
+        EXPECT_GE(inked, box.width() * 2) << "the outlines";
+        EXPECT_TRUE(near(image.pixelColor(box.center()), qColor(TorvelTheme::cardFace), 30)) << "not a filled box";
+    }
+}
+
 TEST_F(CardViews, askRowLeadsWithTheWorkspaceSwatch) {
     LineCase line;
     line.inputs.sessionId = "s-1";

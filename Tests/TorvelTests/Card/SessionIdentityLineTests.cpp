@@ -94,34 +94,39 @@ TEST(SessionIdentityLine, showsDeveloperDetailsAndCoworkIds) {
         const char* label;
         Inputs in;
         std::optional<std::string> branch;
+        bool worktree;
         std::optional<std::string> sessionLabel;
         std::optional<std::string> shortId;
     } cases[] = {
-        {"details off", inputs(AgentActivity::working, [](Inputs& in) { in.session.gitBranch = "main"; }), std::nullopt,
-         std::nullopt, std::nullopt},
+        {"details off", inputs(AgentActivity::working, [](Inputs& in) {
+             in.session.gitBranch = "main";
+             in.session.gitIsWorktree = true;
+         }),
+         std::nullopt, false, std::nullopt, std::nullopt},
         {"worktree", inputs(AgentActivity::working, [](Inputs& in) {
              in.showDeveloperDetails = true;
              in.session.gitBranch = "feature/tabs";
              in.session.gitIsWorktree = true;
              in.session.sessionTitle = "  Tabs  ";
          }),
-         "feature/tabs \u29C9", "#Tabs", "#6d71"},
+         "feature/tabs", true, "#Tabs", "#6d71"},
         {"cowork by its app", inputs(AgentActivity::working, [](Inputs& in) {
              in.showDeveloperDetails = true;
              in.session.source = "cowork";
          }),
-         std::nullopt, std::nullopt, std::nullopt},
+         std::nullopt, false, std::nullopt, std::nullopt},
         {"cowork by its audit log", inputs(AgentActivity::working, [](Inputs& in) {
              in.session.source = "cowork";
              in.session.coworkAuditDriven = true;
              in.sessionId = "cowork:cse_0123456789";
          }),
-         std::nullopt, std::nullopt, "#6789"},
+         std::nullopt, false, std::nullopt, "#6789"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const Presentation line = present(c.in, english);
         EXPECT_EQ(line.branch, c.branch);
+        EXPECT_EQ(line.branchIsWorktree, c.worktree);
         EXPECT_EQ(line.sessionLabel, c.sessionLabel);
         EXPECT_EQ(line.shortId, c.shortId);
     }

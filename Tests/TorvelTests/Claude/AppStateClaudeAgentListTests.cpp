@@ -1,3 +1,4 @@
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -357,7 +358,7 @@ TEST_F(AppStateClaudeAgentListTest, aListedCardTakesTheNamesOfTheHerdrPaneThatNa
     HerdrWitnessSubscriber::Event roster;
     roster.kind = HerdrWitnessSubscriber::Event::Kind::roster;
     roster.rows = {pane};
-    store.applyWitnessEvent(roster, std::nullopt);
+    store.herdrWitness().applyWitnessEvent(roster, std::nullopt);
     ASSERT_TRUE(store.questionBarNames().sessionPaneNames().empty()) << "no card carries the session yet";
 
     integrate(R"([{"sessionId":"s-1","status":"busy"}])");

@@ -60,14 +60,24 @@ int fillColours(const CreaturePixelPicture& picture) {
 }
 
 // A working tuxling in a mascot view of 42 points, at the mascot speed in percent.
-std::unique_ptr<testing::QuickViewHost> workingTuxling(testing::TemporarySettings& settings, int speed) {
-    settings.defaults->set(speed, "mascotSpeed");
-    return std::make_unique<testing::QuickViewHost>(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
-                                                    QVariantMap{{QStringLiteral("size"), 42},
-                                                                {QStringLiteral("status"), QStringLiteral("running")},
-                                                                {QStringLiteral("speciesOverride"), QStringLiteral("tuxling")}},
-                                                    Qt::black, QSize(42, 42));
-}
+// A working Tuxling at `speed` and its creature item, which runs its clock while it is shown.
+struct WorkingTuxling {
+    explicit WorkingTuxling(int speed) {
+        settings.defaults->set(speed, "mascotSpeed");
+        host = std::make_unique<testing::QuickViewHost>(QStringLiteral("Torvel.Creatures"), QStringLiteral("MascotView.qml"),
+                                                        QVariantMap{{QStringLiteral("size"), 42},
+                                                                    {QStringLiteral("status"), QStringLiteral("running")},
+                                                                    {QStringLiteral("speciesOverride"), QStringLiteral("tuxling")}},
+                                                        Qt::black, QSize(42, 42));
+        creature = host->item("mascotCreature");
+    }
+    bool running() const { return creature && creature->property("running").toBool(); }
+    int frames() const { return creature->property("frameCount").toInt(); }
+
+    testing::TemporarySettings settings;
+    std::unique_ptr<testing::QuickViewHost> host;
+    QQuickItem* creature = nullptr;
+};
 
 } // namespace
 
@@ -144,15 +154,13 @@ TEST(MascotView, aQuestionGlyphSitsInTheTopLeftCornerInTheAlertColour) {
 }
 
 TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOneOnce) {
-    testing::TemporarySettings settings;
     // The app registers 100; a bare store reads 0, which holds every pose.
-    const auto host = workingTuxling(settings, 100);
-    QQuickItem* creature = host->item("mascotCreature");
-    ASSERT_NE(creature, nullptr);
-    ASSERT_TRUE(creature->property("running").toBool());
+    const WorkingTuxling tuxling(100);
+    ASSERT_TRUE(tuxling.running());
+    QQuickItem* creature = tuxling.creature;
     EXPECT_GE(MascotClock::forInterval(50).holderCount(), 1u);
     std::vector<double> times;
-    const int start = creature->property("frameCount").toInt();
+    const int start = tuxling.frames();
     double last = -1;
     ASSERT_TRUE(testing::runEventLoopUntil(
         [&] {
@@ -161,7 +169,7 @@ TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOn
                 times.push_back(t);
                 last = t;
             }
-            return creature->property("frameCount").toInt() - start >= 6;
+            return tuxling.frames() - start >= 6;
         },
         10));
     ASSERT_GE(times.size(), 3u);
@@ -172,21 +180,18 @@ TEST(MascotView, aWorkingCreatureRedrawsOnTheFiftyMillisecondInstantsAndAStillOn
     }
 
     creature->setProperty("animationsActive", false);
-    EXPECT_FALSE(creature->property("running").toBool()) << "a still creature holds no clock";
+    EXPECT_FALSE(tuxling.running()) << "a still creature holds no clock";
 }
 
 TEST(MascotView, aTickThatChangesNoPixelDrawsNothingAndTheSceneGraphShowsTheCreatureCrisp) {
-    testing::TemporarySettings settings;
     // At speed 0 the clock still ticks, always at time 0: every tick gives the picture on screen.
-    const auto host = workingTuxling(settings, 0);
-    QQuickItem* creature = host->item("mascotCreature");
-    ASSERT_NE(creature, nullptr);
-    ASSERT_TRUE(creature->property("running").toBool());
-    const int start = creature->property("frameCount").toInt();
+    const WorkingTuxling still(0);
+    ASSERT_TRUE(still.running());
+    const int start = still.frames();
     testing::runEventLoopFor(0.5);
-    EXPECT_EQ(creature->property("frameCount").toInt(), start);
+    EXPECT_EQ(still.frames(), start);
 
-    const QImage shot = host->grab(QStringLiteral("mascot-view-crisp"));
+    const QImage shot = still.host->grab(QStringLiteral("mascot-view-crisp"));
     const SpeciesSpec& tuxling = *CreatureCast::registrySpecies("tuxling");
     int body = 0;
     for (int y = 0; y < shot.height(); ++y)

@@ -1,3 +1,4 @@
+#include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "TorvelCore/Log/Log.h"
@@ -81,7 +82,7 @@ TEST(DiscoveryFollowUps, codexCardsWhoseThreadsCodexArchivedAreWithdrawnAndHeldA
                       "INSERT INTO threads VALUES ('t6', '/gone/t6.jsonl', 1, NULL);"
                       "INSERT INTO threads VALUES ('t7', NULL, 1, NULL);");
 
-    const std::set<std::string> ids = store.codexCatalogueThreadIds();
+    const std::set<std::string> ids = store.discoveryFollowUps().codexCatalogueThreadIds();
     EXPECT_EQ(ids, (std::set<std::string>{"t1", "t2", "t5", "t6"})) << "no archived, sealed or Claude card is asked about";
     const TimePoint readAt = addingSeconds(fixture.now, 30);
     const std::map<std::string, TimePoint> archived = CodexStateReaders::codexCatalogueArchivedThreads(ids, database, readAt);
@@ -92,7 +93,7 @@ TEST(DiscoveryFollowUps, codexCardsWhoseThreadsCodexArchivedAreWithdrawnAndHeldA
 
     const auto sink = std::make_shared<RecordingLogSink>();
     const auto previous = Log::installSink(sink);
-    store.withdrawCodexCardsArchivedInCatalogue(archived);
+    store.discoveryFollowUps().withdrawCodexCardsArchivedInCatalogue(archived);
     Log::installSink(previous);
     std::vector<std::string> left;
     for (const auto& [key, card] : store.sessionMap()) left.push_back(key);
@@ -103,18 +104,18 @@ TEST(DiscoveryFollowUps, codexCardsWhoseThreadsCodexArchivedAreWithdrawnAndHeldA
         if (line.message.starts_with(marker)) logged.push_back(line.message.substr(marker.size()));
     }
     EXPECT_EQ(logged, (std::vector<std::string>{"codexapp:t1", "r6", "t2", "t2b"})) << "in ascending key order";
-    EXPECT_EQ(store.codexArchiveWithdrawals.codexArchiveWithdrawnRollouts(),
+    EXPECT_EQ(store.discoveryFollowUps().codexArchiveWithdrawals.codexArchiveWithdrawnRollouts(),
               (std::map<std::string, TimePoint>{{"t1", modified1}, {"t2", modified2}, {"t6", readAt}}));
 
-    EXPECT_TRUE(store.codexArchiveHoldsBack(codexFind("t2", modified2), {})) << "not modified since";
-    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t7", fixture.now), {})) << "archived while it had no card";
-    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t6", readAt), {"t6"})) << "its helper works in this scan";
-    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t1", addingSeconds(modified1, 1)), {}));
-    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t1", modified1), {})) << "forgotten once modified";
+    EXPECT_TRUE(store.discoveryFollowUps().codexArchiveHoldsBack(codexFind("t2", modified2), {})) << "not modified since";
+    EXPECT_FALSE(store.discoveryFollowUps().codexArchiveHoldsBack(codexFind("t7", fixture.now), {})) << "archived while it had no card";
+    EXPECT_FALSE(store.discoveryFollowUps().codexArchiveHoldsBack(codexFind("t6", readAt), {"t6"})) << "its helper works in this scan";
+    EXPECT_FALSE(store.discoveryFollowUps().codexArchiveHoldsBack(codexFind("t1", addingSeconds(modified1, 1)), {}));
+    EXPECT_FALSE(store.discoveryFollowUps().codexArchiveHoldsBack(codexFind("t1", modified1), {})) << "forgotten once modified";
     fixture.addCard("again").source = "codex";
     store.sessions().at("again").providerSessionId = "t2";
-    EXPECT_FALSE(store.codexArchiveHoldsBack(codexFind("t2", modified2), {})) << "the thread has a card again";
-    EXPECT_TRUE(store.codexArchiveWithdrawals.codexArchiveWithdrawnRollouts().empty());
+    EXPECT_FALSE(store.discoveryFollowUps().codexArchiveHoldsBack(codexFind("t2", modified2), {})) << "the thread has a card again";
+    EXPECT_TRUE(store.discoveryFollowUps().codexArchiveWithdrawals.codexArchiveWithdrawnRollouts().empty());
 }
 
 TEST(DiscoveryFollowUps, onlyAStoredCodexTerminalCardIsATerminalRuleCard) {

@@ -1,4 +1,5 @@
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 
 #include "Support/EventLoop.h"
@@ -143,7 +144,7 @@ TEST_F(RemindersTest, theRingNeitherCoversAnAskNorTheSessionsOwnTerminal) {
 
     store.setSurface(IslandSurface::collapsed());
     fixture.addCard("own-terminal").termApp = "kitty";
-    store.terminalFrontmostProbe = [](const SessionSnapshot& session) { return session.termApp == "kitty"; };
+    store.hostProbes().terminalFrontmostProbe = [](const SessionSnapshot& session) { return session.termApp == "kitty"; };
     reminders.setReminder("own-terminal", in(120));
     reminders.runReminderStep(in(120));
     EXPECT_TRUE(card("own-terminal").reminderHasRung());

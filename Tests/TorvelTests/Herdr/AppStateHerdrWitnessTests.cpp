@@ -1,3 +1,4 @@
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "TorvelCore/Support/JSON.h"
@@ -63,8 +64,8 @@ void daemonCodex(SessionSnapshot& card) {
 class AppStateHerdrWitness : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.installHerdrRosters();
-        store.herdr.makeSubscriber = [this](HerdrWitnessSubscriber::SocketPathProvider socketPath,
+        store.herdrWitness().installHerdrRosters();
+        store.herdrWitness().makeSubscriber = [this](HerdrWitnessSubscriber::SocketPathProvider socketPath,
                                             HerdrWitness::EventSink onEvent, HerdrWitness::RosterSourceSink onSource) {
             ++made;
             return HerdrWitnessSubscriber::make(std::move(socketPath), [] { return WallClock::now(); },
@@ -73,7 +74,7 @@ protected:
         };
     }
     void TearDown() override {
-        store.stopWitnessSubscriber();
+        store.herdrWitness().stopWitnessSubscriber();
         // Start and stop run on the pool and post to the executor, which must outlive them.
         QThreadPool::globalInstance()->waitForDone();
         executor.drain();
@@ -93,39 +94,39 @@ protected:
 };
 
 TEST_F(AppStateHerdrWitness, startsOneSubscriberAtATimeAndNoneWithoutHerdrInstalled) {
-    store.stopWitnessSubscriber();   // none yet: nothing happens
-    store.startWitnessSubscriber();
-    store.startWitnessSubscriber();
+    store.herdrWitness().stopWitnessSubscriber();   // none yet: nothing happens
+    store.herdrWitness().startWitnessSubscriber();
+    store.herdrWitness().startWitnessSubscriber();
     EXPECT_EQ(made, 1);
-    ASSERT_TRUE(store.witnessSubscriber());
-    store.stopWitnessSubscriber();
-    EXPECT_FALSE(store.witnessSubscriber());
-    store.startWitnessSubscriber();
+    ASSERT_TRUE(store.herdrWitness().witnessSubscriber());
+    store.herdrWitness().stopWitnessSubscriber();
+    EXPECT_FALSE(store.herdrWitness().witnessSubscriber());
+    store.herdrWitness().startWitnessSubscriber();
     EXPECT_EQ(made, 2);
 
     AppStateTestStore bare;
-    bare.store->startWitnessSubscriber();
-    EXPECT_FALSE(bare.store->witnessSubscriber());
+    bare.store->herdrWitness().startWitnessSubscriber();
+    EXPECT_FALSE(bare.store->herdrWitness().witnessSubscriber());
 }
 
 TEST_F(AppStateHerdrWitness, keepsTheRosterByPaneAndReassignsNothingForTheSameRoster) {
     int rosterChanges = 0;
     const QObject counting;
     QObject::connect(&store, &AppState::herdrRosterChanged, &counting, [&] { ++rosterChanges; });
-    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
+    store.herdrWitness().herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
     const std::vector<HerdrWitnessAgent> rows{row("p1", "a"), row("p2", "b"), row("p1", "c")};
-    store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
-    EXPECT_EQ(store.herdrRoster(), rows);
-    ASSERT_EQ(store.herdrRosterByPane().size(), 2u);
-    EXPECT_EQ(store.herdrRosterByPane().at("p1").sessionID, std::optional<std::string>("c"));
-    EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>("/run/herdr.sock"));
-    EXPECT_FALSE(store.herdrRosters->tabRoster.loadedAt) << "the tab cache is invalidated";
+    store.herdrWitness().applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
+    EXPECT_EQ(store.herdrWitness().herdrRoster(), rows);
+    ASSERT_EQ(store.herdrWitness().herdrRosterByPane().size(), 2u);
+    EXPECT_EQ(store.herdrWitness().herdrRosterByPane().at("p1").sessionID, std::optional<std::string>("c"));
+    EXPECT_EQ(store.herdrWitness().herdrRosterSocketPath(), std::optional<std::string>("/run/herdr.sock"));
+    EXPECT_FALSE(store.herdrWitness().herdrRosters->tabRoster.loadedAt) << "the tab cache is invalidated";
 
-    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
-    store.applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
+    store.herdrWitness().herdrRosters->tabRoster.ingest({HerdrTab{"t1", "zsh", 1}});
+    store.herdrWitness().applyWitnessEvent(rosterOf(rows), std::string("/run/herdr.sock"));
     EXPECT_EQ(rosterChanges, 1);
-    EXPECT_FALSE(store.herdrRosters->tabRoster.loadedAt) << "and again for an unchanged roster";
-    EXPECT_FALSE(store.herdrRosters->workspaceRoster.loadedAt);
+    EXPECT_FALSE(store.herdrWitness().herdrRosters->tabRoster.loadedAt) << "and again for an unchanged roster";
+    EXPECT_FALSE(store.herdrWitness().herdrRosters->workspaceRoster.loadedAt);
 }
 
 TEST_F(AppStateHerdrWitness, feedsSamplesToTheCardsThatCarryThemAndHidesWhatHerdrCannotSee) {
@@ -143,11 +144,11 @@ TEST_F(AppStateHerdrWitness, feedsSamplesToTheCardsThatCarryThemAndHidesWhatHerd
         {"daemon", Status::blocked, "unknown"},
     };
     for (const Case& c : cases) {
-        store.applyWitnessEvent(sampleFor(c.session, c.status), std::nullopt);
+        store.herdrWitness().applyWitnessEvent(sampleFor(c.session, c.status), std::nullopt);
         EXPECT_EQ(witnessStatus(c.session), c.shown) << c.session << " " << rawValue(c.status);
     }
     // A sample nobody carries is dropped.
-    store.applyWitnessEvent(sampleFor("nobody", Status::idle), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(sampleFor("nobody", Status::idle), std::nullopt);
     EXPECT_FALSE(store.sessionMap().contains("nobody"));
 }
 
@@ -157,16 +158,16 @@ TEST_F(AppStateHerdrWitness, anUnusableWitnessWithdrawsItsEvidenceEveryTimeButIs
     int usableChanges = 0;
     const QObject counting;
     QObject::connect(&store, &AppState::herdrWitnessUsableChanged, &counting, [&] { ++usableChanges; });
-    store.applyWitnessEvent(usableIs(true), std::nullopt);
-    store.applyWitnessEvent(sampleFor("a", Status::working), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(usableIs(true), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(sampleFor("a", Status::working), std::nullopt);
     ASSERT_EQ(witnessStatus("a"), std::optional<std::string>("working"));
-    store.applyWitnessEvent(usableIs(false), std::nullopt);
-    EXPECT_EQ(store.herdrWitnessUsable(), std::optional<bool>(false));
+    store.herdrWitness().applyWitnessEvent(usableIs(false), std::nullopt);
+    EXPECT_EQ(store.herdrWitness().herdrWitnessUsable(), std::optional<bool>(false));
     EXPECT_FALSE(witnessStatus("a"));
     EXPECT_FALSE(witnessStatus("b"));
 
-    store.applyWitnessEvent(sampleFor("b", Status::idle), std::nullopt);
-    store.applyWitnessEvent(usableIs(false), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(sampleFor("b", Status::idle), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(usableIs(false), std::nullopt);
     EXPECT_FALSE(witnessStatus("b"));
     EXPECT_EQ(usableChanges, 2);
 }
@@ -180,7 +181,7 @@ TEST_F(AppStateHerdrWitness, retiresReadingsOfCardsHerdrCannotSee) {
     standIn.witnessStatus = "idle";
     standIn.witnessIsStandIn = true;
     claudeCard("term").witnessStatus = "working";
-    store.retireDaemonHostedPaneReadings();
+    store.herdrWitness().retireDaemonHostedPaneReadings();
     EXPECT_EQ(witnessStatus("daemon"), std::optional<std::string>("unknown"));
     EXPECT_EQ(witnessStatus("standin"), std::optional<std::string>("idle"));
     EXPECT_EQ(witnessStatus("term"), std::optional<std::string>("working"));
@@ -192,21 +193,21 @@ TEST_F(AppStateHerdrWitness, drawsPaneNamesAccountsAndWorkspaceLabelsFromTheJoin
     HerdrWorkspaceCensus census;
     census.rows = {HerdrWorkspace{"w1", "api", std::nullopt}};
     census.isComplete = true;
-    store.herdrRosters->workspaceRoster.ingest(census);
+    store.herdrWitness().herdrRosters->workspaceRoster.ingest(census);
     HerdrWitnessAgent joined = row("p1", "a");
     joined.paneName = "build";
     joined.tokensLimit = "me@example.com";
     joined.workspaceID = "w1";
     HerdrWitnessAgent stray = row("p7", "elsewhere");
     stray.paneName = "other";
-    store.applyWitnessEvent(rosterOf({joined, stray}), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(rosterOf({joined, stray}), std::nullopt);
     EXPECT_EQ(store.questionBarNames().sessionPaneNames(), (std::map<std::string, std::string>{{"a", "build"}}));
-    EXPECT_EQ(store.sessionHerdrAccounts(), (std::map<std::string, std::string>{{"a", "me@example.com"}}));
-    EXPECT_EQ(store.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"a", "api"}}));
-    EXPECT_FALSE(store.isDeadPerIsland("a"));
-    EXPECT_TRUE(store.isDeadPerIsland("elsewhere"));
+    EXPECT_EQ(store.herdrWitness().sessionHerdrAccounts(), (std::map<std::string, std::string>{{"a", "me@example.com"}}));
+    EXPECT_EQ(store.herdrWitness().sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"a", "api"}}));
+    EXPECT_FALSE(store.herdrWitness().isDeadPerIsland("a"));
+    EXPECT_TRUE(store.herdrWitness().isDeadPerIsland("elsewhere"));
 
-    const AppState::DaemonCodexJumpContext context = store.daemonCodexJumpContext();
+    const DaemonCodexJumpContext context = store.herdrWitness().daemonCodexJumpContext();
     ASSERT_EQ(context.cards.size(), 1u);
     EXPECT_EQ(context.cards[0].key, "d");
     EXPECT_EQ(context.unavailable, (std::set<std::string>{"p1"}));
@@ -215,13 +216,13 @@ TEST_F(AppStateHerdrWitness, drawsPaneNamesAccountsAndWorkspaceLabelsFromTheJoin
 TEST_F(AppStateHerdrWitness, theHeartbeatHandsTheCapturedSocketsToTheBox) {
     claudeCard("a").capturedEnvironment = {{"HERDR_SOCKET_PATH", "/run/a.sock"}, {"HERDR_PANE_ID", "p1"}};
     claudeCard("b").capturedEnvironment = {{"HERDR_PANE_ID", "p2"}};
-    store.refreshWitnessJoins();
-    const std::vector<WitnessSocketPathBox::Environment> environments = store.witnessSocketPaths().environments();
+    store.herdrWitness().refreshWitnessJoins();
+    const std::vector<WitnessSocketPathBox::Environment> environments = store.herdrWitness().witnessSocketPaths().environments();
     ASSERT_EQ(environments.size(), 1u);
     EXPECT_EQ(environments[0].at("HERDR_SOCKET_PATH"), "/run/a.sock");
     // No such socket: the label fetches count a failure each and wait.
-    EXPECT_EQ(store.herdrRosters->workspaceFetch.backoff, 5);
-    EXPECT_EQ(store.herdrRosters->tabFetch.backoff, 5);
+    EXPECT_EQ(store.herdrWitness().herdrRosters->workspaceFetch.backoff, 5);
+    EXPECT_EQ(store.herdrWitness().herdrRosters->tabFetch.backoff, 5);
     EXPECT_TRUE(store.panelProjectRuntime().workspaceSettled);
 }
 
@@ -283,28 +284,28 @@ TEST_F(AppStateHerdrWitness, aDaemonHostedCodexCardTakesThePaneItsProcessRunsIn)
     FakeCodexProcesses processes;
     processes.running = {{42, {"codex", "resume", thread}, "/work/app",
                           {{"HERDR_ENV", "1"}, {"HERDR_PANE_ID", "p2"}, {"HERDR_SOCKET_PATH", socket}}}};
-    store.codexPaneProcesses = processes.facts();
+    store.herdrWitness().codexPaneProcesses = processes.facts();
     // Two Codex panes in the card's folder: only the process tells them apart.
     const std::vector<HerdrWitnessAgent> panes{codexPane("p1"), codexPane("p2")};
 
-    store.applyWitnessEvent(rosterOf(panes), socket);
-    const AppState::RosterRows joined = store.rosterRowsBySession();
+    store.herdrWitness().applyWitnessEvent(rosterOf(panes), socket);
+    const HerdrWitness::RosterRows joined = store.herdrWitness().rosterRowsBySession();
     ASSERT_TRUE(joined.contains("d"));
     EXPECT_EQ(joined.at("d").paneID, "p2");
     EXPECT_GT(processes.walks, 0);
 
     processes.walks = 0;
-    store.applyWitnessEvent(rosterOf(panes), std::nullopt);
-    EXPECT_FALSE(store.rosterRowsBySession().contains("d")) << "without the roster's socket no process proves a pane";
+    store.herdrWitness().applyWitnessEvent(rosterOf(panes), std::nullopt);
+    EXPECT_FALSE(store.herdrWitness().rosterRowsBySession().contains("d")) << "without the roster's socket no process proves a pane";
     EXPECT_EQ(processes.walks, 0);
 
     // With no daemon-hosted Codex card waiting for a pane, the processes are never read.
-    store.applyWitnessEvent(rosterOf(panes), socket);
+    store.herdrWitness().applyWitnessEvent(rosterOf(panes), socket);
     processes.walks = 0;
     store.sessions().at("d").archived = true;
-    store.applyWitnessEvent(rosterOf(panes), socket);
-    store.refreshWitnessJoins();
-    EXPECT_TRUE(store.rosterRowsBySession().empty());
+    store.herdrWitness().applyWitnessEvent(rosterOf(panes), socket);
+    store.herdrWitness().refreshWitnessJoins();
+    EXPECT_TRUE(store.herdrWitness().rosterRowsBySession().empty());
     EXPECT_EQ(processes.walks, 0);
 }
 
@@ -312,11 +313,11 @@ TEST_F(AppStateHerdrWitness, theCardTitleShowsTheLabelOfItsHerdrTab) {
     SessionSnapshot& card = claudeCard("a");
     card.sessionTitle = "Refactor the parser";
     card.cwd = "/work/app";
-    store.herdrRosters->tabRoster.ingest({HerdrTab{"t1", "api server", 1}});
+    store.herdrWitness().herdrRosters->tabRoster.ingest({HerdrTab{"t1", "api server", 1}});
     HerdrWitnessAgent pane = row("p1", "a");
     pane.tabID = "t1";
     pane.terminalTitleStripped = "vim main.c";
-    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(rosterOf({pane}), std::nullopt);
     EXPECT_EQ(store.sessionMap().at("a").herdrTabLabel, "api server");
     EXPECT_EQ(store.questionBarNames().questionBarName("a"), "api server") << "the tab's label outranks the session's own title";
 
@@ -325,14 +326,14 @@ TEST_F(AppStateHerdrWitness, theCardTitleShowsTheLabelOfItsHerdrTab) {
     renamed.kind = Event::Kind::tabRenamed;
     renamed.tabID = "t1";
     renamed.label = "deploy";
-    store.applyWitnessEvent(renamed, std::nullopt);
+    store.herdrWitness().applyWitnessEvent(renamed, std::nullopt);
     EXPECT_EQ(store.questionBarNames().questionBarName("a"), "deploy");
 
     pane.tabID.reset();
-    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(rosterOf({pane}), std::nullopt);
     EXPECT_EQ(store.questionBarNames().questionBarName("a"), "Refactor the parser") << "out of the tab, the session's title is next";
     pane.paneName = "build";
-    store.applyWitnessEvent(rosterOf({pane}), std::nullopt);
+    store.herdrWitness().applyWitnessEvent(rosterOf({pane}), std::nullopt);
     EXPECT_EQ(store.questionBarNames().questionBarName("a"), "build") << "a pane named by hand outranks both";
 }
 
@@ -369,37 +370,37 @@ TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStor
     ASSERT_TRUE(daemon.server.isListening());
     claudeCard("s1").capturedEnvironment = {{"HERDR_SOCKET_PATH", socket}};
 
-    store.startWitnessSubscriber();
+    store.herdrWitness().startWitnessSubscriber();
     const auto settle = [&] {
-        if (const auto& subscriber = store.witnessSubscriber()) subscriber->waitForQueueForTesting();
+        if (const auto& subscriber = store.herdrWitness().witnessSubscriber()) subscriber->waitForQueueForTesting();
         executor.drain();
     };
     ASSERT_TRUE(testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
     ASSERT_TRUE(testing::runEventLoopUntil([&] {
         settle();
         // The roster came while the first tab list was on its way, so that list counts as stale.
-        return witnessStatus("s1") && !store.sessionWorkspaceLabels().empty() && store.herdrRosters->tabRoster.label("t1");
+        return witnessStatus("s1") && !store.herdrWitness().sessionWorkspaceLabels().empty() && store.herdrWitness().herdrRosters->tabRoster.label("t1");
     }));
-    EXPECT_EQ(store.herdrWitnessUsable(), std::optional<bool>(true));
-    EXPECT_EQ(store.herdrRosterSocketPath(), std::optional<std::string>(socket));
-    ASSERT_EQ(store.herdrRoster().size(), 1u);
+    EXPECT_EQ(store.herdrWitness().herdrWitnessUsable(), std::optional<bool>(true));
+    EXPECT_EQ(store.herdrWitness().herdrRosterSocketPath(), std::optional<std::string>(socket));
+    ASSERT_EQ(store.herdrWitness().herdrRoster().size(), 1u);
     EXPECT_EQ(witnessStatus("s1"), std::optional<std::string>("working"));
     EXPECT_EQ(store.questionBarNames().sessionPaneNames(), (std::map<std::string, std::string>{{"s1", "build"}}));
-    EXPECT_EQ(store.sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"s1", "api"}}));
-    EXPECT_EQ(store.herdrRosters->tabRoster.label("t1"), std::optional<std::string>("zsh"));
+    EXPECT_EQ(store.herdrWitness().sessionWorkspaceLabels(), (std::map<std::string, std::string>{{"s1", "api"}}));
+    EXPECT_EQ(store.herdrWitness().herdrRosters->tabRoster.label("t1"), std::optional<std::string>("zsh"));
 
     daemon.server.broadcast(R"({"event":"pane.agent_status_changed","data":{"pane_id":"p1","agent_status":"blocked"}})" "\n"
                             R"({"event":"tab.renamed","data":{"type":"tab_renamed","tab_id":"t1","label":"Deploy"}})" "\n");
     ASSERT_TRUE(testing::runEventLoopUntil([&] {
         settle();
         return witnessStatus("s1") == std::optional<std::string>("blocked") &&
-               store.herdrRosters->tabRoster.label("t1") == std::optional<std::string>("Deploy");
+               store.herdrWitness().herdrRosters->tabRoster.label("t1") == std::optional<std::string>("Deploy");
     }));
 
     // Stopping keeps what the witness last said.
-    store.stopWitnessSubscriber();
-    EXPECT_FALSE(store.witnessSubscriber());
-    EXPECT_EQ(store.herdrRoster().size(), 1u);
+    store.herdrWitness().stopWitnessSubscriber();
+    EXPECT_FALSE(store.herdrWitness().witnessSubscriber());
+    EXPECT_EQ(store.herdrWitness().herdrRoster().size(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Jump/AskJumpCollapse.h"
 #include "Support/EventLoop.h"
+#include "Torvel/Jump/HostProbes.h"
 
 #include <QCoreApplication>
 
@@ -185,7 +186,7 @@ TEST(AskJumpCollapse, leavesTheIslandToALaterJumpOrADifferentQuestion) {
 TEST(AskJumpCollapse, theStandardChecksUseTheStoresTabProbeOnRealPauses) {
     JumpScene scene;
     std::atomic<int> probed{0};
-    scene.store.sessionTabVisibleProbe = [&probed](const SessionSnapshot&) {
+    scene.store.hostProbes().sessionTabVisibleProbe = [&probed](const SessionSnapshot&) {
         ++probed;
         return true;
     };

@@ -1,7 +1,10 @@
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Discovery/CoworkPresenceCard.h"
 #include "Torvel/Herdr/HerdrRosters.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -56,7 +59,7 @@ public:
                 return std::nullopt;
             },
             [this] { return fixture.now; });
-        store.herdrRosters = std::make_unique<HerdrRosters>(std::move(herdr));
+        store.herdrWitness().herdrRosters = std::make_unique<HerdrRosters>(std::move(herdr));
         TerminalTabTitleHost titles;
         titles.sessions = [this, &store]() -> const AppState::Sessions& {
             log.note("tab titles");
@@ -65,10 +68,10 @@ public:
         titles.titlesChanged = [](const TerminalTabTitleRoster&) {};
         titles.runInBackground = [](std::function<void()>) {};
         titles.onMainThread = [](std::function<void()>) {};
-        store.terminalTabTitles = std::make_unique<TerminalTabTitleRefresher>(
+        store.terminalTabTitles().refresher = std::make_unique<TerminalTabTitleRefresher>(
             std::move(titles), TerminalTabTitleProbe::system(), [this] { return fixture.now; });
-        store.coworkPresenceHost = std::make_unique<RecordingCoworkHost>(log);
-        store.coworkPresence = std::make_unique<CoworkPresenceCard>(*store.coworkPresenceHost, nullptr);
+        store.discovery().coworkPresenceHost = std::make_unique<RecordingCoworkHost>(log);
+        store.discovery().coworkPresence = std::make_unique<CoworkPresenceCard>(*store.discovery().coworkPresenceHost, nullptr);
     }
 
     std::vector<std::string> tick() {

@@ -1,3 +1,4 @@
+#include "Torvel/Liveness/Heartbeat.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/ProcessEnd.h"
@@ -273,7 +274,7 @@ TEST(ProcessTracking, aDeadCodexAppCardKeptPastTheAppsQuitIsRetiredAndOtherwiseE
     AppStateTestStore fixture;
     fixture.addCard("s1");
     const std::uint64_t revision = fixture.store->cardRevision("s1");
-    fixture.store->retireProcessTracking("s1");
+    fixture.store->heartbeat().retireProcessTracking("s1");
     EXPECT_EQ(fixture.store->cardRevision("s1"), revision) << "nothing to retire: the card is not touched";
 }
 
@@ -300,7 +301,7 @@ TEST(NativeAppTurnEnds, aQuietAppCardGetsAStandInTurnEndAndAnInterruptedCodexTur
     live.codexLatestTurnEnd = [](const std::string&, const SessionSnapshot& card) -> std::optional<CodexTurnEnd> {
         return CodexTurnEnd{card.lastActivity, true};
     };
-    fixture.store->sweepNativeAppTurnEnds();
+    fixture.store->heartbeat().sweepNativeAppTurnEnds();
     const AppState::Sessions& cards = fixture.store->sessionMap();
     for (const char* id : {"marked", "silent"}) {
         EXPECT_EQ(cards.at(id).witnessStatus, std::optional<std::string>("idle")) << id;
@@ -331,7 +332,7 @@ TEST(ClaudeDesktopPresence, theIdleReasonFollowsTheAppAndItsSwitches) {
         SettingsStore::defaults()->set(test.coworkOn, std::string(ConfigInstaller::enabledKeyPrefix) + "cowork");
         SettingsStore::defaults()->set(test.chatsOn, std::string(ConfigInstaller::enabledKeyPrefix) + "claudechat");
         fixture.store->storeLiveness->runningBundleIdsOverride = test.running;
-        fixture.store->refreshClaudeDesktopPresence();
+        fixture.store->heartbeat().refreshClaudeDesktopPresence();
         EXPECT_EQ(fixture.store->idlePanelReason(), test.reason) << test.name;
         EXPECT_EQ(fixture.store->claudeDesktopRunning(), test.running && test.running->contains(claudeApp)) << test.name;
         EXPECT_TRUE(fixture.store->claudeDesktopRunningKnown()) << test.name;

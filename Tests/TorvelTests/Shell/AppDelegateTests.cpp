@@ -4,6 +4,7 @@
 #include "TorvelCore/CodexRPC/CodexAppServerClient.h"
 #include "TorvelCore/Support/SerialQueue.h"
 #include "Support/EventLoop.h"
+#include "Torvel/Discovery/Discovery.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -232,7 +233,7 @@ TEST_F(AppDelegateLaunch, statusLineChainingRunsOnlyWithTheUsageBridgeOn) {
             return std::vector<std::string>{"a failure that changes nothing"};
         };
         AppDelegate delegate(std::move(services));
-        delegate.appState().discovery.tearDownProjectsWatcher = [&watchTearDowns] { ++watchTearDowns; };
+        delegate.appState().discovery().service.tearDownProjectsWatcher = [&watchTearDowns] { ++watchTearDowns; };
         delegate.applicationDidFinishLaunching();
         runEventLoopFor(0.3);
         EXPECT_EQ(chained->load(), bridgeOn ? 1 : 0) << bridgeOn;

@@ -1,3 +1,4 @@
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
@@ -65,7 +66,7 @@ public:
     void showCompletionThenAsk(bool terminalFrontmost) {
         fixture.addCard("done");
         fixture.addCard("busy").termApp = "kitty";
-        store.terminalFrontmostProbe = [terminalFrontmost](const SessionSnapshot&) { return terminalFrontmost; };
+        store.hostProbes().terminalFrontmostProbe = [terminalFrontmost](const SessionSnapshot&) { return terminalFrontmost; };
         store.enqueueCompletion("done");
         ASSERT_EQ(store.surface(), IslandSurface::completionCard("done"));
         store.handlePermissionRequest(event("PermissionRequest", {{"session_id", "busy"}, {"tool_name", "Bash"}}),

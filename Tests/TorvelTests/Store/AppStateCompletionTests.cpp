@@ -1,3 +1,4 @@
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -94,12 +95,12 @@ TEST_F(AppStateCompletion, openSessionListShowsNoCardAndQueuesNothing) {
 TEST_F(AppStateCompletion, cardOverItsOwnFrontmostTerminalOpensOnlyWhenAnotherTabIsVisible) {
     SessionSnapshot& card = fixture.addCard("s1");
     card.termApp = "Terminal";
-    store.terminalFrontmostProbe = [](const SessionSnapshot&) { return true; };
+    store.hostProbes().terminalFrontmostProbe = [](const SessionSnapshot&) { return true; };
     const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<bool> askedOnMainThread = false;
     std::atomic<int> asks = 0;
     std::atomic<bool> tabVisible = true;
-    store.sessionTabVisibleProbe = [&](const SessionSnapshot& session) {
+    store.hostProbes().sessionTabVisibleProbe = [&](const SessionSnapshot& session) {
         if (std::this_thread::get_id() == mainThread) askedOnMainThread = true;
         EXPECT_EQ(session.termApp, "Terminal");
         ++asks;
@@ -120,10 +121,10 @@ TEST_F(AppStateCompletion, cardOverItsOwnFrontmostTerminalOpensOnlyWhenAnotherTa
 TEST_F(AppStateCompletion, askThatTakesTheIslandDuringTheTabCheckKeepsIt) {
     SessionSnapshot& card = fixture.addCard("s1");
     card.termApp = "Terminal";
-    store.terminalFrontmostProbe = [](const SessionSnapshot&) { return true; };
+    store.hostProbes().terminalFrontmostProbe = [](const SessionSnapshot&) { return true; };
     std::atomic<bool> release = false;
     std::atomic<bool> answered = false;
-    store.sessionTabVisibleProbe = [&](const SessionSnapshot&) {
+    store.hostProbes().sessionTabVisibleProbe = [&](const SessionSnapshot&) {
         while (!release) std::this_thread::yield();
         answered = true;
         return false;
@@ -140,16 +141,16 @@ TEST_F(AppStateCompletion, askThatTakesTheIslandDuringTheTabCheckKeepsIt) {
 TEST_F(AppStateCompletion, desktopAppCardWithItsAppInFrontShowsNothing) {
     SessionSnapshot& card = fixture.addCard("chat");
     card.source = "claudechat";
-    store.frontmostApplicationBundleId = [] { return std::optional<std::string>("com.anthropic.claudefordesktop"); };
+    store.hostProbes().frontmostApplicationBundleId = [] { return std::optional<std::string>("com.anthropic.claudefordesktop"); };
     bool tabAsked = false;
-    store.sessionTabVisibleProbe = [&](const SessionSnapshot&) { return tabAsked = true; };
+    store.hostProbes().sessionTabVisibleProbe = [&](const SessionSnapshot&) { return tabAsked = true; };
 
     store.enqueueCompletion("chat");
     runEventLoopFor(0.1);
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
     EXPECT_FALSE(tabAsked);
 
-    store.frontmostApplicationBundleId = [] { return std::optional<std::string>("org.gnu.emacs"); };
+    store.hostProbes().frontmostApplicationBundleId = [] { return std::optional<std::string>("org.gnu.emacs"); };
     store.enqueueCompletion("chat");
     EXPECT_TRUE(shows("chat"));
 }

@@ -99,10 +99,10 @@ TEST(AppStateProcessLookup, findsClaudeOnlyInsideTheHomeVersionsFolder) {
     processes.arguments[12] = {"node", "/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"};
     const ProcessTable::Binding binding(processes.reader());
 
-    EXPECT_EQ(findClaudePids(AppState::ProcessIds{16, 15, 13, 11, 14, 12}),
-              (AppState::ProcessIds{16, 11}))
+    EXPECT_EQ(findClaudePids(ProcessIds{16, 15, 13, 11, 14, 12}),
+              (ProcessIds{16, 11}))
         << "candidate order is kept; a pid without a readable path is dropped";
-    EXPECT_EQ(findClaudePids(), (AppState::ProcessIds{11, 16})) << "no candidates: the whole table";
+    EXPECT_EQ(findClaudePids(), (ProcessIds{11, 16})) << "no candidates: the whole table";
 }
 
 TEST(AppStateProcessLookup, findsCodexByItsStandaloneInstallOrTheNodePackage) {
@@ -126,8 +126,8 @@ TEST(AppStateProcessLookup, findsCodexByItsStandaloneInstallOrTheNodePackage) {
         {"/usr/bin/python3", std::vector<std::string>{"python3", "@openai/codex"}, false},
     };
     FakeProcessTable processes;
-    AppState::ProcessIds candidates;
-    AppState::ProcessIds expected;
+    ProcessIds candidates;
+    ProcessIds expected;
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const auto pid = static_cast<std::int32_t>(100 + index);
         processes.paths[pid] = cases[index].path;
@@ -140,9 +140,9 @@ TEST(AppStateProcessLookup, findsCodexByItsStandaloneInstallOrTheNodePackage) {
 
     // The app's own app-server child runs the standalone executable too, and is never the user's.
     CodexAppServerChildren::insert(100);
-    EXPECT_EQ(findCodexPids(AppState::ProcessIds{100, 105}), (AppState::ProcessIds{105}));
+    EXPECT_EQ(findCodexPids(ProcessIds{100, 105}), (ProcessIds{105}));
     CodexAppServerChildren::remove(100);
-    EXPECT_EQ(findCodexPids(AppState::ProcessIds{100}), (AppState::ProcessIds{100}));
+    EXPECT_EQ(findCodexPids(ProcessIds{100}), (ProcessIds{100}));
 }
 
 TEST(AppStateProcessLookup, anEmptyCandidateListReadsNothing) {
@@ -150,8 +150,8 @@ TEST(AppStateProcessLookup, anEmptyCandidateListReadsNothing) {
     FakeProcessTable processes;
     processes.paths = {{7, home() + "/.local/share/claude/versions/1.0"}};
     const ProcessTable::Binding binding(processes.reader());
-    EXPECT_TRUE(findClaudePids(AppState::ProcessIds{}).empty());
-    EXPECT_TRUE(findCodexPids(AppState::ProcessIds{}).empty());
+    EXPECT_TRUE(findClaudePids(ProcessIds{}).empty());
+    EXPECT_TRUE(findCodexPids(ProcessIds{}).empty());
     EXPECT_EQ(processes.reads, 0);
 }
 
@@ -169,11 +169,11 @@ TEST(AppStateProcessLookup, readsTheProcessTableFromProcFiles) {
 
     {
         const ProcessTable::Binding binding(ProcessTableReader::over(ProcessReader(proc)));
-        EXPECT_EQ(findClaudePids(), (AppState::ProcessIds{101}));
-        EXPECT_EQ(findCodexPids(), (AppState::ProcessIds{102}));
-        EXPECT_EQ(fixture.store->processExecutablePath(103), "/usr/bin/bash") << "the table in force when asked";
+        EXPECT_EQ(findClaudePids(), (ProcessIds{101}));
+        EXPECT_EQ(findCodexPids(), (ProcessIds{102}));
+        EXPECT_EQ(fixture.store->processLookup().processExecutablePath(103), "/usr/bin/bash") << "the table in force when asked";
     }
-    EXPECT_TRUE(findClaudePids(AppState::ProcessIds{101}).empty()) << "the binding ended with its scope";
+    EXPECT_TRUE(findClaudePids(ProcessIds{101}).empty()) << "the binding ended with its scope";
 }
 
 TEST(AppStateProcessLookup, aLiveProcessKeepsItsRememberedStartTime) {

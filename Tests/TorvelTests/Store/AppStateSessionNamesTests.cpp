@@ -1,5 +1,7 @@
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -255,7 +257,7 @@ HerdrWitnessAgent paneRow(const std::string& pane, std::optional<std::string> ta
 
 TEST_F(AppStateSessionNames, eachCardTakesItsTabLabelAndTerminalTitlesFromItsRowAndItsSeat) {
     herdr.labels = {{"t1", "api"}, {"t2", "docs"}};
-    store.terminalTabTitles->schedule.terminalTabTitleRoster.ingest({{"/dev/ttys003", "build"}});
+    store.terminalTabTitles().refresher->schedule.terminalTabTitleRoster.ingest({{"/dev/ttys003", "build"}});
     struct Case {
         std::string id;
         std::function<void(SessionSnapshot&)> setUp;
@@ -287,7 +289,7 @@ TEST_F(AppStateSessionNames, eachCardTakesItsTabLabelAndTerminalTitlesFromItsRow
         {"terminal-untitled", inTerminal("/dev/ttys009"), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"terminal-no-tty", inTerminal(std::nullopt), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
-    AppState::RosterRows rows;
+    HerdrWitness::RosterRows rows;
     for (const Case& c : cases) {
         SessionSnapshot& card = fixture.addCard(c.id);
         card.source = "claude";
@@ -314,7 +316,7 @@ TEST_F(AppStateSessionNames, onlyTheCardsWhoseNamesChangedAreWritten) {
     herdr.labels = {{"t1", "api"}};
     terminal("a", "p1", "t1");
     terminal("b", "p2", "t1");
-    AppState::RosterRows rows{{"a", paneRow("p1", "t1", "vim")}, {"b", paneRow("p2", "t1", "make")}};
+    HerdrWitness::RosterRows rows{{"a", paneRow("p1", "t1", "vim")}, {"b", paneRow("p2", "t1", "make")}};
     store.rebuildSessionNameInputs(*defaults, rows);
     ASSERT_EQ(store.sessionMap().at("b").herdrTerminalTitle, "make");
     const std::uint64_t a = store.cardRevision("a"), b = store.cardRevision("b");

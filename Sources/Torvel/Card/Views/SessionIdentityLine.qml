@@ -147,6 +147,17 @@ RowLayout {
             maximumLineCount: 1
             elide: Text.ElideMiddle
         }
+
+        // A linked worktree's mark after the name.
+        VectorSymbol {
+            objectName: "gitWorktreeMark"
+            visible: line.model.branchIsWorktree
+            name: InlineSymbols.worktreeSymbol
+            color: branchSymbol.color
+            width: branchSymbol.width
+            height: branchSymbol.width
+            anchors.verticalCenter: branchRow.verticalCenter
+        }
     }
 
     Text {

@@ -32,6 +32,7 @@ void SessionIdentityLineModel::setPresentation(const SessionIdentityLine::Presen
     stateWordColor = p.stateWord ? qColor(p.stateWord->color) : QColor();
     stateWordTracking = p.stateWord ? p.stateWord->tracking : 0;
     branch = qText(p.branch);
+    branchIsWorktree = p.branchIsWorktree;
     environment = qText(p.environment);
     environmentSpoken = QString::fromStdString(p.environmentSpoken);
     sessionLabel = qText(p.sessionLabel);

@@ -31,6 +31,7 @@ class SessionIdentityLineModel : public QObject {
     Q_PROPERTY(QColor stateWordColor MEMBER stateWordColor NOTIFY changed)
     Q_PROPERTY(double stateWordTracking MEMBER stateWordTracking NOTIFY changed)
     Q_PROPERTY(QString branch MEMBER branch NOTIFY changed)
+    Q_PROPERTY(bool branchIsWorktree MEMBER branchIsWorktree NOTIFY changed)
     Q_PROPERTY(QString environment MEMBER environment NOTIFY changed)
     Q_PROPERTY(QString environmentSpoken MEMBER environmentSpoken NOTIFY changed)
     Q_PROPERTY(QString sessionLabel MEMBER sessionLabel NOTIFY changed)
@@ -70,6 +71,7 @@ private:
     QColor stateWordColor;
     double stateWordTracking = 0;
     QString branch;
+    bool branchIsWorktree = false;
     QString environment;
     QString environmentSpoken;
     QString sessionLabel;

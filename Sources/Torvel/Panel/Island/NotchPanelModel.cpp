@@ -698,6 +698,13 @@ void NotchPanelModel::reportUsageHeight(double height, double displayScale) {
     budget().reportUsageNaturalHeight(height, displayScale);
 }
 
+void NotchPanelModel::reportTooltipBubble(const QRectF& frame) {
+    const std::optional<QRectF> next = frame.isEmpty() ? std::nullopt : std::optional<QRectF>(frame);
+    if (next == tooltipBubbleValue) return;
+    tooltipBubbleValue = next;
+    Q_EMIT tooltipBubbleChanged();
+}
+
 void NotchPanelModel::reportBriefHeight(double height, double displayScale) {
     if (const std::optional<double> rounded = NotchPanelMetrics::reportedBriefHeight(height, displayScale, briefNatural)) {
         briefNatural = *rounded;

@@ -242,6 +242,10 @@ public:
     Q_INVOKABLE void reportUsageHeight(double height, double displayScale);
     // The header's offer to turn usage readings on was pressed.
     Q_INVOKABLE void turnOnUsage();
+    // Where the tooltip bubble is drawn in the window, an empty rectangle while none is drawn: the
+    // closed island's window shape takes it in meanwhile.
+    Q_INVOKABLE void reportTooltipBubble(const QRectF& frame);
+    const std::optional<QRectF>& tooltipBubble() const { return tooltipBubbleValue; }
     // The question card's draft and focus changes for its prompt. `answers` maps question positions
     // in decimal to the chosen answers.
     Q_INVOKABLE void questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
@@ -254,6 +258,7 @@ public:
 Q_SIGNALS:
     void changed();
     void curtainChanged();
+    void tooltipBubbleChanged();
 
 private:
     void observeSettings();
@@ -310,6 +315,7 @@ private:
     double curtainOpacityValue = 1;
     int curtainMs = 0;
     double briefNatural = std::numeric_limits<double>::max();
+    std::optional<QRectF> tooltipBubbleValue;
     std::optional<std::string> shownTool;
     std::optional<std::string> shownDescription;
     std::optional<std::string> lastDisplayedKey;

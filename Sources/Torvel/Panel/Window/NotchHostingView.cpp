@@ -63,6 +63,11 @@ double NotchHostingView::islandWidth() const {
     return current ? current->islandWidth() : parameters.notchW;
 }
 
+std::optional<QRectF> NotchHostingView::tooltipBubble() const {
+    const NotchPanelModel* current = model();
+    return current ? current->tooltipBubble() : std::nullopt;
+}
+
 NotchPanelModel* NotchHostingView::model() const { return item ? item->findChild<NotchPanelModel*>() : nullptr; }
 
 void NotchHostingView::pointerLeftTheWindow() {
@@ -89,6 +94,7 @@ void NotchHostingView::build() {
         return;
     }
     connect(model.get(), &NotchPanelModel::changed, this, &NotchHostingView::islandChanged);
+    connect(model.get(), &NotchPanelModel::tooltipBubbleChanged, this, &NotchHostingView::islandChanged);
     model.release()->setParent(item.data());
     // The view belongs to this host, not to the engine's garbage collector.
     QQmlEngine::setObjectOwnership(item.data(), QQmlEngine::CppOwnership);

@@ -7,7 +7,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <QRectF>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 class QQmlComponent;
@@ -45,6 +48,8 @@ public:
     void pointerLeftTheWindow();
     // The closed island's current width; the notch width while no root is built.
     double islandWidth() const;
+    // Where the root draws its tooltip bubble, in window coordinates; none while it draws none.
+    std::optional<QRectF> tooltipBubble() const;
 
 Q_SIGNALS:
     // The island's size or shape may have changed.

@@ -216,7 +216,8 @@ void PanelWindowController::updateIslandRegion() {
     if (!state.panel || !state.hostingView) return;
     const NotchPanelViewParameters& root = state.hostingView->rootView();
     const QRegion region = PanelIslandRegion::of(state.panel->size(), state.hostingView->islandWidth(), root.notchHeight,
-                                                 state.appState.surface().isOpen(), state.panel->hiddenByRule());
+                                                 state.appState.surface().isOpen(), state.panel->hiddenByRule(),
+                                                 state.hostingView->tooltipBubble());
     if (state.islandRegion == region) return;
     state.islandRegion = region;
     platform().setIslandRegion(*state.panel, region);

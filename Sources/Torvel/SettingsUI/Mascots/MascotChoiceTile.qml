@@ -69,15 +69,14 @@ AbstractButton {
         }
 
         Text {
+            readonly property var fit: MascotNames.fit(tile.name, tile.availableWidth, tile.isSelected)
+            objectName: "mascotChoiceName"
             width: tile.availableWidth
             horizontalAlignment: Text.AlignHCenter
             text: tile.name
             textFormat: Text.PlainText
-            font.pixelSize: 11
-            font.weight: tile.isSelected ? Font.DemiBold : Font.Normal
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 9
-            elide: Text.ElideRight
+            font: fit.font
+            wrapMode: fit.wraps ? Text.WordWrap : Text.NoWrap
             color: tile.isSelected ? GalleryInk.name(tile.dark) : GalleryInk.nameResting(tile.dark)
         }
     }

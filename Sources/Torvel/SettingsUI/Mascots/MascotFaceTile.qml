@@ -39,14 +39,14 @@ Column {
     }
 
     Text {
+        readonly property var fit: MascotNames.fit(tile.name, tile.width, false)
+        objectName: "mascotFaceName"
         width: tile.width
         horizontalAlignment: Text.AlignHCenter
         text: tile.name
         textFormat: Text.PlainText
-        font.pixelSize: 11
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 9
-        elide: Text.ElideRight
+        font: fit.font
+        wrapMode: fit.wraps ? Text.WordWrap : Text.NoWrap
         color: GalleryInk.nameResting(tile.dark)
         Accessible.ignored: true
     }

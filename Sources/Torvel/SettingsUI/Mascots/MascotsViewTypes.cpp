@@ -8,6 +8,8 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/Pages/StoreSessions.h"
 #include "Torvel/SettingsUI/Mascots/FolderChooser.h"
+#include "Torvel/SettingsUI/Mascots/MascotNameFit.h"
+#include "Torvel/Card/TorvelFontBook.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
@@ -77,5 +79,11 @@ QColor GalleryInkColours::previewRing(bool dark) const { return qColor(ink(dark)
 QColor GalleryInkColours::wellFill() const { return qColor(TorvelTheme::wellFill); }
 QColor GalleryInkColours::wellInsetRing() const { return qColor(TorvelTheme::wellInsetRing); }
 QColor GalleryInkColours::footLight(double opacity) const { return qColor(TorvelTheme::footLight.withAlpha(opacity)); }
+
+QVariantMap MascotNameFitting::fit(const QString& name, double room, bool semibold) const {
+    const QFont::Weight weight = semibold ? QFont::DemiBold : QFont::Normal;
+    const MascotNameFit::Fit fitted = MascotNameFit::fit(name, room, weight);
+    return {{QStringLiteral("font"), TorvelFontBook::font(fitted.size, weight)}, {QStringLiteral("wraps"), fitted.wraps}};
+}
 
 } // namespace torvel

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariantMap>
 #include <QtQml/qqml.h>
 
 namespace torvel {
@@ -67,6 +68,19 @@ public:
     Q_INVOKABLE QColor wellFill() const;
     Q_INVOKABLE QColor wellInsetRing() const;
     Q_INVOKABLE QColor footLight(double opacity) const;
+};
+
+// How a tile's mascot name stands in the room under its seat.
+class MascotNameFitting : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MascotNames)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // ({font, wraps}) for the name in `room` points, semibold when `semibold`.
+    Q_INVOKABLE QVariantMap fit(const QString& name, double room, bool semibold) const;
 };
 
 } // namespace torvel

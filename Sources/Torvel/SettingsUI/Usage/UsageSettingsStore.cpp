@@ -1,5 +1,6 @@
 #include "Torvel/SettingsUI/Usage/UsageSettingsStore.h"
 
+#include "Torvel/Discovery/Discovery.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
 
@@ -72,8 +73,8 @@ UsageSettingsStore UsageSettingsStore::live() {
     };
     live.restartProjectsWatcher = [] {
         if (AppState* current = store()) {
-            current->discovery.tearDownProjectsWatcher();
-            current->discovery.startProjectsWatcher();
+            current->discovery().service.tearDownProjectsWatcher();
+            current->discovery().service.startProjectsWatcher();
         }
     };
     return live;

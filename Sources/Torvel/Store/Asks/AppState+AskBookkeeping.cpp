@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Jump/HostProbes.h"
 #include "TorvelCore/Log/Log.h"
 
 namespace torvel {
@@ -34,7 +35,7 @@ void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::stri
     AppState::ObservationBatch batch(store());
     if (kind == PromptKind::permission) {
         const bool open = !store().listHoldsAsksBack() &&
-                          store().shouldAutoOpenPendingSurface(sessionId, store().terminalFrontmostProbe);
+                          store().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe);
         if (store().mayOpenSurface(store().surfaceValue)) {
             store().setActiveSessionId(sessionId);
             if (open) store().setSurface(IslandSurface::approvalCard(sessionId));
@@ -55,7 +56,7 @@ void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::stri
 void AppStateStatusDriver::driverPermissionHeadLeft() {
     AppState::ObservationBatch batch(store());
     if (!store().permissionStore.empty()) {
-        store().showNextPending(store().terminalFrontmostProbe);
+        store().showNextPending(store().hostProbes().terminalFrontmostProbe);
     } else if (store().surfaceValue.kind() == IslandSurface::Kind::approvalCard) {
         store().setSurface(IslandSurface::collapsed());
     }

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Codex/CodexHookTrustModel.h"
+#include "Torvel/Jump/HostProbes.h"
 
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
@@ -90,7 +91,7 @@ void AppState::dismissPermissionPrompt() {
     if (!nextVisiblePermissionIndex()) {
         if (surfaceValue.kind() == IslandSurface::Kind::approvalCard) setSurface(IslandSurface::collapsed());
     } else {
-        showNextPending(terminalFrontmostProbe);
+        showNextPending(hostProbes().terminalFrontmostProbe);
     }
     refreshDerivedState(now());
 }

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Jump/HostProbes.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 
 namespace torvel {
@@ -141,7 +142,7 @@ bool AppStatePendingAsks::showNextPending(const TerminalProbe& isTerminalFrontmo
     return false;
 }
 
-bool AppStatePendingAsks::showNextPending() { return showNextPending(store().terminalFrontmostProbe); }
+bool AppStatePendingAsks::showNextPending() { return showNextPending(store().hostProbes().terminalFrontmostProbe); }
 
 void AppStatePendingAsks::moveQuestionToFront(std::size_t index) {
     std::vector<QuestionRequest>& queue = store().questionQueue();
@@ -184,7 +185,7 @@ void AppStateStatusDriver::driverSessionLeavingSurface(const std::string& sessio
     if (!store().surfaceValue.isCard() || store().surfaceValue.sessionId() != sessionId) return;
     store().completions.stopDeadline();
     const bool wasCompletion = store().surfaceValue.kind() == IslandSurface::Kind::completionCard;
-    const bool shown = store().showNextPending(store().terminalFrontmostProbe);
+    const bool shown = store().showNextPending(store().hostProbes().terminalFrontmostProbe);
     if (wasCompletion && !shown) store().showNextCompletionOrCollapse();
 }
 

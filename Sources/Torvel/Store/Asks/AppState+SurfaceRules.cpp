@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
@@ -14,7 +15,7 @@ bool AppStateSurfaceRules::shouldAutoOpenPendingSurface(const std::string& forSe
     if (card == store().sessionStore.end()) return true;
     const SessionSnapshot& session = card->second;
     if (const std::optional<std::string> host = desktopHostBundleId(session)) {
-        const std::string frontmost = store().frontmostApplicationBundleId().value_or("");
+        const std::string frontmost = store().hostProbes().frontmostApplicationBundleId().value_or("");
         return Text::lowercased(frontmost) != Text::lowercased(*host);
     }
     // Never open over the user's own terminal.
@@ -25,7 +26,7 @@ bool AppStateSurfaceRules::shouldAutoOpenPendingSurface(const std::string& forSe
 bool AppStateSurfaceRules::shouldAutoOpenQuestionSurface(const std::string& forSession) const {
     const std::optional<UserDefaults::Value> setting = SettingsStore::defaults()->objectForKey("autoOpenOnQuestion");
     if (setting && !SettingsStore::defaults()->boolForKey("autoOpenOnQuestion")) return false;
-    return shouldAutoOpenPendingSurface(forSession, store().terminalFrontmostProbe);
+    return shouldAutoOpenPendingSurface(forSession, store().hostProbes().terminalFrontmostProbe);
 }
 
 bool AppStateSurfaceRules::questionMayOpen(const std::optional<std::string>& promptId, bool gate) {
@@ -104,7 +105,7 @@ void AppStateSurfaceRules::listLeftTheScreen(const IslandSurface& to) {
     const std::set<std::string> deferred = store().deferredQuestionPromptIdsValue;
     if (!deferred.empty()) store().deferredQuestionPromptIdsValue.clear();
     if (to.kind() == IslandSurface::Kind::collapsed && !deferred.empty()) {
-        replayDeferredQuestion(deferred, store().terminalFrontmostProbe);
+        replayDeferredQuestion(deferred, store().hostProbes().terminalFrontmostProbe);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
@@ -27,14 +30,14 @@ void AppStateArchive::cleanupIdleSessions() {
     store().advanceStatusClock();
     store().liveness.sweepWatchedProcesses(store().sessionStore);
     // The joins and tab titles first, so the unwatched pass resolves processes from this tick's panes.
-    store().refreshWitnessJoins();
-    store().refreshTerminalTabTitlesIfNeeded(store().now());
+    store().herdrWitness().refreshWitnessJoins();
+    store().terminalTabTitles().refreshTerminalTabTitlesIfNeeded(store().now());
     store().liveness.sweepUnwatchedProcesses(store().sessionStore);
     const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());
     const bool anyCoworkCard = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return entry.second.source == "cowork";
     });
-    if (coworkOn || anyCoworkCard) store().refreshCoworkPresence();
+    if (coworkOn || anyCoworkCard) store().discovery().refreshCoworkPresence();
     const bool anyCloudTask = std::ranges::any_of(store().sessionStore, [](const auto& entry) {
         return CoworkCloudTask::isCardId(entry.first);
     });

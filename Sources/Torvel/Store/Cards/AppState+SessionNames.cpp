@@ -1,7 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/TerminalActivator.h"
 #include "Torvel/Terminal/TerminalTabTitleSchedule.h"
+#include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Organization/Order/AppCardKeys.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Text/Text.h"
@@ -101,7 +103,7 @@ SessionNameStore::Records AppStateSessionNames::sessionNamesMigratingAppCards(Us
 std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants(const std::optional<JoinedRows>& given) const {
     const std::set<std::string> hidden = store().liveness.hiddenSessionIds(store().sessionStore);
     std::optional<JoinedRows> joinedHere;
-    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().herdrWitness().rosterRowsBySession());
     std::vector<SessionNameClaimant> claimants;
     for (const auto& [id, session] : store().sessionStore) {
         std::optional<std::string> key = sessionNameKey(id);
@@ -123,12 +125,11 @@ std::vector<SessionNameClaimant> AppStateSessionNames::sessionNameClaimants(cons
 
 void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<JoinedRows>& given) {
     std::optional<JoinedRows> joinedHere;
-    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().rosterRowsBySession());
+    const JoinedRows& rows = given ? *given : joinedHere.emplace(store().herdrWitness().rosterRowsBySession());
     const SessionNameStore::Records records = sessionNamesMigratingAppCards(defaults);
     const std::map<std::string, std::string> holders =
         records.empty() ? std::map<std::string, std::string>{} : SessionNameStore::holders(records, sessionNameClaimants(rows));
-    const TerminalTabTitleRoster* titles =
-        store().terminalTabTitles ? &store().terminalTabTitles->schedule.terminalTabTitleRoster : nullptr;
+    const TerminalTabTitleRoster& titles = store().terminalTabTitles().roster();
     AppState::ObservationBatch batch(store());
     for (const auto& [id, session] : store().sessionStore) {
         const auto joined = rows.find(id);
@@ -136,8 +137,8 @@ void AppStateSessionNames::rebuildSessionNameInputs(UserDefaults& defaults, cons
         NameInputs inputs;
         if (const std::optional<std::string> tab = herdrTabID(session, row)) inputs.herdrTabLabel = herdrTabs.label(*tab);
         if (row) inputs.herdrTerminalTitle = row->terminalTitleStripped;
-        if (titles && session.ttyPath && TerminalTabTitleSchedule::isTerminalTabTitleCandidate(session))
-            inputs.terminalTabTitle = titles->title(*session.ttyPath);
+        if (session.ttyPath && TerminalTabTitleSchedule::isTerminalTabTitleCandidate(session))
+            inputs.terminalTabTitle = titles.title(*session.ttyPath);
         if (const auto held = holders.find(id); held != holders.end()) inputs.userDisplayName = records.at(held->second).name;
         if (inputs == NameInputs::of(session)) continue;
         // Only this card's revision moves, so only its views redraw.

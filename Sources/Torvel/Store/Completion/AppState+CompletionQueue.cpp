@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ void AppStateCompletionQueue::enqueueCompletion(const std::string& sessionId) {
 
 // ----- completions (AppState+CompletionQueue.cpp)
 void AppStateCompletionQueue::showCompletion(const std::string& sessionId) {
-    if (store().shouldAutoOpenPendingSurface(sessionId, store().terminalFrontmostProbe)) {
+    if (store().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe)) {
         doShowCompletion(sessionId);
         return;
     }
@@ -54,7 +55,7 @@ void AppStateCompletionQueue::showCompletion(const std::string& sessionId) {
     // The session's terminal is in front: the card still opens unless the session's own tab is the
     // visible one. Asking the terminal may block, so it runs off the main thread.
     QPointer<AppState> guarded(&store());
-    QThreadPool::globalInstance()->start([guarded, sessionId, session = card->second, probe = store().sessionTabVisibleProbe] {
+    QThreadPool::globalInstance()->start([guarded, sessionId, session = card->second, probe = store().hostProbes().sessionTabVisibleProbe] {
         const bool visible = probe(session);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -89,7 +90,7 @@ void AppStateCompletionQueue::showNextCompletionOrCollapse() {
     AppState::ObservationBatch batch(store());
     if (completions.deadlinePassed(!store().popoverHolds.open().empty()) != CompletionQueue::DeadlineOutcome::due) return;
     // Collapse only a completion card that nothing replaced; an ask card on screen stays.
-    if (!store().showNextPending(store().terminalFrontmostProbe) && store().surfaceValue.kind() == IslandSurface::Kind::completionCard) {
+    if (!store().showNextPending(store().hostProbes().terminalFrontmostProbe) && store().surfaceValue.kind() == IslandSurface::Kind::completionCard) {
         store().setSurface(IslandSurface::collapsed());
     }
 }

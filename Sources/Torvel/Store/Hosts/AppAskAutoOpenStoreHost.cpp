@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -12,7 +13,7 @@ class AppAskAutoOpenStoreHost final : public StoreComponentHost<AppAskAutoOpenHo
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    const TerminalProbe& terminalFrontmostProbe() const override { return store.terminalFrontmostProbe; }
+    const TerminalProbe& terminalFrontmostProbe() const override { return store.hostProbes().terminalFrontmostProbe; }
     bool mayOpenSurface(const IslandSurface& replacing) const override { return store.mayOpenSurface(replacing); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {
         store.setActiveSessionId(std::move(sessionId));

@@ -1,4 +1,5 @@
 #include "Torvel/Done/RemindersHost.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 
 namespace torvel {
@@ -22,7 +23,7 @@ public:
     std::set<std::string> sealedIds() const override { return store.sealedSessionIds(); }
     SoundPlayer& sounds() override { return store.soundPlayer; }
     bool terminalIsFrontmost(const SessionSnapshot& session) const override {
-        return store.terminalFrontmostProbe && store.terminalFrontmostProbe(session);
+        return store.hostProbes().terminalFrontmostProbe && store.hostProbes().terminalFrontmostProbe(session);
     }
     bool islandIsCollapsed() const override { return kind() == IslandSurface::Kind::collapsed; }
     bool askCardIsShown() const override {

@@ -1,5 +1,7 @@
 #include "Torvel/Jump/JumpStore.h"
 
+#include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 
@@ -22,7 +24,7 @@ public:
     }
     void justDoneCardOpened(const std::string& sessionId) override { store->justDoneCardOpened(sessionId); }
     void setActiveSessionId(const std::string& sessionId) override { store->setActiveSessionId(sessionId); }
-    DaemonCodexJumpContext daemonCodexJumpContext() const override { return store->daemonCodexJumpContext(); }
+    DaemonCodexJumpContext daemonCodexJumpContext() const override { return store->herdrWitness().daemonCodexJumpContext(); }
 
     std::uint64_t beginJump() override { return store->beginJump(); }
     std::uint64_t jumpGeneration() const override { return store->jumpGeneration(); }
@@ -47,7 +49,7 @@ public:
     void collapseAskSurfaceAfterJump(const std::string& promptId) override {
         store->questionJumpDestinations().collapseAskSurfaceAfterJump(promptId);
     }
-    TerminalProbe sessionTabVisibleProbe() const override { return store->sessionTabVisibleProbe; }
+    TerminalProbe sessionTabVisibleProbe() const override { return store->hostProbes().sessionTabVisibleProbe; }
 
 private:
     QPointer<AppState> store;

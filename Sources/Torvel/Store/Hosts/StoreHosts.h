@@ -9,11 +9,16 @@ namespace torvel {
 class AppAskAutoOpenHost;
 class AppState;
 class CarriedAsksHost;
+class DiscoveryFollowUpsHost;
+class DiscoveryComponentHost;
+class HeartbeatHost;
+class HerdrWitnessHost;
 class ManualDoneHost;
 class QuestionJumpDestinationsHost;
 class RemoteRemovalHost;
 class StoreCards;
 class SubagentFoldingHost;
+class TerminalTabTitlesHost;
 class VisibilityHost;
 
 // The store's side of its components' hosts, each made over the whole store in its own file of
@@ -21,11 +26,16 @@ class VisibilityHost;
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CarriedAsksHost> makeCarriedAsksHost(AppState& store, StoreCards& cards);
+std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(AppState& store, StoreCards& cards);
+std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& store, StoreCards& cards);
+std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<HeartbeatHost> makeHeartbeatHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
+std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 
 } // namespace torvel

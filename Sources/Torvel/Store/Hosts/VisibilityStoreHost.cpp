@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Herdr/HerdrRosters.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
@@ -28,8 +29,8 @@ public:
         return *store.herdrWorkspaces.sessionWorkspaceLabels();
     }
     std::function<std::optional<std::string>(const std::string& label)> workspaceIdForLabel() override {
-        if (!store.herdrRosters) return nullptr;
-        return [this](const std::string& label) { return store.herdrRosters->workspaceRoster.workspaceID(label); };
+        if (!store.herdrWitness().herdrRosters) return nullptr;
+        return [this](const std::string& label) { return store.herdrWitness().herdrRosters->workspaceRoster.workspaceID(label); };
     }
     bool claudeStoreSignedOut() const override { return store.claudeStoreSignedOut(); }
     const std::map<std::string, PromptKind>& claudechatKnownNotShown() const override {

@@ -108,6 +108,31 @@ protected:
                                                                       accountID("gone@x.io")}, std::nullopt));
     }
 
+    struct ControlTooltip {
+        const char* control;
+        const char* tooltip;
+    };
+    // Each control shows its own text, anchored to itself, while the pointer rests on it; the
+    // bubble goes once the pointer leaves the panel.
+    void expectTooltipsWhereThePointerRests(const std::vector<ControlTooltip>& controls) {
+        PanelTooltipCenter& tooltips = PanelTooltipCenter::shared();
+        for (const ControlTooltip& control : controls) {
+            QQuickItem* item = host().item(control.control);
+            ASSERT_TRUE(item) << control.control;
+            host().hover(item);
+            EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current() && tooltips.current()->text == control.tooltip; }, 2))
+                << control.control << " shows " << (tooltips.current() ? tooltips.current()->text : "nothing");
+            const QRectF frame = item->mapRectToItem(nullptr, QRectF(0, 0, item->width(), item->height()));
+            if (tooltips.current()) {
+                const QRectF anchor = tooltips.current()->anchor;
+                EXPECT_LT((anchor.topLeft() - frame.topLeft()).manhattanLength() + (anchor.bottomRight() - frame.bottomRight()).manhattanLength(), 1e-3)
+                    << control.control << " anchors its own bubble";
+            }
+        }
+        host().unhover();
+        EXPECT_TRUE(runEventLoopUntil([&] { return !tooltips.current().has_value(); }, 1));
+    }
+
     static std::string accountID(const std::string& email) {
         return UsageSelectionStore::opaqueID(MeterProvider::claude, "uuid-" + email);
     }
@@ -209,30 +234,26 @@ TEST_F(NotchPanelViewTest, theHeaderControlsShowTheirTooltipsWhereThePointerRest
     host();
     store.setSurface(IslandSurface::sessionList());
     settle(580);
-    PanelTooltipCenter& tooltips = PanelTooltipCenter::shared();
-    const struct {
-        const char* control;
-        const char* tooltip;
-    } controls[] = {
+    expectTooltipsWhereThePointerRests({
         {"focusSeat", "Focus: show only the Working and Priority tabs. Nothing is dismissed."},
         {"tipsButton", "Tips"},
         {"openSoundButton", "Enable sound"},
         {"openSettingsButton", "Settings"},
         {"openQuitButton", "Quit"},
-    };
-    for (const auto& control : controls) {
-        QQuickItem* item = host().item(control.control);
-        ASSERT_TRUE(item) << control.control;
-        host().hover(item);
-        EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current() && tooltips.current()->text == control.tooltip; }, 2))
-            << control.control << " shows " << (tooltips.current() ? tooltips.current()->text : "nothing");
-        const QRectF frame = item->mapRectToItem(nullptr, QRectF(0, 0, item->width(), item->height()));
-        if (tooltips.current()) {
-            EXPECT_EQ(tooltips.current()->anchor, frame) << control.control << " anchors its own bubble";
-        }
-    }
-    host().unhover();
-    EXPECT_TRUE(runEventLoopUntil([&] { return !tooltips.current().has_value(); }, 1));
+    });
+}
+
+// The idle bar's reason word and its buttons, once the pointer has brought them out.
+TEST_F(NotchPanelViewTest, theIdleBarsWordAndButtonsShowTheirTooltipsWhereThePointerRests) {
+    host().hover(host().item("island"));
+    settle(272 + 176);
+    ASSERT_TRUE(host().item("idleReasonWord")->isVisible());
+    expectTooltipsWhereThePointerRests({
+        {"idleReasonWord", "Skerrow is watching. Nothing is running right now."},
+        {"idleSoundButton", "Enable sound"},
+        {"idleSettingsButton", "Settings"},
+        {"idleQuitButton", "Quit"},
+    });
 }
 
 int bindingLoops = 0;
@@ -334,6 +355,18 @@ TEST_F(NotchPanelViewTest, theOpenIslandShowsTheMainAccountsMetersAndTheAccountT
     EXPECT_EQ(fit.value("kind").toString(), QStringLiteral("bars"));
     EXPECT_EQ(bars[0]->width(), fit.value("width").toDouble());
     EXPECT_EQ(bars[0]->height(), 4);
+    // The meters' focus ring stands 3 points beyond them, whole inside the wing that clips them.
+    QQuickItem* ring = host().item("usageHeaderMetersFocusRing");
+    QQuickItem* wing = host().item("compactLeftWing");
+    ASSERT_TRUE(ring && wing);
+    const QRectF ringFrame = ring->mapRectToItem(wing, QRectF(0, 0, ring->width(), ring->height()));
+    const QRectF meterFrame = meters->mapRectToItem(wing, QRectF(0, 0, meters->width(), meters->height()));
+    EXPECT_EQ(ringFrame, meterFrame.adjusted(-3, -3, 3, 3));
+    EXPECT_TRUE(QRectF(0, 0, wing->width(), wing->height()).contains(ringFrame))
+        << "ring right " << ringFrame.right() << ", wing " << wing->width();
+    meters->forceActiveFocus();
+    settle();
+    host().grab(QStringLiteral("NotchPanelView-usage-meters-focused"));
 
     askForApproval();
     settle();

@@ -3,6 +3,8 @@
 #include "TorvelTests/Panel/Window/FakePanelPlatform.h"
 #include "Torvel/Panel/Window/KeyablePanel.h"
 #include "Support/FakeSessionPowerSignals.h"
+#include "Torvel/Chrome/PanelTooltipAnchorView.h"
+#include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Panel/Window/NotchHostingView.h"
 #include "Torvel/Panel/Window/PanelIslandRegion.h"
@@ -123,6 +125,38 @@ TEST_F(PanelWindowControllerTest, showsTheClosedIslandAtTheTopCentreAndOnlyTheIs
     store.setSurface(IslandSurface::sessionList());
     EXPECT_EQ(platform->islands.back(), QRegion(QRect(QPoint(0, 0), panel.size()))) << "the open panel takes clicks";
     EXPECT_TRUE(root->findChild<QQuickItem*>("openPanel")->isVisible());
+}
+
+// The closed island's window is cut to its pill, and a tooltip bubble stands under the pill: it
+// joins the window's shape while it is drawn and leaves it with the bubble.
+TEST_F(PanelWindowControllerTest, aTooltipOfTheClosedIslandJoinsTheWindowShapeWhileItIsDrawn) {
+    KeyablePanel& panel = shownPanel();
+    QQuickItem* root = controller().hostingView()->rootItem();
+    ASSERT_NE(root, nullptr) << controller().hostingView()->failure();
+    auto* anchor = root->findChild<QQuickItem*>("idleSettingsButton")->findChild<PanelTooltipAnchorView*>("iconTooltip");
+    QQuickItem* bubble = root->findChild<QQuickItem*>("tooltipBubble");
+    ASSERT_TRUE(anchor && bubble);
+    PanelTooltipCenter& center = PanelTooltipCenter::shared();
+    const PanelTooltipCenter::Schedule kept = center.schedule;
+    center.schedule = [](double, std::function<void()> work) { work(); };
+    const QRegion closed = pill(panel);
+    ASSERT_EQ(platform->islands.back(), closed);
+
+    anchor->setPointerInside(true);
+    ASSERT_TRUE(runEventLoopUntil([&] { return bubble->isVisible() && bubble->opacity() == 1; }));
+    runEventLoopFor(0.05);
+    const QRect drawn = bubble->mapRectToScene(QRectF(0, 0, bubble->width(), bubble->height())).toAlignedRect();
+    EXPECT_FALSE(closed.intersects(drawn)) << "the bubble stands outside the pill";
+    const QRegion shown = platform->islands.back();
+    EXPECT_TRUE(shown.contains(drawn.center()) && shown.contains(drawn.adjusted(6, 0, -6, 0).topLeft()) &&
+                shown.contains(drawn.adjusted(0, 6, 0, -6).bottomRight()))
+        << "the bubble is inside the window's shape";
+    EXPECT_FALSE(shown.contains(drawn.topLeft())) << "with its rounded corners";
+    EXPECT_EQ(shown.intersected(QRect(0, 0, panel.width(), drawn.top())), closed) << "the pill itself is unchanged";
+
+    anchor->setPointerInside(false);
+    EXPECT_TRUE(runEventLoopUntil([&] { return platform->islands.back() == closed; })) << "gone with the bubble";
+    center.schedule = kept;
 }
 
 // Counts the root view's window-exit events.
@@ -608,6 +642,20 @@ TEST(PanelWindowIslandRegion, coversThePillTheOpenPanelOrNothing) {
         EXPECT_FALSE(pill.contains(box.bottomLeft()) || pill.contains(box.bottomRight())) << each.name << ": round below";
         EXPECT_TRUE(pill.contains(box.center()) && pill.contains(QPoint(box.left(), 12))) << each.name;
     }
+}
+
+TEST(PanelWindowIslandRegion, takesInATooltipBubbleOnlyWhileTheIslandIsClosedAndShown) {
+    const QSize window(620, 875);
+    const QRectF bubble(250.5, 31, 120, 24);
+    const QRegion closed = PanelIslandRegion::of(window, 200, 25, false, false);
+    const QRegion tipped = PanelIslandRegion::of(window, 200, 25, false, false, bubble);
+    EXPECT_EQ(tipped.boundingRect(), QRect(210, 0, 200, 55)) << "the pill and the bubble, rounded outwards";
+    EXPECT_TRUE(tipped.contains(QPoint(250, 43)) && tipped.contains(QPoint(370, 43))) << "both sides' middles";
+    EXPECT_FALSE(tipped.contains(QPoint(250, 31)) || tipped.contains(QPoint(370, 54))) << "round corners";
+    EXPECT_EQ(tipped.intersected(QRect(0, 0, 620, 25)), closed);
+    EXPECT_EQ(PanelIslandRegion::of(window, 200, 25, true, false, bubble), QRegion(QRect(0, 0, 620, 875))) << "open";
+    EXPECT_EQ(PanelIslandRegion::of(window, 200, 25, false, true, bubble), QRegion()) << "hidden by rule";
+    EXPECT_EQ(PanelIslandRegion::of(window, 200, 25, false, false, QRectF()), closed) << "an empty bubble";
 }
 
 TEST(PanelPlatform, theQtOnlyPlatformReportsWhatItCannotKnow) {

@@ -6,6 +6,7 @@
 #include "Support/TemporarySettings.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,44 @@ TEST_F(MascotsPageViewFixture, showsTheMembersStripUntilOneMascotModeShowsTheCho
     EXPECT_EQ(settings.defaults->stringForKey("creatureSingleSpecies"), "zovuv-starlight");
     EXPECT_EQ(pickedTiles(view->root()), std::vector<QString>{"zovuv-starlight"});
     view->grab("mascots-page-one-mascot");
+}
+
+// Every mascot's name stands whole under its tile, in the chooser's cells and in the members'
+// strip: on one line at four fifths of its size or more, else wrapped at a space; never cut.
+TEST_F(MascotsPageViewFixture, everyMascotsNameStandsWholeUnderItsTile) {
+    const auto expectWhole = [](const std::vector<QQuickItem*>& names, const char* where) {
+        ASSERT_GE(names.size(), 20u) << where;
+        for (QQuickItem* name : names) {
+            const std::string text = name->property("text").toString().toStdString();
+            EXPECT_FALSE(name->property("truncated").toBool()) << where << ": " << text;
+            EXPECT_LE(name->property("contentWidth").toDouble(), name->width() + 0.5) << where << ": " << text;
+            const int lines = name->property("lineCount").toInt();
+            if (lines == 2) {
+                EXPECT_TRUE(QString::fromStdString(text).contains(' ')) << where << ": " << text << " broke inside a word";
+            } else {
+                EXPECT_EQ(lines, 1) << where << ": " << text;
+            }
+        }
+    };
+    CreatureCast& cast = CreatureCast::shared();
+    const std::string collection = cast.activeCollectionID();
+    const CreatureAssignmentMode mode = cast.assignmentMode();
+    cast.setActiveCollection("menagerie");
+    cast.setAssignmentMode(CreatureAssignmentMode::perProject);
+    const auto view = load(true, QSize(560, 1400));
+    expectWhole(shown(view->items("mascotFaceName")), "the members' strip");
+    view->grab("mascots-page-member-names");
+
+    click(view->item("mascotSharingSegment_3"));
+    view->settle();
+    ASSERT_TRUE(view->item("mascotChooserGrid")->isVisible());
+    expectWhole(view->items("mascotChoiceName"), "the chooser");
+    bool magnetophora = false;
+    for (QQuickItem* name : view->items("mascotChoiceName")) magnetophora = magnetophora || name->property("text").toString() == "Magnetophora";
+    EXPECT_TRUE(magnetophora);
+    view->grab("mascots-page-chooser-names");
+    cast.setAssignmentMode(mode);
+    cast.setActiveCollection(collection);
 }
 
 // A pick the page does not keep leaves the previous segment selected without waiting for a redraw.

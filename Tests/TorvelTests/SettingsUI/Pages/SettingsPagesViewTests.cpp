@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 
 #include <functional>
@@ -291,6 +292,36 @@ TEST(SettingsPagePickers, showTheHeldOptionWhenThePageOpens) {
         EXPECT_EQ(picker->property("displayText").toString().toStdString(), item.shown)
             << item.page << " " << item.picker << " holding " << (item.stored ? std::to_string(*item.stored) : "its default");
     }
+}
+
+// No shipped face has the worktree mark: the developer details' legend draws it as the app's own
+// symbol, inline where the sentence wraps, and still speaks the sentence as written.
+TEST(SettingsPageWording, theWorktreeLegendDrawsTheMarkAsTheAppsSymbol) {
+    testing::TemporarySettings settings;
+    SettingsManager::registerDefaults(*settings.defaults);
+    const testing::QuickViewHost host(QStringLiteral("Torvel.SettingsUI"), QStringLiteral("AdvancedPage.qml"), QVariantMap(),
+                                      QColor(244, 244, 245), QSize(600, 1400));
+    QQuickItem* row = host.item("settingsToggle_showDeveloperDetails");
+    ASSERT_TRUE(row);
+    QQuickItem* description = row->findChild<QQuickItem*>(QStringLiteral("settingsToggleDescription"));
+    ASSERT_TRUE(description);
+    const QString legend = QString::fromStdString(L10n::text("show_developer_details_desc", "en"));
+    ASSERT_TRUE(legend.contains(QChar(0x29C9)));
+    // Text.StyledText.
+    EXPECT_EQ(description->property("textFormat").toInt(), 4);
+    const QString drawn = description->property("text").toString();
+    EXPECT_FALSE(drawn.contains(QChar(0x29C9)));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("<img src=\"image://torvelsymbol/square.on.square/")));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(description);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), legend);
+    host.grab(QStringLiteral("AdvancedPage-worktree-legend"));
+
+    QQuickItem* other = host.item("settingsToggle_showSubagentsBox");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->findChild<QQuickItem*>(QStringLiteral("settingsToggleDescription"))->property("textFormat").toInt(),
+              static_cast<int>(Qt::PlainText))
+        << "a sentence without a mark stays plain text";
 }
 
 // The first visible item under `root` that shows `text`.

@@ -1,5 +1,8 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Liveness/Heartbeat.h"
 
+#include "Torvel/Liveness/HeartbeatHost.h"
+#include "Torvel/Liveness/StoreLiveness.h"
+#include "Torvel/Store/StoreCards.h"
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Persistence/TranscriptLocations.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
@@ -29,7 +32,7 @@ std::string trimmed(const std::string& text) {
 
 } // namespace
 
-std::optional<CodexTurnEnd> AppStateHeartbeat::codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session) {
+std::optional<CodexTurnEnd> Heartbeat::codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session) {
     std::string threadId = session.providerSessionId ? trimmed(*session.providerSessionId) : std::string();
     if (threadId.empty()) threadId = sessionId;
     std::optional<TimePoint> processStart = session.cliStartTime;
@@ -45,7 +48,7 @@ std::optional<CodexTurnEnd> AppStateHeartbeat::codexLatestTurnEnd(const std::str
     return tail ? TurnEndReaders::codexLatestTerminalTurnEnd(*tail) : std::nullopt;
 }
 
-std::optional<TimePoint> AppStateHeartbeat::nativeAppFinishedTurnTimestamp(const std::string& sessionId,
+std::optional<TimePoint> Heartbeat::nativeAppFinishedTurnTimestamp(const std::string& sessionId,
                                                                   const SessionSnapshot& session) {
     const std::string home = TorvelHome::current().path;
     if (session.source == "codex") {
@@ -66,23 +69,24 @@ std::optional<TimePoint> AppStateHeartbeat::nativeAppFinishedTurnTimestamp(const
 
 // Desktop apps send no hook when a turn ends: a quiet working card gets a stand-in witness
 // sample instead, backed by the app's transcript when that shows the finished turn.
-void AppStateHeartbeat::sweepNativeAppTurnEnds() {
-    StoreLiveness& live = *store().storeLiveness;
-    const TimePoint at = store().now();
-    live.nativeAppTurnEndMemo.prune(store().sessionStore);
+void Heartbeat::sweepNativeAppTurnEnds() {
+    StoreLiveness& live = host.liveness();
+    StoreCards& cards = host.cards();
+    const TimePoint at = cards.now();
+    live.nativeAppTurnEndMemo.prune(cards.sessionMap());
     std::vector<std::pair<std::string, NativeAppTurnEndReading>> readings;
-    for (const auto& [id, card] : store().sessionStore) {
+    for (const auto& [id, card] : cards.sessionMap()) {
         const std::optional<NativeAppTurnEndReading> reading = live.nativeAppTurnEndMemo.reading(
             id, card, live.processMonitors.isMonitored(id), at, live.nativeAppFinishedTurn);
         if (reading) readings.emplace_back(id, *reading);
     }
     // The map walks its ids in order already: the samples go out by ascending session id.
     for (const auto& [id, reading] : readings) {
-        if (const auto card = store().sessionStore.find(id); card != store().sessionStore.end() && card->second.source == "codex") {
-            const std::optional<CodexTurnEnd> end = live.codexLatestTurnEnd(id, card->second);
+        if (const SessionSnapshot* card = cards.card(id); card && card->source == "codex") {
+            const std::optional<CodexTurnEnd> end = live.codexLatestTurnEnd(id, *card);
             if (end && end->interrupted &&
-                end->at >= addingSeconds(card->second.lastActivity, -NativeAppTurnEndMemo::markerSlackSeconds)) {
-                store().applyTurnEnd(id, true);
+                end->at >= addingSeconds(card->lastActivity, -NativeAppTurnEndMemo::markerSlackSeconds)) {
+                host.applyTurnEnd(id, true);
                 continue;
             }
         }
@@ -90,7 +94,7 @@ void AppStateHeartbeat::sweepNativeAppTurnEnds() {
         sample.status = WitnessSample::PaneStatus::idle;
         sample.isStandIn = true;
         sample.markerBacked = reading == NativeAppTurnEndReading::marker;
-        store().promptInput(StatusInput::witnessSample(sample), id);
+        cards.promptInput(StatusInput::witnessSample(sample), id);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/Codex/CodexArchiveWithdrawals.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Support/Time.h"
@@ -14,10 +13,13 @@
 
 namespace torvel {
 
-// What follows a discovery scan (Discovery/AppState+DiscoveryFollowUps.cpp): the Codex
-// catalogue's archive, the desktop-app witness, and discovery's teardown.
-class AppStateDiscoveryFollowUps : public StoreTopic<AppStateDiscoveryFollowUps> {
+class DiscoveryFollowUpsHost;
+
+// What follows a discovery scan: the Codex catalogue's archive and the desktop-app witness.
+class DiscoveryFollowUps {
 public:
+    explicit DiscoveryFollowUps(DiscoveryFollowUpsHost& host) : host(host) {}
+
     // The Codex thread ids of the current Codex cards, for the scan's archive check.
     std::set<std::string> codexCatalogueThreadIds() const;
     // Removes the Codex cards of threads the catalogue marks archived, remembering each.
@@ -30,8 +32,9 @@ public:
     // the card changed.
     bool stampCodexAppBundleFromOwningProcess(const std::string& sessionId,
                                               const std::optional<ProcessIdentity>& owningProcess);
-    // Ends discovery's scans and folder watch; the store's teardown runs it on the main thread.
-    void tearDownSessionDiscovery();
+
+private:
+    DiscoveryFollowUpsHost& host;
 };
 
 } // namespace torvel

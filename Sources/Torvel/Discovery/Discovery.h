@@ -5,7 +5,7 @@
 #include "Torvel/Discovery/DiscoveryScanResult.h"
 #include "Torvel/Discovery/DiscoveryScanner.h"
 #include "Torvel/Discovery/ProjectsWatcher.h"
-#include "Torvel/Store/StoreTopic.h"
+#include "Torvel/Discovery/SessionDiscovery.h"
 #include "TorvelCore/Discovery/DiscoveredSession.h"
 
 #include <memory>
@@ -15,10 +15,17 @@
 
 namespace torvel {
 
-// The store's session discovery (Discovery/AppState+Discovery.cpp): the scans, the folder watch
-// and the Cowork placeholder card.
-class AppStateDiscovery : public StoreTopic<AppStateDiscovery> {
+class DiscoveryComponentHost;
+
+// The store's session discovery: the scans, the folder watch, the Cowork placeholder card, and
+// their teardown.
+class Discovery {
 public:
+    explicit Discovery(DiscoveryComponentHost& host);
+    ~Discovery();
+    Discovery(const Discovery&) = delete;
+    Discovery& operator=(const Discovery&) = delete;
+
     // Puts the real scans and folder watch in place of the stand-ins; the app does it before
     // discovery starts.
     void installSessionDiscovery();
@@ -31,6 +38,14 @@ public:
     void refreshCoworkPresence();
     std::unique_ptr<CoworkPresenceHost> coworkPresenceHost;
     std::unique_ptr<CoworkPresenceCard> coworkPresence;
+    // Ends discovery's scans and folder watch; the store's teardown runs it on the main thread.
+    void tearDownSessionDiscovery();
+
+    // What the store asks of discovery; stand-ins until it is installed, and tests replace slots.
+    SessionDiscovery service = SessionDiscovery::standIn();
+
+private:
+    DiscoveryComponentHost& host;
 };
 
 } // namespace torvel

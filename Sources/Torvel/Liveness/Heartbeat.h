@@ -1,22 +1,34 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Liveness/CodexTurnEnd.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
+class QTimer;
+
 namespace torvel {
 
-// The store's cleanup heartbeat and desktop-app steps (Liveness/AppState+Heartbeat.cpp,
-// Liveness/AppState+NativeAppTurnEnds.cpp).
-class AppStateHeartbeat : public StoreTopic<AppStateHeartbeat> {
+class HeartbeatHost;
+
+// The store's cleanup heartbeat and its desktop-app steps.
+class Heartbeat {
 public:
+    static constexpr int cleanupIntervalMilliseconds = 3000;
+
+    explicit Heartbeat(HeartbeatHost& host);
+    ~Heartbeat();
+    Heartbeat(const Heartbeat&) = delete;
+    Heartbeat& operator=(const Heartbeat&) = delete;
+
     // Arms the 3-second heartbeat once; a second call while it is armed does nothing.
     void startCleanupTimer();
+    // Ends the heartbeat; the store's teardown does it.
+    void stopCleanupTimer();
     // The card outlives its process: no watch, no exit in hand, no stored pid or start time.
     void retireProcessTracking(const std::string& sessionId);
     // The card's stored process; none under the Codex terminal rule or without a pid.
@@ -31,6 +43,10 @@ public:
     static std::optional<CodexTurnEnd> codexLatestTurnEnd(const std::string& sessionId, const SessionSnapshot& session);
     // Whether the Claude desktop app runs, why the panel shows nothing, and the blind notice.
     void refreshClaudeDesktopPresence();
+
+private:
+    HeartbeatHost& host;
+    std::unique_ptr<QTimer> cleanupTimer;
 };
 
 } // namespace torvel

@@ -1,0 +1,66 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Herdr/HerdrWitnessHost.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class HerdrWitnessStoreHost final : public StoreComponentHost<HerdrWitnessHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    QObject& context() override { return store; }
+    void announce(HerdrWitness::Change change) override {
+        switch (change) {
+        case HerdrWitness::Change::roster: Q_EMIT store.herdrRosterChanged(); break;
+        case HerdrWitness::Change::rosterSocketPath: Q_EMIT store.herdrRosterSocketPathChanged(); break;
+        case HerdrWitness::Change::pendingRosterSocketPath: Q_EMIT store.pendingWitnessRosterSocketPathChanged(); break;
+        case HerdrWitness::Change::usable: Q_EMIT store.herdrWitnessUsableChanged(); break;
+        case HerdrWitness::Change::workspaceLabels: Q_EMIT store.sessionWorkspaceLabelsChanged(); break;
+        case HerdrWitness::Change::accounts: Q_EMIT store.sessionHerdrAccountsChanged(); break;
+        }
+    }
+
+    std::set<std::string> carrierKeys(const std::string& sessionId) const override {
+        return store.claudeAgentListCarrierKeys(sessionId);
+    }
+    std::optional<std::string> liveCarrier(const std::set<std::string>& among, const std::string& sessionId) const override {
+        return store.claudeAgentListLiveCarrier(among, sessionId);
+    }
+    NeedsYouShortcutLedger& shortcutLedger() override { return store.shortcutLedger; }
+    void resolveOrphanPermissions(const std::string& sessionId, const std::string& reason) override {
+        store.resolveOrphanPermissions(sessionId, reason);
+    }
+    void noteHerdrStreamClosed(std::int32_t daemonPid) override { store.noteHerdrStreamClosed(daemonPid); }
+
+    HerdrTabs& herdrTabs() override { return store.herdrTabs; }
+    void handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) override {
+        store.handleExternalTabLabel(tabID, label, defaults);
+    }
+    void rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<HerdrWitness::RosterRows>& rows) override {
+        store.rebuildSessionNameInputs(defaults, rows);
+    }
+    QuestionBarNames& questionBarNames() override { return store.questionBarNames(); }
+
+    void setHerdrWorkspaces(HerdrWorkspaceFeed feed) override { store.herdrWorkspaces = std::move(feed); }
+    void refreshPanelProjectAffinity() override { store.refreshPanelProjectAffinity(); }
+    void workspaceSettled() override { store.panelProjectRuntime().workspaceSettled = true; }
+    void settlePanelOrganizationMigrationIfReady() override { store.settlePanelOrganizationMigrationIfReady(); }
+
+    void setRequestWitnessRestatement(std::function<void()> request) override {
+        store.liveness.requestWitnessRestatement = std::move(request);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<HerdrWitnessStoreHost>(store, cards);
+}
+
+} // namespace torvel

@@ -1,0 +1,26 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Terminal/TerminalTabTitlesHost.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+
+namespace torvel {
+
+namespace {
+
+class TerminalTabTitlesStoreHost final : public StoreComponentHost<TerminalTabTitlesHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    void rebuildSessionNameInputs() override { store.rebuildSessionNameInputs(*SettingsStore::defaults()); }
+    QObject& context() override { return store; }
+};
+
+} // namespace
+
+std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<TerminalTabTitlesStoreHost>(store, cards);
+}
+
+} // namespace torvel
