@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 
@@ -102,7 +103,7 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
             request.question = request.askUserQuestionState->items.front().payload;
         }
         carried.push_back({request.promptId, PromptKind::question, home->first, home->second});
-        store().pruneDeferredQuestions();
+        store().surfaceRules().pruneDeferredQuestions();
     }
     if (carried.empty()) return;
 

@@ -9,6 +9,7 @@
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Log/Log.h"
@@ -271,7 +272,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().scheduleSave();
 }
 
-void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().hostProbes().terminalFrontmostProbe); }
+void AppStateStatusDriver::driverShowNextPending() { store().pendingAsks().showNextPending(store().hostProbes().terminalFrontmostProbe); }
 
 void AppStateStatusDriver::driverRefresh() {
     store().requestDerivedRefresh();

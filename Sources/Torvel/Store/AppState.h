@@ -10,9 +10,6 @@
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
-#include "Torvel/Store/Asks/AppStateAskIntake.h"
-#include "Torvel/Store/Asks/AppStatePendingAsks.h"
-#include "Torvel/Store/Asks/AppStateSurfaceRules.h"
 // Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
@@ -79,6 +76,7 @@
 namespace torvel {
 
 class AppAskAutoOpen;
+class AskIntake;
 class CarriedAsks;
 class CarriedMarks;
 class Discovery;
@@ -89,6 +87,7 @@ class HerdrWitness;
 class HostProbes;
 class ManualDone;
 class ModelBackfill;
+class PendingAsks;
 class PanelArrangement;
 class QuestionBarNames;
 class QuestionJumpDestinations;
@@ -97,6 +96,7 @@ class StoreCards;
 class StoreCodexAppServerHost;
 struct StoreComponents;
 class SubagentFolding;
+class SurfaceRules;
 class SettleSounds;
 class SubagentProgressCards;
 class TerminalTabTitles;
@@ -131,9 +131,6 @@ class AppState : public QObject,
                  public AppStateDerivedState,
                  // The topics (StoreTopic.h says how they reach the rest of the store).
                  // Asks
-                 public AppStateAskIntake,
-                 public AppStatePendingAsks,
-                 public AppStateSurfaceRules,
                  // Transcripts and Claude Code
                  public AppStateTranscriptTailer,
                  public AppStateTranscriptDelta,
@@ -194,6 +191,12 @@ public:
     StoreCards& cards();
     const StoreCards& cards() const;
     // Asks
+    SurfaceRules& surfaceRules();
+    const SurfaceRules& surfaceRules() const;
+    PendingAsks& pendingAsks();
+    const PendingAsks& pendingAsks() const;
+    AskIntake& askIntake();
+    const AskIntake& askIntake() const;
     CarriedAsks& carriedAsks();
     const CarriedAsks& carriedAsks() const;
     QuestionBarNames& questionBarNames();
@@ -364,10 +367,6 @@ public:
     std::optional<std::string> resolvedSessionName(const std::string& sessionId) const;
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;
-
-    // The store's own name for the probe type, ahead of its first use in this class, so
-    // `AppState::TerminalProbe` stays one name whatever the topics declare.
-    using TerminalProbe = torvel::TerminalProbe;
 
     // ===== Card revisions and the pill's pinned facts (TorvelCore/Session/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 

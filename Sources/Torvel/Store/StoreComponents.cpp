@@ -14,9 +14,11 @@ StoreComponents::StoreComponents(AppState& store)
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
+      pendingAsksHost(makePendingAsksHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
+      surfaceRulesHost(makeSurfaceRulesHost(store, *cards)),
       terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)) {}
@@ -26,6 +28,12 @@ StoreComponents::~StoreComponents() = default;
 // The store's one accessor form, `store.component()`.
 StoreCards& AppState::cards() { return *components->cards; }
 const StoreCards& AppState::cards() const { return *components->cards; }
+SurfaceRules& AppState::surfaceRules() { return components->surfaceRules; }
+const SurfaceRules& AppState::surfaceRules() const { return components->surfaceRules; }
+PendingAsks& AppState::pendingAsks() { return components->pendingAsks; }
+const PendingAsks& AppState::pendingAsks() const { return components->pendingAsks; }
+AskIntake& AppState::askIntake() { return components->askIntake; }
+const AskIntake& AppState::askIntake() const { return components->askIntake; }
 CarriedAsks& AppState::carriedAsks() { return components->carriedAsks; }
 const CarriedAsks& AppState::carriedAsks() const { return components->carriedAsks; }
 QuestionBarNames& AppState::questionBarNames() { return components->questionBarNames; }

@@ -19,12 +19,17 @@
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Store/Asks/AskIntake.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/CarriedAsksHost.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/PendingAsksHost.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/Asks/SurfaceRulesHost.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "Torvel/Store/Cards/ManualDoneHost.h"
@@ -57,13 +62,18 @@ struct StoreComponents {
     std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<PendingAsksHost> pendingAsksHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<SurfaceRulesHost> surfaceRulesHost;
     std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
+    SurfaceRules surfaceRules{*surfaceRulesHost};
+    PendingAsks pendingAsks{*pendingAsksHost};
+    AskIntake askIntake{*cards};
     CarriedAsks carriedAsks{*carriedAsksHost};
     QuestionBarNames questionBarNames{*cards};
     QuestionJumpDestinations questionJumpDestinations{*questionJumpDestinationsHost};

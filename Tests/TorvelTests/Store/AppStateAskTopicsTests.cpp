@@ -1,6 +1,7 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
@@ -401,7 +402,7 @@ TEST_F(AppStateCompletionHandOffTest, completionCardCollapsesWhenTheWaitingAskMa
 TEST_F(AppStateCompletionHandOffTest, anApprovalCardOnScreenOutlivesTheCompletionDeadline) {
     const std::vector<std::pair<const char*, std::function<void(AppState&)>>> holds = {
         {"shown", [](AppState&) {}},
-        {"engaged", [](AppState& store) { store.markPromptEngaged("conn:1"); }},
+        {"engaged", [](AppState& store) { store.pendingAsks().markPromptEngaged("conn:1"); }},
         {"with a draft",
          [](AppState& store) {
              store.bindDraftKey("conn:1", "busy", PromptKind::permission, store.permissions().front().event, {},

@@ -1,5 +1,6 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(AppStateCompletion, completionsWaitBehindAnAskOnceEachAndDrainInArrivalOr
     EXPECT_EQ(store.completionQueue(), (std::vector<std::string>{"a", "gone", "b"}));
 
     // The ask left: the queue's front opens.
-    EXPECT_TRUE(store.showNextPending());
+    EXPECT_TRUE(store.pendingAsks().showNextPending());
     EXPECT_TRUE(shows("a"));
     EXPECT_EQ(store.activeSessionId(), "a");
     store.enqueueCompletion("a");
@@ -177,7 +178,7 @@ TEST_F(AppStateCompletion, pointerOnTheCardDefersTheCollapseToItsLeaving) {
     store.setCompletionHasBeenEntered(true);
     store.setDeferCollapseOnMouseLeave(true);
     store.enqueueCompletion("a");
-    EXPECT_TRUE(store.showNextPending());
+    EXPECT_TRUE(store.pendingAsks().showNextPending());
     EXPECT_TRUE(shows("a")) << "b's holds went with b's card";
     EXPECT_FALSE(store.completionHasBeenEntered());
     EXPECT_FALSE(store.deferCollapseOnMouseLeave());

@@ -2,6 +2,8 @@
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -43,7 +45,7 @@ void AppStateCompletionQueue::enqueueCompletion(const std::string& sessionId) {
 
 // ----- completions (AppState+CompletionQueue.cpp)
 void AppStateCompletionQueue::showCompletion(const std::string& sessionId) {
-    if (store().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe)) {
+    if (store().surfaceRules().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe)) {
         doShowCompletion(sessionId);
         return;
     }
@@ -78,7 +80,7 @@ void AppStateCompletionQueue::showCompletionUnlessTabVisible(const std::string& 
 void AppStateCompletionQueue::doShowCompletion(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
     // The user is busy with the ask on screen, or has the list open: the completion is dropped.
-    if (!store().mayOpenSurface(store().surfaceValue) || store().surfaceValue.kind() == IslandSurface::Kind::sessionList) return;
+    if (!store().pendingAsks().mayOpenSurface(store().surfaceValue) || store().surfaceValue.kind() == IslandSurface::Kind::sessionList) return;
     store().setActiveSessionId(sessionId);
     store().setSurface(IslandSurface::completionCard(sessionId));
     completions.cardShown();
@@ -90,7 +92,7 @@ void AppStateCompletionQueue::showNextCompletionOrCollapse() {
     AppState::ObservationBatch batch(store());
     if (completions.deadlinePassed(!store().popoverHolds.open().empty()) != CompletionQueue::DeadlineOutcome::due) return;
     // Collapse only a completion card that nothing replaced; an ask card on screen stays.
-    if (!store().showNextPending(store().hostProbes().terminalFrontmostProbe) && store().surfaceValue.kind() == IslandSurface::Kind::completionCard) {
+    if (!store().pendingAsks().showNextPending(store().hostProbes().terminalFrontmostProbe) && store().surfaceValue.kind() == IslandSurface::Kind::completionCard) {
         store().setSurface(IslandSurface::collapsed());
     }
 }

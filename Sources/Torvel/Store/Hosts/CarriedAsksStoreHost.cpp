@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/CarriedAsksHost.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -16,7 +17,7 @@ public:
     const std::vector<QuestionRequest>& questions() const override { return store.questions(); }
     std::vector<PermissionRequest>& permissionQueue() override { return store.permissionQueue(); }
     std::vector<QuestionRequest>& questionQueue() override { return store.questionQueue(); }
-    void pruneDeferredQuestions() override { store.pruneDeferredQuestions(); }
+    void pruneDeferredQuestions() override { store.surfaceRules().pruneDeferredQuestions(); }
     PromptDraftStore& promptDrafts() override { return store.promptDrafts(); }
     void markMergedSubagentWaiting(const std::string& sessionId, const std::string& agentId) override {
         store.markMergedSubagentWaiting(sessionId, agentId, AgentActivity::needsInput);

@@ -14,10 +14,12 @@ class DiscoveryComponentHost;
 class HeartbeatHost;
 class HerdrWitnessHost;
 class ManualDoneHost;
+class PendingAsksHost;
 class QuestionJumpDestinationsHost;
 class RemoteRemovalHost;
 class StoreCards;
 class SubagentFoldingHost;
+class SurfaceRulesHost;
 class TerminalTabTitlesHost;
 class VisibilityHost;
 
@@ -31,10 +33,12 @@ std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& sto
 std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<HeartbeatHost> makeHeartbeatHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
+std::unique_ptr<PendingAsksHost> makePendingAsksHost(AppState& store, StoreCards& cards);
 std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
+std::unique_ptr<SurfaceRulesHost> makeSurfaceRulesHost(AppState& store, StoreCards& cards);
 std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards);
 std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards);
 
