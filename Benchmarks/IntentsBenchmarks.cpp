@@ -1,5 +1,6 @@
 #include "BenchmarkHome.h"
 #include "Torvel/AppIntents/IntentFeed.h"
+#include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Session/HookEvent.h"
 

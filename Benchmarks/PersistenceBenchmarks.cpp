@@ -1,5 +1,6 @@
 #include "BenchmarkHome.h"
 #include "Torvel/Persistence/PersistedSession.h"
+#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SessionTitleStore.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Transcripts/TranscriptScanMemo.h"

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -105,6 +106,18 @@ protected:
         for (xcb_window_t window : stacking())
             if (text(window, name) == title) return window;
         return std::nullopt;
+    }
+
+    // The rectangles of `window` that take the pointer (its input shape); none while nothing does.
+    std::vector<QRect> inputShape(xcb_window_t window) const {
+        const XcbReply reply(xcb_shape_get_rectangles_reply(
+            connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_INPUT), nullptr));
+        std::vector<QRect> rectangles;
+        if (!reply) return rectangles;
+        const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(reply.reply);
+        for (int index = 0; index < xcb_shape_get_rectangles_rectangles_length(reply.reply); ++index)
+            rectangles.emplace_back(each[index].x, each[index].y, each[index].width, each[index].height);
+        return rectangles;
     }
 
     QRect geometry(xcb_window_t window) const {

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Intents/IntentAgentLabel.h"
 #include "TorvelCore/Intents/IntentFeedOrder.h"
 #include "TorvelCore/Intents/IntentIdentity.h"
@@ -12,13 +13,13 @@ namespace torvel::IntentFeed {
 std::vector<IntentFeedCard> feedCards(const AppState& store, const IntentProcessProbe& processes) {
     const std::map<std::string, std::string> keys = store.panelConversationKeys();
     const std::set<std::string> hidden = store.hiddenSessionIds();
-    const PanelGroups groups = store.arrangement().panelGroups(hidden);
+    const PanelGroups groups = store.placement().arrangement().panelGroups(hidden);
     return IntentFeedOrder::cards(
         IntentFeedOrder::feedIds(groups), store.sessionMap(),
         [&](const std::string& id, const SessionSnapshot&) {
             const auto found = keys.find(id);
             if (found != keys.end()) return found->second;
-            return store.arrangement().conversationKey(id).value_or("card:" + id);
+            return store.placement().arrangement().conversationKey(id).value_or("card:" + id);
         },
         processes);
 }

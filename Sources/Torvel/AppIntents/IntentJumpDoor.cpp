@@ -3,6 +3,8 @@
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/Records/Records.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -57,7 +59,7 @@ void go(const std::optional<std::string>& sessionId, AppState& store, bool shows
 }
 
 std::optional<JumpFailure> lateFailure(const std::string& sessionId, TimePoint since, const AppState& store) {
-    const std::vector<JumpOutcomeRecord>& records = store.recentJumpOutcomes();
+    const std::vector<JumpOutcomeRecord>& records = store.records().recentJumpOutcomes();
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         if (record->sessionId != sessionId || record->wasRetry) continue;
         if (record->timestamp < since) return std::nullopt;
@@ -80,7 +82,7 @@ std::string failureSentence(const JumpFailure& failure, bool showsNames, const I
 }
 
 NextNeedsYouTarget nextNeedsYouTarget(const AppState& store) {
-    const std::vector<std::string> zone = store.arrangement().panelGroups(store.hiddenSessionIds()).pinned;
+    const std::vector<std::string> zone = store.placement().arrangement().panelGroups(store.hiddenSessionIds()).pinned;
     const AppState::Sessions& sessions = store.sessionMap();
     std::vector<std::string> waiting;
     for (const std::string& id : zone) {

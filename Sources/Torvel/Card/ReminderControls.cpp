@@ -1,7 +1,9 @@
 #include "Torvel/Card/ReminderControls.h"
 
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "TorvelCore/Status/Done/ReminderLabel.h"
 #include "TorvelCore/Status/Done/ReminderRules.h"
 #include "TorvelCore/Status/Done/ReminderTime.h"
@@ -54,7 +56,7 @@ Choice choose(const ReminderMenuModel::Row& row, const std::string& sessionId, A
         store.reminders().clearReminder(sessionId);
     }
     if (due) {
-        store.setIslandMenuVerbExitPending(true);
+        store.rotation().setIslandMenuVerbExitPending(true);
         store.reminders().setReminder(sessionId, *due);
     }
     return Choice::done;

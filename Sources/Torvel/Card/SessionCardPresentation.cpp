@@ -4,6 +4,7 @@
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "TorvelCore/Card/CardContentRows.h"
 #include "TorvelCore/Card/CardMetaRun.h"
@@ -83,7 +84,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     CardContentFacts facts;
     facts.isCompletion = placement.isCompletion;
     if (approval) facts.approvalQueueIndex = approval->queueIndex;
-    facts.hasJumpFailure = store.jumpFailures().count(sessionId) > 0;
+    facts.hasJumpFailure = store.records().jumpFailures().count(sessionId) > 0;
     // A Codex question the panel can answer needs no hint to answer it in Codex.
     facts.codexQuestionUsable =
         store.codexCLIQuestionsController && store.codexCLIQuestionsController->hasUsableQuestion(sessionId);
@@ -152,7 +153,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
         }
     }
     if (has(out.rows, CardContentRow::jumpFailureBanner)) {
-        out.jumpFailureSentence = sentence(store.jumpFailures().at(sessionId), strings);
+        out.jumpFailureSentence = sentence(store.records().jumpFailures().at(sessionId), strings);
     }
     if (has(out.rows, CardContentRow::limitStallNotice)) out.noticeSentence = session.limitStall->sentence();
     if (has(out.rows, CardContentRow::serverWaitNotice)) out.noticeSentence = session.serverWait->sentence();

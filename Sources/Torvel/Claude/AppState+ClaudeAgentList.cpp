@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeTwinFold.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeBackgroundJobFile.h"
@@ -344,7 +346,7 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
         // A spare agent-view process stays invisible until it is typed into.
         if (isBackground(record) && record.pid && spares.contains(*record.pid)) continue;
         if (record.pid && census.isOwnChild(*record.pid)) continue;
-        if (!isBackground(record) && record.sessionID) store().foldClaudeTwinCards(*record.sessionID, profile, record.pid);
+        if (!isBackground(record) && record.sessionID) store().claudeTwinFold().foldClaudeTwinCards(*record.sessionID, profile, record.pid);
         const ClaudeAgentList::Identity identity = record.identifiers(profile);
         std::vector<std::string> matches;
         for (const auto& [key, card] : store().sessionStore) {

@@ -1,6 +1,8 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "Torvel/Codex/CodexExecChildren.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "TorvelCore/Session/HookMetadata.h"

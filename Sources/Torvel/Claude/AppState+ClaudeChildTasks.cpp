@@ -2,7 +2,9 @@
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeChildLink.h"
 #include "TorvelCore/Claude/ClaudeChildLinkKeys.h"
@@ -347,7 +349,7 @@ void AppStateClaudeChildFolds::finishClaudeChildFoldPass(const ClaudeChildFoldPa
     }
     for (const std::string& key : told) {   // ascending
         if (!store().sessionStore.contains(key)) continue;
-        if (pass.firstRead) store().shortcutLedger.markStanding(key);
+        if (pass.firstRead) store().transcriptTailer().shortcutLedger.markStanding(key);
         const auto observation = pass.observations.find(key);
         store().promptInput(StatusInput::childTasksObserved(observation != pass.observations.end() ? observation->second
                                                                                            : ChildTaskObservation{}),

@@ -1,7 +1,10 @@
 #include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
 
 #include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
@@ -49,15 +52,14 @@ void ClaudeAppStoreHost::executeEffect(const SideEffect& effect, const std::stri
 }
 
 void ClaudeAppStoreHost::settleArchiveUndoIfStale() {
-    const std::optional<ArchiveUndoReceipt> candidate = store.archiveUndoCandidate();
-    if (candidate && !store.archiveUndoHolds(*candidate)) store.settleArchiveUndoStack(store.archiveUndoStack());
+    store.archiveUndo().recheckArchiveUndo();
 }
 
 // One refresh at the end of the turn serves every card a read landed on; a read of a derived value
 // in between runs it first.
 void ClaudeAppStoreHost::refreshDerivedState(TimePoint) { store.requestDerivedRefresh(); }
 
-void ClaudeAppStoreHost::markStanding(const std::string& sessionId) { store.shortcutLedger.markStanding(sessionId); }
+void ClaudeAppStoreHost::markStanding(const std::string& sessionId) { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
 
 void ClaudeAppStoreHost::playCoworkAsk() {
     if (store.soundPlayer.playCoworkAsk) store.soundPlayer.playCoworkAsk();

@@ -4,6 +4,8 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Transcripts/TranscriptQuestions.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include <algorithm>
 
@@ -102,17 +104,18 @@ void CodexCLIQuestionsStoreHost::unbindDraft(const std::string& promptId) { stor
 void CodexCLIQuestionsStoreHost::discardDraft(const PromptDraftKey& key) { store.promptDrafts().discard(key); }
 
 void CodexCLIQuestionsStoreHost::aliasNeedsYou(const std::string& newToken, const std::string& olderToken) {
-    store.shortcutLedger.alias(newToken, olderToken);
+    store.transcriptTailer().shortcutLedger.alias(newToken, olderToken);
 }
 
-void CodexCLIQuestionsStoreHost::markStanding(const std::string& sessionId) { store.shortcutLedger.markStanding(sessionId); }
+void CodexCLIQuestionsStoreHost::markStanding(const std::string& sessionId) { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
 
 void CodexCLIQuestionsStoreHost::playQuestionSound() {
     if (store.soundPlayer.handleEvent) store.soundPlayer.handleEvent("PermissionRequest");
 }
 
 std::optional<CodexQuestionLifecycleEvent> CodexCLIQuestionsStoreHost::tailBlockingQuestion(const std::string& path) const {
-    const std::optional<AppState::CodexTailQuestionFacts> facts = AppState::latestCodexTailQuestionFacts(path);
+    const std::optional<TranscriptQuestions::CodexTailQuestionFacts> facts =
+        TranscriptQuestions::latestCodexTailQuestionFacts(path);
     if (!facts) return std::nullopt;
     return facts->blockingQuestion;
 }

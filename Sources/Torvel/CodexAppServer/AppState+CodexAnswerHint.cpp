@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+
 #include <algorithm>
 
 namespace torvel {

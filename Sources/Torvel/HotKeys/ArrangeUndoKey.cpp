@@ -2,6 +2,7 @@
 
 #include "Torvel/Panel/Window/KeyablePanel.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Organization/Drops/ArrangeUndoKeyRule.h"
 
@@ -41,7 +42,7 @@ ArrangeUndoKey ArrangeUndoKey::make() {
         facts.hidden = panel && panel->hiddenByRule();
         facts.list = appState.surface().kind() == IslandSurface::Kind::sessionList;
         facts.autoRepeat = event.isAutoRepeat();
-        facts.receipt = appState.archiveUndoReceipt().has_value();
+        facts.receipt = appState.archiveUndo().archiveUndoReceipt().has_value();
         const bool handled = ArrangeUndoKeyRule::handled(facts);
         keyLog().info(ArrangeUndoKeyRule::logLine(facts, handled));
         if (handled) appState.undoLastArchive();

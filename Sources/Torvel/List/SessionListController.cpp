@@ -16,8 +16,16 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/List/NeedsYouArrivalForm.h"
 #include "Torvel/List/PriorityStripMark.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
 #include "TorvelCore/List/GroupHeaderFace.h"
@@ -189,7 +197,7 @@ void SessionListController::follow() {
         watch(store, &AppState::jumpFailuresChanged);
         watch(store, &AppState::panelPopoversOpenChanged);
         watch(store, &AppState::surfaceChanged);
-        watch(&store->arrangement(), &PanelArrangement::organizationChanged);
+        watch(&store->placement().arrangement(), &PanelArrangement::organizationChanged);
         watch(store, &AppState::needsYouMovesChanged);
         watch(store, &AppState::justDoneChanged);
         watch(store, &AppState::limitBoxDismissedStallsChanged);
@@ -281,7 +289,7 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
     facts.status = session.status;
     facts.isCowork = session.source == "cowork";
     facts.showsStallLine = isStalled(session);
-    facts.hasJumpFailure = store->jumpFailures().contains(id);
+    facts.hasJumpFailure = store->records().jumpFailures().contains(id);
     if (!facts.isCowork) {
         facts.wellReveal = reads.wellReveal(id);
         facts.wellRevealSettled = reads.settledWellReveal(id);
@@ -334,32 +342,32 @@ void SessionListController::rebuild(bool keysTaken) {
     const std::string lang = L10n::shared().currentEffectiveLanguage();
 
     input.panel = reads.panelGroups ? reads.panelGroups(sessions, hidden)
-                                    : store->arrangement().panelGroups(sessions, hidden);
+                                    : store->placement().arrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
-    input.arrangeHeldGroups = store->arrangement().heldGroups();
-    const JustDoneMoments& justDone = store->justDone();
+    input.arrangeHeldGroups = store->placement().arrangement().heldGroups();
+    const JustDoneMoments& justDone = store->justDoneCards().justDone();
     // Holding and retaining copy every tab's cards: only while some card is held or engaged.
-    input.membership = store->tabMembership(sealed, hidden, pending);
+    input.membership = store->archive().tabMembership(sealed, hidden, pending);
     if (!justDone.heldTabs().empty()) input.membership = input.membership.holding(justDone.heldTabs());
-    if (const auto& engagedTabs = store->engagedCardTabs(); !engagedTabs.empty()) {
+    if (const auto& engagedTabs = store->cardEngagement().engagedCardTabs(); !engagedTabs.empty()) {
         input.membership = input.membership.retaining(engagedTabs);
     }
     input.selection = selection;
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
     input.justDoneFrozenOrders = justDone.frozenOrders();
-    const std::vector<std::string>& pinnedWorkspaces = store->arrangement().panelPins().pinnedWorkspaces;
+    const std::vector<std::string>& pinnedWorkspaces = store->placement().arrangement().panelPins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
-    input.engagedCardIds = store->engagedCardIds();
-    input.engagedRetention = store->engagedRetention();
+    input.engagedCardIds = store->cardEngagement().engagedCardIds();
+    input.engagedRetention = store->cardEngagement().engagedRetention();
     input.limitFilterActive = store->limitFilterActive();
     input.plateHeld = reads.plateHeld();
     input.needsYouLabel = LocalizedCase::uppercased(L10n::text("status_waiting", lang), lang);
     grouping = groupedSessions(input, sessions);
-    store->setLastListMembership(input.membership);
+    store->listReports().setLastListMembership(input.membership);
     ListDrawReport report = ListDrawReport::of(grouping.sections);
-    store->noteListOrder(std::move(report.order));
-    store->noteListPlace(std::move(report.groups), std::move(report.plate));
+    store->listReports().noteListOrder(std::move(report.order));
+    store->listReports().noteListPlace(std::move(report.groups), std::move(report.plate));
     membership = std::move(input.membership);
     selectionValue = selection;
     visibleTabsValue = visibleTabs;
@@ -409,7 +417,7 @@ void SessionListController::rebuild(bool keysTaken) {
         std::any_of(sessions.begin(), sessions.end(), [](const auto& card) { return card.second.limitStall.has_value(); });
     if (!completion && anyStall) {
         limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
-                                            store->limitBoxDismissedStalls());
+                                            store->listReports().limitBoxDismissedStalls());
     }
     claudeNoticeShown = !completion && store->claudeBlindNoticeShown();
     drawableValue = !completion && std::any_of(sessions.begin(), sessions.end(),
@@ -435,11 +443,11 @@ void SessionListController::rebuild(bool keysTaken) {
     if (completion) {
         // The completion card's foot shows a single card's undo only. Without it there is no floor
         // until the usage presentation says whether it lists meters.
-        const double undoRow = store->archiveUndoOffer() ? PanelHeightLayout::undoRow : 0;
+        const double undoRow = store->archiveUndo().archiveUndoOffer() ? PanelHeightLayout::undoRow : 0;
         layout = PanelHeightLayout::completion(layout, budget ? budget->topChrome() : 0, usageNatural + undoRow,
                                                undoRow, completionMeasurement.naturalHeight(onlySessionIdValue));
     }
-    const std::optional<ArchiveUndoWords> undoWords = store->archiveUndoWords(!completion);
+    const std::optional<ArchiveUndoWords> undoWords = store->archiveUndo().archiveUndoWords(!completion);
     undoNoticeValue = undoWords ? qText(undoWords->notice(textLookupIn(lang))) : QString();
     const bool scrolls = SessionListView::plateScrolls(plateInput, charge, layout.plateCeiling);
     lastPlateScrolls = scrolls;
@@ -457,8 +465,8 @@ void SessionListController::rebuild(bool keysTaken) {
     placeCards(rest, sealed);
     // Taken before the rows change, while the frames still show where the moved cards stood.
     // The store's last move onto the plate: its token is new with every move.
-    std::set<std::string> arriving = store->needsYouArrivingIds();
-    travel.sources(store->needsYouMoveToken(), [&] {
+    std::set<std::string> arriving = store->listReports().needsYouArrivingIds();
+    travel.sources(store->listReports().needsYouMoveToken(), [&] {
         return needsYouSources(menusActiveValue, arriving, frameStore.frames(), visibleDocument, documentOrigin);
     });
     arrivingIds = std::move(arriving);
@@ -478,7 +486,7 @@ void SessionListController::rebuild(bool keysTaken) {
 void SessionListController::placeCards(const std::vector<Section>& rest, const std::set<std::string>& sealed) {
     const AppState::Sessions& sessions = storeValue->sessionMap();
     const bool completion = onlySessionIdValue.has_value();
-    const JustDoneMoments& justDone = storeValue->justDone();
+    const JustDoneMoments& justDone = storeValue->justDoneCards().justDone();
     // A placement holds room for a whole card: they are written over where they stand, not made anew.
     ++placementPass;
     const auto place = [&](const Section& section) {
@@ -499,7 +507,7 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
             placement.onJustDonePlate = section.kind == SectionKind::justDone;
             const auto token = justDone.momentTokens().find(id);
             placement.doneMomentToken = token != justDone.momentTokens().end() ? token->second : 0;
-            placement.pinKey = keyed ? std::optional(storeValue->arrangement().pinKey(id, session->second)) : std::nullopt;
+            placement.pinKey = keyed ? std::optional(storeValue->placement().arrangement().pinKey(id, session->second)) : std::nullopt;
             placement.coolingSnapshot = reads.resolution ? reads.resolution->frozen(id) : std::nullopt;
         }
     };
@@ -557,7 +565,7 @@ void SessionListController::toggleLimitFilter() {
 void SessionListController::dismissLimitNotice() {
     AppState* store = storeValue.data();
     if (!store || !limitPlan) return;
-    store->setLimitBoxDismissedStalls(limitPlan->stalls);
+    store->listReports().setLimitBoxDismissedStalls(limitPlan->stalls);
     store->setLimitFilterActive(false);
 }
 
@@ -744,7 +752,7 @@ void SessionListController::runHeaderAction(const QString& label, const QString&
         togglePin(name);
     } else if (action == Face::actionKey(Face::Action::archiveGroup)) {
         const std::vector<std::string> ids = archivableIds(section->ids, storeValue->sessionMap());
-        if (!ids.empty()) storeValue->archiveGroup(ids);
+        if (!ids.empty()) storeValue->archive().archiveGroup(ids);
     } else if (action == Face::actionKey(Face::Action::groupMoveUp) ||
                action == Face::actionKey(Face::Action::groupMoveDown)) {
         // The same step as the header menu's "Move group up" and "Move group down".
@@ -813,7 +821,7 @@ void SessionListController::archiveTab(const QString& tab) {
     if (AppState* target = store()) target->archiveTabNamed(tab);
 }
 
-int SessionListController::archivedCount() const { return store() ? store()->archivedRowCount() : 0; }
+int SessionListController::archivedCount() const { return store() ? store()->archive().archivedRowCount() : 0; }
 
 namespace {
 
@@ -831,7 +839,7 @@ QVariantList SessionListController::archivedRowsForViews() const {
     if (!target) return out;
     const TimePoint now = target->statusEngine().clock().read();
     const std::string lang = L10n::shared().currentEffectiveLanguage();
-    for (const ArchivedRow& row : target->archivedRows()) {
+    for (const ArchivedRow& row : target->archive().archivedRows()) {
         out.push_back(QVariantMap{{QStringLiteral("id"), qText(row.id)},
                                   {QStringLiteral("title"), qText(row.title)},
                                   {QStringLiteral("agoLine"), qText(agoLine(row, now, lang))}});
@@ -845,20 +853,20 @@ QString SessionListController::archivedHeader() const {
 }
 
 void SessionListController::restoreArchived(const QString& sessionId) {
-    if (AppState* target = store()) target->restoreArchivedSession(sessionId.toStdString());
+    if (AppState* target = store()) target->archive().restoreArchivedSession(sessionId.toStdString());
 }
 
 void SessionListController::removeArchived(const QString& sessionId) {
-    if (AppState* target = store()) target->removeArchivedSession(sessionId.toStdString());
+    if (AppState* target = store()) target->archive().removeArchivedSession(sessionId.toStdString());
 }
 
 void SessionListController::archivedListShown(bool shown) {
     AppState* target = store();
     if (!target) return;
     if (shown) {
-        target->panelPopoverDidOpen(PanelPopover::archivedList());
+        target->popovers().panelPopoverDidOpen(PanelPopover::archivedList());
     } else {
-        target->panelPopoverDidClose(PanelPopover::archivedList(), false, false);
+        target->popovers().panelPopoverDidClose(PanelPopover::archivedList(), false, false);
     }
 }
 
@@ -905,7 +913,7 @@ std::vector<MenuItem> SessionListController::headerMenu(const std::string& label
         if (self) self->togglePin(label);
     };
     actions.archiveGroup = [self](const std::vector<std::string>& ids) {
-        if (self && self->storeValue) self->storeValue->archiveGroup(ids);
+        if (self && self->storeValue) self->storeValue->archive().archiveGroup(ids);
     };
     actions.moveGroupUp = [self, label] {
         if (self) self->dragController->moveGroup(QString::fromStdString(label), -1, true);
@@ -917,12 +925,12 @@ std::vector<MenuItem> SessionListController::headerMenu(const std::string& label
 }
 
 void SessionListController::togglePin(const std::string& label) {
-    if (AppState* store = storeValue.data()) store->arrangement().togglePinnedWorkspace(label);
+    if (AppState* store = storeValue.data()) store->placement().arrangement().togglePinnedWorkspace(label);
     scheduleRebuild();
 }
 
 void SessionListController::storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce) {
-    store.arrangement().moveCard(move, announce);
+    store.placement().arrangement().moveCard(move, announce);
 }
 
 double SessionListController::usableHeight() const {
@@ -987,7 +995,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     host.isPinnedCard = [this](const std::string& id) {
         const std::optional<std::string> key = pinKey(id);
         if (!key) return false;
-        const std::vector<std::string>& pinned = storeValue->arrangement().panelPins().pinnedSessions;
+        const std::vector<std::string>& pinned = storeValue->placement().arrangement().panelPins().pinnedSessions;
         return std::find(pinned.begin(), pinned.end(), *key) != pinned.end();
     };
     host.wellOpen = [](const std::string& id) { return ConversationPreviewCenter::shared().openSessionId() == id; };
@@ -1003,7 +1011,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     };
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
     const auto endHold = [this](const std::string& sessionId) {
-        if (AppState* target = store()) target->endJustDoneHold(sessionId, std::nullopt);
+        if (AppState* target = store()) target->justDoneCards().endJustDoneHold(sessionId, std::nullopt);
     };
     host.cardDragEnded = endHold;
     host.moveCard = [this, endHold](const MoveActions::CardMove& move, bool announce) {
@@ -1017,7 +1025,7 @@ SessionListDragController::Host SessionListController::dragHost() {
 
 std::optional<std::string> SessionListController::pinKey(const std::string& id) const {
     if (!storeValue) return std::nullopt;
-    return storeValue->arrangement().pinKey(id);
+    return storeValue->placement().arrangement().pinKey(id);
 }
 
 double SessionListController::edgeScroll(double pointerY) {
@@ -1036,8 +1044,8 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
     std::shared_ptr<UserDefaults> defaults = store->panelProjectRuntime().defaults;
     if (const std::optional<OrganizationEnvelope> document = store->ensurePanelOrganization(*defaults)) {
         const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
-        if (receipt) store->offerArrangeUndo(*receipt, *document, announce);
-        store->arrangement().reload();
+        if (receipt) store->archiveUndo().offerArrangeUndo(*receipt, *document, announce);
+        store->placement().arrangement().reload();
     }
     scheduleRebuild();
 }

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 
 #include <utility>
 
@@ -19,8 +20,8 @@ bool assignMoved(Value& held, Value next) {
 SessionListView::ListCardKey cardKey(const AppState& store, const SessionListReads& reads, const std::string& id,
                                      const SessionSnapshot& session) {
     SessionListView::ListCardKey key = SessionListView::ListCardKey::of(id, session);
-    key.pinKey = store.arrangement().pinKey(id);
-    key.conversationKey = store.arrangement().conversationKey(id);
+    key.pinKey = store.placement().arrangement().pinKey(id);
+    key.conversationKey = store.placement().arrangement().conversationKey(id);
     if (reads.subagentRailMounts) key.subagentRailMounts = reads.subagentRailMounts(session);
     if (reads.subagentWordLines) key.subagentWordLines = reads.subagentWordLines(session);
     if (reads.subagentGridWraps) key.subagentGridWraps = reads.subagentGridWraps(session);

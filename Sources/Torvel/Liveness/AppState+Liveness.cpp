@@ -9,6 +9,9 @@
 #include "Torvel/Liveness/ProcessExitWatch.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Liveness/Visibility.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
@@ -156,16 +159,18 @@ void AppStateLiveness::installLiveness() {
     };
     archiveHost.waveDone = [] { return SettingsStore::defaults()->boolForKey("autoArchiveWaveDone"); };
     archiveHost.markWaveDone = [] { SettingsStore::defaults()->set(true, "autoArchiveWaveDone"); };
-    archiveHost.tabMembership = [this] { return store().currentTabMembership(); };
+    archiveHost.tabMembership = [this] { return store().archive().currentTabMembership(); };
     archiveHost.pinnedSessionIds = [this] { return store().pinnedSessionIds(); };
     archiveHost.markedSessionIsGone = [this](const std::string& id) { return tidyMarkedSessionIsGone(id); };
     archiveHost.archiveAutomatically = [this](const std::vector<std::string>& ids) {
         store().holdDerivedRefresh();
-        ArchiveStamps stamps = store().archiveCards(ids, true);
+        ArchiveStamps stamps = store().archive().archiveCards(ids, true);
         store().releaseDerivedRefresh();
         return stamps;
     };
-    archiveHost.offerOwedUndo = [this](const ArchiveUndoBatch& batch) { store().offerArchiveUndo(batch, false); };
+    archiveHost.offerOwedUndo = [this](const ArchiveUndoBatch& batch) {
+        store().archiveUndo().offerArchiveUndo(batch, false);
+    };
     archiveHost.log = [](const std::string& line) { AutoArchiveLog::write(line); };
     live.autoArchive = std::make_unique<AutoArchiveStep>(std::move(archiveHost));
 
@@ -176,7 +181,7 @@ void AppStateLiveness::installLiveness() {
     };
     tidyHost.changed = [this] { store().touch(AppState::touchedSessions); };
     tidyHost.clock = [this] { return store().statusEngine().clock()(); };
-    tidyHost.pinKeys = [this] { return store().arrangement().panelPinKeys(); };
+    tidyHost.pinKeys = [this] { return store().placement().arrangement().panelPinKeys(); };
     tidyHost.autoArchiveAfterHours = [] { return integer("autoArchiveAfterHours", 48); };
     tidyHost.defaults = []() -> UserDefaults& { return *SettingsStore::defaults(); };
     tidyHost.claudeProjectDirEncoded = [](std::string_view cwd) { return claudeProjectDirEncoded(cwd); };
@@ -412,10 +417,7 @@ void AppStateLiveness::runWatchedProcessPasses() {
     if (sweepBackgroundShellLiveness(store().sessionStore, store().statusEngine(), processes, store().now())) {
         store().touch(AppState::touchedSessions);
         // A task marked dead may change what an undo would restore.
-        if (const std::optional<ArchiveUndoReceipt> candidate = store().archiveUndoCandidate();
-            candidate && !store().archiveUndoHolds(*candidate)) {
-            store().settleArchiveUndoStack(store().archiveUndoValue.entries());
-        }
+        store().archiveUndo().recheckArchiveUndo();
     }
 
     struct Watched {

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
@@ -56,7 +57,7 @@ std::optional<OrganizationEnvelope> AppStatePanelOrganization::ensurePanelOrgani
         if (std::optional<std::string> thread = AppCardKeys::codexAppThreadId(id, session)) {
             oldCards[*thread].insert(conversation);
         }
-        if (std::optional<std::string> pin = store().arrangement().pinKey(id)) {
+        if (std::optional<std::string> pin = store().placement().arrangement().pinKey(id)) {
             input.currentConversationsByOldHomeKey[*pin].insert(conversation);
         }
         if (!input.newGroupByConversation.contains(conversation)) {
@@ -67,13 +68,13 @@ std::optional<OrganizationEnvelope> AppStatePanelOrganization::ensurePanelOrgani
         }
     }
 
-    const PanelPins pins{legacy.pinnedGroups, store().arrangement().panelPins().pinnedSessions};
+    const PanelPins pins{legacy.pinnedGroups, store().placement().arrangement().panelPins().pinnedSessions};
     PanelCardOrder cardOrder;
     cardOrder.byGroup = legacy.cardOrder;
     PanelCardHomes cardHomes;
     cardHomes.byKey = legacy.homes;
     const PanelGroups derived =
-        deriveLegacyPanelGroups(store().sessionStore, inventory.structuralLabels, pins, store().arrangement().panelPinKeys(),
+        deriveLegacyPanelGroups(store().sessionStore, inventory.structuralLabels, pins, store().placement().arrangement().panelPinKeys(),
                                 PanelGroupOrder(legacy.groups), cardOrder, cardHomes, cardOrderKeys, true);
     for (const PanelGroup& group : derived.groups) {
         input.oldDerivedGroupOrder.push_back(group.header);
@@ -90,7 +91,7 @@ std::optional<OrganizationEnvelope> AppStatePanelOrganization::ensurePanelOrgani
         PanelOrganizationStore::loadOrMigrate(defaults, input);
     OrganizationEnvelope* document = std::get_if<OrganizationEnvelope>(&migrated);
     if (!document) return std::nullopt;
-    store().arrangement().reload();
+    store().placement().arrangement().reload();
     return std::move(*document);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 #include "TorvelCore/Organization/Order/CardConversationIdentity.h"
@@ -174,7 +175,7 @@ std::optional<ProjectMatch> resolvedHome(const std::vector<ProjectIdentityRead>&
 
 } // namespace
 
-const PanelOrganizationInventory& AppStatePanelOrganization::panelOrganizationInventory() const { return store().arrangement().inventory(); }
+const PanelOrganizationInventory& AppStatePanelOrganization::panelOrganizationInventory() const { return store().placement().arrangement().inventory(); }
 
 std::map<std::string, std::string> AppStatePanelOrganization::panelConversationKeys() const {
     std::map<std::string, std::string> keys;
@@ -366,7 +367,7 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     }
     inventory.automaticHomes = std::move(automaticHomes);
     inventory.structuralLabels = labels.merged();
-    store().arrangement().setInventory(std::move(inventory));
+    store().placement().arrangement().setInventory(std::move(inventory));
 
     if (runtime.enabled && runtime.catalog != *catalogBefore) {
         (void)PanelProjectCatalogStore::save(runtime.catalog, *runtime.defaults);

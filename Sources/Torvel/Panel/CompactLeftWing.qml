@@ -40,15 +40,22 @@ Item {
         onTurnOnRequested: wing.model.turnOnUsage()
     }
 
-    Row {
+    // Laid out by bindings rather than a Row: a Row places its children while a frame is drawn, and
+    // that asks for one more frame that draws nothing (as when a turn of the rotation brings the
+    // caret). Its width ends at the last piece that shows.
+    Item {
         id: row
         x: 6
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        height: parent.height
         visible: !wing.expanded
+        implicitWidth: toolName.shown ? toolName.x + toolName.width
+                     : pill.shown ? pill.x + pill.width
+                     : caret.shown ? caret.x + caret.width : mascotSeat.width
+        width: implicitWidth
 
         // The mascot on its glow; a change of creature fades the new one in.
         Item {
+            id: mascotSeat
             width: wing.model.mascotSize
             height: wing.model.mascotSize
             anchors.verticalCenter: parent.verticalCenter
@@ -58,6 +65,9 @@ Item {
                 id: mascotGlow
                 objectName: "mascotGlow"
                 readonly property color light: ChromeBridge.color("footLight")
+                // Read through a property of its own, which tells only a real change: a gradient
+                // stop takes every write of its colour as a new gradient and draws a frame for it.
+                readonly property real strength: wing.model.isWriting ? 0.42 : 0.26
                 width: parent.width + 10
                 height: 9
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -74,7 +84,7 @@ Item {
                         focalY: centerY
                         GradientStop {
                             position: 0
-                            color: Qt.rgba(mascotGlow.light.r, mascotGlow.light.g, mascotGlow.light.b, wing.model.isWriting ? 0.42 : 0.26)
+                            color: Qt.rgba(mascotGlow.light.r, mascotGlow.light.g, mascotGlow.light.b, mascotGlow.strength)
                         }
                         GradientStop { position: 1; color: "transparent" }
                     }
@@ -123,7 +133,9 @@ Item {
         Rectangle {
             id: caret
             objectName: "typingCaret"
-            visible: wing.model.isWriting
+            readonly property bool shown: wing.model.isWriting
+            visible: shown
+            x: mascotSeat.width + 6
             width: 3
             height: 15
             radius: 1.5
@@ -141,8 +153,11 @@ Item {
             Component.onDestruction: clock.hold(caret, false)
         }
         Text {
+            id: pill
             objectName: "pillText"
-            visible: text.length > 0
+            readonly property bool shown: text.length > 0
+            visible: shown
+            x: caret.shown ? caret.x + caret.width + 6 : caret.x
             anchors.verticalCenter: parent.verticalCenter
             text: wing.model.needsYouText
             textFormat: Text.PlainText
@@ -151,8 +166,11 @@ Item {
             Accessible.ignored: wing.model.showToolStatus
         }
         Text {
+            id: toolName
             objectName: "wingToolName"
-            visible: text.length > 0
+            readonly property bool shown: text.length > 0
+            visible: shown
+            x: pill.shown ? pill.x + pill.width + 6 : pill.x
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, 120)
             elide: Text.ElideMiddle

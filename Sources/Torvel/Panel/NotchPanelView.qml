@@ -167,18 +167,25 @@ Item {
                         anchors.right: rightWing.left
                         height: parent.height
 
-                        Row {
+                        // Laid out by bindings rather than a Row: a Row places its children while
+                        // a frame is drawn, and that asks for one more frame that draws nothing.
+                        Item {
+                            id: toolStatus
                             objectName: "compactToolStatus"
                             visible: root.model.middlePiece === "toolStatus"
                             x: 6
                             width: parent.width - 6
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 5
+                            height: parent.height
                             clip: true
+                            // Where a text starts: after the one before it, when that one has words.
+                            function after(item: Text): real {
+                                return item.text.length > 0 ? item.x + item.width + 5 : item.x
+                            }
                             Text {
                                 id: sessionName
                                 objectName: "toolStatusSessionName"
                                 visible: text.length > 0
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: root.model.toolStatusSessionName
                                 textFormat: Text.PlainText
                                 color: Qt.rgba(1, 1, 1, 0.8)
@@ -202,8 +209,11 @@ Item {
                                 }
                             }
                             Text {
+                                id: toolName
                                 objectName: "toolStatusTool"
                                 visible: text.length > 0
+                                x: toolStatus.after(sessionName)
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: root.model.toolStatusTool
                                 textFormat: Text.PlainText
                                 color: ChromeBridge.color("textPrimary")
@@ -211,8 +221,11 @@ Item {
                                 Accessible.name: root.model.toolStatusToolSpoken
                             }
                             Text {
+                                id: toolDescription
                                 objectName: "toolStatusDescription"
                                 visible: text.length > 0
+                                x: toolStatus.after(toolName)
+                                anchors.verticalCenter: parent.verticalCenter
                                 // A description may hold line breaks; the row keeps one line, cut at the tail.
                                 width: Math.max(0, Math.min(implicitWidth, parent.width - x))
                                 text: root.model.toolStatusDescription
@@ -226,6 +239,8 @@ Item {
                             Text {
                                 objectName: "toolStatusThinking"
                                 visible: root.model.toolStatusThinking
+                                x: toolStatus.after(toolDescription)
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: root.model.thinkingLabel
                                 textFormat: Text.PlainText
                                 color: ChromeBridge.color("textSecondary")

@@ -1,12 +1,17 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/AppIntents/NeedsYouShortcut.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
+#include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
@@ -293,7 +298,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         store().liveness.stampRestoredRolloutStir(key);
         if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
         store().providerTitles().refresh(key, std::nullopt, true);
-        store().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
+        store().gitFacts().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
         store().maybeResolveAccount(key);
         if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
             store().liveness.tryMonitorSession(key, restored->second);
@@ -311,7 +316,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         else if (!store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);   // the map sorts its keys
     }
     // Names live in the defaults, not with the cards: each restored card takes the one it holds.
-    store().rebuildSessionNameInputs(*SettingsStore::defaults());
+    store().sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults());
     store().refreshDerivedState(clock());
     // The cards restored were seen needing the user before the app started: only later arrivals run
     // the needs-you command.
@@ -358,7 +363,7 @@ void AppStateRestore::reconcileRestoredCodexAppCards() {
         }
         store().carriedMarks().carryUserMarks(appCard, threadId, true);
         store().removeSession(key, StatusRemovalReason::cardWithdrawn);
-        store().attachTranscriptTailerIfNeeded(threadId);
+        store().transcriptTailer().attachTranscriptTailerIfNeeded(threadId);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -38,7 +39,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     const std::function<TimePoint()> clock = outside.clock;
     store = std::make_unique<AppState>([clock] { return clock(); }, doneRecordLogIfWanted());
     store->usageStatistics = outside.usageStatistics;
-    store->herdrTabs.renameTab = HerdrTabRename::rename;
+    store->sessionNames().herdrTabs.renameTab = HerdrTabRename::rename;
     store->discovery().installSessionDiscovery();
     store->herdrWitness().installHerdrRosters();
     AppState* made = store.get();

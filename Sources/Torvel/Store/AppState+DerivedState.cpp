@@ -1,6 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/GitFacts/GitFacts.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
+#include "Torvel/Done/Reminders.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Session/SessionSummary.h"
 
@@ -101,7 +104,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     store().assignObserved(summaryTotalSessionCount, summary.totalSessionCount, &AppState::totalSessionCountChanged);
 
     markUsageSessionSeen();
-    store().updatePillClock();
+    store().rotation().updatePillClock();
 
     limitStalls.follow(store().sessionStore, limitCursor.look(store().cardRevisions),
                        [](const std::string&, const SessionSnapshot& session) { return holdsWhen(isLimitStalled(session)); });
@@ -193,7 +196,7 @@ SessionSummary AppStateDerivedState::followShownCards(std::set<std::string> hidd
 // A probe's card can be gone only once the set of cards changed or a probe was noted since the
 // last look, so a refresh in which neither happened walks neither map.
 void AppStateDerivedState::forgetProbesOfGoneCards() {
-    std::map<std::string, std::string>& probes = store().gitProbeCompletedCwd;
+    std::map<std::string, std::string>& probes = store().gitFacts().gitProbeCompletedCwd;
     const bool cardsMayHaveGone = !probeCursor.look(store().cardRevisions);
     if ((cardsMayHaveGone || probes.size() > probesAtLastLook) && holdsProbesOfGoneCards(probes, store().sessionStore)) {
         std::erase_if(probes, [this](const auto& entry) { return !store().sessionStore.contains(entry.first); });

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 
@@ -41,7 +42,7 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
                 const bool earned = (session.status == AgentActivity::finishedFlare && !session.flareSuppressed) ||
                                     AppSignals::turnStartlessCleanEndEarnsCompletion(session);
                 if (!earned || store().isHiddenCard(payload.sessionId, session)) return;
-                store().enqueueCompletion(payload.sessionId);
+                store().completions().enqueueCompletion(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::SetActiveSession>) {
                 if (payload.sessionId && store().isHiddenCard(*payload.sessionId)) return;
                 if (store().pendingAsks().mayOpenSurface(store().surfaceValue)) store().setActiveSessionId(payload.sessionId);

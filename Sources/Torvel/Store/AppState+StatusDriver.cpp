@@ -1,10 +1,20 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Codex/CodexExecChildren.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Torvel/Codex/CodexRolloutMeta.h"
+#include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Persistence/ModelBackfill.h"
@@ -91,7 +101,7 @@ void AppStateStatusDriver::clearPromptEngagement(const std::string& promptId) {
 // ----- readers and services
 
 std::optional<TailErrorRecord> AppStateStatusDriver::transcriptTailError(const std::string& atPath) {
-    return store().transcriptTailError(atPath, AppState::transcriptErrorTailBytes);
+    return TranscriptTailer::transcriptTailError(atPath, TranscriptTailer::transcriptErrorTailBytes);
 }
 
 std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent& event) {
@@ -157,7 +167,7 @@ void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
 }
 
 void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
-    store().withdrawStandaloneCodexSubagentCard(forEvent, parentKey);
+    store().codexSubagents().withdrawStandaloneCodexSubagentCard(forEvent, parentKey);
 }
 
 void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent& event) {
@@ -195,7 +205,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
 
     // Looked up once: neither the probe nor the account read takes a card away.
     const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
-    if (card) store().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
+    if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().maybeResolveAccount(sessionId);
     if (card && !card->second.isRemote()) store().modelBackfill().backfillModelIfNeeded(*card);
 }
@@ -222,7 +232,7 @@ void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::
     if (card && local && (card->second.source == "codex" || card->second.source == "claude")) {
         store().providerTitles().refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
     }
-    if (local) store().attachTranscriptTailerIfNeeded(sessionId);
+    if (local) store().transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
 }
 
 void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::string& sessionId,
@@ -234,25 +244,25 @@ void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::st
         store().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
     }
     store().scheduleSave();
-    store().startRotationIfNeeded();
+    store().rotation().startRotationIfNeeded();
     store().deferDerivedRefresh();
 }
 
 void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas) {
-    if (store().activeSessionIdValue == ifItWas) store().setActiveSessionId(store().mostActiveSessionId());
+    if (store().activeSessionIdValue == ifItWas) store().setActiveSessionId(store().rotation().mostActiveSessionId());
 }
 
 void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
     store().liveness.stopMonitor(sessionId);
-    store().attachedTranscriptPaths.erase(sessionId);
-    store().transcriptTailer().detach(sessionId);
+    store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
+    store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
-    store().forgetGitProbes(sessionId);
+    store().gitFacts().forgetGitProbes(sessionId);
     store().carriedAsks().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
-    if (store().codexSubagentSyncer) store().codexSubagentSyncer->codexSubagentRecordsRead.erase(sessionId);
-    store().forgetJumpFailure(sessionId);
+    store().codexSubagents().forgetRolloutRecordsRead(sessionId);
+    store().records().forgetJumpFailure(sessionId);
     store().reminders().forget(sessionId);
 
     std::set<std::string> dismissed = store().dismissedQuestionPromptIdsValue;
@@ -264,10 +274,10 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     // A card minted again under the same id keeps the drafts it will find again.
     if (!store().sessionStore.contains(sessionId)) store().promptDraftStore.discardAll(sessionId);
 
-    store().completions.remove(sessionId);
+    store().completions().queue().remove(sessionId);
 
-    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().mostActiveSessionId());
-    store().startRotationIfNeeded();
+    if (store().activeSessionIdValue == sessionId) store().setActiveSessionId(store().rotation().mostActiveSessionId());
+    store().rotation().startRotationIfNeeded();
     store().refreshDerivedState(store().now());
     store().scheduleSave();
 }

@@ -9,7 +9,16 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/HiddenSessions.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/SessionListModel.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/StoreComponents.h"
 #include "Torvel/Usage/UsageStoreHost.h"
 
@@ -57,16 +66,18 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
     installLiveness();
-    liveness.hiddenSessionIds = [this](const Sessions& sessions) { return hiddenByVisibilityRules(sessions); };
+    liveness.hiddenSessionIds = [this](const Sessions& sessions) {
+        return hiddenSessions().hiddenByVisibilityRules(sessions);
+    };
     liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
-        return hiddenByVisibilityRules(sessions, sessionId, card);
+        return hiddenSessions().hiddenByVisibilityRules(sessions, sessionId, card);
     };
     const bool ownOrganizationDefaults = organizationDefaults != nullptr;
     panelProjectRuntimeValue = std::make_unique<PanelProjectRuntime>(
         ownOrganizationDefaults ? std::move(organizationDefaults) : SettingsStore::defaults(), ownOrganizationDefaults);
-    arrangementValue = makeArrangement();
-    doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { observeDoneEdges(now, holding); };
-    doneObservers.observePlateEdges = [this] { observePlateEdges(); };
+    placement().makeArrangement();
+    doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
+    doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
     makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
@@ -88,31 +99,23 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     connectTopicSignals();
 }
 
-ProviderTitles::Host AppState::providerTitlesHost() {
-    ProviderTitles::Host host;
-    host.cards = [this]() -> const Sessions& { return sessionStore; };
-    host.editCard = [this](const std::string& key) { return writableSession(key); };
-    host.scheduleSave = [this] { scheduleSave(); };
-    host.context = this;
-    return host;
-}
-
 // The topics announce their own changes; the views bind to the store's signals.
 void AppState::connectTopicSignals() {
-    connect(&completions, &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);
-    connect(&completions, &CompletionQueue::glanceActiveChanged, this, &AppState::glanceCompletionActiveChanged);
-    connect(&completions, &CompletionQueue::hasBeenEnteredChanged, this, &AppState::completionHasBeenEnteredChanged);
-    connect(&completions, &CompletionQueue::deferCollapseOnMouseLeaveChanged, this,
+    connect(&completions().queue(), &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);
+    connect(&completions().queue(), &CompletionQueue::glanceActiveChanged, this, &AppState::glanceCompletionActiveChanged);
+    connect(&completions().queue(), &CompletionQueue::hasBeenEnteredChanged, this, &AppState::completionHasBeenEnteredChanged);
+    connect(&completions().queue(), &CompletionQueue::deferCollapseOnMouseLeaveChanged, this,
             &AppState::deferCollapseOnMouseLeaveChanged);
-    connect(&completions, &CompletionQueue::deadlineHeldByPopoverChanged, this,
+    connect(&completions().queue(), &CompletionQueue::deadlineHeldByPopoverChanged, this,
             &AppState::completionDeadlineHeldByPopoverChanged);
-    connect(&completions, &CompletionQueue::deadlineReached, this, [this] { showNextCompletionOrCollapse(); });
-    connect(&popoverHolds, &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
-    connect(&popoverHolds, &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
-    connect(&popoverHolds, &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
-    connect(&jumpRecords, &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
-    connect(&rotation, &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
-    connect(&rotation, &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
+    connect(&completions().queue(), &CompletionQueue::deadlineReached, this,
+            [this] { completions().showNextCompletionOrCollapse(); });
+    connect(&popovers().holds(), &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
+    connect(&records().jumps(), &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
+    connect(&rotation().islandRotation(), &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
+    connect(&rotation().islandRotation(), &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
 }
 
 AppState::~AppState() {
@@ -160,7 +163,7 @@ void AppStateSharedState::announceTouched() {
         ++observationDepth;
         if (now & touchedQuestions) store().surfaceRules().pruneDeferredQuestions();
         if (now & touchedSessions) {
-            store().recheckArchiveUndo();
+            store().archiveUndo().recheckArchiveUndo();
             Q_EMIT store().sessionsChanged();
         }
         if (now & touchedPermissions) Q_EMIT store().permissionQueueChanged();
@@ -314,7 +317,7 @@ void AppState::stopSessionDiscovery() {
     heartbeat().stopCleanupTimer();
     saveTimer.reset();
     saveDebounce.reset();
-    rotation.stopPillClock();
+    rotation().stopPillClock();
     for (const auto& [sessionId, session] : std::map(sessionStore)) liveness.stopMonitor(sessionId);
 }
 
@@ -341,7 +344,7 @@ QStringList AppState::dismissedPermissionSessionIdsForViews() const {
     return textList(dismissedPermissionSessionIdsValue);
 }
 
-QStringList AppState::completionQueueForViews() const { return textList(completions.queue()); }
+QStringList AppState::completionQueueForViews() const { return textList(completions().completionQueue()); }
 
 QString AppState::statusForViews() const {
     const std::string_view raw = rawValue(status());
@@ -352,6 +355,8 @@ QString AppState::primarySourceForViews() const { return QString::fromStdString(
 
 QStringList AppState::focusFinishingSessionIdsForViews() const { return textList(focusFinishingSessionIds()); }
 
-QString AppState::rotatingSessionIdForViews() const { return text(rotation.rotatingSessionId()); }
+QString AppState::rotatingSessionIdForViews() const { return text(rotation().rotatingSessionId()); }
+
+int AppState::pillClockTickForViews() const { return rotation().pillClockTick(); }
 
 } // namespace torvel

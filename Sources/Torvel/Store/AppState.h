@@ -2,10 +2,6 @@
 
 // The store's topics, each declaring its state and operations in its own folder.
 #include "Torvel/Store/AppStateDerivedState.h"
-#include "Torvel/AppIntents/NeedsYouShortcut.h"
-#include "Torvel/Done/Reminders.h"
-#include "Torvel/Done/RemindersHost.h"
-#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Store/AppStateServices.h"
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
@@ -13,38 +9,14 @@
 // Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
-#include "Torvel/Claude/AppStateClaudeTwinFold.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Codex/AppStateCodexSubagents.h"
-#include "Torvel/Codex/CodexExecChildren.h"
-#include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
-#include "Torvel/CodexAppServer/CodexAppServerHost.h"
-#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
-#include "Torvel/Transcripts/AppStateTranscriptDelta.h"
-#include "Torvel/Transcripts/AppStateTranscriptQuestions.h"
-#include "Torvel/Transcripts/AppStateTranscriptTailer.h"
 // Cards
 #include "Torvel/Store/Cards/AppStateCardSets.h"
-#include "Torvel/Store/Cards/AppStateHiddenSessions.h"
-#include "Torvel/Store/Cards/AppStateArchive.h"
-#include "Torvel/Store/Cards/AppStateArchiveUndo.h"
-#include "Torvel/Store/Cards/AppStatePlacement.h"
-#include "Torvel/Store/Cards/AppStateCardActions.h"
-#include "Torvel/Store/Cards/AppStateSessionNames.h"
-// Completion, popovers, records and done
-#include "Torvel/Done/AppStateEngagedCards.h"
-#include "Torvel/Store/Completion/AppStateCompletionQueue.h"
-#include "Torvel/Store/Completion/AppStateJustDone.h"
-#include "Torvel/Store/Lists/AppStateListReports.h"
-#include "Torvel/Store/Popovers/AppStatePopovers.h"
-#include "Torvel/Store/Records/AppStateRecords.h"
-#include "Torvel/Store/Rotation/AppStateRotation.h"
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-#include "Torvel/Store/GitFacts/AppStateGitFacts.h"
 // Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Usage
@@ -76,35 +48,59 @@
 namespace torvel {
 
 class AppAskAutoOpen;
+class Archive;
+class ArchiveUndo;
 class AskIntake;
+class CardActions;
+class CardEngagement;
 class CarriedAsks;
 class CarriedMarks;
+class ClaudeTwinFold;
+struct CodexAppFileManager;
+class CodexAppServerWatch;
+class CodexExecChildren;
+class CodexSubagents;
+class Completions;
 class Discovery;
 class DiscoveryFollowUps;
 class DoneOrigins;
+class GitFacts;
+class JustDoneCards;
+class ListReports;
 class Heartbeat;
 class HerdrWitness;
+class HiddenSessions;
 class HostProbes;
 class ManualDone;
 class ModelBackfill;
+class NeedsYouShortcut;
 class PendingAsks;
 class PanelArrangement;
+class Popovers;
+struct ProviderTitles;
 class QuestionBarNames;
 class QuestionJumpDestinations;
+class Records;
+class Reminders;
 class RemoteRemoval;
+class Rotation;
 class StoreCards;
-class StoreCodexAppServerHost;
 struct StoreComponents;
 class SubagentFolding;
 class SurfaceRules;
 class SettleSounds;
+class TranscriptDelta;
+class TranscriptQuestions;
+class TranscriptTailer;
 class SubagentProgressCards;
 class TerminalTabTitles;
 class Visibility;
 class PanelProjectRuntime;
+class Placement;
 class ProcessLookup;
 class JSONLTailer;
 class SerialQueue;
+class SessionNames;
 struct ConversationTailDelta;
 
 // The app's single observable store, on the main thread: every card, the two ask queues with
@@ -132,32 +128,12 @@ class AppState : public QObject,
                  // The topics (StoreTopic.h says how they reach the rest of the store).
                  // Asks
                  // Transcripts and Claude Code
-                 public AppStateTranscriptTailer,
-                 public AppStateTranscriptDelta,
-                 public AppStateTranscriptQuestions,
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
-                 public AppStateClaudeTwinFold,
-                 public AppStateCodexSubagents,
                  // Cards
                  public AppStateCardSets,
-                 public AppStateHiddenSessions,
-                 public AppStateArchive,
-                 public AppStateArchiveUndo,
-                 public AppStatePlacement,
-                 public AppStateCardActions,
-                 public AppStateSessionNames,
-                 // Completion, popovers, records and done
-                 public AppStateCompletionQueue,
-                 public AppStatePopovers,
-                 public AppStateListReports,
-                 public AppStateJustDone,
-                 public AppStateRotation,
-                 public AppStateEngagedCards,
-                 public AppStateRecords,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
-                 public AppStateGitFacts,
                  public AppStateRestore,
                  // Liveness
                  public AppStateLiveness,
@@ -173,7 +149,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList dismissedPermissionSessionIds READ dismissedPermissionSessionIdsForViews NOTIFY
                    dismissedPermissionSessionIdsChanged)
     Q_PROPERTY(QStringList completionQueue READ completionQueueForViews NOTIFY completionQueueChanged)
-    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActive NOTIFY glanceCompletionActiveChanged)
+    Q_PROPERTY(bool glanceCompletionActive READ glanceCompletionActiveForViews NOTIFY glanceCompletionActiveChanged)
     Q_PROPERTY(QString status READ statusForViews NOTIFY statusChanged)
     Q_PROPERTY(QString primarySource READ primarySourceForViews NOTIFY primarySourceChanged)
     Q_PROPERTY(int activeSessionCount READ activeSessionCountForViews NOTIFY activeSessionCountChanged)
@@ -182,7 +158,7 @@ class AppState : public QObject,
     Q_PROPERTY(QStringList focusFinishingSessionIds READ focusFinishingSessionIdsForViews NOTIFY
                    focusFinishingSessionIdsChanged)
     Q_PROPERTY(QString rotatingSessionId READ rotatingSessionIdForViews NOTIFY rotatingSessionIdChanged)
-    Q_PROPERTY(int pillClockTick READ pillClockTick NOTIFY pillClockTickChanged)
+    Q_PROPERTY(int pillClockTick READ pillClockTickForViews NOTIFY pillClockTickChanged)
 
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
@@ -206,21 +182,68 @@ public:
     // Claude Code
     SubagentProgressCards& subagentProgressCards();
     const SubagentProgressCards& subagentProgressCards() const;
+    // Codex: `codex exec` runs folded into their launchers' cards, and the desktop app's threads
+    // through its app-server child, their inventory and questions.
+    CodexExecChildren& codexExecChildren();
+    const CodexExecChildren& codexExecChildren() const;
+    CodexAppServerWatch& codexAppServer();
+    const CodexAppServerWatch& codexAppServer() const;
+    ClaudeTwinFold& claudeTwinFold();
+    const ClaudeTwinFold& claudeTwinFold() const;
+    // Codex
+    CodexSubagents& codexSubagents();
+    const CodexSubagents& codexSubagents() const;
     // The desktop apps
     AppAskAutoOpen& appAskAutoOpen();
     const AppAskAutoOpen& appAskAutoOpen() const;
+    // The needs-you command
+    NeedsYouShortcut& needsYouShortcut();
+    const NeedsYouShortcut& needsYouShortcut() const;
     // Cards
+    Archive& archive();
+    const Archive& archive() const;
+    ArchiveUndo& archiveUndo();
+    const ArchiveUndo& archiveUndo() const;
+    CardActions& cardActions();
+    const CardActions& cardActions() const;
     CarriedMarks& carriedMarks();
     const CarriedMarks& carriedMarks() const;
+    HiddenSessions& hiddenSessions();
+    const HiddenSessions& hiddenSessions() const;
     ManualDone& manualDone();
     const ManualDone& manualDone() const;
+    Placement& placement();
+    const Placement& placement() const;
     RemoteRemoval& remoteRemoval();
     const RemoteRemoval& remoteRemoval() const;
+    SessionNames& sessionNames();
+    const SessionNames& sessionNames() const;
+    // Popovers, the list's reports and the cards they engage
+    Popovers& popovers();
+    const Popovers& popovers() const;
+    ListReports& listReports();
+    const ListReports& listReports() const;
+    CardEngagement& cardEngagement();
+    const CardEngagement& cardEngagement() const;
+    // Completion, just-done cards, rotation and records
+    Completions& completions();
+    const Completions& completions() const;
+    JustDoneCards& justDoneCards();
+    const JustDoneCards& justDoneCards() const;
+    Rotation& rotation();
+    const Rotation& rotation() const;
+    Records& records();
+    const Records& records() const;
+    // Git facts
+    GitFacts& gitFacts();
+    const GitFacts& gitFacts() const;
     // Done
     DoneOrigins& doneOrigins();
     const DoneOrigins& doneOrigins() const;
     SettleSounds& settleSounds();
     const SettleSounds& settleSounds() const;
+    Reminders& reminders();
+    const Reminders& reminders() const;
     // Jump
     HostProbes& hostProbes();
     const HostProbes& hostProbes() const;
@@ -234,11 +257,20 @@ public:
     const Discovery& discovery() const;
     DiscoveryFollowUps& discoveryFollowUps();
     const DiscoveryFollowUps& discoveryFollowUps() const;
+    // Transcripts
+    TranscriptQuestions& transcriptQuestions();
+    const TranscriptQuestions& transcriptQuestions() const;
+    TranscriptTailer& transcriptTailer();
+    const TranscriptTailer& transcriptTailer() const;
+    TranscriptDelta& transcriptDelta();
+    const TranscriptDelta& transcriptDelta() const;
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
     SubagentFolding& subagentFolding();
     const SubagentFolding& subagentFolding() const;
+    ProviderTitles& providerTitles();
+    const ProviderTitles& providerTitles() const;
     // Processes
     ProcessLookup& processLookup();
     const ProcessLookup& processLookup() const;
@@ -250,8 +282,6 @@ public:
 
     // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
 
-    static constexpr std::size_t maxRecentJumpOutcomes = JumpRecords::maxRecentOutcomes;
-    static constexpr std::size_t maxRecentHoverGates = HoverGateRecords::maxRecent;
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
     static constexpr int saveCeilingMilliseconds = 5000;
@@ -281,15 +311,13 @@ public:
     void scheduleSave();
     // The save the debounce ends in, also run by the app at quit.
     void saveNow();
+    // One tick of the 3-second cleanup heartbeat (AppState+Cleanup.cpp): the status clock's
+    // time-driven changes, the liveness work's sweeps, archive retention, the pending tool uses,
+    // then one derived refresh.
+    void cleanupIdleSessions();
 
     // The shared state's reads and writes are in AppStateSharedState.h.
     SessionListModel* sessionList() const { return sessionListModel.get(); }
-    const std::vector<std::string>& completionQueue() const { return completions.queue(); }
-    void setCompletionQueue(std::vector<std::string> queue) { completions.setQueue(std::move(queue)); }
-    bool glanceCompletionActive() const { return completions.glanceActive(); }
-
-    // Per-card side records that the topics keep; `driverSessionRemoved` forgets them.
-    std::map<std::string, std::string> attachedTranscriptPaths;
 
     // The process test the group-close guard uses; by default, whether the pid is alive.
     std::function<bool(std::int32_t pid)> groupCloseProcessIsAlive;
@@ -300,48 +328,12 @@ public:
     // The same of the card in hand (`card` is the store's own entry for `sessionId`).
     bool isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const;
 
-    // ===== Reminders and provider titles, built on the whole store =====
 private:
-    std::unique_ptr<RemindersHost> makeRemindersHost();
-    ProviderTitles::Host providerTitlesHost();
-    std::unique_ptr<RemindersHost> remindersHost = makeRemindersHost();
-
-    std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost();
-    std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost = makeNeedsYouShortcutHost();
-
-    std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost();
-    std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost = makeCodexExecChildrenHost();
-
     std::unique_ptr<CodexCLIQuestionsHost> makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost = makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsController> codexCLIQuestions;
-    friend class StoreCodexAppServerHost;
-    std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost();
-    void runAsStoreOperation(const std::function<void()>& work);
-    std::unique_ptr<CodexAppServerHost> codexAppServerHost = makeCodexAppServerHost();
-
-    Reminders remindersComponent{*remindersHost};
-    CodexExecChildren codexExecChildrenComponent{*codexExecChildrenHost};
-    CodexAppServerWatch codexAppServerComponent{*codexAppServerHost};
-    NeedsYouShortcut needsYouShortcutComponent{*needsYouShortcutHost, NeedsYouShortcut::Services{}};
-    ProviderTitles providerTitlesComponent = ProviderTitles::reading(providerTitlesHost());
 
 public:
-    Reminders& reminders() { return remindersComponent; }
-    const Reminders& reminders() const { return remindersComponent; }
-    // `codex exec` runs folded into their launchers' cards (Codex/AppState+CodexExecChildren.cpp).
-    CodexExecChildren& codexExecChildren() { return codexExecChildrenComponent; }
-    const CodexExecChildren& codexExecChildren() const { return codexExecChildrenComponent; }
-    // The Codex desktop app's threads through its app-server child, their inventory and questions
-    // (CodexAppServer/AppState+CodexAppServer.cpp, AppState+CodexAnswerHint.cpp).
-    CodexAppServerWatch& codexAppServer() { return codexAppServerComponent; }
-    const CodexAppServerWatch& codexAppServer() const { return codexAppServerComponent; }
-    // The needs-you command (AppIntents/AppState+NeedsYouShortcut.cpp).
-    NeedsYouShortcut& needsYouShortcut() { return needsYouShortcutComponent; }
-    const NeedsYouShortcut& needsYouShortcut() const { return needsYouShortcutComponent; }
-    ProviderTitles& providerTitles() { return providerTitlesComponent; }
-    const ProviderTitles& providerTitles() const { return providerTitlesComponent; }
-
     // Codex CLI questions answered from the panel (Codex/AppState+CodexCLIQuestions.cpp): makes the
     // controller on the first call, points `codexCLIQuestionsController` at it and follows the
     // switch every time.
@@ -361,7 +353,7 @@ public:
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const;
     // Whether a Codex CLI question's card says that answering here lets Codex go on in the background.
     bool codexQuestionOffersBackgroundNote(const std::string& promptId) const;
-    Q_INVOKABLE void runShortcutTest() { needsYouShortcut().runShortcutTest(); }
+    Q_INVOKABLE void runShortcutTest();
     // The name the card shows for the session; none for a missing session, or for one whose card
     // would read only the fallback title and that has no working folder.
     std::optional<std::string> resolvedSessionName(const std::string& sessionId) const;
@@ -386,11 +378,6 @@ public:
 
     // ===== Asks (Store/Asks/) =====
     Q_INVOKABLE void dismissPermissionPrompt();
-
-    // ===== Transcripts and Claude Code (Transcripts/, Claude/, ClaudeApp/, Codex/) =====
-    // The driver's one-argument override would hide the tailer's two-argument tail read.
-    using AppStateStatusDriver::transcriptTailError;
-    using AppStateTranscriptTailer::transcriptTailError;
 
     // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
     // The component holds the chat cards, the store reads, the Cowork cards, the window observer
@@ -481,8 +468,7 @@ public:
     Q_SIGNAL void pendingSessionIdsChanged();
 
     // Archive: the views' forms of a card's archive control and a tab's tidy.
-    Q_PROPERTY(int archivedRowCount READ archivedRowCount NOTIFY archivedRowCountChanged)
-    using AppStateArchive::archiveSessionByHand;
+    Q_PROPERTY(int archivedRowCount READ archivedRowCountForViews NOTIFY archivedRowCountChanged)
     Q_INVOKABLE void archiveSessionByHand(const QString& sessionId);
     Q_INVOKABLE void archiveTabNamed(const QString& tab);
     Q_SIGNAL void archivedRowCountChanged();
@@ -499,47 +485,41 @@ public:
     Q_INVOKABLE void unparkSession(const QString& sessionId);
 
     // Card actions.
-    using AppStateCardActions::answerCardApproval;
     // The views' form; `decision` is "allowOnce", "always" or "deny".
     Q_INVOKABLE bool answerCardApproval(const QString& decision, const QString& promptId, int drawnQueueIndex);
     Q_SIGNAL void cardMenuOpenChanged();
 
     // ===== Completion, popovers, records and done (Store/Completion/, Store/Popovers/, Store/Records/, Store/Rotation/, Done/) =====
 
-    // Completion queue and glance (Store/Completion/AppStateCompletionQueue.h)
-    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEntered WRITE setCompletionHasBeenEntered NOTIFY
-                   completionHasBeenEnteredChanged)
-    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeave WRITE setDeferCollapseOnMouseLeave
-                   NOTIFY deferCollapseOnMouseLeaveChanged)
-    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopover NOTIFY
+    // Completion queue and glance (Store/Completion/Completions.h)
+    Q_PROPERTY(bool completionHasBeenEntered READ completionHasBeenEnteredForViews WRITE
+                   setCompletionHasBeenEnteredForViews NOTIFY completionHasBeenEnteredChanged)
+    Q_PROPERTY(bool deferCollapseOnMouseLeave READ deferCollapseOnMouseLeaveForViews WRITE
+                   setDeferCollapseOnMouseLeaveForViews NOTIFY deferCollapseOnMouseLeaveChanged)
+    Q_PROPERTY(bool completionDeadlineHeldByPopover READ completionDeadlineHeldByPopoverForViews NOTIFY
                    completionDeadlineHeldByPopoverChanged)
     Q_INVOKABLE void cancelCompletionQueue();
 
-    // Popovers (Store/Popovers/AppStatePopovers.h)
-    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCount NOTIFY panelPopoversOpenChanged)
-    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerb NOTIFY
+    // Popovers (Store/Popovers/Popovers.h), the views' forms
+    Q_PROPERTY(int panelPopoversOpenCount READ panelPopoversOpenCountForViews NOTIFY panelPopoversOpenChanged)
+    Q_PROPERTY(bool panelPopoverClosedByItsVerb READ panelPopoverClosedByItsVerbForViews NOTIFY
                    panelPopoverClosedByItsVerbChanged)
-    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmount NOTIFY
+    Q_PROPERTY(bool panelPopoverClosedByUnmount READ panelPopoverClosedByUnmountForViews NOTIFY
                    panelPopoverClosedByUnmountChanged)
-    // The views' forms, beside the topic's PanelPopover ones.
-    using AppStatePopovers::panelPopoverDidClose;
-    using AppStatePopovers::panelPopoverDidOpen;
     Q_INVOKABLE void panelPopoverDidOpen(const QString& kind, const QString& payload);
     Q_INVOKABLE void panelPopoverDidClose(const QString& kind, const QString& payload, bool byItsVerb,
                                           bool byUnmount);
 
-    // The list's reports, notices and needs-you moves (Store/Lists/AppStateListReports.h): cards
-    // that came to need the user while the list was open, drawn arriving on the plate; the token
-    // is new with every announced move.
+    // The list's needs-you moves (Store/Lists/ListReports.h): cards that came to need the user
+    // while the list was open, drawn arriving on the plate; the token is new with every announced move.
     Q_PROPERTY(QStringList needsYouArrivingIds READ needsYouArrivingIdsForViews NOTIFY needsYouMovesChanged)
-    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveToken NOTIFY needsYouMovesChanged)
+    Q_PROPERTY(qint64 needsYouMoveToken READ needsYouMoveTokenForViews NOTIFY needsYouMovesChanged)
 
-    // Just-done moments (Store/Completion/AppStateJustDone.h)
-    using AppStateJustDone::dismissJustDone;
-    Q_INVOKABLE void dismissJustDone(const QString& sessionId) { dismissJustDone(sessionId.toStdString()); }
+    // Just-done moments (Store/Completion/JustDoneCards.h)
+    Q_INVOKABLE void dismissJustDone(const QString& sessionId);
     Q_INVOKABLE void noteJustDonePointer(const QString& sessionId, bool inside);
 
-    // Hover-gate and jump records (Store/Records/AppStateRecords.h)
+    // Hover-gate and jump records (Store/Records/Records.h)
     Q_PROPERTY(QStringList jumpFailureSessionIds READ jumpFailureSessionIdsForViews NOTIFY jumpFailuresChanged)
 
 Q_SIGNALS:
@@ -552,7 +532,7 @@ Q_SIGNALS:
     void needsYouMovesChanged();
     void limitBoxDismissedStallsChanged();
     void justDoneChanged();
-    // Engaged cards (Done/AppStateEngagedCards.h)
+    // Engaged cards (Done/CardEngagement.h)
     void engagedPlacesChanged();
     void jumpFailuresChanged();
 
@@ -616,6 +596,20 @@ private:
     int totalSessionCountForViews() const { return static_cast<int>(totalSessionCount()); }
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
+    int archivedRowCountForViews() const;
+    int panelPopoversOpenCountForViews() const;
+    bool panelPopoverClosedByItsVerbForViews() const;
+    bool panelPopoverClosedByUnmountForViews() const;
+    QStringList needsYouArrivingIdsForViews() const;
+    qint64 needsYouMoveTokenForViews() const;
+    bool glanceCompletionActiveForViews() const;
+    bool completionHasBeenEnteredForViews() const;
+    void setCompletionHasBeenEnteredForViews(bool entered);
+    bool deferCollapseOnMouseLeaveForViews() const;
+    void setDeferCollapseOnMouseLeaveForViews(bool defer);
+    bool completionDeadlineHeldByPopoverForViews() const;
+    int pillClockTickForViews() const;
+    QStringList jumpFailureSessionIdsForViews() const;
 };
 
 } // namespace torvel

@@ -7,8 +7,7 @@
 
 namespace torvel {
 
-// The outside services the store calls (the path rules they share are in PathComponents.h);
-// the reminders and the provider titles, which need the whole store to start, stay on the store.
+// The outside services the store calls (the path rules they share are in PathComponents.h).
 class AppStateServices {
 public:
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.

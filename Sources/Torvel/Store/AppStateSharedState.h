@@ -71,33 +71,13 @@ private:
     friend class AppStateDerivedState;
     // Asks
     // Transcripts and Claude Code
-    friend class AppStateTranscriptTailer;
-    friend class AppStateTranscriptDelta;
-    friend class AppStateTranscriptQuestions;
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
-    friend class AppStateClaudeTwinFold;
-    friend class AppStateCodexSubagents;
     // Cards
     friend class AppStateCardSets;
-    friend class AppStateHiddenSessions;
-    friend class AppStateArchive;
-    friend class AppStateArchiveUndo;
-    friend class AppStatePlacement;
-    friend class AppStateCardActions;
-    friend class AppStateSessionNames;
     friend class AppStateAccountTags;
-    // Completion, popovers, records and done
-    friend class AppStateCompletionQueue;
-    friend class AppStatePopovers;
-    friend class AppStateListReports;
-    friend class AppStateJustDone;
-    friend class AppStateRotation;
-    friend class AppStateEngagedCards;
-    friend class AppStateRecords;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
-    friend class AppStateGitFacts;
     friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;

@@ -1,6 +1,7 @@
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 
 namespace torvel {
 
@@ -10,10 +11,10 @@ void UsageInteractionCoordinator::connect(AppState* store) {
     QPointer<AppState> guarded(store);
     connect(Link{store,
                  [guarded](const PanelPopover& popover) {
-                     if (guarded) guarded->panelPopoverDidOpen(popover);
+                     if (guarded) guarded->popovers().panelPopoverDidOpen(popover);
                  },
                  [guarded](const PanelPopover& popover) {
-                     if (guarded) guarded->panelPopoverDidClose(popover, false, false);
+                     if (guarded) guarded->popovers().panelPopoverDidClose(popover, false, false);
                  }});
 }
 

@@ -1,6 +1,7 @@
 #include "Torvel/AppIntents/IntentJumpDoor.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ public:
     IntentJumpDoorTest() {
         services.presenter.jump = [this](const SessionSnapshot&, const std::string& id, AppState& on) {
             ++jumps;
-            on.recordJumpOutcome(outcome, id, false);
+            on.records().recordJumpOutcome(outcome, id, false);
             return outcome;
         };
         services.after = [this](double seconds, std::function<void()> work) {
@@ -57,16 +58,16 @@ TEST_F(IntentJumpDoorTest, aLateFailureWithinTheSettleWaitIsTheAnswer) {
     const std::vector<Case> cases{
         {"a failure reported 1 s later", [](IntentJumpDoorTest& t) {
              t.fixture.advance(1);
-             t.store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s", false);
+             t.store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s", false);
          }, IntentJumpAnswer::Kind::failed},
         {"a failure only 2 s later, after the wait", {}, IntentJumpAnswer::Kind::opened},
         {"a retry's failure", [](IntentJumpDoorTest& t) {
              t.fixture.advance(1);
-             t.store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s", true);
+             t.store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s", true);
          }, IntentJumpAnswer::Kind::opened},
         {"another card's failure", [](IntentJumpDoorTest& t) {
              t.fixture.advance(1);
-             t.store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "other", false);
+             t.store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "other", false);
          }, IntentJumpAnswer::Kind::opened},
     };
     for (const Case& c : cases) {
@@ -92,7 +93,7 @@ TEST_F(IntentJumpDoorTest, answersFromTheDoorItself) {
                        services);
     ASSERT_TRUE(settle);
     fixture.advance(1);
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::multiplexerUnreachable("/tmp/h.sock")), "s", false);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::multiplexerUnreachable("/tmp/h.sock")), "s", false);
     settle();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->kind, IntentJumpAnswer::Kind::failed);

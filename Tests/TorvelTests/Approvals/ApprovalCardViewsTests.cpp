@@ -1,4 +1,5 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Support/RecordingSoundOutput.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
@@ -207,13 +208,13 @@ TEST_F(ApprovalCardViews, aFailedJumpShowsItsSentenceUntilTheUserDismissesIt) {
     ApprovalCardModel model(store);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     EXPECT_FALSE(view.item("jumpFailureBanner")->isVisible());
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::paneNotFound("%3")), "s0", false);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::paneNotFound("%3")), "s0", false);
     testing::settleCard(view);
     ASSERT_TRUE(view.item("jumpFailureBanner")->isVisible());
     EXPECT_FALSE(model.jumpFailureBanner()->sentence().isEmpty());
     testing::clickCard(view, "jumpFailureDismiss");
     EXPECT_FALSE(view.item("jumpFailureBanner")->isVisible());
-    EXPECT_FALSE(store.jumpFailures().contains("s0"));
+    EXPECT_FALSE(store.records().jumpFailures().contains("s0"));
 }
 
 TEST_F(ApprovalCardViews, theElapsedTimeReadsInMinutesAndIsSpokenWithItsState) {

@@ -1,4 +1,5 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -22,7 +23,7 @@ TEST(AskCardsWithoutTheStore, anApprovalCardAndItsBannerKeepStill) {
         "p1", fixture.slot("s1"));
     if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
     ApprovalCardModel card(store);
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     ASSERT_TRUE(card.present());
     ASSERT_TRUE(card.jumpFailureBanner()->shown());
 

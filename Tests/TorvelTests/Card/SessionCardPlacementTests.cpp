@@ -3,6 +3,7 @@
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -88,11 +89,11 @@ TEST_F(SessionCardPlacement, theMenuMovesTheCardToAnotherGroupAndBackToItsOwn) {
     EXPECT_TRUE(has(titles, string("card_move_group")));
     EXPECT_FALSE(has(titles, "Back to api")) << "the card is in its own group";
 
-    store.arrangement().moveConversation("a1", "web");
-    EXPECT_TRUE(store.arrangement().cardHasHome("a1"));
+    store.placement().arrangement().moveConversation("a1", "web");
+    EXPECT_TRUE(store.placement().arrangement().cardHasHome("a1"));
     titles = menu(*host, "Back to api");
     EXPECT_TRUE(has(titles, "Back to api"));
-    EXPECT_FALSE(store.arrangement().cardHasHome("a1")) << "the item sends the card back";
+    EXPECT_FALSE(store.placement().arrangement().cardHasHome("a1")) << "the item sends the card back";
 }
 
 } // namespace

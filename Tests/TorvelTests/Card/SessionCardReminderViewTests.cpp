@@ -1,5 +1,9 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include "Support/ProcessTimeZone.h"
@@ -94,7 +98,7 @@ TEST_F(SessionCardReminderViews, aSetReminderTintsTheClockAndTheRemoveCrossClear
     EXPECT_FALSE(required("reminderLine")->isVisible());
     EXPECT_FALSE(cross->isVisible());
     EXPECT_EQ(clock->property("tip").toString(), QStringLiteral("Remind me"));
-    EXPECT_TRUE(store.jumpFailures().empty()) << "the cross's click is not a tap on the card";
+    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the cross's click is not a tap on the card";
 }
 
 TEST_F(SessionCardReminderViews, theTimePopoverOpensOnTheNextFullHourAndSetsWhatWasTyped) {
@@ -107,8 +111,8 @@ TEST_F(SessionCardReminderViews, theTimePopoverOpensOnTheNextFullHourAndSetsWhat
     ASSERT_TRUE(fields) << "the window holds the time's fields";
     EXPECT_EQ(fields->property("hour").toString(), QStringLiteral("10")) << "seeded from the card";
     EXPECT_GT(window->width(), 100) << "the window takes the fields' size";
-    EXPECT_EQ(store.panelPopoversOpenCount(), 1);
-    EXPECT_EQ(store.engagedCardIds(), std::set<std::string>{"s1"});
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 1);
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), std::set<std::string>{"s1"});
     EXPECT_EQ(model->property("reminderMinute").toString(), QStringLiteral("00"));
     const bool twelveHours = model->property("reminderTwelveHourClock").toBool();
     EXPECT_EQ(model->property("reminderHour").toString(), QStringLiteral("10"));
@@ -127,13 +131,13 @@ TEST_F(SessionCardReminderViews, theTimePopoverOpensOnTheNextFullHourAndSetsWhat
     EXPECT_FALSE(model->reminderTimeShown());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(card().reminderDueAt, in(5 * 3600 + 25 * 60));
-    EXPECT_EQ(store.panelPopoversOpenCount(), 0);
-    EXPECT_TRUE(store.panelPopoverClosedByItsVerb());
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 0);
+    EXPECT_TRUE(store.popovers().panelPopoverClosedByItsVerb());
 
     model->chooseReminderRow(ReminderMenuModel::AtATime{});
     model->cancelReminderTime();
     EXPECT_FALSE(model->reminderTimeShown());
-    EXPECT_FALSE(store.panelPopoverClosedByItsVerb());
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByItsVerb());
     EXPECT_EQ(card().reminderDueAt, in(5 * 3600 + 25 * 60)) << "cancelling stores nothing";
 }
 

@@ -5,6 +5,9 @@
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Status/Progress/SubagentProgress.h"
 #include "TorvelCore/Jump/JumpFailureSentence.h"
@@ -354,7 +357,7 @@ TEST_F(SessionCardViews, showsItsOwnJumpFailureUntilDismissed) {
     fixture.addCard("jumped").status = AgentActivity::idle;
     fixture.addCard("other").status = AgentActivity::idle;
     store.setSessions(store.sessionMap());
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "jumped", false);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "jumped", false);
     const auto host = show("jumped");
     const auto other = show("other");
 
@@ -365,7 +368,7 @@ TEST_F(SessionCardViews, showsItsOwnJumpFailureUntilDismissed) {
     host->grab(QStringLiteral("SessionCard-jumpFailure"));
     host->click(required(*host, "jumpFailureDismiss"));
     EXPECT_FALSE(required(*host, "jumpFailureBanner")->isVisible());
-    EXPECT_TRUE(store.jumpFailures().empty());
+    EXPECT_TRUE(store.records().jumpFailures().empty());
 }
 
 TEST_F(SessionCardViews, namesItsAccessibilityActionsAndRunsThem) {
@@ -518,7 +521,7 @@ TEST_F(SessionCardViews, aTapWithNoWayToJumpShowsWhyOnItsCard) {
     ASSERT_TRUE(required(*host, "jumpFailureBanner")->isVisible());
     EXPECT_EQ(textOf(required(*host, "jumpFailureSentence")),
               QString::fromStdString(sentence(JumpFailure::noForegroundClient(), L10nPanelStrings())));
-    EXPECT_EQ(store.jumpFailures().count("tapped"), 1u);
+    EXPECT_EQ(store.records().jumpFailures().count("tapped"), 1u);
     host->grab(QStringLiteral("SessionCard-jumpStandIn"));
 }
 
@@ -533,9 +536,9 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
     menuView->setPresenter([&](std::vector<MenuItem> items, QPoint, int, std::function<void(bool)> onTracking) {
         for (const MenuItem& item : items) titles.push_back(item.title);
         onTracking(true);
-        engaged.push_back(store.engagedCardIds());
+        engaged.push_back(store.cardEngagement().engagedCardIds());
         onTracking(false);
-        engaged.push_back(store.engagedCardIds());
+        engaged.push_back(store.cardEngagement().engagedCardIds());
     });
 
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
@@ -545,7 +548,7 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
                                                  string("park_session_menu"), string("menu_pin"), "Remind me", "",
                                                  string("creature_menu")}));
     EXPECT_EQ(engaged, (std::vector<std::set<std::string>>{{"asks"}, {}}));
-    EXPECT_TRUE(store.jumpFailures().empty()) << "the menu's click is not a tap";
+    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the menu's click is not a tap";
 
     models.back()->setPlacement({.menusActive = false});
     host->click(required(*host, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
@@ -561,13 +564,13 @@ TEST_F(SessionCardViews, aRightClickOpensTheCardsMenuAndEngagesTheCardWhileItIsO
         });
     gone->click(required(*gone, "creatureColumn"), Qt::NoModifier, Qt::RightButton);
     gone->settle();
-    EXPECT_EQ(store.engagedCardIds(), std::set<std::string>{"asks"});
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), std::set<std::string>{"asks"});
     gone.reset();
     models.pop_back();
-    EXPECT_TRUE(store.engagedCardIds().empty()) << "a card gone with its menu open holds nothing engaged";
+    EXPECT_TRUE(store.cardEngagement().engagedCardIds().empty()) << "a card gone with its menu open holds nothing engaged";
     ASSERT_TRUE(lateClose);
     lateClose(false);
-    EXPECT_TRUE(store.engagedCardIds().empty());
+    EXPECT_TRUE(store.cardEngagement().engagedCardIds().empty());
 }
 
 TEST_F(SessionCardViews, playsTheDoneMomentOnEachNewTokenWhileItIsLive) {
@@ -643,7 +646,7 @@ TEST_F(SessionCardViews, theDoneTickMarksThroughTheStoreAndOnlyAFreshMarkPlays) 
     EXPECT_TRUE(store.sessionMap().at("rest").manuallyDone);
     EXPECT_EQ(model.manualDoneBurst(), 1) << "a fresh mark plays the draw-in, the pop and the burst";
     EXPECT_EQ(required(*host, "tickBurst")->property("trigger").toInt(), 1);
-    EXPECT_TRUE(store.jumpFailures().empty()) << "the tick's click is not the card's tap";
+    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the tick's click is not the card's tap";
 
     // The list seals the marked card; the tick then takes the mark back without a burst.
     model.setPlacement({.isSealed = true});
@@ -697,7 +700,7 @@ TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) 
     host->settle();
 
     ASSERT_TRUE(model.renamePopoverShown());
-    EXPECT_EQ(store.panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("named")});
+    EXPECT_EQ(store.popovers().panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("named")});
     auto* window = host->root()->findChild<QQuickWindow*>(QStringLiteral("renamePopoverWindow"));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
@@ -721,7 +724,7 @@ TEST_F(SessionCardViews, theMenusRenameOpensThePopoverAndTheNameShowsOnTheCard) 
     host->settle();
     EXPECT_FALSE(model.renamePopoverShown());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_EQ(store.sessionMap().at("named").userDisplayName, "Release train");
     EXPECT_EQ(model.identityLine()->property("title").toString(), QStringLiteral("Release train"));
     EXPECT_EQ(SessionNameStore::all(*fixture.environment.settings).at("codex|/work/skerrow").name, "Release train");

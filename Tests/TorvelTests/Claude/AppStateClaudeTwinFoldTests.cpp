@@ -1,3 +1,4 @@
+#include "Torvel/Claude/ClaudeTwinFold.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -65,7 +66,7 @@ TEST_F(AppStateClaudeTwinFoldTest, theHookCardOfTheProfileTakesInItsListTwinAndW
     twin.lastActivity = addingSeconds(fixture.now, 60);   // the newer card still loses to rank 3
     auto sink = std::make_shared<RecordingLogSink>();
     const auto previous = Log::installSink(sink);
-    EXPECT_EQ(store.foldClaudeTwinCards("s-1", "/p", self), std::optional<std::string>("s-1"));
+    EXPECT_EQ(store.claudeTwinFold().foldClaudeTwinCards("s-1", "/p", self), std::optional<std::string>("s-1"));
     Log::installSink(previous);
     EXPECT_EQ(keys(), std::vector<std::string>{"s-1"});
     const SessionSnapshot& kept = store.sessionMap().at("s-1");
@@ -116,7 +117,7 @@ TEST_F(AppStateClaudeTwinFoldTest, anythingTheTwinWouldLoseOrAnotherProcessKeeps
         listCard();
         c.arrange(*this);
         const std::vector<std::string> before = keys();
-        EXPECT_EQ(store.foldClaudeTwinCards("s-1", "/p", c.rowPid), std::nullopt) << c.name;
+        EXPECT_EQ(store.claudeTwinFold().foldClaudeTwinCards("s-1", "/p", c.rowPid), std::nullopt) << c.name;
         EXPECT_EQ(keys(), before) << c.name;
     }
 }
@@ -124,9 +125,9 @@ TEST_F(AppStateClaudeTwinFoldTest, anythingTheTwinWouldLoseOrAnotherProcessKeeps
 TEST_F(AppStateClaudeTwinFoldTest, twinsOfEqualRankKeepTheLaterActiveThenTheGreaterKey) {
     listCard("a").lastActivity = addingSeconds(fixture.now, 5);
     listCard("b");
-    EXPECT_EQ(store.foldClaudeTwinCards("s-1", "/p", std::nullopt), std::optional<std::string>("a"));
+    EXPECT_EQ(store.claudeTwinFold().foldClaudeTwinCards("s-1", "/p", std::nullopt), std::optional<std::string>("a"));
     store.setSessions({});
     listCard("a");
     listCard("b");
-    EXPECT_EQ(store.foldClaudeTwinCards("s-1", "/p", std::nullopt), std::optional<std::string>("b"));
+    EXPECT_EQ(store.claudeTwinFold().foldClaudeTwinCards("s-1", "/p", std::nullopt), std::optional<std::string>("b"));
 }

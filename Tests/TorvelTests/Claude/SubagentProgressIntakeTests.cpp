@@ -1,6 +1,8 @@
 #include "Torvel/Claude/SubagentProgressIntake.h"
 
 #include "Torvel/Claude/SubagentProgressCards.h"
+#include "Torvel/Codex/CodexSubagentSync.h"
+#include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/Base64.h"
@@ -171,7 +173,7 @@ TEST(SubagentProgressIntake, aRemovedCardTakesItsRolloutReadMemoWithIt) {
     AppState& store = *fixture.store;
     fixture.addCard("gone").source = "codex";
     fixture.addCard("kept").source = "codex";
-    auto& memo = store.codexSubagentSync().codexSubagentRecordsRead;
+    auto& memo = store.codexSubagents().codexSubagentSync().codexSubagentRecordsRead;
     memo["gone"].originEnd = 10;
     memo["kept"].originEnd = 20;
     store.removeSession("gone", StatusRemovalReason::cardWithdrawn);

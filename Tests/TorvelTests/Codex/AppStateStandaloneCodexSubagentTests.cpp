@@ -1,3 +1,4 @@
+#include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -61,7 +62,7 @@ TEST(AppStateStandaloneCodexSubagent, aSubagentsOwnCardGoesOnlyWhenItsRecordedPa
         child.transcriptPath = helperRollout(folder, "child.jsonl", "p-1");
         JSON fields = {{"session_id", "p-1"}, {"agent_id", "c-1"}, {"_source", "codex"}};
         c.arrange(fixture, fields);
-        fixture.store->withdrawStandaloneCodexSubagentCard(AppStateTestStore::event("PreToolUse", fields), "p-1");
+        fixture.store->codexSubagents().withdrawStandaloneCodexSubagentCard(AppStateTestStore::event("PreToolUse", fields), "p-1");
         EXPECT_EQ(fixture.store->sessionMap().contains("c-1"), !c.withdrawn) << c.name;
         EXPECT_TRUE(fixture.store->sessionMap().contains("p-1")) << c.name;
     }

@@ -2,6 +2,7 @@
 #include "Torvel/Codex/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "TorvelTests/Codex/CodexCLIQuestionsTestService.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Support/TemporaryFolder.h"
@@ -527,7 +528,7 @@ TEST_F(CodexCLIQuestionsControllerTest, switchingOnSeedsTheQuestionsAlreadyWaiti
     card.transcriptPath = folder.write("rollout.jsonl", rollout);
     const std::string legacy = SessionSnapshot::legacyPromptId(PromptKind::question, "T");
     store.promptInput(StatusInput::promptOpened(OpenPrompt{legacy, PromptKind::question, PromptOrigin::socket, fixture.now}), "T");
-    ASSERT_TRUE(AppState::latestCodexTailQuestionFacts(*store.sessionMap().at("T").transcriptPath)->blockingQuestion);
+    ASSERT_TRUE(TranscriptQuestions::latestCodexTailQuestionFacts(*store.sessionMap().at("T").transcriptPath)->blockingQuestion);
 
     switchOn();
     EXPECT_TRUE(controller.ownsSession("T"));

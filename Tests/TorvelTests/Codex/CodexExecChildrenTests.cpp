@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Codex/CodexExecChildren.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 

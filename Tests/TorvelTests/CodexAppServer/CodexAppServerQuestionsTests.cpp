@@ -1,6 +1,7 @@
 // The desktop app's questions: the card they make, their prompt ids and answer keys, the reply the
 // app-server gets, a question settled in the desktop app, and an answer that could not leave.
 #include "Torvel/CodexAppServer/CodexAppServerQuestion.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "TorvelTests/CodexAppServer/CodexAppServerTestMessages.h"
 #include "TorvelTests/CodexAppServer/CodexAppTestBundle.h"
 #include "TorvelTests/Store/AppStateTestStore.h"

@@ -1,5 +1,6 @@
 // The desktop-app watcher's life: the Codex switch, the desktop app's launch and quit, the child's
 // start and exit, and what becomes of the desktop app's cards at each.
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "TorvelTests/CodexAppServer/CodexAppTestBundle.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 

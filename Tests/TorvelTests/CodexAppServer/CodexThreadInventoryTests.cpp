@@ -1,5 +1,6 @@
 // The thread inventory: which threads the cards know, the short list, the reads of a few missing
 // threads or the long list for many, the fill a row gives its card, and a poll outliving its stop.
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/CodexAppServer/CodexLinkResolution.h"
 #include "Torvel/CodexAppServer/CodexThreadRowFill.h"
 #include "TorvelTests/CodexAppServer/CodexAppServerTestMessages.h"

@@ -1,5 +1,6 @@
 // The desktop app's thread notifications: a started thread's card, the status table, a closed
 // thread, and what counts as local Codex hook traffic.
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "TorvelTests/CodexAppServer/CodexAppServerTestMessages.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 

@@ -1,20 +1,20 @@
 #include "Support/BridgeRun.h"
 #include "Support/WaitFor.h"
 #include "Support/X11PanelAppFixture.h"
-#include "Torvel/Platform/X11/XcbReply.h"
+#include "Torvel/Store/Rotation/IslandRotation.h"
 #include "TorvelCore/Support/JSON.h"
 
 #include <gtest/gtest.h>
 
 #include <QRect>
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,6 +47,20 @@ protected:
     struct Span {
         int frames = 0;
         std::string log;  // what the app logged meanwhile, to say what drew
+
+        // Frames whose dirty list named no item: something asked for a frame that changed nothing.
+        int framesDrawingNothing() const {
+            static constexpr std::string_view header = "updateDirtyNodes():";
+            int count = 0;
+            for (std::size_t at = log.find(header); at != std::string::npos; at = log.find(header, at + 1)) {
+                const std::size_t next = log.find('\n', at);
+                if (next == std::string::npos) break;
+                const std::size_t end = log.find('\n', next + 1);
+                const std::string_view line(log.data() + next + 1, (end == std::string::npos ? log.size() : end) - next - 1);
+                if (line.find("rame rendered") != std::string_view::npos) ++count;
+            }
+            return count;
+        }
     };
 
     // Frames drawn over `seconds` once two quiet seconds came (or a minute passed without them): on
@@ -74,13 +88,8 @@ protected:
 
     // The height of the part of the panel that takes the pointer: the island, or the open list.
     int takingHeight(xcb_window_t panel) const {
-        const XcbReply reply(xcb_shape_get_rectangles_reply(
-            connection, xcb_shape_get_rectangles(connection, panel, XCB_SHAPE_SK_INPUT), nullptr));
-        if (!reply) return 0;
         QRect taking;
-        const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(reply.reply);
-        for (int index = 0; index < xcb_shape_get_rectangles_rectangles_length(reply.reply); ++index)
-            taking |= QRect(each[index].x, each[index].y, each[index].width, each[index].height);
+        for (const QRect& each : inputShape(panel)) taking |= each;
         return taking.height();
     }
 
@@ -102,10 +111,13 @@ TEST_F(CreatureFramesX11, underReducedMotionWorkingSessionsDrawNoFrameWhileOnlyT
     const xcb_window_t panel = waitForPanel();
     ASSERT_NE(panel, XCB_WINDOW_NONE);
 
-    // The island's rotation turns to another session once in a span, and a per-minute age label
-    // may turn too: a frame each. A fade or a ticking creature would draw dozens.
-    const Span closed = framesOverQuietSpan(4);
-    EXPECT_LE(closed.frames, 2) << "closed island:\n" << closed.log;
+    // The island's rotation turns to another session every 5 s, and a per-minute age label may
+    // turn too: a frame each. A fade or a ticking creature would draw dozens.
+    const double span = 2.2 * IslandRotation::intervalMilliseconds / 1000.0;
+    const int turns = 3;
+    const Span closed = framesOverQuietSpan(span);
+    EXPECT_LE(closed.frames, turns + 1) << "closed island:\n" << closed.log;
+    EXPECT_EQ(closed.framesDrawingNothing(), 0) << "closed island:\n" << closed.log;
     const int islandHeight = takingHeight(panel);
 
     // The list opens under the pointer and stays open while it rests there; the span waits till
@@ -115,8 +127,10 @@ TEST_F(CreatureFramesX11, underReducedMotionWorkingSessionsDrawNoFrameWhileOnlyT
     warpPointer(screen->width_in_pixels / 2 + 1, 14);
     ASSERT_TRUE(waitFor([&] { return takingHeight(panel) > islandHeight + 40; }, 30))
         << "the list opened: " << islandHeight << " -> " << takingHeight(panel);
-    const Span open = framesOverQuietSpan(4);
-    EXPECT_LE(open.frames, 2) << "open list:\n" << open.log;
+    // Under the open list the island's turns are out of sight and draw nothing; only an age label
+    // turning its minute may.
+    const Span open = framesOverQuietSpan(span);
+    EXPECT_LE(open.frames, 1) << "open list:\n" << open.log;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
 
 #include "Support/EventLoop.h"
 #include "Support/TemporarySettings.h"
@@ -224,7 +225,7 @@ TEST_F(SettleSoundsTest, aFailureSoundsOnceForEachNewMomentWhereverItIsPinned) {
 }
 
 TEST(CompletionStyle, theStyleSettingWinsOverTheOlderAutoExpandSwitch) {
-    using Style = AppState::CompletionStyle;
+    using Style = Completions::CompletionStyle;
     struct Case {
         std::optional<std::string> style;
         std::optional<bool> autoExpand;
@@ -242,7 +243,7 @@ TEST(CompletionStyle, theStyleSettingWinsOverTheOlderAutoExpandSwitch) {
         else settings.defaults->removeObject("completionNotificationStyle");
         if (c.autoExpand) settings.defaults->set(*c.autoExpand, "autoExpandOnCompletion");
         else settings.defaults->removeObject("autoExpandOnCompletion");
-        EXPECT_EQ(AppState::completionStyle(*settings.defaults), c.answer)
+        EXPECT_EQ(Completions::completionStyle(*settings.defaults), c.answer)
             << c.style.value_or("-") << " " << (c.autoExpand ? (*c.autoExpand ? "true" : "false") : "-");
     }
 }

@@ -1,5 +1,6 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/GitFacts/ProbeSchedule.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Git/GitFactsReader.h"
@@ -454,7 +455,7 @@ private:
 class AppStateGitFactsTest : public ::testing::Test {
 protected:
     AppStateGitFactsTest() {
-        store.gitFactsProbe = probe.function();
+        store.gitFacts().gitFactsProbe = probe.function();
         // Folder reads are started but never run, so the runtime shows what each probe forgot.
         store.panelProjectRuntime().enabled = true;
         store.panelProjectRuntime().runInBackground = [](PanelProjectRuntime::Work) {};
@@ -504,14 +505,14 @@ TEST_F(AppStateGitFactsTest, probesAfterEventsThatMayHaveChangedTheFolderOrEnded
         const std::optional<std::string> branch = c.knownBranch ? std::optional<std::string>("main") : std::nullopt;
         card(id, "/work/app");
         if (c.secondsSinceLastProbe) {
-            store.maybeRefreshGitBranch(id, std::nullopt, "SessionStart");
+            store.gitFacts().maybeRefreshGitBranch(id, std::nullopt, "SessionStart");
             ASSERT_TRUE(completed(id, "/work/app")) << c.name;
-            store.forgetGitProbeCompletion(id);
+            store.gitFacts().forgetGitProbeCompletion(id);
             fixture.advance(*c.secondsSinceLastProbe);
         }
         store.sessions().at(id).gitBranch = branch;
 
-        store.maybeRefreshGitBranch(id, c.cwdBefore, c.event);
+        store.gitFacts().maybeRefreshGitBranch(id, c.cwdBefore, c.event);
         if (c.probes) {
             EXPECT_TRUE(completed(id, "/work/app")) << c.name;
         } else {
@@ -524,9 +525,9 @@ TEST_F(AppStateGitFactsTest, probesAfterEventsThatMayHaveChangedTheFolderOrEnded
 TEST_F(AppStateGitFactsTest, remoteCardsAndCardsWithoutAFolderAreNeverProbed) {
     card("remote", "/work/app").remoteHostId = "devbox";
     card("nowhere", std::nullopt);
-    for (const char* id : {"remote", "nowhere", "missing"}) store.maybeRefreshGitBranch(id, std::nullopt, "Stop");
+    for (const char* id : {"remote", "nowhere", "missing"}) store.gitFacts().maybeRefreshGitBranch(id, std::nullopt, "Stop");
     store.sessions().at("remote").gitBranch = "main";
-    EXPECT_TRUE(store.refreshGitFactsOnPanelExpand(fixture.now).empty());
+    EXPECT_TRUE(store.gitFacts().refreshGitFactsOnPanelExpand(fixture.now).empty());
     runEventLoopFor(0.2);
     EXPECT_TRUE(probe.folders().empty());
 }
@@ -539,9 +540,9 @@ TEST_F(AppStateGitFactsTest, theCardsThatAskForOneFolderWithinATurnShareItsRun) 
     card("a", "/work/app");
     card("b", "/work/app");
     card("c", "/work/other");
-    for (const char* id : {"a", "b", "c"}) store.maybeRefreshGitBranch(id, std::nullopt, "SessionStart");
-    store.forgetGitProbeCompletion("a");
-    store.maybeRefreshGitBranch("a", "/work/app", "Stop");
+    for (const char* id : {"a", "b", "c"}) store.gitFacts().maybeRefreshGitBranch(id, std::nullopt, "SessionStart");
+    store.gitFacts().forgetGitProbeCompletion("a");
+    store.gitFacts().maybeRefreshGitBranch("a", "/work/app", "Stop");
     ASSERT_TRUE(completed("a", "/work/app"));
     ASSERT_TRUE(completed("b", "/work/app"));
     ASSERT_TRUE(completed("c", "/work/other"));
@@ -552,8 +553,8 @@ TEST_F(AppStateGitFactsTest, theCardsThatAskForOneFolderWithinATurnShareItsRun) 
     EXPECT_EQ(store.sessionMap().at("b").gitFacts, (SessionGitFacts{true, false, 0}));
     EXPECT_EQ(store.sessionMap().at("c").gitBranch, "dev");
 
-    store.forgetGitProbeCompletion("b");
-    store.maybeRefreshGitBranch("b", "/work/app", "Stop");
+    store.gitFacts().forgetGitProbeCompletion("b");
+    store.gitFacts().maybeRefreshGitBranch("b", "/work/app", "Stop");
     ASSERT_TRUE(completed("b", "/work/app"));
     EXPECT_EQ(probe.folders().size(), 3u);
 }
@@ -563,12 +564,12 @@ TEST_F(AppStateGitFactsTest, aCardThatMovedWhileGitRanKeepsOnlyTheProbeOfItsNewF
     probe.answer("/work/new", "new-branch", SessionGitFacts{true, true, 1});
     std::promise<void>& oldProbe = probe.hold("/work/old");
     card("s1", "/work/old");
-    store.maybeRefreshGitBranch("s1", std::nullopt, "SessionStart");
+    store.gitFacts().maybeRefreshGitBranch("s1", std::nullopt, "SessionStart");
 
     store.sessions().at("s1").cwd = "/work/new";
     const PanelProjectQuery newFolder{"local", "/work/new"};
     store.panelProjectRuntime().reads[newFolder] = ProjectIdentityRead{};
-    store.maybeRefreshGitBranch("s1", "/work/old", "PostToolUse");
+    store.gitFacts().maybeRefreshGitBranch("s1", "/work/old", "PostToolUse");
     ASSERT_TRUE(completed("s1", "/work/new"));
     EXPECT_EQ(store.sessionMap().at("s1").gitBranch, "new-branch");
 
@@ -591,14 +592,14 @@ TEST_F(AppStateGitFactsTest, appliesAResultOnceAndAnnouncesOnlyARealChange) {
     runEventLoopFor(0.05);
     announcements = 0;
 
-    store.maybeRefreshGitBranch("s1", std::nullopt, "SessionStart");
+    store.gitFacts().maybeRefreshGitBranch("s1", std::nullopt, "SessionStart");
     ASSERT_TRUE(completed("s1", "/work/app"));
     EXPECT_EQ(store.sessionMap().at("s1").gitBranch, "main");
     EXPECT_FALSE(store.sessionMap().at("s1").gitIsWorktree);
     EXPECT_EQ(announcements, 1);
 
-    store.forgetGitProbeCompletion("s1");
-    store.maybeRefreshGitBranch("s1", "/work/app", "Stop");
+    store.gitFacts().forgetGitProbeCompletion("s1");
+    store.gitFacts().maybeRefreshGitBranch("s1", "/work/app", "Stop");
     ASSERT_TRUE(completed("s1", "/work/app"));
     runEventLoopFor(0.05);
     EXPECT_EQ(announcements, 1);
@@ -606,8 +607,8 @@ TEST_F(AppStateGitFactsTest, appliesAResultOnceAndAnnouncesOnlyARealChange) {
 
     // A card outside any repository loses what it had, and its folder still counts as probed.
     probe.answer("/work/app", std::nullopt);
-    store.forgetGitProbeCompletion("s1");
-    store.maybeRefreshGitBranch("s1", "/work/app", "Stop");
+    store.gitFacts().forgetGitProbeCompletion("s1");
+    store.gitFacts().maybeRefreshGitBranch("s1", "/work/app", "Stop");
     ASSERT_TRUE(completed("s1", "/work/app"));
     EXPECT_EQ(store.sessionMap().at("s1").gitBranch, std::nullopt);
     EXPECT_EQ(store.sessionMap().at("s1").gitFacts, std::nullopt);
@@ -617,7 +618,7 @@ TEST_F(AppStateGitFactsTest, aCardSealedAtExitKeepsWhatItShowed) {
     probe.answer("/work/app", "main");
     std::promise<void>& running = probe.hold("/work/app");
     card("s1", "/work/app");
-    store.maybeRefreshGitBranch("s1", std::nullopt, "SessionStart");
+    store.gitFacts().maybeRefreshGitBranch("s1", std::nullopt, "SessionStart");
     store.sessions().at("s1").exitSealed = true;
     running.set_value();
     QThreadPool::globalInstance()->waitForDone();
@@ -628,13 +629,13 @@ TEST_F(AppStateGitFactsTest, aCardSealedAtExitKeepsWhatItShowed) {
 
 TEST_F(AppStateGitFactsTest, theDefaultProbeReadsRealRepositories) {
     GitSandbox sandbox;
-    store.gitFactsProbe = nullptr;
+    store.gitFacts().gitFactsProbe = nullptr;
     const std::string repo = sandbox.repository("work");
     std::filesystem::create_directories(sandbox.path("plain"));
     card("repo", repo);
     card("plain", sandbox.path("plain"));
-    store.maybeRefreshGitBranch("repo", std::nullopt, "SessionStart");
-    store.maybeRefreshGitBranch("plain", std::nullopt, "SessionStart");
+    store.gitFacts().maybeRefreshGitBranch("repo", std::nullopt, "SessionStart");
+    store.gitFacts().maybeRefreshGitBranch("plain", std::nullopt, "SessionStart");
     ASSERT_TRUE(completed("repo", repo));
     ASSERT_TRUE(completed("plain", sandbox.path("plain")));
     EXPECT_EQ(store.sessionMap().at("repo").gitBranch, "main");
@@ -682,11 +683,11 @@ TEST_F(AppStateGitFactsTest, panelOpeningRunsOnePassEveryFiveSeconds) {
         card(id, "/work/" + std::string(id)).gitBranch = "main";
         probe.answer("/work/" + std::string(id), "main");
     }
-    const std::vector<std::string> first = store.refreshGitFactsOnPanelExpand(fixture.now);
+    const std::vector<std::string> first = store.gitFacts().refreshGitFactsOnPanelExpand(fixture.now);
     EXPECT_EQ(first.size(), 12u);
-    EXPECT_TRUE(store.refreshGitFactsOnPanelExpand(addingSeconds(fixture.now, 4.9)).empty());
+    EXPECT_TRUE(store.gitFacts().refreshGitFactsOnPanelExpand(addingSeconds(fixture.now, 4.9)).empty());
     EXPECT_TRUE(runEventLoopUntil([&] { return probe.folders().size() == 12u; }, 5));
-    const std::vector<std::string> second = store.refreshGitFactsOnPanelExpand(addingSeconds(fixture.now, 5));
+    const std::vector<std::string> second = store.gitFacts().refreshGitFactsOnPanelExpand(addingSeconds(fixture.now, 5));
     ASSERT_EQ(second.size(), 12u);
     EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 2), (std::vector<std::string>{"c12", "c13"}));
     EXPECT_TRUE(runEventLoopUntil([&] { return probe.folders().size() == 24u; }, 5));

@@ -1,4 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Jump/AskJumpCollapse.h"
 #include "Support/EventLoop.h"
 #include "Torvel/Jump/HostProbes.h"
@@ -122,8 +123,8 @@ TEST(AskJumpCollapse, aHerdrJumpCollapsesOnTheNextTurnWithoutChecking) {
     scene.settle(0);
     EXPECT_EQ(scene.collapsedAt, 0.0);
     EXPECT_EQ(scene.checksRun.load(), 0);
-    ASSERT_FALSE(scene.store.recentHoverGates().empty());
-    EXPECT_EQ(scene.store.recentHoverGates().back().decision, "ask-jump-collapsed");
+    ASSERT_FALSE(scene.store.records().recentHoverGates().empty());
+    EXPECT_EQ(scene.store.records().recentHoverGates().back().decision, "ask-jump-collapsed");
 }
 
 TEST(AskJumpCollapse, collapsesAtTheFirstCheckThatSeesTheDestination) {
@@ -159,7 +160,7 @@ TEST(AskJumpCollapse, leavesTheIslandToALaterJumpOrADifferentQuestion) {
         JumpScene scene;
         scene.visibleAfter = 0.5;
         scene.onPause = [&scene](double now) {
-            if (now > 1) scene.store.beginJump();  // another jump before the check that succeeds
+            if (now > 1) scene.store.records().beginJump();  // another jump before the check that succeeds
         };
         scene.jump(JumpOutcome::succeeded("ghostty"));
         scene.settle(3);

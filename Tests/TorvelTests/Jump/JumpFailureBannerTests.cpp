@@ -2,6 +2,7 @@
 
 #include "Support/QuickViewHost.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(JumpFailureBanner, sizesItsTextOneBelowTheCardsButNeverUnderTen) {
 
     AppStateTestStore fixture;
     fixture.addCard("s1");
-    fixture.store->recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
+    fixture.store->records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     for (const auto& [base, small] : std::vector<std::pair<int, int>>{{11, 10}, {14, 13}}) {
         JumpFailureBannerModel model(fixture.store.get(), "s1", base);
         QuickViewHost view(QStringLiteral("Torvel.Jump"), QStringLiteral("JumpFailureBanner.qml"),
@@ -42,7 +43,7 @@ TEST(JumpFailureBanner, sizesItsTextOneBelowTheCardsButNeverUnderTen) {
 TEST(JumpFailureBanner, aLongSentenceWrapsAndTheBannerGrows) {
     AppStateTestStore fixture;
     fixture.addCard("s1");
-    fixture.store->recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
+    fixture.store->records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     JumpFailureBannerModel model(fixture.store.get(), "s1", 11);
     QuickViewHost view(QStringLiteral("Torvel.Jump"), QStringLiteral("JumpFailureBanner.qml"),
                        {{"model", QVariant::fromValue(&model)}}, QColor(Qt::black), QSize(240, 200));
@@ -61,12 +62,12 @@ TEST(JumpFailureBanner, dismissingRemovesTheFailureUntilTheNextJump) {
     fixture.addCard("s1");
     JumpFailureBannerModel model(fixture.store.get(), "s1", 12);
     EXPECT_FALSE(model.shown());
-    fixture.store->recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
+    fixture.store->records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     EXPECT_TRUE(model.shown());
     model.dismiss();
     EXPECT_FALSE(model.shown());
-    EXPECT_FALSE(fixture.store->jumpFailures().contains("s1"));
-    EXPECT_TRUE(fixture.store->dismissedJumpFailureSessionIDs().contains("s1"));
+    EXPECT_FALSE(fixture.store->records().jumpFailures().contains("s1"));
+    EXPECT_TRUE(fixture.store->records().dismissedJumpFailureSessionIDs().contains("s1"));
 }
 
 } // namespace torvel

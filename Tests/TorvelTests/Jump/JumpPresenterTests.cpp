@@ -1,6 +1,7 @@
 #include "Torvel/Jump/JumpPresentation.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -80,14 +81,14 @@ TEST(JumpPresenter, aSuccessIsQuietAndClearsAnEarlierFailure) {
     rig.answers = {JumpOutcome::failed(JumpFailure::noForegroundClient()), JumpOutcome::succeeded("tmux")};
     rig.store.setSurface(IslandSurface::sessionList());
     rig.jump("s1");
-    EXPECT_TRUE(rig.store.jumpFailures().contains("s1"));
+    EXPECT_TRUE(rig.store.records().jumpFailures().contains("s1"));
     EXPECT_EQ(rig.sounds, (std::vector<std::string>{"8bit_error"}));
     EXPECT_EQ(rig.store.activeSessionId(), std::optional<std::string>("s1"));
     EXPECT_EQ(rig.store.surface(), IslandSurface::sessionList());
 
     rig.store.setSurface(IslandSurface::collapsed());
     EXPECT_EQ(rig.jump("s1"), JumpOutcome::succeeded("tmux"));
-    EXPECT_FALSE(rig.store.jumpFailures().contains("s1"));
+    EXPECT_FALSE(rig.store.records().jumpFailures().contains("s1"));
     EXPECT_EQ(rig.sounds.size(), 1u);
     EXPECT_EQ(rig.store.surface(), IslandSurface::collapsed());
     EXPECT_EQ(rig.store.sessionMap().at("s1").lastStirAt, rig.fixture.now);
@@ -119,8 +120,8 @@ TEST(JumpPresenter, retriesABlockedSwitchOnceWhileTheSameWindowOwnerIsInFront) {
         {"same owner in front", blocked, [](PresenterRig&) {}, true},
         {"another owner in front", blocked, [](PresenterRig& rig) { rig.frontmost = 41; }, false},
         {"nothing in front", blocked, [](PresenterRig& rig) { rig.frontmost.reset(); }, false},
-        {"another jump began", blocked, [](PresenterRig& rig) { rig.store.beginJump(); }, false},
-        {"the user dismissed the failure", blocked, [](PresenterRig& rig) { rig.store.dismissJumpFailure("s1"); },
+        {"another jump began", blocked, [](PresenterRig& rig) { rig.store.records().beginJump(); }, false},
+        {"the user dismissed the failure", blocked, [](PresenterRig& rig) { rig.store.records().dismissJumpFailure("s1"); },
          false},
         {"the setting is off", JumpOutcome::failed(JumpFailure::spaceSwitchBlocked(false)), [](PresenterRig&) {},
          false},
@@ -137,9 +138,9 @@ TEST(JumpPresenter, retriesABlockedSwitchOnceWhileTheSameWindowOwnerIsInFront) {
         EXPECT_EQ(rig.sounds.size(), 1u) << c.name;
         if (c.retried) {
             EXPECT_EQ(delays, (std::vector<double>{0.9})) << c.name;
-            EXPECT_FALSE(rig.store.jumpFailures().contains("s1")) << c.name;
-            ASSERT_FALSE(rig.store.recentJumpOutcomes().empty());
-            EXPECT_TRUE(rig.store.recentJumpOutcomes().back().wasRetry) << c.name;
+            EXPECT_FALSE(rig.store.records().jumpFailures().contains("s1")) << c.name;
+            ASSERT_FALSE(rig.store.records().recentJumpOutcomes().empty());
+            EXPECT_TRUE(rig.store.records().recentJumpOutcomes().back().wasRetry) << c.name;
         }
         rig.runPending();
         EXPECT_LE(rig.attempts.size(), 2u) << c.name;   // never a second retry
@@ -154,7 +155,7 @@ TEST(JumpPresenter, aLateBlockedSwitchIsRetriedOnceToo) {
     rig.jump("s1");
     rig.lastDeferred(JumpFailure::spaceSwitchBlocked(true));
     rig.runPending();   // the failure shows and arms the retry
-    EXPECT_TRUE(rig.store.jumpFailures().contains("s1"));
+    EXPECT_TRUE(rig.store.records().jumpFailures().contains("s1"));
     EXPECT_EQ(rig.runPending(), (std::vector<double>{0.9}));
     ASSERT_EQ(rig.attempts.size(), 2u);
     rig.lastDeferred(JumpFailure::spaceSwitchBlocked(true));   // the retry fails late as well
@@ -184,9 +185,9 @@ TEST(JumpPresenter, aLateFailureShowsOnlyForTheJumpThatIsStillCurrent) {
         const TerminalActivator::DeferredFailure late = rig.lastDeferred;
         c.meanwhile(rig);
         late(JumpFailure::remoteControlDisabled("kitty"));
-        EXPECT_FALSE(rig.store.jumpFailures().contains("s1")) << c.name;   // not before the main thread runs it
+        EXPECT_FALSE(rig.store.records().jumpFailures().contains("s1")) << c.name;   // not before the main thread runs it
         rig.runPending();
-        EXPECT_EQ(rig.store.jumpFailures().contains("s1"), c.shown) << c.name;
+        EXPECT_EQ(rig.store.records().jumpFailures().contains("s1"), c.shown) << c.name;
         EXPECT_EQ(rig.sounds.size(), c.shown ? 1u : 0u) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/ListCardModels.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Status/Driver/ReplySlot.h"
 
 #include <QEvent>
@@ -193,9 +194,9 @@ TEST(ListCardModels, theCardModelsRedrawWhenTheirCardsRevisionMoved) {
     list.settle();
     EXPECT_TRUE(drew().empty()) << "a turn that moves no revision draws no card";
 
-    const std::optional<std::string> pin = list.test.store->arrangement().pinKey("w1");
+    const std::optional<std::string> pin = list.test.store->placement().arrangement().pinKey("w1");
     ASSERT_TRUE(pin);
-    list.test.store->arrangement().togglePinnedSession(*pin);
+    list.test.store->placement().arrangement().togglePinnedSession(*pin);
     list.settle();
     EXPECT_TRUE(drew().contains("w1")) << "a pin draws its own card again, for its menu";
 

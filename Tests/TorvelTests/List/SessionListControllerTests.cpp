@@ -1,5 +1,7 @@
 #include "TorvelTests/List/SessionListTestStore.h"
 
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
@@ -448,7 +450,7 @@ TEST_F(SessionListControllerTest, aCardMovingOntoThePlateTravelsFromWhereItStood
     EXPECT_EQ(travelling["y"].toDouble(), 130);
     EXPECT_EQ(travelling["duration"].toInt(), 220);
     EXPECT_EQ(arrival("a3")["kind"], "fade") << "a card scrolled out of sight fades in";
-    EXPECT_TRUE(list.test.store->needsYouArrivingIds().contains("a2")) << "an arrival stands while its card stands";
+    EXPECT_TRUE(list.test.store->listReports().needsYouArrivingIds().contains("a2")) << "an arrival stands while its card stands";
     EXPECT_TRUE(list.controller.takePlateGrowth());
 
     list.controller.setActive(false);
@@ -492,11 +494,11 @@ TEST_F(SessionListControllerTest, everyDrawingReportsItsGroupsAndPlateToTheStore
     list.card("ask", "web", AgentActivity::needsInput);
     list.settle();
     const AppState& store = *list.test.store;
-    ASSERT_TRUE(store.lastListOrder());
-    EXPECT_EQ(store.lastListOrder()->at("api"), (Keys{"a1", "a2"}));
-    EXPECT_EQ(store.lastListGroupOrder(), (Keys{"api", "web"}));
-    EXPECT_EQ(store.lastListPlate(), (Keys{"ask"}));
-    EXPECT_TRUE(store.lastListMembership().has_value());
+    ASSERT_TRUE(store.listReports().lastListOrder());
+    EXPECT_EQ(store.listReports().lastListOrder()->at("api"), (Keys{"a1", "a2"}));
+    EXPECT_EQ(store.listReports().lastListGroupOrder(), (Keys{"api", "web"}));
+    EXPECT_EQ(store.listReports().lastListPlate(), (Keys{"ask"}));
+    EXPECT_TRUE(store.listReports().lastListMembership().has_value());
 }
 
 TEST_F(SessionListControllerTest, theStoresMoveOntoThePlateReachesThePlatesArrivals) {
@@ -711,7 +713,7 @@ TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJust
         SessionListTestStore list;
         AppState& store = *list.test.store;
         std::vector<std::function<void()>> momentEnds;
-        store.justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
+        store.justDoneCards().justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
         list.card("a1", "api");
         list.card("a2", "api");
         store.refreshDerivedState(list.test.now);
@@ -720,14 +722,14 @@ TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJust
         store.sessions().at("a2").manuallyDone = true;
         store.refreshDerivedState(list.test.now);
         list.settle();
-        ASSERT_TRUE(store.justDone().holds().contains("a2"));
+        ASSERT_TRUE(store.justDoneCards().justDone().holds().contains("a2"));
         EXPECT_EQ(list.rowKeys(), (Keys{"h:api", "c:a1", "c:a2"})) << "held where it was drawn";
         list.controller.reportCardFrame("a1", 0, 40, 600, 80);
         list.controller.reportCardFrame("a2", 0, 126, 600, 80);
 
         perform(*list.controller.drag());
-        EXPECT_TRUE(store.justDone().holds().empty());
+        EXPECT_TRUE(store.justDoneCards().justDone().holds().empty());
         for (const auto& end : momentEnds) end();
-        EXPECT_TRUE(store.justDone().seatIds().empty()) << "the user took it in hand; its moment's end seats nothing";
+        EXPECT_TRUE(store.justDoneCards().justDone().seatIds().empty()) << "the user took it in hand; its moment's end seats nothing";
     }
 }

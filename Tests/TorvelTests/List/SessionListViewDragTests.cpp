@@ -1,4 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "TorvelTests/List/SessionListTestStore.h"
 #include "TorvelTests/List/SessionListViewHost.h"
 
@@ -205,7 +206,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
     EXPECT_LT(at("h:web"), at("c:w1"));
     EXPECT_LT(at("c:w1"), at("c:a1")) << "the list draws the stored order";
 
-    ASSERT_TRUE(list.test.store->archiveUndoReceipt());
+    ASSERT_TRUE(list.test.store->archiveUndo().archiveUndoReceipt());
     list.test.store->undoLastArchive();
     runEventLoopFor(0.4);
     const std::vector<std::string> undone = list.rowKeys();
@@ -213,7 +214,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
         return std::find(undone.begin(), undone.end(), rowKey) - undone.begin();
     };
     EXPECT_LT(undoneAt("c:a1"), undoneAt("h:web")) << "the undo brings the card back to its group";
-    EXPECT_FALSE(list.test.store->archiveUndoReceipt()) << "nothing is left to undo";
+    EXPECT_FALSE(list.test.store->archiveUndo().archiveUndoReceipt()) << "nothing is left to undo";
 }
 
 TEST_F(SessionListViewDragTest, aGroupEmptiedByADropStaysWithItsLandingRowUntilTheIslandCollapses) {

@@ -1,4 +1,8 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -155,9 +159,9 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     list.card("old", "web");
     list.card("older", "zeta");
     AppState& store = *list.test.store;
-    ASSERT_TRUE(store.archiveSession("older", false));
+    ASSERT_TRUE(store.archive().archiveSession("older", false));
     list.test.advance(7200);
-    ASSERT_TRUE(store.archiveSession("old", false));
+    ASSERT_TRUE(store.archive().archiveSession("old", false));
     list.test.advance(60);
     ViewHost host = show(list, true);
     host.settle();
@@ -172,7 +176,7 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     ASSERT_TRUE(popover->isVisible());
     EXPECT_LE(popover->x() + popover->width(), host.view->x() + host.view->width())
         << "the door sits at the row's end, but its list stays over the panel";
-    EXPECT_EQ(store.panelPopoversOpenCount(), 1);
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 1);
 
     auto rows = [&] {
         std::vector<QQuickItem*> found;
@@ -202,7 +206,7 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     host.settle();
     EXPECT_FALSE(popover->isVisible()) << "the list closes when its last row goes";
     EXPECT_FALSE(host.root()->property("archivedDoorOpen").toBool());
-    EXPECT_EQ(store.panelPopoversOpenCount(), 0);
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 0);
 }
 
 TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsRowsGoAnotherWay) {
@@ -213,7 +217,7 @@ TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsR
     for (int index = 0; index < 12; ++index) {
         const std::string id = "old" + std::to_string(index);
         list.card(id, "web" + std::to_string(index));
-        ASSERT_TRUE(store.archiveSession(id, false));
+        ASSERT_TRUE(store.archive().archiveSession(id, false));
         archived.push_back(id);
     }
     ViewHost host = show(list, true);
@@ -233,7 +237,7 @@ TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsR
     EXPECT_LT(popover->height(), 250 + 100) << "the popover itself grows no taller";
 
     // The retention sweep, not a row's button, takes the rows away.
-    for (const std::string& id : archived) store.removeArchivedSession(id);
+    for (const std::string& id : archived) store.archive().removeArchivedSession(id);
     host.settle();
     EXPECT_TRUE(popover->isVisible()) << "only a row's own action closes the list";
     QQuickItem* empty = findItem(popover->contentItem(), "archivedEmpty");
@@ -288,7 +292,7 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     EXPECT_FALSE(notice->isVisible()) << "nothing to undo yet";
     EXPECT_EQ(host.item("sessionListFooter")->height(), 40);
 
-    list.test.store->archiveSessionByHand(std::string("a2"));
+    list.test.store->archive().archiveSessionByHand(std::string("a2"));
     list.settle();
     host.settle();
     ASSERT_TRUE(notice->isVisible());
@@ -332,7 +336,7 @@ TEST_F(SessionListViewTest, aSingleCardsFootOffersOnlyACardsArchive) {
     for (const char* id : {"a1", "a2", "a3"}) list.card(id, "api");
     list.controller.setOnlySessionId("a1");
     AppState& store = *list.test.store;
-    store.offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archiveCards({"a2", "a3"}, false)}, true);
+    store.archiveUndo().offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archive().archiveCards({"a2", "a3"}, false)}, true);
     list.settle();
     EXPECT_TRUE(list.controller.undoNotice().isEmpty()) << "a batch is undone from the whole list";
     list.controller.setOnlySessionId(std::nullopt);
@@ -414,7 +418,7 @@ TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
     EXPECT_EQ(host.items("collapsedStrip").size(), 2u);
     actionsOf(host.items("collapsedStripAccessibility").front())->doAction("Archive group");
     host.settle();
-    EXPECT_EQ(list.test.store->archivedRowCount(), 1) << "the api group's one card";
+    EXPECT_EQ(list.test.store->archive().archivedRowCount(), 1) << "the api group's one card";
 }
 
 TEST_F(SessionListViewTest, aFoldedStripDrawsItsPriorityMarkInThePreviewsStyleOrTheShippedOne) {
@@ -656,5 +660,5 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     host.settle();
     list.settle();
     EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
-    EXPECT_TRUE(store.justDone().seatIds().empty());
+    EXPECT_TRUE(store.justDoneCards().justDone().seatIds().empty());
 }

@@ -1,4 +1,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+
+#include "Torvel/Store/Cards/Archive.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +18,15 @@ TEST(ArchiveCompactBar, anArchivedCardLeavesTheClosedIslandForTheNextActiveOne) 
     ASSERT_TRUE(store.activeSessionId());
     const std::string first = *store.activeSessionId();
 
-    ASSERT_TRUE(store.archiveSession(first, false));
+    ASSERT_TRUE(store.archive().archiveSession(first, false));
     ASSERT_TRUE(store.activeSessionId());
     EXPECT_NE(*store.activeSessionId(), first);
-    ASSERT_TRUE(store.rotatingSessionId()) << "two active cards still take turns";
-    EXPECT_NE(*store.rotatingSessionId(), first);
+    ASSERT_TRUE(store.rotation().rotatingSessionId()) << "two active cards still take turns";
+    EXPECT_NE(*store.rotation().rotatingSessionId(), first);
 
     const std::string second = *store.activeSessionId();
-    ASSERT_TRUE(store.archiveSession(second, false));
-    EXPECT_FALSE(store.rotatingSessionId()) << "one card left: nothing to rotate";
+    ASSERT_TRUE(store.archive().archiveSession(second, false));
+    EXPECT_FALSE(store.rotation().rotatingSessionId()) << "one card left: nothing to rotate";
     ASSERT_TRUE(store.activeSessionId());
     EXPECT_NE(*store.activeSessionId(), second);
     EXPECT_NE(*store.activeSessionId(), first);

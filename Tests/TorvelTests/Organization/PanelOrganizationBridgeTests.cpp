@@ -1,6 +1,7 @@
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Support/FileContents.h"
 
@@ -63,7 +64,7 @@ protected:
 
     // The cards drawn under the header, in any order.
     std::set<std::string> drawn(const std::string& header) const {
-        for (const PanelGroup& group : store->arrangement().panelGroups({}).groups) {
+        for (const PanelGroup& group : store->placement().arrangement().panelGroups({}).groups) {
             if (group.header == header) return {group.ids.begin(), group.ids.end()};
         }
         return {};

@@ -5,6 +5,7 @@
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(RestoreWithBridge, cardsNamesAndTitlesComeBackAfterARestart) {
         runHook(R"({"hook_event_name":"Stop","session_id":"other")" + common + "}");
         ASSERT_EQ(store.sessionMap().size(), 2u);
         EXPECT_EQ(store.sessionMap().at("busy").sessionTitle, "Login fix") << "the first event reads the title";
-        store.commitRename("busy", "Auth work", environment.settings);
+        store.sessionNames().commitRename("busy", "Auth work", environment.settings);
         store.stopSessionDiscovery();
         store.saveNow();   // what the app does at quit
     }

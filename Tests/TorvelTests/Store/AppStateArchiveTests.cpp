@@ -1,4 +1,7 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/HiddenSessions.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -18,7 +21,7 @@ protected:
     }
     std::vector<std::string> rowIds() const {
         std::vector<std::string> ids;
-        for (const ArchivedRow& row : store.archivedRows()) ids.push_back(row.id);
+        for (const ArchivedRow& row : store.archive().archivedRows()) ids.push_back(row.id);
         return ids;
     }
 
@@ -28,28 +31,28 @@ protected:
 
 TEST_F(AppStateArchive, aCardArchivedByHandLeavesThePanelAndOffersItsUndo) {
     fixture.addCard("a");
-    store.archiveSessionByHand(std::string("a"));
+    store.archive().archiveSessionByHand(std::string("a"));
     ASSERT_TRUE(card("a").archived);
     ASSERT_TRUE(card("a").archivedAt);
-    EXPECT_TRUE(store.hiddenByVisibilityRules(store.sessionMap()).contains("a"));
-    EXPECT_EQ(store.archiveUndo().candidate(), ArchiveUndoReceipt(ArchiveUndoOffer{"a", *card("a").archivedAt}));
+    EXPECT_TRUE(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()).contains("a"));
+    EXPECT_EQ(store.archiveUndo().stack().candidate(), ArchiveUndoReceipt(ArchiveUndoOffer{"a", *card("a").archivedAt}));
     EXPECT_EQ(rowIds(), std::vector<std::string>{"a"});
-    EXPECT_EQ(store.archivedRowCount(), 1);
+    EXPECT_EQ(store.archive().archivedRowCount(), 1);
 
-    store.removeArchivedSession("a");
+    store.archive().removeArchivedSession("a");
     EXPECT_FALSE(store.sessionMap().contains("a"));
-    EXPECT_EQ(store.archivedRowCount(), 0);
+    EXPECT_EQ(store.archive().archivedRowCount(), 0);
 }
 
 TEST_F(AppStateArchive, refusesCardsThatMustStayAndOffersNothingForThem) {
     fixture.addCard("asking").status = AgentActivity::needsInput;
     fixture.addCard("rung").reminderFiredAt = fixture.now;
     fixture.addCard("archived");
-    ASSERT_TRUE(store.archiveSession("archived", false));
+    ASSERT_TRUE(store.archive().archiveSession("archived", false));
     const TimePoint firstStamp = *card("archived").archivedAt;
     fixture.advance(30);
     for (const char* id : {"asking", "rung", "archived", "no such card"}) {
-        EXPECT_FALSE(store.archiveSession(id, false)) << id;
+        EXPECT_FALSE(store.archive().archiveSession(id, false)) << id;
     }
     EXPECT_FALSE(card("asking").archived);
     EXPECT_FALSE(card("rung").archived);
@@ -58,11 +61,11 @@ TEST_F(AppStateArchive, refusesCardsThatMustStayAndOffersNothingForThem) {
 
 TEST_F(AppStateArchive, anArchivedCardThatAsksAgainComesBackIntoView) {
     fixture.addCard("a");
-    ASSERT_TRUE(store.archiveSession("a", false));
+    ASSERT_TRUE(store.archive().archiveSession("a", false));
     card("a").status = AgentActivity::needsInput;
-    EXPECT_FALSE(store.hiddenByVisibilityRules(store.sessionMap()).contains("a"));
-    EXPECT_TRUE(store.archivedRows().empty());
-    EXPECT_EQ(store.archivedRowCount(), 0);
+    EXPECT_FALSE(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()).contains("a"));
+    EXPECT_TRUE(store.archive().archivedRows().empty());
+    EXPECT_EQ(store.archive().archivedRowCount(), 0);
 }
 
 TEST_F(AppStateArchive, theVisibilityRuleJoinsTheUserSettings) {
@@ -75,52 +78,52 @@ TEST_F(AppStateArchive, theVisibilityRuleJoinsTheUserSettings) {
     card("parked-secret").parked = true;
     fixture.addCard("sdk").entrypoint = "sdk-ts";
 
-    EXPECT_EQ(store.hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"sdk", "secret"}));
+    EXPECT_EQ(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"sdk", "secret"}));
     SettingsStore::defaults()->set(true, "showHeadlessRuns");
-    EXPECT_EQ(store.hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"secret"}));
-    EXPECT_TRUE(store.hasDrawableSessions({"secret"}));
-    EXPECT_FALSE(store.hasDrawableSessions({"secret", "plain", "asking-secret", "parked-secret", "sdk"}));
+    EXPECT_EQ(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap()), (std::set<std::string>{"secret"}));
+    EXPECT_TRUE(store.hiddenSessions().hasDrawableSessions({"secret"}));
+    EXPECT_FALSE(store.hiddenSessions().hasDrawableSessions({"secret", "plain", "asking-secret", "parked-secret", "sdk"}));
 }
 
 TEST_F(AppStateArchive, aTabTidyArchivesThePlanAndOffersOneUndo) {
     for (const char* id : {"d1", "d2", "d3"}) addDone(id);
     card("d3").parked = true;
     for (PanelTab tab : {PanelTab::all, PanelTab::working, PanelTab::priority}) {
-        store.archiveTab(tab);
-        EXPECT_EQ(store.archivedRowCount(), 0) << PanelTabs::rawValue(tab);
+        store.archive().archiveTab(tab);
+        EXPECT_EQ(store.archive().archivedRowCount(), 0) << PanelTabs::rawValue(tab);
     }
     const std::int64_t refreshes = store.derivedStateRefreshCount();
-    store.archiveTab(PanelTab::done);
+    store.archive().archiveTab(PanelTab::done);
     EXPECT_EQ(rowIds(), (std::vector<std::string>{"d1", "d2"})) << "a priority card stays";
     EXPECT_LE(store.derivedStateRefreshCount(), refreshes + 1) << "the batch refreshes once at its end";
-    ASSERT_EQ(store.archiveUndo().entries().size(), 1u);
-    const ArchiveUndoReceipt newest = store.archiveUndo().entries().back().receipt;
+    ASSERT_EQ(store.archiveUndo().stack().entries().size(), 1u);
+    const ArchiveUndoReceipt newest = store.archiveUndo().stack().entries().back().receipt;
     const auto* batch = std::get_if<ArchiveUndoBatch>(&newest);
     ASSERT_TRUE(batch);
     EXPECT_TRUE(std::holds_alternative<ArchiveUndoBatch::Gesture>(batch->kind));
     EXPECT_EQ(batch->stamps.size(), 2u);
-    EXPECT_FALSE(store.archiveUndo().owedAnnouncement()) << "a gesture's batch is announced at once";
+    EXPECT_FALSE(store.archiveUndo().stack().owedAnnouncement()) << "a gesture's batch is announced at once";
 }
 
 TEST_F(AppStateArchive, aTabTidyOfOneCardOffersThatCardsUndoAndNothingWhenAllStay) {
     addDone("d1");
     card("d1").parked = true;
-    store.archiveTab(PanelTab::done);
-    EXPECT_TRUE(store.archiveUndo().entries().empty()) << "every card of the tab is priority";
+    store.archive().archiveTab(PanelTab::done);
+    EXPECT_TRUE(store.archiveUndo().stack().entries().empty()) << "every card of the tab is priority";
 
     addDone("d2");
-    store.archiveTab(PanelTab::done);
+    store.archive().archiveTab(PanelTab::done);
     ASSERT_TRUE(card("d2").archivedAt);
-    EXPECT_EQ(store.archiveUndo().candidate(), ArchiveUndoReceipt(ArchiveUndoOffer{"d2", *card("d2").archivedAt}));
+    EXPECT_EQ(store.archiveUndo().stack().candidate(), ArchiveUndoReceipt(ArchiveUndoOffer{"d2", *card("d2").archivedAt}));
 }
 
 TEST_F(AppStateArchive, aGroupArchiveEmptiesTheUndoStackEvenWhenItArchivesNothing) {
     fixture.addCard("a");
     fixture.addCard("asking").status = AgentActivity::needsInput;
-    store.archiveSessionByHand(std::string("a"));
-    ASSERT_EQ(store.archiveUndo().entries().size(), 1u);
-    store.archiveGroup({"asking"});
-    EXPECT_TRUE(store.archiveUndo().entries().empty());
+    store.archive().archiveSessionByHand(std::string("a"));
+    ASSERT_EQ(store.archiveUndo().stack().entries().size(), 1u);
+    store.archive().archiveGroup({"asking"});
+    EXPECT_TRUE(store.archiveUndo().stack().entries().empty());
     EXPECT_FALSE(card("asking").archived);
 }
 
@@ -130,8 +133,8 @@ TEST_F(AppStateArchive, markedCardsLeaveOutTheHiddenArchivedAskingAndRung) {
     card("archived").archived = true;
     card("asking").status = AgentActivity::needsInput;
     card("rung").reminderFiredAt = fixture.now;
-    EXPECT_EQ(store.markedOnPanelIds(std::set<std::string>{"hidden"}), std::set<std::string>{"kept"});
-    EXPECT_EQ(store.markedOnPanelIds(std::nullopt), (std::set<std::string>{"hidden", "kept"}));
+    EXPECT_EQ(store.archive().markedOnPanelIds(std::set<std::string>{"hidden"}), std::set<std::string>{"kept"});
+    EXPECT_EQ(store.archive().markedOnPanelIds(std::nullopt), (std::set<std::string>{"hidden", "kept"}));
 }
 
 } // namespace

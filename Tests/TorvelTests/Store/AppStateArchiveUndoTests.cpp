@@ -3,6 +3,9 @@
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -34,22 +37,22 @@ protected:
     bool archived(const std::string& id) { return store.sessionMap().at(id).archived; }
     // The card's group as the panel draws it.
     std::string groupOf(const std::string& id) {
-        for (const PanelGroup& group : store.arrangement().panelGroups({}).groups) {
+        for (const PanelGroup& group : store.placement().arrangement().panelGroups({}).groups) {
             if (std::find(group.ids.begin(), group.ids.end(), id) != group.ids.end()) return group.header;
         }
         return "<none>";
     }
     void moveCard(const std::string& id, const std::string& from, const std::string& to) {
-        store.arrangement().moveCard({id, id, from, to, std::nullopt, {}}, true);
+        store.placement().arrangement().moveCard({id, id, from, to, std::nullopt, {}}, true);
     }
     ArchiveUndoOffer archive(const std::string& id) {
         fixture.advance(1);
-        std::optional<ArchiveUndoOffer> offer = store.archiveSession(id, false);
+        std::optional<ArchiveUndoOffer> offer = store.archive().archiveSession(id, false);
         EXPECT_TRUE(offer) << id;
-        store.offerArchiveUndo(offer);
+        store.archiveUndo().offerArchiveUndo(offer);
         return offer.value_or(ArchiveUndoOffer{});
     }
-    std::size_t depth() const { return store.archiveUndo().entries().size(); }
+    std::size_t depth() const { return store.archiveUndo().stack().entries().size(); }
 
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
@@ -114,7 +117,7 @@ TEST_F(AppStateArchiveUndo, consecutiveMovesOfOneCardAreOneStepAndEndWithTheOpen
     archive("a2");
     store.setSurface(IslandSurface::collapsed());
     EXPECT_EQ(depth(), 0u) << "arrangements and covered entries go at the collapse; the card's archive with the list";
-    EXPECT_TRUE(store.arrangement().heldGroups().empty());
+    EXPECT_TRUE(store.placement().arrangement().heldGroups().empty());
 }
 
 TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledAtReload) {
@@ -125,17 +128,17 @@ TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledA
     ASSERT_EQ(depth(), 2u);
 
     session("c1").status = AgentActivity::needsInput;
-    EXPECT_FALSE(store.archiveUndoReceipt()) << "a card that asks is not moved back";
+    EXPECT_FALSE(store.archiveUndo().archiveUndoReceipt()) << "a card that asks is not moved back";
     session("c1").status = AgentActivity::idle;
-    ASSERT_TRUE(store.archiveUndoReceipt());
+    ASSERT_TRUE(store.archiveUndo().archiveUndoReceipt());
 
     // Someone else rewrote the order since: the newest receipt no longer holds.
     OrganizationEnvelope changed = PanelOrganizationStore::load(*SettingsStore::defaults()).value();
     changed.cardOrder["cli"] = {"other"};
     ASSERT_FALSE(PanelOrganizationStore::save(changed, *SettingsStore::defaults()));
-    store.arrangement().reload();
+    store.placement().arrangement().reload();
     ASSERT_EQ(depth(), 1u);
-    EXPECT_EQ(std::get<ArrangeReceipt>(*store.archiveUndoCandidate()).subject.sessionId, "a1");
+    EXPECT_EQ(std::get<ArrangeReceipt>(*store.archiveUndo().archiveUndoCandidate()).subject.sessionId, "a1");
 
     archive("a1");
     EXPECT_EQ(depth(), 2u);
@@ -144,9 +147,9 @@ TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledA
     EXPECT_FALSE(archived("a1"));
 
     // Archived without an offer: the move still holds, but an archived card cannot be moved back.
-    store.archiveSession("a1", false);
+    store.archive().archiveSession("a1", false);
     ASSERT_EQ(depth(), 1u);
-    store.settleArchiveUndoStack(store.archiveUndo().entries());
+    store.archiveUndo().settleArchiveUndoStack(store.archiveUndo().stack().entries());
     EXPECT_EQ(depth(), 0u);
 }
 
@@ -155,10 +158,10 @@ TEST_F(AppStateArchiveUndo, offersOfCardsKeepTheNewestFiveAndSpeakOncePerEntry) 
     card("asking").status = AgentActivity::needsInput;
     std::vector<ArchiveUndoOffer> offers;
     for (int i = 0; i < 6; ++i) offers.push_back(archive("c" + std::to_string(i)));
-    store.offerArchiveUndo(offers.back());
+    store.archiveUndo().offerArchiveUndo(offers.back());
     EXPECT_EQ(depth(), 5u);
     EXPECT_EQ(spoken.size(), 6u) << "the repeat speaks nothing";
-    store.offerArchiveUndo(store.archiveSession("asking", false));
+    store.archiveUndo().offerArchiveUndo(store.archive().archiveSession("asking", false));
     EXPECT_EQ(spoken.size(), 6u) << "an asking card is not archived and offers nothing";
 
     store.setSurface(IslandSurface::sessionList());
@@ -169,7 +172,7 @@ TEST_F(AppStateArchiveUndo, offersOfCardsKeepTheNewestFiveAndSpeakOncePerEntry) 
     store.sessions().at("c3").status = AgentActivity::needsInput;
     store.undoLastArchive();
     EXPECT_TRUE(archived("c2")) << "a stale top restores nothing";
-    EXPECT_EQ(std::get<ArchiveUndoOffer>(*store.archiveUndoCandidate()).sessionId, "c2");
+    EXPECT_EQ(std::get<ArchiveUndoOffer>(*store.archiveUndo().archiveUndoCandidate()).sessionId, "c2");
     store.undoLastArchive();
     EXPECT_FALSE(archived("c2"));
     EXPECT_TRUE(archived("c0")) << "the first was pushed out by the sixth";
@@ -177,16 +180,16 @@ TEST_F(AppStateArchiveUndo, offersOfCardsKeepTheNewestFiveAndSpeakOncePerEntry) 
 
 TEST_F(AppStateArchiveUndo, aBatchUndoRestoresOnlyTheCardsStillArchivedAsItLeftThem) {
     for (const char* id : {"a", "b", "c"}) card(id);
-    ArchiveStamps stamps = store.archiveCards({"a", "b", "c"}, false);
-    store.offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, stamps}, true);
+    ArchiveStamps stamps = store.archive().archiveCards({"a", "b", "c"}, false);
+    store.archiveUndo().offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, stamps}, true);
     EXPECT_EQ(spoken, std::vector<std::string>{"3 archived \u00B7 Undo"});
-    store.restoreArchivedSession("a");
+    store.archive().restoreArchivedSession("a");
     fixture.advance(60);
-    store.restoreArchivedSession("b");
-    store.archiveSession("b", false);
+    store.archive().restoreArchivedSession("b");
+    store.archive().archiveSession("b", false);
     store.setSurface(IslandSurface::sessionList());
-    EXPECT_EQ(store.archiveUndoWords(true), (ArchiveUndoWords{ArchiveUndoWords::Batch{1, ArchiveUndoBatch::Gesture{}}}));
-    EXPECT_FALSE(store.archiveUndoWords(false)) << "a single card's surface offers only a card's archive";
+    EXPECT_EQ(store.archiveUndo().archiveUndoWords(true), (ArchiveUndoWords{ArchiveUndoWords::Batch{1, ArchiveUndoBatch::Gesture{}}}));
+    EXPECT_FALSE(store.archiveUndo().archiveUndoWords(false)) << "a single card's surface offers only a card's archive";
 
     const std::int64_t refreshes = store.derivedStateRefreshCount();
     store.undoLastArchive();
@@ -198,8 +201,8 @@ TEST_F(AppStateArchiveUndo, aBatchUndoRestoresOnlyTheCardsStillArchivedAsItLeftT
 
 TEST_F(AppStateArchiveUndo, theFirstTidysAnnouncementWaitsForTheListAndTheListsCloseKeepsItsBatch) {
     for (const char* id : {"a", "b", "c"}) card(id);
-    ArchiveStamps tidy = store.archiveCards({"a", "b"}, true);
-    store.offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::FirstTidy{48}, tidy}, false);
+    ArchiveStamps tidy = store.archive().archiveCards({"a", "b"}, true);
+    store.archiveUndo().offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::FirstTidy{48}, tidy}, false);
     EXPECT_TRUE(spoken.empty()) << "owed while the island is collapsed";
     store.setSurface(IslandSurface::completionCard("c"));
     EXPECT_TRUE(spoken.empty());
@@ -212,7 +215,7 @@ TEST_F(AppStateArchiveUndo, theFirstTidysAnnouncementWaitsForTheListAndTheListsC
     store.setSurface(IslandSurface::approvalCard("c"));
     ASSERT_EQ(depth(), 1u) << "the card's archive goes with the list, the batch stays";
     store.setSurface(IslandSurface::sessionList());
-    EXPECT_EQ(store.archiveUndoWords(true),
+    EXPECT_EQ(store.archiveUndo().archiveUndoWords(true),
               (ArchiveUndoWords{ArchiveUndoWords::Batch{2, ArchiveUndoBatch::FirstTidy{48}}}));
 }
 
@@ -237,14 +240,14 @@ TEST_F(AppStateArchiveUndo, afterAnUndoOnlyTheSurfaceThatShowsTheNextOneTellsIt)
                 continue;
             }
             fixture.advance(1);
-            store.offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archiveCards({id}, false)}, true);
+            store.archiveUndo().offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archive().archiveCards({id}, false)}, true);
         }
         store.setSurface(c.surface);
         spoken.clear();
         store.undoLastArchive();
         EXPECT_FALSE(archived("b")) << c.name;
         EXPECT_EQ(spoken.size(), c.told ? 1u : 0u) << c.name;
-        store.restoreArchivedSession("a");
+        store.archive().restoreArchivedSession("a");
     }
 }
 
@@ -264,10 +267,10 @@ TEST_F(AppStateArchiveUndo, aDesktopChatBroughtBackByUndoOrTheListStartsItsResto
     card("cli");
     archive("chat");
     store.undoLastArchive();
-    store.archiveSession("task", false);
-    store.archiveSession("cli", false);
-    store.restoreArchivedSession("task");
-    store.restoreArchivedSession("cli");
+    store.archive().archiveSession("task", false);
+    store.archive().archiveSession("cli", false);
+    store.archive().restoreArchivedSession("task");
+    store.archive().restoreArchivedSession("cli");
     const AppCardRestoreGrace& grace = store.storeLiveness->appCardRestoreGrace;
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("chat", fixture.now, 1800));
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("task", fixture.now, 1800));

@@ -2,6 +2,8 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
@@ -68,7 +70,7 @@ public:
         fixture.addCard("done");
         fixture.addCard("busy").termApp = "kitty";
         store.hostProbes().terminalFrontmostProbe = [terminalFrontmost](const SessionSnapshot&) { return terminalFrontmost; };
-        store.enqueueCompletion("done");
+        store.completions().enqueueCompletion("done");
         ASSERT_EQ(store.surface(), IslandSurface::completionCard("done"));
         store.handlePermissionRequest(event("PermissionRequest", {{"session_id", "busy"}, {"tool_name", "Bash"}}),
                                       "conn:1", fixture.slot("conn:1"));
@@ -182,12 +184,12 @@ TEST_F(AppStateQuestionJumpTest, onlyTheJumpedQuestionOnScreenFoldsTheIsland) {
     store.setSurface(IslandSurface::questionCard("s1"));
     store.questionJumpDestinations().collapseAskSurfaceAfterJump("q-earlier");
     EXPECT_EQ(store.surface(), IslandSurface::questionCard("s1")) << "the jumped prompt is no longer on screen";
-    EXPECT_TRUE(store.recentHoverGates().empty());
+    EXPECT_TRUE(store.records().recentHoverGates().empty());
 
     store.questionJumpDestinations().collapseAskSurfaceAfterJump("q1");
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
-    ASSERT_EQ(store.recentHoverGates().size(), 1u);
-    const AppState::HoverGateRecord& record = store.recentHoverGates().back();
+    ASSERT_EQ(store.records().recentHoverGates().size(), 1u);
+    const HoverGateRecord& record = store.records().recentHoverGates().back();
     EXPECT_EQ(record.decision, "ask-jump-collapsed");
     EXPECT_FALSE(record.hovering);
     EXPECT_EQ(record.detail, "");
@@ -383,7 +385,7 @@ TEST_F(AppStateCarriedAsksTest, onlyAnUnseenFailureIsRepeatedOnTheParent) {
 
 TEST_F(AppStateCompletionHandOffTest, completionCardCollapsesWhenTheWaitingAskMayNotOpen) {
     const std::vector<std::pair<const char*, std::function<void(AppState&)>>> endings = {
-        {"its time runs out", [](AppState& store) { store.showNextCompletionOrCollapse(); }},
+        {"its time runs out", [](AppState& store) { store.completions().showNextCompletionOrCollapse(); }},
         {"its card leaves the surface", [](AppState& store) { store.driverSessionLeavingSurface("done"); }},
     };
     for (const auto& [name, end] : endings) {
@@ -416,7 +418,7 @@ TEST_F(AppStateCompletionHandOffTest, anApprovalCardOnScreenOutlivesTheCompletio
         ASSERT_EQ(test.store.surface(), IslandSurface::approvalCard("busy")) << "the ask took the island";
         hold(test.store);
 
-        test.store.showNextCompletionOrCollapse();
+        test.store.completions().showNextCompletionOrCollapse();
         EXPECT_EQ(test.store.surface(), IslandSurface::approvalCard("busy")) << name;
         test.store.driverSessionLeavingSurface("done");
         EXPECT_EQ(test.store.surface(), IslandSurface::approvalCard("busy")) << name;

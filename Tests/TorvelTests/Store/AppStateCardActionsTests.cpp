@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardActions.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -8,7 +9,7 @@ namespace torvel {
 namespace {
 
 using testing::AppStateTestStore;
-using Decision = AppState::CardApprovalDecision;
+using Decision = CardActions::CardApprovalDecision;
 
 class AppStateCardActions : public ::testing::Test {
 protected:
@@ -34,9 +35,9 @@ TEST_F(AppStateCardActions, answersOnlyTheHeadAsItWasDrawn) {
     store.permissionQueue()[0].allowsPersistentApproval = false;
     const std::string first = prompt(0);
     const std::string second = prompt(1);
-    EXPECT_FALSE(store.answerCardApproval(Decision::deny, second, 1)) << "a row drawn behind the head is inert";
-    EXPECT_FALSE(store.answerCardApproval(Decision::deny, second, 0)) << "a prompt that is not at the head";
-    EXPECT_FALSE(store.answerCardApproval(Decision::always, first, 0)) << "the request allows no lasting rule";
+    EXPECT_FALSE(store.cardActions().answerCardApproval(Decision::deny, second, 1)) << "a row drawn behind the head is inert";
+    EXPECT_FALSE(store.cardActions().answerCardApproval(Decision::deny, second, 0)) << "a prompt that is not at the head";
+    EXPECT_FALSE(store.cardActions().answerCardApproval(Decision::always, first, 0)) << "the request allows no lasting rule";
     EXPECT_EQ(store.permissions().size(), 2u);
     EXPECT_TRUE(fixture.replies().empty());
 
@@ -45,12 +46,12 @@ TEST_F(AppStateCardActions, answersOnlyTheHeadAsItWasDrawn) {
     EXPECT_EQ(fixture.replies().at("a"), std::vector<std::string>{StatusReplies::deny()});
     EXPECT_EQ(store.permissions().size(), 1u);
 
-    EXPECT_FALSE(store.answerCardApproval(Decision::deny, first, 0)) << "a press after the ask was answered";
-    EXPECT_FALSE(store.answerCardApproval(Decision::allowOnce, second, 1))
+    EXPECT_FALSE(store.cardActions().answerCardApproval(Decision::deny, first, 0)) << "a press after the ask was answered";
+    EXPECT_FALSE(store.cardActions().answerCardApproval(Decision::allowOnce, second, 1))
         << "the second card's press from its inert drawing stays inert after it moved up";
     EXPECT_EQ(store.permissions().size(), 1u);
 
-    EXPECT_TRUE(store.answerCardApproval(Decision::allowOnce, second, 0)) << "drawn again at the head";
+    EXPECT_TRUE(store.cardActions().answerCardApproval(Decision::allowOnce, second, 0)) << "drawn again at the head";
     EXPECT_EQ(fixture.replies().at("b"), std::vector<std::string>{StatusReplies::allow()});
     EXPECT_TRUE(store.permissions().empty());
     EXPECT_FALSE(store.answerCardApproval(QStringLiteral("maybe"), QString::fromStdString(second), 0));
@@ -65,18 +66,18 @@ TEST_F(AppStateCardActions, aClickWithdrawsASealedCardAndJumpsOtherwise) {
         return JumpOutcome::notApplicable();
     };
     fixture.addCard("sealed").exitSealed = true;
-    store.handleCardClick("sealed", presenter);
+    store.cardActions().handleCardClick("sealed", presenter);
     EXPECT_FALSE(store.sessionMap().count("sealed"));
 
     SessionSnapshot& tombstone = fixture.addCard("tomb");
     tombstone.isTombstone = true;
     tombstone.failure = FailureInfo{"crashed", std::nullopt, fixture.now};
-    store.handleCardClick("tomb", presenter);
+    store.cardActions().handleCardClick("tomb", presenter);
     EXPECT_TRUE(jumped.empty()) << "the click only acknowledges an unseen failure";
 
     fixture.addCard("plain");
-    store.handleCardClick("plain", presenter);
-    store.handleCardClick("gone", presenter);
+    store.cardActions().handleCardClick("plain", presenter);
+    store.cardActions().handleCardClick("gone", presenter);
     EXPECT_EQ(jumped, std::vector<std::string>{"plain"});
 }
 

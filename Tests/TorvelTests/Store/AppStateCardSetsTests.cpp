@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Archive.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ public:
     // The sets and the count worked out from every card.
     std::tuple<std::set<std::string>, std::set<std::string>, int> scratch() const {
         const std::set<std::string> sealed = store.sealedSessionIds();
-        return {sealed, store.pendingSessionIds(sealed), store.archivedRowCount()};
+        return {sealed, store.pendingSessionIds(sealed), store.archive().archivedRowCount()};
     }
 };
 

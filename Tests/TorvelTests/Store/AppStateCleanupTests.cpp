@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Archive.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -53,7 +54,7 @@ TEST(AppStateCleanup, archiveRetentionRemovesOnlyArchivesPastItsHours) {
         if (c.reminder) card.reminderDueAt = addingSeconds(fixture.now, 3600);
         fixture.addCard("shown");
 
-        store.sweepExpiredArchives(fixture.now);
+        store.archive().sweepExpiredArchives(fixture.now);
 
         EXPECT_EQ(!store.sessionMap().contains("old"), c.removed) << c.name;
         EXPECT_TRUE(store.sessionMap().contains("shown")) << c.name;

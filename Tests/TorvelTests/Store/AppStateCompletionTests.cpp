@@ -1,6 +1,9 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +17,6 @@ namespace {
 using testing::AppStateTestStore;
 using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
-using PanelPopover = AppState::PanelPopover;
 
 class AppStateCompletion : public ::testing::Test {
 protected:
@@ -54,10 +56,10 @@ TEST_F(AppStateCompletion, styleSettingDecidesWhatAFinishedTurnShows) {
         if (each.legacyAutoExpand) settings().set(*each.legacyAutoExpand, "autoExpandOnCompletion");
         else settings().removeObject("autoExpandOnCompletion");
 
-        store.enqueueCompletion("s1");
+        store.completions().enqueueCompletion("s1");
         EXPECT_EQ(shows("s1"), each.shown == Shown::card) << each.name;
-        EXPECT_EQ(store.glanceCompletionActive(), each.shown == Shown::glance) << each.name;
-        EXPECT_TRUE(store.completionQueue().empty()) << each.name;
+        EXPECT_EQ(store.completions().glanceCompletionActive(), each.shown == Shown::glance) << each.name;
+        EXPECT_TRUE(store.completions().completionQueue().empty()) << each.name;
         store.cancelCompletionQueue();
     }
 }
@@ -66,30 +68,30 @@ TEST_F(AppStateCompletion, completionsWaitBehindAnAskOnceEachAndDrainInArrivalOr
     fixture.addCard("a");
     fixture.addCard("b");
     store.setSurface(IslandSurface::approvalCard("busy"));
-    for (const char* id : {"a", "gone", "b", "a"}) store.enqueueCompletion(id);
-    EXPECT_EQ(store.completionQueue(), (std::vector<std::string>{"a", "gone", "b"}));
+    for (const char* id : {"a", "gone", "b", "a"}) store.completions().enqueueCompletion(id);
+    EXPECT_EQ(store.completions().completionQueue(), (std::vector<std::string>{"a", "gone", "b"}));
 
     // The ask left: the queue's front opens.
     EXPECT_TRUE(store.pendingAsks().showNextPending());
     EXPECT_TRUE(shows("a"));
     EXPECT_EQ(store.activeSessionId(), "a");
-    store.enqueueCompletion("a");
-    EXPECT_EQ(store.completionQueue(), (std::vector<std::string>{"gone", "b"})) << "a's card is already on screen";
+    store.completions().enqueueCompletion("a");
+    EXPECT_EQ(store.completions().completionQueue(), (std::vector<std::string>{"gone", "b"})) << "a's card is already on screen";
 
     // A's time runs out; the removed card is skipped.
-    ASSERT_TRUE(runEventLoopUntil([&] { return shows("b"); }, AppState::completionCardMilliseconds / 1000.0 + 3));
-    EXPECT_TRUE(store.completionQueue().empty());
+    ASSERT_TRUE(runEventLoopUntil([&] { return shows("b"); }, Completions::completionCardMilliseconds / 1000.0 + 3));
+    EXPECT_TRUE(store.completions().completionQueue().empty());
 
-    store.showNextCompletionOrCollapse();
+    store.completions().showNextCompletionOrCollapse();
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
 }
 
 TEST_F(AppStateCompletion, openSessionListShowsNoCardAndQueuesNothing) {
     fixture.addCard("s1");
     store.setSurface(IslandSurface::sessionList());
-    store.enqueueCompletion("s1");
+    store.completions().enqueueCompletion("s1");
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
-    EXPECT_TRUE(store.completionQueue().empty());
+    EXPECT_TRUE(store.completions().completionQueue().empty());
     EXPECT_FALSE(store.activeSessionId());
 }
 
@@ -108,13 +110,13 @@ TEST_F(AppStateCompletion, cardOverItsOwnFrontmostTerminalOpensOnlyWhenAnotherTa
         return tabVisible.load();
     };
 
-    store.enqueueCompletion("s1");
+    store.completions().enqueueCompletion("s1");
     ASSERT_TRUE(runEventLoopUntil([&] { return asks == 1; }));
     runEventLoopFor(0.1);
     EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "the user is looking at the session's own tab";
 
     tabVisible = false;
-    store.enqueueCompletion("s1");
+    store.completions().enqueueCompletion("s1");
     EXPECT_TRUE(runEventLoopUntil([&] { return shows("s1"); }));
     EXPECT_FALSE(askedOnMainThread) << "asking the terminal may block";
 }
@@ -131,7 +133,7 @@ TEST_F(AppStateCompletion, askThatTakesTheIslandDuringTheTabCheckKeepsIt) {
         return false;
     };
 
-    store.enqueueCompletion("s1");
+    store.completions().enqueueCompletion("s1");
     store.setSurface(IslandSurface::questionCard("other"));
     release = true;
     ASSERT_TRUE(runEventLoopUntil([&] { return answered.load(); }));
@@ -146,42 +148,42 @@ TEST_F(AppStateCompletion, desktopAppCardWithItsAppInFrontShowsNothing) {
     bool tabAsked = false;
     store.hostProbes().sessionTabVisibleProbe = [&](const SessionSnapshot&) { return tabAsked = true; };
 
-    store.enqueueCompletion("chat");
+    store.completions().enqueueCompletion("chat");
     runEventLoopFor(0.1);
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
     EXPECT_FALSE(tabAsked);
 
     store.hostProbes().frontmostApplicationBundleId = [] { return std::optional<std::string>("org.gnu.emacs"); };
-    store.enqueueCompletion("chat");
+    store.completions().enqueueCompletion("chat");
     EXPECT_TRUE(shows("chat"));
 }
 
 TEST_F(AppStateCompletion, pointerOnTheCardDefersTheCollapseToItsLeaving) {
     fixture.addCard("a");
     fixture.addCard("b");
-    store.enqueueCompletion("a");
-    store.enqueueCompletion("b");
-    store.setCompletionHasBeenEntered(true);
-    store.panelPopoverDidOpen(PanelPopover::tips());
+    store.completions().enqueueCompletion("a");
+    store.completions().enqueueCompletion("b");
+    store.completions().setCompletionHasBeenEntered(true);
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
 
-    store.showNextCompletionOrCollapse();
+    store.completions().showNextCompletionOrCollapse();
     EXPECT_TRUE(shows("a"));
-    EXPECT_TRUE(store.deferCollapseOnMouseLeave());
-    EXPECT_FALSE(store.completionDeadlineHeldByPopover()) << "the pointer's hold comes first";
-    EXPECT_EQ(store.completionQueue(), std::vector<std::string>{"b"});
+    EXPECT_TRUE(store.completions().deferCollapseOnMouseLeave());
+    EXPECT_FALSE(store.completions().completionDeadlineHeldByPopover()) << "the pointer's hold comes first";
+    EXPECT_EQ(store.completions().completionQueue(), std::vector<std::string>{"b"});
 
     // The next card starts with no holds of the one before.
-    store.panelPopoverDidClose(PanelPopover::tips(), true, false);
-    store.setCompletionHasBeenEntered(false);
-    store.showNextCompletionOrCollapse();
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), true, false);
+    store.completions().setCompletionHasBeenEntered(false);
+    store.completions().showNextCompletionOrCollapse();
     EXPECT_TRUE(shows("b"));
-    store.setCompletionHasBeenEntered(true);
-    store.setDeferCollapseOnMouseLeave(true);
-    store.enqueueCompletion("a");
+    store.completions().setCompletionHasBeenEntered(true);
+    store.completions().setDeferCollapseOnMouseLeave(true);
+    store.completions().enqueueCompletion("a");
     EXPECT_TRUE(store.pendingAsks().showNextPending());
     EXPECT_TRUE(shows("a")) << "b's holds went with b's card";
-    EXPECT_FALSE(store.completionHasBeenEntered());
-    EXPECT_FALSE(store.deferCollapseOnMouseLeave());
+    EXPECT_FALSE(store.completions().completionHasBeenEntered());
+    EXPECT_FALSE(store.completions().deferCollapseOnMouseLeave());
 }
 
 TEST_F(AppStateCompletion, openPopoverHoldsTheDeadlineUntilTheLastOneCloses) {
@@ -189,81 +191,81 @@ TEST_F(AppStateCompletion, openPopoverHoldsTheDeadlineUntilTheLastOneCloses) {
     fixture.addCard("b");
     for (const PanelPopover& popover : {PanelPopover::rename("a"), PanelPopover::tips()}) {
         store.setSurface(IslandSurface::collapsed());
-        store.enqueueCompletion("a");
-        store.enqueueCompletion("b");
-        store.panelPopoverDidOpen(popover);
-        store.panelPopoverDidOpen(PanelPopover::archivedList());
+        store.completions().enqueueCompletion("a");
+        store.completions().enqueueCompletion("b");
+        store.popovers().panelPopoverDidOpen(popover);
+        store.popovers().panelPopoverDidOpen(PanelPopover::archivedList());
 
-        store.showNextCompletionOrCollapse();
+        store.completions().showNextCompletionOrCollapse();
         EXPECT_TRUE(shows("a"));
-        EXPECT_TRUE(store.completionDeadlineHeldByPopover());
-        store.panelPopoverDidClose(popover, true, false);
+        EXPECT_TRUE(store.completions().completionDeadlineHeldByPopover());
+        store.popovers().panelPopoverDidClose(popover, true, false);
         EXPECT_TRUE(shows("a")) << "another popover is still open";
 
-        store.panelPopoverDidClose(PanelPopover::archivedList(), true, false);
+        store.popovers().panelPopoverDidClose(PanelPopover::archivedList(), true, false);
         EXPECT_TRUE(shows("b"));
-        EXPECT_FALSE(store.completionDeadlineHeldByPopover());
+        EXPECT_FALSE(store.completions().completionDeadlineHeldByPopover());
 
-        store.panelPopoverDidOpen(popover);
-        store.showNextCompletionOrCollapse();
-        store.panelPopoverDidClose(popover, false, false);
+        store.popovers().panelPopoverDidOpen(popover);
+        store.completions().showNextCompletionOrCollapse();
+        store.popovers().panelPopoverDidClose(popover, false, false);
         EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "nothing left to show";
     }
 }
 
 TEST_F(AppStateCompletion, heldDeadlineOfACardThatLeftIsOnlyDropped) {
     fixture.addCard("a");
-    store.enqueueCompletion("a");
-    store.panelPopoverDidOpen(PanelPopover::tips());
-    store.showNextCompletionOrCollapse();
-    ASSERT_TRUE(store.completionDeadlineHeldByPopover());
+    store.completions().enqueueCompletion("a");
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    store.completions().showNextCompletionOrCollapse();
+    ASSERT_TRUE(store.completions().completionDeadlineHeldByPopover());
 
     store.setSurface(IslandSurface::approvalCard("other"));
-    store.panelPopoverDidClose(PanelPopover::tips(), false, true);
-    EXPECT_FALSE(store.completionDeadlineHeldByPopover());
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), false, true);
+    EXPECT_FALSE(store.completions().completionDeadlineHeldByPopover());
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("other"));
 }
 
 TEST_F(AppStateCompletion, cancellingTheQueueStopsTheDeadlineAndLeavesTheCard) {
     fixture.addCard("a");
     fixture.addCard("b");
-    store.enqueueCompletion("a");
-    store.enqueueCompletion("b");
-    store.setCompletionHasBeenEntered(true);
-    store.showNextCompletionOrCollapse();
-    ASSERT_TRUE(store.deferCollapseOnMouseLeave());
+    store.completions().enqueueCompletion("a");
+    store.completions().enqueueCompletion("b");
+    store.completions().setCompletionHasBeenEntered(true);
+    store.completions().showNextCompletionOrCollapse();
+    ASSERT_TRUE(store.completions().deferCollapseOnMouseLeave());
 
     store.cancelCompletionQueue();
-    EXPECT_TRUE(store.completionQueue().empty());
-    EXPECT_FALSE(store.deferCollapseOnMouseLeave());
-    EXPECT_TRUE(store.completionHasBeenEntered());
-    store.setCompletionHasBeenEntered(false);
-    runEventLoopFor(AppState::completionCardMilliseconds / 1000.0 + 0.5);
+    EXPECT_TRUE(store.completions().completionQueue().empty());
+    EXPECT_FALSE(store.completions().deferCollapseOnMouseLeave());
+    EXPECT_TRUE(store.completions().completionHasBeenEntered());
+    store.completions().setCompletionHasBeenEntered(false);
+    runEventLoopFor(Completions::completionCardMilliseconds / 1000.0 + 0.5);
     EXPECT_TRUE(shows("a"));
 }
 
 TEST_F(AppStateCompletion, glanceComesOnOverTheClosedIslandAndANewCompletionRestartsItsLifetime) {
     settings().set("glance", "completionNotificationStyle");
-    store.glanceLifetimeMilliseconds = 1000;
+    store.completions().glanceLifetimeMilliseconds = 1000;
     fixture.addCard("s1");
 
     store.setSurface(IslandSurface::sessionList());
-    store.enqueueCompletion("s1");
-    EXPECT_FALSE(store.glanceCompletionActive()) << "the panel is open";
+    store.completions().enqueueCompletion("s1");
+    EXPECT_FALSE(store.completions().glanceCompletionActive()) << "the panel is open";
 
     store.setSurface(IslandSurface::collapsed());
-    store.enqueueCompletion("s1");
-    EXPECT_TRUE(store.glanceCompletionActive());
-    EXPECT_TRUE(store.completionQueue().empty());
+    store.completions().enqueueCompletion("s1");
+    EXPECT_TRUE(store.completions().glanceCompletionActive());
+    EXPECT_TRUE(store.completions().completionQueue().empty());
     runEventLoopFor(0.6);
-    store.enqueueCompletion("s1");
+    store.completions().enqueueCompletion("s1");
     runEventLoopFor(0.6);
-    EXPECT_TRUE(store.glanceCompletionActive()) << "the second completion restarted the lifetime";
-    EXPECT_TRUE(runEventLoopUntil([&] { return !store.glanceCompletionActive(); }, 3));
+    EXPECT_TRUE(store.completions().glanceCompletionActive()) << "the second completion restarted the lifetime";
+    EXPECT_TRUE(runEventLoopUntil([&] { return !store.completions().glanceCompletionActive(); }, 3));
 
-    store.enqueueCompletion("s1");
+    store.completions().enqueueCompletion("s1");
     store.setSurface(IslandSurface::sessionList());
-    EXPECT_FALSE(store.glanceCompletionActive()) << "opening the island consumes the glance";
+    EXPECT_FALSE(store.completions().glanceCompletionActive()) << "opening the island consumes the glance";
 }
 
 // ===== Popovers
@@ -271,52 +273,52 @@ TEST_F(AppStateCompletion, glanceComesOnOverTheClosedIslandAndANewCompletionRest
 TEST_F(AppStateCompletion, closeFlagsTellOnlyHowTheLastPopoverClosed) {
     const UUID first = UUID::random();
     const UUID second = UUID::random();
-    store.panelPopoverDidOpen(PanelPopover::rename("a"));
-    store.panelPopoverDidOpen(PanelPopover::usage(first));
-    store.panelPopoverDidOpen(PanelPopover::usage(second));
-    EXPECT_EQ(store.panelPopoversOpenCount(), 3) << "each usage owner is an entry of its own";
+    store.popovers().panelPopoverDidOpen(PanelPopover::rename("a"));
+    store.popovers().panelPopoverDidOpen(PanelPopover::usage(first));
+    store.popovers().panelPopoverDidOpen(PanelPopover::usage(second));
+    EXPECT_EQ(store.popovers().panelPopoversOpenCount(), 3) << "each usage owner is an entry of its own";
 
-    store.panelPopoverDidClose(PanelPopover::rename("a"), true, false);
-    store.panelPopoverDidClose(PanelPopover::usage(second), true, false);
-    EXPECT_FALSE(store.panelPopoverClosedByItsVerb()) << "a usage popover is still open";
-    EXPECT_EQ(store.panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::usage(first)});
+    store.popovers().panelPopoverDidClose(PanelPopover::rename("a"), true, false);
+    store.popovers().panelPopoverDidClose(PanelPopover::usage(second), true, false);
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByItsVerb()) << "a usage popover is still open";
+    EXPECT_EQ(store.popovers().panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::usage(first)});
 
-    store.panelPopoverDidClose(PanelPopover::usage(first), false, true);
-    EXPECT_FALSE(store.panelPopoverClosedByItsVerb());
-    EXPECT_TRUE(store.panelPopoverClosedByUnmount());
+    store.popovers().panelPopoverDidClose(PanelPopover::usage(first), false, true);
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByItsVerb());
+    EXPECT_TRUE(store.popovers().panelPopoverClosedByUnmount());
 
-    store.panelPopoverDidClose(PanelPopover::tips(), true, false);
-    EXPECT_TRUE(store.panelPopoverClosedByUnmount()) << "a close of a popover that was not open";
-    EXPECT_FALSE(store.panelPopoverClosedByItsVerb());
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), true, false);
+    EXPECT_TRUE(store.popovers().panelPopoverClosedByUnmount()) << "a close of a popover that was not open";
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByItsVerb());
 
     // The panel reads the flags when the set empties, so they must already be set then.
     bool verbSeenAtEmptying = false;
     QObject::connect(&store, &AppState::panelPopoversOpenChanged, [&] {
-        if (store.panelPopoversOpen().empty()) verbSeenAtEmptying = store.panelPopoverClosedByItsVerb();
+        if (store.popovers().panelPopoversOpen().empty()) verbSeenAtEmptying = store.popovers().panelPopoverClosedByItsVerb();
     });
-    store.panelPopoverDidOpen(PanelPopover::tips());
-    EXPECT_FALSE(store.panelPopoverClosedByUnmount()) << "every open resets both";
-    store.panelPopoverDidClose(PanelPopover::tips(), true, false);
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    EXPECT_FALSE(store.popovers().panelPopoverClosedByUnmount()) << "every open resets both";
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), true, false);
     EXPECT_TRUE(verbSeenAtEmptying);
 }
 
 TEST_F(AppStateCompletion, cardMenusAndRenameAndReminderPopoversEngageTheirCards) {
     using Ids = std::set<std::string>;
-    EXPECT_EQ(store.engagedCardIds(), Ids{}) << "nothing open, nothing engaged";
-    store.cardMenu(AppState::CardMenu::context("menu"), true);
-    store.panelPopoverDidOpen(PanelPopover::rename("a"));
-    store.panelPopoverDidOpen(PanelPopover::reminderTime("b"));
-    store.panelPopoverDidOpen(PanelPopover::usage(UUID::random()));
-    store.panelPopoverDidOpen(PanelPopover::tips());
-    EXPECT_EQ(store.engagedCardIds(), (Ids{"a", "b", "menu"})) << "the usage and tips popovers engage no card";
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), Ids{}) << "nothing open, nothing engaged";
+    store.cardEngagement().cardMenu(CardMenu::context("menu"), true);
+    store.popovers().panelPopoverDidOpen(PanelPopover::rename("a"));
+    store.popovers().panelPopoverDidOpen(PanelPopover::reminderTime("b"));
+    store.popovers().panelPopoverDidOpen(PanelPopover::usage(UUID::random()));
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), (Ids{"a", "b", "menu"})) << "the usage and tips popovers engage no card";
 
-    store.cardMenu(AppState::CardMenu::clock("b"), true);
-    store.panelPopoverDidClose(PanelPopover::reminderTime("b"), true, false);
-    EXPECT_EQ(store.engagedCardIds(), (Ids{"a", "b", "menu"})) << "its clock menu still engages b";
-    store.cardMenu(AppState::CardMenu::clock("b"), false);
-    store.panelPopoverDidClose(PanelPopover::rename("a"), true, false);
-    EXPECT_EQ(store.engagedCardIds(), Ids{"menu"});
-    EXPECT_EQ(store.openCardMenus(), std::set<AppState::CardMenu>{AppState::CardMenu::context("menu")});
+    store.cardEngagement().cardMenu(CardMenu::clock("b"), true);
+    store.popovers().panelPopoverDidClose(PanelPopover::reminderTime("b"), true, false);
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), (Ids{"a", "b", "menu"})) << "its clock menu still engages b";
+    store.cardEngagement().cardMenu(CardMenu::clock("b"), false);
+    store.popovers().panelPopoverDidClose(PanelPopover::rename("a"), true, false);
+    EXPECT_EQ(store.cardEngagement().engagedCardIds(), Ids{"menu"});
+    EXPECT_EQ(store.cardEngagement().openCardMenus(), std::set<CardMenu>{CardMenu::context("menu")});
 }
 
 TEST_F(AppStateCompletion, viewsReportPopoversByNameAndPayload) {
@@ -343,10 +345,10 @@ TEST_F(AppStateCompletion, viewsReportPopoversByNameAndPayload) {
 
     store.panelPopoverDidOpen(QStringLiteral("rename"), QStringLiteral("s1"));
     store.panelPopoverDidOpen(QStringLiteral("usage"), QStringLiteral("garbage"));
-    EXPECT_EQ(store.panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("s1")});
+    EXPECT_EQ(store.popovers().panelPopoversOpen(), std::set<PanelPopover>{PanelPopover::rename("s1")});
     store.panelPopoverDidClose(QStringLiteral("rename"), QStringLiteral("s1"), true, false);
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
-    EXPECT_TRUE(store.panelPopoverClosedByItsVerb());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoverClosedByItsVerb());
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -69,7 +72,7 @@ protected:
 // ===== Derived values
 
 TEST_F(AppStateDerivedStateTest, emptyStoreHoldsTheRestingValuesAndForgetsEveryGitProbe) {
-    store.gitProbeCompletedCwd = {{"gone", "/tmp/gone"}};
+    store.gitFacts().gitProbeCompletedCwd = {{"gone", "/tmp/gone"}};
     refresh();
     EXPECT_EQ(store.status(), AgentActivity::idle);
     EXPECT_EQ(store.primarySource(), "claude");
@@ -77,12 +80,12 @@ TEST_F(AppStateDerivedStateTest, emptyStoreHoldsTheRestingValuesAndForgetsEveryG
     EXPECT_EQ(store.totalSessionCount(), 0);
     EXPECT_FALSE(store.firedReminderStands());
     EXPECT_TRUE(store.focusFinishingSessionIds().empty());
-    EXPECT_TRUE(store.gitProbeCompletedCwd.empty());
+    EXPECT_TRUE(store.gitFacts().gitProbeCompletedCwd.empty());
 
     card("live").cwd = "/work/live";
-    store.gitProbeCompletedCwd = {{"live", "/work/live"}, {"gone", "/tmp/gone"}};
+    store.gitFacts().gitProbeCompletedCwd = {{"live", "/work/live"}, {"gone", "/tmp/gone"}};
     refresh();
-    EXPECT_EQ(store.gitProbeCompletedCwd, (std::map<std::string, std::string>{{"live", "/work/live"}}));
+    EXPECT_EQ(store.gitFacts().gitProbeCompletedCwd, (std::map<std::string, std::string>{{"live", "/work/live"}}));
 }
 
 TEST_F(AppStateDerivedStateTest, hiddenCardsLeaveTheSummaryButEveryObserverSeesThem) {
@@ -247,7 +250,7 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     std::vector<std::string> calls;
     const auto note = [&](const char* name) { return [&calls, name] { calls.emplace_back(name); }; };
     // The affinity pass shows itself by publishing the inventory of a card it has not seen.
-    QObject::connect(&store.arrangement(), &PanelArrangement::organizationChanged, [&calls] {
+    QObject::connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, [&calls] {
         calls.emplace_back("affinity");
     });
     card("s0");

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/HiddenSessions.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/Time.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -72,17 +73,17 @@ TEST(AppStateHiddenSessions, theOneCardCheckAgreesWithTheHiddenSetOverEveryMixOf
                                       : std::vector<std::string>{};
                         cooling = cools ? std::set<std::string>{"secret-cooling", "archived-cooling"}
                                         : std::set<std::string>{};
-                        const std::set<std::string> hidden = store.hiddenByVisibilityRules(store.sessionMap());
+                        const std::set<std::string> hidden = store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap());
                         everHidden.insert(hidden.begin(), hidden.end());
                         const std::string mix = std::string("patterns \"") + patterns + "\", headless " +
                                                 (showHeadless ? "shown" : "hidden") + ", window " +
                                                 std::to_string(returnWindow) + (pinned ? ", pins" : "") +
                                                 (cools ? ", cooling" : "");
                         for (const auto& [id, card] : store.sessionMap()) {
-                            EXPECT_EQ(store.hiddenByVisibilityRules(store.sessionMap(), id), hidden.contains(id))
+                            EXPECT_EQ(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap(), id), hidden.contains(id))
                                 << id << " with " << mix;
                         }
-                        EXPECT_FALSE(store.hiddenByVisibilityRules(store.sessionMap(), "no such card")) << mix;
+                        EXPECT_FALSE(store.hiddenSessions().hiddenByVisibilityRules(store.sessionMap(), "no such card")) << mix;
                     }
                 }
             }
@@ -100,7 +101,7 @@ TEST(AppStateHiddenSessions, aSideEffectAsksAboutItsOwnCardWithoutDerivingTheHid
     int setDerivations = 0;
     store.liveness.hiddenSessionIds = [&](const AppState::Sessions& sessions) {
         ++setDerivations;
-        return store.hiddenByVisibilityRules(sessions);
+        return store.hiddenSessions().hiddenByVisibilityRules(sessions);
     };
     SettingsStore::defaults()->set(std::string("secret"), "hiddenSessionCwdPatterns");
     fixture.addCard("shown").cwd = "/home/me/plain";

@@ -1,4 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 
 #include "Torvel/Store/Asks/PendingAsks.h"
 
@@ -45,21 +46,21 @@ TEST(AppStateIsland, anApprovalCardShowsItsOwnSessionsRequestAndNoneWhenItHasNon
 TEST(AppStateIsland, thePillCountsTheNeedsYouPlateAndTheFirstDrawableCardSkipsHiddenOnes) {
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
-    EXPECT_EQ(store.collapsedPill(fixture.now), PillDisplay{});
-    EXPECT_EQ(store.firstDrawableSessionKey(), std::nullopt);
+    EXPECT_EQ(store.rotation().collapsedPill(fixture.now), PillDisplay{});
+    EXPECT_EQ(store.rotation().firstDrawableSessionKey(), std::nullopt);
 
     fixture.addCard("b").status = AgentActivity::working;
     fixture.addCard("a").status = AgentActivity::working;
     fixture.hidden = {"a"};
     store.refreshDerivedState(fixture.now);
-    EXPECT_EQ(store.firstDrawableSessionKey(), std::optional<std::string>("b"));
-    const PillDisplay working = store.collapsedPill(fixture.now);
+    EXPECT_EQ(store.rotation().firstDrawableSessionKey(), std::optional<std::string>("b"));
+    const PillDisplay working = store.rotation().collapsedPill(fixture.now);
     EXPECT_EQ(working.tone, PillTone::quiet);
     EXPECT_TRUE(working.text.has_value());
 
     store.sessions().at("b").status = AgentActivity::needsInput;
     store.refreshDerivedState(fixture.now);
-    const PillDisplay asking = store.collapsedPill(fixture.now);
+    const PillDisplay asking = store.rotation().collapsedPill(fixture.now);
     EXPECT_EQ(asking.tone, PillTone::needsYou);
     ASSERT_TRUE(asking.text.has_value());
     EXPECT_NE(asking.text->find("1"), std::string::npos) << *asking.text;

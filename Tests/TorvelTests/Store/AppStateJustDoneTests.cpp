@@ -1,5 +1,10 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/CardActions.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +29,7 @@ protected:
     int announcements = 0;
 
     void SetUp() override {
-        store.justDoneHoldSchedule = [this](double delay, std::function<void()> work) {
+        store.justDoneCards().justDoneHoldSchedule = [this](double delay, std::function<void()> work) {
             scheduled.emplace_back(delay, std::move(work));
         };
         QObject::connect(&store, &AppState::justDoneChanged, [this] { ++announcements; });
@@ -55,11 +60,11 @@ protected:
             work();
         }
     }
-    void openList(const AppState::ListOrder& drawn) {
+    void openList(const ListReports::ListOrder& drawn) {
         store.setSurface(IslandSurface::sessionList());
-        store.noteListOrder(drawn);
+        store.listReports().noteListOrder(drawn);
     }
-    const JustDoneMoments& justDone() const { return store.justDone(); }
+    const JustDoneMoments& justDone() const { return store.justDoneCards().justDone(); }
     std::int64_t token(const std::string& id) const {
         const auto found = justDone().momentTokens().find(id);
         return found == justDone().momentTokens().end() ? 0 : found->second;
@@ -164,7 +169,7 @@ TEST_F(AppStateJustDoneTest, openingADoneCardEndsItsMomentAndItsSeatFollowsOffSc
     store.setSurface(IslandSurface::sessionList());
     EXPECT_EQ(justDone().seatIds(), Ids{"a"});
 
-    store.handleCardClick("a", JumpPresenter{});
+    store.cardActions().handleCardClick("a", JumpPresenter{});
     EXPECT_TRUE(justDone().sessionIds().empty());
     EXPECT_FALSE(justDone().since("a"));
     refresh();
@@ -206,7 +211,7 @@ TEST_F(AppStateJustDoneTest, aCardTurningDoneUnderTheOpenListIsHeldInPlaceUntilI
     EXPECT_EQ(justDone().returningIds(), Ids{"b"});
     refresh();
     EXPECT_EQ(justDone().returningIds(), Ids{"b"});
-    store.noteListOrder({{"api", {"a", "b"}}});
+    store.listReports().noteListOrder({{"api", {"a", "b"}}});
     refresh();
     EXPECT_TRUE(justDone().returningIds().empty());
 }
@@ -237,7 +242,7 @@ TEST_F(AppStateJustDoneTest, theHoldFollowsThePointerAndTheUsersMenusAndEndsWith
              store.noteJustDonePointer("marked", true);
              store.noteJustDonePointer("marked", false);
              store.noteJustDonePointer("closed", true);
-             store.cardMenu(AppState::CardMenu::context("busy"), true);
+             store.cardEngagement().cardMenu(CardMenu::context("busy"), true);
          },
          {"busy", "closed", "marked"}, {}},
         {"2 s later a manually marked card moves though it was under the pointer once",
@@ -245,9 +250,9 @@ TEST_F(AppStateJustDoneTest, theHoldFollowsThePointerAndTheUsersMenusAndEndsWith
         {"the resting pointer keeps the closed card", [&] { refresh(); }, {"busy", "closed"}, {"marked"}},
         {"the pointer leaves it for another card", [&] { store.noteJustDonePointer("marked", true); }, {"busy"},
          {"closed", "marked"}},
-        {"leaving the window does not release an engaged card", [&] { store.justDonePointerLeftWindow(); }, {"busy"},
+        {"leaving the window does not release an engaged card", [&] { store.justDoneCards().justDonePointerLeftWindow(); }, {"busy"},
          {"closed", "marked"}},
-        {"closing its menu lets the busy card go", [&] { store.cardMenu(AppState::CardMenu::context("busy"), false); }, {},
+        {"closing its menu lets the busy card go", [&] { store.cardEngagement().cardMenu(CardMenu::context("busy"), false); }, {},
          {"busy", "closed", "marked"}},
         {"the list leaving the screen ends every hold", [&] {
              markDone("marked", false);
@@ -283,7 +288,7 @@ TEST_F(AppStateJustDoneTest, aStaleEndOfMomentFindsNothingAndAGroupsHoldsEndWith
     scheduled.front().second();  // the first moment's end was cancelled with its hold
     EXPECT_EQ(justDone().holds().size(), 2u);
 
-    store.endJustDoneHold(std::nullopt, std::string("api"));
+    store.justDoneCards().endJustDoneHold(std::nullopt, std::string("api"));
     EXPECT_TRUE(justDone().holds().empty());
     EXPECT_TRUE(justDone().seatIds().empty()) << "ending a group's holds seats nobody";
 }
@@ -293,7 +298,7 @@ TEST_F(AppStateJustDoneTest, openingTheListLatchesTheSeatsInTheOrderOfTheGroups)
     refresh();
     for (const char* id : {"c", "a", "b"}) markDone(id);
     List drawn;
-    for (const PanelGroup& group : store.arrangement().panelGroups(store.sessionMap(), {}).groups) {
+    for (const PanelGroup& group : store.placement().arrangement().panelGroups(store.sessionMap(), {}).groups) {
         drawn.insert(drawn.end(), group.ids.begin(), group.ids.end());
     }
     ASSERT_EQ(drawn.size(), 3u);
@@ -303,11 +308,11 @@ TEST_F(AppStateJustDoneTest, openingTheListLatchesTheSeatsInTheOrderOfTheGroups)
     EXPECT_EQ(justDone().seatOrder(), drawn);
     std::erase(drawn, "a");
 
-    store.dismissJustDone(std::string("a"));
+    store.justDoneCards().dismissJustDone(std::string("a"));
     EXPECT_EQ(justDone().seatOrder(), drawn);
     EXPECT_EQ(justDone().returningIds(), Ids{"a"});
     EXPECT_FALSE(justDone().sessionIds().contains("a"));
-    store.dismissJustDone(std::string("gone"));
+    store.justDoneCards().dismissJustDone(std::string("gone"));
     EXPECT_EQ(justDone().seatOrder(), drawn);
 }
 
@@ -316,11 +321,11 @@ TEST_F(AppStateJustDoneTest, aSeatedCardThatStartsNeedingTheUserTravelsFromTheBl
     refresh();
     markDone("a");
     store.setSurface(IslandSurface::sessionList());
-    store.noteListOrder({});  // the block drew it, no group did
+    store.listReports().noteListOrder({});  // the block drew it, no group did
     card("a").status = AgentActivity::needsInput;
     refresh();
     EXPECT_TRUE(justDone().seatIds().empty());
-    EXPECT_EQ(store.needsYouArrivingIds(), Ids{"a"});
+    EXPECT_EQ(store.listReports().needsYouArrivingIds(), Ids{"a"});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Lists/ListReports.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -36,27 +37,27 @@ TEST_F(AppStateListReportsTest, aGroupedCardThatStartsNeedingTheUserWhileTheList
     needs("early");
     needs("grouped", AgentActivity::idle);
     store.setSurface(IslandSurface::sessionList());
-    store.noteListOrder({{"api", {"grouped"}}});
+    store.listReports().noteListOrder({{"api", {"grouped"}}});
 
     needs("grouped");
-    EXPECT_EQ(store.needsYouArrivingIds(), (Ids{"grouped"})) << "the card standing at the opening does not arrive";
-    EXPECT_EQ(store.needsYouMoveToken(), 1);
+    EXPECT_EQ(store.listReports().needsYouArrivingIds(), (Ids{"grouped"})) << "the card standing at the opening does not arrive";
+    EXPECT_EQ(store.listReports().needsYouMoveToken(), 1);
     EXPECT_EQ(announcements, 1);
 
     needs("fresh");
-    EXPECT_EQ(store.needsYouArrivingIds(), (Ids{"grouped"})) << "a card the list never drew has no place to come from";
-    EXPECT_EQ(store.needsYouMoveToken(), 1);
+    EXPECT_EQ(store.listReports().needsYouArrivingIds(), (Ids{"grouped"})) << "a card the list never drew has no place to come from";
+    EXPECT_EQ(store.listReports().needsYouMoveToken(), 1);
 
     needs("grouped", AgentActivity::working);
-    EXPECT_TRUE(store.needsYouArrivingIds().empty()) << "an answered card drops out at the next refresh";
+    EXPECT_TRUE(store.listReports().needsYouArrivingIds().empty()) << "an answered card drops out at the next refresh";
 
     needs("grouped");
     store.setSurface(IslandSurface::collapsed());
-    EXPECT_TRUE(store.needsYouArrivingIds().empty()) << "closing the list forgets the moves";
-    const qint64 token = store.needsYouMoveToken();
+    EXPECT_TRUE(store.listReports().needsYouArrivingIds().empty()) << "closing the list forgets the moves";
+    const qint64 token = store.listReports().needsYouMoveToken();
     store.setSurface(IslandSurface::sessionList());
     store.refreshDerivedState(fixture.now);
-    EXPECT_EQ(store.needsYouMoveToken(), token) << "reopening seeds again without announcing";
+    EXPECT_EQ(store.listReports().needsYouMoveToken(), token) << "reopening seeds again without announcing";
 }
 
 TEST_F(AppStateListReportsTest, thePlateFollowsTheMovedCardsAsAWalkOfEveryCardWould) {
@@ -74,7 +75,7 @@ TEST_F(AppStateListReportsTest, thePlateFollowsTheMovedCardsAsAWalkOfEveryCardWo
         {"nothing moves", [](AppStateListReportsTest&) {}, {"a"}},
         {"its reminder rings as well", [&](AppStateListReportsTest& test) { write(test, "a").reminderFiredAt = test.fixture.now; },
          {"a"}},
-        {"the views move a card that does not stand", [](AppStateListReportsTest& test) { test.store.needsYouMoved({"b"}); },
+        {"the views move a card that does not stand", [](AppStateListReportsTest& test) { test.store.listReports().needsYouMoved({"b"}); },
          {"a"}},
         {"the card is answered and its reminder gone", [&](AppStateListReportsTest& test) {
              SessionSnapshot& card = write(test, "a");
@@ -106,7 +107,7 @@ TEST_F(AppStateListReportsTest, thePlateFollowsTheMovedCardsAsAWalkOfEveryCardWo
     needs("b", AgentActivity::idle);
     needs("c");
     store.setSurface(IslandSurface::sessionList());
-    store.noteListOrder({{"api", {"a", "b", "c"}}});
+    store.listReports().noteListOrder({{"api", {"a", "b", "c"}}});
     for (const Step& step : steps) {
         step.change(*this);
         store.refreshDerivedState(fixture.now);
@@ -114,8 +115,8 @@ TEST_F(AppStateListReportsTest, thePlateFollowsTheMovedCardsAsAWalkOfEveryCardWo
         for (const auto& [id, card] : store.sessionMap()) {
             if (card.status == AgentActivity::needsInput || card.reminderFiredAt) standing.insert(id);
         }
-        EXPECT_EQ(store.standingOnPlate(), standing) << step.name;
-        EXPECT_EQ(store.needsYouArrivingIds(), step.arriving) << step.name;
+        EXPECT_EQ(store.listReports().standingOnPlate(), standing) << step.name;
+        EXPECT_EQ(store.listReports().needsYouArrivingIds(), step.arriving) << step.name;
     }
 }
 

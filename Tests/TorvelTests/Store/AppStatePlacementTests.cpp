@@ -2,6 +2,8 @@
 
 #include "Support/TemporarySettings.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +32,12 @@ TEST(AppStatePlacement, arrangeUndoBelongsToTheOpenListAndEndsWhenTheIslandColla
     test.addCard("a1").cwd = "/home/dev/api";
     test.addCard("w1").cwd = "/home/dev/web";
     test.store->setSurface(IslandSurface::sessionList());
-    PanelArrangement& arrangement = test.store->arrangement();
+    PanelArrangement& arrangement = test.store->placement().arrangement();
     arrangement.moveCard({"w1", "w1", "web", "api", std::nullopt, {}}, true);
     EXPECT_EQ(arrangement.heldGroups(), std::set<std::string>{"web"});
-    ASSERT_TRUE(test.store->archiveUndoReceipt());
+    ASSERT_TRUE(test.store->archiveUndo().archiveUndoReceipt());
 
     test.store->setSurface(IslandSurface::collapsed());
     EXPECT_TRUE(arrangement.heldGroups().empty());
-    EXPECT_FALSE(test.store->archiveUndoReceipt()) << "the next opening starts with nothing to undo";
+    EXPECT_FALSE(test.store->archiveUndo().archiveUndoReceipt()) << "the next opening starts with nothing to undo";
 }

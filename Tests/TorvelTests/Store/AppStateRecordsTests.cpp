@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,14 @@ TEST_F(AppStateRecordsTest, hoverGateRecordsTheMomentAndLogsTheDetailAfterTheMod
     fixture.addCard("s1");
     store.setSurface(IslandSurface::approvalCard("s1"));
     store.setActiveSessionId("s1");
-    store.recordHoverGate("expanded", true, "");
+    store.records().recordHoverGate("expanded", true, "");
     fixture.advance(1);
     store.setSurface(IslandSurface::collapsed());
     store.setActiveSessionId(std::nullopt);
-    store.recordHoverGate("collapse-declined-hovered", false, "pointer on \"pill\"");
+    store.records().recordHoverGate("collapse-declined-hovered", false, "pointer on \"pill\"");
 
-    ASSERT_EQ(store.recentHoverGates().size(), 2u);
-    const AppState::HoverGateRecord& first = store.recentHoverGates()[0];
+    ASSERT_EQ(store.records().recentHoverGates().size(), 2u);
+    const HoverGateRecord& first = store.records().recentHoverGates()[0];
     EXPECT_EQ(first.timestamp, addingSeconds(fixture.now, -1));
     EXPECT_TRUE(first.hovering);
     EXPECT_EQ(first.decision, "expanded");
@@ -48,8 +49,8 @@ TEST_F(AppStateRecordsTest, hoverGateRecordsTheMomentAndLogsTheDetailAfterTheMod
     EXPECT_EQ(first.activeSessionId, "s1");
     EXPECT_EQ(first.runLoopMode, "none");  // no event loop turns inside a test body
     EXPECT_EQ(first.detail, "");
-    EXPECT_EQ(store.recentHoverGates()[1].surface, "collapsed");
-    EXPECT_EQ(store.recentHoverGates()[1].activeSessionId, std::nullopt);
+    EXPECT_EQ(store.records().recentHoverGates()[1].surface, "collapsed");
+    EXPECT_EQ(store.records().recentHoverGates()[1].activeSessionId, std::nullopt);
 
     EXPECT_EQ(logged("Hover"),
               (std::vector<std::string>{
@@ -62,32 +63,32 @@ TEST_F(AppStateRecordsTest, hoverGateRecordsTheMomentAndLogsTheDetailAfterTheMod
 TEST_F(AppStateRecordsTest, hoverGateNamesTheEventLoopItRanIn) {
     QEventLoop outer;
     QTimer::singleShot(0, &outer, [&] {
-        store.recordHoverGate("received", true);
+        store.records().recordHoverGate("received", true);
         QEventLoop nested;
         QTimer::singleShot(0, &nested, [&] {
-            store.recordHoverGate("click-open", true);
+            store.records().recordHoverGate("click-open", true);
             nested.quit();
         });
         nested.exec();
         outer.quit();
     });
     outer.exec();
-    ASSERT_EQ(store.recentHoverGates().size(), 2u);
-    EXPECT_EQ(store.recentHoverGates()[0].runLoopMode, "default");
-    EXPECT_EQ(store.recentHoverGates()[1].runLoopMode, "nested");
+    ASSERT_EQ(store.records().recentHoverGates().size(), 2u);
+    EXPECT_EQ(store.records().recentHoverGates()[0].runLoopMode, "default");
+    EXPECT_EQ(store.records().recentHoverGates()[1].runLoopMode, "nested");
 }
 
 TEST_F(AppStateRecordsTest, bothRingsKeepTheNewestFifty) {
     for (int index = 1; index <= 51; ++index) {
-        store.recordHoverGate("received", false, std::to_string(index));
-        store.recordJumpOutcome(JumpOutcome::succeeded("herdr"), std::to_string(index), false);
+        store.records().recordHoverGate("received", false, std::to_string(index));
+        store.records().recordJumpOutcome(JumpOutcome::succeeded("herdr"), std::to_string(index), false);
     }
-    ASSERT_EQ(store.recentHoverGates().size(), 50u);
-    EXPECT_EQ(store.recentHoverGates().front().detail, "2");
-    EXPECT_EQ(store.recentHoverGates().back().detail, "51");
-    ASSERT_EQ(store.recentJumpOutcomes().size(), 50u);
-    EXPECT_EQ(store.recentJumpOutcomes().front().sessionId, "2");
-    EXPECT_EQ(store.recentJumpOutcomes().back().sessionId, "51");
+    ASSERT_EQ(store.records().recentHoverGates().size(), 50u);
+    EXPECT_EQ(store.records().recentHoverGates().front().detail, "2");
+    EXPECT_EQ(store.records().recentHoverGates().back().detail, "51");
+    ASSERT_EQ(store.records().recentJumpOutcomes().size(), 50u);
+    EXPECT_EQ(store.records().recentJumpOutcomes().front().sessionId, "2");
+    EXPECT_EQ(store.records().recentJumpOutcomes().back().sessionId, "51");
 }
 
 TEST_F(AppStateRecordsTest, theLastJumpOfACardDecidesItsFailure) {
@@ -111,23 +112,23 @@ TEST_F(AppStateRecordsTest, theLastJumpOfACardDecidesItsFailure) {
         {JumpOutcome::notApplicable(), "s2", {}, 4},
     };
     for (const Step& step : steps) {
-        store.recordJumpOutcome(step.outcome, step.session, false);
-        EXPECT_EQ(store.jumpFailures(), step.failures) << step.outcome.description();
+        store.records().recordJumpOutcome(step.outcome, step.session, false);
+        EXPECT_EQ(store.records().jumpFailures(), step.failures) << step.outcome.description();
         EXPECT_EQ(announcements, step.announcements) << step.outcome.description();
     }
     EXPECT_EQ(store.property("jumpFailureSessionIds").toStringList(), QStringList());
 }
 
 TEST_F(AppStateRecordsTest, jumpOutcomesAreRecordedAndLoggedWithTheirDescription) {
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::paneHeldElsewhere("%3", "/work/app")), "s1", true);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::paneHeldElsewhere("%3", "/work/app")), "s1", true);
     fixture.advance(2);
-    store.recordJumpOutcome(JumpOutcome::succeeded("claude-app"), "s1", false);
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::terminalScriptingError(-1743)), "s2", false);
-    store.recordJumpOutcome(JumpOutcome::notApplicable(), "s3", false);
+    store.records().recordJumpOutcome(JumpOutcome::succeeded("claude-app"), "s1", false);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::terminalScriptingError(-1743)), "s2", false);
+    store.records().recordJumpOutcome(JumpOutcome::notApplicable(), "s3", false);
 
-    ASSERT_EQ(store.recentJumpOutcomes().size(), 4u);
-    EXPECT_EQ(store.recentJumpOutcomes()[0],
-              (AppState::JumpOutcomeRecord{addingSeconds(fixture.now, -2), "s1",
+    ASSERT_EQ(store.records().recentJumpOutcomes().size(), 4u);
+    EXPECT_EQ(store.records().recentJumpOutcomes()[0],
+              (JumpOutcomeRecord{addingSeconds(fixture.now, -2), "s1",
                                            JumpOutcome::failed(JumpFailure::paneHeldElsewhere("%3", "/work/app")),
                                            true}));
     EXPECT_EQ(logged("Jump"),
@@ -140,31 +141,31 @@ TEST_F(AppStateRecordsTest, jumpOutcomesAreRecordedAndLoggedWithTheirDescription
 }
 
 TEST_F(AppStateRecordsTest, aDismissedFailureStaysDismissedUntilTheNextJumpBegins) {
-    EXPECT_EQ(store.beginJump(), 1u);
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::helperNotFound("tmux")), "s1", false);
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::helperNotFound("tmux")), "s2", false);
+    EXPECT_EQ(store.records().beginJump(), 1u);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::helperNotFound("tmux")), "s1", false);
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::helperNotFound("tmux")), "s2", false);
 
     int announcements = 0;
     QObject::connect(&store, &AppState::jumpFailuresChanged, [&] { ++announcements; });
-    store.dismissJumpFailure("s1");
-    store.dismissJumpFailure("s3");  // nothing to take away
-    EXPECT_EQ(store.jumpFailures().size(), 1u);
-    EXPECT_TRUE(store.jumpFailures().contains("s2"));
-    EXPECT_EQ(store.dismissedJumpFailureSessionIDs(), (std::set<std::string>{"s1", "s3"}));
+    store.records().dismissJumpFailure("s1");
+    store.records().dismissJumpFailure("s3");  // nothing to take away
+    EXPECT_EQ(store.records().jumpFailures().size(), 1u);
+    EXPECT_TRUE(store.records().jumpFailures().contains("s2"));
+    EXPECT_EQ(store.records().dismissedJumpFailureSessionIDs(), (std::set<std::string>{"s1", "s3"}));
     EXPECT_EQ(announcements, 1);
     EXPECT_EQ(store.property("jumpFailureSessionIds").toStringList(), QStringList{"s2"});
 
     // The presenter's late failure of the same jump finds the card dismissed and the generation
     // unchanged; the next jump clears the dismissals.
-    EXPECT_EQ(store.jumpGeneration(), 1u);
-    EXPECT_EQ(store.beginJump(), 2u);
-    EXPECT_TRUE(store.dismissedJumpFailureSessionIDs().empty());
-    store.recordJumpOutcome(JumpOutcome::failed(JumpFailure::helperNotFound("tmux")), "s1", false);
-    EXPECT_TRUE(store.jumpFailures().contains("s1"));
+    EXPECT_EQ(store.records().jumpGeneration(), 1u);
+    EXPECT_EQ(store.records().beginJump(), 2u);
+    EXPECT_TRUE(store.records().dismissedJumpFailureSessionIDs().empty());
+    store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::helperNotFound("tmux")), "s1", false);
+    EXPECT_TRUE(store.records().jumpFailures().contains("s1"));
 
-    store.forgetJumpFailure("s1");
-    EXPECT_FALSE(store.jumpFailures().contains("s1"));
-    EXPECT_TRUE(store.dismissedJumpFailureSessionIDs().empty());
+    store.records().forgetJumpFailure("s1");
+    EXPECT_FALSE(store.records().jumpFailures().contains("s1"));
+    EXPECT_TRUE(store.records().dismissedJumpFailureSessionIDs().empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -53,7 +54,7 @@ struct FakeHerdr {
 
 class AppStateSessionNames : public ::testing::Test {
 protected:
-    void SetUp() override { store.herdrTabs = herdr.tabs(); }
+    void SetUp() override { store.sessionNames().herdrTabs = herdr.tabs(); }
 
     SessionSnapshot& terminal(const std::string& id, const std::string& pane, const std::string& tab) {
         SessionSnapshot& session = fixture.addCard(id);
@@ -75,7 +76,7 @@ TEST_F(AppStateSessionNames, aRenameIsStoredShownAndGivenToTheLoneTab) {
     terminal("a", "p1", "t1");
     herdr.panes["t1"] = 1;
     herdr.labels["t1"] = "zsh";
-    store.commitRename("a", "  Fix login\n", defaults);
+    store.sessionNames().commitRename("a", "  Fix login\n", defaults);
 
     EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Fix login");
     const SessionNameStore::Records names = stored();
@@ -94,7 +95,7 @@ TEST_F(AppStateSessionNames, aRenameIsStoredShownAndGivenToTheLoneTab) {
     EXPECT_EQ(stored().at("pane:p1").updatedAt, fixture.now);
     EXPECT_EQ(herdr.labels["t1"], "Fix login");
 
-    store.commitRename("a", "Fix login", defaults);
+    store.sessionNames().commitRename("a", "Fix login", defaults);
     EXPECT_EQ(herdr.renames.size(), 1u) << "the name and the tab agree: nothing to do";
 }
 
@@ -103,16 +104,16 @@ TEST_F(AppStateSessionNames, aRefusedTabRenameKeepsTheNameAndIsTriedAgain) {
     herdr.panes["t1"] = 1;
     herdr.labels["t1"] = "zsh";
     herdr.accepts = false;
-    store.commitRename("a", "Deploy", defaults);
+    store.sessionNames().commitRename("a", "Deploy", defaults);
     herdr.answer();
     EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Deploy");
     EXPECT_EQ(stored().at("pane:p1").lastLabel, "zsh");
 
-    store.commitRename("a", "Deploy", defaults);
+    store.sessionNames().commitRename("a", "Deploy", defaults);
     EXPECT_EQ(herdr.renames.size(), 2u) << "the tab never took the name, so the same name tries again";
 
     herdr.running = false;
-    store.commitRename("a", "Deploy", defaults);
+    store.sessionNames().commitRename("a", "Deploy", defaults);
     EXPECT_EQ(herdr.renames.size(), 2u) << "without a herdr socket no rename is sent";
     EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Deploy");
 }
@@ -126,9 +127,9 @@ TEST_F(AppStateSessionNames, sharedTabsAndAppCardsKeepTheirLabels) {
     herdr.panes["t3"] = 1;
     terminal("unknown", "p4", "t4");
 
-    store.commitRename("shared", "Tests", defaults);
-    store.commitRename("chat-1", "Plan", defaults);
-    store.commitRename("unknown", "Docs", defaults);
+    store.sessionNames().commitRename("shared", "Tests", defaults);
+    store.sessionNames().commitRename("chat-1", "Plan", defaults);
+    store.sessionNames().commitRename("unknown", "Docs", defaults);
     EXPECT_TRUE(herdr.renames.empty()) << "a shared tab, an app card and a tab of unknown size keep their labels";
     EXPECT_EQ(stored().at("chat-1").name, "Plan") << "an app card is named under its own id";
     EXPECT_EQ(store.sessionMap().at("shared").userDisplayName, "Tests");
@@ -140,25 +141,25 @@ TEST_F(AppStateSessionNames, anEmptyNameClearsAndTheShownTitleIsNotStoredAgain) 
     session.source = "codex";
     session.cwd = "/work/app";
     const std::string shown = session.resolvedCardTitle(std::nullopt).title;
-    store.commitRename("a", shown, defaults);
+    store.sessionNames().commitRename("a", shown, defaults);
     EXPECT_TRUE(stored().empty()) << "the title the card already shows";
     EXPECT_FALSE(store.sessionMap().at("a").userDisplayName);
 
-    store.commitRename("a", "Release", defaults);
+    store.sessionNames().commitRename("a", "Release", defaults);
     EXPECT_EQ(stored().count("codex|/work/app"), 1u) << "no pane: the source and folder";
-    store.commitRename("a", " \n\t", defaults);
+    store.sessionNames().commitRename("a", " \n\t", defaults);
     EXPECT_TRUE(stored().empty());
     EXPECT_FALSE(store.sessionMap().at("a").userDisplayName);
-    store.commitRename("gone", "Nothing", defaults);
+    store.sessionNames().commitRename("gone", "Nothing", defaults);
     EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(AppStateSessionNames, aSecondCardOfThePaneIsNamedUnderItsOwnSessionKey) {
     terminal("a", "p1", "t1");
-    store.commitRename("a", "First", defaults);
+    store.sessionNames().commitRename("a", "First", defaults);
     fixture.advance(10);
     terminal("b", "p1", "t1");
-    store.commitRename("b", "Second", defaults);
+    store.sessionNames().commitRename("b", "Second", defaults);
     const SessionNameStore::Records names = stored();
     EXPECT_EQ(names.at("pane:p1").name, "First");
     EXPECT_EQ(names.at("session:b").name, "Second");
@@ -168,14 +169,14 @@ TEST_F(AppStateSessionNames, aSecondCardOfThePaneIsNamedUnderItsOwnSessionKey) {
 
 TEST_F(AppStateSessionNames, restoredCardsShowTheNamesTheyHold) {
     terminal("a", "p1", "t1");
-    store.commitRename("a", "Keep me", defaults);
+    store.sessionNames().commitRename("a", "Keep me", defaults);
 
     AppStateTestStore next;
     SessionNameStore::write(stored(), *next.environment.settings);
     SessionSnapshot& again = next.addCard("a");
     again.capturedEnvironment = {{"HERDR_PANE_ID", "p1"}};
     next.addCard("b");
-    next.store->rebuildSessionNameInputs(*next.environment.settings);
+    next.store->sessionNames().rebuildSessionNameInputs(*next.environment.settings);
     EXPECT_EQ(next.store->sessionMap().at("a").userDisplayName, "Keep me");
     EXPECT_FALSE(next.store->sessionMap().at("b").userDisplayName);
 }
@@ -207,7 +208,7 @@ TEST_F(AppStateSessionNames, desktopAppCardsTakeTheNamesLeftOnTheirSeatsOnce) {
     const UserDefaults::Observation watching =
         defaults->observe(std::string(SessionNameStore::defaultsKey), [&](const auto&) { ++writes; });
 
-    store.rebuildSessionNameInputs(*defaults);
+    store.sessionNames().rebuildSessionNameInputs(*defaults);
     const SessionNameStore::Records names = stored();
     EXPECT_EQ(names.at("claudechat:c1").name, "Plan");
     EXPECT_EQ(names.at("codexapp:t1").name, "Thread") << "the thread id is one of the card's owners";
@@ -220,7 +221,7 @@ TEST_F(AppStateSessionNames, desktopAppCardsTakeTheNamesLeftOnTheirSeatsOnce) {
         << "a run inside the desktop app sits on its folder seat, not on the herdr pane it inherited";
     EXPECT_EQ(writes, 1);
 
-    store.rebuildSessionNameInputs(*defaults);
+    store.sessionNames().rebuildSessionNameInputs(*defaults);
     EXPECT_EQ(writes, 1) << "names already under their card keys are not written again";
 }
 
@@ -229,20 +230,20 @@ TEST_F(AppStateSessionNames, aTabRenamedElsewhereTakesTheNameAwayWhileItsOwnLabe
     terminal("b", "p2", "t2");
     herdr.panes = {{"t1", 1}, {"t2", 1}};
     herdr.labels = {{"t1", "zsh"}, {"t2", "zsh"}};
-    store.commitRename("a", "Deploy", defaults);
-    store.commitRename("b", "Tests", defaults);
+    store.sessionNames().commitRename("a", "Deploy", defaults);
+    store.sessionNames().commitRename("b", "Tests", defaults);
     herdr.answer();
 
     // herdr echoes the app's own rename, then the user renames the other tab in the terminal.
-    store.handleExternalTabLabel("t1", "Deploy", *defaults);
+    store.sessionNames().handleExternalTabLabel("t1", "Deploy", *defaults);
     EXPECT_EQ(store.sessionMap().at("a").userDisplayName, "Deploy");
-    store.handleExternalTabLabel("t2", "server logs", *defaults);
+    store.sessionNames().handleExternalTabLabel("t2", "server logs", *defaults);
     EXPECT_EQ(herdr.labels["t2"], "server logs") << "the roster keeps the label of a tab it knows";
     EXPECT_FALSE(stored().contains("pane:p2"));
     EXPECT_FALSE(store.sessionMap().at("b").userDisplayName) << "the card falls back to its other titles";
     EXPECT_EQ(stored().at("pane:p1").name, "Deploy");
 
-    store.handleExternalTabLabel("t9", "elsewhere", *defaults);
+    store.sessionNames().handleExternalTabLabel("t9", "elsewhere", *defaults);
     EXPECT_FALSE(herdr.labels.contains("t9")) << "a tab the roster does not hold is not added";
     EXPECT_EQ(stored().size(), 1u);
 }
@@ -298,7 +299,7 @@ TEST_F(AppStateSessionNames, eachCardTakesItsTabLabelAndTerminalTitlesFromItsRow
         card.herdrTabLabel = card.herdrTerminalTitle = card.terminalTabTitle = "stale";
         if (c.row) rows.emplace(c.id, *c.row);
     }
-    store.rebuildSessionNameInputs(*defaults, rows);
+    store.sessionNames().rebuildSessionNameInputs(*defaults, rows);
     for (const Case& c : cases) {
         const SessionSnapshot& card = store.sessionMap().at(c.id);
         EXPECT_EQ(card.herdrTabLabel, c.tabLabel) << c.id;
@@ -307,7 +308,7 @@ TEST_F(AppStateSessionNames, eachCardTakesItsTabLabelAndTerminalTitlesFromItsRow
     }
 
     // Joined by the store itself: no roster, so only the seats speak.
-    store.rebuildSessionNameInputs(*defaults);
+    store.sessionNames().rebuildSessionNameInputs(*defaults);
     EXPECT_EQ(store.sessionMap().at("row-tab").herdrTabLabel, "docs");
     EXPECT_FALSE(store.sessionMap().at("row-tab").herdrTerminalTitle);
 }
@@ -317,11 +318,11 @@ TEST_F(AppStateSessionNames, onlyTheCardsWhoseNamesChangedAreWritten) {
     terminal("a", "p1", "t1");
     terminal("b", "p2", "t1");
     HerdrWitness::RosterRows rows{{"a", paneRow("p1", "t1", "vim")}, {"b", paneRow("p2", "t1", "make")}};
-    store.rebuildSessionNameInputs(*defaults, rows);
+    store.sessionNames().rebuildSessionNameInputs(*defaults, rows);
     ASSERT_EQ(store.sessionMap().at("b").herdrTerminalTitle, "make");
     const std::uint64_t a = store.cardRevision("a"), b = store.cardRevision("b");
 
-    store.rebuildSessionNameInputs(*defaults, rows);
+    store.sessionNames().rebuildSessionNameInputs(*defaults, rows);
     EXPECT_EQ(store.cardRevision("a"), a);
     EXPECT_EQ(store.cardRevision("b"), b);
 
@@ -329,16 +330,16 @@ TEST_F(AppStateSessionNames, onlyTheCardsWhoseNamesChangedAreWritten) {
     int announced = 0;
     const QObject counting;
     QObject::connect(&store, &AppState::sessionsChanged, &counting, [&] { ++announced; });
-    store.rebuildSessionNameInputs(*defaults, rows);
+    store.sessionNames().rebuildSessionNameInputs(*defaults, rows);
     EXPECT_EQ(store.sessionMap().at("a").herdrTerminalTitle, "vim README");
     EXPECT_GT(store.cardRevision("a"), a);
     EXPECT_EQ(store.cardRevision("b"), b) << "the card whose names stood is not redrawn";
     EXPECT_EQ(announced, 1);
 
     const std::uint64_t aBeforeRename = store.cardRevision("a");
-    store.commitRename("b", "Release", defaults);
+    store.sessionNames().commitRename("b", "Release", defaults);
     EXPECT_GT(store.cardRevision("b"), b);
-    store.commitRename("b", "", defaults);
+    store.sessionNames().commitRename("b", "", defaults);
     EXPECT_EQ(store.cardRevision("a"), aBeforeRename) << "a rename writes only its own card";
     EXPECT_FALSE(store.sessionMap().at("b").userDisplayName);
 }

@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Support/EventLoop.h"
+#include "Torvel/Store/Cards/HiddenSessions.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -34,13 +35,13 @@ public:
         store->soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
         // The store's own rule still hides what it hides (archived cards among them); `hidden` adds to it.
         store->liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {
-            std::set<std::string> all = store->hiddenByVisibilityRules(sessions);
+            std::set<std::string> all = store->hiddenSessions().hiddenByVisibilityRules(sessions);
             all.insert(hidden.begin(), hidden.end());
             return all;
         };
         store->liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id,
                                               const SessionSnapshot& card) {
-            return store->hiddenByVisibilityRules(sessions, id, card) || hidden.contains(id);
+            return store->hiddenSessions().hiddenByVisibilityRules(sessions, id, card) || hidden.contains(id);
         };
         // The app's one after-glow runs on real timers and would carry cooling cards from test to
         // test; a test that wants one gives the store its own.

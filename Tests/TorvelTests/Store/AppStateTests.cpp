@@ -1,4 +1,6 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "Support/TemporaryFolder.h"
@@ -248,7 +250,7 @@ TEST_F(AppStateTest, removingACardForgetsItsMarksButKeepsDraftsOfACardMintedAgai
     store.questionQueue().push_back(question("s1", "q1"));
     store.questionQueue().push_back(question("s2", "q2"));
     store.setDismissedQuestionPromptIds({"q1", "q2"});
-    store.setCompletionQueue({"s1", "s2", "s1"});
+    store.completions().setCompletionQueue({"s1", "s2", "s1"});
     store.setActiveSessionId("s1");
     store.promptDrafts().bind("q1", {"s1", "question", "legacy"});
     store.promptDrafts().save(PromptDraft{"half an answer", {}, 0}, "q1");
@@ -256,7 +258,7 @@ TEST_F(AppStateTest, removingACardForgetsItsMarksButKeepsDraftsOfACardMintedAgai
     // The card is back under its id (a new event minted it again) before the removal ends.
     store.driverSessionRemoved("s1");
     EXPECT_EQ(store.dismissedQuestionPromptIds(), std::set<std::string>{"q2"});
-    EXPECT_EQ(store.completionQueue(), std::vector<std::string>{"s2"});
+    EXPECT_EQ(store.completions().completionQueue(), std::vector<std::string>{"s2"});
     EXPECT_TRUE(store.promptDrafts().draft("q1")) << "a card with that id still exists";
 
     AppState::Sessions cards = store.sessionMap();
@@ -371,17 +373,17 @@ TEST_F(AppStateTest, completionIsQueuedOnlyWhenEarnedAndShown) {
         {"hidden card", AgentActivity::finishedFlare, false, "claude", true, false},
     };
     for (const Case& each : cases) {
-        store.setCompletionQueue({});
+        store.completions().setCompletionQueue({});
         SessionSnapshot& card = fixture.addCard("s1");
         card.status = each.status;
         card.flareSuppressed = each.suppressed;
         card.source = each.source;
         fixture.hidden = each.hidden ? std::set<std::string>{"s1"} : std::set<std::string>{};
         store.executeEffect(SideEffect::enqueueCompletion("s1"), "s1");
-        EXPECT_EQ(store.completionQueue().size(), each.queued ? 1u : 0u) << each.name;
+        EXPECT_EQ(store.completions().completionQueue().size(), each.queued ? 1u : 0u) << each.name;
     }
     store.executeEffect(SideEffect::enqueueCompletion("gone"), "gone");
-    EXPECT_TRUE(store.completionQueue().empty()) << "a card that is gone queues nothing";
+    EXPECT_TRUE(store.completions().completionQueue().empty()) << "a card that is gone queues nothing";
 }
 
 TEST_F(AppStateTest, focusMovesOnlyWhenTheIslandMayChange) {
@@ -511,7 +513,7 @@ TEST_F(AppStateTest, questionCardStaysWhenTheLastPermissionLeaves) {
 TEST_F(AppStateTest, questionOverTheOpenListWaitsAndOpensWhenTheListFolds) {
     const auto decisions = [&] {
         std::vector<std::string> seen;
-        for (const auto& record : store.recentHoverGates()) seen.push_back(record.decision);
+        for (const auto& record : store.records().recentHoverGates()) seen.push_back(record.decision);
         return seen;
     };
     fixture.addCard("s1");

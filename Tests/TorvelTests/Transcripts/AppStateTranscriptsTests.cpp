@@ -1,5 +1,9 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Transcripts/TranscriptDelta.h"
+#include "Torvel/Transcripts/TranscriptQuestions.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
@@ -45,7 +49,7 @@ protected:
         return added;
     }
     void apply(const std::string& sessionId, const std::vector<std::string>& lines) {
-        store.applyTranscriptDelta(ConversationTailDelta(sessionId, scanned(lines)));
+        store.transcriptDelta().applyTranscriptDelta(ConversationTailDelta(sessionId, scanned(lines)));
     }
     const SessionSnapshot& read(const std::string& id) { return store.sessionMap().at(id); }
 };
@@ -89,9 +93,9 @@ const std::string doneReply = R"({"type":"assistant","message":{"content":[{"typ
 TEST_F(AppStateTranscriptsTest, anAttachedCardShowsRepliesAsTheTranscriptGrows) {
     const std::string path = folder.write("s1.jsonl", R"({"type":"user","message":{"content":"old"}})" "\n");
     card("s1", "claude").transcriptPath = path;
-    store.attachTranscriptTailerIfNeeded("s1");
-    store.attachTranscriptTailerIfNeeded("s1");  // a second call reads nothing and attaches nothing new
-    EXPECT_EQ(store.transcriptTailer().activeSessionCount(), 1);
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("s1");
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("s1");  // a second call reads nothing and attaches nothing new
+    EXPECT_EQ(store.transcriptTailer().tailer().activeSessionCount(), 1);
 
     append(path, doneReply.substr(0, 30));
     runEventLoopFor(0.3);
@@ -107,15 +111,15 @@ TEST_F(AppStateTranscriptsTest, anAttachedCardShowsRepliesAsTheTranscriptGrows) 
 TEST_F(AppStateTranscriptsTest, attachFollowsOnlyReadablePathsAndDropsAnUnreadableNewOne) {
     const std::string path = folder.write("a.jsonl", "");
     SessionSnapshot& added = card("s1", "claude");
-    store.attachTranscriptTailerIfNeeded("s1");
-    EXPECT_FALSE(store.attachedTranscriptPaths.contains("s1"));
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("s1");
+    EXPECT_FALSE(store.transcriptTailer().attachedTranscriptPaths.contains("s1"));
     added.transcriptPath = path;
-    store.attachTranscriptTailerIfNeeded("s1");
-    EXPECT_EQ(store.attachedTranscriptPaths.at("s1"), path);
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("s1");
+    EXPECT_EQ(store.transcriptTailer().attachedTranscriptPaths.at("s1"), path);
     store.sessions().at("s1").transcriptPath = folder.file("missing.jsonl");
-    store.attachTranscriptTailerIfNeeded("s1");
-    EXPECT_FALSE(store.attachedTranscriptPaths.contains("s1"));
-    EXPECT_EQ(store.transcriptTailer().activeSessionCount(), 0);
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("s1");
+    EXPECT_FALSE(store.transcriptTailer().attachedTranscriptPaths.contains("s1"));
+    EXPECT_EQ(store.transcriptTailer().tailer().activeSessionCount(), 0);
 }
 
 TEST_F(AppStateTranscriptsTest, promptsAndRepliesReachTheCardOnce) {
@@ -186,9 +190,9 @@ TEST_F(AppStateTranscriptsTest, codexTurnEventsMoveTheCard) {
 TEST_F(AppStateTranscriptsTest, codexBlockingQuestionsOpenAndClose) {
     const std::string path = folder.write("rollout.jsonl", "");
     card("c1", "codex").transcriptPath = path;
-    store.attachedTranscriptPaths["c1"] = path;
+    store.transcriptTailer().attachedTranscriptPaths["c1"] = path;
     int sounds = 0;
-    AppState::playCodexQuestionSound = [&sounds] { ++sounds; };
+    TranscriptDelta::playCodexQuestionSound = [&sounds] { ++sounds; };
     apply("c1", {R"({"type":"response_item","payload":{"type":"function_call","name":"request_user_input","call_id":"C","arguments":"{\"questions\":[{\"id\":\"q\",\"header\":\"Pick one\",\"question\":\"Which?\"}]}"}})"});
     EXPECT_TRUE(read("c1").isWaitingOnQuestion());
     EXPECT_EQ(read("c1").codexQuestionHeader, "Pick one");
@@ -196,15 +200,15 @@ TEST_F(AppStateTranscriptsTest, codexBlockingQuestionsOpenAndClose) {
     apply("c1", {R"({"type":"response_item","payload":{"type":"function_call_output","call_id":"C","output":"{\"answers\":{\"q\":{\"answers\":[\"A\"]}}}"}})"});
     EXPECT_FALSE(read("c1").isWaitingOnQuestion());
     EXPECT_FALSE(read("c1").codexQuestionHeader);
-    AppState::playCodexQuestionSound = nullptr;
+    TranscriptDelta::playCodexQuestionSound = nullptr;
 
     card("claude", "claude");
     SessionSnapshot copy = read("claude");
-    EXPECT_TRUE(AppState::applyCodexQuestionSignal(CodexQuestionSignal::pending("C", {}), copy, "claude", path,
+    EXPECT_TRUE(TranscriptQuestions::applyCodexQuestionSignal(CodexQuestionSignal::pending("C", {}), copy, "claude", path,
                                                    store.statusEngine())
                     .isIgnored());
     SessionSnapshot other = read("c1");
-    EXPECT_TRUE(AppState::applyCodexQuestionSignal(CodexQuestionSignal::pending("C", {}), other, "c1",
+    EXPECT_TRUE(TranscriptQuestions::applyCodexQuestionSignal(CodexQuestionSignal::pending("C", {}), other, "c1",
                                                    folder.file("other.jsonl"), store.statusEngine())
                     .isIgnored())
         << "a card that follows another rollout";
@@ -214,7 +218,7 @@ TEST_F(AppStateTranscriptsTest, cursorQuestionsOpenAndTheNextUserLineClearsThem)
     const std::string id = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
     const std::string path = folder.write(".cursor/projects/p/agent-transcripts/" + id + "/" + id + ".jsonl", "");
     card(id, "cursor").transcriptPath = path;
-    store.attachedTranscriptPaths[id] = path;
+    store.transcriptTailer().attachedTranscriptPaths[id] = path;
     const std::string ask =
         R"({"role":"assistant","message":{"content":[{"type":"tool_use","name":"AskUserQuestion","input":{"questions":[{"question":"A"},{"question":"B"}]}}]}})";
     apply(id, {ask});
@@ -229,47 +233,47 @@ TEST_F(AppStateTranscriptsTest, cursorQuestionsOpenAndTheNextUserLineClearsThem)
 
     // A subagent's transcript lies in another conversation's folder.
     SessionSnapshot copy = read(id);
-    EXPECT_TRUE(AppState::applyCursorQuestionSignal(CursorQuestionSignal::pending("X"), copy, id,
+    EXPECT_TRUE(TranscriptQuestions::applyCursorQuestionSignal(CursorQuestionSignal::pending("X"), copy, id,
                                                     folder.file("agent-transcripts/11111111-2222-3333-4444-555555555555/x.jsonl"),
                                                     store.statusEngine())
                     .isIgnored());
 }
 
 TEST_F(AppStateTranscriptsTest, codexPermissionAsksAreShownWithTheirKinds) {
-    EXPECT_EQ(AppState::codexPermissionAskLine({CodexPermissionKind::network, CodexPermissionKind::fileSystem}),
+    EXPECT_EQ(TranscriptQuestions::codexPermissionAskLine({CodexPermissionKind::network, CodexPermissionKind::fileSystem}),
               "Asks for internet and file access");
-    EXPECT_EQ(AppState::codexPermissionAskLine({CodexPermissionKind::fileSystem}), "Asks for file access");
-    EXPECT_EQ(AppState::codexPermissionAskLine({CodexPermissionKind::network}), "Asks for internet access");
-    EXPECT_EQ(AppState::codexPermissionAskLine({}), "Asks for permission");
+    EXPECT_EQ(TranscriptQuestions::codexPermissionAskLine({CodexPermissionKind::fileSystem}), "Asks for file access");
+    EXPECT_EQ(TranscriptQuestions::codexPermissionAskLine({CodexPermissionKind::network}), "Asks for internet access");
+    EXPECT_EQ(TranscriptQuestions::codexPermissionAskLine({}), "Asks for permission");
 
     const std::string path = folder.write("rollout.jsonl", "");
     card("c1", "codex").transcriptPath = path;
-    store.attachedTranscriptPaths["c1"] = path;
+    store.transcriptTailer().attachedTranscriptPaths["c1"] = path;
     ConversationTailDelta delta;
     delta.sessionId = "c1";
     delta.codexPermissionAsk = CodexPermissionAskSignal::standing("P", {CodexPermissionKind::network});
-    store.applyTranscriptDelta(delta);
+    store.transcriptDelta().applyTranscriptDelta(delta);
     EXPECT_EQ(read("c1").codexQuestionHeader, "Asks for internet access");
     ASSERT_EQ(store.carriedAsks().codexAppAsks.at("c1").size(), 1u);
 
     ConversationTailDelta turnEnd;
     turnEnd.sessionId = "c1";
     turnEnd.turnStatus = ConversationTurnStatus::idle;
-    store.applyTranscriptDelta(turnEnd);
+    store.transcriptDelta().applyTranscriptDelta(turnEnd);
     EXPECT_FALSE(store.carriedAsks().codexAppAsks.contains("c1")) << "a turn end lowers the open permission asks";
     EXPECT_FALSE(read("c1").codexQuestionHeader);
 }
 
 TEST_F(AppStateTranscriptsTest, tailReadersReadTheFilesLastBytes) {
-    EXPECT_FALSE(AppState::readTranscriptTailData(folder.write("empty.jsonl", ""), 131072));
-    const auto tail = AppState::readTranscriptTailData(folder.write("big.jsonl", std::string(200'000, 'x')), 131072);
+    EXPECT_FALSE(TranscriptTailer::readTranscriptTailData(folder.write("empty.jsonl", ""), 131072));
+    const auto tail = TranscriptTailer::readTranscriptTailData(folder.write("big.jsonl", std::string(200'000, 'x')), 131072);
     ASSERT_TRUE(tail);
     EXPECT_EQ(tail->size(), 131072u);
-    EXPECT_FALSE(AppState::readTranscriptTailData(folder.file("missing"), 131072));
+    EXPECT_FALSE(TranscriptTailer::readTranscriptTailData(folder.file("missing"), 131072));
 
     const std::string error = R"({"type":"assistant","error":"rate_limit","message":{"content":"Limit"}})";
     const std::string path = folder.write("t.jsonl", error + "\n" + std::string(10'000, ' ') + "\n");
-    const auto record = AppState::transcriptTailError(path, 65536);
+    const auto record = TranscriptTailer::transcriptTailError(path, 65536);
     ASSERT_TRUE(record);
     EXPECT_TRUE(record->isRateLimit);
 }
@@ -281,7 +285,7 @@ TEST_F(AppStateTranscriptsTest, theCommandLineQuestionsControllerAnswersTheSessi
     for (const std::string id : {"owned", "shown"}) {
         const std::string path = folder.write(id + ".jsonl", "");
         card(id, "codex").transcriptPath = path;
-        store.attachedTranscriptPaths[id] = path;
+        store.transcriptTailer().attachedTranscriptPaths[id] = path;
         apply(id, {codexQuestionLine});
     }
     EXPECT_FALSE(read("owned").isWaitingOnQuestion()) << "the controller raises the owned session's question";
@@ -309,14 +313,14 @@ TEST_F(AppStateTranscriptsTest, aStandingPermissionAskIsMarkedStandingForTheNeed
         SCOPED_TRACE(c.id);
         const std::string path = folder.write(std::string(c.id) + ".jsonl", "");
         card(c.id, "codex").transcriptPath = path;
-        store.attachedTranscriptPaths[c.id] = path;
+        store.transcriptTailer().attachedTranscriptPaths[c.id] = path;
         ConversationTailDelta delta;
         delta.sessionId = c.id;
         delta.codexPermissionAsk = c.signal;
-        store.applyTranscriptDelta(delta);
+        store.transcriptDelta().applyTranscriptDelta(delta);
         ASSERT_EQ(read(c.id).status, AgentActivity::needsInput);
         const std::set<std::string> waiting =
-            store.shortcutLedger.observe({needingYou(c.id, read(c.id))}, false);
+            store.transcriptTailer().shortcutLedger.observe({needingYou(c.id, read(c.id))}, false);
         EXPECT_EQ(waiting.contains(c.id), c.startsShortcut);
     }
 }
@@ -329,7 +333,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
     const auto attached = [&](const std::string& id, const std::string& head = desktopRolloutHead) {
         const std::string path = folder.write(id + ".jsonl", head);
         card(id, "codex").transcriptPath = path;
-        store.attachedTranscriptPaths[id] = path;
+        store.transcriptTailer().attachedTranscriptPaths[id] = path;
     };
     const auto permission = [](const std::string& id, const std::string& callId) {
         ConversationTailDelta delta;
@@ -341,12 +345,12 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
     // Only a Codex card's asks are the desktop app's to answer.
     attached("terminal", R"({"type":"session_meta","payload":{"originator":"codex_cli_rs"}})" "\n");
     store.sessions().at("terminal").source = "claude";
-    store.applyTranscriptDelta(permission("terminal", "P"));
+    store.transcriptDelta().applyTranscriptDelta(permission("terminal", "P"));
     EXPECT_EQ(store.surface(), IslandSurface::collapsed()) << "answered elsewhere: the panel stays shut";
 
     attached("app");
     answeredInDesktopApp("app");
-    store.applyTranscriptDelta(permission("app", "P"));
+    store.transcriptDelta().applyTranscriptDelta(permission("app", "P"));
     EXPECT_EQ(store.surface(), IslandSurface::sessionList()) << "the ask is answered in the app, so the list opens";
     EXPECT_EQ(store.activeSessionId(), "app");
 
@@ -362,7 +366,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
         ConversationTailDelta delta = withPermission ? permission(id, "P") : ConversationTailDelta{};
         delta.sessionId = id;
         delta.codexQuestion = CodexQuestionSignal::pending("C", {});
-        store.applyTranscriptDelta(delta);
+        store.transcriptDelta().applyTranscriptDelta(delta);
         ASSERT_EQ(read(id).status, AgentActivity::needsInput);
         EXPECT_EQ(store.surface(), withPermission ? IslandSurface::sessionList() : IslandSurface::collapsed());
         EXPECT_EQ(store.activeSessionId(), id) << "the card becomes active either way";
@@ -372,7 +376,7 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
     store.setSurface(IslandSurface::approvalCard("app"));
     attached("later");
     answeredInDesktopApp("later");
-    store.applyTranscriptDelta(permission("later", "Q"));
+    store.transcriptDelta().applyTranscriptDelta(permission("later", "Q"));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("app"));
     EXPECT_EQ(store.activeSessionId(), "both");
 }
@@ -380,12 +384,12 @@ TEST_F(AppStateTranscriptsTest, aFreshCodexAskOpensTheListWhenItIsAnsweredInTheD
 TEST_F(AppStateTranscriptsTest, asyncQuestionsAnsweredOrWithdrawnInTheSameReadAreNeverRaised) {
     const std::string path = folder.write("app.jsonl", desktopRolloutHead);
     card("app", "codex").transcriptPath = path;
-    store.attachedTranscriptPaths["app"] = path;
+    store.transcriptTailer().attachedTranscriptPaths["app"] = path;
     const auto events = [&](std::vector<CodexAsyncQuestionSignal> signals) {
         ConversationTailDelta delta;
         delta.sessionId = "app";
         delta.codexAsyncQuestionEvents = std::move(signals);
-        store.applyTranscriptDelta(delta);
+        store.transcriptDelta().applyTranscriptDelta(delta);
     };
     const auto sounds = [&] { return std::count(fixture.sounds.begin(), fixture.sounds.end(), "PermissionRequest"); };
 
@@ -403,7 +407,7 @@ TEST_F(AppStateTranscriptsTest, asyncQuestionsAnsweredOrWithdrawnInTheSameReadAr
     ConversationTailDelta turnEnd;
     turnEnd.sessionId = "app";
     turnEnd.turnStatus = ConversationTurnStatus::idle;
-    store.applyTranscriptDelta(turnEnd);
+    store.transcriptDelta().applyTranscriptDelta(turnEnd);
     EXPECT_FALSE(store.carriedAsks().codexAppAsks.contains("app")) << "a turn end lowers the open question asks";
 }
 
@@ -414,7 +418,7 @@ TEST_F(AppStateTranscriptsTest, aReadWhoseAsksChangeNothingRefreshesNothing) {
     delta.sessionId = "c1";
     delta.codexPermissionAsk = CodexPermissionAskSignal::asked("P", {});
     delta.codexAsyncQuestion = CodexAsyncQuestionSignal::cleared();
-    store.applyTranscriptDelta(delta);
+    store.transcriptDelta().applyTranscriptDelta(delta);
     EXPECT_EQ(store.derivedStateRefreshCount(), refreshes);
     EXPECT_FALSE(read("c1").isWaitingOnQuestion());
 }
@@ -431,7 +435,7 @@ TEST_F(AppStateTranscriptsTest, progressAndOriginRecordsReachTheDoneFrontiersOfT
     delta.originWindow = TranscriptOriginWindow{"epoch-1", 80, {}};
     delta.progressRecords = {ProgressOriginRecord{"provider-7", fact, std::nullopt, std::nullopt},
                              ProgressOriginRecord{"nobody", fact, std::nullopt, std::nullopt}};
-    store.applyTranscriptDelta(delta);
+    store.transcriptDelta().applyTranscriptDelta(delta);
     ASSERT_TRUE(read("parent").doneActivityFrontier) << "found by its provider's session id";
     EXPECT_TRUE(read("parent").doneActivityFrontier->sourceCursors->contains(
         "child:" + Base64::encoded(bytesOf("claude")) + ":" + Base64::encoded(bytesOf("agent-7")) + ":" +
@@ -448,7 +452,7 @@ TEST_F(AppStateTranscriptsTest, progressAndOriginRecordsReachTheDoneFrontiersOfT
     ConversationTailDelta orphan;
     orphan.sessionId = "gone";
     orphan.progressRecords = {ProgressOriginRecord{"parent", fact, std::nullopt, std::nullopt}};
-    store.applyTranscriptDelta(orphan);
+    store.transcriptDelta().applyTranscriptDelta(orphan);
     EXPECT_FALSE(store.sessionMap().contains("gone"));
     EXPECT_TRUE(read("parent").doneActivityFrontier);
     EXPECT_TRUE(runEventLoopUntil([&] { return std::filesystem::exists(sessionsFile); }, 4));
@@ -459,7 +463,7 @@ TEST_F(AppStateTranscriptsTest, attachingCatchesTheCardUpWithItsTranscript) {
         "c.jsonl", R"({"type":"user","message":{"content":"Fix the build"}})" "\n" + doneReply + "\n" +
                        R"({"type":"user","message":{"content":"Thanks"}})" "\n");
     card("claude", "claude").transcriptPath = claude;
-    store.attachTranscriptTailerIfNeeded("claude");
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("claude");
     ASSERT_EQ(read("claude").recentMessages.size(), 3u);
     EXPECT_EQ(read("claude").lastUserPrompt, "Thanks");
     EXPECT_EQ(read("claude").lastAssistantMessage, "Done.");
@@ -472,7 +476,7 @@ TEST_F(AppStateTranscriptsTest, attachingCatchesTheCardUpWithItsTranscript) {
     for (const std::string id : {"owned", "shown"}) {
         const std::string path = folder.write(id + ".jsonl", codexQuestionLine + "\n");
         card(id, "codex").transcriptPath = path;
-        store.attachTranscriptTailerIfNeeded(id);
+        store.transcriptTailer().attachTranscriptTailerIfNeeded(id);
     }
     store.codexCLIQuestionsController = nullptr;
     using Received = RecordingQuestionsController::Received;
@@ -480,7 +484,7 @@ TEST_F(AppStateTranscriptsTest, attachingCatchesTheCardUpWithItsTranscript) {
     EXPECT_FALSE(read("owned").isWaitingOnQuestion());
     EXPECT_TRUE(read("owned").recentMessages.empty()) << "a Codex card's messages are not read here";
     ASSERT_EQ(read("shown").status, AgentActivity::needsInput);
-    EXPECT_TRUE(store.shortcutLedger.observe({needingYou("shown", read("shown"))}, false).empty());
+    EXPECT_TRUE(store.transcriptTailer().shortcutLedger.observe({needingYou("shown", read("shown"))}, false).empty());
     EXPECT_TRUE(read("shown").lastStirAt) << "the rollout's modification time stirs the tidy clock";
 }
 

@@ -1,4 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -308,17 +309,17 @@ TEST_F(UsagePanelViews, aHelpPopoverUnderACoordinatorIsOneOfTheStoresOpenPopover
                   QSize(60, 24));
     host.click(host.root());
     EXPECT_TRUE(host.root()->property("presents").toBool());
-    ASSERT_EQ(fixture.store->panelPopoversOpen().size(), 1u);
-    EXPECT_EQ(fixture.store->panelPopoversOpen().begin()->kind(), PanelPopover::Kind::usage);
+    ASSERT_EQ(fixture.store->popovers().panelPopoversOpen().size(), 1u);
+    EXPECT_EQ(fixture.store->popovers().panelPopoversOpen().begin()->kind(), PanelPopover::Kind::usage);
     host.click(host.root());
     EXPECT_FALSE(host.root()->property("presents").toBool());
-    EXPECT_TRUE(fixture.store->panelPopoversOpen().empty());
+    EXPECT_TRUE(fixture.store->popovers().panelPopoversOpen().empty());
 
     host.click(host.root());
     coordinator.releaseAll();
     host.settle();
     EXPECT_FALSE(host.root()->property("presents").toBool()) << "a new token closes it";
-    EXPECT_TRUE(fixture.store->panelPopoversOpen().empty());
+    EXPECT_TRUE(fixture.store->popovers().panelPopoversOpen().empty());
 }
 
 } // namespace

@@ -3,7 +3,12 @@
 #include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Done/Reminders.h"
+#include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/ManualDone.h"
+#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
@@ -17,6 +22,9 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Approvals/JumpCheckPlan.h"
 #include "TorvelCore/Card/DwellZone.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -107,7 +115,7 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         connect(&store, &AppState::codexCLIQuestionsChanged, this, &SessionCardModel::refresh);
     }
     // Pins feed the card's menu; homes are read when the menu opens.
-    connect(&store.arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
+    connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);
     ConversationPreviewCenter& center = ConversationPreviewCenter::shared();
     connect(&center, &ConversationPreviewCenter::openSessionIdChanged, this, &SessionCardModel::conversationChanged);
@@ -125,10 +133,10 @@ SessionCardModel::~SessionCardModel() {
     ConversationPreviewCenter::shared().cardDisappeared(sessionId);
     hideReminderTime(false, true);
     if (!store) return;
-    store->cardMenu(AppState::CardMenu::clock(sessionId), false);
-    store->cardMenu(AppState::CardMenu::context(sessionId), false);
+    store->cardEngagement().cardMenu(CardMenu::clock(sessionId), false);
+    store->cardEngagement().cardMenu(CardMenu::context(sessionId), false);
     // A card that goes away closes its popovers by unmounting, which is no reason to fold the island.
-    store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
+    store->popovers().panelPopoverDidClose(PanelPopover::rename(sessionId), false, true);
 }
 
 void SessionCardModel::setPlacement(SessionCardPresentation::Placement newPlacement) {
@@ -239,7 +247,7 @@ void SessionCardModel::handleSessionClick() {
         jumped.emplace(outcome, session);
         return outcome;
     }};
-    store->handleCardClick(sessionId, watched);
+    store->cardActions().handleCardClick(sessionId, watched);
     if (!jumped) return;
     jumpValidationTask.cancel();
     const bool enabled = SettingsStore::defaults()->boolForKey("autoCollapseAfterSessionJump");
@@ -274,7 +282,7 @@ void SessionCardModel::togglePriority() {
 }
 
 void SessionCardModel::dismissJustDone() {
-    if (store) store->dismissJustDone(sessionId);
+    if (store) store->justDoneCards().dismissJustDone(sessionId);
 }
 
 void SessionCardModel::runAccessibilityAction(int index) {
@@ -282,7 +290,7 @@ void SessionCardModel::runAccessibilityAction(int index) {
     using Kind = CardAccessibilityActions::Kind;
     switch (actions[static_cast<std::size_t>(index)].kind) {
     case Kind::jumpToTerminal: handleSessionClick(); break;
-    case Kind::archive: store->archiveSessionByHand(sessionId); break;
+    case Kind::archive: store->archive().archiveSessionByHand(sessionId); break;
     case Kind::dismissJustDone: dismissJustDone(); break;
     case Kind::removeReminder: removeReminder(); break;
     case Kind::remindIn30Minutes: chooseReminderRow(ReminderMenuModel::Preset{30}); break;
@@ -319,14 +327,14 @@ void SessionCardModel::chooseReminderRow(const ReminderMenuModel::Row& row) {
 void SessionCardModel::presentReminderMenu() {
     if (!store) return;
     const ReminderMenuModel model = reminderMenuModel();
-    store->cardMenu(AppState::CardMenu::clock(sessionId), true);
+    store->cardEngagement().cardMenu(CardMenu::clock(sessionId), true);
     QPointer<AppState> target = store;
     QPointer<SessionCardModel> self(this);
     const std::string id = sessionId;
     ReminderMenuBuilder::pop(
         model, sharedTextLookup(),
         [target, id](bool isOpen) {
-            if (target) target->cardMenu(AppState::CardMenu::clock(id), isOpen);
+            if (target) target->cardEngagement().cardMenu(CardMenu::clock(id), isOpen);
         },
         [self](const ReminderMenuModel::Row& row) {
             if (self) self->chooseReminderRow(row);
@@ -356,9 +364,9 @@ void SessionCardModel::togglePin() {
 void SessionCardModel::togglePinKey(const std::string& key) {
     if (!store) return;
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
-    store->endJustDoneHold(sessionId, std::nullopt);
-    store->arrangement().togglePinnedSession(key);
-    const std::vector<std::string>& pinned = store->arrangement().panelPins().pinnedSessions;
+    store->justDoneCards().endJustDoneHold(sessionId, std::nullopt);
+    store->placement().arrangement().togglePinnedSession(key);
+    const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
     if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) {
         store->stampTidyStirOnUnpin(key, store->statusEngine().clock()());
@@ -366,7 +374,7 @@ void SessionCardModel::togglePinKey(const std::string& key) {
 }
 
 void SessionCardModel::archive() {
-    if (store) store->archiveSessionByHand(sessionId);
+    if (store) store->archive().archiveSessionByHand(sessionId);
 }
 
 void SessionCardModel::openReminderTime() {
@@ -378,7 +386,7 @@ void SessionCardModel::openReminderTime() {
     reminderMinute = qString(seed.minute);
     reminderIsPM = seed.isPM;
     reminderDayOffset = seed.dayOffset;
-    store->panelPopoverDidOpen(PanelPopover::reminderTime(sessionId));
+    store->popovers().panelPopoverDidOpen(PanelPopover::reminderTime(sessionId));
     reminderTimeShownValue = true;
     Q_EMIT reminderTimeChanged();
 }
@@ -386,7 +394,7 @@ void SessionCardModel::openReminderTime() {
 void SessionCardModel::hideReminderTime(bool byItsVerb, bool byUnmount) {
     if (!reminderTimeShownValue) return;
     reminderTimeShownValue = false;
-    if (store) store->panelPopoverDidClose(PanelPopover::reminderTime(sessionId), byItsVerb, byUnmount);
+    if (store) store->popovers().panelPopoverDidClose(PanelPopover::reminderTime(sessionId), byItsVerb, byUnmount);
     Q_EMIT reminderTimeChanged();
 }
 
@@ -442,7 +450,7 @@ void SessionCardModel::beginRename() {
 
 void SessionCardModel::commitRename(const QString& name) {
     setRenameShown(false);
-    if (store) store->commitRename(sessionId, name.toStdString(), SettingsStore::defaults());
+    if (store) store->sessionNames().commitRename(sessionId, name.toStdString(), SettingsStore::defaults());
 }
 
 void SessionCardModel::cancelRename() { setRenameShown(false); }
@@ -456,9 +464,9 @@ void SessionCardModel::setRenameShown(bool shown) {
     Q_EMIT renamePopoverShownChanged();
     if (!store) return;
     if (shown) {
-        store->panelPopoverDidOpen(PanelPopover::rename(sessionId));
+        store->popovers().panelPopoverDidOpen(PanelPopover::rename(sessionId));
     } else {
-        store->panelPopoverDidClose(PanelPopover::rename(sessionId), false, false);
+        store->popovers().panelPopoverDidClose(PanelPopover::rename(sessionId), false, false);
     }
 }
 
@@ -495,11 +503,11 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
     // A card that asks or whose reminder rang is not archived.
     host.model.canArchive = !host.model.needsYou && !session.reminderHasRung();
     host.actions.onArchive = [target, id] {
-        if (target) target->archiveSessionByHand(id);
+        if (target) target->archive().archiveSessionByHand(id);
     };
     host.model.dismissesFromJustDone = host.model.canArchive && placement.onJustDonePlate;
     host.actions.onDismissJustDone = [target, id] {
-        if (target) target->dismissJustDone(id);
+        if (target) target->justDoneCards().dismissJustDone(id);
     };
     host.actions.onPark = [target, id] {
         if (target) target->parkSession(QString::fromStdString(id));
@@ -512,17 +520,17 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (pinner && pin) pinner->togglePinKey(*pin);
     };
     host.actions.onBackToFolder = [target, id] {
-        if (target) target->arrangement().releaseCardHome(id);
+        if (target) target->placement().arrangement().releaseCardHome(id);
     };
     host.actions.onMoveToGroup = [target, id](const std::string& destination) {
-        if (target) target->arrangement().moveConversation(id, destination);
+        if (target) target->placement().arrangement().moveConversation(id, destination);
     };
     host.resolveMoveDestinations = [target, id] {
-        return target ? target->arrangement().conversationMoveDestinations(id) : std::vector<PanelConversationDestination>{};
+        return target ? target->placement().arrangement().conversationMoveDestinations(id) : std::vector<PanelConversationDestination>{};
     };
-    host.resolveMovedHome = [target, id] { return target && target->arrangement().cardHasHome(id); };
+    host.resolveMovedHome = [target, id] { return target && target->placement().arrangement().cardHasHome(id); };
     host.resolveBackToGroupTitle = [target, id] {
-        return target ? target->arrangement().naturalGroupTitle(id) : std::nullopt;
+        return target ? target->placement().arrangement().naturalGroupTitle(id) : std::nullopt;
     };
     if (session.canHoldReminder()) {
         QPointer<SessionCardModel> self(this);
@@ -539,7 +547,7 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (card) card->beginRename();
     };
     host.onTracking = [target, id](bool isOpen) {
-        if (target) target->cardMenu(AppState::CardMenu::context(id), isOpen);
+        if (target) target->cardEngagement().cardMenu(CardMenu::context(id), isOpen);
     };
     return host;
 }
@@ -547,9 +555,9 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
 SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
     PinFacts facts;
     if (!store) return facts;
-    facts.key = store->arrangement().pinKey(sessionId);
+    facts.key = store->placement().arrangement().pinKey(sessionId);
     if (facts.key) {
-        const std::vector<std::string>& pinned = store->arrangement().panelPins().pinnedSessions;
+        const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
         facts.pinned = std::find(pinned.begin(), pinned.end(), *facts.key) != pinned.end();
     }
     return facts;
@@ -558,7 +566,7 @@ SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
 // The seat's pin follows the key the list gave the card, which may differ from the menu's.
 bool SessionCardModel::seatPinned() const {
     if (!store || !placement.pinKey) return false;
-    const std::vector<std::string>& pins = store->arrangement().panelPins().pinnedSessions;
+    const std::vector<std::string>& pins = store->placement().arrangement().panelPins().pinnedSessions;
     return std::find(pins.begin(), pins.end(), *placement.pinKey) != pins.end();
 }
 

@@ -2,10 +2,11 @@
 
 #include "Torvel/Panel/Height/PanelHeightLayout.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 
 namespace torvel::PanelChromeCharge {
 
-StoreFacts storeFacts(const AppState& appState) { return StoreFacts{appState.archiveUndoReceipt().has_value()}; }
+StoreFacts storeFacts(const AppState& appState) { return StoreFacts{appState.archiveUndo().archiveUndoReceipt().has_value()}; }
 
 double current(double notchHeight, const StoreFacts& facts, double usageNaturalHeight) {
     return notchHeight + PanelHeightLayout::hairline + usageNaturalHeight +

@@ -5,6 +5,12 @@
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardActions.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <cmath>
@@ -42,7 +48,7 @@ NotchHoverGate::NotchHoverGate(AppState& appState, std::function<Island()> islan
                                std::unique_ptr<HapticPerformer> haptics, QObject* parent)
     : QObject(parent), appState(appState), island(std::move(island)), clock(std::move(clock)),
       surroundings(std::move(surroundings)), haptics(std::move(haptics)), lastSurface(appState.surface()),
-      popoversWereOpen(!appState.panelPopoversOpen().empty()) {
+      popoversWereOpen(!appState.popovers().panelPopoversOpen().empty()) {
     connect(&appState, &AppState::surfaceChanged, this, &NotchHoverGate::surfaceDidChange);
     connect(&appState, &AppState::panelPopoversOpenChanged, this, &NotchHoverGate::popoversDidChange);
     connect(&appState, &AppState::cardMenuOpenChanged, this, &NotchHoverGate::cardMenusDidChange);
@@ -55,7 +61,7 @@ NotchHoverGate::~NotchHoverGate() { clock->cancel(); }
 QString NotchHoverGate::phaseName() const { return QString::fromUtf8(rawValue(phaseValue).data()); }
 
 void NotchHoverGate::record(const std::string& decision, bool hovering, const std::string& detail) {
-    appState.recordHoverGate(decision, hovering, detail);
+    appState.records().recordHoverGate(decision, hovering, detail);
 }
 
 bool NotchHoverGate::isIdle() const {
@@ -91,7 +97,7 @@ void NotchHoverGate::hoverMoved(double y) {
 }
 
 void NotchHoverGate::pointerLeftTheWindow() {
-    appState.justDonePointerLeftWindow();
+    appState.justDoneCards().justDonePointerLeftWindow();
     if (stayValue == NotchHoverStay::away) return;
     stayValue = NotchHoverStay::away;
     islandHoverGate(false, std::string(windowExitSource));
@@ -106,7 +112,7 @@ void NotchHoverGate::islandHoverGate(bool hovering, const std::string& source) {
                " appActive=" + flag(surroundings->applicationActive()) + " idle=" + flag(idle) + " source=" + source);
 
     if (hovering) {
-        if (appState.islandMenuVerbExitPending()) appState.setIslandMenuVerbExitPending(false);
+        if (appState.rotation().islandMenuVerbExitPending()) appState.rotation().setIslandMenuVerbExitPending(false);
     } else {
         PanelTooltipCenter::shared().dismiss();
         ConversationPreviewCenter::shared().dismissHoverWell();
@@ -134,7 +140,7 @@ void NotchHoverGate::islandHoverGate(bool hovering, const std::string& source) {
         return;
     }
     if (kind == Kind::completionCard) {
-        appState.setCompletionHasBeenEntered(true);
+        appState.completions().setCompletionHasBeenEntered(true);
         record("completion-card", true);
         return;
     }
@@ -195,18 +201,18 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
     if (kind == Kind::completionCard) {
         const auto collapseCompletion = [this] {
             cancelTimer();
-            appState.setDeferCollapseOnMouseLeave(false);
+            appState.completions().setDeferCollapseOnMouseLeave(false);
             appState.cancelCompletionQueue();
             fold();
         };
-        if (!afterPopoverClosed && appState.islandMenuVerbExitPending()) {
-            appState.setIslandMenuVerbExitPending(false);
+        if (!afterPopoverClosed && appState.rotation().islandMenuVerbExitPending()) {
+            appState.rotation().setIslandMenuVerbExitPending(false);
             record("menu-verb-exit-swallowed", false);
             cancelTimer();
             return;
         }
-        if (!appState.completionHasBeenEntered()) {
-            const bool deferred = appState.deferCollapseOnMouseLeave();
+        if (!appState.completions().completionHasBeenEntered()) {
+            const bool deferred = appState.completions().deferCollapseOnMouseLeave();
             if (!deferred || afterPopoverClosed) {
                 record("completion-card-exit", false, "collapses=" + flag(deferred));
                 if (deferred) collapseCompletion();
@@ -236,8 +242,8 @@ void NotchHoverGate::pointerLeftIsland(bool afterPopoverClosed) {
     }
 
     if (!afterPopoverClosed) {
-        if (appState.islandMenuVerbExitPending()) {
-            appState.setIslandMenuVerbExitPending(false);
+        if (appState.rotation().islandMenuVerbExitPending()) {
+            appState.rotation().setIslandMenuVerbExitPending(false);
             record("menu-verb-exit-swallowed", false);
             cancelTimer();
             return;
@@ -327,7 +333,7 @@ void NotchHoverGate::openTheList() {
     setSurfaceCurve(QStringLiteral("open"));
     appState.setSurface(IslandSurface::sessionList());
     appState.cancelCompletionQueue();
-    if (!appState.activeSessionId()) appState.setActiveSessionId(appState.firstDrawableSessionKey());
+    if (!appState.activeSessionId()) appState.setActiveSessionId(appState.rotation().firstDrawableSessionKey());
 }
 
 void NotchHoverGate::fold() {
@@ -368,18 +374,18 @@ void NotchHoverGate::surfaceDidChange() {
 }
 
 void NotchHoverGate::popoversDidChange() {
-    const bool open = !appState.panelPopoversOpen().empty();
+    const bool open = !appState.popovers().panelPopoversOpen().empty();
     if (open == popoversWereOpen) return;
     popoversWereOpen = open;
     if (open) {
         cancelTimer();
         return;
     }
-    if (appState.panelPopoverClosedByItsVerb()) {
+    if (appState.popovers().panelPopoverClosedByItsVerb()) {
         record("panel-popover-closed-by-its-verb", isHoveredValue);
         return;
     }
-    if (appState.panelPopoverClosedByUnmount()) {
+    if (appState.popovers().panelPopoverClosedByUnmount()) {
         record("panel-popover-closed-by-unmount", isHoveredValue);
         return;
     }
@@ -388,7 +394,7 @@ void NotchHoverGate::popoversDidChange() {
     pointerLeftIsland(true);
 }
 
-bool NotchHoverGate::menuOpen() const { return appState.cardMenuOpen() || HeaderMenuTracking::shared().anyOpen(); }
+bool NotchHoverGate::menuOpen() const { return appState.cardActions().cardMenuOpen() || HeaderMenuTracking::shared().anyOpen(); }
 
 void NotchHoverGate::cardMenusDidChange() {
     if (menuOpen()) {
@@ -396,14 +402,14 @@ void NotchHoverGate::cardMenusDidChange() {
         return;
     }
     // A popover still open holds the island on its own; its closing decides.
-    if (!appState.panelPopoversOpen().empty()) return;
+    if (!appState.popovers().panelPopoversOpen().empty()) return;
     if (appState.surface().kind() == Kind::collapsed || pointerStaysOnPanel()) return;
     record("card-menu-closed", false);
     pointerLeftIsland(true);
 }
 
 bool NotchHoverGate::heldOpen(const char* popoverDecision) {
-    const char* decision = !appState.panelPopoversOpen().empty() ? popoverDecision
+    const char* decision = !appState.popovers().panelPopoversOpen().empty() ? popoverDecision
                            : menuOpen()                           ? "card-menu-open"
                                                                   : nullptr;
     if (!decision) return false;

@@ -1,6 +1,7 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Creatures/MascotAnimationGate.h"
 #include "TorvelCore/Card/CommandSummary.h"
 #include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
@@ -24,6 +25,9 @@
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageHeaderFont.h"
 #include "Torvel/UsagePanel/UsagePanelValues.h"
@@ -98,7 +102,8 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
       screen{inputs.hasNotch, inputs.notchHeight, inputs.notchW, inputs.screenWidth, 100},
       heightBudget(inputs.heightBudget), viewClock(std::move(parts.viewClock)),
       pillTextWidth(std::move(parts.pillTextWidth)),
-      motion(parts.motion ? parts.motion : &MotionPreference::shared()) {
+      motion(parts.motion ? parts.motion : &MotionPreference::shared()),
+      animationGate(parts.animationGate ? parts.animationGate : &MascotAnimationGate::shared()) {
     const auto island = [this] {
         return NotchHoverGate::Island{screen.notchHeight, openWidth(), showBar()};
     };
@@ -108,6 +113,7 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
         briefNatural = std::numeric_limits<double>::max();
     });
     connect(motion, &MotionPreference::reduceMotionChanged, this, &NotchPanelModel::changed);
+    connect(animationGate, &MascotAnimationGate::isPanelVisibleChanged, this, &NotchPanelModel::followStore);
     for (auto signal : {&UsageState::usageCandidatesChanged, &UsageState::usageSelectionChanged,
                         &UsageState::usageReadingPendingChanged, &UsageState::usageLoginNoticesChanged}) {
         connect(&appState.usage(), signal, this, &NotchPanelModel::refresh);
@@ -411,12 +417,19 @@ void NotchPanelModel::followDisplayedTool() {
 
 // ----- what the island reads
 
-PillDisplay NotchPanelModel::pill() const { return appState.collapsedPill(WallClock::now()); }
+PillDisplay NotchPanelModel::pill() const { return appState.rotation().collapsedPill(WallClock::now()); }
 
+bool NotchPanelModel::wingsOutOfSight() const { return expanded() || !animationGate->isPanelVisible(); }
+
+// Under the open panel, or while a rule hides the panel, the wings keep the session they showed, so
+// a turn of the rotation changes nothing drawn (a hidden item that changes still costs a frame)
+// until they are in sight again.
 std::optional<std::string> NotchPanelModel::displaySessionKey() const {
-    std::optional<std::string> candidate = appState.rotatingSessionId();
+    if (wingsOutOfSight() && lastDisplayedKey && appState.sessionMap().contains(*lastDisplayedKey))
+        return lastDisplayedKey;
+    std::optional<std::string> candidate = appState.rotation().rotatingSessionId();
     if (!candidate) candidate = appState.activeSessionId();
-    if (!candidate) candidate = appState.firstDrawableSessionKey();
+    if (!candidate) candidate = appState.rotation().firstDrawableSessionKey();
     if (!candidate || !appState.sessionMap().contains(*candidate)) return std::nullopt;
     return candidate;
 }
@@ -542,7 +555,7 @@ bool NotchPanelModel::inQuietHours() const {
     return soundEnabled() && QuietState::hoursActive(*SettingsStore::defaults(), WallClock::now());
 }
 
-bool NotchPanelModel::glanceCompletionActive() const { return appState.glanceCompletionActive(); }
+bool NotchPanelModel::glanceCompletionActive() const { return appState.completions().glanceCompletionActive(); }
 bool NotchPanelModel::showToolStatus() const { return SettingsStore::defaults()->boolForKey("showToolStatus"); }
 
 QString NotchPanelModel::toolStatusTool() const {
@@ -655,8 +668,8 @@ void NotchPanelModel::openSettings() {
 void NotchPanelModel::quit() { PanelCommands::shared().terminate(); }
 
 void NotchPanelModel::tipsPopoverChanged(bool open) {
-    if (open) appState.panelPopoverDidOpen(PanelPopover::tips());
-    else appState.panelPopoverDidClose(PanelPopover::tips(), false, false);
+    if (open) appState.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    else appState.popovers().panelPopoverDidClose(PanelPopover::tips(), false, false);
 }
 
 QVariantList NotchPanelModel::tipsSections() const {

@@ -36,6 +36,7 @@
 namespace torvel {
 
 class ApprovalCardModel;
+class MascotAnimationGate;
 class QuestionCardModel;
 
 class AppState;
@@ -138,6 +139,8 @@ public:
         TextWidth pillTextWidth;
         // The app's preference when none is given.
         MotionPreference* motion = nullptr;
+        // Whether the panel is shown; the app's gate when none is given.
+        MascotAnimationGate* animationGate = nullptr;
         // The header's turn-on and the picker's way to the Usage settings; the app's live ones
         // when none is given.
         std::optional<UsageTurnOn::Host> usageTurnOn;
@@ -278,6 +281,7 @@ private:
     void setCurtain(double offset, double opacity, int milliseconds);
     void followDisplayedTool();
     std::optional<std::string> displaySessionKey() const;
+    bool wingsOutOfSight() const;
     const SessionSnapshot* displaySession() const;
     NotchPanelMetrics::Island islandFacts() const;
     NotchPanelMetrics::Bar barFacts() const;
@@ -291,6 +295,7 @@ private:
     std::unique_ptr<NotchHoverClock> viewClock;
     TextWidth pillTextWidth;
     MotionPreference* motion;
+    MascotAnimationGate* animationGate;
     UsagePanelPresentation usageValue;
     UsageHeaderFit usageFit;
     QVariantMap usageValues;

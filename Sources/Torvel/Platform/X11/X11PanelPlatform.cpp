@@ -440,6 +440,11 @@ void X11PanelPlatform::handle(const xcb_generic_event_t& event) {
         }
         return;
     }
+    if (type == XCB_DESTROY_NOTIFY) {
+        const auto& notify = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        if (notify.window == active.window && active.window != XCB_WINDOW_NONE) activeWindowDestroyed();
+        return;
+    }
     if (type == XCB_MAP_NOTIFY) {
         const auto& notify = reinterpret_cast<const xcb_map_notify_event_t&>(event);
         keepPanelAbove(notify.window, notify.override_redirect);
@@ -458,7 +463,9 @@ void X11PanelPlatform::activeWindowChanged(bool notify) {
     const std::optional<xcb_window_t> now = activeWindow();
     active.window = now.value_or(XCB_WINDOW_NONE);
     if (active.window != before.window && active.window != XCB_WINDOW_NONE) {
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        // Its end is watched too: the server hands a closed window's id to the next client's
+        // window, and a new full-screen window under the old id would otherwise go unseen.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection->raw(), active.window, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection->raw());
     }
@@ -466,6 +473,13 @@ void X11PanelPlatform::activeWindowChanged(bool notify) {
     if (!notify || active.window == before.window) return;
     if (handlers.applicationActivated) handlers.applicationActivated();
     if (active.fullscreen != before.fullscreen && handlers.activeSpaceChanged) handlers.activeSpaceChanged();
+}
+
+// The active window closed: nothing is active until the window manager names another window.
+void X11PanelPlatform::activeWindowDestroyed() {
+    const bool wasFullscreen = active.fullscreen;
+    active = {};
+    if (wasFullscreen && handlers.activeSpaceChanged) handlers.activeSpaceChanged();
 }
 
 void X11PanelPlatform::activeWindowStateChanged() {

@@ -91,6 +91,7 @@ private:
     // `notify` false only records the window active when the watch starts.
     void activeWindowChanged(bool notify);
     void activeWindowStateChanged();
+    void activeWindowDestroyed();
     void keepPanelAbove(xcb_window_t other, bool overrideRedirect);
     bool selectRawPresses();
 

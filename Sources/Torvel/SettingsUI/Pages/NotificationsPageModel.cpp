@@ -3,7 +3,7 @@
 #include "Torvel/SettingsUI/SettingsChoices.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Shell/QuietState.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/SettingsUI/NotificationsRules.h"
@@ -20,11 +20,11 @@ using SettingsChoices::choice;
 
 const QStringList boundKeys{"reminderDelayMinutes", "quietHoursEnabled", "quietHoursStart", "quietHoursEnd"};
 
-QString styleName(AppState::CompletionStyle style) {
+QString styleName(Completions::CompletionStyle style) {
     switch (style) {
-    case AppState::CompletionStyle::expand: return QStringLiteral("expand");
-    case AppState::CompletionStyle::glance: return QStringLiteral("glance");
-    case AppState::CompletionStyle::off: return QStringLiteral("off");
+    case Completions::CompletionStyle::expand: return QStringLiteral("expand");
+    case Completions::CompletionStyle::glance: return QStringLiteral("glance");
+    case Completions::CompletionStyle::off: return QStringLiteral("off");
     }
     return QStringLiteral("expand");
 }
@@ -33,7 +33,7 @@ QString styleName(AppState::CompletionStyle style) {
 
 NotificationsPageModel::NotificationsPageModel(L10n* l10n, QuietState* quiet, QObject* parent)
     : QObject(parent), binding(this, boundKeys, [this] { Q_EMIT changed(); }), quiet(quiet),
-      style(styleName(AppState::completionStyle(*SettingsStore::defaults()))) {
+      style(styleName(Completions::completionStyle(*SettingsStore::defaults()))) {
     binding.setL10n(l10n);
     if (quiet) {
         connect(quiet, &QuietState::reasonsChanged, this, &NotificationsPageModel::quietChanged);

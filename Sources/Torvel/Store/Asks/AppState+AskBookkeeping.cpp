@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
 
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
@@ -99,10 +100,10 @@ void AppStateStatusDriver::driverQuestionDismissed(bool dismissed, const std::st
 void AppStateStatusDriver::driverSessionLeavingSurface(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
     if (!store().surfaceValue.isCard() || store().surfaceValue.sessionId() != sessionId) return;
-    store().completions.stopDeadline();
+    store().completions().queue().stopDeadline();
     const bool wasCompletion = store().surfaceValue.kind() == IslandSurface::Kind::completionCard;
     const bool shown = store().pendingAsks().showNextPending(store().hostProbes().terminalFrontmostProbe);
-    if (wasCompletion && !shown) store().showNextCompletionOrCollapse();
+    if (wasCompletion && !shown) store().completions().showNextCompletionOrCollapse();
 }
 
 void AppStateStatusDriver::driverLog(const std::string& text, StatusDriverLogCategory category) {

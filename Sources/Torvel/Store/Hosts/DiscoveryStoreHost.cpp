@@ -1,16 +1,19 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryComponentHost.h"
+#include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include <csignal>
 
@@ -71,7 +74,7 @@ public:
         return store.subagentFolding().applyCursorSubsessionModeToKnownSessions() || codex;
     }
     void attachTranscriptTailerIfNeeded(const std::string& sessionId) override {
-        store.attachTranscriptTailerIfNeeded(sessionId);
+        store.transcriptTailer().attachTranscriptTailerIfNeeded(sessionId);
     }
     void tryMonitorSession(const std::string& sessionId) override { store.driverMonitorSession(sessionId); }
     void refreshProviderTitle(const std::string& sessionId, const std::string& providerSessionId,

@@ -4,7 +4,9 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 
 namespace torvel {
 
@@ -32,18 +34,18 @@ public:
     std::optional<std::string> liveCarrier(const std::set<std::string>& among, const std::string& sessionId) const override {
         return store.claudeAgentListLiveCarrier(among, sessionId);
     }
-    NeedsYouShortcutLedger& shortcutLedger() override { return store.shortcutLedger; }
+    NeedsYouShortcutLedger& shortcutLedger() override { return store.transcriptTailer().shortcutLedger; }
     void resolveOrphanPermissions(const std::string& sessionId, const std::string& reason) override {
         store.resolveOrphanPermissions(sessionId, reason);
     }
     void noteHerdrStreamClosed(std::int32_t daemonPid) override { store.noteHerdrStreamClosed(daemonPid); }
 
-    HerdrTabs& herdrTabs() override { return store.herdrTabs; }
+    HerdrTabs& herdrTabs() override { return store.sessionNames().herdrTabs; }
     void handleExternalTabLabel(const std::string& tabID, const std::string& label, UserDefaults& defaults) override {
-        store.handleExternalTabLabel(tabID, label, defaults);
+        store.sessionNames().handleExternalTabLabel(tabID, label, defaults);
     }
     void rebuildSessionNameInputs(UserDefaults& defaults, const std::optional<HerdrWitness::RosterRows>& rows) override {
-        store.rebuildSessionNameInputs(defaults, rows);
+        store.sessionNames().rebuildSessionNameInputs(defaults, rows);
     }
     QuestionBarNames& questionBarNames() override { return store.questionBarNames(); }
 

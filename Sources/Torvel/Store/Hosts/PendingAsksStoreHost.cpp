@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Asks/PendingAsksHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -33,8 +34,8 @@ public:
     }
     void setActiveSessionId(const std::string& sessionId) override { store.setActiveSessionId(sessionId); }
     const TerminalProbe& terminalFrontmostProbe() const override { return store.hostProbes().terminalFrontmostProbe; }
-    std::optional<std::string> takeNextCompletion() override { return store.completions.takeFront(); }
-    void showCompletion(const std::string& sessionId) override { store.doShowCompletion(sessionId); }
+    std::optional<std::string> takeNextCompletion() override { return store.completions().queue().takeFront(); }
+    void showCompletion(const std::string& sessionId) override { store.completions().doShowCompletion(sessionId); }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -23,7 +24,7 @@ public:
         return store.pendingAsks().visiblePromptId(on);
     }
     void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail) override {
-        store.recordHoverGate(decision, hovering, detail);
+        store.records().recordHoverGate(decision, hovering, detail);
     }
 };
 

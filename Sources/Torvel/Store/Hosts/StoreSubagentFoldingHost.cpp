@@ -2,10 +2,15 @@
 
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Codex/CodexStateReaders.h"
+#include "Torvel/Codex/CodexSubagentSync.h"
+#include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {
@@ -65,7 +70,7 @@ void StoreSubagentFoldingHost::transferReminder(const std::string& from, const s
 }
 
 void StoreSubagentFoldingHost::attachTranscriptTailerIfNeeded(const std::string& key) {
-    store.attachTranscriptTailerIfNeeded(key);
+    store.transcriptTailer().attachTranscriptTailerIfNeeded(key);
 }
 
 void StoreSubagentFoldingHost::tryMonitorSession(const std::string& key) {
@@ -73,10 +78,7 @@ void StoreSubagentFoldingHost::tryMonitorSession(const std::string& key) {
 }
 
 void StoreSubagentFoldingHost::settleArchiveUndoWhenStale() {
-    if (const std::optional<ArchiveUndoReceipt> newest = store.archiveUndoCandidate();
-        newest && !store.archiveUndoHolds(*newest)) {
-        store.settleArchiveUndoStack(store.archiveUndo().entries());
-    }
+    store.archiveUndo().recheckArchiveUndo();
 }
 
 std::optional<CodexRolloutMeta> StoreSubagentFoldingHost::codexRolloutMeta(const std::string& path) {
@@ -109,7 +111,7 @@ void StoreSubagentFoldingHost::handUpHeldRows(const std::map<std::string, Subage
 }
 
 bool StoreSubagentFoldingHost::syncCodexSubagentsFromParentRollouts() {
-    return store.codexSubagentSync().syncCodexSubagentsFromParentRollouts();
+    return store.codexSubagents().codexSubagentSync().syncCodexSubagentsFromParentRollouts();
 }
 
 void StoreSubagentFoldingHost::observeProgressPresence(const std::string& childID,

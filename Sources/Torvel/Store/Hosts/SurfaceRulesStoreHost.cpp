@@ -2,6 +2,13 @@
 
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Lists/ListReports.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRulesHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -26,29 +33,28 @@ public:
     void moveQuestionToFront(std::size_t index) override { store.pendingAsks().moveQuestionToFront(index); }
     void setActiveSessionId(const std::string& sessionId) override { store.setActiveSessionId(sessionId); }
     void recordHoverGate(const std::string& decision, bool hovering) override {
-        store.recordHoverGate(decision, hovering);
+        store.records().recordHoverGate(decision, hovering);
     }
 
-    void endCompletionGlance() override { store.completions.endGlance(); }
+    void endCompletionGlance() override { store.completions().queue().endGlance(); }
     void refreshClaudeAgentListIfDue() override { store.refreshClaudeAgentListIfDue(); }
-    void clearIslandMenuVerbExit() override { store.setIslandMenuVerbExitPending(false); }
-    void spendOwedArchiveUndoAnnouncement() override { store.spendOwedArchiveUndoAnnouncement(); }
-    void endJustDoneHolds() override { store.endJustDoneHolds(); }
+    void clearIslandMenuVerbExit() override { store.rotation().setIslandMenuVerbExitPending(false); }
+    void spendOwedArchiveUndoAnnouncement() override { store.archiveUndo().spendOwedArchiveUndoAnnouncement(); }
+    void endJustDoneHolds() override { store.justDoneCards().endJustDoneHolds(); }
     void forgetListShowing() override {
-        store.forgetNeedsYouMoves();
-        store.forgetEngagementWithTheList();
-        store.lastListGroupOrderValue.clear();
-        store.lastListPlateValue.clear();
+        store.listReports().forgetNeedsYouMoves();
+        store.cardEngagement().forgetEngagementWithTheList();
+        store.listReports().forgetListPlace();
     }
-    void arrangeSessionEnded() override { store.arrangeSessionEnded(); }
+    void arrangeSessionEnded() override { store.archiveUndo().arrangeSessionEnded(); }
     void usageSurfaceChanged(bool expanded) override {
         store.usageLoginNoticesSurfaceChanged(expanded);
         store.usage().surfaceChanged();
     }
-    void archiveUndoListClosed() override { store.archiveUndoListClosed(); }
+    void archiveUndoListClosed() override { store.archiveUndo().archiveUndoListClosed(); }
     void listOpened(TimePoint now) override {
-        store.latchJustDoneSeat(now);
-        store.needsYouMoves.seed(store.standingOnPlate());
+        store.justDoneCards().latchJustDoneSeat(now);
+        store.listReports().seedNeedsYouMoves();
     }
 };
 

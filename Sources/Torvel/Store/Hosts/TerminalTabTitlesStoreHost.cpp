@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Terminal/TerminalTabTitlesHost.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -13,7 +14,7 @@ class TerminalTabTitlesStoreHost final : public StoreComponentHost<TerminalTabTi
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    void rebuildSessionNameInputs() override { store.rebuildSessionNameInputs(*SettingsStore::defaults()); }
+    void rebuildSessionNameInputs() override { store.sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults()); }
     QObject& context() override { return store; }
 };
 

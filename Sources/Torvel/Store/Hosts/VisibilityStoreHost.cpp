@@ -5,6 +5,7 @@
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -18,9 +19,9 @@ public:
     std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
     std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }
     PanelGroups panelGroups(const std::set<std::string>& hidden) const override {
-        return store.arrangement().panelGroups(hidden);
+        return store.placement().arrangement().panelGroups(hidden);
     }
-    const PanelCardHomes& cardHomes() const override { return store.arrangement().cardHomes(); }
+    const PanelCardHomes& cardHomes() const override { return store.placement().arrangement().cardHomes(); }
     std::map<std::string, std::string> panelConversationKeys() const override { return store.panelConversationKeys(); }
     std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() const override {
         return store.storeLiveness->rosterRowsBySession();

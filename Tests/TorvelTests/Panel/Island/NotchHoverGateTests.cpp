@@ -1,4 +1,9 @@
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Panel/Island/NotchHoverGate.h"
@@ -63,7 +68,7 @@ protected:
     // The records written since the last call.
     std::vector<Decision> decisions() {
         std::vector<Decision> out;
-        const auto& records = store.recentHoverGates();
+        const auto& records = store.records().recentHoverGates();
         for (std::size_t index = seen; index < records.size(); ++index) {
             out.push_back({records[index].decision, records[index].hovering, records[index].detail});
         }
@@ -213,7 +218,7 @@ TEST_F(NotchHoverGateTest, aCompletionCardStaysUntilEnteredOrDeferredAndFoldsOnc
 
     gate().hoverMoved(4);
     EXPECT_EQ(decisions().back(), (Decision{"completion-card", true, ""}));
-    EXPECT_TRUE(store.completionHasBeenEntered());
+    EXPECT_TRUE(store.completions().completionHasBeenEntered());
     gate().hoverEnded();
     EXPECT_EQ(decisions().back(), (Decision{"completion-card-exit", false, "collapses=true"}));
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
@@ -223,13 +228,13 @@ TEST_F(NotchHoverGateTest, aMenuVerbSwallowsTheNextExitAndAnOpenPopoverHoldsTheI
     addSession();
     gate().hoverMoved(4);
     advance(0.2);
-    store.setIslandMenuVerbExitPending(true);
+    store.rotation().setIslandMenuVerbExitPending(true);
     gate().islandHoverGate(false, "view-hover");
     EXPECT_EQ(decisions().back(), (Decision{"menu-verb-exit-swallowed", false, ""}));
-    EXPECT_FALSE(store.islandMenuVerbExitPending());
+    EXPECT_FALSE(store.rotation().islandMenuVerbExitPending());
     EXPECT_FALSE(gate().timerArmed());
 
-    store.panelPopoverDidOpen(PanelPopover::tips());
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
     gate().islandHoverGate(false, "view-hover");
     EXPECT_EQ(decisions().back(), (Decision{"panel-popover-open", false, ""}));
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
@@ -338,14 +343,14 @@ TEST_F(NotchHoverGateTest, theLastPopoverClosingFoldsOnlyWhenThePointerIsKnownTo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         surroundings->underPointer = c.underPointer;
-        store.panelPopoverDidOpen(PanelPopover::tips());
+        store.popovers().panelPopoverDidOpen(PanelPopover::tips());
         decisions();
-        store.panelPopoverDidClose(PanelPopover::tips(), false, false);
+        store.popovers().panelPopoverDidClose(PanelPopover::tips(), false, false);
         const std::vector<Decision> got = decisions();
         EXPECT_EQ(!got.empty() && got.front().decision == "panel-popover-closed", c.recordsClose);
     }
-    store.panelPopoverDidOpen(PanelPopover::tips());
-    store.panelPopoverDidClose(PanelPopover::tips(), true, false);
+    store.popovers().panelPopoverDidOpen(PanelPopover::tips());
+    store.popovers().panelPopoverDidClose(PanelPopover::tips(), true, false);
     EXPECT_EQ(decisions().back(), (Decision{"panel-popover-closed-by-its-verb", false, ""}));
 }
 
@@ -353,19 +358,19 @@ TEST_F(NotchHoverGateTest, theLastPopoverClosingFoldsOnlyWhenThePointerIsKnownTo
 TEST_F(NotchHoverGateTest, anOpenCardMenuHoldsTheIslandOpenAndItsClosingFoldsOnlyWithThePointerElsewhere) {
     addSession();
     gate().openFromClick();
-    store.cardMenu(AppState::CardMenu::context("s1"), true);
+    store.cardEngagement().cardMenu(CardMenu::context("s1"), true);
     gate().islandHoverGate(false, "view-hover");
     EXPECT_EQ(decisions().back(), (Decision{"card-menu-open", false, ""}));
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
 
     surroundings->underPointer = true;
-    store.cardMenu(AppState::CardMenu::context("s1"), false);
+    store.cardEngagement().cardMenu(CardMenu::context("s1"), false);
     EXPECT_TRUE(decisions().empty()) << "the pointer came back to the panel";
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
 
-    store.cardMenu(AppState::CardMenu::context("s1"), true);
+    store.cardEngagement().cardMenu(CardMenu::context("s1"), true);
     surroundings->underPointer = false;
-    store.cardMenu(AppState::CardMenu::context("s1"), false);
+    store.cardEngagement().cardMenu(CardMenu::context("s1"), false);
     const std::vector<Decision> got = decisions();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.front().decision, "card-menu-closed");

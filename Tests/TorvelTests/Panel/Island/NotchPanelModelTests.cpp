@@ -1,16 +1,21 @@
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
+#include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
+#include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace torvel {
 namespace {
@@ -40,6 +45,7 @@ protected:
                 std::make_shared<std::vector<std::pair<HapticPerformer::Pattern, bool>>>());
             parts.pillTextWidth = [](const std::string& text) { return 10.0 * static_cast<double>(text.size()); };
             parts.motion = &motion;
+            parts.animationGate = &gate;
             made = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
         }
         return *made;
@@ -57,6 +63,7 @@ protected:
     FakeHoverClock* viewClock = nullptr;
     bool reduced = false;
     MotionPreference motion{[this] { return MotionPreferenceRule::Sources{reduced ? "1" : "0", {}, {}, {}}; }};
+    MascotAnimationGate gate{MascotAnimationGate::Host{}};
     std::unique_ptr<NotchPanelModel> made;
 };
 
@@ -224,6 +231,51 @@ TEST_F(NotchPanelModelTest, theToolStatusNamesAWorkingSessionAsItsCardDoes) {
     EXPECT_EQ(model().toolStatusSessionKey(), QStringLiteral("center-project-s1"));
 }
 
+// The wings are out of sight under the open panel and while a rule hides the panel: a turn of the
+// rotation there would change hidden items, and each change of one still draws a frame.
+TEST_F(NotchPanelModelTest, outOfSightTheWingsKeepTheirSessionUntilTheyShowAgain) {
+    status("s1", AgentActivity::working);
+    status("s2", AgentActivity::working);
+    store.sessions().at("s1").sessionTitle = "Fix the parser";
+    store.sessions().at("s2").sessionTitle = "Write the docs";
+    store.refreshDerivedState(fixture.now);
+    store.rotation().startRotationIfNeeded();
+    struct Case {
+        const char* name;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const std::vector<Case> cases{
+        {"under the open panel", [&] { store.setSurface(IslandSurface::sessionList()); },
+         [&] { store.setSurface(IslandSurface::collapsed()); }},
+        {"while the panel is hidden", [&] { gate.setPanelVisible(false); }, [&] { gate.setPanelVisible(true); }},
+    };
+    const auto keyOf = [](const std::string& id) { return QStringLiteral("center-project-") + QString::fromStdString(id); };
+    for (const Case& c : cases) {
+        const QString shownName = model().toolStatusSessionName();
+        const QString shownKey = model().toolStatusSessionKey();
+        const QVariant shownCreature = model().wingCreature().value(QStringLiteral("sessionKey"));
+        ASSERT_FALSE(shownName.isEmpty()) << c.name;
+
+        c.hide();
+        store.rotation().rotateToNextSession();
+        ASSERT_NE(keyOf(store.rotation().rotatingSessionId().value_or("")), shownKey) << c.name << ": the rotation turned";
+        EXPECT_EQ(model().toolStatusSessionName(), shownName) << c.name;
+        EXPECT_EQ(model().toolStatusSessionKey(), shownKey) << c.name;
+        EXPECT_EQ(model().wingCreature().value(QStringLiteral("sessionKey")), shownCreature) << c.name;
+
+        c.show();
+        EXPECT_NE(model().toolStatusSessionName(), shownName) << c.name << ": in sight again, they show the turn";
+        EXPECT_EQ(model().toolStatusSessionKey(), keyOf(*store.rotation().rotatingSessionId())) << c.name;
+    }
+
+    store.setSurface(IslandSurface::sessionList());
+    const std::string held = *store.rotation().rotatingSessionId();
+    store.sessions().erase(held);
+    store.refreshDerivedState(fixture.now);
+    EXPECT_NE(model().toolStatusSessionKey(), keyOf(held)) << "a card that went is not held";
+}
+
 TEST_F(NotchPanelModelTest, aJumpFromTheQuestionCardFoldsTheIslandOnlyWhenAskedAndNeverForARemoteSession) {
     status("s1", AgentActivity::needsInput);
     store.questionQueue().push_back(QuestionRequest{AppStateTestStore::event("Notification"),
@@ -256,10 +308,10 @@ TEST_F(NotchPanelModelTest, aJumpFromTheQuestionCardFoldsTheIslandOnlyWhenAskedA
 
 TEST_F(NotchPanelModelTest, theTipsPopoverIsReportedOpenAndClosedAndWordsItsState) {
     model().tipsPopoverChanged(true);
-    EXPECT_TRUE(store.panelPopoversOpen().contains(PanelPopover::tips()));
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().contains(PanelPopover::tips()));
     EXPECT_EQ(model().foldStateValue(true), QStringLiteral("expanded"));
     model().tipsPopoverChanged(false);
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_EQ(model().foldStateValue(false), QStringLiteral("collapsed"));
     EXPECT_EQ(model().tipsLabel(), QStringLiteral("Tips"));
 }

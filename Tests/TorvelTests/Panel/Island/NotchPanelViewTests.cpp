@@ -1,4 +1,5 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Panel/Island/FakeHoverParts.h"
 #include "TorvelTests/Panel/Island/IslandViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -212,6 +213,9 @@ TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileCl
     settle();
     const QString pill = textOf(host().item("pillText"));
     EXPECT_FALSE(pill.isEmpty());
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    EXPECT_DOUBLE_EQ(box(host().item("pillText")).left(), box(host().item("wingMascot")).right() + 6)
+        << "beside the mascot, where no caret shows";
     QQuickItem* glow = host().item("needsYouGlow");
     ASSERT_TRUE(glow->isVisible());
     const QImage image = host().grab(QStringLiteral("NotchPanelView-needs-you"));
@@ -413,7 +417,7 @@ TEST_F(NotchPanelViewTest, aSurfaceChangeClosesTheUsagePopoversAndTheDrawer) {
     UsageInteractionCoordinator* interaction = model->usageInteraction();
     const UUID owner = UUID::random();
     interaction->synchronize(owner, true);
-    EXPECT_EQ(store.panelPopoversOpen().count(PanelPopover::usage(owner)), 1u);
+    EXPECT_EQ(store.popovers().panelPopoversOpen().count(PanelPopover::usage(owner)), 1u);
     UsageDetailsCenter::shared().toggle(UsageDetailsKey{accountID("ann@x.io"), UsageWindowKind::week});
     model->gate()->hoverEnded();
     settle();
@@ -421,7 +425,7 @@ TEST_F(NotchPanelViewTest, aSurfaceChangeClosesTheUsagePopoversAndTheDrawer) {
 
     askForApproval();
     settle();
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_FALSE(UsageDetailsCenter::shared().isOpen());
 }
 
@@ -463,7 +467,7 @@ TEST_F(NotchPanelViewTest, theHeadersPickerChoosesAmongTheStoresAccountsAndHolds
     host().click(selector);
     ASSERT_TRUE(picker->isOpen());
     EXPECT_EQ(spoken->text(QAccessible::Value), "expanded");
-    EXPECT_EQ(store.panelPopoversOpen().count(PanelPopover::usage(picker->owner())), 1u);
+    EXPECT_EQ(store.popovers().panelPopoversOpen().count(PanelPopover::usage(picker->owner())), 1u);
     model->gate()->hoverEnded();
     settle();
     EXPECT_TRUE(store.surface().isOpen()) << "the picker's menu keeps the island open when the pointer leaves";
@@ -491,7 +495,7 @@ TEST_F(NotchPanelViewTest, theHeadersPickerChoosesAmongTheStoresAccountsAndHolds
     settle();
     EXPECT_FALSE(picker->isOpen());
     EXPECT_EQ(usageSettingsOpened, 1);
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
 }
 
 TEST_F(NotchPanelViewTest, theFootersAccountRowSaysWhatIsLeftAndItsBlockOpensTheDrawerUnderIt) {
@@ -582,7 +586,7 @@ TEST_F(NotchPanelViewTest, theTipsButtonOpensTheTipsCardAndTheStoreHearsEveryClo
     EXPECT_EQ(button->property("tooltip").toString(), QStringLiteral("Tips"));
     host().click(button);
     EXPECT_TRUE(info->property("open").toBool());
-    EXPECT_TRUE(store.panelPopoversOpen().contains(PanelPopover::tips()));
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().contains(PanelPopover::tips()));
     host().grab(QStringLiteral("NotchPanelView-tips-open"));
     auto* popover = info->findChild<QQuickWindow*>("tipsPopover");
     ASSERT_TRUE(popover);
@@ -590,23 +594,23 @@ TEST_F(NotchPanelViewTest, theTipsButtonOpensTheTipsCardAndTheStoreHearsEveryClo
 
     // Escape inside the card closes the popover, reported once.
     int closes = 0;
-    QObject::connect(&store, &AppState::panelPopoversOpenChanged, [&] { closes += store.panelPopoversOpen().empty(); });
+    QObject::connect(&store, &AppState::panelPopoversOpenChanged, [&] { closes += store.popovers().panelPopoversOpen().empty(); });
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(popover, &escape);
     EXPECT_FALSE(info->property("open").toBool());
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
     EXPECT_EQ(closes, 1);
 
     host().click(button);
     host().click(button);
     EXPECT_FALSE(info->property("open").toBool()) << "a second click closes it";
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
 
     host().click(button);
     store.setSurface(IslandSurface::collapsed());
     settle();
     EXPECT_FALSE(info->property("open").toBool()) << "the island folded under the popover";
-    EXPECT_TRUE(store.panelPopoversOpen().empty());
+    EXPECT_TRUE(store.popovers().panelPopoversOpen().empty());
 }
 
 TEST_F(NotchPanelViewTest, theToolStatusNamesTheWorkingSessionBeforeItsTool) {

@@ -1,4 +1,6 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Popovers/Popovers.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/Panel/Window/FakePanelPlatform.h"
 #include "Torvel/Panel/Window/KeyablePanel.h"
@@ -712,9 +714,9 @@ TEST_F(PanelWindowControllerTest, goesAwayWithoutTouchingItsOwnRemainsWhenItsCar
         return count;
     };
     ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 1; }, 2.0)) << "the completion card shows its card";
-    store.panelPopoverDidOpen(PanelPopover::rename("working-0"));
-    store.showNextCompletionOrCollapse();
-    ASSERT_TRUE(store.completionDeadlineHeldByPopover());
+    store.popovers().panelPopoverDidOpen(PanelPopover::rename("working-0"));
+    store.completions().showNextCompletionOrCollapse();
+    ASSERT_TRUE(store.completions().completionDeadlineHeldByPopover());
     const std::size_t regionsBefore = platform->islands.size();
 
     made.reset();

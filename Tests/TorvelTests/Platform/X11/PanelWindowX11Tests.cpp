@@ -7,7 +7,6 @@
 
 #include <QImage>
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -19,6 +18,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/prctl.h>
@@ -37,17 +37,37 @@ namespace {
 using testing::DesktopProgram;
 using testing::waitFor;
 
+class WindowManagerRun : public DesktopProgram {
+public:
+    explicit WindowManagerRun(const std::string& display)
+        : DesktopProgram({"/usr/bin/openbox", "--sm-disable"}, {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}) {}
+};
+
 class PanelWindowX11 : public testing::X11PanelAppFixture {
 protected:
-    std::vector<QRect> inputShape(xcb_window_t window) const {
-        const XcbReply reply(xcb_shape_get_rectangles_reply(
-            connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_INPUT), nullptr));
-        std::vector<QRect> rectangles;
-        if (!reply) return rectangles;
-        const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(reply.reply);
-        for (int index = 0; index < xcb_shape_get_rectangles_rectangles_length(reply.reply); ++index)
-            rectangles.emplace_back(each[index].x, each[index].y, each[index].width, each[index].height);
-        return rectangles;
+    // openbox on the display, claiming it, for the rest of the test.
+    void runWindowManager() {
+        ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
+        windowManager = std::make_unique<WindowManagerRun>(display->name());
+        ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 20))
+            << "the window manager came up";
+    }
+
+    // The window manager frames its clients: the panel is found in its client list.
+    xcb_window_t managedPanel() {
+        const xcb_atom_t pid = atom("_NET_WM_PID");
+        xcb_window_t panel = XCB_WINDOW_NONE;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                for (std::uint32_t client : property(screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+                    if (property(client, pid, XCB_ATOM_CARDINAL) == std::vector<std::uint32_t>{std::uint32_t(app->pid())})
+                        panel = client;
+                }
+                return panel != XCB_WINDOW_NONE;
+            },
+            20))
+            << appLog();
+        return panel;
     }
 
     // A white application window that takes clicks, mapped over the panel's area.
@@ -99,6 +119,14 @@ protected:
                             XCB_WINDOW_NONE, 0, 0, 0);
         xcb_flush(connection);
     }
+
+    void TearDown() override {
+        app.reset();
+        windowManager.reset();
+        X11PanelAppFixture::TearDown();
+    }
+
+    std::unique_ptr<WindowManagerRun> windowManager;
 };
 
 TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusOrTheirClicks) {
@@ -164,33 +192,71 @@ TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusO
     EXPECT_EQ(shot.pixelColor(frame.left() + 20, 150), QColor(Qt::white)) << "nothing drawn beside it";
 }
 
-class WindowManagerRun : public DesktopProgram {
+// Another program's window, asking the window manager for the whole screen, on a connection of its
+// own: closing the connection ends the program and its window.
+class FullscreenProgram {
 public:
-    explicit WindowManagerRun(const std::string& display)
-        : DesktopProgram({"/usr/bin/openbox", "--sm-disable"}, {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}) {}
+    FullscreenProgram(const std::string& display, const xcb_screen_t& screen, xcb_atom_t state, xcb_atom_t fullscreen,
+                      xcb_atom_t pid)
+        : connection(xcb_connect(display.c_str(), nullptr)), window(xcb_generate_id(connection)) {
+        const std::uint32_t values[] = {screen.white_pixel};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen.root, 0, 0, screen.width_in_pixels,
+                          screen.height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual, XCB_CW_BACK_PIXEL,
+                          values);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, 1, &fullscreen);
+        const auto own = static_cast<std::uint32_t>(::getpid());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, pid, XCB_ATOM_CARDINAL, 32, 1, &own);
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+    }
+    ~FullscreenProgram() { xcb_disconnect(connection); }
+    FullscreenProgram(const FullscreenProgram&) = delete;
+    FullscreenProgram& operator=(const FullscreenProgram&) = delete;
+
+    xcb_connection_t* connection;
+    const xcb_window_t window;
 };
 
+// The server gives a closed client's window ids to the next client, so a full-screen program
+// started after another one ended often gets the same window id: it hides the panel all the same.
+TEST_F(PanelWindowX11, aFullScreenWindowHidesThePanelEvenUnderTheIdOfOneThatClosed) {
+    runWindowManager();
+    if (HasFatalFailure()) return;
+    launch();
+    const xcb_window_t panel = managedPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    ASSERT_TRUE(waitFor([&] { return !inputShape(panel).empty(); }, 20)) << appLog();
+    const xcb_atom_t pid = atom("_NET_WM_PID");
+    const auto program = [&] {
+        return std::make_unique<FullscreenProgram>(display->name(), *screen, atom("_NET_WM_STATE"),
+                                                   atom("_NET_WM_STATE_FULLSCREEN"), pid);
+    };
+    const auto activeWindow = [&] {
+        const std::vector<std::uint32_t> active = property(screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : xcb_window_t{active.front()};
+    };
+
+    auto first = program();
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == first->window; }, 10)) << "the window manager made it active";
+    EXPECT_TRUE(waitFor([&] { return inputShape(panel).empty(); }, 10)) << "hidden under the full-screen window";
+    const xcb_window_t closedId = first->window;
+    first.reset();
+    EXPECT_TRUE(waitFor([&] { return !inputShape(panel).empty(); }, 10)) << "shown again once it closed";
+
+    const auto second = program();
+    ASSERT_EQ(second->window, closedId) << "the server handed out the closed window's id again";
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == second->window; }, 10));
+    EXPECT_TRUE(waitFor([&] { return inputShape(panel).empty(); }, 10)) << "hidden under the new full-screen window";
+}
+
 TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosingTheListGivesItBack) {
-    ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
-    const WindowManagerRun windowManager(display->name());
-    ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 10))
-        << "the window manager came up";
+    runWindowManager();
+    if (HasFatalFailure()) return;
     // The user's terminal, below where the list opens, holding the keyboard.
     const xcb_window_t terminal = openTestWindow(QRect(100, 560, 800, 180));
     launch();
-    // The window manager frames its clients: the panel is found in its client list.
-    const xcb_atom_t pid = atom("_NET_WM_PID");
-    xcb_window_t panel = XCB_WINDOW_NONE;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (std::uint32_t client : property(screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
-                if (property(client, pid, XCB_ATOM_CARDINAL) == std::vector<std::uint32_t>{std::uint32_t(app->pid())})
-                    panel = client;
-            }
-            return panel != XCB_WINDOW_NONE;
-        },
-        20))
-        << appLog();
+    const xcb_window_t panel = managedPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
     const std::map<std::string, std::string> bridgeEnvironment = appHome.bridgeEnvironment();
     testing::BridgeRun run(bridgeEnvironment,
                            R"({"hook_event_name":"UserPromptSubmit","session_id":"s-web","cwd":"/home/dev/web","prompt":"go"})");
@@ -457,10 +523,8 @@ protected:
 
     void jumpToTheSecondTerminal(bool insideTmux) {
         ASSERT_EQ(::access("/usr/bin/xterm", X_OK), 0) << "scripts/install-deps installs xterm";
-        ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
-        const WindowManagerRun windowManager(display->name());
-        ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 20))
-            << "the window manager came up";
+        runWindowManager();
+        if (HasFatalFailure()) return;
         launch();
         ASSERT_TRUE(waitFor([&] { return !clientsOf(app->pid()).empty(); }, 30)) << appLog();
         const xcb_window_t panel = clientsOf(app->pid()).front();

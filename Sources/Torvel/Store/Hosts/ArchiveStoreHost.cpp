@@ -1,0 +1,58 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Cards/ArchiveHost.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class ArchiveStoreHost final : public StoreComponentHost<ArchiveHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    ArchiveUndo& archiveUndo() override { return store.archiveUndo(); }
+    bool archiveCard(const std::string& sessionId, bool automatic) override {
+        return store.archiveCard(sessionId, automatic);
+    }
+    bool unarchiveCard(const std::string& sessionId) override { return store.unarchiveCard(sessionId); }
+    void removeArchivedCard(const std::string& sessionId) override {
+        store.removeArchivedCard(sessionId, [this](const std::string& id) { store.noteClaudechatConversationRemoved(id); });
+    }
+    void noteCardRestored(const std::string& sessionId) override {
+        store.noteAppCardRestored(sessionId, store.now());
+        store.recordCensusStirIfCensusOnly(sessionId);
+    }
+    const std::optional<std::string>& activeSessionId() const override { return store.activeSessionId(); }
+    void setActiveSessionId(std::optional<std::string> sessionId) override {
+        store.setActiveSessionId(std::move(sessionId));
+    }
+    std::optional<std::string> mostActiveSessionId() const override { return store.rotation().mostActiveSessionId(); }
+    void startRotationIfNeeded() override { store.rotation().startRotationIfNeeded(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
+    std::set<std::string> sealedSessionIds() const override { return store.sealedSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }
+    std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const override {
+        return store.pendingSessionIds(sealed);
+    }
+    const std::set<std::string>& focusFinishingSessionIds() const override { return store.focusFinishingSessionIds(); }
+    void holdDerivedRefresh() override { store.holdDerivedRefresh(); }
+    void releaseDerivedRefresh() override { store.releaseDerivedRefresh(); }
+    void scheduleSave() override { store.scheduleSave(); }
+    bool codexRetentionMayRemove(const std::string& sessionId, TimePoint now) override {
+        return store.codexRetentionMayRemove(sessionId, now);
+    }
+    void driverLog(const std::string& text, StatusDriverLogCategory category) override {
+        store.driverLog(text, category);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ArchiveHost> makeArchiveHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<ArchiveStoreHost>(store, cards);
+}
+
+} // namespace torvel

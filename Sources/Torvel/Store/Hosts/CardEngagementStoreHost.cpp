@@ -1,0 +1,30 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Done/CardEngagementHost.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class CardEngagementStoreHost final : public StoreComponentHost<CardEngagementHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    Popovers& popovers() override { return store.popovers(); }
+    ListReports& listReports() override { return store.listReports(); }
+    JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
+    std::set<std::string> sealedSessionIds() const override { return store.sealedSessionIds(); }
+    void engagedPlacesChanged() override { Q_EMIT store.engagedPlacesChanged(); }
+    void cardMenuOpenChanged() override { Q_EMIT store.cardMenuOpenChanged(); }
+};
+
+} // namespace
+
+std::unique_ptr<CardEngagementHost> makeCardEngagementHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<CardEngagementStoreHost>(store, cards);
+}
+
+} // namespace torvel

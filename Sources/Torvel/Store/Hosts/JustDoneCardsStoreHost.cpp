@@ -1,0 +1,33 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/Completion/JustDoneCardsHost.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class JustDoneCardsStoreHost final : public StoreComponentHost<JustDoneCardsHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    CardEngagement& cardEngagement() override { return store.cardEngagement(); }
+    std::set<std::string> hiddenSessionIds() override { return store.hiddenSessionIds(); }
+    std::vector<PanelGroup> drawableGroups(const std::set<std::string>& hidden) override {
+        return store.placement().arrangement().panelGroups(store.sessionMap(), hidden).groups;
+    }
+    bool isPresentedDone(const SessionSnapshot& session) override { return store.isPresentedDone(session); }
+    QObject* timerContext() override { return &store; }
+    void justDoneChanged() override { Q_EMIT store.justDoneChanged(); }
+};
+
+} // namespace
+
+std::unique_ptr<JustDoneCardsHost> makeJustDoneCardsHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<JustDoneCardsStoreHost>(store, cards);
+}
+
+} // namespace torvel

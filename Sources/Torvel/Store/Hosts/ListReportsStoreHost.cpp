@@ -1,0 +1,28 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/Lists/ListReportsHost.h"
+
+namespace torvel {
+
+namespace {
+
+class ListReportsStoreHost final : public StoreComponentHost<ListReportsHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
+    CardEngagement& cardEngagement() override { return store.cardEngagement(); }
+    void needsYouMovesChanged() override { Q_EMIT store.needsYouMovesChanged(); }
+    void limitBoxDismissedStallsChanged() override { Q_EMIT store.limitBoxDismissedStallsChanged(); }
+};
+
+} // namespace
+
+std::unique_ptr<ListReportsHost> makeListReportsHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<ListReportsStoreHost>(store, cards);
+}
+
+} // namespace torvel

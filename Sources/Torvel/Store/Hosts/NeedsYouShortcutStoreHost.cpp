@@ -1,0 +1,33 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/AppIntents/NeedsYouShortcutHost.h"
+#include "Torvel/Done/SoundManager.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Transcripts/TranscriptTailer.h"
+
+namespace torvel {
+
+namespace {
+
+class NeedsYouShortcutStoreHost final : public NeedsYouShortcutHost {
+public:
+    explicit NeedsYouShortcutStoreHost(AppState& store) : store(store) {}
+
+    const Sessions& cards() const override { return store.sessionMap(); }
+    const CardRevisions& revisions() const override { return store.cardRevisions; }
+    std::set<std::string> hiddenIds() const override { return store.hiddenSessionIds(); }
+    NeedsYouShortcutLedger& ledger() override { return store.transcriptTailer().shortcutLedger; }
+    // Quiet hours and the quiet state's other reasons, as they mute the sounds.
+    bool quiet() const override { return SoundManager::shared().isQuietNow(); }
+
+private:
+    AppState& store;
+};
+
+} // namespace
+
+std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(AppState& store) {
+    return std::make_unique<NeedsYouShortcutStoreHost>(store);
+}
+
+} // namespace torvel

@@ -1,0 +1,31 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Transcripts/TranscriptQuestionsHost.h"
+
+namespace torvel {
+
+namespace {
+
+class TranscriptQuestionsStoreHost final : public TranscriptQuestionsHost {
+public:
+    explicit TranscriptQuestionsStoreHost(AppState& store) : store(store) {}
+
+    const StatusEngine& engine() const override { return store.statusEngine(); }
+    std::map<std::string, std::vector<CodexAppAsk>>& codexAppAsks() override { return store.carriedAsks().codexAppAsks; }
+    std::optional<std::string> codexRolloutOriginator(const std::string& atPath) override {
+        return store.codexRolloutOriginator(atPath);
+    }
+
+private:
+    AppState& store;
+};
+
+} // namespace
+
+std::unique_ptr<TranscriptQuestionsHost> makeTranscriptQuestionsHost(AppState& store) {
+    return std::make_unique<TranscriptQuestionsStoreHost>(store);
+}
+
+} // namespace torvel

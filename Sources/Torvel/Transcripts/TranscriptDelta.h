@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace torvel {
+
+class TranscriptDeltaHost;
+struct ClaudeTranscriptInterrupt;
+struct ConversationTailDelta;
+
+// What the tailer read lands on the card.
+class TranscriptDelta {
+public:
+    explicit TranscriptDelta(TranscriptDeltaHost& host) : host(host) {}
+
+    void applyTranscriptDelta(const ConversationTailDelta& delta);
+    // Plays the question sound for a fresh Codex question or permission ask; tests replace it.
+    static std::function<void()> playCodexQuestionSound;
+
+private:
+    TranscriptDeltaHost& host;
+
+    void applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt);
+};
+
+} // namespace torvel
