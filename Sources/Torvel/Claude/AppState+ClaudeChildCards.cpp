@@ -3,6 +3,8 @@
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 
@@ -103,7 +105,7 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
             request.question = request.askUserQuestionState->items.front().payload;
         }
         carried.push_back({request.promptId, PromptKind::question, home->first, home->second});
-        store().pruneDeferredQuestions();
+        store().surfaceRules().pruneDeferredQuestions();
     }
     if (carried.empty()) return;
 
@@ -141,7 +143,7 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
             store().setDismissedPermissionSessionIds(std::move(ids));
         }
     }
-    if (store().surfaceValue.sessionId() == leaving && !store().holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
+    if (store().surfaceValue.sessionId() == leaving && !store().carriedAsks().holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
     driverLog("↪︎ held asks carried reason=parent-leaving from=" + leaving + " asks=" + std::to_string(carried.size()),
               StatusDriverLogCategory::appState);
 }

@@ -3,6 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeChildLink.h"
@@ -181,7 +182,7 @@ bool AppStateClaudeChildFolds::claudeChildCardIsAsking(const std::string& key) c
     const auto found = store().sessionStore.find(key);
     if (found == store().sessionStore.end()) return false;
     return found->second.status == AgentActivity::needsInput || !found->second.openPrompts.empty() ||
-           store().holdsHeldAsks(key);
+           store().carriedAsks().holdsHeldAsks(key);
 }
 
 std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(const HookEvent& event) {

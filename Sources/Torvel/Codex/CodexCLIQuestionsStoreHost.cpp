@@ -2,6 +2,8 @@
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
@@ -45,7 +47,7 @@ void CodexCLIQuestionsStoreHost::enqueueQuestion(QuestionRequest request, const 
     } else {
         queue.push_back(std::move(request));
     }
-    store.pruneDeferredQuestions();
+    store.surfaceRules().pruneDeferredQuestions();
 }
 
 void CodexCLIQuestionsStoreHost::removeQuestions(const std::set<std::string>& promptIds) {
@@ -56,34 +58,34 @@ void CodexCLIQuestionsStoreHost::removeQuestions(const std::set<std::string>& pr
         std::erase_if(store.questionQueue(),
                       [&](const QuestionRequest& question) { return promptIds.contains(question.promptId); });
     }
-    store.pruneDeferredQuestions();
+    store.surfaceRules().pruneDeferredQuestions();
 }
 
 bool CodexCLIQuestionsStoreHost::isQuestionDeferred(const std::string& promptId) const {
-    return store.deferredQuestionPromptIds().contains(promptId);
+    return store.surfaceRules().deferredQuestionPromptIds().contains(promptId);
 }
 
 void CodexCLIQuestionsStoreHost::deferQuestion(const std::string& promptId) {
-    store.deferredQuestionPromptIdsValue.insert(promptId);
+    store.surfaceRules().deferQuestion(promptId);
 }
 
 void CodexCLIQuestionsStoreHost::presentFirstQuestion(const std::string& promptId, const std::string& sessionId) {
     AppState::ObservationBatch batch(store);
-    const bool gate = store.shouldAutoOpenQuestionSurface(sessionId);
-    const bool show = store.questionMayOpen(promptId, gate);
-    if (!store.mayOpenSurface(store.surface())) return;
+    const bool gate = store.surfaceRules().shouldAutoOpenQuestionSurface(sessionId);
+    const bool show = store.surfaceRules().questionMayOpen(promptId, gate);
+    if (!store.pendingAsks().mayOpenSurface(store.surface())) return;
     store.setActiveSessionId(sessionId);
-    if (show) store.openPromptSurface(IslandSurface::questionCard(sessionId));
+    if (show) store.surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
 }
 
 void CodexCLIQuestionsStoreHost::showNextPending() {
     AppState::ObservationBatch batch(store);
-    store.showNextPending();
+    store.pendingAsks().showNextPending();
 }
 
 std::optional<std::string> CodexCLIQuestionsStoreHost::engagedPromptId() const { return store.engagedPromptId(); }
 
-void CodexCLIQuestionsStoreHost::markPromptEngaged(const std::string& promptId) { store.markPromptEngaged(promptId); }
+void CodexCLIQuestionsStoreHost::markPromptEngaged(const std::string& promptId) { store.pendingAsks().markPromptEngaged(promptId); }
 
 bool CodexCLIQuestionsStoreHost::isQuestionDismissed(const std::string& promptId) const {
     return store.dismissedQuestionPromptIds().contains(promptId);

@@ -8,6 +8,7 @@
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
@@ -352,7 +353,7 @@ void AppStateRestore::reconcileRestoredCodexAppCards() {
         if (!merged.providerSessionId) merged.providerSessionId = threadId;
         store().putSession(threadId, std::move(merged));
 
-        store().transferUnseenFailure(key, threadId);
+        store().carriedAsks().transferUnseenFailure(key, threadId);
         if (appCard.limitStall) {
             if (auto current = store().sessionStore.find(threadId); current != store().sessionStore.end() && !current->second.limitStall) {
                 SessionSnapshot copy = current->second;

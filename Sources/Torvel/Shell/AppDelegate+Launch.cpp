@@ -3,6 +3,7 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
@@ -252,10 +253,10 @@ void AppDelegate::startBootPeek() {
     QTimer::singleShot(bootPeekDelayMilliseconds, store.get(), [weakStore] {
         // Something already opened the island: it stays as it is.
         if (!weakStore || weakStore->surface() != IslandSurface::collapsed()) return;
-        weakStore->openLaunchPeek();
+        weakStore->surfaceRules().openLaunchPeek();
         QTimer::singleShot(bootPeekHoldMilliseconds, weakStore.data(), [weakStore] {
             // The user or an ask took the island over meanwhile: leave it to them.
-            if (weakStore) weakStore->foldLaunchPeek();
+            if (weakStore) weakStore->surfaceRules().foldLaunchPeek();
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 
 #include <type_traits>
 
@@ -44,7 +45,7 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
                 store().completions().enqueueCompletion(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::SetActiveSession>) {
                 if (payload.sessionId && store().isHiddenCard(*payload.sessionId)) return;
-                if (store().mayOpenSurface(store().surfaceValue)) store().setActiveSessionId(payload.sessionId);
+                if (store().pendingAsks().mayOpenSurface(store().surfaceValue)) store().setActiveSessionId(payload.sessionId);
             } else {
                 store().sniffTranscriptTailForFailure(payload.sessionId);
             }

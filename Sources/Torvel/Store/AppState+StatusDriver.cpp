@@ -18,6 +18,8 @@
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
 #include "Torvel/Persistence/ModelBackfill.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Log/Log.h"
@@ -257,7 +259,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
     store().gitFacts().forgetGitProbes(sessionId);
-    store().codexAppAsks.erase(sessionId);
+    store().carriedAsks().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.
     store().codexSubagents().forgetRolloutRecordsRead(sessionId);
     store().records().forgetJumpFailure(sessionId);
@@ -280,7 +282,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().scheduleSave();
 }
 
-void AppStateStatusDriver::driverShowNextPending() { store().showNextPending(store().hostProbes().terminalFrontmostProbe); }
+void AppStateStatusDriver::driverShowNextPending() { store().pendingAsks().showNextPending(store().hostProbes().terminalFrontmostProbe); }
 
 void AppStateStatusDriver::driverRefresh() {
     store().requestDerivedRefresh();

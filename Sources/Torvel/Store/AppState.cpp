@@ -161,7 +161,7 @@ void AppStateSharedState::announceTouched() {
         // Every writer handed a card is through by the time its change is announced.
         if (now & touchedSessions) store().cardRevisions.settle();
         ++observationDepth;
-        if (now & touchedQuestions) store().pruneDeferredQuestions();
+        if (now & touchedQuestions) store().surfaceRules().pruneDeferredQuestions();
         if (now & touchedSessions) {
             store().archiveUndo().recheckArchiveUndo();
             Q_EMIT store().sessionsChanged();
@@ -243,7 +243,7 @@ void AppStateSharedState::setPreviewQuestionPayload(std::optional<QuestionPayloa
 void AppStateSharedState::setSurface(IslandSurface surface) {
     const IslandSurface old = surfaceValue;
     assignObserved(surfaceValue, std::move(surface), &AppState::surfaceChanged);
-    store().surfaceDidChange(old);
+    store().surfaceRules().surfaceDidChange(old);
 }
 
 void AppStateSharedState::setDismissedPermissionSessionIds(std::set<std::string> ids) {

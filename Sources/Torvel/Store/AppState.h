@@ -6,10 +6,6 @@
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
-#include "Torvel/Store/Asks/AppStateAskIntake.h"
-#include "Torvel/Store/Asks/AppStateCarriedAsks.h"
-#include "Torvel/Store/Asks/AppStatePendingAsks.h"
-#include "Torvel/Store/Asks/AppStateSurfaceRules.h"
 // Transcripts and Claude Code
 #include "Torvel/Claude/AppStateClaudeAgentList.h"
 #include "Torvel/Claude/AppStateClaudeChildFolds.h"
@@ -54,8 +50,10 @@ namespace torvel {
 class AppAskAutoOpen;
 class Archive;
 class ArchiveUndo;
+class AskIntake;
 class CardActions;
 class CardEngagement;
+class CarriedAsks;
 class CarriedMarks;
 class ClaudeTwinFold;
 struct CodexAppFileManager;
@@ -76,6 +74,7 @@ class HostProbes;
 class ManualDone;
 class ModelBackfill;
 class NeedsYouShortcut;
+class PendingAsks;
 class PanelArrangement;
 class Popovers;
 struct ProviderTitles;
@@ -88,6 +87,7 @@ class Rotation;
 class StoreCards;
 struct StoreComponents;
 class SubagentFolding;
+class SurfaceRules;
 class SettleSounds;
 class TranscriptDelta;
 class TranscriptQuestions;
@@ -127,10 +127,6 @@ class AppState : public QObject,
                  public AppStateDerivedState,
                  // The topics (StoreTopic.h says how they reach the rest of the store).
                  // Asks
-                 public AppStateAskIntake,
-                 public AppStatePendingAsks,
-                 public AppStateSurfaceRules,
-                 public AppStateCarriedAsks,
                  // Transcripts and Claude Code
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
@@ -171,6 +167,14 @@ public:
     StoreCards& cards();
     const StoreCards& cards() const;
     // Asks
+    SurfaceRules& surfaceRules();
+    const SurfaceRules& surfaceRules() const;
+    PendingAsks& pendingAsks();
+    const PendingAsks& pendingAsks() const;
+    AskIntake& askIntake();
+    const AskIntake& askIntake() const;
+    CarriedAsks& carriedAsks();
+    const CarriedAsks& carriedAsks() const;
     QuestionBarNames& questionBarNames();
     const QuestionBarNames& questionBarNames() const;
     QuestionJumpDestinations& questionJumpDestinations();
@@ -355,10 +359,6 @@ public:
     std::optional<std::string> resolvedSessionName(const std::string& sessionId) const;
     // Whether Cursor runs every command without asking; read once per card.
     std::function<bool()> detectCursorYoloMode;
-
-    // The store's own name for the probe type, ahead of its first use in this class, so
-    // `AppState::TerminalProbe` stays one name whatever the topics declare.
-    using TerminalProbe = torvel::TerminalProbe;
 
     // ===== Card revisions and the pill's pinned facts (TorvelCore/Session/CardRevisions.h, Store/Rotation/PinnedPillFacts.h) =====
 

@@ -59,7 +59,6 @@ public:
     void setDismissedPermissionSessionIds(std::set<std::string> ids);
     const std::set<std::string>& dismissedQuestionPromptIds() const { return dismissedQuestionPromptIdsValue; }
     void setDismissedQuestionPromptIds(std::set<std::string> ids);
-    const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestionPromptIdsValue; }
     PromptDraftStore& promptDrafts() { return promptDraftStore; }
 
 protected:
@@ -71,9 +70,6 @@ private:
     friend class AppStateStatusDriver;
     friend class AppStateDerivedState;
     // Asks
-    friend class AppStatePendingAsks;
-    friend class AppStateSurfaceRules;
-    friend class AppStateCarriedAsks;
     // Transcripts and Claude Code
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
@@ -136,7 +132,6 @@ private:
     IslandSurface surfaceValue = IslandSurface::collapsed();
     std::set<std::string> dismissedPermissionSessionIdsValue;
     std::set<std::string> dismissedQuestionPromptIdsValue;
-    std::set<std::string> deferredQuestionPromptIdsValue;
     PromptDraftStore promptDraftStore;
 
     std::map<std::string, PreToolUseRecord> pendingToolUseStore;

@@ -109,7 +109,7 @@ public:
     bool isManagedCodexDaemon(std::int32_t pid) override;
     void noteCodexHookTraffic(const std::string& eventName) override;
 
-    // ----- pending-ask presentation (Store/Asks/AppState+PendingAsks.cpp)
+    // ----- drafts, dismissed questions and a card leaving the surface (Store/Asks/AppState+AskBookkeeping.cpp)
     void bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
                       const HookEvent& event, const std::vector<std::string>& questionTexts, bool isSecret,
                       const std::optional<std::string>& nativeDiscriminator) override;

@@ -8,6 +8,7 @@ namespace torvel {
 StoreComponents::StoreComponents(AppState& store)
     : cards(makeStoreCards(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
+      carriedAsksHost(makeCarriedAsksHost(store, *cards)),
       archiveHost(makeArchiveHost(store, *cards)),
       archiveUndoHost(makeArchiveUndoHost(store, *cards)),
       cardActionsHost(makeCardActionsHost(store, *cards)),
@@ -26,6 +27,7 @@ StoreComponents::StoreComponents(AppState& store)
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
+      pendingAsksHost(makePendingAsksHost(store, *cards)),
       needsYouShortcutHost(makeNeedsYouShortcutHost(store)),
       placementHost(makePlacementHost(store, *cards)),
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
@@ -36,6 +38,7 @@ StoreComponents::StoreComponents(AppState& store)
       recordsHost(makeRecordsHost(store, *cards)),
       rotationHost(makeRotationHost(store, *cards)),
       subagentFoldingHost(makeSubagentFoldingHost(store)),
+      surfaceRulesHost(makeSurfaceRulesHost(store, *cards)),
       terminalTabTitlesHost(makeTerminalTabTitlesHost(store, *cards)),
       transcriptDeltaHost(makeTranscriptDeltaHost(store, *cards)),
       transcriptQuestionsHost(makeTranscriptQuestionsHost(store)),
@@ -49,6 +52,14 @@ StoreComponents::~StoreComponents() = default;
 // The store's one accessor form, `store.component()`.
 StoreCards& AppState::cards() { return *components->cards; }
 const StoreCards& AppState::cards() const { return *components->cards; }
+SurfaceRules& AppState::surfaceRules() { return components->surfaceRules; }
+const SurfaceRules& AppState::surfaceRules() const { return components->surfaceRules; }
+PendingAsks& AppState::pendingAsks() { return components->pendingAsks; }
+const PendingAsks& AppState::pendingAsks() const { return components->pendingAsks; }
+AskIntake& AppState::askIntake() { return components->askIntake; }
+const AskIntake& AppState::askIntake() const { return components->askIntake; }
+CarriedAsks& AppState::carriedAsks() { return components->carriedAsks; }
+const CarriedAsks& AppState::carriedAsks() const { return components->carriedAsks; }
 QuestionBarNames& AppState::questionBarNames() { return components->questionBarNames; }
 const QuestionBarNames& AppState::questionBarNames() const { return components->questionBarNames; }
 QuestionJumpDestinations& AppState::questionJumpDestinations() { return components->questionJumpDestinations; }

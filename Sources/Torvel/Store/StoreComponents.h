@@ -34,10 +34,17 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Store/Asks/AskIntake.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/CarriedAsksHost.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/PendingAsksHost.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/Asks/SurfaceRulesHost.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveHost.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
@@ -96,6 +103,7 @@ struct StoreComponents {
 
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
+    std::unique_ptr<CarriedAsksHost> carriedAsksHost;
     std::unique_ptr<ArchiveHost> archiveHost;
     std::unique_ptr<ArchiveUndoHost> archiveUndoHost;
     std::unique_ptr<CardActionsHost> cardActionsHost;
@@ -114,6 +122,7 @@ struct StoreComponents {
     std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<PendingAsksHost> pendingAsksHost;
     std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost;
     std::unique_ptr<PlacementHost> placementHost;
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
@@ -124,6 +133,7 @@ struct StoreComponents {
     std::unique_ptr<RecordsHost> recordsHost;
     std::unique_ptr<RotationHost> rotationHost;
     std::unique_ptr<SubagentFoldingHost> subagentFoldingHost;
+    std::unique_ptr<SurfaceRulesHost> surfaceRulesHost;
     std::unique_ptr<TerminalTabTitlesHost> terminalTabTitlesHost;
     std::unique_ptr<TranscriptDeltaHost> transcriptDeltaHost;
     std::unique_ptr<TranscriptQuestionsHost> transcriptQuestionsHost;
@@ -131,6 +141,10 @@ struct StoreComponents {
     std::unique_ptr<VisibilityHost> visibilityHost;
 
     // Asks
+    SurfaceRules surfaceRules{*surfaceRulesHost};
+    PendingAsks pendingAsks{*pendingAsksHost};
+    AskIntake askIntake{*cards};
+    CarriedAsks carriedAsks{*carriedAsksHost};
     QuestionBarNames questionBarNames{*cards};
     QuestionJumpDestinations questionJumpDestinations{*questionJumpDestinationsHost};
     // The desktop apps

@@ -2,6 +2,7 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Shell/AppDelegate.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/CodexTrust/CodexHookTrustDetector.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
@@ -61,7 +62,7 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 3; }, 10));
     BridgeRun denied(environment.bridgeEnvironment(), permissionRequest("s-d", "make install"));
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 4; }, 10));
-    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
     ASSERT_EQ(store.surface(), IslandSurface::approvalCard("s-a"));
 
     ApprovalCardModel model(store);
@@ -112,7 +113,7 @@ TEST_F(ApprovalCardBridge, aCodexCommandNamesTheRuleAlwaysStoresAndTheBridgeGets
     AppState& store = delegate->appState();
     BridgeRun codex(environment.bridgeEnvironment(), permissionRequest("s-x", "git status --short"), "codex");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
-    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
 
     ApprovalCardModel model(store);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
@@ -176,7 +177,7 @@ TEST_F(ApprovalCardBridge, twoQuestionsAnsweredOnTheCardReachTheAgentTogether) {
         R"({"question":"Which colours?","header":"Colours","multiSelect":true,"options":[{"label":"Red"},{"label":"Green"},{"label":"Blue"}]}]}})";
     BridgeRun bridge(environment.bridgeEnvironment(), ask);
     ASSERT_TRUE(runEventLoopUntil([&] { return store.questions().size() == 1; }, 10));
-    if (store.surface().kind() != IslandSurface::Kind::questionCard) store.showNextPending();
+    if (store.surface().kind() != IslandSurface::Kind::questionCard) store.pendingAsks().showNextPending();
     ASSERT_EQ(store.surface(), IslandSurface::questionCard("s-q"));
 
     QuestionCardModel model(store);

@@ -3,6 +3,7 @@
 #include "Torvel/Done/SoundManager.h"
 #include "Support/RecordingSoundOutput.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
@@ -34,7 +35,7 @@ protected:
                                          {{"session_id", id}, {"tool_name", "Bash"}, {"tool_input", toolInput}}),
                 "p" + std::to_string(index), fixture.slot(id));
         }
-        if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+        if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
     }
 
     // The key captions of the card, left to right on screen.
@@ -182,7 +183,7 @@ TEST_F(ApprovalCardViews, theModelShowsTheSubjectAndWellOfEachKindOfRequest) {
         if (testCase.toolInput) fields["tool_input"] = *testCase.toolInput;
         local.addCard("s");
         local.store->handlePermissionRequest(AppStateTestStore::event("PermissionRequest", fields), "p", local.slot("s"));
-        if (local.store->surface().kind() != IslandSurface::Kind::approvalCard) local.store->showNextPending();
+        if (local.store->surface().kind() != IslandSurface::Kind::approvalCard) local.store->pendingAsks().showNextPending();
         ApprovalCardModel model(*local.store);
         ASSERT_TRUE(model.present());
         EXPECT_EQ(model.headline(), testCase.headline);

@@ -1,4 +1,5 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Support/EventLoop.h"
@@ -24,7 +25,7 @@ protected:
         fixture.addCard("s").cwd = "/w";
         store.handlePermissionRequest(AppStateTestStore::event("PermissionRequest", {{"session_id", "s"}, {"tool_name", "Bash"}}),
                                       "p", fixture.slot("s"));
-        if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+        if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
         ASSERT_EQ(store.surface(), IslandSurface::approvalCard("s"));
         model = std::make_unique<ApprovalCardModel>(store);
         model->jumpPresenter.jump = [this](const SessionSnapshot&, const std::string&, AppState&) { return outcome; };

@@ -1,6 +1,7 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST(AskCardsWithoutTheStore, anApprovalCardAndItsBannerKeepStill) {
         AppStateTestStore::event("PermissionRequest",
                                  {{"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", {{"command", "ls"}}}}),
         "p1", fixture.slot("s1"));
-    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+    if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
     ApprovalCardModel card(store);
     store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     ASSERT_TRUE(card.present());

@@ -1,4 +1,5 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
@@ -26,7 +27,7 @@ protected:
                                                            {"tool_name", "Bash"},
                                                            {"tool_input", {{"command", command}}}}),
             "p1", fixture.slot("s1"));
-        if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.showNextPending();
+        if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
     }
 
     std::string rulesFile() const { return fixture.environment.file("codex/rules/torvel.rules"); }

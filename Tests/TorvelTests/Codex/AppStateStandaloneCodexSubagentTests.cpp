@@ -1,5 +1,6 @@
 #include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/TemporaryFolder.h"
@@ -47,7 +48,7 @@ TEST(AppStateStandaloneCodexSubagent, aSubagentsOwnCardGoesOnlyWhenItsRecordedPa
              t.store->sessions().at("c-1").transcriptPath = folder.file("missing.jsonl");
          },
          false},
-        {"an open desktop-app ask", [](AppStateTestStore& t, JSON&) { t.store->codexAppAsks["c-1"] = {CodexAppAsk{"call-1", CodexAppAsk::Channel::question, std::nullopt}}; },
+        {"an open desktop-app ask", [](AppStateTestStore& t, JSON&) { t.store->carriedAsks().codexAppAsks["c-1"] = {CodexAppAsk{"call-1", CodexAppAsk::Channel::question, std::nullopt}}; },
          false},
         {"the agent is the parent itself", [](AppStateTestStore&, JSON& event) { event["agent_id"] = "p-1"; }, false},
         {"no agent", [](AppStateTestStore&, JSON& event) { event.erase("agent_id"); }, false},

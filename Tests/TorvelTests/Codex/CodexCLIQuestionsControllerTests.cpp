@@ -1,5 +1,7 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "TorvelTests/Codex/CodexCLIQuestionsTestService.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -238,7 +240,7 @@ TEST_F(CodexCLIQuestionsControllerTest, aRedeliveredQuestionTakesTheOldCardsPlac
         if (card == "T") old = prompt;
     }
     store.dismissQuestionPrompt(old);
-    store.markPromptEngaged(old);
+    store.pendingAsks().markPromptEngaged(old);
     store.promptDrafts().save(PromptDraft{"half typed", {}, 0}, old);
     ASSERT_EQ(queuedIds().back(), old);
 
@@ -276,11 +278,11 @@ TEST_F(CodexCLIQuestionsControllerTest, aDeferredOldCardLeavesItsReplacementDefe
     store.setSurface(IslandSurface::sessionList());
     ask(question());
     const std::string old = onlyPrompt();
-    ASSERT_TRUE(store.deferredQuestionPromptIds().contains(old)) << "the open list holds the question back";
+    ASSERT_TRUE(store.surfaceRules().deferredQuestionPromptIds().contains(old)) << "the open list holds the question back";
     connection = UUID::random();
     ask(question("T", "t1", "c1", 9));
     const std::string fresh = onlyPrompt();
-    EXPECT_EQ(store.deferredQuestionPromptIds(), std::set<std::string>{fresh});
+    EXPECT_EQ(store.surfaceRules().deferredQuestionPromptIds(), std::set<std::string>{fresh});
 }
 
 TEST_F(CodexCLIQuestionsControllerTest, aSecretQuestionKeepsNoDraft) {

@@ -1,7 +1,9 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
@@ -200,16 +202,16 @@ TEST_F(AppStateQuestionJumpTest, onlyTheJumpedQuestionOnScreenFoldsTheIsland) {
 
 TEST_F(AppStateCarriedAsksTest, aChildWithoutHeldAsksMayAlwaysGo) {
     fixture.addCard("c1");
-    EXPECT_TRUE(store.carryHeldAsksBeforeWithdrawal("c1", std::nullopt, std::nullopt));
-    EXPECT_FALSE(store.holdsHeldAsks("c1"));
+    EXPECT_TRUE(store.carriedAsks().carryHeldAsksBeforeWithdrawal("c1", std::nullopt, std::nullopt));
+    EXPECT_FALSE(store.carriedAsks().holdsHeldAsks("c1"));
     store.questionQueue().push_back(question(event("Notification", {{"session_id", nullptr}}), "q"));
-    EXPECT_TRUE(store.holdsHeldAsks("default"));
+    EXPECT_TRUE(store.carriedAsks().holdsHeldAsks("default"));
 
-    store.codexAppAsks["c1"] = {};
-    EXPECT_FALSE(store.showsCodexAppAsk("c1"));
-    store.codexAppAsks["c1"] = {CodexAppAsk{"call-1", CodexAppAsk::Channel::permission, "Asks for file access"}};
-    EXPECT_TRUE(store.showsCodexAppAsk("c1"));
-    EXPECT_FALSE(store.showsCodexAppAsk("c2"));
+    store.carriedAsks().codexAppAsks["c1"] = {};
+    EXPECT_FALSE(store.carriedAsks().showsCodexAppAsk("c1"));
+    store.carriedAsks().codexAppAsks["c1"] = {CodexAppAsk{"call-1", CodexAppAsk::Channel::permission, "Asks for file access"}};
+    EXPECT_TRUE(store.carriedAsks().showsCodexAppAsk("c1"));
+    EXPECT_FALSE(store.carriedAsks().showsCodexAppAsk("c2"));
 }
 
 TEST_F(AppStateCarriedAsksTest, anyReasonToKeepTheChildChangesNothing) {
@@ -253,7 +255,7 @@ TEST_F(AppStateCarriedAsksTest, anyReasonToKeepTheChildChangesNothing) {
         const std::vector<std::string> questionsBefore = test.questionSessions();
         const SessionSnapshot parentBefore = test.store.sessionMap().at("p");
 
-        EXPECT_FALSE(test.store.carryHeldAsksBeforeWithdrawal(each.from, each.to, std::nullopt)) << each.name;
+        EXPECT_FALSE(test.store.carriedAsks().carryHeldAsksBeforeWithdrawal(each.from, each.to, std::nullopt)) << each.name;
         EXPECT_EQ(test.permissionSessions(), permissionsBefore) << each.name;
         EXPECT_EQ(test.questionSessions(), questionsBefore) << each.name;
         EXPECT_EQ(test.store.sessionMap().at("p").openPrompts, parentBefore.openPrompts) << each.name;
@@ -264,7 +266,7 @@ TEST_F(AppStateCarriedAsksTest, anyReasonToKeepTheChildChangesNothing) {
     const HookEvent relayed = event("PermissionRequest", {{"session_id", "c1"}, {"_remote_host_id", "h1"}});
     store.permissionQueue().push_back(PermissionRequest{relayed, fixture.slot("r"), "r", false, false, std::nullopt});
     const std::string remoteKey = *relayed.sessionId;
-    EXPECT_FALSE(store.carryHeldAsksBeforeWithdrawal(remoteKey, "p", std::nullopt)) << "an ask of a remote host";
+    EXPECT_FALSE(store.carriedAsks().carryHeldAsksBeforeWithdrawal(remoteKey, "p", std::nullopt)) << "an ask of a remote host";
     EXPECT_EQ(store.permissions().front().event.sessionId, remoteKey);
 }
 
@@ -273,7 +275,7 @@ TEST_F(AppStateCarriedAsksTest, carriedAsksKeepTheirPlacesAndSlotsAndOpenOnThePa
     const TimePoint openedOnChild = fixture.now;
     fixture.advance(60);
 
-    ASSERT_TRUE(store.carryHeldAsksBeforeWithdrawal("c1", "p", std::nullopt));
+    ASSERT_TRUE(store.carriedAsks().carryHeldAsksBeforeWithdrawal("c1", "p", std::nullopt));
     EXPECT_EQ(permissionSessions(), (std::vector<std::string>{"other", "p"})) << "positions are kept";
     EXPECT_EQ(questionSessions(), std::vector<std::string>{"p"});
     const PermissionRequest& carried = store.permissions()[1];
@@ -313,7 +315,7 @@ TEST_F(AppStateCarriedAsksTest, cursorChildIsMergedTheCursorWayAndTheAgentIdName
         event("PermissionRequest", {{"session_id", "c1"}, {"sessionId", "c1"}, {"_source", "cursor"}});
     store.permissionQueue().push_back(PermissionRequest{asked, fixture.slot("k"), "k", true, false, std::nullopt});
 
-    ASSERT_TRUE(store.carryHeldAsksBeforeWithdrawal("c1", "p", std::string("agent-7")));
+    ASSERT_TRUE(store.carriedAsks().carryHeldAsksBeforeWithdrawal("c1", "p", std::string("agent-7")));
     const PermissionRequest& carried = store.permissions().front();
     EXPECT_EQ(carried.event.sessionId, "p");
     EXPECT_FALSE(carried.event.rawJSON.contains("sessionId"));
@@ -335,7 +337,7 @@ TEST_F(AppStateCarriedAsksTest, dismissalSubagentWaitAndDraftFollowTheAsks) {
     const PromptDraft typed{"half an answer", {}, 0};
     store.promptDrafts().save(typed, "conn:2");
 
-    ASSERT_TRUE(store.carryHeldAsksBeforeWithdrawal("c1", "p", std::nullopt));
+    ASSERT_TRUE(store.carriedAsks().carryHeldAsksBeforeWithdrawal("c1", "p", std::nullopt));
     EXPECT_EQ(store.dismissedPermissionSessionIds(), (std::set<std::string>{"other", "p"}));
     EXPECT_EQ(store.sessionMap().at("p").subagents.at("thread-c1").status, AgentActivity::needsInput);
 
@@ -354,28 +356,28 @@ TEST_F(AppStateCarriedAsksTest, onlyAnUnseenFailureIsRepeatedOnTheParent) {
     child.failure = failure;
     child.failureAcknowledged = true;
 
-    store.transferUnseenFailure("c1", "p");
+    store.carriedAsks().transferUnseenFailure("c1", "p");
     EXPECT_EQ(store.sessionMap().at("p").failure, std::nullopt) << "an acknowledged failure";
 
     store.sessions().at("c1").failureAcknowledged = false;
-    store.transferUnseenFailure("c1", "c1");
-    store.transferUnseenFailure("c1", "gone");
-    store.transferUnseenFailure("missing", "p");
+    store.carriedAsks().transferUnseenFailure("c1", "c1");
+    store.carriedAsks().transferUnseenFailure("c1", "gone");
+    store.carriedAsks().transferUnseenFailure("missing", "p");
     EXPECT_EQ(store.sessionMap().at("p").failure, std::nullopt);
 
-    store.transferUnseenFailure("c1", "p");
+    store.carriedAsks().transferUnseenFailure("c1", "p");
     EXPECT_EQ(store.sessionMap().at("p").failure, failure);
     EXPECT_TRUE(store.sessionMap().at("p").holdsUnseenFailure());
     EXPECT_TRUE(store.sessionMap().at("c1").holdsUnseenFailure()) << "the child is left to its caller";
 
-    store.acknowledgeFailureBeforeHiding("c1");
+    store.carriedAsks().acknowledgeFailureBeforeHiding("c1");
     EXPECT_FALSE(store.sessionMap().at("c1").holdsUnseenFailure());
     EXPECT_EQ(store.sessionMap().at("c1").failure, failure);
     const SessionSnapshot before = store.sessionMap().at("p");
     fixture.addCard("plain");
-    store.acknowledgeFailureBeforeHiding("plain");
+    store.carriedAsks().acknowledgeFailureBeforeHiding("plain");
     EXPECT_FALSE(store.sessionMap().at("plain").failureAcknowledged) << "a card without a failure is untouched";
-    store.acknowledgeFailureBeforeHiding("missing");
+    store.carriedAsks().acknowledgeFailureBeforeHiding("missing");
     EXPECT_EQ(store.sessionMap().at("p").failure, before.failure);
 }
 
@@ -402,7 +404,7 @@ TEST_F(AppStateCompletionHandOffTest, completionCardCollapsesWhenTheWaitingAskMa
 TEST_F(AppStateCompletionHandOffTest, anApprovalCardOnScreenOutlivesTheCompletionDeadline) {
     const std::vector<std::pair<const char*, std::function<void(AppState&)>>> holds = {
         {"shown", [](AppState&) {}},
-        {"engaged", [](AppState& store) { store.markPromptEngaged("conn:1"); }},
+        {"engaged", [](AppState& store) { store.pendingAsks().markPromptEngaged("conn:1"); }},
         {"with a draft",
          [](AppState& store) {
              store.bindDraftKey("conn:1", "busy", PromptKind::permission, store.permissions().front().event, {},

@@ -1,7 +1,8 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Done/CardEngagement.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -71,7 +72,7 @@ TEST_F(AppStateCompletion, completionsWaitBehindAnAskOnceEachAndDrainInArrivalOr
     EXPECT_EQ(store.completions().completionQueue(), (std::vector<std::string>{"a", "gone", "b"}));
 
     // The ask left: the queue's front opens.
-    EXPECT_TRUE(store.showNextPending());
+    EXPECT_TRUE(store.pendingAsks().showNextPending());
     EXPECT_TRUE(shows("a"));
     EXPECT_EQ(store.activeSessionId(), "a");
     store.completions().enqueueCompletion("a");
@@ -179,7 +180,7 @@ TEST_F(AppStateCompletion, pointerOnTheCardDefersTheCollapseToItsLeaving) {
     store.completions().setCompletionHasBeenEntered(true);
     store.completions().setDeferCollapseOnMouseLeave(true);
     store.completions().enqueueCompletion("a");
-    EXPECT_TRUE(store.showNextPending());
+    EXPECT_TRUE(store.pendingAsks().showNextPending());
     EXPECT_TRUE(shows("a")) << "b's holds went with b's card";
     EXPECT_FALSE(store.completions().completionHasBeenEntered());
     EXPECT_FALSE(store.completions().deferCollapseOnMouseLeave());

@@ -4,6 +4,8 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
@@ -449,38 +451,38 @@ TEST_F(AppStateTest, firstPermissionOverTheOpenListFocusesButLeavesTheList) {
 TEST_F(AppStateTest, anAskDuringTheLaunchPeekOpensAtOnceAndThePeekLeavesItStanding) {
     fixture.addCard("s1");
     fixture.addCard("s2");
-    store.openLaunchPeek();
+    store.surfaceRules().openLaunchPeek();
     ASSERT_EQ(store.surface(), IslandSurface::sessionList());
-    EXPECT_FALSE(store.listHoldsAsksBack());
+    EXPECT_FALSE(store.surfaceRules().listHoldsAsksBack());
     store.driverFirstAskQueued(PromptKind::permission, "s1", event("PermissionRequest"));
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s1"));
-    store.foldLaunchPeek();
+    store.surfaceRules().foldLaunchPeek();
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s1"));
 
     // A question over the peek opens too, and is not held back as over the user's list.
     store.setSurface(IslandSurface::collapsed());
-    store.openLaunchPeek();
+    store.surfaceRules().openLaunchPeek();
     store.questionQueue().push_back(question("s2", "q2"));
     store.driverFirstAskQueued(PromptKind::question, "s2", event("Notification", {{"session_id", "s2"}}));
     EXPECT_EQ(store.surface(), IslandSurface::questionCard("s2"));
-    EXPECT_TRUE(store.deferredQuestionPromptIds().empty());
+    EXPECT_TRUE(store.surfaceRules().deferredQuestionPromptIds().empty());
 
     // Once the user has the list (any assignment after the peek's own), it holds asks back again,
     // and the peek's fold no longer closes it.
     store.questionQueue().clear();
     store.setSurface(IslandSurface::collapsed());
-    store.openLaunchPeek();
+    store.surfaceRules().openLaunchPeek();
     store.setSurface(IslandSurface::sessionList());
-    EXPECT_TRUE(store.listHoldsAsksBack());
+    EXPECT_TRUE(store.surfaceRules().listHoldsAsksBack());
     store.driverFirstAskQueued(PromptKind::permission, "s1", event("PermissionRequest"));
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
-    store.foldLaunchPeek();
+    store.surfaceRules().foldLaunchPeek();
     EXPECT_EQ(store.surface(), IslandSurface::sessionList());
 
     // With nothing asked, the peek folds back to the closed island.
     store.setSurface(IslandSurface::collapsed());
-    store.openLaunchPeek();
-    store.foldLaunchPeek();
+    store.surfaceRules().openLaunchPeek();
+    store.surfaceRules().foldLaunchPeek();
     EXPECT_EQ(store.surface(), IslandSurface::collapsed());
 }
 
@@ -570,7 +572,7 @@ TEST_F(AppStateTest, dismissingThePermissionPromptKeepsTheAskHeld) {
 
     store.handlePermissionRequest(event("PermissionRequest", {{"tool_name", "Write"}}), "conn:2", fixture.slot("c2"));
     EXPECT_TRUE(store.dismissedPermissionSessionIds().empty());
-    EXPECT_EQ(store.nextVisiblePermissionIndex(), std::optional<std::size_t>(0));
+    EXPECT_EQ(store.pendingAsks().nextVisiblePermissionIndex(), std::optional<std::size_t>(0));
 }
 
 TEST_F(AppStateTest, dismissingOverTheOpenListLeavesTheList) {

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Transcripts/TranscriptDelta.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
@@ -253,13 +254,13 @@ TEST_F(AppStateTranscriptsTest, codexPermissionAsksAreShownWithTheirKinds) {
     delta.codexPermissionAsk = CodexPermissionAskSignal::standing("P", {CodexPermissionKind::network});
     store.transcriptDelta().applyTranscriptDelta(delta);
     EXPECT_EQ(read("c1").codexQuestionHeader, "Asks for internet access");
-    ASSERT_EQ(store.codexAppAsks.at("c1").size(), 1u);
+    ASSERT_EQ(store.carriedAsks().codexAppAsks.at("c1").size(), 1u);
 
     ConversationTailDelta turnEnd;
     turnEnd.sessionId = "c1";
     turnEnd.turnStatus = ConversationTurnStatus::idle;
     store.transcriptDelta().applyTranscriptDelta(turnEnd);
-    EXPECT_FALSE(store.codexAppAsks.contains("c1")) << "a turn end lowers the open permission asks";
+    EXPECT_FALSE(store.carriedAsks().codexAppAsks.contains("c1")) << "a turn end lowers the open permission asks";
     EXPECT_FALSE(read("c1").codexQuestionHeader);
 }
 
@@ -394,12 +395,12 @@ TEST_F(AppStateTranscriptsTest, asyncQuestionsAnsweredOrWithdrawnInTheSameReadAr
 
     events({CodexAsyncQuestionSignal::asked("A", {}), CodexAsyncQuestionSignal::replied({"A"})});
     events({CodexAsyncQuestionSignal::asked("B", {}), CodexAsyncQuestionSignal::cleared()});
-    EXPECT_FALSE(store.codexAppAsks.contains("app"));
+    EXPECT_FALSE(store.carriedAsks().codexAppAsks.contains("app"));
     EXPECT_FALSE(read("app").isWaitingOnQuestion());
     EXPECT_EQ(sounds(), 0);
 
     events({CodexAsyncQuestionSignal::replied({"X"}), CodexAsyncQuestionSignal::asked("C", {})});
-    ASSERT_EQ(store.codexAppAsks.at("app").size(), 1u) << "a reply to another call leaves a later ask standing";
+    ASSERT_EQ(store.carriedAsks().codexAppAsks.at("app").size(), 1u) << "a reply to another call leaves a later ask standing";
     EXPECT_TRUE(read("app").isWaitingOnQuestion());
     EXPECT_EQ(sounds(), 1);
 
@@ -407,7 +408,7 @@ TEST_F(AppStateTranscriptsTest, asyncQuestionsAnsweredOrWithdrawnInTheSameReadAr
     turnEnd.sessionId = "app";
     turnEnd.turnStatus = ConversationTurnStatus::idle;
     store.transcriptDelta().applyTranscriptDelta(turnEnd);
-    EXPECT_FALSE(store.codexAppAsks.contains("app")) << "a turn end lowers the open question asks";
+    EXPECT_FALSE(store.carriedAsks().codexAppAsks.contains("app")) << "a turn end lowers the open question asks";
 }
 
 TEST_F(AppStateTranscriptsTest, aReadWhoseAsksChangeNothingRefreshesNothing) {

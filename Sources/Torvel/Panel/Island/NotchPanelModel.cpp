@@ -24,9 +24,10 @@
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageHeaderFont.h"
 #include "Torvel/UsagePanel/UsagePanelValues.h"
@@ -609,14 +610,14 @@ QString NotchPanelModel::focusHint() const { return word("focus_switch_tip"); }
 QString NotchPanelModel::tipsLabel() const { return word("tips_title"); }
 
 QString NotchPanelModel::approvalPromptId() const {
-    const std::optional<PermissionRequest> shown = appState.shownPermissionRequest(appState.surface());
+    const std::optional<PermissionRequest> shown = appState.pendingAsks().shownPermissionRequest(appState.surface());
     return shown ? qText(shown->promptId) : QString();
 }
 
 QString NotchPanelModel::questionPromptId() const {
     const IslandSurface& surface = appState.surface();
     if (surface.kind() != Kind::questionCard) return {};
-    const std::optional<QuestionRequest> question = appState.visibleQuestion(*surface.sessionId());
+    const std::optional<QuestionRequest> question = appState.pendingAsks().visibleQuestion(*surface.sessionId());
     if (question) return qText(question->promptId);
     // The store's preview question stands in, one card per session.
     return appState.previewQuestionPayload() ? qText(QuestionCardModel::previewIdentity(*surface.sessionId())) : QString();
@@ -699,7 +700,7 @@ void NotchPanelModel::questionDraftChanged(const QString& promptId, const QStrin
 void NotchPanelModel::questionFocusChanged(const QString& promptId, bool focused) {
     const std::string id = promptId.toStdString();
     if (focused) {
-        appState.markPromptEngaged(id);
+        appState.pendingAsks().markPromptEngaged(id);
     } else if (appState.engagedPromptId() == id) {
         appState.setEngagedPromptId(std::nullopt);
     }

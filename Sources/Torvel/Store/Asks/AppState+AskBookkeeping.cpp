@@ -1,6 +1,9 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
 
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "TorvelCore/Log/Log.h"
 
 namespace torvel {
@@ -34,20 +37,20 @@ void AppStateStatusDriver::abandonQuestion(const QuestionRequest& question, cons
 void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) {
     AppState::ObservationBatch batch(store());
     if (kind == PromptKind::permission) {
-        const bool open = !store().listHoldsAsksBack() &&
-                          store().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe);
-        if (store().mayOpenSurface(store().surfaceValue)) {
+        const bool open = !store().surfaceRules().listHoldsAsksBack() &&
+                          store().surfaceRules().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe);
+        if (store().pendingAsks().mayOpenSurface(store().surfaceValue)) {
             store().setActiveSessionId(sessionId);
             if (open) store().setSurface(IslandSurface::approvalCard(sessionId));
         }
     } else {
         const std::optional<std::string> lastPromptId =
             store().questionStore.empty() ? std::nullopt : std::optional<std::string>(store().questionStore.back().promptId);
-        const bool gate = store().shouldAutoOpenQuestionSurface(event.sessionId.value_or("default"));
-        const bool show = store().questionMayOpen(lastPromptId, gate);
-        if (store().mayOpenSurface(store().surfaceValue)) {
+        const bool gate = store().surfaceRules().shouldAutoOpenQuestionSurface(event.sessionId.value_or("default"));
+        const bool show = store().surfaceRules().questionMayOpen(lastPromptId, gate);
+        if (store().pendingAsks().mayOpenSurface(store().surfaceValue)) {
             store().setActiveSessionId(sessionId);
-            if (show) store().openPromptSurface(IslandSurface::questionCard(sessionId));
+            if (show) store().surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
         }
     }
     store().soundPlayer.handleEvent("PermissionRequest");
@@ -56,7 +59,7 @@ void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::stri
 void AppStateStatusDriver::driverPermissionHeadLeft() {
     AppState::ObservationBatch batch(store());
     if (!store().permissionStore.empty()) {
-        store().showNextPending(store().hostProbes().terminalFrontmostProbe);
+        store().pendingAsks().showNextPending(store().hostProbes().terminalFrontmostProbe);
     } else if (store().surfaceValue.kind() == IslandSurface::Kind::approvalCard) {
         store().setSurface(IslandSurface::collapsed());
     }
@@ -67,6 +70,40 @@ void AppStateStatusDriver::driverPermissionsDrained(const std::string& forSessio
     std::set<std::string> ids = store().dismissedPermissionSessionIdsValue;
     ids.erase(forSession);
     store().setDismissedPermissionSessionIds(std::move(ids));
+}
+
+void AppStateStatusDriver::bindDraftKey(const std::string& promptId, const std::string& sessionKey, PromptKind kind,
+                                        const HookEvent& event, const std::vector<std::string>& questionTexts,
+                                        bool isSecret, const std::optional<std::string>& nativeDiscriminator) {
+    const PromptDraftKey key{sessionKey, std::string(rawValue(kind)),
+                             nativeDiscriminator.value_or(
+                                 PromptDraftKey::discriminatorFor(event.toolUseId, questionTexts))};
+    // A secret answer is never kept as a draft.
+    if (isSecret) {
+        store().promptDraftStore.discard(key);
+        return;
+    }
+    store().promptDraftStore.bind(promptId, key);
+}
+
+void AppStateStatusDriver::driverQuestionDismissed(bool dismissed, const std::string& promptId) {
+    std::set<std::string> ids = store().dismissedQuestionPromptIdsValue;
+    if (dismissed) {
+        ids.insert(promptId);
+        store().surfaceRules().forgetDeferredQuestion(promptId);
+    } else {
+        ids.erase(promptId);
+    }
+    store().setDismissedQuestionPromptIds(std::move(ids));
+}
+
+void AppStateStatusDriver::driverSessionLeavingSurface(const std::string& sessionId) {
+    AppState::ObservationBatch batch(store());
+    if (!store().surfaceValue.isCard() || store().surfaceValue.sessionId() != sessionId) return;
+    store().completions().queue().stopDeadline();
+    const bool wasCompletion = store().surfaceValue.kind() == IslandSurface::Kind::completionCard;
+    const bool shown = store().pendingAsks().showNextPending(store().hostProbes().terminalFrontmostProbe);
+    if (wasCompletion && !shown) store().completions().showNextCompletionOrCollapse();
 }
 
 void AppStateStatusDriver::driverLog(const std::string& text, StatusDriverLogCategory category) {

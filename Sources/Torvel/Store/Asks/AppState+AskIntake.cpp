@@ -2,15 +2,14 @@
 
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/Asks/AskIntake.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Process/ProcessReader.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace torvel {
 
@@ -26,7 +25,7 @@ StatusDriver::AnswerNow answeringAtOnce(const ReplySlot& continuation) {
 template <typename Request>
 void bringUpIfQueuedBehindHiddenAsks(AppState& store, PromptKind kind, std::size_t queuedBefore,
                                      const std::vector<Request>& queue) {
-    if (queuedBefore == 0 || queue.size() <= queuedBefore || store.visiblePromptId(store.surface())) return;
+    if (queuedBefore == 0 || queue.size() <= queuedBefore || store.pendingAsks().visiblePromptId(store.surface())) return;
     const HookEvent queued = queue.back().event;
     store.driverFirstAskQueued(kind, StatusDriverAsks::sessionKey(queued), queued);
 }
@@ -88,10 +87,10 @@ void AppState::dismissPermissionPrompt() {
     std::set<std::string> dismissed = dismissedPermissionSessionIdsValue;
     dismissed.insert(StatusDriverAsks::sessionKey(permissionStore.front().event));
     setDismissedPermissionSessionIds(std::move(dismissed));
-    if (!nextVisiblePermissionIndex()) {
+    if (!pendingAsks().nextVisiblePermissionIndex()) {
         if (surfaceValue.kind() == IslandSurface::Kind::approvalCard) setSurface(IslandSurface::collapsed());
     } else {
-        showNextPending(hostProbes().terminalFrontmostProbe);
+        pendingAsks().showNextPending(hostProbes().terminalFrontmostProbe);
     }
     refreshDerivedState(now());
 }
@@ -119,42 +118,13 @@ void AppStateStatusDriver::handlePeerDisconnects(const std::vector<std::pair<std
     store().releaseDerivedRefresh();
 }
 
-std::set<std::string> AppStateStatusDriver::sessionKeys() const {
-    std::set<std::string> keys;
-    for (const auto& [id, session] : store().sessionStore) keys.insert(keys.end(), id);
-    return keys;
-}
+std::set<std::string> AppStateStatusDriver::sessionKeys() const { return store().askIntake().sessionKeys(); }
 
-std::optional<std::string> AppStateStatusDriver::findSessionId(const std::optional<std::string>& forSource, std::int64_t ppid,
-                                                   const std::optional<std::string>& excluding, bool requireActive) {
-    // A parent process id no card's 32-bit pid can hold matches nothing.
-    if (ppid < std::numeric_limits<std::int32_t>::min() || ppid > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(forSource);
-    const TimePoint oldest = addingSeconds(store().now(), -AppState::processLookupRecency);
-
-    struct Candidate {
-        const std::string* id;
-        const SessionSnapshot* session;
-    };
-    std::vector<Candidate> candidates;
-    for (const auto& [id, session] : store().sessionStore) {
-        if (SessionSnapshot::normalizedSupportedSource(session.source) != source) continue;
-        if (session.cliPid != static_cast<std::int32_t>(ppid)) continue;
-        if (session.lastActivity < oldest) continue;
-        if (excluding && id == *excluding) continue;
-        if (requireActive && session.isAtRest()) continue;
-        candidates.push_back({&id, &session});
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& left, const Candidate& right) {
-        const bool leftActive = !left.session->isAtRest();
-        const bool rightActive = !right.session->isAtRest();
-        if (leftActive != rightActive) return leftActive;
-        return left.session->startTime < right.session->startTime;
-    });
-    if (candidates.empty()) return std::nullopt;
-    return *candidates.front().id;
+std::optional<std::string> AppStateStatusDriver::findSessionId(const std::optional<std::string>& forSource,
+                                                               std::int64_t ppid,
+                                                               const std::optional<std::string>& excluding,
+                                                               bool requireActive) {
+    return store().askIntake().findSessionId(forSource, ppid, excluding, requireActive);
 }
 
 std::optional<std::string> AppStateStatusDriver::findSessionIdForProvider(const std::string& providerSessionId) {

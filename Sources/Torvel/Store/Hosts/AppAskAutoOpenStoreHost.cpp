@@ -3,6 +3,8 @@
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -14,20 +16,20 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     const TerminalProbe& terminalFrontmostProbe() const override { return store.hostProbes().terminalFrontmostProbe; }
-    bool mayOpenSurface(const IslandSurface& replacing) const override { return store.mayOpenSurface(replacing); }
+    bool mayOpenSurface(const IslandSurface& replacing) const override { return store.pendingAsks().mayOpenSurface(replacing); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {
         store.setActiveSessionId(std::move(sessionId));
     }
     bool shouldAutoOpenQuestionSurface(const std::string& forSession) const override {
-        return store.shouldAutoOpenQuestionSurface(forSession);
+        return store.surfaceRules().shouldAutoOpenQuestionSurface(forSession);
     }
     bool shouldAutoOpenPendingSurface(const std::string& forSession,
                                       const TerminalProbe& isTerminalFrontmost) const override {
-        return store.shouldAutoOpenPendingSurface(forSession, isTerminalFrontmost);
+        return store.surfaceRules().shouldAutoOpenPendingSurface(forSession, isTerminalFrontmost);
     }
-    bool listHoldsAsksBack() const override { return store.listHoldsAsksBack(); }
+    bool listHoldsAsksBack() const override { return store.surfaceRules().listHoldsAsksBack(); }
     void cancelCompletionQueue() override { store.cancelCompletionQueue(); }
-    void openPromptSurface(IslandSurface surface) override { store.openPromptSurface(std::move(surface)); }
+    void openPromptSurface(IslandSurface surface) override { store.surfaceRules().openPromptSurface(std::move(surface)); }
 };
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreOperation.h"
@@ -64,7 +67,7 @@ public:
     void autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) override {
         store.appAskAutoOpen().autoOpenForAppAsk(sessionId, kind);
     }
-    bool hasCodexAppAsks(const std::string& sessionId) const override { return store.showsCodexAppAsk(sessionId); }
+    bool hasCodexAppAsks(const std::string& sessionId) const override { return store.carriedAsks().showsCodexAppAsk(sessionId); }
     TimePoint now() const override { return store.now(); }
 
     const std::vector<QuestionRequest>& questions() const override { return store.questions(); }
@@ -74,7 +77,7 @@ public:
     }
     std::size_t queueQuestion(QuestionRequest question) override {
         store.questionQueue().push_back(std::move(question));
-        store.pruneDeferredQuestions();
+        store.surfaceRules().pruneDeferredQuestions();
         return store.questions().size();
     }
     void requeueQuestion(QuestionRequest question) override {
@@ -86,16 +89,16 @@ public:
             if (matching(question)) removed.push_back(question.promptId);
         }
         if (!removed.empty()) std::erase_if(store.questionQueue(), matching);
-        store.pruneDeferredQuestions();
+        store.surfaceRules().pruneDeferredQuestions();
         return removed;
     }
     void presentFirstQuestion(const std::string& sessionId, const std::string& promptId) override {
-        const bool show = store.questionMayOpen(promptId, true);
-        if (!store.mayOpenSurface(store.surface())) return;
+        const bool show = store.surfaceRules().questionMayOpen(promptId, true);
+        if (!store.pendingAsks().mayOpenSurface(store.surface())) return;
         store.setActiveSessionId(sessionId);
-        if (show) store.openPromptSurface(IslandSurface::questionCard(sessionId));
+        if (show) store.surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
     }
-    void showNextPending() override { store.showNextPending(); }
+    void showNextPending() override { store.pendingAsks().showNextPending(); }
     void playSound(const std::string& eventName) override { store.soundPlayer.handleEvent(eventName); }
     void questionDeliveryChanged() override { static_cast<void>(store.questionQueue()); }
 

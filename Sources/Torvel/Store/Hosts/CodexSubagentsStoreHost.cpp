@@ -2,6 +2,7 @@
 
 #include "Torvel/Codex/CodexSubagentsHost.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -18,13 +19,13 @@ public:
     std::optional<std::string> findSessionId(const std::string& providerSessionId) override {
         return store.findSessionId(providerSessionId);
     }
-    bool showsCodexAppAsk(const std::string& sessionId) const override { return store.showsCodexAppAsk(sessionId); }
+    bool showsCodexAppAsk(const std::string& sessionId) const override { return store.carriedAsks().showsCodexAppAsk(sessionId); }
     bool carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
                                        const std::optional<std::string>& agentId) override {
-        return store.carryHeldAsksBeforeWithdrawal(from, to, agentId);
+        return store.carriedAsks().carryHeldAsksBeforeWithdrawal(from, to, agentId);
     }
     void transferUnseenFailure(const std::string& from, const std::string& to) override {
-        store.transferUnseenFailure(from, to);
+        store.carriedAsks().transferUnseenFailure(from, to);
     }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
     void scheduleSave() override { store.scheduleSave(); }

@@ -1,6 +1,8 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Completion/CompletionsHost.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -15,14 +17,14 @@ public:
 
     const Popovers& popovers() override { return store.popovers(); }
     bool shouldAutoOpenPendingSurface(const std::string& sessionId) override {
-        return store.shouldAutoOpenPendingSurface(sessionId, store.hostProbes().terminalFrontmostProbe);
+        return store.surfaceRules().shouldAutoOpenPendingSurface(sessionId, store.hostProbes().terminalFrontmostProbe);
     }
     TerminalProbe sessionTabVisibleProbe() override { return store.hostProbes().sessionTabVisibleProbe; }
-    bool mayOpenSurface(const IslandSurface& surface) override { return store.mayOpenSurface(surface); }
+    bool mayOpenSurface(const IslandSurface& surface) override { return store.pendingAsks().mayOpenSurface(surface); }
     void setActiveSessionId(const std::optional<std::string>& sessionId) override {
         store.setActiveSessionId(sessionId);
     }
-    bool showNextPending() override { return store.showNextPending(store.hostProbes().terminalFrontmostProbe); }
+    bool showNextPending() override { return store.pendingAsks().showNextPending(store.hostProbes().terminalFrontmostProbe); }
     QObject* context() override { return &store; }
 };
 

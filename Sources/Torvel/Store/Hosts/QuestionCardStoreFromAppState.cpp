@@ -1,6 +1,7 @@
 #include "Torvel/Approvals/QuestionCardStore.h"
 
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Hosts/AskCardStoreFromAppState.h"
 
@@ -24,7 +25,7 @@ public:
         return store->surface().sessionId().value_or("");
     }
     std::optional<QuestionRequest> visibleQuestion(const std::string& sessionId) const override {
-        return store->visibleQuestion(sessionId);
+        return store->pendingAsks().visibleQuestion(sessionId);
     }
     const std::optional<QuestionPayload>& previewQuestionPayload() const override {
         return store->previewQuestionPayload();
@@ -63,7 +64,7 @@ public:
     }
     void skipQuestion(const std::string& promptId) override { store->skipQuestion(promptId); }
     void dismissQuestionPrompt(const std::string& promptId) override { store->dismissQuestionPrompt(promptId); }
-    void markPromptEngaged(const std::string& promptId) override { store->markPromptEngaged(promptId); }
+    void markPromptEngaged(const std::string& promptId) override { store->pendingAsks().markPromptEngaged(promptId); }
     std::optional<std::string> engagedPromptId() const override { return store->engagedPromptId(); }
     void setEngagedPromptId(std::optional<std::string> promptId) override {
         store->setEngagedPromptId(std::move(promptId));

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -20,7 +21,7 @@ public:
         return store.codexWaitIsAnsweredInChatGPT(sessionId);
     }
     std::optional<std::string> visiblePromptId(const IslandSurface& on) const override {
-        return store.visiblePromptId(on);
+        return store.pendingAsks().visiblePromptId(on);
     }
     void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail) override {
         store.records().recordHoverGate(decision, hovering, detail);

@@ -3,6 +3,8 @@
 #include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/SurfaceRules.h"
 
 namespace torvel {
 
@@ -34,14 +36,14 @@ public:
     bool listMayReplaceSurface() const override {
         return kind() == IslandSurface::Kind::completionCard || kind() == IslandSurface::Kind::collapsed;
     }
-    bool mayOpenSurface() const override { return store.mayOpenSurface(store.surface()); }
+    bool mayOpenSurface() const override { return store.pendingAsks().mayOpenSurface(store.surface()); }
     bool shouldAutoOpenQuestionSurface(const std::string& forSession) const override {
-        return store.shouldAutoOpenQuestionSurface(forSession);
+        return store.surfaceRules().shouldAutoOpenQuestionSurface(forSession);
     }
     void setActiveSessionId(const std::string& sessionId) override { store.setActiveSessionId(sessionId); }
     void openSessionList() override {
         store.cancelCompletionQueue();
-        store.openPromptSurface(IslandSurface::sessionList());
+        store.surfaceRules().openPromptSurface(IslandSurface::sessionList());
     }
 
 private:

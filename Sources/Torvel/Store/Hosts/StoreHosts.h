@@ -8,6 +8,7 @@ namespace torvel {
 
 class AppAskAutoOpenHost;
 class AppState;
+class CarriedAsksHost;
 class ArchiveHost;
 class ArchiveUndoHost;
 class CardActionsHost;
@@ -27,6 +28,7 @@ class HeartbeatHost;
 class HerdrWitnessHost;
 class HiddenSessionsHost;
 class ManualDoneHost;
+class PendingAsksHost;
 class NeedsYouShortcutHost;
 class PlacementHost;
 struct ProviderTitles;
@@ -41,6 +43,7 @@ class RemoteRemovalHost;
 class RotationHost;
 class StoreCards;
 class SubagentFoldingHost;
+class SurfaceRulesHost;
 class TerminalTabTitlesHost;
 class TranscriptDeltaHost;
 class TranscriptQuestionsHost;
@@ -51,6 +54,7 @@ class VisibilityHost;
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(AppState& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CarriedAsksHost> makeCarriedAsksHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ArchiveHost> makeArchiveHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ArchiveUndoHost> makeArchiveUndoHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards& cards);
@@ -69,6 +73,7 @@ std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& sto
 std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<HeartbeatHost> makeHeartbeatHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
+std::unique_ptr<PendingAsksHost> makePendingAsksHost(AppState& store, StoreCards& cards);
 std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(AppState& store);
 std::unique_ptr<PlacementHost> makePlacementHost(AppState& store, StoreCards& cards);
 // The title reader over the store's own cards.
@@ -84,6 +89,7 @@ std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreC
 std::unique_ptr<RotationHost> makeRotationHost(AppState& store, StoreCards& cards);
 SettleSounds::Host makeSettleSoundsHost(AppState& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store);
+std::unique_ptr<SurfaceRulesHost> makeSurfaceRulesHost(AppState& store, StoreCards& cards);
 std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards);
 std::unique_ptr<TranscriptDeltaHost> makeTranscriptDeltaHost(AppState& store, StoreCards& cards);
 std::unique_ptr<TranscriptQuestionsHost> makeTranscriptQuestionsHost(AppState& store);

@@ -7,6 +7,7 @@
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
@@ -42,26 +43,26 @@ void StoreSubagentFoldingHost::setActiveSessionId(const std::string& key) { stor
 
 const TorvelClock& StoreSubagentFoldingHost::clock() const { return store.statusEngine().clock(); }
 
-bool StoreSubagentFoldingHost::holdsHeldAsks(const std::string& key) const { return store.holdsHeldAsks(key); }
+bool StoreSubagentFoldingHost::holdsHeldAsks(const std::string& key) const { return store.carriedAsks().holdsHeldAsks(key); }
 
 bool StoreSubagentFoldingHost::hasPendingCodexAppAsks(const std::string& key) const {
-    const auto asks = store.codexAppAsks.find(key);
-    return asks != store.codexAppAsks.end() && !asks->second.empty();
+    const auto asks = store.carriedAsks().codexAppAsks.find(key);
+    return asks != store.carriedAsks().codexAppAsks.end() && !asks->second.empty();
 }
 
-bool StoreSubagentFoldingHost::showsCodexAppAsk(const std::string& key) const { return store.showsCodexAppAsk(key); }
+bool StoreSubagentFoldingHost::showsCodexAppAsk(const std::string& key) const { return store.carriedAsks().showsCodexAppAsk(key); }
 
 bool StoreSubagentFoldingHost::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::string& to,
                                                              const std::optional<std::string>& agentId) {
-    return store.carryHeldAsksBeforeWithdrawal(from, to, agentId);
+    return store.carriedAsks().carryHeldAsksBeforeWithdrawal(from, to, agentId);
 }
 
 void StoreSubagentFoldingHost::acknowledgeFailureBeforeHiding(const std::string& key) {
-    store.acknowledgeFailureBeforeHiding(key);
+    store.carriedAsks().acknowledgeFailureBeforeHiding(key);
 }
 
 void StoreSubagentFoldingHost::transferUnseenFailure(const std::string& from, const std::string& to) {
-    store.transferUnseenFailure(from, to);
+    store.carriedAsks().transferUnseenFailure(from, to);
 }
 
 void StoreSubagentFoldingHost::transferReminder(const std::string& from, const std::string& to) {

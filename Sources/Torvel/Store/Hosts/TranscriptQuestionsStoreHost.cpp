@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Transcripts/TranscriptQuestionsHost.h"
 
 namespace torvel {
@@ -12,7 +13,7 @@ public:
     explicit TranscriptQuestionsStoreHost(AppState& store) : store(store) {}
 
     const StatusEngine& engine() const override { return store.statusEngine(); }
-    std::map<std::string, std::vector<CodexAppAsk>>& codexAppAsks() override { return store.codexAppAsks; }
+    std::map<std::string, std::vector<CodexAppAsk>>& codexAppAsks() override { return store.carriedAsks().codexAppAsks; }
     std::optional<std::string> codexRolloutOriginator(const std::string& atPath) override {
         return store.codexRolloutOriginator(atPath);
     }

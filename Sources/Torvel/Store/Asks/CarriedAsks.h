@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/Codex/CodexAppAsk.h"
-#include "Torvel/Store/StoreTopic.h"
 
 #include <map>
 #include <optional>
@@ -10,10 +9,13 @@
 
 namespace torvel {
 
-// The store's carried asks (Store/Asks/AppState+CarriedAsks.cpp): the asks a card holds, and
-// what follows a child card into the parent that absorbs it.
-class AppStateCarriedAsks : public StoreTopic<AppStateCarriedAsks> {
+class CarriedAsksHost;
+
+// The asks a card holds, and what follows a child card into the parent that absorbs it.
+class CarriedAsks {
 public:
+    explicit CarriedAsks(CarriedAsksHost& host) : host(host) {}
+
     // The open asks of Codex desktop-app rollouts per card, oldest first; no empty list is kept.
     std::map<std::string, std::vector<CodexAppAsk>> codexAppAsks;
 
@@ -23,6 +25,9 @@ public:
                                        const std::optional<std::string>& agentId);
     void transferUnseenFailure(const std::string& from, const std::string& to);
     void acknowledgeFailureBeforeHiding(const std::string& sessionId);
+
+private:
+    CarriedAsksHost& host;
 };
 
 } // namespace torvel

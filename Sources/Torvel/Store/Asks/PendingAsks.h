@@ -2,7 +2,6 @@
 
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/IslandSurface.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Status/PermissionRequest.h"
 #include "TorvelCore/Status/QuestionRequest.h"
 
@@ -12,10 +11,13 @@
 
 namespace torvel {
 
-// The store's pending-ask presentation (Store/Asks/AppState+PendingAsks.cpp): which held ask the
-// island shows, and bringing up the next one.
-class AppStatePendingAsks : public StoreTopic<AppStatePendingAsks> {
+class PendingAsksHost;
+
+// Which held ask the island shows, and bringing up the next one.
+class PendingAsks {
 public:
+    explicit PendingAsks(PendingAsksHost& host) : host(host) {}
+
     bool showNextPending(const TerminalProbe& isTerminalFrontmost);
     bool showNextPending();
     std::optional<std::string> visiblePromptId(const IslandSurface& on) const;
@@ -27,6 +29,9 @@ public:
     void markPromptEngaged(const std::string& promptId);
     // Moves the held question to the head of the queue; a deferred question stays deferred.
     void moveQuestionToFront(std::size_t index);
+
+private:
+    PendingAsksHost& host;
 };
 
 } // namespace torvel

@@ -1,9 +1,14 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/CarriedAsks.h"
 
-#include "TorvelCore/Cursor/CursorSubsessionRouter.h"
 #include "Torvel/HookServer/HookServer.h"
-#include "TorvelCore/Status/Driver/StatusDriverAsks.h"
+#include "Torvel/Persistence/PromptDraftStore.h"
+#include "Torvel/Store/Asks/CarriedAsksHost.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
+#include "TorvelCore/Cursor/CursorSubsessionRouter.h"
 #include "TorvelCore/Log/Log.h"
+#include "TorvelCore/Status/Driver/StatusDriverAsks.h"
+#include "TorvelCore/Status/Engine/StatusEngine.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -65,14 +70,16 @@ OpenPrompt carriedPrompt(const std::optional<SessionSnapshot>& child, const std:
 } // namespace
 
 // A queued permission or question belongs to the card.
-bool AppStateCarriedAsks::holdsHeldAsks(const std::string& sessionId) const {
-    return std::any_of(store().permissionStore.begin(), store().permissionStore.end(),
+bool CarriedAsks::holdsHeldAsks(const std::string& sessionId) const {
+    const std::vector<PermissionRequest>& permissions = host.permissions();
+    const std::vector<QuestionRequest>& questions = host.questions();
+    return std::any_of(permissions.begin(), permissions.end(),
                        [&](const PermissionRequest& each) { return sessionKey(each.event) == sessionId; }) ||
-           std::any_of(store().questionStore.begin(), store().questionStore.end(),
+           std::any_of(questions.begin(), questions.end(),
                        [&](const QuestionRequest& each) { return sessionKey(each.event) == sessionId; });
 }
 
-bool AppStateCarriedAsks::showsCodexAppAsk(const std::string& sessionId) const {
+bool CarriedAsks::showsCodexAppAsk(const std::string& sessionId) const {
     auto asks = codexAppAsks.find(sessionId);
     return asks != codexAppAsks.end() && !asks->second.empty();
 }
@@ -80,30 +87,33 @@ bool AppStateCarriedAsks::showsCodexAppAsk(const std::string& sessionId) const {
 // Before a child card is withdrawn into its parent, re-addresses the child's held asks to the
 // parent with their reply slots, so the waiting agents get the answer given there. All or
 // nothing: false, with nothing changed, means the child card must stay.
-bool AppStateCarriedAsks::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
-                                             const std::optional<std::string>& agentId) {
+bool CarriedAsks::carryHeldAsksBeforeWithdrawal(const std::string& from, const std::optional<std::string>& to,
+                                                const std::optional<std::string>& agentId) {
     if (!holdsHeldAsks(from)) return true;
     if (!to || *to == from) return false;
-    auto parent = store().sessionStore.find(*to);
-    if (parent == store().sessionStore.end()) return false;
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* parent = cards.card(*to);
+    if (!parent) return false;
     std::optional<SessionSnapshot> child;
-    if (auto card = store().sessionStore.find(from); card != store().sessionStore.end()) child = card->second;
+    if (const SessionSnapshot* card = cards.card(from)) child = *card;
     const std::string childKey =
         nonBlank(agentId).value_or(nonBlank(child ? child->providerSessionId : std::nullopt).value_or(from));
     // The parent is the child's own provider session: folding it there would make it its own sub-agent.
-    if (parent->second.providerSessionId == childKey) return false;
+    if (parent->providerSessionId == childKey) return false;
 
     // Every check and every re-addressing comes before the first change.
+    const std::vector<PermissionRequest>& heldPermissions = host.permissions();
     std::vector<std::pair<std::size_t, HookEvent>> permissions;
-    for (std::size_t index = 0; index < store().permissionStore.size(); ++index) {
-        if (sessionKey(store().permissionStore[index].event) != from) continue;
-        std::optional<HookEvent> event = reAddressed(store().permissionStore[index].event, *to, childKey);
+    for (std::size_t index = 0; index < heldPermissions.size(); ++index) {
+        if (sessionKey(heldPermissions[index].event) != from) continue;
+        std::optional<HookEvent> event = reAddressed(heldPermissions[index].event, *to, childKey);
         if (!event) return false;
         permissions.emplace_back(index, std::move(*event));
     }
+    const std::vector<QuestionRequest>& heldQuestions = host.questions();
     std::vector<std::pair<std::size_t, HookEvent>> questions;
-    for (std::size_t index = 0; index < store().questionStore.size(); ++index) {
-        const QuestionRequest& question = store().questionStore[index];
+    for (std::size_t index = 0; index < heldQuestions.size(); ++index) {
+        const QuestionRequest& question = heldQuestions[index];
         if (sessionKey(question.event) != from) continue;
         // Codex app-server and command-line questions are answered through their own channel,
         // which stays with the child's thread.
@@ -113,42 +123,43 @@ bool AppStateCarriedAsks::carryHeldAsksBeforeWithdrawal(const std::string& from,
         questions.emplace_back(index, std::move(*event));
     }
 
-    AppState::ObservationBatch batch(store());
+    StoreOperation operation(cards);
     std::vector<OpenPrompt> prompts;
-    const TimePoint at = store().now();
+    const TimePoint at = cards.now();
     for (auto& [index, event] : permissions) {
-        const PermissionRequest held = store().permissionStore[index];
-        store().permissionQueue()[index] = PermissionRequest{std::move(event), held.continuation, held.promptId,
-                                                             held.allowsPersistentApproval, held.persistenceFailed,
-                                                             held.alwaysAllowRule};
+        const PermissionRequest held = host.permissions()[index];
+        host.permissionQueue()[index] = PermissionRequest{std::move(event), held.continuation, held.promptId,
+                                                          held.allowsPersistentApproval, held.persistenceFailed,
+                                                          held.alwaysAllowRule};
         prompts.push_back(carriedPrompt(child, held.promptId, PromptKind::permission, at));
     }
     for (auto& [index, event] : questions) {
-        const QuestionRequest held = store().questionStore[index];
-        store().questionQueue()[index] = QuestionRequest{std::move(event), held.question,  held.resolution,
-                                                 held.promptId,    held.isFromPermission, held.askUserQuestionState};
-        store().pruneDeferredQuestions();
+        const QuestionRequest held = host.questions()[index];
+        host.questionQueue()[index] = QuestionRequest{std::move(event), held.question,  held.resolution,
+                                                      held.promptId,    held.isFromPermission, held.askUserQuestionState};
+        host.pruneDeferredQuestions();
         prompts.push_back(carriedPrompt(child, held.promptId, PromptKind::question, at));
     }
+    PromptDraftStore& drafts = host.promptDrafts();
     for (const OpenPrompt& prompt : prompts) {
         // The child card's removal discards the drafts filed under it; an unsent answer follows its ask.
-        if (const std::optional<PromptDraftKey> key = store().promptDraftStore.key(prompt.id); key && key->sessionId == from) {
-            const std::optional<PromptDraft> draft = store().promptDraftStore.draft(prompt.id);
-            store().promptDraftStore.discard(prompt.id);
-            store().promptDraftStore.bind(prompt.id, PromptDraftKey{*to, key->kind, key->discriminator});
-            if (draft && !draft->isEmpty()) store().promptDraftStore.save(*draft, prompt.id);
+        if (const std::optional<PromptDraftKey> key = drafts.key(prompt.id); key && key->sessionId == from) {
+            const std::optional<PromptDraft> draft = drafts.draft(prompt.id);
+            drafts.discard(prompt.id);
+            drafts.bind(prompt.id, PromptDraftKey{*to, key->kind, key->discriminator});
+            if (draft && !draft->isEmpty()) drafts.save(*draft, prompt.id);
         }
-        store().promptInput(StatusInput::promptOpened(prompt), *to);
+        cards.promptInput(StatusInput::promptOpened(prompt), *to);
     }
 
-    if (auto card = store().sessionStore.find(*to); card != store().sessionStore.end() && card->second.subagents.contains(childKey)) {
-        store().markMergedSubagentWaiting(*to, childKey, AgentActivity::needsInput);
+    if (const SessionSnapshot* card = cards.card(*to); card && card->subagents.contains(childKey)) {
+        host.markMergedSubagentWaiting(*to, childKey);
     }
-    if (store().dismissedPermissionSessionIdsValue.contains(from)) {
-        std::set<std::string> dismissed = store().dismissedPermissionSessionIdsValue;
+    if (host.dismissedPermissionSessionIds().contains(from)) {
+        std::set<std::string> dismissed = host.dismissedPermissionSessionIds();
         dismissed.erase(from);
         dismissed.insert(*to);
-        store().setDismissedPermissionSessionIds(std::move(dismissed));
+        host.setDismissedPermissionSessionIds(std::move(dismissed));
     }
     carriedAsksLog().info("↪︎ held asks carried reason=fold from=" + from + " to=" + *to +
                           " permissions=" + std::to_string(permissions.size()) +
@@ -157,25 +168,27 @@ bool AppStateCarriedAsks::carryHeldAsksBeforeWithdrawal(const std::string& from,
 }
 
 // Repeats a failure the user has not seen yet on the card that absorbs the child.
-void AppStateCarriedAsks::transferUnseenFailure(const std::string& from, const std::string& to) {
+void CarriedAsks::transferUnseenFailure(const std::string& from, const std::string& to) {
     if (from == to) return;
-    auto child = store().sessionStore.find(from);
-    if (child == store().sessionStore.end() || !child->second.holdsUnseenFailure() || !child->second.failure) return;
-    auto parent = store().sessionStore.find(to);
-    if (parent == store().sessionStore.end()) return;
-    AppState::ObservationBatch batch(store());
-    SessionSnapshot copy = parent->second;
-    (void)store().engine.apply(StatusInput::failureDetected(*child->second.failure, false), copy);
-    store().putSession(to, std::move(copy));
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* child = cards.card(from);
+    if (!child || !child->holdsUnseenFailure() || !child->failure) return;
+    const SessionSnapshot* parent = cards.card(to);
+    if (!parent) return;
+    StoreOperation operation(cards);
+    SessionSnapshot copy = *parent;
+    (void)host.statusEngine().apply(StatusInput::failureDetected(*child->failure, false), copy);
+    if (SessionSnapshot* card = cards.writableSession(to)) *card = std::move(copy);
 }
 
-void AppStateCarriedAsks::acknowledgeFailureBeforeHiding(const std::string& sessionId) {
-    auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || !card->second.failure) return;
-    AppState::ObservationBatch batch(store());
-    SessionSnapshot copy = card->second;
-    (void)store().engine.apply(StatusInput::failureAcknowledged(), copy);
-    store().putSession(sessionId, std::move(copy));
+void CarriedAsks::acknowledgeFailureBeforeHiding(const std::string& sessionId) {
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* card = cards.card(sessionId);
+    if (!card || !card->failure) return;
+    StoreOperation operation(cards);
+    SessionSnapshot copy = *card;
+    (void)host.statusEngine().apply(StatusInput::failureAcknowledged(), copy);
+    if (SessionSnapshot* written = cards.writableSession(sessionId)) *written = std::move(copy);
 }
 
 } // namespace torvel

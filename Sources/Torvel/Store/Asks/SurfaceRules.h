@@ -2,7 +2,6 @@
 
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/IslandSurface.h"
-#include "Torvel/Store/StoreTopic.h"
 
 #include <optional>
 #include <set>
@@ -10,13 +9,14 @@
 
 namespace torvel {
 
-class AppState;
+class SurfaceRulesHost;
 
-// The store's surface rules and deferred questions (Store/Asks/AppState+SurfaceRules.cpp): when
-// an ask may open the island, the questions held back while the list is open, and what a change
-// of surface sets off.
-class AppStateSurfaceRules : public StoreTopic<AppStateSurfaceRules> {
+// When an ask may open the island, the questions held back while the list is open, and what a
+// change of surface sets off.
+class SurfaceRules {
 public:
+    explicit SurfaceRules(SurfaceRulesHost& host) : host(host) {}
+
     bool shouldAutoOpenPendingSurface(const std::string& forSession, const TerminalProbe& isTerminalFrontmost) const;
     bool shouldAutoOpenQuestionSurface(const std::string& forSession) const;
     bool questionMayOpen(const std::optional<std::string>& promptId, bool gate);
@@ -33,11 +33,19 @@ public:
     // The list is on screen and the user's, which holds asks back; the launch peek does not.
     bool listHoldsAsksBack() const;
 
+    // The questions held back while the list is on screen; the first of them is brought up when
+    // it folds.
+    const std::set<std::string>& deferredQuestionPromptIds() const { return deferredQuestions; }
+    void deferQuestion(const std::string& promptId) { deferredQuestions.insert(promptId); }
+    void forgetDeferredQuestion(const std::string& promptId) { deferredQuestions.erase(promptId); }
+
 private:
+    SurfaceRulesHost& host;
     bool launchPeekShowing = false;
+    std::set<std::string> deferredQuestions;
 
     void listLeftTheScreen(const IslandSurface& to);
-    void replayDeferredQuestion(const std::set<std::string>& among, const TerminalProbe& isTerminalFrontmost);
+    void replayDeferredQuestion(const std::set<std::string>& among);
 };
 
 } // namespace torvel
