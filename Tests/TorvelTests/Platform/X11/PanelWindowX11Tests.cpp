@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -369,7 +370,10 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
             shot = screenshot(frame);
             // A column of bare face, left of the rail where each card's done ring stands.
             cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
-            return cards.size() == 3;
+            // A card's face is drawn before its row fades in: wait for what each card says too.
+            return cards.size() == 3 && std::all_of(cards.begin(), cards.end(), [&](const auto& card) {
+                       return greenPixels(shot, {card.first, card.first + 30}, shot.width() / 2) >= 20;
+                   });
         },
         30);
     shot.save(QString::fromStdString(artefactFolder() + "/panel-window-open-list.png"));
