@@ -1,5 +1,6 @@
 #include "Torvel/AppIntents/IntentJumpDoor.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
@@ -32,7 +33,9 @@ void go(const std::optional<std::string>& sessionId, AppState& store, bool shows
     // What the click acknowledges may change the card; the jump still has the card as it was.
     const SessionSnapshot asFound = found->second;
     store.acknowledgeCardClick(*sessionId);
-    if (!store.canJumpFromNativeListCard(*sessionId)) return done(IntentJumpAnswer::cannotOpen());
+    if (!store.claudeAgentListCards().canJumpFromNativeListCard(*sessionId)) {
+        return done(IntentJumpAnswer::cannotOpen());
+    }
     const auto now = store.sessionMap().find(*sessionId);
     const SessionSnapshot session = now == store.sessionMap().end() ? asFound : now->second;
 

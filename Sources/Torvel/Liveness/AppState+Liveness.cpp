@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Discovery/DiscoveryMerge.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -155,7 +156,8 @@ void AppStateLiveness::installLiveness() {
     archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().hiddenSessionIds()); };
     archiveHost.firstWaveMayRun = [this] {
         if (!store().launchDiscoveryLanded) return false;
-        return store().claudeCensusFirstFlightLanded() || !store().claudeAgentListActive() || !store().claudeSourceIsEnabled();
+        const ClaudeAgentListCards& list = store().claudeAgentListCards();
+        return list.claudeCensusFirstFlightLanded() || !list.claudeAgentListActive() || !list.claudeSourceIsEnabled();
     };
     archiveHost.waveDone = [] { return SettingsStore::defaults()->boolForKey("autoArchiveWaveDone"); };
     archiveHost.markWaveDone = [] { SettingsStore::defaults()->set(true, "autoArchiveWaveDone"); };
@@ -200,7 +202,7 @@ void AppStateLiveness::installLiveness() {
     scansHost.adopt = [this](const std::string& sessionId, std::int32_t pid) { adoptScannedProcess(sessionId, pid); };
     live.processScans = std::make_unique<ProcessScans>(std::move(scansHost));
     // The Claude child rules ask after the same processes as the watches, through the same memo.
-    store().claudeChildProcessFacts = ClaudeChildProcessFacts::over(live.processes);
+    store().claudeAgentListCards().claudeChildProcessFacts = ClaudeChildProcessFacts::over(live.processes);
     store().liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
     store().liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
     store().liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
@@ -265,8 +267,9 @@ bool AppStateLiveness::tidyMarkedSessionIsGone(const std::string& sessionId) con
     if (card.source != "claude" || card.isRemote()) return false;
     std::optional<std::string> profile = ClaudeAgentListRules::nativeListProfile(card.claudeStore);
     if (!profile && card.claudeAgentListIdentity) profile = card.claudeAgentListIdentity->profile;
-    if (!profile || !store().claudeAgentListCensus->claudeCensusIntegratedProfiles.contains(*profile)) return false;
-    for (const auto& [censusKey, listed] : store().claudeAgentListCensus->claudeCensusListedKeys) {
+    const ClaudeAgentListCensus& census = store().claudeAgentListCards().census();
+    if (!profile || !census.claudeCensusIntegratedProfiles.contains(*profile)) return false;
+    for (const auto& [censusKey, listed] : census.claudeCensusListedKeys) {
         if (listed.contains(sessionId)) return false;
     }
     if (card.cliPid && *card.cliPid >= 1 && storeLiveness->processes->isLive({*card.cliPid, card.cliStartTime})) {

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Persistence/ProviderTitles.h"
@@ -308,7 +309,7 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
     reconcileRestoredCodexAppCards();
     (void)store().subagentFolding().applyCodexSubsessionModeToKnownSessions();
     (void)store().subagentFolding().applyCursorSubsessionModeToKnownSessions();
-    store().foldRestoredClaudeChildCards();
+    store().claudeChildTasks().foldRestoredClaudeChildCards();
     if (!store().activeSessionIdValue) {
         const auto busy = std::find_if(store().sessionStore.begin(), store().sessionStore.end(),
                                        [](const auto& entry) { return entry.second.status != AgentActivity::idle; });

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
@@ -73,7 +74,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     derivedRefreshDeferredValue = false;
     AppState::ObservationBatch batch(store());
     store().refreshPanelProjectAffinity();
-    store().refreshClaudeCensusHeadlessSubagents(now);
+    store().claudeAgentListCards().refreshClaudeCensusHeadlessSubagents(now);
 
     migrateSubagentProgress();
     store().subagentProgressCards().refreshProgressPresentation();

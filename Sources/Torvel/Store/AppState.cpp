@@ -78,7 +78,6 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     placement().makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
-    makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
     storeLiveness->chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
@@ -287,7 +286,7 @@ void AppState::startSessionDiscovery() {
     projects.migrationRequested = true;
     settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();
-    claudeAgentListCensus->startClaudeAgentListDiscovery();
+    claudeAgentListCards().startClaudeAgentListDiscovery();
     discovery().service.requestScan();
     if (discovery().service.landsAtOnce) discoveryScanLanded();
     discovery().service.startProjectsWatcher();
@@ -305,7 +304,7 @@ void AppState::startSessionDiscovery() {
 }
 
 void AppState::stopSessionDiscovery() {
-    stopClaudeAgentListDiscovery();
+    claudeAgentListCards().stopClaudeAgentListDiscovery();
     usage().stopUsage();
     claudeApp().storeReads().cancel();
     shutdownClaudeWindowObserver();

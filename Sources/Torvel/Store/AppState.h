@@ -7,8 +7,6 @@
 #include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
 // Transcripts and Claude Code
-#include "Torvel/Claude/AppStateClaudeAgentList.h"
-#include "Torvel/Claude/AppStateClaudeChildFolds.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
@@ -55,6 +53,8 @@ class CardActions;
 class CardEngagement;
 class CarriedAsks;
 class CarriedMarks;
+class ClaudeAgentListCards;
+class ClaudeChildTasks;
 class ClaudeTwinFold;
 struct CodexAppFileManager;
 class CodexAppServerWatch;
@@ -128,8 +128,6 @@ class AppState : public QObject,
                  // The topics (StoreTopic.h says how they reach the rest of the store).
                  // Asks
                  // Transcripts and Claude Code
-                 public AppStateClaudeAgentList,
-                 public AppStateClaudeChildFolds,
                  // Cards
                  public AppStateCardSets,
                  // Organisation, git facts and persistence
@@ -182,6 +180,10 @@ public:
     // Claude Code
     SubagentProgressCards& subagentProgressCards();
     const SubagentProgressCards& subagentProgressCards() const;
+    ClaudeAgentListCards& claudeAgentListCards();
+    const ClaudeAgentListCards& claudeAgentListCards() const;
+    ClaudeChildTasks& claudeChildTasks();
+    const ClaudeChildTasks& claudeChildTasks() const;
     // Codex: `codex exec` runs folded into their launchers' cards, and the desktop app's threads
     // through its app-server child, their inventory and questions.
     CodexExecChildren& codexExecChildren();

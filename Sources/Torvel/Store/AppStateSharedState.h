@@ -71,8 +71,6 @@ private:
     friend class AppStateDerivedState;
     // Asks
     // Transcripts and Claude Code
-    friend class AppStateClaudeAgentList;
-    friend class AppStateClaudeChildFolds;
     // Cards
     friend class AppStateCardSets;
     friend class AppStateAccountTags;

@@ -15,6 +15,8 @@ StoreComponents::StoreComponents(AppState& store)
       codexAppServerHost(makeCodexAppServerHost(store, *cards)),
       codexExecChildrenHost(makeCodexExecChildrenHost(store)),
       hiddenSessionsHost(makeHiddenSessionsHost(store, *cards)),
+      claudeAgentListCardsHost(makeClaudeAgentListCardsHost(store, *cards)),
+      claudeChildTasksHost(makeClaudeChildTasksHost(store, *cards)),
       claudeTwinFoldHost(makeClaudeTwinFoldHost(store, *cards)),
       codexSubagentsHost(makeCodexSubagentsHost(store, *cards)),
       cardEngagementHost(makeCardEngagementHost(store, *cards)),
@@ -68,6 +70,10 @@ const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
 }
 SubagentProgressCards& AppState::subagentProgressCards() { return components->subagentProgressCards; }
 const SubagentProgressCards& AppState::subagentProgressCards() const { return components->subagentProgressCards; }
+ClaudeAgentListCards& AppState::claudeAgentListCards() { return components->claudeAgentListCards; }
+const ClaudeAgentListCards& AppState::claudeAgentListCards() const { return components->claudeAgentListCards; }
+ClaudeChildTasks& AppState::claudeChildTasks() { return components->claudeChildTasks; }
+const ClaudeChildTasks& AppState::claudeChildTasks() const { return components->claudeChildTasks; }
 CodexExecChildren& AppState::codexExecChildren() { return components->codexExecChildren; }
 const CodexExecChildren& AppState::codexExecChildren() const { return components->codexExecChildren; }
 CodexAppServerWatch& AppState::codexAppServer() { return components->codexAppServer; }

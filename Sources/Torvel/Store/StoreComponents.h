@@ -2,6 +2,10 @@
 
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/AppIntents/NeedsYouShortcutHost.h"
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListCardsHost.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
+#include "Torvel/Claude/ClaudeChildTasksHost.h"
 #include "Torvel/Claude/ClaudeTwinFold.h"
 #include "Torvel/Claude/ClaudeTwinFoldHost.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
@@ -110,6 +114,8 @@ struct StoreComponents {
     std::unique_ptr<CodexAppServerHost> codexAppServerHost;
     std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost;
     std::unique_ptr<HiddenSessionsHost> hiddenSessionsHost;
+    std::unique_ptr<ClaudeAgentListCardsHost> claudeAgentListCardsHost;
+    std::unique_ptr<ClaudeChildTasksHost> claudeChildTasksHost;
     std::unique_ptr<ClaudeTwinFoldHost> claudeTwinFoldHost;
     std::unique_ptr<CodexSubagentsHost> codexSubagentsHost;
     std::unique_ptr<CardEngagementHost> cardEngagementHost;
@@ -178,6 +184,8 @@ struct StoreComponents {
     Reminders reminders{*remindersHost};
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    ClaudeAgentListCards claudeAgentListCards{*claudeAgentListCardsHost};
+    ClaudeChildTasks claudeChildTasks{*claudeChildTasksHost};
     // Codex
     CodexExecChildren codexExecChildren{*codexExecChildrenHost};
     CodexAppServerWatch codexAppServer{*codexAppServerHost};

@@ -1,3 +1,4 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
@@ -255,12 +256,12 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     });
     card("s0");
     // The headless census shows itself by asking after a hook process it holds.
-    store.claudeCensusHeadless().claudeCensusHookProcesses[4242] = ProcessIdentity{4242, std::nullopt};
-    store.claudeChildProcessFacts.links.live = [&](std::int32_t pid) -> std::optional<ClaudeChildLink::ProcessGeneration> {
+    store.claudeAgentListCards().claudeCensusHeadless().claudeCensusHookProcesses[4242] = ProcessIdentity{4242, std::nullopt};
+    store.claudeAgentListCards().claudeChildProcessFacts.links.live = [&](std::int32_t pid) -> std::optional<ClaudeChildLink::ProcessGeneration> {
         calls.emplace_back("census");
         return ClaudeChildLink::ProcessGeneration{pid, std::nullopt};
     };
-    store.claudeChildProcessFacts.running = [](std::int32_t) { return true; };
+    store.claudeAgentListCards().claudeChildProcessFacts.running = [](std::int32_t) { return true; };
     // The progress presentation shows itself by being gone when the done edges are observed.
     const auto presentProgress = [&] {
         card("s0").subagentProgressPresentation = SubagentProgress(ProgressScope::conversation, "conversation");

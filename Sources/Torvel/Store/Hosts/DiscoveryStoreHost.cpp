@@ -1,5 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
@@ -53,10 +55,10 @@ public:
         return store.liveness.sweptSessionRecordStands(record.sessionId);
     }
     std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
-        return store.claudeAgentListDiscoveredKey(record);
+        return store.claudeAgentListCards().claudeAgentListDiscoveredKey(record);
     }
     bool claudeDiscoveredChildFolds(const DiscoveredSession& record) override {
-        return store.claudeDiscoveredChildFolds(record);
+        return store.claudeChildTasks().claudeDiscoveredChildFolds(record);
     }
     bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) override {
         return CodexSubsessionRouting::routeDiscoveredSubsessionIfNeeded(folding, record, ancestry);

@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/HiddenSessionsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -12,7 +13,7 @@ class HiddenSessionsStoreHost final : public StoreComponentHost<HiddenSessionsHo
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::set<std::string> orphanChildTaskIds() override { return store.orphanChildTaskIds(); }
+    std::set<std::string> orphanChildTaskIds() override { return store.claudeChildTasks().orphanChildTaskIds(); }
     std::set<std::string> pinnedSessionIds() override { return store.pinnedSessionIds(); }
     bool isCooling(const std::string& sessionId) override { return store.resolutionCenter.isCooling(sessionId); }
 };

@@ -14,6 +14,8 @@ class ArchiveUndoHost;
 class CardActionsHost;
 class CodexAppServerHost;
 class CodexExecChildrenHost;
+class ClaudeAgentListCardsHost;
+class ClaudeChildTasksHost;
 class ClaudeTwinFoldHost;
 class CodexSubagentsHost;
 class CardEngagementHost;
@@ -61,6 +63,8 @@ std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards
 std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store);
 std::unique_ptr<HiddenSessionsHost> makeHiddenSessionsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ClaudeAgentListCardsHost> makeClaudeAgentListCardsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<ClaudeChildTasksHost> makeClaudeChildTasksHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ClaudeTwinFoldHost> makeClaudeTwinFoldHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexSubagentsHost> makeCodexSubagentsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CardEngagementHost> makeCardEngagementHost(AppState& store, StoreCards& cards);
