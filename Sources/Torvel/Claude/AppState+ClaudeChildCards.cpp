@@ -5,6 +5,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 
@@ -151,7 +152,7 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
 // ----- restored and discovered children
 
 bool AppStateClaudeChildFolds::foldRestoredClaudeChildCards() {
-    const std::set<std::string> pinned = store().pinnedSessionIds();
+    const std::set<std::string> pinned = store().cardSets().pinnedSessionIds();
     bool changed = false;
     std::vector<std::string> keys;
     for (const auto& [key, card] : store().sessionStore) keys.push_back(key);

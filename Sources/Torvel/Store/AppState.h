@@ -13,7 +13,6 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 // Cards
-#include "Torvel/Store/Cards/AppStateCardSets.h"
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
@@ -52,6 +51,7 @@ class Archive;
 class ArchiveUndo;
 class AskIntake;
 class CardActions;
+class CardSets;
 class CardEngagement;
 class CarriedAsks;
 class CarriedMarks;
@@ -131,7 +131,6 @@ class AppState : public QObject,
                  public AppStateClaudeAgentList,
                  public AppStateClaudeChildFolds,
                  // Cards
-                 public AppStateCardSets,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
                  public AppStateRestore,
@@ -206,6 +205,8 @@ public:
     const ArchiveUndo& archiveUndo() const;
     CardActions& cardActions();
     const CardActions& cardActions() const;
+    CardSets& cardSets();
+    const CardSets& cardSets() const;
     CarriedMarks& carriedMarks();
     const CarriedMarks& carriedMarks() const;
     HiddenSessions& hiddenSessions();
@@ -597,6 +598,9 @@ private:
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
     int archivedRowCountForViews() const;
+    QStringList pinnedSessionIdsForViews() const;
+    QStringList sealedSessionIdsForViews() const;
+    QStringList pendingSessionIdsForViews() const;
     int panelPopoversOpenCountForViews() const;
     bool panelPopoverClosedByItsVerbForViews() const;
     bool panelPopoverClosedByUnmountForViews() const;

@@ -74,7 +74,6 @@ private:
     friend class AppStateClaudeAgentList;
     friend class AppStateClaudeChildFolds;
     // Cards
-    friend class AppStateCardSets;
     friend class AppStateAccountTags;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;

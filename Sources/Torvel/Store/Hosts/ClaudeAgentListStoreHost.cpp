@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ const std::map<std::string, SessionSnapshot>& ClaudeAgentListStoreHost::headless
     return store.sessionMap();
 }
 
-std::set<std::string> ClaudeAgentListStoreHost::headlessCensusHiddenIds() const { return store.hiddenSessionIds(); }
+std::set<std::string> ClaudeAgentListStoreHost::headlessCensusHiddenIds() const { return store.cardSets().hiddenSessionIds(); }
 
 std::int32_t ClaudeAgentListStoreHost::headlessCensusOwnPid() const { return ::getpid(); }
 
