@@ -2,6 +2,7 @@
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Liveness/VisibilityCensus.h"
 #include "TorvelCore/Process/ProcessReader.h"
@@ -75,7 +76,7 @@ void hiddenSessionIdsOverCards(benchmark::State& state) {
         }
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(store->hiddenSessionIds());
+        benchmark::DoNotOptimize(store->cardSets().hiddenSessionIds());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
 #include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Liveness/IdleSweepRule.h"
 #include "TorvelCore/Liveness/OrphanPolicy.h"
@@ -153,7 +154,7 @@ void AppStateLiveness::installLiveness() {
     AutoArchiveStepHost archiveHost;
     archiveHost.sessions = [this]() -> const AppState::Sessions& { return store().sessionStore; };
     archiveHost.islandCollapsed = [this] { return !store().surface().isOpen(); };
-    archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().hiddenSessionIds()); };
+    archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().cardSets().hiddenSessionIds()); };
     archiveHost.firstWaveMayRun = [this] {
         if (!store().launchDiscoveryLanded) return false;
         const ClaudeAgentListCards& list = store().claudeAgentListCards();
@@ -162,7 +163,7 @@ void AppStateLiveness::installLiveness() {
     archiveHost.waveDone = [] { return SettingsStore::defaults()->boolForKey("autoArchiveWaveDone"); };
     archiveHost.markWaveDone = [] { SettingsStore::defaults()->set(true, "autoArchiveWaveDone"); };
     archiveHost.tabMembership = [this] { return store().archive().currentTabMembership(); };
-    archiveHost.pinnedSessionIds = [this] { return store().pinnedSessionIds(); };
+    archiveHost.pinnedSessionIds = [this] { return store().cardSets().pinnedSessionIds(); };
     archiveHost.markedSessionIsGone = [this](const std::string& id) { return tidyMarkedSessionIsGone(id); };
     archiveHost.archiveAutomatically = [this](const std::vector<std::string>& ids) {
         store().holdDerivedRefresh();

@@ -1,6 +1,7 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/HotKeys/ShortcutBinding.h"
+#include "Torvel/Store/Cards/CardSets.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -101,7 +102,7 @@ void AppDelegate::executeShortcut(ShortcutAction action) {
         jumpTo(store->activeSessionId());
         return;
     case ShortcutAction::jumpToNextNeedsYou:
-        jumpTo(store->nextNeedsYouSessionId());
+        jumpTo(store->cardSets().nextNeedsYouSessionId());
         return;
     }
 }

@@ -11,7 +11,6 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 // Cards
-#include "Torvel/Store/Cards/AppStateCardSets.h"
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
@@ -50,6 +49,7 @@ class Archive;
 class ArchiveUndo;
 class AskIntake;
 class CardActions;
+class CardSets;
 class CardEngagement;
 class CarriedAsks;
 class CarriedMarks;
@@ -129,7 +129,6 @@ class AppState : public QObject,
                  // Asks
                  // Transcripts and Claude Code
                  // Cards
-                 public AppStateCardSets,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
                  public AppStateRestore,
@@ -208,6 +207,8 @@ public:
     const ArchiveUndo& archiveUndo() const;
     CardActions& cardActions();
     const CardActions& cardActions() const;
+    CardSets& cardSets();
+    const CardSets& cardSets() const;
     CarriedMarks& carriedMarks();
     const CarriedMarks& carriedMarks() const;
     HiddenSessions& hiddenSessions();
@@ -599,6 +600,9 @@ private:
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
     int archivedRowCountForViews() const;
+    QStringList pinnedSessionIdsForViews() const;
+    QStringList sealedSessionIdsForViews() const;
+    QStringList pendingSessionIdsForViews() const;
     int panelPopoversOpenCountForViews() const;
     bool panelPopoverClosedByItsVerbForViews() const;
     bool panelPopoverClosedByUnmountForViews() const;

@@ -72,7 +72,6 @@ private:
     // Asks
     // Transcripts and Claude Code
     // Cards
-    friend class AppStateCardSets;
     friend class AppStateAccountTags;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;

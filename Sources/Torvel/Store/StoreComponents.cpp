@@ -12,6 +12,7 @@ StoreComponents::StoreComponents(AppState& store)
       archiveHost(makeArchiveHost(store, *cards)),
       archiveUndoHost(makeArchiveUndoHost(store, *cards)),
       cardActionsHost(makeCardActionsHost(store, *cards)),
+      cardSetsHost(makeCardSetsHost(store, *cards)),
       codexAppServerHost(makeCodexAppServerHost(store, *cards)),
       codexExecChildrenHost(makeCodexExecChildrenHost(store)),
       hiddenSessionsHost(makeHiddenSessionsHost(store, *cards)),
@@ -92,6 +93,8 @@ ArchiveUndo& AppState::archiveUndo() { return components->archiveUndo; }
 const ArchiveUndo& AppState::archiveUndo() const { return components->archiveUndo; }
 CardActions& AppState::cardActions() { return components->cardActions; }
 const CardActions& AppState::cardActions() const { return components->cardActions; }
+CardSets& AppState::cardSets() { return components->cardSets; }
+const CardSets& AppState::cardSets() const { return components->cardSets; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
 const CarriedMarks& AppState::carriedMarks() const { return components->carriedMarks; }
 HiddenSessions& AppState::hiddenSessions() { return components->hiddenSessions; }

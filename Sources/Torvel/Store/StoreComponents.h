@@ -55,6 +55,8 @@
 #include "Torvel/Store/Cards/ArchiveUndoHost.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/CardActionsHost.h"
+#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardSetsHost.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/Cards/HiddenSessionsHost.h"
@@ -111,6 +113,7 @@ struct StoreComponents {
     std::unique_ptr<ArchiveHost> archiveHost;
     std::unique_ptr<ArchiveUndoHost> archiveUndoHost;
     std::unique_ptr<CardActionsHost> cardActionsHost;
+    std::unique_ptr<CardSetsHost> cardSetsHost;
     std::unique_ptr<CodexAppServerHost> codexAppServerHost;
     std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost;
     std::unique_ptr<HiddenSessionsHost> hiddenSessionsHost;
@@ -161,6 +164,7 @@ struct StoreComponents {
     ArchiveUndo archiveUndo{*archiveUndoHost};
     Archive archive{*archiveHost};
     CardActions cardActions{*cardActionsHost};
+    CardSets cardSets{*cardSetsHost};
     CarriedMarks carriedMarks{*cards};
     HiddenSessions hiddenSessions{*hiddenSessionsHost};
     ManualDone manualDone{*manualDoneHost};

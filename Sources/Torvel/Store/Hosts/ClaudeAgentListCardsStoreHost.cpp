@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListCardsHost.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -22,7 +23,7 @@ public:
     void putSession(const std::string& sessionId, SessionSnapshot card) override {
         store.putSession(sessionId, std::move(card));
     }
-    std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
     void applyTidyCensusDoor(SessionSnapshot& card, TimePoint now) override {
         store.liveness.applyTidyCensusDoor(card, now);
     }

@@ -3,6 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasksHost.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -24,7 +25,7 @@ public:
     }
     const std::vector<PermissionRequest>& permissions() const override { return store.permissions(); }
     const std::vector<QuestionRequest>& questions() const override { return store.questions(); }
-    std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.cardSets().pinnedSessionIds(); }
     bool holdsPromptDrafts(const std::string& sessionId) const override {
         return store.promptDrafts().drafts(sessionId).has_value();
     }

@@ -12,6 +12,7 @@ class CarriedAsksHost;
 class ArchiveHost;
 class ArchiveUndoHost;
 class CardActionsHost;
+class CardSetsHost;
 class CodexAppServerHost;
 class CodexExecChildrenHost;
 class ClaudeAgentListCardsHost;
@@ -60,6 +61,7 @@ std::unique_ptr<CarriedAsksHost> makeCarriedAsksHost(AppState& store, StoreCards
 std::unique_ptr<ArchiveHost> makeArchiveHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ArchiveUndoHost> makeArchiveUndoHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<CardSetsHost> makeCardSetsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards);
 std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store);
 std::unique_ptr<HiddenSessionsHost> makeHiddenSessionsHost(AppState& store, StoreCards& cards);
