@@ -1,7 +1,6 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Persistence/Restore.h"
 
 #include "Torvel/Persistence/ProviderTitles.h"
-#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
