@@ -1,6 +1,7 @@
 #include "BenchmarkHome.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/Visibility.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
@@ -138,7 +139,7 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
     }
     store->setSessions(std::move(cards));
     const auto restoreOnTrial = [&] {
-        for (const std::string& id : trials) store->codexTentativeRestores[id] = now;
+        for (const std::string& id : trials) store->restore().codexTentativeRestores[id] = now;
     };
 
     // Ten ticks three seconds apart read the processes once.
@@ -157,7 +158,7 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
         restoreOnTrial();
         store->cleanupIdleSessions();
     }
-    if (store->codexTentativeRestores.size() != trials.size()) state.SkipWithError("a trial settled");
+    if (store->restore().codexTentativeRestores.size() != trials.size()) state.SkipWithError("a trial settled");
 }
 
 // Children that wait until they are killed, as agents between turns do; reaped with the set.

@@ -16,6 +16,7 @@
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Cards/CardSets.h"
@@ -213,7 +214,7 @@ void AppStateLiveness::installLiveness() {
         const auto found = store().sessionStore.find(id);
         return found == store().sessionStore.end() ? nullptr : &found->second;
     };
-    codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return store().codexTentativeRestores; };
+    codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return store().restore().codexTentativeRestores; };
     // Until herdr's witness says it can see the panes, a daemon-hosted card is never proven live
     // and waits out the unwitnessed grace.
     live.rosterRowsBySession = [this] { return store().herdrWitness().rosterRowsBySession(); };
@@ -492,7 +493,7 @@ void AppStateLiveness::runUnwatchedProcessPasses() {
 }
 
 void AppStateLiveness::runIdleSweeps() {
-    if (!store().codexTentativeRestores.empty()) {
+    if (!store().restore().codexTentativeRestores.empty()) {
         storeLiveness->codexSettling->settleTentativeCodexRestores(store().now(), nullptr);
     }
     sweepIdleSessions();
@@ -570,7 +571,7 @@ void AppStateLiveness::sweepIdleSessions() {
         const IdleSweepTake take = takeOf(sessionId, live->second, at);
         if (take == IdleSweepTake::none) continue;
         if (CodexTerminalRule::isLocalCodexTerminalCard(live->second, sessionId) &&
-            (store().codexTentativeRestores.contains(sessionId) ||
+            (store().restore().codexTentativeRestores.contains(sessionId) ||
              storeLiveness->codexSettling->codexTerminalCardProvenLive(sessionId, nullptr, at))) {
             continue;
         }

@@ -8,6 +8,7 @@
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
@@ -267,7 +268,7 @@ void AppState::startSessionDiscovery() {
     projects.savesSessions = true;
     projects.readsChanged = true;
     const SessionPersistence::LoadReading saved = SessionPersistence::loadReading(statusEngine().clock());
-    restoreSessions(saved.records);
+    restore().restoreSessions(saved.records);
     // Session and pane rules go with their cards only when the restored cards are all there were:
     // a missing or unreadable file would take every session rule with it.
     if (saved.readWhole) {

@@ -13,7 +13,6 @@
 // Cards
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
-#include "Torvel/Persistence/AppStateRestore.h"
 // Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Usage
@@ -83,6 +82,7 @@ class QuestionJumpDestinations;
 class Records;
 class Reminders;
 class RemoteRemoval;
+class Restore;
 class Rotation;
 class StoreCards;
 struct StoreComponents;
@@ -131,7 +131,6 @@ class AppState : public QObject,
                  // Cards
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
-                 public AppStateRestore,
                  // Liveness
                  public AppStateLiveness,
                  public AppStateServices {
@@ -274,6 +273,8 @@ public:
     const SubagentFolding& subagentFolding() const;
     ProviderTitles& providerTitles();
     const ProviderTitles& providerTitles() const;
+    Restore& restore();
+    const Restore& restore() const;
     // Processes
     ProcessLookup& processLookup();
     const ProcessLookup& processLookup() const;

@@ -75,7 +75,6 @@ private:
     friend class AppStateAccountTags;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
-    friend class AppStateRestore;
     // Liveness and discovery
     friend class AppStateLiveness;
     // Terminal titles and herdr

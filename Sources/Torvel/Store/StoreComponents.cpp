@@ -36,6 +36,7 @@ StoreComponents::StoreComponents(AppState& store)
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remindersHost(makeRemindersHost(store)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
+      restoreHost(makeRestoreHost(store, *cards)),
       sessionNamesHost(makeSessionNamesHost(store, *cards)),
       popoversHost(makePopoversHost(store, *cards)),
       recordsHost(makeRecordsHost(store, *cards)),
@@ -153,6 +154,8 @@ SubagentFolding& AppState::subagentFolding() { return components->subagentFoldin
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
 ProviderTitles& AppState::providerTitles() { return components->providerTitles; }
 const ProviderTitles& AppState::providerTitles() const { return components->providerTitles; }
+Restore& AppState::restore() { return components->restore; }
+const Restore& AppState::restore() const { return components->restore; }
 ProcessLookup& AppState::processLookup() { return components->processLookup; }
 const ProcessLookup& AppState::processLookup() const { return components->processLookup; }
 TerminalTabTitles& AppState::terminalTabTitles() { return components->terminalTabTitles; }

@@ -36,6 +36,8 @@
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Persistence/Restore.h"
+#include "Torvel/Persistence/RestoreHost.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
 #include "Torvel/Store/Asks/AskIntake.h"
@@ -137,6 +139,7 @@ struct StoreComponents {
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemindersHost> remindersHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
+    std::unique_ptr<RestoreHost> restoreHost;
     std::unique_ptr<SessionNamesHost> sessionNamesHost;
     std::unique_ptr<PopoversHost> popoversHost;
     std::unique_ptr<RecordsHost> recordsHost;
@@ -212,6 +215,7 @@ struct StoreComponents {
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
     ProviderTitles providerTitles;
+    Restore restore{*restoreHost};
     // Processes
     ProcessLookup processLookup;
     // Terminal titles

@@ -1,6 +1,5 @@
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/L10n/TextLookup.h"
-#include "Torvel/Store/AppState.h"
 
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Support/ProcessTimeZone.h"

@@ -10,6 +10,7 @@
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/AppState.h"
@@ -43,7 +44,7 @@ public:
         return store.discoveryFollowUps().stampCodexAppBundleFromOwningProcess(sessionId, owningProcess);
     }
     void stampCodexAppBundleOnNewCard(SessionSnapshot& on) const override {
-        store.stampCodexAppBundleFromOwningProcess(on);
+        store.restore().stampCodexAppBundleFromOwningProcess(on);
     }
     bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) override {
         return store.discoveryFollowUps().codexArchiveHoldsBack(record, rootsAtWork);
