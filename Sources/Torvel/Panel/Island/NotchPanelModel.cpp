@@ -635,7 +635,7 @@ PanelHeightLayout::Brief NotchPanelModel::brief() const {
     usage.listsMeters = !usageValue.accounts.empty();
     usage.hostsDetails = usageValue.detailsHost.has_value();
     usage.naturalHeight = usageValue.hasFooterContent() ? budget().usageNaturalHeight() : 0;
-    const double charge = PanelChromeCharge::current(0, appState, usage.naturalHeight) - 0.5;
+    const double charge = PanelChromeCharge::current(0, appState.archiveUndo(), usage.naturalHeight) - 0.5;
     const double cards = PanelHeightLayout::cardBudget(SettingsStore::defaults()->integerForKey("maxVisibleSessions"));
     return PanelHeightLayout::brief(usable, top, charge, cards, budget().listColumn(), usage, briefNatural);
 }
