@@ -79,7 +79,7 @@ TEST_F(AppStateArchiveUndo, controlZUndoesTheNewestReceiptWhateverItUndoes) {
     const auto isPanel = [&panel](const QWindow* window) { return window == &panel; };
     const auto press = [&](Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
         const QKeyEvent event(QEvent::KeyPress, Qt::Key_Z, modifiers, QStringLiteral("z"), autoRepeat);
-        return key.handle(event, &panel, isPanel, store);
+        return key.handle(event, &panel, isPanel, store.cards(), store.archiveUndo());
     };
     EXPECT_FALSE(press(Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(press(Qt::ControlModifier, true)) << "a held key does not undo again and again";
