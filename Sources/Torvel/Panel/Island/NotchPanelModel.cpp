@@ -120,8 +120,9 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     }
     // The usage area's popovers count as the panel's, so the island stays open under them.
     interaction = std::make_unique<UsageInteractionCoordinator>();
-    interaction->connect(&appState);
-    UsageTurnOn::Host turnOnHost = parts.usageTurnOn ? std::move(*parts.usageTurnOn) : UsageTurnOn::liveHost(appState);
+    interaction->connect(appState.popovers(), appState);
+    UsageTurnOn::Host turnOnHost =
+        parts.usageTurnOn ? std::move(*parts.usageTurnOn) : UsageTurnOn::liveHost(appState.discovery(), appState);
     picker = std::make_unique<UsageAccountPickerModel>(pickerActions(turnOnHost.openUsageSettings),
                                                        UsageAccountPickerModel::Interaction{});
     picker->follow(*interaction);
