@@ -2,6 +2,7 @@
 
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 
 namespace torvel {
 
@@ -18,6 +19,10 @@ StoreSessions StoreSessions::live() {
         .hiddenSessionIds = [] {
             const AppState* store = SettingsWindowController::shared().appState;
             return store ? store->hiddenSessionIds() : std::set<std::string>();
+        },
+        .paneNames = [] {
+            const AppState* store = SettingsWindowController::shared().appState;
+            return store ? store->questionBarNames().sessionPaneNames() : std::map<std::string, std::string>();
         },
     };
 }
