@@ -438,7 +438,7 @@ void SessionListController::rebuild(bool keysTaken) {
     }
     const std::int64_t maxVisible = defaults.objectForKey("maxVisibleSessions") ? defaults.integerForKey("maxVisibleSessions") : 5;
     const double usageNatural = showsUsage() ? usageBudget().usageNaturalHeight() : 0;
-    const double footer = PanelChromeCharge::current(0, *store, usageNatural) - PanelHeightLayout::hairline;
+    const double footer = PanelChromeCharge::current(0, store->archiveUndo(), usageNatural) - PanelHeightLayout::hairline;
     layout = PanelHeightLayout::list(budget ? budget->usable() : std::nullopt, budget ? budget->topChrome() : 0,
                                      PanelHeightLayout::cardBudget(maxVisible), footer, columnValue);
     if (completion) {

@@ -116,7 +116,8 @@ void AppDelegate::installArrangeUndoKeyMonitor() {
             return weakDelegate && weakDelegate->panelController &&
                    weakDelegate->panelController->isPanelWindow(candidate);
         };
-        return weakDelegate->outside.arrangeUndoKey.handle(event, window, isPanelWindow, *weakDelegate->store);
+        AppState& store = *weakDelegate->store;
+        return weakDelegate->outside.arrangeUndoKey.handle(event, window, isPanelWindow, store.cards(), store.archiveUndo());
     });
 }
 

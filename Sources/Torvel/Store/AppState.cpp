@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
+#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Discovery/Discovery.h"
@@ -21,7 +21,7 @@
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/StoreComponents.h"
-#include "Torvel/Usage/UsageStoreHost.h"
+#include "Torvel/Store/Hosts/UsageStoreHost.h"
 
 #include <QGuiApplication>
 #include "TorvelCore/Session/SessionNameStore.h"

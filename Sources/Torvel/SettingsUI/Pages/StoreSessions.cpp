@@ -2,6 +2,7 @@
 
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Cards/CardSets.h"
 
 namespace torvel {
@@ -19,6 +20,10 @@ StoreSessions StoreSessions::live() {
         .hiddenSessionIds = [] {
             const AppState* store = SettingsWindowController::shared().appState;
             return store ? store->cardSets().hiddenSessionIds() : std::set<std::string>();
+        },
+        .paneNames = [] {
+            const AppState* store = SettingsWindowController::shared().appState;
+            return store ? store->questionBarNames().sessionPaneNames() : std::map<std::string, std::string>();
         },
     };
 }

@@ -1,4 +1,4 @@
-#include "Torvel/Usage/UsageStoreHost.h"
+#include "Torvel/Store/Hosts/UsageStoreHost.h"
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Herdr/HerdrWitness.h"

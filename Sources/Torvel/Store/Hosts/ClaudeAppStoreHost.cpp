@@ -1,4 +1,4 @@
-#include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
+#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
