@@ -1,4 +1,5 @@
 #include "BenchmarkHome.h"
+#include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
@@ -27,7 +28,7 @@ struct AffinityPanel {
             std::filesystem::create_directories(root / ("project-" + std::to_string(project)) / ".git");
             std::filesystem::create_directories(root / ("project-" + std::to_string(project)) / "src");
         }
-        PanelProjectRuntime& runtime = store->panelProjectRuntime();
+        PanelProjectRuntime& runtime = store->panelOrganization().panelProjectRuntime();
         runtime.enabled = true;
         runtime.runInBackground = [](PanelProjectRuntime::Work work) { work(); };
         AppState::Sessions cards;
@@ -42,12 +43,12 @@ struct AffinityPanel {
             cards.emplace(id, std::move(session));
             if (inWorkspace) labels[id] = project;
         }
-        store->herdrWorkspaces.sessionWorkspaceLabels = [this] {
+        store->panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [this] {
             return std::make_shared<const WorkspaceLabels>(labels);
         };
         store->setSessions(std::move(cards));
         for (int round = 0; round < 3; ++round) {
-            store->refreshPanelProjectAffinity();
+            store->panelOrganization().refreshPanelProjectAffinity();
             settle();
             store->settleDeferredDerivedRefresh();
         }
@@ -64,11 +65,11 @@ struct AffinityPanel {
 void affinityPassUnchanged(benchmark::State& state) {
     ensureApplication();
     AffinityPanel panel;
-    if (panel.store->panelOrganizationInventory().automaticHomes.size() != 200) {
+    if (panel.store->panelOrganization().panelOrganizationInventory().automaticHomes.size() != 200) {
         state.SkipWithError("not every card found its project's group");
         return;
     }
-    for (auto _ : state) panel.store->refreshPanelProjectAffinity();
+    for (auto _ : state) panel.store->panelOrganization().refreshPanelProjectAffinity();
 }
 BENCHMARK(affinityPassUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -76,11 +77,11 @@ BENCHMARK(affinityPassUnchanged)->Unit(benchmark::kMicrosecond);
 void affinityPassChangedReadsCached(benchmark::State& state) {
     ensureApplication();
     AffinityPanel panel;
-    PanelProjectRuntime& runtime = panel.store->panelProjectRuntime();
+    PanelProjectRuntime& runtime = panel.store->panelOrganization().panelProjectRuntime();
     const std::int64_t reads = runtime.metadataReadCount;
     for (auto _ : state) {
         runtime.readsChanged = true;
-        panel.store->refreshPanelProjectAffinity();
+        panel.store->panelOrganization().refreshPanelProjectAffinity();
     }
     if (runtime.metadataReadCount != reads) state.SkipWithError("a cached folder was read again");
 }

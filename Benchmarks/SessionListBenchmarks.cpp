@@ -1,6 +1,7 @@
 #include "BenchmarkHome.h"
 #include "Torvel/List/ListCardModels.h"
 #include "Torvel/List/SessionListController.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/List/GroupedSessions.h"
@@ -49,7 +50,7 @@ void groupByFolder(AppState& store) {
     for (int index = 0; index < sessionCount; ++index) {
         labels.emplace("bench-" + std::to_string(index), "app-" + std::to_string(index % groupCount));
     }
-    store.herdrWorkspaces.sessionWorkspaceLabels = [shared = std::make_shared<const WorkspaceLabels>(std::move(labels))] {
+    store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [shared = std::make_shared<const WorkspaceLabels>(std::move(labels))] {
         return shared;
     };
 }

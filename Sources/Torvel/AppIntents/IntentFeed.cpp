@@ -1,6 +1,7 @@
 #include "Torvel/AppIntents/IntentFeed.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -12,7 +13,7 @@
 namespace torvel::IntentFeed {
 
 std::vector<IntentFeedCard> feedCards(const AppState& store, const IntentProcessProbe& processes) {
-    const std::map<std::string, std::string> keys = store.panelConversationKeys();
+    const std::map<std::string, std::string> keys = store.panelOrganization().panelConversationKeys();
     const std::set<std::string> hidden = store.cardSets().hiddenSessionIds();
     const PanelGroups groups = store.placement().arrangement().panelGroups(hidden);
     return IntentFeedOrder::cards(

@@ -23,6 +23,7 @@
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/List/NeedsYouArrivalForm.h"
 #include "Torvel/List/PriorityStripMark.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/CardSets.h"
@@ -881,8 +882,8 @@ void SessionListController::toggleCollapsed(const QString& label) {
     if (dragInProgressValue || dragController->justDropped()) return;
     AppState* target = store();
     if (!target) return;
-    std::shared_ptr<UserDefaults> defaults = target->panelProjectRuntime().defaults;
-    if (!target->ensurePanelOrganization(*defaults)) return;
+    std::shared_ptr<UserDefaults> defaults = target->panelOrganization().panelProjectRuntime().defaults;
+    if (!target->panelOrganization().ensurePanelOrganization(*defaults)) return;
     if (!collapsed.erase(key)) collapsed.insert(key);
     PanelCollapseStore::toggle(key, *defaults);
     scheduleRebuild();
@@ -1042,8 +1043,8 @@ double SessionListController::edgeScroll(double pointerY) {
 void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, bool announce) {
     AppState* store = storeValue.data();
     if (!store) return;
-    std::shared_ptr<UserDefaults> defaults = store->panelProjectRuntime().defaults;
-    if (const std::optional<OrganizationEnvelope> document = store->ensurePanelOrganization(*defaults)) {
+    std::shared_ptr<UserDefaults> defaults = store->panelOrganization().panelProjectRuntime().defaults;
+    if (const std::optional<OrganizationEnvelope> document = store->panelOrganization().ensurePanelOrganization(*defaults)) {
         const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
         if (receipt) store->archiveUndo().offerArrangeUndo(*receipt, *document, announce);
         store->placement().arrangement().reload();

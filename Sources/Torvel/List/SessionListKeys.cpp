@@ -1,6 +1,7 @@
 #include "Torvel/List/SessionListKeys.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -82,8 +83,8 @@ bool SessionListKeys::take(const AppState& store, const SessionListReads& reads)
     moved = assignMoved(pending, store.cardSets().pendingSessionIds(nextSealed)) || moved;
     moved = assignMoved(sealed, std::move(nextSealed)) || moved;
     moved = assignMoved(hidden, store.cardSets().hiddenSessionIds()) || moved;
-    if (store.herdrWorkspaces.sessionWorkspaceLabels) {
-        SharedWorkspaceLabels labels = store.herdrWorkspaces.sessionWorkspaceLabels();
+    if (store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels) {
+        SharedWorkspaceLabels labels = store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
         moved = workspaceLabelsDiffer(workspaceLabels, labels) || moved;
         workspaceLabels = std::move(labels);
     }

@@ -15,6 +15,7 @@
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
@@ -157,7 +158,7 @@ void AppStateLiveness::installLiveness() {
     archiveHost.islandCollapsed = [this] { return !store().surface().isOpen(); };
     archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().cardSets().hiddenSessionIds()); };
     archiveHost.firstWaveMayRun = [this] {
-        if (!store().launchDiscoveryLanded) return false;
+        if (!store().panelOrganization().launchDiscoveryLanded) return false;
         const ClaudeAgentListCards& list = store().claudeAgentListCards();
         return list.claudeCensusFirstFlightLanded() || !list.claudeAgentListActive() || !list.claudeSourceIsEnabled();
     };

@@ -1,32 +1,60 @@
 #pragma once
 
-#include "TorvelCore/Session/SessionSnapshot.h"
+#include "Torvel/Herdr/HerdrWorkspaceFeed.h"
+#include "TorvelCore/Organization/Document/OrganizationEnvelope.h"
+#include "TorvelCore/Organization/Projects/PanelOrganizationInventory.h"
+#include "TorvelCore/Organization/Projects/PanelProjectQuery.h"
+#include "TorvelCore/Organization/Projects/ProjectIdentityRead.h"
 
-#include <functional>
+#include <cstdint>
 #include <map>
-#include <set>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace torvel {
 
-// What the store asks of the panel organisation: the done seal of a card, the user's pins and the
-// pinned cards as the panel orders them, all the core's rules.
-struct PanelOrganization {
-    using Sessions = std::map<std::string, SessionSnapshot>;
+class PanelOrganizationHost;
+class PanelProjectRuntime;
+class UserDefaults;
 
-    // The done seal of a card over its own git facts; a card the user marked done is decided
-    // by the store before this is asked.
-    std::function<bool(const SessionSnapshot& session)> doneSeal;
-    // The pin keys the user pinned, in the order pinned.
-    std::function<std::vector<std::string>()> pinnedSessionKeys;
-    // Session id to pin key for every card.
-    std::function<std::map<std::string, std::string>(const Sessions& sessions)> pinKeys;
-    // The pinned card ids of the panel's groups, in the panel's order, leaving out `hidden`.
-    std::function<std::vector<std::string>(const Sessions& sessions, const std::set<std::string>& hidden)>
-        pinnedCardIds;
+// The store's panel organisation: each card's conversation key, workspace and automatic home,
+// and the one-time migration of the stored organisation.
+class PanelOrganization {
+public:
+    explicit PanelOrganization(PanelOrganizationHost& host);
+    ~PanelOrganization();
+    PanelOrganization(const PanelOrganization&) = delete;
+    PanelOrganization& operator=(const PanelOrganization&) = delete;
 
-    static PanelOrganization make();
+    // Made by the store's constructor before any other use: enabled when the store was given
+    // organisation defaults of its own.
+    void makePanelProjectRuntime(std::shared_ptr<UserDefaults> organizationDefaults);
+    PanelProjectRuntime& panelProjectRuntime() { return *panelProjectRuntimeValue; }
+    const PanelProjectRuntime& panelProjectRuntime() const { return *panelProjectRuntimeValue; }
+    const PanelOrganizationInventory& panelOrganizationInventory() const;
+    // Session id to conversation storage key, for every card.
+    std::map<std::string, std::string> panelConversationKeys() const;
+    // Recomputes each card's conversation key, workspace and automatic home, starts the folder
+    // reads it lacks and publishes the inventory when it changed.
+    void refreshPanelProjectAffinity();
+    // Forgets the reads of one folder and runs the pass again.
+    void invalidatePanelProjectIdentity(const std::string& path);
+    // The stored organisation, or the one-time migration from the live cards; none when the
+    // migration or its save failed.
+    std::optional<OrganizationEnvelope> ensurePanelOrganization(UserDefaults& defaults);
+    // Once after launch, when the live cards are complete enough, migrates the organisation.
+    void settlePanelOrganizationMigrationIfReady();
+    void discoveryScanLanded();
+
+    bool launchDiscoveryLanded = false;
+    HerdrWorkspaceFeed herdrWorkspaces = HerdrWorkspaceFeed::standIn();
+
+private:
+    PanelOrganizationHost& host;
+    std::unique_ptr<PanelProjectRuntime> panelProjectRuntimeValue;
+
+    void landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read);
 };
 
 } // namespace torvel

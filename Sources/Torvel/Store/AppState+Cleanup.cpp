@@ -4,6 +4,7 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
@@ -61,7 +62,7 @@ void AppState::cleanupIdleSessions() {
     prunePendingToolUses();
     refreshDerivedState(now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.
-    settlePanelOrganizationMigrationIfReady();
+    panelOrganization().settlePanelOrganizationMigrationIfReady();
 }
 
 } // namespace torvel

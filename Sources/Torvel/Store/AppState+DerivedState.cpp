@@ -5,6 +5,7 @@
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Session/SessionSummary.h"
@@ -74,7 +75,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     // Whatever asked for it, this refresh pays what a hook event deferred.
     derivedRefreshDeferredValue = false;
     AppState::ObservationBatch batch(store());
-    store().refreshPanelProjectAffinity();
+    store().panelOrganization().refreshPanelProjectAffinity();
     store().claudeAgentListCards().refreshClaudeCensusHeadlessSubagents(now);
 
     migrateSubagentProgress();

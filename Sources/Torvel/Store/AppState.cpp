@@ -7,6 +7,7 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -73,9 +74,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
         return hiddenSessions().hiddenByVisibilityRules(sessions, sessionId, card);
     };
-    const bool ownOrganizationDefaults = organizationDefaults != nullptr;
-    panelProjectRuntimeValue = std::make_unique<PanelProjectRuntime>(
-        ownOrganizationDefaults ? std::move(organizationDefaults) : SettingsStore::defaults(), ownOrganizationDefaults);
+    panelOrganization().makePanelProjectRuntime(std::move(organizationDefaults));
     placement().makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
@@ -263,7 +262,8 @@ void AppState::startSessionDiscovery() {
     manualDone().persistsDoneDecisions = true;
     heartbeat().startCleanupTimer();
     herdrWitness().startWitnessSubscriber();
-    PanelProjectRuntime& projects = panelProjectRuntime();
+    PanelOrganization& organization = panelOrganization();
+    PanelProjectRuntime& projects = organization.panelProjectRuntime();
     projects.enabled = true;
     projects.savesSessions = true;
     projects.readsChanged = true;
@@ -285,22 +285,22 @@ void AppState::startSessionDiscovery() {
         if (sharesProcessState()) creatureSeats.pruneRules(restored, panes, now());
     }
     projects.migrationRequested = true;
-    settlePanelOrganizationMigrationIfReady();
+    organization.settlePanelOrganizationMigrationIfReady();
     liveness.pruneSweptSessions();
     claudeAgentListCards().startClaudeAgentListDiscovery();
     discovery().service.requestScan();
-    if (discovery().service.landsAtOnce) discoveryScanLanded();
+    if (discovery().service.landsAtOnce) organization.discoveryScanLanded();
     discovery().service.startProjectsWatcher();
     QPointer<AppState> self(this);
-    herdrWorkspaces.fetchLabels([self](bool fetched) {
+    organization.herdrWorkspaces.fetchLabels([self](bool fetched) {
         if (!self) return;
-        self->panelProjectRuntime().workspaceSettled = true;
-        if (fetched) self->refreshPanelProjectAffinity();
-        self->settlePanelOrganizationMigrationIfReady();
+        self->panelOrganization().panelProjectRuntime().workspaceSettled = true;
+        if (fetched) self->panelOrganization().refreshPanelProjectAffinity();
+        self->panelOrganization().settlePanelOrganizationMigrationIfReady();
     });
     // Whether the desktop app runs is known from launch on, so the migration never waits for it.
     heartbeat().refreshClaudeDesktopPresence();
-    settlePanelOrganizationMigrationIfReady();
+    organization.settlePanelOrganizationMigrationIfReady();
     refreshDerivedState(statusEngine().clock()());
 }
 

@@ -12,7 +12,6 @@
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 // Cards
 // Organisation, git facts and persistence
-#include "Torvel/Organization/AppStatePanelOrganization.h"
 // Liveness
 #include "Torvel/Liveness/AppStateLiveness.h"
 // Usage
@@ -75,6 +74,7 @@ class ModelBackfill;
 class NeedsYouShortcut;
 class PendingAsks;
 class PanelArrangement;
+class PanelOrganization;
 class Popovers;
 struct ProviderTitles;
 class QuestionBarNames;
@@ -130,7 +130,6 @@ class AppState : public QObject,
                  // Transcripts and Claude Code
                  // Cards
                  // Organisation, git facts and persistence
-                 public AppStatePanelOrganization,
                  // Liveness
                  public AppStateLiveness,
                  public AppStateServices {
@@ -220,6 +219,9 @@ public:
     const RemoteRemoval& remoteRemoval() const;
     SessionNames& sessionNames();
     const SessionNames& sessionNames() const;
+    // Panel organisation
+    PanelOrganization& panelOrganization();
+    const PanelOrganization& panelOrganization() const;
     // Popovers, the list's reports and the cards they engage
     Popovers& popovers();
     const Popovers& popovers() const;

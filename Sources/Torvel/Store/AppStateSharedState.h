@@ -74,7 +74,6 @@ private:
     // Cards
     friend class AppStateAccountTags;
     // Organisation, git facts and persistence
-    friend class AppStatePanelOrganization;
     // Liveness and discovery
     friend class AppStateLiveness;
     // Terminal titles and herdr

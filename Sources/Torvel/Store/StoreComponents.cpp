@@ -30,6 +30,7 @@ StoreComponents::StoreComponents(AppState& store)
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
+      panelOrganizationHost(makePanelOrganizationHost(store, *cards)),
       pendingAsksHost(makePendingAsksHost(store, *cards)),
       needsYouShortcutHost(makeNeedsYouShortcutHost(store)),
       placementHost(makePlacementHost(store, *cards)),
@@ -108,6 +109,8 @@ RemoteRemoval& AppState::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& AppState::remoteRemoval() const { return components->remoteRemoval; }
 SessionNames& AppState::sessionNames() { return components->sessionNames; }
 const SessionNames& AppState::sessionNames() const { return components->sessionNames; }
+PanelOrganization& AppState::panelOrganization() { return components->panelOrganization; }
+const PanelOrganization& AppState::panelOrganization() const { return components->panelOrganization; }
 Popovers& AppState::popovers() { return components->popovers; }
 const Popovers& AppState::popovers() const { return components->popovers; }
 ListReports& AppState::listReports() { return components->listReports; }

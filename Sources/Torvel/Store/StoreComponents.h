@@ -30,6 +30,8 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Herdr/HerdrWitnessHost.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Organization/PanelOrganizationHost.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Visibility.h"
@@ -133,6 +135,7 @@ struct StoreComponents {
     std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
+    std::unique_ptr<PanelOrganizationHost> panelOrganizationHost;
     std::unique_ptr<PendingAsksHost> pendingAsksHost;
     std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost;
     std::unique_ptr<PlacementHost> placementHost;
@@ -174,6 +177,8 @@ struct StoreComponents {
     Placement placement{*placementHost};
     RemoteRemoval remoteRemoval{*remoteRemovalHost};
     SessionNames sessionNames{*sessionNamesHost};
+    // Panel organisation
+    PanelOrganization panelOrganization{*panelOrganizationHost};
     // Popovers, the list's reports and the cards they engage
     Popovers popovers{*popoversHost};
     ListReports listReports{*listReportsHost};

@@ -4,6 +4,7 @@
 #include "Torvel/Store/GitFacts/ProbeSchedule.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Git/GitFactsReader.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -457,8 +458,8 @@ protected:
     AppStateGitFactsTest() {
         store.gitFacts().gitFactsProbe = probe.function();
         // Folder reads are started but never run, so the runtime shows what each probe forgot.
-        store.panelProjectRuntime().enabled = true;
-        store.panelProjectRuntime().runInBackground = [](PanelProjectRuntime::Work) {};
+        store.panelOrganization().panelProjectRuntime().enabled = true;
+        store.panelOrganization().panelProjectRuntime().runInBackground = [](PanelProjectRuntime::Work) {};
     }
     ~AppStateGitFactsTest() override {
         // No probe may outlive the fixture it reports to.
@@ -478,7 +479,7 @@ protected:
     AppState& store = *fixture.store;
     ScriptedProbe probe;
     // How often a completed probe made the card's folder be read anew.
-    std::uint64_t invalidations() const { return store.panelProjectRuntime().generation; }
+    std::uint64_t invalidations() const { return store.panelOrganization().panelProjectRuntime().generation; }
 };
 
 TEST_F(AppStateGitFactsTest, probesAfterEventsThatMayHaveChangedTheFolderOrEndedATurn) {
@@ -568,7 +569,7 @@ TEST_F(AppStateGitFactsTest, aCardThatMovedWhileGitRanKeepsOnlyTheProbeOfItsNewF
 
     store.sessions().at("s1").cwd = "/work/new";
     const PanelProjectQuery newFolder{"local", "/work/new"};
-    store.panelProjectRuntime().reads[newFolder] = ProjectIdentityRead{};
+    store.panelOrganization().panelProjectRuntime().reads[newFolder] = ProjectIdentityRead{};
     store.gitFacts().maybeRefreshGitBranch("s1", "/work/old", "PostToolUse");
     ASSERT_TRUE(completed("s1", "/work/new"));
     EXPECT_EQ(store.sessionMap().at("s1").gitBranch, "new-branch");
@@ -581,7 +582,7 @@ TEST_F(AppStateGitFactsTest, aCardThatMovedWhileGitRanKeepsOnlyTheProbeOfItsNewF
     EXPECT_EQ(session.gitFacts, (SessionGitFacts{true, true, 1}));
     EXPECT_EQ(store.completedGitProbeCwd("s1"), "/work/new");
     EXPECT_EQ(invalidations(), 1u);
-    EXPECT_FALSE(store.panelProjectRuntime().reads.contains(newFolder)) << "the new folder's read was forgotten";
+    EXPECT_FALSE(store.panelOrganization().panelProjectRuntime().reads.contains(newFolder)) << "the new folder's read was forgotten";
 }
 
 TEST_F(AppStateGitFactsTest, appliesAResultOnceAndAnnouncesOnlyARealChange) {

@@ -1,4 +1,5 @@
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "TorvelCore/Support/JSON.h"
@@ -223,7 +224,7 @@ TEST_F(AppStateHerdrWitness, theHeartbeatHandsTheCapturedSocketsToTheBox) {
     // No such socket: the label fetches count a failure each and wait.
     EXPECT_EQ(store.herdrWitness().herdrRosters->workspaceFetch.backoff, 5);
     EXPECT_EQ(store.herdrWitness().herdrRosters->tabFetch.backoff, 5);
-    EXPECT_TRUE(store.panelProjectRuntime().workspaceSettled);
+    EXPECT_TRUE(store.panelOrganization().panelProjectRuntime().workspaceSettled);
 }
 
 // Codex processes the test plays, each with its folder and herdr environment; counts the walks.

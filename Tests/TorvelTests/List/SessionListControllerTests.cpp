@@ -5,6 +5,7 @@
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Organization/Grouping/PanelCollapseStore.h"
 #include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
@@ -227,14 +228,14 @@ TEST_F(SessionListControllerTest, rowsAfterAChangeReadAsAFreshListOfTheSameStore
 TEST_F(SessionListControllerTest, onlyWorkspaceLabelsThatDifferRebuildTheList) {
     SessionListTestStore list;
     SharedWorkspaceLabels labels = std::make_shared<const WorkspaceLabels>(WorkspaceLabels{{"w1", "web"}, {"w2", "web"}});
-    list.test.store->herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return labels; };
+    list.test.store->panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return labels; };
     list.card("w1", "web", AgentActivity::working);
     list.card("w2", "web", AgentActivity::working);
     // A tool line moves nothing the list reads, so only the labels can move it.
     const auto relabel = [&](SharedWorkspaceLabels next) {
         labels = std::move(next);
         list.test.store->writableSession("w1")->currentTool = "Bash";
-        list.test.store->refreshPanelProjectAffinity();
+        list.test.store->panelOrganization().refreshPanelProjectAffinity();
         list.settle();
     };
     relabel(labels);

@@ -1,5 +1,6 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
@@ -22,10 +23,10 @@ struct ReadyStore {
     AppState& store = *fixture.store;
 
     ReadyStore() {
-        PanelProjectRuntime& runtime = store.panelProjectRuntime();
+        PanelProjectRuntime& runtime = store.panelOrganization().panelProjectRuntime();
         runtime.migrationRequested = true;
         runtime.workspaceSettled = true;
-        store.launchDiscoveryLanded = true;
+        store.panelOrganization().launchDiscoveryLanded = true;
         store.claudeAgentListCards().census().claudeAgentListActive = true;
         store.claudeAgentListCards().census().claudeCensusFirstFlightLanded = true;
         store.claudeApp().storeReads().claudeStoreReadConsumers =
@@ -54,18 +55,18 @@ TEST(AppStatePanelOrganization, theSettleStepWaitsForEveryLaunchInputThenMigrate
     };
     const std::vector<Case> cases{
         {"all landed", [](ReadyStore& r) { r.store.setClaudeDesktopRunning(false); }, true},
-        {"not requested", [](ReadyStore& r) { r.store.panelProjectRuntime().migrationRequested = false; }, false},
-        {"workspaces unsettled", [](ReadyStore& r) { r.store.panelProjectRuntime().workspaceSettled = false; }, false},
+        {"not requested", [](ReadyStore& r) { r.store.panelOrganization().panelProjectRuntime().migrationRequested = false; }, false},
+        {"workspaces unsettled", [](ReadyStore& r) { r.store.panelOrganization().panelProjectRuntime().workspaceSettled = false; }, false},
         {"identity read under way",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.panelProjectRuntime().inFlight[{"local", "/w"}] = 0;
+             r.store.panelOrganization().panelProjectRuntime().inFlight[{"local", "/w"}] = 0;
          },
          false},
         {"discovery not landed",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.launchDiscoveryLanded = false;
+             r.store.panelOrganization().launchDiscoveryLanded = false;
          },
          false},
         {"no census flight landed",
@@ -145,9 +146,9 @@ TEST(AppStatePanelOrganization, theSettleStepWaitsForEveryLaunchInputThenMigrate
     for (const Case& c : cases) {
         ReadyStore ready;
         c.change(ready);
-        ready.store.settlePanelOrganizationMigrationIfReady();
+        ready.store.panelOrganization().settlePanelOrganizationMigrationIfReady();
         EXPECT_EQ(ready.migrated(), c.settles) << c.name;
-        EXPECT_EQ(ready.store.panelProjectRuntime().migrationRequested, !c.settles && c.name != "not requested")
+        EXPECT_EQ(ready.store.panelOrganization().panelProjectRuntime().migrationRequested, !c.settles && c.name != "not requested")
             << c.name;
     }
 }
@@ -156,7 +157,7 @@ TEST(AppStatePanelOrganization, theMigrationNamesEachCardByItsConversation) {
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
     std::map<std::string, std::string> labels{{"a", "alpha"}, {"b", "beta"}};
-    store.herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return std::make_shared<const WorkspaceLabels>(labels); };
+    store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return std::make_shared<const WorkspaceLabels>(labels); };
     for (const char* id : {"b", "a"}) {
         SessionSnapshot& session = fixture.addCard(id);
         session.source = "claude";
@@ -168,7 +169,7 @@ TEST(AppStatePanelOrganization, theMigrationNamesEachCardByItsConversation) {
     namesake.source = "claude";
     namesake.providerSessionId = "another";
 
-    ASSERT_TRUE(store.ensurePanelOrganization(*fixture.environment.settings));
+    ASSERT_TRUE(store.panelOrganization().ensurePanelOrganization(*fixture.environment.settings));
     const JSON input = snapshot(fixture);
     const std::string shared = panelConversationIdentity("a", store.sessionMap().at("a")).storageKey();
     const std::string threadKey =
@@ -190,10 +191,10 @@ TEST(AppStatePanelOrganization, aStoredDocumentIsReturnedWithoutRefreshOrReload)
     document.groups = {"app"};
     ASSERT_FALSE(PanelOrganizationStore::save(document, *fixture.environment.settings));
     const std::uint64_t revision = store.placement().arrangement().revision();
-    store.panelProjectRuntime().facets.clear();
+    store.panelOrganization().panelProjectRuntime().facets.clear();
 
-    EXPECT_EQ(store.ensurePanelOrganization(*fixture.environment.settings), document);
-    EXPECT_TRUE(store.panelProjectRuntime().facets.empty()) << "no affinity pass";
+    EXPECT_EQ(store.panelOrganization().ensurePanelOrganization(*fixture.environment.settings), document);
+    EXPECT_TRUE(store.panelOrganization().panelProjectRuntime().facets.empty()) << "no affinity pass";
     EXPECT_EQ(store.placement().arrangement().revision(), revision) << "no reload";
     EXPECT_TRUE(snapshot(fixture).is_null());
 }

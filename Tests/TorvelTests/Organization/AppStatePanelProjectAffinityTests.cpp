@@ -1,4 +1,5 @@
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
@@ -32,10 +33,10 @@ protected:
         runtime.enabled = true;
         runtime.files = tree.files();
         runtime.runInBackground = [this](PanelProjectRuntime::Work work) { jobs.push_back(std::move(work)); };
-        store.herdrWorkspaces.sessionWorkspaceLabels = [this] {
+        store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [this] {
             return std::make_shared<const WorkspaceLabels>(herdrLabels);
         };
-        store.herdrWorkspaces.knownLabels = [this] { return knownLabels; };
+        store.panelOrganization().herdrWorkspaces.knownLabels = [this] { return knownLabels; };
         QObject::connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, [this] { ++published; });
     }
 
@@ -62,7 +63,7 @@ protected:
 
     // Runs passes and every read they start, landing each, until no read is left.
     void settle() {
-        store.refreshPanelProjectAffinity();
+        store.panelOrganization().refreshPanelProjectAffinity();
         while (!jobs.empty()) {
             runJob(0);
         }
@@ -77,7 +78,7 @@ protected:
     }
 
     std::optional<std::string> home(const std::string& id) const {
-        const auto& homes = store.panelOrganizationInventory().automaticHomes;
+        const auto& homes = store.panelOrganization().panelOrganizationInventory().automaticHomes;
         auto found = homes.find(id);
         return found == homes.end() ? std::nullopt : std::optional(found->second);
     }
@@ -92,7 +93,7 @@ protected:
 
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
-    PanelProjectRuntime& runtime = store.panelProjectRuntime();
+    PanelProjectRuntime& runtime = store.panelOrganization().panelProjectRuntime();
     FakeProjectTree tree;
     std::vector<PanelProjectRuntime::Work> jobs;
     std::map<std::string, std::string> herdrLabels;
@@ -116,14 +117,14 @@ TEST_F(PanelProjectAffinityTest, workspaceCardsTakeTheirHerdrLabelOrZellijNameAs
     store.sessions().at("z2").isTombstone = true;
     store.sessions().at("z3").exitSealed = true;
 
-    store.refreshPanelProjectAffinity();
+    store.panelOrganization().refreshPanelProjectAffinity();
     EXPECT_EQ(home("h1"), "web") << "a workspace is a home before any folder is read";
     settle();
     EXPECT_EQ(home("h1"), "web");
     EXPECT_EQ(home("z1"), "api");
     EXPECT_EQ(home("z2"), std::nullopt) << "a tombstone has no zellij session";
     EXPECT_EQ(home("z3"), std::nullopt) << "nor has an exit-sealed card";
-    EXPECT_EQ(store.panelOrganizationInventory().structuralLabels,
+    EXPECT_EQ(store.panelOrganization().panelOrganizationInventory().structuralLabels,
               (std::map<std::string, std::string>{{"h1", " ~web"}, {"z1", "api"}}));
 
     const ProjectAssociation expectedHerdr{key("h1"), {"web", AffinityStrength::directRoot},
@@ -178,7 +179,7 @@ TEST_F(PanelProjectAffinityTest, anUnreadFolderKeepsACompatibleEarlierHome) {
     foreign.conversationKey = "conversation:v1:somebody-else";
     store.sessions().at("other").projectAssociation = foreign;
 
-    store.refreshPanelProjectAffinity();
+    store.panelOrganization().refreshPanelProjectAffinity();
     EXPECT_EQ(home("late"), "web") << "no verified read yet: the earlier home stands";
     EXPECT_EQ(home("other"), std::nullopt) << "another conversation's association is no prior";
     settle();
@@ -189,9 +190,9 @@ TEST_F(PanelProjectAffinityTest, anUnreadFolderKeepsACompatibleEarlierHome) {
 
 TEST_F(PanelProjectAffinityTest, aReadThatLandsAfterItsFolderWasInvalidatedIsDropped) {
     card("s1", "/w/web");
-    store.refreshPanelProjectAffinity();
+    store.panelOrganization().refreshPanelProjectAffinity();
     ASSERT_EQ(jobs.size(), 1u);
-    store.invalidatePanelProjectIdentity("/w/web");
+    store.panelOrganization().invalidatePanelProjectIdentity("/w/web");
     ASSERT_EQ(jobs.size(), 2u) << "a fresh read is started at once";
     const PanelProjectQuery query{"local", "/w/web"};
     EXPECT_EQ(runtime.inFlight.at(query), runtime.generation);
@@ -211,8 +212,8 @@ TEST_F(PanelProjectAffinityTest, aSecondPassWithoutChangeDoesNothing) {
     const int reads = runtime.metadataReadCount;
     const int announced = published;
     const int treeCalls = tree.calls;
-    store.refreshPanelProjectAffinity();
-    store.refreshPanelProjectAffinity();
+    store.panelOrganization().refreshPanelProjectAffinity();
+    store.panelOrganization().refreshPanelProjectAffinity();
     EXPECT_EQ(published, announced);
     EXPECT_EQ(runtime.metadataReadCount, reads);
     EXPECT_EQ(tree.calls, treeCalls);
@@ -234,7 +235,7 @@ TEST_F(PanelProjectAffinityTest, aPassFollowsOneCardsNewFolderOrLabelAndKeepsThe
     EXPECT_EQ(home("sub"), "api") << "its new folder";
     EXPECT_EQ(runtime.facets.at("sub").paths, std::vector<std::string>{"/w/api"});
     EXPECT_EQ(home("z1"), "api") << "a kept facet keeps its zellij workspace";
-    EXPECT_EQ(store.panelOrganizationInventory().structuralLabels,
+    EXPECT_EQ(store.panelOrganization().panelOrganizationInventory().structuralLabels,
               (std::map<std::string, std::string>{{"h1", "web"}, {"z1", "api"}}));
 
     herdrLabels["h1"] = "site";
@@ -256,7 +257,7 @@ TEST_F(PanelProjectAffinityTest, aPassAfterManyWritesStillFollowsEveryMovedCard)
     settle();
     EXPECT_EQ(home("sub"), "api");
     EXPECT_EQ(home("z1"), "api");
-    EXPECT_EQ(store.panelOrganizationInventory().structuralLabels,
+    EXPECT_EQ(store.panelOrganization().panelOrganizationInventory().structuralLabels,
               (std::map<std::string, std::string>{{"h1", "web"}, {"z1", "api"}}));
 }
 
@@ -273,7 +274,7 @@ TEST_F(PanelProjectAffinityTest, onlyLiveCatalogueLabelsAndRealKnownLabelsAreAva
     knownLabels = {" \t", "~docs"};
 
     settle();
-    EXPECT_EQ(store.panelOrganizationInventory().availableGroups,
+    EXPECT_EQ(store.panelOrganization().panelOrganizationInventory().availableGroups,
               (std::set<std::string>{PanelFamily::header(PanelFamily::canonicalSource("claude")), "docs", "live"}));
     EXPECT_EQ(home("s1"), "live");
 }

@@ -1,5 +1,6 @@
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
@@ -114,7 +115,7 @@ TEST_F(PanelOrganizationWithBridge, aCardWithoutAWorkspaceJoinsTheZellijGroupOfI
     store = std::make_unique<AppState>();
     store->startSessionDiscovery();
     ASSERT_TRUE(store->sessionMap().contains("plain-card"));
-    EXPECT_EQ(store->panelOrganizationInventory().automaticHomes.at("plain-card"), "web")
+    EXPECT_EQ(store->panelOrganization().panelOrganizationInventory().automaticHomes.at("plain-card"), "web")
         << "its saved association places it before its folder is read again";
     EXPECT_EQ(drawn("web"), (std::set<std::string>{"plain-card", "zellij-card"}));
 }

@@ -1,11 +1,12 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 
 namespace torvel::testing {
 
 AppStateTestStore::AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
-    store->herdrWorkspaces.sessionWorkspaceLabels = [this] {
+    store->panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [this] {
         auto labels = std::make_shared<WorkspaceLabels>();
         for (const auto& [id, session] : store->sessionMap()) {
             if (session.source == "cowork" || session.source == "claudechat") continue;

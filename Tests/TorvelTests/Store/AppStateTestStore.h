@@ -17,7 +17,7 @@ namespace torvel::testing {
 // A store on a clock the test sets, in a temporary home and settings, with its sounds and
 // more hidden cards in the test's hands, and no after-glow. Every card with a folder runs in a
 // herdr workspace named after that folder, so cards group by their projects; a test of
-// workspaces replaces `herdrWorkspaces.sessionWorkspaceLabels`.
+// workspaces replaces `panelOrganization().herdrWorkspaces.sessionWorkspaceLabels`.
 class AppStateTestStore {
 public:
     AppStateTestStore();

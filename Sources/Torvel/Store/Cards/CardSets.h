@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Organization/PanelOrganizationRules.h"
 #include "TorvelCore/Session/PassingCardIds.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
@@ -42,7 +42,7 @@ public:
 
     // The organisation's rules the sets are worked out by: the done seal, the pins and the
     // panel's order of the pinned cards; a test puts its own.
-    PanelOrganization organization = PanelOrganization::make();
+    PanelOrganizationRules organization = PanelOrganizationRules::make();
 
 private:
     CardSetsHost& host;

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Claude/ClaudeAgentListCardsHost.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -37,7 +38,9 @@ public:
     void setActiveSessionId(std::optional<std::string> sessionId) override {
         store.setActiveSessionId(std::move(sessionId));
     }
-    void settlePanelOrganizationMigrationIfReady() override { store.settlePanelOrganizationMigrationIfReady(); }
+    void settlePanelOrganizationMigrationIfReady() override {
+        store.panelOrganization().settlePanelOrganizationMigrationIfReady();
+    }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
     void scheduleSave() override { store.scheduleSave(); }
     QObject& context() override { return store; }

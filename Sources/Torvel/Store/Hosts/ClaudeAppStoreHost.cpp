@@ -10,6 +10,7 @@
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
@@ -120,7 +121,9 @@ void ClaudeAppStoreHost::refreshClaudeBlindNotice() {
     store.refreshClaudeBlindNotice(store.claudeDesktopRunning(), chatsEnabled(), coworkEnabled());
 }
 
-void ClaudeAppStoreHost::settlePanelOrganizationMigrationIfReady() { store.settlePanelOrganizationMigrationIfReady(); }
+void ClaudeAppStoreHost::settlePanelOrganizationMigrationIfReady() {
+    store.panelOrganization().settlePanelOrganizationMigrationIfReady();
+}
 
 std::shared_ptr<const ClaudechatStoreReader> ClaudeAppStoreHost::claudechatReader() const {
     if (ClaudeApp::claudechatReader) return ClaudeApp::claudechatReader;

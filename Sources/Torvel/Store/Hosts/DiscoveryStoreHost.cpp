@@ -9,6 +9,7 @@
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryComponentHost.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
@@ -133,7 +134,7 @@ public:
 
     DiscoveryFollowUps& followUps() override { return store.discoveryFollowUps(); }
     void integrateClaudechatPresence() override { store.integrateClaudechatPresence(); }
-    void discoveryScanLanded() override { store.discoveryScanLanded(); }
+    void discoveryScanLanded() override { store.panelOrganization().discoveryScanLanded(); }
     void refreshLimitsIfDue(bool force) override { store.refreshLimitsIfDue(force); }
 };
 

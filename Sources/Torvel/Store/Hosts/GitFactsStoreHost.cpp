@@ -1,4 +1,5 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
+#include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/GitFacts/GitFactsHost.h"
@@ -16,7 +17,7 @@ public:
         store.putSession(sessionId, std::move(session));
     }
     void invalidatePanelProjectIdentity(const std::string& path) override {
-        store.invalidatePanelProjectIdentity(path);
+        store.panelOrganization().invalidatePanelProjectIdentity(path);
     }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
 };

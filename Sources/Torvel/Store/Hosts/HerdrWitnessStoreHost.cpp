@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Herdr/HerdrWitnessHost.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
@@ -50,10 +51,14 @@ public:
     }
     QuestionBarNames& questionBarNames() override { return store.questionBarNames(); }
 
-    void setHerdrWorkspaces(HerdrWorkspaceFeed feed) override { store.herdrWorkspaces = std::move(feed); }
-    void refreshPanelProjectAffinity() override { store.refreshPanelProjectAffinity(); }
-    void workspaceSettled() override { store.panelProjectRuntime().workspaceSettled = true; }
-    void settlePanelOrganizationMigrationIfReady() override { store.settlePanelOrganizationMigrationIfReady(); }
+    void setHerdrWorkspaces(HerdrWorkspaceFeed feed) override {
+        store.panelOrganization().herdrWorkspaces = std::move(feed);
+    }
+    void refreshPanelProjectAffinity() override { store.panelOrganization().refreshPanelProjectAffinity(); }
+    void workspaceSettled() override { store.panelOrganization().panelProjectRuntime().workspaceSettled = true; }
+    void settlePanelOrganizationMigrationIfReady() override {
+        store.panelOrganization().settlePanelOrganizationMigrationIfReady();
+    }
 
     void setRequestWitnessRestatement(std::function<void()> request) override {
         store.liveness.requestWitnessRestatement = std::move(request);

@@ -1,4 +1,5 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
+#include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
@@ -15,13 +16,18 @@ class PlacementStoreHost final : public StoreComponentHost<PlacementHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::shared_ptr<UserDefaults> organizationDefaults() override { return store.panelProjectRuntime().defaults; }
-    std::optional<OrganizationEnvelope> ensureOrganization() override {
-        return store.ensurePanelOrganization(*store.panelProjectRuntime().defaults);
+    std::shared_ptr<UserDefaults> organizationDefaults() override {
+        return store.panelOrganization().panelProjectRuntime().defaults;
     }
-    void refreshProjectAffinity() override { store.refreshPanelProjectAffinity(); }
+    std::optional<OrganizationEnvelope> ensureOrganization() override {
+        PanelOrganization& organization = store.panelOrganization();
+        return organization.ensurePanelOrganization(*organization.panelProjectRuntime().defaults);
+    }
+    void refreshProjectAffinity() override { store.panelOrganization().refreshPanelProjectAffinity(); }
     std::set<std::string> hiddenIds() override { return store.cardSets().hiddenSessionIds(); }
-    std::map<std::string, std::string> workspaceLabels() override { return *store.herdrWorkspaces.sessionWorkspaceLabels(); }
+    std::map<std::string, std::string> workspaceLabels() override {
+        return *store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
+    }
     Sessions coolingCards() override { return store.resolutionCenter.coolingSnapshots(); }
     void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) override {
         store.archiveUndo().offerArrangeUndo(receipt, before, announce);

@@ -31,6 +31,7 @@ class HeartbeatHost;
 class HerdrWitnessHost;
 class HiddenSessionsHost;
 class ManualDoneHost;
+class PanelOrganizationHost;
 class PendingAsksHost;
 class NeedsYouShortcutHost;
 class PlacementHost;
@@ -80,6 +81,7 @@ std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& sto
 std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<HeartbeatHost> makeHeartbeatHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards);
+std::unique_ptr<PanelOrganizationHost> makePanelOrganizationHost(AppState& store, StoreCards& cards);
 std::unique_ptr<PendingAsksHost> makePendingAsksHost(AppState& store, StoreCards& cards);
 std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(AppState& store);
 std::unique_ptr<PlacementHost> makePlacementHost(AppState& store, StoreCards& cards);

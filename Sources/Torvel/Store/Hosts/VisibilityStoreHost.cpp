@@ -4,6 +4,7 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -23,12 +24,14 @@ public:
         return store.placement().arrangement().panelGroups(hidden);
     }
     const PanelCardHomes& cardHomes() const override { return store.placement().arrangement().cardHomes(); }
-    std::map<std::string, std::string> panelConversationKeys() const override { return store.panelConversationKeys(); }
+    std::map<std::string, std::string> panelConversationKeys() const override {
+        return store.panelOrganization().panelConversationKeys();
+    }
     std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() const override {
         return store.storeLiveness->rosterRowsBySession();
     }
     const std::map<std::string, std::string>& sessionWorkspaceLabels() const override {
-        return *store.herdrWorkspaces.sessionWorkspaceLabels();
+        return *store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
     }
     std::function<std::optional<std::string>(const std::string& label)> workspaceIdForLabel() override {
         if (!store.herdrWitness().herdrRosters) return nullptr;

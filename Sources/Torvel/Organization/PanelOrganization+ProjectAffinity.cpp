@@ -1,8 +1,9 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganizationHost.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
-#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/StoreCards.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 #include "TorvelCore/Organization/Order/CardConversationIdentity.h"
@@ -175,18 +176,21 @@ std::optional<ProjectMatch> resolvedHome(const std::vector<ProjectIdentityRead>&
 
 } // namespace
 
-const PanelOrganizationInventory& AppStatePanelOrganization::panelOrganizationInventory() const { return store().placement().arrangement().inventory(); }
+const PanelOrganizationInventory& PanelOrganization::panelOrganizationInventory() const {
+    return host.arrangement().inventory();
+}
 
-std::map<std::string, std::string> AppStatePanelOrganization::panelConversationKeys() const {
+std::map<std::string, std::string> PanelOrganization::panelConversationKeys() const {
     std::map<std::string, std::string> keys;
-    for (const auto& [id, session] : store().sessionStore) {
+    for (const auto& [id, session] : host.cards().sessionMap()) {
         keys.emplace_hint(keys.end(), id, panelConversationIdentity(id, session).storageKey());
     }
     return keys;
 }
 
-void AppStatePanelOrganization::refreshPanelProjectAffinity() {
+void PanelOrganization::refreshPanelProjectAffinity() {
     PanelProjectRuntime& runtime = panelProjectRuntime();
+    StoreCards& cards = host.cards();
     // Copied before the census may change it; a pass that ends early saves nothing.
     std::optional<PanelProjectCatalog> catalogBefore;
     const SharedWorkspaceLabels herdrLabels = herdrWorkspaces.sessionWorkspaceLabels();
@@ -198,21 +202,21 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     // pass, only those are visited.
     bool facetsMoved = false;
     const std::optional<std::set<std::string>> movedCards =
-        runtime.followedCards.look(store().cardRevisions);
+        runtime.followedCards.look(cards.cardRevisions());
     const bool labelsStood = !workspaceLabelsDiffer(runtime.followedLabels, herdrLabels);
     runtime.followedLabels = herdrLabels;
     // A moved card is always still there: taking a card away moves every revision.
     bool everyMovedCardFound = true;
     const auto followOne = [&](const std::string& id) {
-        const auto card = store().sessionStore.find(id);
-        if (card == store().sessionStore.end()) {
+        const auto card = cards.sessionMap().find(id);
+        if (card == cards.sessionMap().end()) {
             everyMovedCardFound = false;
             return;
         }
         auto facet = runtime.facets.lower_bound(id);
         auto source = runtime.facetSources.lower_bound(id);
         auto keyMemo = runtime.conversationKeyMemo.lower_bound(id);
-        followCard(runtime, store().cardRevisions.of(id), id, card->second, labels, facet, source, keyMemo,
+        followCard(runtime, cards.cardRevisions().of(id), id, card->second, labels, facet, source, keyMemo,
                    facetsMoved);
     };
     if (labelsStood && movedCards) {
@@ -223,12 +227,12 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
         auto facet = runtime.facets.begin();
         auto source = runtime.facetSources.begin();
         auto keyMemo = runtime.conversationKeyMemo.begin();
-        for (const auto& [id, session] : store().sessionStore) {
+        for (const auto& [id, session] : cards.sessionMap()) {
             facet = dropBefore(runtime.facets, facet, id, facetsMoved);
             bool sourceDropped = false;
             source = dropBefore(runtime.facetSources, source, id, sourceDropped);
             keyMemo = dropBefore(runtime.conversationKeyMemo, keyMemo, id, sourceDropped);
-            followCard(runtime, store().cardRevisions.of(id), id, session, labels, facet, source, keyMemo,
+            followCard(runtime, cards.cardRevisions().of(id), id, session, labels, facet, source, keyMemo,
                        facetsMoved);
             ++facet;
             ++source;
@@ -255,7 +259,7 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     if (!catalogBefore) catalogBefore = runtime.catalog;
     // The cards the pass did not visit still lend their zellij names to the labels.
     if (followedTheMoved) {
-        for (const auto& [id, session] : store().sessionStore) notedZellijLabel(id, session, labels);
+        for (const auto& [id, session] : cards.sessionMap()) notedZellijLabel(id, session, labels);
     }
 
     runtime.readsChanged = false;
@@ -272,13 +276,13 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
             const std::uint64_t generation = runtime.generation;
             runtime.inFlight.emplace(query, generation);
             ++runtime.metadataReadCount;
-            QPointer<AppState> self(&store());
-            runtime.runInBackground([self, query, generation, files = runtime.files] {
+            QPointer<QObject> guard(&host.context());
+            runtime.runInBackground([this, guard, query, generation, files = runtime.files] {
                 ProjectIdentityRead read = ProjectIdentityReader::read(query.path, query.host, files);
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
-                    [self, query, generation, read = std::move(read)]() mutable {
-                        if (self) self->landPanelProjectRead(query, generation, std::move(read));
+                    [this, guard, query, generation, read = std::move(read)]() mutable {
+                        if (guard) landPanelProjectRead(query, generation, std::move(read));
                     },
                     Qt::QueuedConnection);
             });
@@ -299,8 +303,8 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     std::map<std::string, std::string> automaticHomes;
     bool associationsChanged = false;
     for (auto& [id, facet] : runtime.facets) {
-        auto card = store().sessionStore.find(id);
-        if (card == store().sessionStore.end()) continue;
+        auto card = cards.sessionMap().find(id);
+        if (card == cards.sessionMap().end()) continue;
         const std::optional<ProjectAssociation>& stored = card->second.projectAssociation;
         const std::optional<ProjectAssociation> prior =
             stored && stored->conversationKey == facet.key ? stored : std::nullopt;
@@ -329,7 +333,7 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
 
         if (!home) {
             if (complete && runtime.enabled && prior) {
-                store().writableSession(id)->projectAssociation.reset();
+                cards.writableSession(id)->projectAssociation.reset();
                 associationsChanged = true;
             }
         } else {
@@ -344,12 +348,12 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
                                                             : "project:" + facet.host;
                 association.wasStructural = facet.workspace.has_value();
                 if (stored != association) {
-                    store().writableSession(id)->projectAssociation = std::move(association);
+                    cards.writableSession(id)->projectAssociation = std::move(association);
                     associationsChanged = true;
                 }
             }
         }
-        facet.association = store().sessionStore.at(id).projectAssociation;
+        facet.association = cards.sessionMap().at(id).projectAssociation;
     }
 
     PanelOrganizationInventory inventory;
@@ -367,26 +371,27 @@ void AppStatePanelOrganization::refreshPanelProjectAffinity() {
     }
     inventory.automaticHomes = std::move(automaticHomes);
     inventory.structuralLabels = labels.merged();
-    store().placement().arrangement().setInventory(std::move(inventory));
+    host.arrangement().setInventory(std::move(inventory));
 
     if (runtime.enabled && runtime.catalog != *catalogBefore) {
         (void)PanelProjectCatalogStore::save(runtime.catalog, *runtime.defaults);
     }
-    if (associationsChanged && runtime.savesSessions) store().scheduleSave();
+    if (associationsChanged && runtime.savesSessions) host.scheduleSave();
     settlePanelOrganizationMigrationIfReady();
 }
 
-void AppStatePanelOrganization::landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation, ProjectIdentityRead read) {
+void PanelOrganization::landPanelProjectRead(const PanelProjectQuery& query, std::uint64_t generation,
+                                             ProjectIdentityRead read) {
     PanelProjectRuntime& runtime = panelProjectRuntime();
     auto pending = runtime.inFlight.find(query);
     if (pending == runtime.inFlight.end() || pending->second != generation) return;
     runtime.inFlight.erase(pending);
     runtime.reads.insert_or_assign(query, std::move(read));
     runtime.readsChanged = true;
-    store().deferDerivedRefresh();
+    host.deferDerivedRefresh();
 }
 
-void AppStatePanelOrganization::invalidatePanelProjectIdentity(const std::string& path) {
+void PanelOrganization::invalidatePanelProjectIdentity(const std::string& path) {
     PanelProjectRuntime& runtime = panelProjectRuntime();
     if (!runtime.enabled) return;
     std::erase_if(runtime.reads, [&](const auto& entry) { return entry.first.path == path; });

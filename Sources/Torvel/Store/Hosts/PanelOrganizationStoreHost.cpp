@@ -1,0 +1,32 @@
+#include "Torvel/Store/Hosts/StoreHosts.h"
+
+#include "Torvel/Organization/PanelOrganizationHost.h"
+#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/Hosts/StoreComponentHost.h"
+
+namespace torvel {
+
+namespace {
+
+class PanelOrganizationStoreHost final : public StoreComponentHost<PanelOrganizationHost> {
+public:
+    using StoreComponentHost::StoreComponentHost;
+
+    PanelArrangement& arrangement() override { return store.placement().arrangement(); }
+    const ClaudeAgentListCards& claudeAgentListCards() override { return store.claudeAgentListCards(); }
+    const ClaudeStoreReads& claudeStoreReads() override { return store.claudeApp().storeReads(); }
+    bool claudeDesktopRunning() override { return store.claudeDesktopRunning(); }
+    bool claudeDesktopRunningKnown() override { return store.claudeDesktopRunningKnown(); }
+    void deferDerivedRefresh() override { store.deferDerivedRefresh(); }
+    void scheduleSave() override { store.scheduleSave(); }
+    QObject& context() override { return store; }
+};
+
+} // namespace
+
+std::unique_ptr<PanelOrganizationHost> makePanelOrganizationHost(AppState& store, StoreCards& cards) {
+    return std::make_unique<PanelOrganizationStoreHost>(store, cards);
+}
+
+} // namespace torvel
