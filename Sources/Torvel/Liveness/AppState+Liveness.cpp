@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Discovery/DiscoveryMerge.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -15,8 +16,10 @@
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
 #include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Liveness/IdleSweepRule.h"
 #include "TorvelCore/Liveness/OrphanPolicy.h"
@@ -152,15 +155,16 @@ void AppStateLiveness::installLiveness() {
     AutoArchiveStepHost archiveHost;
     archiveHost.sessions = [this]() -> const AppState::Sessions& { return store().sessionStore; };
     archiveHost.islandCollapsed = [this] { return !store().surface().isOpen(); };
-    archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().hiddenSessionIds()); };
+    archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().cardSets().hiddenSessionIds()); };
     archiveHost.firstWaveMayRun = [this] {
         if (!store().launchDiscoveryLanded) return false;
-        return store().claudeCensusFirstFlightLanded() || !store().claudeAgentListActive() || !store().claudeSourceIsEnabled();
+        const ClaudeAgentListCards& list = store().claudeAgentListCards();
+        return list.claudeCensusFirstFlightLanded() || !list.claudeAgentListActive() || !list.claudeSourceIsEnabled();
     };
     archiveHost.waveDone = [] { return SettingsStore::defaults()->boolForKey("autoArchiveWaveDone"); };
     archiveHost.markWaveDone = [] { SettingsStore::defaults()->set(true, "autoArchiveWaveDone"); };
     archiveHost.tabMembership = [this] { return store().archive().currentTabMembership(); };
-    archiveHost.pinnedSessionIds = [this] { return store().pinnedSessionIds(); };
+    archiveHost.pinnedSessionIds = [this] { return store().cardSets().pinnedSessionIds(); };
     archiveHost.markedSessionIsGone = [this](const std::string& id) { return tidyMarkedSessionIsGone(id); };
     archiveHost.archiveAutomatically = [this](const std::vector<std::string>& ids) {
         store().holdDerivedRefresh();
@@ -200,7 +204,7 @@ void AppStateLiveness::installLiveness() {
     scansHost.adopt = [this](const std::string& sessionId, std::int32_t pid) { adoptScannedProcess(sessionId, pid); };
     live.processScans = std::make_unique<ProcessScans>(std::move(scansHost));
     // The Claude child rules ask after the same processes as the watches, through the same memo.
-    store().claudeChildProcessFacts = ClaudeChildProcessFacts::over(live.processes);
+    store().claudeAgentListCards().claudeChildProcessFacts = ClaudeChildProcessFacts::over(live.processes);
     store().liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
     store().liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
     store().liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
@@ -210,7 +214,7 @@ void AppStateLiveness::installLiveness() {
         const auto found = store().sessionStore.find(id);
         return found == store().sessionStore.end() ? nullptr : &found->second;
     };
-    codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return store().codexTentativeRestores; };
+    codexHost.tentativeRestores = [this]() -> std::map<std::string, TimePoint>& { return store().restore().codexTentativeRestores; };
     // Until herdr's witness says it can see the panes, a daemon-hosted card is never proven live
     // and waits out the unwitnessed grace.
     live.rosterRowsBySession = [this] { return store().herdrWitness().rosterRowsBySession(); };
@@ -265,8 +269,9 @@ bool AppStateLiveness::tidyMarkedSessionIsGone(const std::string& sessionId) con
     if (card.source != "claude" || card.isRemote()) return false;
     std::optional<std::string> profile = ClaudeAgentListRules::nativeListProfile(card.claudeStore);
     if (!profile && card.claudeAgentListIdentity) profile = card.claudeAgentListIdentity->profile;
-    if (!profile || !store().claudeAgentListCensus->claudeCensusIntegratedProfiles.contains(*profile)) return false;
-    for (const auto& [censusKey, listed] : store().claudeAgentListCensus->claudeCensusListedKeys) {
+    const ClaudeAgentListCensus& census = store().claudeAgentListCards().census();
+    if (!profile || !census.claudeCensusIntegratedProfiles.contains(*profile)) return false;
+    for (const auto& [censusKey, listed] : census.claudeCensusListedKeys) {
         if (listed.contains(sessionId)) return false;
     }
     if (card.cliPid && *card.cliPid >= 1 && storeLiveness->processes->isLive({*card.cliPid, card.cliStartTime})) {
@@ -488,7 +493,7 @@ void AppStateLiveness::runUnwatchedProcessPasses() {
 }
 
 void AppStateLiveness::runIdleSweeps() {
-    if (!store().codexTentativeRestores.empty()) {
+    if (!store().restore().codexTentativeRestores.empty()) {
         storeLiveness->codexSettling->settleTentativeCodexRestores(store().now(), nullptr);
     }
     sweepIdleSessions();
@@ -566,7 +571,7 @@ void AppStateLiveness::sweepIdleSessions() {
         const IdleSweepTake take = takeOf(sessionId, live->second, at);
         if (take == IdleSweepTake::none) continue;
         if (CodexTerminalRule::isLocalCodexTerminalCard(live->second, sessionId) &&
-            (store().codexTentativeRestores.contains(sessionId) ||
+            (store().restore().codexTentativeRestores.contains(sessionId) ||
              storeLiveness->codexSettling->codexTerminalCardProvenLive(sessionId, nullptr, at))) {
             continue;
         }

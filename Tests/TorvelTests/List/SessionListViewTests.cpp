@@ -320,7 +320,7 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     EXPECT_EQ(usage->mapToScene({0, 0}).y(), notice->mapToScene({0, 0}).y() + 24) << "the notice heads the footer";
     EXPECT_EQ(host.item("sessionListFooter")->height(), 64);
     EXPECT_EQ(list.budget.usageNaturalHeight(), 40) << "the notice's row is charged with the chrome, not as usage";
-    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, *list.test.store, 0), 24.5);
+    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, list.test.store->archiveUndo(), 0), 24.5);
     EXPECT_EQ(host.item("archiveUndoFocusRing")->width(), host.item("archiveUndoButton")->width() + 6)
         << "the focus ring stands 3 points outside the control";
 
@@ -340,7 +340,7 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     host.settle();
     EXPECT_FALSE(list.test.store->sessionMap().at("a2").archived) << "the undo brought the card back";
     EXPECT_FALSE(notice->isVisible());
-    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, *list.test.store, 0), 0.5);
+    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, list.test.store->archiveUndo(), 0), 0.5);
 }
 
 TEST_F(SessionListViewTest, aSingleCardsFootOffersOnlyACardsArchive) {

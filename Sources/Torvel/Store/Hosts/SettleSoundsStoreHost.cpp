@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 
 namespace torvel {
 
@@ -8,7 +9,7 @@ namespace torvel {
 SettleSounds::Host makeSettleSoundsHost(AppState& store) {
     SettleSounds::Host host;
     host.cards = [&store]() -> const SettleSounds::Sessions& { return store.sessionMap(); };
-    host.hiddenIds = [&store] { return store.hiddenSessionIds(); };
+    host.hiddenIds = [&store] { return store.cardSets().hiddenSessionIds(); };
     host.play = [&store](const std::string& soundEvent) { store.soundPlayer.handleEvent(soundEvent); };
     host.revisions = &store.cardRevisions;
     host.context = &store;

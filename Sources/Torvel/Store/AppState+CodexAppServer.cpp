@@ -3,6 +3,8 @@
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 
+#include <algorithm>
+
 namespace torvel {
 
 void AppState::startCodexAppServerWatcher() {
@@ -31,5 +33,23 @@ std::vector<std::string> AppState::codexAppServerExecutableCandidates(const std:
 }
 
 bool AppState::codexAppOwnsCard(const SessionSnapshot& card) { return CodexAppServerWatch::codexAppOwnsCard(card); }
+
+bool AppState::codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const {
+    return codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
+}
+
+bool AppState::codexQuestionOffersBackgroundNote(const std::string& promptId) const {
+    if (!codexCLIQuestionsController) return false;
+    const std::vector<QuestionRequest>& queue = questions();
+    const auto question = std::find_if(queue.begin(), queue.end(),
+                                       [&](const QuestionRequest& each) { return each.promptId == promptId; });
+    if (question == queue.end() || !question->isCodexCLI()) return false;
+    const CodexCLIQuestionsController& controller = *codexCLIQuestionsController;
+    if (!controller.isInteractive(promptId) || controller.submittingPromptIDs().contains(promptId) ||
+        controller.deliveryUncertainPromptIDs().contains(promptId)) {
+        return false;
+    }
+    return !codexWaitIsAnsweredInChatGPT(question->event.sessionId.value_or("default"));
+}
 
 } // namespace torvel
