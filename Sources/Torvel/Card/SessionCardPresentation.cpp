@@ -6,6 +6,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Card/CardContentRows.h"
 #include "TorvelCore/Card/CardMetaRun.h"
 #include "TorvelCore/Card/CardRecall.h"
@@ -87,7 +88,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     facts.hasJumpFailure = store.records().jumpFailures().count(sessionId) > 0;
     // A Codex question the panel can answer needs no hint to answer it in Codex.
     facts.codexQuestionUsable =
-        store.codexCLIQuestionsController && store.codexCLIQuestionsController->hasUsableQuestion(sessionId);
+        store.services().codexCLIQuestionsController && store.services().codexCLIQuestionsController->hasUsableQuestion(sessionId);
     facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
     const std::optional<std::string> childTaskWaitHint = store.childTaskWaitHintKey(sessionId);
     const std::optional<std::string> claudeDesktopHint = store.claudechatPermissionAnswerHintKey(sessionId);

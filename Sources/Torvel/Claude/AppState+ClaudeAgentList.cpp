@@ -8,6 +8,7 @@
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
@@ -306,7 +307,7 @@ bool AppStateClaudeAgentList::updateClaudeAgentListCard(const std::string& key, 
     }
     store().engine.apply(StatusInput::claudeAgentListObserved(input), card);
     card.liftManualDoneOnTurnStart(before);
-    store().liveness.applyTidyCensusDoor(card, now);
+    store().services().liveness.applyTidyCensusDoor(card, now);
     store().putSession(key, std::move(card));
     return changed;
 }
@@ -411,14 +412,14 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
         }
         std::string key;
         if (matches.size() == 1) {
-            if (record.sessionID) store().liveness.forgetSweptSession(*record.sessionID);
+            if (record.sessionID) store().services().liveness.forgetSweptSession(*record.sessionID);
             key = matches.front();
         } else {
             if (!record.sessionID) {
                 covered = false;
                 continue;
             }
-            if (store().liveness.sweptSessionStaysAway(record, *record.sessionID)) continue;
+            if (store().services().liveness.sweptSessionStaysAway(record, *record.sessionID)) continue;
             key = *token;
         }
         changed = updateClaudeAgentListCard(key, record, profile, now) || changed;

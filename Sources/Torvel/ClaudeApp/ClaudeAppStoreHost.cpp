@@ -4,6 +4,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
@@ -62,7 +63,7 @@ void ClaudeAppStoreHost::refreshDerivedState(TimePoint) { store.requestDerivedRe
 void ClaudeAppStoreHost::markStanding(const std::string& sessionId) { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
 
 void ClaudeAppStoreHost::playCoworkAsk() {
-    if (store.soundPlayer.playCoworkAsk) store.soundPlayer.playCoworkAsk();
+    if (store.services().soundPlayer.playCoworkAsk) store.services().soundPlayer.playCoworkAsk();
 }
 
 void ClaudeAppStoreHost::autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) {

@@ -12,6 +12,7 @@
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Persistence/PathComponents.h"
@@ -125,34 +126,34 @@ void AppStateLiveness::installLiveness() {
     live.swept = std::make_unique<SweptSessionBook>(std::move(sweptHost),
                                                     SweptSessionMemory::load(*SettingsStore::defaults()));
 
-    store().liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { tryMonitorSession(id); };
-    store().liveness.stopMonitor = [&live](const std::string& id) { live.processMonitors.stopMonitor(id); };
-    store().liveness.sweepWatchedProcesses = [this](const AppState::Sessions&) { runWatchedProcessPasses(); };
-    store().liveness.sweepUnwatchedProcesses = [this](const AppState::Sessions&) { runUnwatchedProcessPasses(); };
-    store().liveness.sweepIdleSessions = [this](const AppState::Sessions&) { runIdleSweeps(); };
-    store().liveness.spendSweptSession = [&live](const HookEvent& event) { live.swept->spendSweptSession(event.sessionId); };
-    store().liveness.pruneSweptSessions = [&live] {
+    store().services().liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { tryMonitorSession(id); };
+    store().services().liveness.stopMonitor = [&live](const std::string& id) { live.processMonitors.stopMonitor(id); };
+    store().services().liveness.sweepWatchedProcesses = [this](const AppState::Sessions&) { runWatchedProcessPasses(); };
+    store().services().liveness.sweepUnwatchedProcesses = [this](const AppState::Sessions&) { runUnwatchedProcessPasses(); };
+    store().services().liveness.sweepIdleSessions = [this](const AppState::Sessions&) { runIdleSweeps(); };
+    store().services().liveness.spendSweptSession = [&live](const HookEvent& event) { live.swept->spendSweptSession(event.sessionId); };
+    store().services().liveness.pruneSweptSessions = [&live] {
         const bool changed = live.swept->pruneSweptSessions();
         if (changed) SweptSessionMemory::save(live.swept->records(), *SettingsStore::defaults());
         return changed;
     };
-    store().liveness.forgetSweptSession = [&live](const std::string& id) { live.swept->forgetSweptSession(id); };
-    store().liveness.sweptSessionStaysAway = [&live](const ClaudeAgentList::Record& row, const std::string& id) {
+    store().services().liveness.forgetSweptSession = [&live](const std::string& id) { live.swept->forgetSweptSession(id); };
+    store().services().liveness.sweptSessionStaysAway = [&live](const ClaudeAgentList::Record& row, const std::string& id) {
         return live.swept->sweptSessionStaysAway(row, id);
     };
-    store().liveness.sweptSessionRecordStands = [&live](const std::string& key) { return live.swept->sweptSessionRecordStands(key); };
-    store().liveness.hasLiveBackgroundDescendant = [&live](std::int32_t pid, int maxDepth) {
+    store().services().liveness.sweptSessionRecordStands = [&live](const std::string& key) { return live.swept->sweptSessionRecordStands(key); };
+    store().services().liveness.hasLiveBackgroundDescendant = [&live](std::int32_t pid, int maxDepth) {
         return live.processes->hasLiveBackgroundDescendant(pid, maxDepth);
     };
-    store().liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { store().visibility().writeVisibilityCensus(); };
-    store().liveness.stampReturningEvidence = [this](const std::string& id, const std::optional<std::string>& path) {
+    store().services().liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { store().visibility().writeVisibilityCensus(); };
+    store().services().liveness.stampReturningEvidence = [this](const std::string& id, const std::optional<std::string>& path) {
         stampReturningEvidence(id, path);
     };
 
     AutoArchiveStepHost archiveHost;
     archiveHost.sessions = [this]() -> const AppState::Sessions& { return store().sessionStore; };
     archiveHost.islandCollapsed = [this] { return !store().surface().isOpen(); };
-    archiveHost.noteTidyVisibility = [this] { store().liveness.noteTidyVisibility(store().hiddenSessionIds()); };
+    archiveHost.noteTidyVisibility = [this] { store().services().liveness.noteTidyVisibility(store().hiddenSessionIds()); };
     archiveHost.firstWaveMayRun = [this] {
         if (!store().launchDiscoveryLanded) return false;
         return store().claudeCensusFirstFlightLanded() || !store().claudeAgentListActive() || !store().claudeSourceIsEnabled();
@@ -201,9 +202,9 @@ void AppStateLiveness::installLiveness() {
     live.processScans = std::make_unique<ProcessScans>(std::move(scansHost));
     // The Claude child rules ask after the same processes as the watches, through the same memo.
     store().claudeChildProcessFacts = ClaudeChildProcessFacts::over(live.processes);
-    store().liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
-    store().liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
-    store().liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
+    store().services().liveness.noteTidyVisibility = [&live](const std::set<std::string>& hidden) { live.tidyStirs->noteTidyVisibility(hidden); };
+    store().services().liveness.applyTidyCensusDoor = [&live](SessionSnapshot& card, TimePoint at) { live.tidyStirs->applyTidyCensusDoor(card, at); };
+    store().services().liveness.stampRestoredRolloutStir = [&live](const std::string& id) { live.tidyStirs->stampRestoredRolloutStir(id); };
 
     CodexRestoreSettlingHost codexHost;
     codexHost.card = [this](const std::string& id) -> const SessionSnapshot* {
@@ -227,8 +228,8 @@ void AppStateLiveness::installLiveness() {
     codexHost.removeEnded = [this](const std::string& id) { store().removeSession(id, StatusRemovalReason::sessionEnded); };
     codexHost.log = [this](const std::string& line) { store().driverLog(line, StatusDriverLogCategory::appState); };
     live.codexSettling = std::make_unique<CodexRestoreSettling>(std::move(codexHost));
-    store().liveness.restoreKeepsByExemption = &CodexRestoreSettling::restoreKeepsByExemption;
-    store().liveness.liveCodexThreadEvidence = [this] { return codexLiveThreadEvidenceReader(); };
+    store().services().liveness.restoreKeepsByExemption = &CodexRestoreSettling::restoreKeepsByExemption;
+    store().services().liveness.liveCodexThreadEvidence = [this] { return codexLiveThreadEvidenceReader(); };
 }
 
 std::optional<TimePoint> AppStateLiveness::tidyRolloutModifiedAt(const std::string& path) {

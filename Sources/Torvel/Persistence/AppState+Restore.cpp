@@ -11,6 +11,7 @@
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
@@ -239,18 +240,18 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
     AppState::ObservationBatch batch(store());
     const TorvelClock& clock = store().statusEngine().clock();
     const TimePoint cutoff = addingSeconds(clock(), -restoreIdleCutoffSeconds);
-    PassReadings readings(store().liveness);
-    const RestoredBackgroundLedger::ProcessChecks checks{isLiveProcess, store().liveness.hasLiveBackgroundDescendant};
+    PassReadings readings(store().services().liveness);
+    const RestoredBackgroundLedger::ProcessChecks checks{isLiveProcess, store().services().liveness.hasLiveBackgroundDescendant};
 
     for (const PersistedSession& record : persisted) {
         const std::string& key = record.sessionId;
-        if (store().liveness.sweptSessionRecordStands(key)) continue;
+        if (store().services().liveness.sweptSessionRecordStands(key)) continue;
         const std::optional<std::vector<BackgroundTask>> ledger =
             RestoredBackgroundLedger::restorableBackgroundLedger(record, checks);
         const bool restorable = shouldRestore(record, cutoff) ||
                                 RestoredBackgroundLedger::restorableLedgerHoldsWork(ledger, record.monitorTaskIds);
         CodexVerdict verdict = CodexVerdict::none;
-        if (!restorable || !(record.lastUserPrompt || store().liveness.restoreKeepsByExemption(record))) {
+        if (!restorable || !(record.lastUserPrompt || store().services().liveness.restoreKeepsByExemption(record))) {
             verdict = codexVerdict(record, clock, readings);
             if (!restorable && verdict == CodexVerdict::none) continue;
         }
@@ -294,14 +295,14 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
         store().putSession(key, std::move(card));
         if (verdict == CodexVerdict::onTrial) codexTentativeRestores.insert_or_assign(key, clock());
 
-        store().liveness.stampReturningEvidence(key, std::nullopt);
-        store().liveness.stampRestoredRolloutStir(key);
+        store().services().liveness.stampReturningEvidence(key, std::nullopt);
+        store().services().liveness.stampRestoredRolloutStir(key);
         if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
         store().providerTitles().refresh(key, std::nullopt, true);
         store().gitFacts().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
         store().maybeResolveAccount(key);
         if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
-            store().liveness.tryMonitorSession(key, restored->second);
+            store().services().liveness.tryMonitorSession(key, restored->second);
         }
     }
 

@@ -4,6 +4,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
@@ -29,11 +30,11 @@ void AppState::cleanupIdleSessions() {
     refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
     advanceStatusClock();
-    liveness.sweepWatchedProcesses(sessionStore);
+    services().liveness.sweepWatchedProcesses(sessionStore);
     // The joins and tab titles first, so the unwatched pass resolves processes from this tick's panes.
     herdrWitness().refreshWitnessJoins();
     terminalTabTitles().refreshTerminalTabTitlesIfNeeded(now());
-    liveness.sweepUnwatchedProcesses(sessionStore);
+    services().liveness.sweepUnwatchedProcesses(sessionStore);
     const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());
     const bool anyCoworkCard = std::ranges::any_of(sessionStore, [](const auto& entry) {
         return entry.second.source == "cowork";
@@ -53,7 +54,7 @@ void AppState::cleanupIdleSessions() {
     reconcileClaudeWindowObserver(now());
     // The idle timeout removes a card without a process watch after ten minutes, so it runs after
     // every pass that may start one.
-    liveness.sweepIdleSessions(sessionStore);
+    services().liveness.sweepIdleSessions(sessionStore);
     archive().sweepExpiredArchives(now());
     runAutoArchiveStep(now());
     reminders().runReminderStep(statusEngine().clock()());

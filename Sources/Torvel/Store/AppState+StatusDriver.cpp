@@ -9,6 +9,7 @@
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
@@ -67,13 +68,13 @@ void AppStateStatusDriver::handleEvent(const HookEvent& event) {
     AppState::ObservationBatch batch(store());
     // The event's passes ask after the same few processes many times over.
     const ProcessMemoScope processMemo(store().storeLiveness->processes);
-    store().liveness.spendSweptSession(event);
+    store().services().liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
         store().foldedChildEventDoor(event);
     } else if (!store().claudeAgentViewSpareEvent(event)) {
         store().eventDoor(event);
     }
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->projectPendingQuestions();
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->projectPendingQuestions();
 }
 
 // ----- prompts and engagement
@@ -125,10 +126,10 @@ std::optional<std::string> AppStateStatusDriver::codexRolloutOriginator(const st
 bool AppStateStatusDriver::driverProcessIsAlive(std::int32_t pid) { return store().groupCloseProcessIsAlive(pid); }
 
 bool AppStateStatusDriver::canPersistCodexAlwaysAllowRule(const HookEvent& event) {
-    return store().codexAlwaysAllowRules.canPersist(event);
+    return store().services().codexAlwaysAllowRules.canPersist(event);
 }
 
-bool AppStateStatusDriver::persistCodexAlwaysAllowRule(const HookEvent& event) { return store().codexAlwaysAllowRules.persist(event); }
+bool AppStateStatusDriver::persistCodexAlwaysAllowRule(const HookEvent& event) { return store().services().codexAlwaysAllowRules.persist(event); }
 
 // ----- answers
 
@@ -147,15 +148,15 @@ void AppStateStatusDriver::resolveCodexAppServerQuestion(const QuestionRequest& 
 }
 
 void AppStateStatusDriver::codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) {
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->submit(answers, promptId);
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->submit(answers, promptId);
 }
 
 void AppStateStatusDriver::codexCLIReturnToCodex(const std::string& promptId) {
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->returnToCodex(promptId);
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->returnToCodex(promptId);
 }
 
 void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->abandon(promptId);
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->abandon(promptId);
 }
 
 // ----- card callbacks of the event door
@@ -163,7 +164,7 @@ void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
 void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
     const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
     if (!card || card->second.isRemote()) return;
-    store().liveness.tryMonitorSession(sessionId, card->second);
+    store().services().liveness.tryMonitorSession(sessionId, card->second);
 }
 
 void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
@@ -199,7 +200,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
                                   const std::string& normalizedName,
                                   const std::optional<std::string>& cwdBeforeReduce) {
     if (normalizedName == "SessionStart") {
-        store().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
+        store().services().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
     }
     if (normalizedName == "UserPromptSubmit") store().reminders().noteTypedPrompt(event, sessionId);
 
@@ -241,7 +242,7 @@ void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::st
     const std::optional<AgentActivity> status = card ? std::optional<AgentActivity>(card->second.status) : std::nullopt;
     if (isRoundEdge(normalizedName, status) && !store().isHiddenCard(sessionId, card->second) &&
         !StatusDriverRouting::isFoldedChild(event) && card->second.turnStartedByHuman) {
-        store().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
+        store().services().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
     }
     store().scheduleSave();
     store().rotation().startRotationIfNeeded();
@@ -254,7 +255,7 @@ void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas
 
 void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
-    store().liveness.stopMonitor(sessionId);
+    store().services().liveness.stopMonitor(sessionId);
     store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);

@@ -66,10 +66,10 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
     installLiveness();
-    liveness.hiddenSessionIds = [this](const Sessions& sessions) {
+    services().liveness.hiddenSessionIds = [this](const Sessions& sessions) {
         return hiddenSessions().hiddenByVisibilityRules(sessions);
     };
-    liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
+    services().liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
         return hiddenSessions().hiddenByVisibilityRules(sessions, sessionId, card);
     };
     const bool ownOrganizationDefaults = organizationDefaults != nullptr;
@@ -286,7 +286,7 @@ void AppState::startSessionDiscovery() {
     }
     projects.migrationRequested = true;
     settlePanelOrganizationMigrationIfReady();
-    liveness.pruneSweptSessions();
+    services().liveness.pruneSweptSessions();
     claudeAgentListCensus->startClaudeAgentListDiscovery();
     discovery().service.requestScan();
     if (discovery().service.landsAtOnce) discoveryScanLanded();
@@ -318,7 +318,7 @@ void AppState::stopSessionDiscovery() {
     saveTimer.reset();
     saveDebounce.reset();
     rotation().stopPillClock();
-    for (const auto& [sessionId, session] : std::map(sessionStore)) liveness.stopMonitor(sessionId);
+    for (const auto& [sessionId, session] : std::map(sessionStore)) services().liveness.stopMonitor(sessionId);
 }
 
 // ----- view accessors

@@ -2,7 +2,6 @@
 
 // The store's topics, each declaring its state and operations in its own folder.
 #include "Torvel/Store/AppStateDerivedState.h"
-#include "Torvel/Store/AppStateServices.h"
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
@@ -86,6 +85,7 @@ class RemoteRemoval;
 class Rotation;
 class StoreCards;
 struct StoreComponents;
+struct StoreServices;
 class SubagentFolding;
 class SurfaceRules;
 class SettleSounds;
@@ -136,8 +136,7 @@ class AppState : public QObject,
                  public AppStatePanelOrganization,
                  public AppStateRestore,
                  // Liveness
-                 public AppStateLiveness,
-                 public AppStateServices {
+                 public AppStateLiveness {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
     Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
@@ -166,6 +165,9 @@ public:
     // ===== Components (Store/StoreComponents.cpp), each declared in its own header =====
     StoreCards& cards();
     const StoreCards& cards() const;
+    // The outside services the store calls, whose slots tests replace
+    StoreServices& services();
+    const StoreServices& services() const;
     // Asks
     SurfaceRules& surfaceRules();
     const SurfaceRules& surfaceRules() const;

@@ -52,6 +52,8 @@ StoreComponents::~StoreComponents() = default;
 // The store's one accessor form, `store.component()`.
 StoreCards& AppState::cards() { return *components->cards; }
 const StoreCards& AppState::cards() const { return *components->cards; }
+StoreServices& AppState::services() { return components->services; }
+const StoreServices& AppState::services() const { return components->services; }
 SurfaceRules& AppState::surfaceRules() { return components->surfaceRules; }
 const SurfaceRules& AppState::surfaceRules() const { return components->surfaceRules; }
 PendingAsks& AppState::pendingAsks() { return components->pendingAsks; }

@@ -77,6 +77,7 @@
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Rotation/RotationHost.h"
 #include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Terminal/TerminalTabTitlesHost.h"
 #include "Torvel/Transcripts/TranscriptDelta.h"
@@ -101,6 +102,8 @@ struct StoreComponents {
     StoreComponents(const StoreComponents&) = delete;
     StoreComponents& operator=(const StoreComponents&) = delete;
 
+    // First, so every component's host may call the services and they outlive the components.
+    StoreServices services;
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<CarriedAsksHost> carriedAsksHost;

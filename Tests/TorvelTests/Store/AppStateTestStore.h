@@ -3,6 +3,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Support/EventLoop.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -32,14 +33,14 @@ public:
             }
             return SharedWorkspaceLabels(std::move(labels));
         };
-        store->soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
+        store->services().soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
         // The store's own rule still hides what it hides (archived cards among them); `hidden` adds to it.
-        store->liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {
+        store->services().liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {
             std::set<std::string> all = store->hiddenSessions().hiddenByVisibilityRules(sessions);
             all.insert(hidden.begin(), hidden.end());
             return all;
         };
-        store->liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id,
+        store->services().liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id,
                                               const SessionSnapshot& card) {
             return store->hiddenSessions().hiddenByVisibilityRules(sessions, id, card) || hidden.contains(id);
         };

@@ -9,6 +9,7 @@
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
@@ -310,7 +311,7 @@ ReminderMenuModel SessionCardModel::reminderMenuModel() const {
     if (!store) return {};
     const auto found = store->sessionMap().find(sessionId);
     if (found == store->sessionMap().end()) return {};
-    const SoundPlayer& sounds = store->soundPlayer;
+    const SoundPlayer& sounds = store->services().soundPlayer;
     const bool soundPlays = sounds.wouldPlay && sounds.wouldPlay("PermissionRequest");
     return ReminderControls::menuModel(found->second, store->statusEngine().clock().read(), reminderTimeContext(),
                                        sharedTextLookup(), soundPlays);

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Liveness/ArchivedRows.h"
 #include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 
@@ -54,7 +55,7 @@ QStringList textList(const std::set<std::string>& ids) {
 
 } // namespace
 
-std::set<std::string> AppStateCardSets::hiddenSessionIds() const { return store().liveness.hiddenSessionIds(store().sessionStore); }
+std::set<std::string> AppStateCardSets::hiddenSessionIds() const { return store().services().liveness.hiddenSessionIds(store().sessionStore); }
 
 std::set<std::string> AppStateCardSets::pinnedSessionIds() const {
     const std::vector<std::string> pinnedKeys = store().panelOrganization.pinnedSessionKeys();

@@ -13,6 +13,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include <csignal>
@@ -50,7 +51,7 @@ public:
         return store.codexExecChildren().codexExecDiscoveredChildFolds(record);
     }
     bool sweptSessionStaysAway(const DiscoveredSession& record) override {
-        return store.liveness.sweptSessionRecordStands(record.sessionId);
+        return store.services().liveness.sweptSessionRecordStands(record.sessionId);
     }
     std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
         return store.claudeAgentListDiscoveredKey(record);

@@ -6,6 +6,7 @@
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 namespace torvel {
@@ -55,7 +56,7 @@ public:
     void settlePanelOrganizationMigrationIfReady() override { store.settlePanelOrganizationMigrationIfReady(); }
 
     void setRequestWitnessRestatement(std::function<void()> request) override {
-        store.liveness.requestWitnessRestatement = std::move(request);
+        store.services().liveness.requestWitnessRestatement = std::move(request);
     }
 };
 

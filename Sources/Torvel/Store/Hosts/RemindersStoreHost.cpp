@@ -5,6 +5,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
 
@@ -25,7 +26,7 @@ public:
     }
     std::set<std::string> hiddenIds() const override { return store.hiddenSessionIds(); }
     std::set<std::string> sealedIds() const override { return store.sealedSessionIds(); }
-    SoundPlayer& sounds() override { return store.soundPlayer; }
+    SoundPlayer& sounds() override { return store.services().soundPlayer; }
     bool terminalIsFrontmost(const SessionSnapshot& session) const override {
         return store.hostProbes().terminalFrontmostProbe && store.hostProbes().terminalFrontmostProbe(session);
     }
