@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeTwinFold.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeBackgroundJobFile.h"

@@ -2,6 +2,7 @@
 
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreServices.h"
@@ -71,7 +72,7 @@ void ClaudeAppStoreHost::autoOpenForAppAsk(const std::string& sessionId, PromptK
 }
 
 bool ClaudeAppStoreHost::appCardRestoreGraceHolds(const std::string& sessionId, TimePoint now, double window) const {
-    return store.storeLiveness->appCardRestoreGrace.appCardRestoreGraceHolds(sessionId, now, window);
+    return store.liveness().pieces().appCardRestoreGrace.appCardRestoreGraceHolds(sessionId, now, window);
 }
 
 void ClaudeAppStoreHost::noteAppTurnEnded(const std::string& sessionId, AgentActivity before) {

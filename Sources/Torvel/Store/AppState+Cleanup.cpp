@@ -3,6 +3,7 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
@@ -56,7 +57,7 @@ void AppState::cleanupIdleSessions() {
     // every pass that may start one.
     services().liveness.sweepIdleSessions(sessionStore);
     archive().sweepExpiredArchives(now());
-    runAutoArchiveStep(now());
+    liveness().runAutoArchiveStep(now());
     reminders().runReminderStep(statusEngine().clock()());
     prunePendingToolUses();
     refreshDerivedState(now());

@@ -4,6 +4,7 @@
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
@@ -67,7 +68,7 @@ std::vector<DiagnosticHookEvent>& AppStateStatusDriver::recentHookEvents() { ret
 void AppStateStatusDriver::handleEvent(const HookEvent& event) {
     AppState::ObservationBatch batch(store());
     // The event's passes ask after the same few processes many times over.
-    const ProcessMemoScope processMemo(store().storeLiveness->processes);
+    const ProcessMemoScope processMemo(store().liveness().pieces().processes);
     store().services().liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
         store().foldedChildEventDoor(event);

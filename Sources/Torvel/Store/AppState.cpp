@@ -6,6 +6,7 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -65,7 +66,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       groupCloseProcessIsAlive(processIsAlive),
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
-    installLiveness();
+    liveness().install();
     services().liveness.hiddenSessionIds = [this](const Sessions& sessions) {
         return hiddenSessions().hiddenByVisibilityRules(sessions);
     };
@@ -81,10 +82,10 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
-    storeLiveness->chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
+    liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
         return chatGPTAppQuitKeepsCard(sessionId);
     };
-    storeLiveness->restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
+    liveness().pieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
         restChatGPTAppCardPastItsQuit(sessionId);
     };
     usageHost = std::make_unique<UsageStoreHost>(*this);

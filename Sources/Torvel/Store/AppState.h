@@ -16,8 +16,6 @@
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
 #include "Torvel/Persistence/AppStateRestore.h"
-// Liveness
-#include "Torvel/Liveness/AppStateLiveness.h"
 // Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
@@ -67,6 +65,7 @@ class GitFacts;
 class JustDoneCards;
 class ListReports;
 class Heartbeat;
+class Liveness;
 class HerdrWitness;
 class HiddenSessions;
 class HostProbes;
@@ -134,9 +133,7 @@ class AppState : public QObject,
                  public AppStateCardSets,
                  // Organisation, git facts and persistence
                  public AppStatePanelOrganization,
-                 public AppStateRestore,
-                 // Liveness
-                 public AppStateLiveness {
+                 public AppStateRestore {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
     Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
@@ -250,6 +247,8 @@ public:
     HostProbes& hostProbes();
     const HostProbes& hostProbes() const;
     // Liveness
+    Liveness& liveness();
+    const Liveness& liveness() const;
     Visibility& visibility();
     const Visibility& visibility() const;
     Heartbeat& heartbeat();

@@ -80,7 +80,6 @@ private:
     friend class AppStatePanelOrganization;
     friend class AppStateRestore;
     // Liveness and discovery
-    friend class AppStateLiveness;
     // Terminal titles and herdr
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;

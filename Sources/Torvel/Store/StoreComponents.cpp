@@ -26,6 +26,7 @@ StoreComponents::StoreComponents(AppState& store)
       discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
+      livenessHost(makeLivenessHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       pendingAsksHost(makePendingAsksHost(store, *cards)),
       needsYouShortcutHost(makeNeedsYouShortcutHost(store)),
@@ -130,6 +131,8 @@ Discovery& AppState::discovery() { return components->discovery; }
 const Discovery& AppState::discovery() const { return components->discovery; }
 DiscoveryFollowUps& AppState::discoveryFollowUps() { return components->discoveryFollowUps; }
 const DiscoveryFollowUps& AppState::discoveryFollowUps() const { return components->discoveryFollowUps; }
+Liveness& AppState::liveness() { return components->liveness; }
+const Liveness& AppState::liveness() const { return components->liveness; }
 Heartbeat& AppState::heartbeat() { return components->heartbeat; }
 const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }

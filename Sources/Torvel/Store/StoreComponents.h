@@ -28,6 +28,8 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/HeartbeatHost.h"
+#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/LivenessHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
@@ -124,6 +126,7 @@ struct StoreComponents {
     std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
     std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
+    std::unique_ptr<LivenessHost> livenessHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<PendingAsksHost> pendingAsksHost;
     std::unique_ptr<NeedsYouShortcutHost> needsYouShortcutHost;
@@ -143,6 +146,8 @@ struct StoreComponents {
     std::unique_ptr<TranscriptTailerHost> transcriptTailerHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
+    // The process watches go last: a component that ends cards as it goes may still stop a watch.
+    Liveness liveness{*livenessHost};
     // Asks
     SurfaceRules surfaceRules{*surfaceRulesHost};
     PendingAsks pendingAsks{*pendingAsksHost};

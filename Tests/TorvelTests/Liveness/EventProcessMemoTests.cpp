@@ -1,5 +1,6 @@
 #include "Torvel/Liveness/ProcessScans.h"
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Liveness/ProcessLiveness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -28,8 +29,8 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     });
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
-    store.storeLiveness->processes = &counting;
-    store.storeLiveness->processScans->search = [](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
+    store.liveness().pieces().processes = &counting;
+    store.liveness().pieces().processScans->search = [](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
         return std::vector<std::optional<std::int32_t>>(searches.size());
     };
 
@@ -46,5 +47,5 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     QCoreApplication::processEvents();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    store.storeLiveness->processes = &ProcessLiveness::system();
+    store.liveness().pieces().processes = &ProcessLiveness::system();
 }

@@ -4,6 +4,7 @@
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/ManualDone.h"
@@ -370,7 +371,7 @@ void SessionCardModel::togglePinKey(const std::string& key) {
     const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
     if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) {
-        store->stampTidyStirOnUnpin(key, store->statusEngine().clock()());
+        store->liveness().stampTidyStirOnUnpin(key, store->statusEngine().clock()());
     }
 }
 

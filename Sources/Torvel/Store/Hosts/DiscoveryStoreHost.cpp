@@ -7,6 +7,7 @@
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryComponentHost.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
@@ -83,7 +84,7 @@ public:
         store.providerTitles().refresh(sessionId, providerSessionId, readNow);
     }
     void stampReturningEvidence(const std::string& sessionId) override {
-        store.stampReturningEvidence(sessionId, std::nullopt);
+        store.liveness().stampReturningEvidence(sessionId, std::nullopt);
     }
     const std::optional<std::string>& activeSessionId() const override { return store.activeSessionId(); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {
