@@ -1,4 +1,5 @@
 #include "BenchmarkHome.h"
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Claude/ClaudeAgentListDecode.h"
 
@@ -23,7 +24,7 @@ void integrateAgentListOverCards(benchmark::State& state) {
     bytes += "]";
     const auto snapshot = std::get<ClaudeAgentList::Snapshot>(ClaudeAgentList::decode(bytes));
     AppState store;
-    store.claudeSourceIsEnabled = [] { return true; };
+    store.claudeAgentListCards().claudeSourceIsEnabled = [] { return true; };
     AppState::Sessions cards;
     for (int i = 0; i < 200; ++i) {
         SessionSnapshot card(std::nullopt, store.statusEngine().clock());
@@ -33,7 +34,7 @@ void integrateAgentListOverCards(benchmark::State& state) {
     store.setSessions(std::move(cards));
     const TimePoint now = WallClock::now();
     for (auto _ : state) {
-        store.integrateClaudeAgentList(snapshot, "/bench/profile", now, false);
+        store.claudeAgentListCards().integrateClaudeAgentList(snapshot, "/bench/profile", now, false);
         benchmark::DoNotOptimize(store.sessionMap().size());
     }
     benchmarks::settle();

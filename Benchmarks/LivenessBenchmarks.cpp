@@ -2,7 +2,9 @@
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Liveness/Visibility.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Liveness/VisibilityCensus.h"
 #include "TorvelCore/Process/ProcessReader.h"
@@ -76,7 +78,7 @@ void hiddenSessionIdsOverCards(benchmark::State& state) {
         }
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(store->hiddenSessionIds());
+        benchmark::DoNotOptimize(store->cardSets().hiddenSessionIds());
     }
 }
 
@@ -138,7 +140,7 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
     }
     store->setSessions(std::move(cards));
     const auto restoreOnTrial = [&] {
-        for (const std::string& id : trials) store->codexTentativeRestores[id] = now;
+        for (const std::string& id : trials) store->restore().codexTentativeRestores[id] = now;
     };
 
     // Ten ticks three seconds apart read the processes once.
@@ -157,7 +159,7 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
         restoreOnTrial();
         store->cleanupIdleSessions();
     }
-    if (store->codexTentativeRestores.size() != trials.size()) state.SkipWithError("a trial settled");
+    if (store->restore().codexTentativeRestores.size() != trials.size()) state.SkipWithError("a trial settled");
 }
 
 // Children that wait until they are killed, as agents between turns do; reaped with the set.

@@ -1,6 +1,7 @@
 #include "BenchmarkHome.h"
 #include "Torvel/Persistence/PersistedSession.h"
 #include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SessionTitleStore.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Transcripts/TranscriptScanMemo.h"
@@ -41,7 +42,7 @@ void restoreOfAThousandRecords(benchmark::State& state) {
         auto store = std::make_unique<AppState>([now] { return now; });
         store->providerTitles().refresh = [](const std::string&, const std::optional<std::string>&, bool) {};
         state.ResumeTiming();
-        store->restoreSessions(records);
+        store->restore().restoreSessions(records);
         benchmark::DoNotOptimize(store->sessionMap().size());
         state.PauseTiming();
         store.reset();

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Intents/IntentAgentLabel.h"
 #include "TorvelCore/Intents/IntentFeedOrder.h"
@@ -12,7 +13,7 @@ namespace torvel::IntentFeed {
 
 std::vector<IntentFeedCard> feedCards(const AppState& store, const IntentProcessProbe& processes) {
     const std::map<std::string, std::string> keys = store.panelConversationKeys();
-    const std::set<std::string> hidden = store.hiddenSessionIds();
+    const std::set<std::string> hidden = store.cardSets().hiddenSessionIds();
     const PanelGroups groups = store.placement().arrangement().panelGroups(hidden);
     return IntentFeedOrder::cards(
         IntentFeedOrder::feedIds(groups), store.sessionMap(),

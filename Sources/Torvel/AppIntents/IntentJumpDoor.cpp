@@ -1,8 +1,10 @@
 #include "Torvel/AppIntents/IntentJumpDoor.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Records/Records.h"
 
@@ -32,7 +34,9 @@ void go(const std::optional<std::string>& sessionId, AppState& store, bool shows
     // What the click acknowledges may change the card; the jump still has the card as it was.
     const SessionSnapshot asFound = found->second;
     store.acknowledgeCardClick(*sessionId);
-    if (!store.canJumpFromNativeListCard(*sessionId)) return done(IntentJumpAnswer::cannotOpen());
+    if (!store.claudeAgentListCards().canJumpFromNativeListCard(*sessionId)) {
+        return done(IntentJumpAnswer::cannotOpen());
+    }
     const auto now = store.sessionMap().find(*sessionId);
     const SessionSnapshot session = now == store.sessionMap().end() ? asFound : now->second;
 
@@ -82,7 +86,7 @@ std::string failureSentence(const JumpFailure& failure, bool showsNames, const I
 }
 
 NextNeedsYouTarget nextNeedsYouTarget(const AppState& store) {
-    const std::vector<std::string> zone = store.placement().arrangement().panelGroups(store.hiddenSessionIds()).pinned;
+    const std::vector<std::string> zone = store.placement().arrangement().panelGroups(store.cardSets().hiddenSessionIds()).pinned;
     const AppState::Sessions& sessions = store.sessionMap();
     std::vector<std::string> waiting;
     for (const std::string& id : zone) {

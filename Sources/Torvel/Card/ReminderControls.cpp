@@ -2,7 +2,6 @@
 
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/L10n/L10n.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "TorvelCore/Status/Done/ReminderLabel.h"
 #include "TorvelCore/Status/Done/ReminderRules.h"
@@ -44,7 +43,8 @@ ReminderMenuModel menuModel(const SessionSnapshot& session, TimePoint now, const
     return ReminderMenuModel::make(standing, soundPlays, tomorrow);
 }
 
-Choice choose(const ReminderMenuModel::Row& row, const std::string& sessionId, AppState& store, TimePoint now) {
+Choice choose(const ReminderMenuModel::Row& row, const std::string& sessionId, Reminders& reminders, Rotation& rotation,
+              TimePoint now) {
     std::optional<TimePoint> due;
     if (const auto* preset = std::get_if<ReminderMenuModel::Preset>(&row)) {
         due = addingSeconds(now, preset->minutes * 60.0);
@@ -53,11 +53,11 @@ Choice choose(const ReminderMenuModel::Row& row, const std::string& sessionId, A
     } else if (std::holds_alternative<ReminderMenuModel::AtATime>(row)) {
         return Choice::openTimePopover;
     } else if (std::holds_alternative<ReminderMenuModel::Remove>(row)) {
-        store.reminders().clearReminder(sessionId);
+        reminders.clearReminder(sessionId);
     }
     if (due) {
-        store.rotation().setIslandMenuVerbExitPending(true);
-        store.reminders().setReminder(sessionId, *due);
+        rotation.setIslandMenuVerbExitPending(true);
+        reminders.setReminder(sessionId, *due);
     }
     return Choice::done;
 }

@@ -11,7 +11,8 @@
 
 namespace torvel {
 
-class AppState;
+class Reminders;
+class Rotation;
 
 // What a card says about its reminder and what its reminder choices do. Every date is written as
 // the reminder clock's label in the given time context.
@@ -33,10 +34,11 @@ ReminderMenuModel menuModel(const SessionSnapshot& session, TimePoint now, const
 
 enum class Choice { done, openTimePopover };
 
-// Carries a chosen row to the store: a preset or tomorrow sets the reminder (and marks the menu's
+// Carries a chosen row to the reminders: a preset or tomorrow sets the reminder (and marks the menu's
 // verb so the pointer's exit does not fold the island), remove clears it. "At a time…" is the
 // card's to open; the other rows do nothing.
-Choice choose(const ReminderMenuModel::Row& row, const std::string& sessionId, AppState& store, TimePoint now);
+Choice choose(const ReminderMenuModel::Row& row, const std::string& sessionId, Reminders& reminders, Rotation& rotation,
+              TimePoint now);
 
 } // namespace ReminderControls
 } // namespace torvel

@@ -6,6 +6,8 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Card/CardContentRows.h"
 #include "TorvelCore/Card/CardMetaRun.h"
@@ -90,11 +92,11 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     facts.codexQuestionUsable =
         store.services().codexCLIQuestionsController && store.services().codexCLIQuestionsController->hasUsableQuestion(sessionId);
     facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
-    const std::optional<std::string> childTaskWaitHint = store.childTaskWaitHintKey(sessionId);
+    const std::optional<std::string> childTaskWaitHint = store.claudeChildTasks().childTaskWaitHintKey(sessionId);
     const std::optional<std::string> claudeDesktopHint = store.claudechatPermissionAnswerHintKey(sessionId);
     facts.hasClaudeDesktopHint = claudeDesktopHint.has_value();
     facts.hasChildTaskWaitHint = childTaskWaitHint.has_value();
-    facts.isOrphanChildTask = store.claudeOrphanChildTasks().contains(sessionId);
+    facts.isOrphanChildTask = store.claudeChildTasks().claudeOrphanChildTasks().contains(sessionId);
     facts.subagentRailMounts = SubagentRail::mounts(subagentCounts(session), session.backgroundTasks.size(),
                                                     out.facts.asking);
     out.rows = CardContentRows::rows(session, facts);
@@ -118,9 +120,8 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
                                                              facts.hasClaudeDesktopHint);
     if (has(out.rows, CardContentRow::agentListCaption)) {
         out.agentListCaption = ClaudeAgentListCaption::line(session, string);
-        if (const std::optional<std::string> key = store.claudeAgentListAnswerHintKey(sessionId)) {
-            out.agentListAnswerHint = string(*key);
-        }
+        const std::optional<std::string> key = store.claudeAgentListCards().claudeAgentListAnswerHintKey(sessionId);
+        if (key) out.agentListAnswerHint = string(*key);
     }
     if (has(out.rows, CardContentRow::claudeDesktopHint) && claudeDesktopHint) {
         out.claudeDesktopHint = string(*claudeDesktopHint);

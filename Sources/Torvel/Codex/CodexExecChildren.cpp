@@ -1,6 +1,6 @@
 #include "Torvel/Codex/CodexExecChildren.h"
 
-#include "Torvel/Claude/AppStateClaudeChildFolds.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "TorvelCore/Claude/ClaudeChildLink.h"
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexExecLauncher.h"
@@ -43,7 +43,7 @@ std::optional<HookEvent> CodexExecChildren::codexExecChildFoldedEvent(const Hook
     }
     if (!event.sessionId || event.sessionId->empty() || *event.sessionId == "default") return std::nullopt;
     const std::string childId = *event.sessionId;
-    const std::optional<std::int32_t> pid = AppStateClaudeChildFolds::claudeChildHookPid(event);
+    const std::optional<std::int32_t> pid = ClaudeChildTasks::claudeChildHookPid(event);
     if (!pid) return std::nullopt;
 
     const std::optional<std::string> own = host.findSessionId(childId);
@@ -91,7 +91,7 @@ std::optional<HookEvent> CodexExecChildren::codexExecChildFoldedEvent(const Hook
         host.markOrphanChildTask(*own, std::nullopt);
     }
     noteCodexExecFold(childId, launcher, child, event);
-    return AppStateClaudeChildFolds::foldedChildEvent(event, launcher, childId, agentType);
+    return ClaudeChildTasks::foldedChildEvent(event, launcher, childId, agentType);
 }
 
 void CodexExecChildren::markOrphan(const std::string& childId, const std::optional<std::string>& own,

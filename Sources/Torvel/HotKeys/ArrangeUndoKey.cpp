@@ -1,8 +1,8 @@
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 
 #include "Torvel/Panel/Window/KeyablePanel.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/StoreCards.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Organization/Drops/ArrangeUndoKeyRule.h"
 
@@ -29,7 +29,8 @@ bool textHasFocus(const QWindow* window) {
 ArrangeUndoKey ArrangeUndoKey::make() {
     ArrangeUndoKey key;
     key.handle = [](const QKeyEvent& event, const QWindow* target,
-                    const std::function<bool(const QWindow*)>& isPanelWindow, AppState& appState) {
+                    const std::function<bool(const QWindow*)>& isPanelWindow, const StoreCards& cards,
+                    ArchiveUndo& archiveUndo) {
         if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Z) return false;
         const Qt::KeyboardModifiers held =
             event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -40,12 +41,12 @@ ArrangeUndoKey ArrangeUndoKey::make() {
         facts.text = textHasFocus(target);
         const auto* panel = qobject_cast<const KeyablePanel*>(target);
         facts.hidden = panel && panel->hiddenByRule();
-        facts.list = appState.surface().kind() == IslandSurface::Kind::sessionList;
+        facts.list = cards.surface().kind() == IslandSurface::Kind::sessionList;
         facts.autoRepeat = event.isAutoRepeat();
-        facts.receipt = appState.archiveUndo().archiveUndoReceipt().has_value();
+        facts.receipt = archiveUndo.archiveUndoReceipt().has_value();
         const bool handled = ArrangeUndoKeyRule::handled(facts);
         keyLog().info(ArrangeUndoKeyRule::logLine(facts, handled));
-        if (handled) appState.undoLastArchive();
+        if (handled) archiveUndo.undoLastArchive();
         return handled;
     };
     return key;

@@ -25,6 +25,7 @@
 #include "Torvel/List/PriorityStripMark.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
@@ -327,10 +328,10 @@ void SessionListController::rebuild(bool keysTaken) {
     const AppState::Sessions& sessions = store->sessionMap();
     // The grouping's input holds the card sets the rest of the rebuild reads too.
     GroupingInput input;
-    input.sealed = store->sealedSessionIds();
+    input.sealed = store->cardSets().sealedSessionIds();
     const std::set<std::string>& sealed = input.sealed;
-    const std::set<std::string> hidden = store->hiddenSessionIds();
-    input.pending = store->pendingSessionIds(sealed);
+    const std::set<std::string> hidden = store->cardSets().hiddenSessionIds();
+    input.pending = store->cardSets().pendingSessionIds(sealed);
     const std::set<std::string>& pending = input.pending;
     const std::set<PanelTab> visibleTabs =
         PanelTabs::visibleTabs(boolSetting(defaults, "panelChipPending", true), boolSetting(defaults, "panelChipDone", true),
@@ -437,7 +438,7 @@ void SessionListController::rebuild(bool keysTaken) {
     }
     const std::int64_t maxVisible = defaults.objectForKey("maxVisibleSessions") ? defaults.integerForKey("maxVisibleSessions") : 5;
     const double usageNatural = showsUsage() ? usageBudget().usageNaturalHeight() : 0;
-    const double footer = PanelChromeCharge::current(0, *store, usageNatural) - PanelHeightLayout::hairline;
+    const double footer = PanelChromeCharge::current(0, store->archiveUndo(), usageNatural) - PanelHeightLayout::hairline;
     layout = PanelHeightLayout::list(budget ? budget->usable() : std::nullopt, budget ? budget->topChrome() : 0,
                                      PanelHeightLayout::cardBudget(maxVisible), footer, columnValue);
     if (completion) {
@@ -473,7 +474,7 @@ void SessionListController::rebuild(bool keysTaken) {
     // The headers' moves are among these; taken once for all of them.
     const std::vector<Section> groups = groupSections();
     rowsModel.apply(rowContents(listRows(rowsInput), rest, groups, sealed, lang, rowsMemo));
-    dragController->setGroupSections(dragSections(rest, collapsed, store->pinnedSessionIds()));
+    dragController->setGroupSections(dragSections(rest, collapsed, store->cardSets().pinnedSessionIds()));
 
     std::vector<ListRow> plateCards;
     if (plate) {
@@ -804,7 +805,7 @@ bool SessionListController::tabClickCombines() const {
 }
 
 QStringList SessionListController::pinnedIdsForViews() const {
-    return storeValue ? sortedIds(storeValue->pinnedSessionIds()) : QStringList();
+    return storeValue ? sortedIds(storeValue->cardSets().pinnedSessionIds()) : QStringList();
 }
 
 void SessionListController::selectTabs(const QStringList& tabs) {

@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 
 #include <utility>
@@ -77,10 +78,10 @@ bool SessionListKeys::take(const AppState& store, const SessionListReads& reads)
         if (reads.settledWellReveal) moved = assignMoved(card.settledWellReveal, reads.settledWellReveal(id)) || moved;
     }
     // Visibility follows the clock too, and the sealed and pending phases their graces.
-    std::set<std::string> nextSealed = store.sealedSessionIds();
-    moved = assignMoved(pending, store.pendingSessionIds(nextSealed)) || moved;
+    std::set<std::string> nextSealed = store.cardSets().sealedSessionIds();
+    moved = assignMoved(pending, store.cardSets().pendingSessionIds(nextSealed)) || moved;
     moved = assignMoved(sealed, std::move(nextSealed)) || moved;
-    moved = assignMoved(hidden, store.hiddenSessionIds()) || moved;
+    moved = assignMoved(hidden, store.cardSets().hiddenSessionIds()) || moved;
     if (store.herdrWorkspaces.sessionWorkspaceLabels) {
         SharedWorkspaceLabels labels = store.herdrWorkspaces.sessionWorkspaceLabels();
         moved = workspaceLabelsDiffer(workspaceLabels, labels) || moved;

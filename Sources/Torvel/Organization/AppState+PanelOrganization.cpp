@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -101,9 +102,10 @@ void AppStatePanelOrganization::settlePanelOrganizationMigrationIfReady() {
     if (!runtime.inFlight.empty()) return;
     if (!launchDiscoveryLanded) return;
     const bool claude = sourceEnabled("claude");
-    if (!store().claudeCensusFirstFlightLanded() && store().claudeAgentListActive() && claude) return;
-    if (store().claudeAgentListActive() && claude && !store().claudeCensusUnansweredProfiles().empty() &&
-        store().claudeCensusFinishedFlights() < 3) {
+    const ClaudeAgentListCards& list = store().claudeAgentListCards();
+    if (!list.claudeCensusFirstFlightLanded() && list.claudeAgentListActive() && claude) return;
+    if (list.claudeAgentListActive() && claude && !list.claudeCensusUnansweredProfiles().empty() &&
+        list.claudeCensusFinishedFlights() < 3) {
         return;
     }
     const ClaudeStoreReads& reads = store().claudeApp().storeReads();

@@ -1,6 +1,7 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/HotKeys/ShortcutBinding.h"
+#include "Torvel/Store/Cards/CardSets.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -101,7 +102,7 @@ void AppDelegate::executeShortcut(ShortcutAction action) {
         jumpTo(store->activeSessionId());
         return;
     case ShortcutAction::jumpToNextNeedsYou:
-        jumpTo(store->nextNeedsYouSessionId());
+        jumpTo(store->cardSets().nextNeedsYouSessionId());
         return;
     }
 }
@@ -115,7 +116,8 @@ void AppDelegate::installArrangeUndoKeyMonitor() {
             return weakDelegate && weakDelegate->panelController &&
                    weakDelegate->panelController->isPanelWindow(candidate);
         };
-        return weakDelegate->outside.arrangeUndoKey.handle(event, window, isPanelWindow, *weakDelegate->store);
+        AppState& store = *weakDelegate->store;
+        return weakDelegate->outside.arrangeUndoKey.handle(event, window, isPanelWindow, store.cards(), store.archiveUndo());
     });
 }
 

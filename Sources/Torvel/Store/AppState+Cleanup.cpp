@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -28,7 +29,7 @@ InstallerHost installerHost() {
 
 void AppState::cleanupIdleSessions() {
     ObservationBatch batch(*this);
-    refreshClaudeAgentListIfDue();
+    claudeAgentListCards().refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
     advanceStatusClock();
     services().liveness.sweepWatchedProcesses(sessionStore);

@@ -1,9 +1,11 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Session/SessionSummary.h"
@@ -74,7 +76,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     derivedRefreshDeferredValue = false;
     AppState::ObservationBatch batch(store());
     store().refreshPanelProjectAffinity();
-    store().refreshClaudeCensusHeadlessSubagents(now);
+    store().claudeAgentListCards().refreshClaudeCensusHeadlessSubagents(now);
 
     migrateSubagentProgress();
     store().subagentProgressCards().refreshProgressPresentation();
@@ -88,7 +90,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
 
     forgetProbesOfGoneCards();
 
-    std::set<std::string> hidden = store().hiddenSessionIds();
+    std::set<std::string> hidden = store().cardSets().hiddenSessionIds();
     store().services().liveness.noteTidyVisibility(hidden);
     const SessionSummary summary = followShownCards(std::move(hidden));
     store().assignObserved(summaryStatus, summary.status, &AppState::statusChanged);
@@ -129,7 +131,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
         store().reminders().observeReminders(store().now());
     }
 
-    store().announceCardIdSets();
+    store().cardSets().announceCardIdSets();
 }
 
 // Only cards that lack progress are written, each on its own, so a refresh with nothing to

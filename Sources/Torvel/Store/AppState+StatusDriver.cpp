@@ -1,5 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Done/Reminders.h"
@@ -71,8 +73,8 @@ void AppStateStatusDriver::handleEvent(const HookEvent& event) {
     const ProcessMemoScope processMemo(store().liveness().pieces().processes);
     store().services().liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
-        store().foldedChildEventDoor(event);
-    } else if (!store().claudeAgentViewSpareEvent(event)) {
+        store().claudeChildTasks().foldedChildEventDoor(event);
+    } else if (!store().claudeChildTasks().claudeAgentViewSpareEvent(event)) {
         store().eventDoor(event);
     }
     if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->projectPendingQuestions();
@@ -107,9 +109,9 @@ std::optional<TailErrorRecord> AppStateStatusDriver::transcriptTailError(const s
 }
 
 std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent& event) {
-    if (std::optional<HookEvent> folded = store().claudeParkedJobFoldedEvent(event)) return folded;
-    if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(event)) return adopted;
-    if (std::optional<HookEvent> folded = store().claudeChildFoldedEvent(event)) return folded;
+    if (std::optional<HookEvent> folded = store().claudeChildTasks().claudeParkedJobFoldedEvent(event)) return folded;
+    if (std::optional<HookEvent> adopted = store().claudeAgentListCards().claudeAgentListAdoptedEvent(event)) return adopted;
+    if (std::optional<HookEvent> folded = store().claudeChildTasks().claudeChildFoldedEvent(event)) return folded;
     return store().codexExecChildren().codexExecChildFoldedEvent(event);
 }
 

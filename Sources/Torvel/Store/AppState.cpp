@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
+#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Discovery/Discovery.h"
@@ -9,6 +9,7 @@
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
@@ -21,7 +22,7 @@
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/StoreComponents.h"
-#include "Torvel/Usage/UsageStoreHost.h"
+#include "Torvel/Store/Hosts/UsageStoreHost.h"
 
 #include <QGuiApplication>
 #include "TorvelCore/Session/SessionNameStore.h"
@@ -79,7 +80,6 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     placement().makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
-    makeClaudeAgentListCensus();
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
     liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
@@ -269,7 +269,7 @@ void AppState::startSessionDiscovery() {
     projects.savesSessions = true;
     projects.readsChanged = true;
     const SessionPersistence::LoadReading saved = SessionPersistence::loadReading(statusEngine().clock());
-    restoreSessions(saved.records);
+    restore().restoreSessions(saved.records);
     // Session and pane rules go with their cards only when the restored cards are all there were:
     // a missing or unreadable file would take every session rule with it.
     if (saved.readWhole) {
@@ -288,7 +288,7 @@ void AppState::startSessionDiscovery() {
     projects.migrationRequested = true;
     settlePanelOrganizationMigrationIfReady();
     services().liveness.pruneSweptSessions();
-    claudeAgentListCensus->startClaudeAgentListDiscovery();
+    claudeAgentListCards().startClaudeAgentListDiscovery();
     discovery().service.requestScan();
     if (discovery().service.landsAtOnce) discoveryScanLanded();
     discovery().service.startProjectsWatcher();
@@ -306,7 +306,7 @@ void AppState::startSessionDiscovery() {
 }
 
 void AppState::stopSessionDiscovery() {
-    stopClaudeAgentListDiscovery();
+    claudeAgentListCards().stopClaudeAgentListDiscovery();
     usage().stopUsage();
     claudeApp().storeReads().cancel();
     shutdownClaudeWindowObserver();

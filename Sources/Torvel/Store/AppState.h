@@ -6,16 +6,12 @@
 #include "Torvel/Store/AppStateStatusDriver.h"
 // Asks
 // Transcripts and Claude Code
-#include "Torvel/Claude/AppStateClaudeAgentList.h"
-#include "Torvel/Claude/AppStateClaudeChildFolds.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 // Cards
-#include "Torvel/Store/Cards/AppStateCardSets.h"
 // Organisation, git facts and persistence
 #include "Torvel/Organization/AppStatePanelOrganization.h"
-#include "Torvel/Persistence/AppStateRestore.h"
 // Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
@@ -49,9 +45,12 @@ class Archive;
 class ArchiveUndo;
 class AskIntake;
 class CardActions;
+class CardSets;
 class CardEngagement;
 class CarriedAsks;
 class CarriedMarks;
+class ClaudeAgentListCards;
+class ClaudeChildTasks;
 class ClaudeTwinFold;
 struct CodexAppFileManager;
 class CodexAppServerWatch;
@@ -81,6 +80,7 @@ class QuestionJumpDestinations;
 class Records;
 class Reminders;
 class RemoteRemoval;
+class Restore;
 class Rotation;
 class StoreCards;
 struct StoreComponents;
@@ -127,13 +127,9 @@ class AppState : public QObject,
                  // The topics (StoreTopic.h says how they reach the rest of the store).
                  // Asks
                  // Transcripts and Claude Code
-                 public AppStateClaudeAgentList,
-                 public AppStateClaudeChildFolds,
                  // Cards
-                 public AppStateCardSets,
                  // Organisation, git facts and persistence
-                 public AppStatePanelOrganization,
-                 public AppStateRestore {
+                 public AppStatePanelOrganization {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
     Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
@@ -181,6 +177,10 @@ public:
     // Claude Code
     SubagentProgressCards& subagentProgressCards();
     const SubagentProgressCards& subagentProgressCards() const;
+    ClaudeAgentListCards& claudeAgentListCards();
+    const ClaudeAgentListCards& claudeAgentListCards() const;
+    ClaudeChildTasks& claudeChildTasks();
+    const ClaudeChildTasks& claudeChildTasks() const;
     // Codex: `codex exec` runs folded into their launchers' cards, and the desktop app's threads
     // through its app-server child, their inventory and questions.
     CodexExecChildren& codexExecChildren();
@@ -205,6 +205,8 @@ public:
     const ArchiveUndo& archiveUndo() const;
     CardActions& cardActions();
     const CardActions& cardActions() const;
+    CardSets& cardSets();
+    const CardSets& cardSets() const;
     CarriedMarks& carriedMarks();
     const CarriedMarks& carriedMarks() const;
     HiddenSessions& hiddenSessions();
@@ -272,6 +274,8 @@ public:
     const SubagentFolding& subagentFolding() const;
     ProviderTitles& providerTitles();
     const ProviderTitles& providerTitles() const;
+    Restore& restore();
+    const Restore& restore() const;
     // Processes
     ProcessLookup& processLookup();
     const ProcessLookup& processLookup() const;
@@ -598,6 +602,9 @@ private:
     QStringList focusFinishingSessionIdsForViews() const;
     QString rotatingSessionIdForViews() const;
     int archivedRowCountForViews() const;
+    QStringList pinnedSessionIdsForViews() const;
+    QStringList sealedSessionIdsForViews() const;
+    QStringList pendingSessionIdsForViews() const;
     int panelPopoversOpenCountForViews() const;
     bool panelPopoverClosedByItsVerbForViews() const;
     bool panelPopoverClosedByUnmountForViews() const;

@@ -4,7 +4,6 @@
 #include "Torvel/Approvals/ResolutionCenterFeed.h"
 #include "Torvel/Creatures/CreatureSeats.h"
 #include "Torvel/Done/DoneObservers.h"
-#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Rotation/PinnedPillFacts.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Creatures/IslandMascotMode.h"
@@ -90,7 +89,6 @@ public:
     void setSharesProcessState(bool shares) { sharesProcessStateValue = shares; }
 
     // The other subsystems' observers the refresh feeds, in its order.
-    PanelOrganization panelOrganization = PanelOrganization::make();
     DoneObservers doneObservers;
     UsageStatistics* usageStatistics = &UsageStatistics::shared();
     CreatureSeats creatureSeats = CreatureSeats::shared();

@@ -71,14 +71,10 @@ private:
     friend class AppStateDerivedState;
     // Asks
     // Transcripts and Claude Code
-    friend class AppStateClaudeAgentList;
-    friend class AppStateClaudeChildFolds;
     // Cards
-    friend class AppStateCardSets;
     friend class AppStateAccountTags;
     // Organisation, git facts and persistence
     friend class AppStatePanelOrganization;
-    friend class AppStateRestore;
     // Liveness and discovery
     // Terminal titles and herdr
     // Store components' hosts

@@ -12,9 +12,12 @@ StoreComponents::StoreComponents(AppState& store)
       archiveHost(makeArchiveHost(store, *cards)),
       archiveUndoHost(makeArchiveUndoHost(store, *cards)),
       cardActionsHost(makeCardActionsHost(store, *cards)),
+      cardSetsHost(makeCardSetsHost(store, *cards)),
       codexAppServerHost(makeCodexAppServerHost(store, *cards)),
       codexExecChildrenHost(makeCodexExecChildrenHost(store)),
       hiddenSessionsHost(makeHiddenSessionsHost(store, *cards)),
+      claudeAgentListCardsHost(makeClaudeAgentListCardsHost(store, *cards)),
+      claudeChildTasksHost(makeClaudeChildTasksHost(store, *cards)),
       claudeTwinFoldHost(makeClaudeTwinFoldHost(store, *cards)),
       codexSubagentsHost(makeCodexSubagentsHost(store, *cards)),
       cardEngagementHost(makeCardEngagementHost(store, *cards)),
@@ -34,6 +37,7 @@ StoreComponents::StoreComponents(AppState& store)
       questionJumpDestinationsHost(makeQuestionJumpDestinationsHost(store, *cards)),
       remindersHost(makeRemindersHost(store)),
       remoteRemovalHost(makeRemoteRemovalHost(store, *cards)),
+      restoreHost(makeRestoreHost(store, *cards)),
       sessionNamesHost(makeSessionNamesHost(store, *cards)),
       popoversHost(makePopoversHost(store, *cards)),
       recordsHost(makeRecordsHost(store, *cards)),
@@ -71,6 +75,10 @@ const QuestionJumpDestinations& AppState::questionJumpDestinations() const {
 }
 SubagentProgressCards& AppState::subagentProgressCards() { return components->subagentProgressCards; }
 const SubagentProgressCards& AppState::subagentProgressCards() const { return components->subagentProgressCards; }
+ClaudeAgentListCards& AppState::claudeAgentListCards() { return components->claudeAgentListCards; }
+const ClaudeAgentListCards& AppState::claudeAgentListCards() const { return components->claudeAgentListCards; }
+ClaudeChildTasks& AppState::claudeChildTasks() { return components->claudeChildTasks; }
+const ClaudeChildTasks& AppState::claudeChildTasks() const { return components->claudeChildTasks; }
 CodexExecChildren& AppState::codexExecChildren() { return components->codexExecChildren; }
 const CodexExecChildren& AppState::codexExecChildren() const { return components->codexExecChildren; }
 CodexAppServerWatch& AppState::codexAppServer() { return components->codexAppServer; }
@@ -89,6 +97,8 @@ ArchiveUndo& AppState::archiveUndo() { return components->archiveUndo; }
 const ArchiveUndo& AppState::archiveUndo() const { return components->archiveUndo; }
 CardActions& AppState::cardActions() { return components->cardActions; }
 const CardActions& AppState::cardActions() const { return components->cardActions; }
+CardSets& AppState::cardSets() { return components->cardSets; }
+const CardSets& AppState::cardSets() const { return components->cardSets; }
 CarriedMarks& AppState::carriedMarks() { return components->carriedMarks; }
 const CarriedMarks& AppState::carriedMarks() const { return components->carriedMarks; }
 HiddenSessions& AppState::hiddenSessions() { return components->hiddenSessions; }
@@ -149,6 +159,8 @@ SubagentFolding& AppState::subagentFolding() { return components->subagentFoldin
 const SubagentFolding& AppState::subagentFolding() const { return components->subagentFolding; }
 ProviderTitles& AppState::providerTitles() { return components->providerTitles; }
 const ProviderTitles& AppState::providerTitles() const { return components->providerTitles; }
+Restore& AppState::restore() { return components->restore; }
+const Restore& AppState::restore() const { return components->restore; }
 ProcessLookup& AppState::processLookup() { return components->processLookup; }
 const ProcessLookup& AppState::processLookup() const { return components->processLookup; }
 TerminalTabTitles& AppState::terminalTabTitles() { return components->terminalTabTitles; }

@@ -2,6 +2,10 @@
 
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/AppIntents/NeedsYouShortcutHost.h"
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListCardsHost.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
+#include "Torvel/Claude/ClaudeChildTasksHost.h"
 #include "Torvel/Claude/ClaudeTwinFold.h"
 #include "Torvel/Claude/ClaudeTwinFoldHost.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
@@ -34,6 +38,8 @@
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Persistence/Restore.h"
+#include "Torvel/Persistence/RestoreHost.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
 #include "Torvel/Store/Asks/AskIntake.h"
@@ -53,6 +59,8 @@
 #include "Torvel/Store/Cards/ArchiveUndoHost.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/CardActionsHost.h"
+#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardSetsHost.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/Cards/HiddenSessionsHost.h"
@@ -112,9 +120,12 @@ struct StoreComponents {
     std::unique_ptr<ArchiveHost> archiveHost;
     std::unique_ptr<ArchiveUndoHost> archiveUndoHost;
     std::unique_ptr<CardActionsHost> cardActionsHost;
+    std::unique_ptr<CardSetsHost> cardSetsHost;
     std::unique_ptr<CodexAppServerHost> codexAppServerHost;
     std::unique_ptr<CodexExecChildrenHost> codexExecChildrenHost;
     std::unique_ptr<HiddenSessionsHost> hiddenSessionsHost;
+    std::unique_ptr<ClaudeAgentListCardsHost> claudeAgentListCardsHost;
+    std::unique_ptr<ClaudeChildTasksHost> claudeChildTasksHost;
     std::unique_ptr<ClaudeTwinFoldHost> claudeTwinFoldHost;
     std::unique_ptr<CodexSubagentsHost> codexSubagentsHost;
     std::unique_ptr<CardEngagementHost> cardEngagementHost;
@@ -134,6 +145,7 @@ struct StoreComponents {
     std::unique_ptr<QuestionJumpDestinationsHost> questionJumpDestinationsHost;
     std::unique_ptr<RemindersHost> remindersHost;
     std::unique_ptr<RemoteRemovalHost> remoteRemovalHost;
+    std::unique_ptr<RestoreHost> restoreHost;
     std::unique_ptr<SessionNamesHost> sessionNamesHost;
     std::unique_ptr<PopoversHost> popoversHost;
     std::unique_ptr<RecordsHost> recordsHost;
@@ -163,6 +175,7 @@ struct StoreComponents {
     ArchiveUndo archiveUndo{*archiveUndoHost};
     Archive archive{*archiveHost};
     CardActions cardActions{*cardActionsHost};
+    CardSets cardSets{*cardSetsHost};
     CarriedMarks carriedMarks{*cards};
     HiddenSessions hiddenSessions{*hiddenSessionsHost};
     ManualDone manualDone{*manualDoneHost};
@@ -186,6 +199,8 @@ struct StoreComponents {
     Reminders reminders{*remindersHost};
     // Claude Code
     SubagentProgressCards subagentProgressCards{*cards, doneOrigins};
+    ClaudeAgentListCards claudeAgentListCards{*claudeAgentListCardsHost};
+    ClaudeChildTasks claudeChildTasks{*claudeChildTasksHost};
     // Codex
     CodexExecChildren codexExecChildren{*codexExecChildrenHost};
     CodexAppServerWatch codexAppServer{*codexAppServerHost};
@@ -208,6 +223,7 @@ struct StoreComponents {
     ModelBackfill modelBackfill{*cards};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
     ProviderTitles providerTitles;
+    Restore restore{*restoreHost};
     // Processes
     ProcessLookup processLookup;
     // Terminal titles

@@ -1,20 +1,19 @@
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 
 namespace torvel {
 
 UsageInteractionCoordinator::UsageInteractionCoordinator(QObject* parent) : QObject(parent) {}
 
-void UsageInteractionCoordinator::connect(AppState* store) {
-    QPointer<AppState> guarded(store);
-    connect(Link{store,
-                 [guarded](const PanelPopover& popover) {
-                     if (guarded) guarded->popovers().panelPopoverDidOpen(popover);
+void UsageInteractionCoordinator::connect(Popovers& popovers, QObject& store) {
+    QPointer<QObject> guarded(&store);
+    connect(Link{&store,
+                 [guarded, &popovers](const PanelPopover& popover) {
+                     if (guarded) popovers.panelPopoverDidOpen(popover);
                  },
-                 [guarded](const PanelPopover& popover) {
-                     if (guarded) guarded->popovers().panelPopoverDidClose(popover, false, false);
+                 [guarded, &popovers](const PanelPopover& popover) {
+                     if (guarded) popovers.panelPopoverDidClose(popover, false, false);
                  }});
 }
 

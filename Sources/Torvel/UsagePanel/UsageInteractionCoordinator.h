@@ -15,7 +15,7 @@
 
 namespace torvel {
 
-class AppState;
+class Popovers;
 
 // The usage area's open popovers by owner id, mirrored into the store as `usage(owner)` popovers
 // so the island stays open while the pointer is on one. It ranks nothing: it registers what the
@@ -36,7 +36,8 @@ public:
     explicit UsageInteractionCoordinator(QObject* parent = nullptr);
 
     // Linking the store already linked does nothing; another store first hears every owner close.
-    Q_INVOKABLE void connect(torvel::AppState* store);
+    // The store's popovers are called only while `store`, their owner, stands.
+    void connect(Popovers& popovers, QObject& store);
     void connect(Link link);
     void synchronize(const UUID& owner, bool open);
     void release(const UUID& owner);

@@ -3,7 +3,6 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
 
 #include <QCoreApplication>
@@ -13,8 +12,8 @@ namespace torvel {
 
 UsageTurnOn::UsageTurnOn(Host host, QObject* parent) : QObject(parent), host(std::move(host)) {}
 
-UsageTurnOn::Host UsageTurnOn::liveHost(AppState& store) {
-    QPointer<AppState> guarded(&store);
+UsageTurnOn::Host UsageTurnOn::liveHost(Discovery& discovery, QObject& owner) {
+    QPointer<QObject> guarded(&owner);
     Host host;
     // The one queue every edit of the bridge goes through; its answer comes back to the app's thread.
     host.consent = [](std::function<void(std::optional<UsageBridgeConsent::Failure>)> done) {
@@ -23,10 +22,10 @@ UsageTurnOn::Host UsageTurnOn::liveHost(AppState& store) {
                                                       done(outcome.failure);
                                                   });
     };
-    host.restartProjectsWatcher = [guarded] {
+    host.restartProjectsWatcher = [guarded, &discovery] {
         if (!guarded) return;
-        guarded->discovery().service.tearDownProjectsWatcher();
-        guarded->discovery().service.startProjectsWatcher();
+        discovery.service.tearDownProjectsWatcher();
+        discovery.service.startProjectsWatcher();
     };
     host.openUsageSettings = [] {
         SettingsNavigation::shared().setRequestedAnchor(std::nullopt);

@@ -10,7 +10,7 @@
 
 namespace torvel {
 
-class AppState;
+class Discovery;
 
 // The header's offer to turn usage readings on: every usage popover lets go, the consent runs off
 // the main thread, then the discovery watcher restarts (so it watches the bridge's cache folder)
@@ -29,7 +29,8 @@ public:
 
     explicit UsageTurnOn(Host host, QObject* parent = nullptr);
 
-    static Host liveHost(AppState& store);
+    // Restarts `discovery`'s folder watch while `owner`, the object it lives as long as, stands.
+    static Host liveHost(Discovery& discovery, QObject& owner);
 
     void press(UsageInteractionCoordinator& interaction);
     bool running() const { return inFlight; }

@@ -542,7 +542,8 @@ TEST_F(CardPartViews, coworkFolderDoorDrawsEachOfItsThreeLooks) {
     ViewHost stage(QStringLiteral("Card/CoworkFolderDoor.qml"), {{"style", QStringLiteral("stage")}}, QSize());
     stage.unhover();
     QQuickItem* folder = stage.item("coworkPixelFolder");
-    EXPECT_DOUBLE_EQ(folder->opacity(), 0.85);
+    // A frame drawn before the pointer left may have found it over the door: the fade back ends at rest.
+    EXPECT_TRUE(runEventLoopUntil([&] { return folder->opacity() == 0.85; })) << folder->opacity();
     EXPECT_EQ(QSizeF(folder->width(), folder->height()), QSizeF(40, 40));
     stage.hover(stage.root());
     ASSERT_TRUE(runEventLoopUntil([&] { return folder->opacity() == 1.0; })) << folder->opacity();

@@ -1,6 +1,5 @@
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/L10n/TextLookup.h"
-#include "Torvel/Store/AppState.h"
 
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Support/ProcessTimeZone.h"
@@ -62,24 +61,28 @@ TEST_F(ReminderControlsTest, choicesSetOrClearTheReminderThroughTheStore) {
     fixture.addCard("s1");
     using Choice = ReminderControls::Choice;
 
-    EXPECT_EQ(ReminderControls::choose(Menu::Preset{30}, "s1", store, fixture.now), Choice::done);
+    EXPECT_EQ(ReminderControls::choose(Menu::Preset{30}, "s1", store.reminders(), store.rotation(), fixture.now),
+              Choice::done);
     EXPECT_EQ(store.sessionMap().at("s1").reminderDueAt, in(1800));
     EXPECT_TRUE(store.rotation().islandMenuVerbExitPending());
 
     store.rotation().setIslandMenuVerbExitPending(false);
-    EXPECT_EQ(ReminderControls::choose(Menu::Tomorrow{"Tomorrow 10:00"}, "s1", store, fixture.now), Choice::done);
+    EXPECT_EQ(ReminderControls::choose(Menu::Tomorrow{"Tomorrow 10:00"}, "s1", store.reminders(), store.rotation(),
+                                       fixture.now),
+              Choice::done);
     EXPECT_EQ(store.sessionMap().at("s1").reminderDueAt, in(86'400 + 55 * 60));
     EXPECT_TRUE(store.rotation().islandMenuVerbExitPending());
 
     store.rotation().setIslandMenuVerbExitPending(false);
     for (const Menu::Row& inert : {Menu::Row{Menu::Standing{"x"}}, Menu::Row{Menu::SoundOff{}}}) {
-        EXPECT_EQ(ReminderControls::choose(inert, "s1", store, fixture.now), Choice::done);
+        EXPECT_EQ(ReminderControls::choose(inert, "s1", store.reminders(), store.rotation(), fixture.now), Choice::done);
     }
-    EXPECT_EQ(ReminderControls::choose(Menu::AtATime{}, "s1", store, fixture.now), Choice::openTimePopover);
+    EXPECT_EQ(ReminderControls::choose(Menu::AtATime{}, "s1", store.reminders(), store.rotation(), fixture.now),
+              Choice::openTimePopover);
     EXPECT_EQ(store.sessionMap().at("s1").reminderDueAt, in(86'400 + 55 * 60)) << "only a choice that sets changes it";
     EXPECT_FALSE(store.rotation().islandMenuVerbExitPending());
 
-    EXPECT_EQ(ReminderControls::choose(Menu::Remove{}, "s1", store, fixture.now), Choice::done);
+    EXPECT_EQ(ReminderControls::choose(Menu::Remove{}, "s1", store.reminders(), store.rotation(), fixture.now), Choice::done);
     EXPECT_FALSE(store.sessionMap().at("s1").reminderIsSet());
     EXPECT_FALSE(store.rotation().islandMenuVerbExitPending()) << "removing is not a menu verb that must keep the island";
 }

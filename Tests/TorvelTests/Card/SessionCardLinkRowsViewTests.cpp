@@ -1,6 +1,7 @@
 #include "Torvel/Card/FolderOpener.h"
 #include "Torvel/Card/Views/GlyphSeatLook.h"
 #include "Torvel/Card/Views/SessionCardModel.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -122,7 +123,7 @@ TEST_F(SessionCardLinkRowViews, aCardWaitingOnAChildTasksAskSaysWhereToAnswerIt)
     waitingOn("child", PromptOrigin::childTask);
     waitingOn("own", PromptOrigin::socket);
     store.setSessions(store.sessionMap());
-    EXPECT_EQ(store.childTaskWaitHintKey("own"), std::nullopt) << "its own ask has no such hint";
+    EXPECT_EQ(store.claudeChildTasks().childTaskWaitHintKey("own"), std::nullopt) << "its own ask has no such hint";
 
     const auto host = show("child");
     ASSERT_TRUE(shows(*host, "childTaskLine"));

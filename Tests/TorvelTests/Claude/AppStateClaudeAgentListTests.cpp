@@ -1,3 +1,4 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -31,10 +32,10 @@ std::string tokenOf(const std::string& sessionId, const std::string& profile = "
 
 class AppStateClaudeAgentListTest : public ::testing::Test {
 protected:
-    void SetUp() override { store.claudeSourceIsEnabled = [] { return true; }; }
+    void SetUp() override { store.claudeAgentListCards().claudeSourceIsEnabled = [] { return true; }; }
 
     void integrate(const std::string& json, bool firstRead = false) {
-        store.integrateClaudeAgentList(list(json), "/p", fixture.now, firstRead);
+        store.claudeAgentListCards().integrateClaudeAgentList(list(json), "/p", fixture.now, firstRead);
     }
     std::vector<std::string> keys() const {
         std::vector<std::string> out;
@@ -110,7 +111,7 @@ TEST_F(AppStateClaudeAgentListTest, aRecordOfTwoCardsRefreshesNeitherAndBothCoun
     EXPECT_EQ(keys(), (std::vector<std::string>{"s-1", "twin"}));
     EXPECT_FALSE(store.sessionMap().at("s-1").claudeAgentListIdentity);
     EXPECT_FALSE(store.sessionMap().at("twin").claudeAgentListName);
-    EXPECT_EQ(store.claudeAgentList().claudeCensusListedKeys.at("/p"), (std::set<std::string>{"s-1", "twin"}));
+    EXPECT_EQ(store.claudeAgentListCards().census().claudeCensusListedKeys.at("/p"), (std::set<std::string>{"s-1", "twin"}));
 }
 
 TEST_F(AppStateClaudeAgentListTest, onlyAReadThatAccountsForEveryRecordRemovesUnlistedCards) {
@@ -119,19 +120,19 @@ TEST_F(AppStateClaudeAgentListTest, onlyAReadThatAccountsForEveryRecordRemovesUn
     // A record with neither session id nor card leaves the read uncovered: nothing goes.
     integrate(R"([{"sessionId":"a"},{"id":"job-1"}])");
     EXPECT_EQ(keys().size(), 2u);
-    EXPECT_FALSE(store.claudeAgentList().claudeCensusIntegratedProfiles.contains("/p"));
+    EXPECT_FALSE(store.claudeAgentListCards().census().claudeCensusIntegratedProfiles.contains("/p"));
     EXPECT_EQ(store.sessionMap().at(tokenOf("b")).claudeAgentListActivity, ClaudeAgentList::Activity::unknown)
         << "what the list alone said of an unconfirmed card is withdrawn";
     EXPECT_NE(store.sessionMap().at(tokenOf("b")).status, AgentActivity::needsInput);
 
     integrate(R"([{"sessionId":"a"}])");
     EXPECT_EQ(keys(), std::vector<std::string>{tokenOf("a")});
-    EXPECT_TRUE(store.claudeAgentList().claudeCensusIntegratedProfiles.contains("/p"));
+    EXPECT_TRUE(store.claudeAgentListCards().census().claudeCensusIntegratedProfiles.contains("/p"));
 }
 
 TEST_F(AppStateClaudeAgentListTest, aFailedReadWithdrawsTheListsWaitAndRemovesNothing) {
     integrate(R"([{"sessionId":"a","status":"waiting"}])");
-    store.withdrawUnconfirmedClaudeAgentListObservations("/p", {});
+    store.claudeAgentListCards().withdrawUnconfirmedClaudeAgentListObservations("/p", {});
     const SessionSnapshot& card = store.sessionMap().at(tokenOf("a"));
     EXPECT_EQ(card.claudeAgentListActivity, ClaudeAgentList::Activity::unknown);
     EXPECT_EQ(card.status, AgentActivity::idle);
@@ -141,11 +142,11 @@ TEST_F(AppStateClaudeAgentListTest, aFailedReadWithdrawsTheListsWaitAndRemovesNo
 TEST_F(AppStateClaudeAgentListTest, switchingClaudeCodeOffRemovesEveryListOnlyCard) {
     integrate(R"([{"sessionId":"a","status":"waiting"}])");
     fixture.addCard("hook");
-    store.claudeAgentList().startClaudeAgentListDiscovery();
-    store.claudeSourceIsEnabled = [] { return false; };
-    store.refreshClaudeAgentListIfDue();
+    store.claudeAgentListCards().census().startClaudeAgentListDiscovery();
+    store.claudeAgentListCards().claudeSourceIsEnabled = [] { return false; };
+    store.claudeAgentListCards().refreshClaudeAgentListIfDue();
     EXPECT_EQ(keys(), std::vector<std::string>{"hook"});
-    store.stopClaudeAgentListDiscovery();
+    store.claudeAgentListCards().stopClaudeAgentListDiscovery();
 }
 
 TEST_F(AppStateClaudeAgentListTest, aHookEventLandsOnTheOneListOnlyCardOfItsSession) {
@@ -166,17 +167,17 @@ TEST_F(AppStateClaudeAgentListTest, aHookEventLandsOnTheOneListOnlyCardOfItsSess
     };
     for (const Case& c : cases) {
         const std::optional<HookEvent> adopted =
-            store.claudeAgentListAdoptedEvent(AppStateTestStore::event("UserPromptSubmit", c.fields));
+            store.claudeAgentListCards().claudeAgentListAdoptedEvent(AppStateTestStore::event("UserPromptSubmit", c.fields));
         EXPECT_EQ(adopted ? adopted->sessionId : std::nullopt, c.adoptedTo) << c.name;
     }
 
     // The hook's own Claude process is noted as one that sends hooks, whether or not it adopts.
     const std::int32_t self = static_cast<std::int32_t>(::getpid());
     for (const JSON& ppid : {JSON(self), JSON(static_cast<double>(self)), JSON(self + 0.5), JSON("1"), JSON(0)}) {
-        store.claudeCensusHeadless().claudeCensusHookProcesses.clear();
-        store.claudeAgentListAdoptedEvent(AppStateTestStore::event("Stop", {{"session_id", "none"}, {"_ppid", ppid}}));
+        store.claudeAgentListCards().claudeCensusHeadless().claudeCensusHookProcesses.clear();
+        store.claudeAgentListCards().claudeAgentListAdoptedEvent(AppStateTestStore::event("Stop", {{"session_id", "none"}, {"_ppid", ppid}}));
         const bool integral = ppid.is_number() && ppid.get<double>() == static_cast<double>(self);
-        EXPECT_EQ(store.claudeCensusHeadless().claudeCensusHookProcesses.contains(self), integral) << ppid.dump();
+        EXPECT_EQ(store.claudeAgentListCards().claudeCensusHeadless().claudeCensusHookProcesses.contains(self), integral) << ppid.dump();
     }
 
     // Through the store's event handling the prompt lands on that card: still one card, working.
@@ -185,15 +186,15 @@ TEST_F(AppStateClaudeAgentListTest, aHookEventLandsOnTheOneListOnlyCardOfItsSess
     EXPECT_EQ(store.sessionMap().at(token).status, AgentActivity::working);
 
     // Two cards of two profiles with the session and no profile in the event: none adopts it.
-    store.integrateClaudeAgentList(list(R"([{"sessionId":"s-1"}])"), "/q", fixture.now, true);
-    EXPECT_FALSE(store.claudeAgentListAdoptedEvent(AppStateTestStore::event("Stop", {{"session_id", "s-1"}})));
+    store.claudeAgentListCards().integrateClaudeAgentList(list(R"([{"sessionId":"s-1"}])"), "/q", fixture.now, true);
+    EXPECT_FALSE(store.claudeAgentListCards().claudeAgentListAdoptedEvent(AppStateTestStore::event("Stop", {{"session_id", "s-1"}})));
 }
 
 TEST_F(AppStateClaudeAgentListTest, aWaitingListOnlyCardThatCannotBeJumpedToShowsWhereToAnswer) {
     integrate(R"([{"sessionId":"s-1","status":"waiting"}])");
     const std::string session = tokenOf("s-1");
-    EXPECT_FALSE(store.canJumpFromNativeListCard(session));
-    EXPECT_EQ(store.claudeAgentListAnswerHintKey(session), "claude_list_answer_hint");
+    EXPECT_FALSE(store.claudeAgentListCards().canJumpFromNativeListCard(session));
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListAnswerHintKey(session), "claude_list_answer_hint");
 
     SessionSnapshot card = store.sessionMap().at(session);
     card.claudeAgentListBackground = true;
@@ -201,8 +202,8 @@ TEST_F(AppStateClaudeAgentListTest, aWaitingListOnlyCardThatCannotBeJumpedToShow
     EXPECT_EQ(ClaudeAgentListRules::claudeAgentListAnswerHintKey(card, true), std::nullopt);
     card.claudeAgentListTerminal = ClaudeAgentList::TerminalWitness{1, std::nullopt, "/dev/pts/1", {}};
     store.sessions().insert_or_assign(session, card);
-    EXPECT_TRUE(store.canJumpFromNativeListCard(session));
-    EXPECT_TRUE(store.canJumpFromNativeListCard("no such card"));
+    EXPECT_TRUE(store.claudeAgentListCards().canJumpFromNativeListCard(session));
+    EXPECT_TRUE(store.claudeAgentListCards().canJumpFromNativeListCard("no such card"));
 }
 
 TEST_F(AppStateClaudeAgentListTest, theLiveCarrierIsTheFreshOrLatestCardOfOneProcess) {
@@ -216,12 +217,12 @@ TEST_F(AppStateClaudeAgentListTest, theLiveCarrierIsTheFreshOrLatestCardOfOnePro
     };
     carrier("s-1", 7, 10, "/q");   // resumed under /q: its /p identity is stale
     carrier("x", 7, 5, nullptr);
-    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), "x");
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), "x");
     store.sessions().at("s-1").claudeStore.reset();
-    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), "s-1") << "both fresh: the later";
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), "s-1") << "both fresh: the later";
     store.sessions().at("x").cliPid = 8;
-    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), std::nullopt) << "two processes";
-    EXPECT_FALSE(store.canJumpFromNativeListCard("x"));
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), std::nullopt) << "two processes";
+    EXPECT_FALSE(store.claudeAgentListCards().canJumpFromNativeListCard("x"));
     EXPECT_TRUE(ClaudeAgentListRules::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}, {"/q", {{"s-1", {2}}}}}, {}));
     EXPECT_FALSE(ClaudeAgentListRules::claudeAgentListUUIDRunsInTwoPlaces("s-1", {{"/p", {{"s-1", {1}}}}}, {}));
 }
@@ -236,13 +237,14 @@ TEST(ClaudeAgentListProfiles, normalisesFoldersAndPutsThePrimaryFirst) {
     SessionSnapshot& remote = fixture.addCard("remote:h:b");
     remote.claudeStore = "/remote";
     remote.remoteHostId = "h";
-    fixture.store->claudeAgentList().claudeAgentListLiveProfiles = {"/live", "/p"};
-    EXPECT_EQ(fixture.store->claudeAgentListProfiles("/p"), (std::vector<std::string>{"/p", "/live", "/z"}));
+    fixture.store->claudeAgentListCards().census().claudeAgentListLiveProfiles = {"/live", "/p"};
+    EXPECT_EQ(fixture.store->claudeAgentListCards().claudeAgentListProfiles("/p"),
+              (std::vector<std::string>{"/p", "/live", "/z"}));
 }
 
 TEST_F(AppStateClaudeAgentListTest, aDiscoveredTranscriptTakesTheKeyOfTheListedCardWhoseProfileHoldsIt) {
     integrate(R"([{"sessionId":"s-1","status":"waiting"}])");
-    store.integrateClaudeAgentList(list(R"([{"sessionId":"s-1","status":"waiting"}])"), "/q", fixture.now, false);
+    store.claudeAgentListCards().integrateClaudeAgentList(list(R"([{"sessionId":"s-1","status":"waiting"}])"), "/q", fixture.now, false);
     const struct {
         const char* name;
         std::string path;
@@ -260,13 +262,13 @@ TEST_F(AppStateClaudeAgentListTest, aDiscoveredTranscriptTakesTheKeyOfTheListedC
         found.source = "claude";
         found.transcriptPath = c.path;
         found.pid = c.pid;
-        EXPECT_EQ(store.claudeAgentListDiscoveredKey(found), c.key) << c.name;
+        EXPECT_EQ(store.claudeAgentListCards().claudeAgentListDiscoveredKey(found), c.key) << c.name;
     }
     DiscoveredSession codex;
     codex.sessionId = "s-1";
     codex.source = "codex";
     codex.transcriptPath = "/p/projects/w/s-1.jsonl";
-    EXPECT_EQ(store.claudeAgentListDiscoveredKey(codex), std::nullopt);
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListDiscoveredKey(codex), std::nullopt);
 }
 
 TEST_F(AppStateClaudeAgentListTest, aListOnlyCardTakesItsTerminalOrDesktopAppFromTheReadersAndIsJumpableThrough) {
@@ -277,22 +279,22 @@ TEST_F(AppStateClaudeAgentListTest, aListOnlyCardTakesItsTerminalOrDesktopAppFro
     std::optional<ClaudeAgentList::TerminalWitness> readTerminal;
     std::optional<ClaudeAgentList::DesktopHost> readHost;
     int terminalReads = 0;
-    store.claudeAgentList().claudeAgentListTerminalReader = [&](const ClaudeAgentList::Identity&) {
+    store.claudeAgentListCards().census().claudeAgentListTerminalReader = [&](const ClaudeAgentList::Identity&) {
         ++terminalReads;
         return readTerminal;
     };
-    store.claudeAgentList().claudeAgentListDesktopHostReader = [&](const ClaudeAgentList::Identity&) { return readHost; };
+    store.claudeAgentListCards().census().claudeAgentListDesktopHostReader = [&](const ClaudeAgentList::Identity&) { return readHost; };
     const std::string row = R"([{"sessionId":"s-1","status":"waiting","pid":)" + pid + "}]";
     const std::string key = tokenOf("s-1");
 
     integrate(row);
-    EXPECT_FALSE(store.canJumpFromNativeListCard(key)) << "nothing places the session";
+    EXPECT_FALSE(store.claudeAgentListCards().canJumpFromNativeListCard(key)) << "nothing places the session";
 
     readHost = host;
     integrate(row);
     EXPECT_EQ(store.sessionMap().at(key).claudeAgentListDesktopHost, host);
-    EXPECT_TRUE(store.canJumpFromNativeListCard(key));
-    EXPECT_EQ(store.claudeAgentListAnswerHintKey(key), std::nullopt);
+    EXPECT_TRUE(store.claudeAgentListCards().canJumpFromNativeListCard(key));
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListAnswerHintKey(key), std::nullopt);
 
     readTerminal = terminal;
     integrate(row);
@@ -322,16 +324,16 @@ TEST_F(AppStateClaudeAgentListTest, aHerdrPaneThatNamesTheSessionMakesItsCardJum
     };
     std::vector<HerdrWitnessAgent> roster;
     std::map<std::string, HerdrWitnessAgent> byPane;
-    store.claudeAgentList().herdrRoster = [&] { return roster; };
-    store.claudeAgentList().herdrRosterByPane = [&] { return byPane; };
+    store.claudeAgentListCards().census().herdrRoster = [&] { return roster; };
+    store.claudeAgentListCards().census().herdrRosterByPane = [&] { return byPane; };
     integrate(R"([{"sessionId":"s-1","status":"waiting"}])");
     const std::string key = tokenOf("s-1");
 
     byPane = {{"p1", agent("p1", "s-1")}};
-    EXPECT_FALSE(store.canJumpFromNativeListCard(key)) << "only the list itself says a pane still runs it";
+    EXPECT_FALSE(store.claudeAgentListCards().canJumpFromNativeListCard(key)) << "only the list itself says a pane still runs it";
     roster = {agent("p1", "s-1")};
-    EXPECT_TRUE(store.canJumpFromNativeListCard(key));
-    EXPECT_EQ(store.claudeAgentListAnswerHintKey(key), std::nullopt);
+    EXPECT_TRUE(store.claudeAgentListCards().canJumpFromNativeListCard(key));
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListAnswerHintKey(key), std::nullopt);
 
     // One process under the session's id and its card's key, run in two panes: no card is the live one.
     SessionSnapshot& hook = fixture.addCard("s-1");
@@ -342,11 +344,11 @@ TEST_F(AppStateClaudeAgentListTest, aHerdrPaneThatNamesTheSessionMakesItsCardJum
     twin.cliStartTime = timePointFromSecondsSince1970(100);
     twin.claudeAgentListIdentity = ClaudeAgentList::Identity{"/p", "s-1", std::nullopt, std::nullopt, std::nullopt};
     roster.clear();
-    EXPECT_TRUE(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"));
+    EXPECT_TRUE(store.claudeAgentListCards().claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"));
     byPane = {{"p1", agent("p1", "s-1")}, {"p2", agent("p2", "s-1")}};
-    EXPECT_EQ(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), std::nullopt) << "the by-pane view stands in";
+    EXPECT_EQ(store.claudeAgentListCards().claudeAgentListLiveCarrier({"s-1", "x"}, "s-1"), std::nullopt) << "the by-pane view stands in";
     roster = {agent("p1", "s-1")};
-    EXPECT_TRUE(store.claudeAgentListLiveCarrier({"s-1", "x"}, "s-1")) << "the list, when it has rows, decides";
+    EXPECT_TRUE(store.claudeAgentListCards().claudeAgentListLiveCarrier({"s-1", "x"}, "s-1")) << "the list, when it has rows, decides";
 }
 
 TEST_F(AppStateClaudeAgentListTest, aListedCardTakesTheNamesOfTheHerdrPaneThatNamesItsSession) {

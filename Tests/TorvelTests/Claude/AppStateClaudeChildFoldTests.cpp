@@ -1,4 +1,7 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -25,13 +28,13 @@ Environment stamp(const std::string& pid = "100", const std::string& session = "
 class AppStateClaudeChildFoldTest : public ::testing::Test {
 public:
     void SetUp() override {
-        store.claudeSourceIsEnabled = [] { return true; };
+        store.claudeAgentListCards().claudeSourceIsEnabled = [] { return true; };
         // claude (100) runs the session "parent"; its `claude -p` child (300) runs "child".
         table.processes[100] = {1, at(0), Arguments{"claude"}, Environment{}};
         table.processes[300] = {100, at(2), Arguments{"claude", "-p", "hi"}, stamp()};
         useTable();
     }
-    void useTable() { store.claudeChildProcessFacts = torvel::testing::claudeChildProcessFacts(table); }
+    void useTable() { store.claudeAgentListCards().claudeChildProcessFacts = torvel::testing::claudeChildProcessFacts(table); }
 
     SessionSnapshot& claudeCard(const std::string& key, std::optional<std::int32_t> pid, TimePoint start = at(0)) {
         SessionSnapshot& card = fixture.addCard(key);
@@ -63,7 +66,7 @@ TEST_F(AppStateClaudeChildFoldTest, theFoldedEventNamesTheParentAndCarriesTheChi
                                                          {"_hook_ppid", 299},
                                                          {"agent_type", ""},
                                                          {"tool_name", "Bash"}});
-    const std::optional<HookEvent> folded = AppState::foldedChildEvent(incoming, "parent", "child", "claude -p");
+    const std::optional<HookEvent> folded = ClaudeChildTasks::foldedChildEvent(incoming, "parent", "child", "claude -p");
     ASSERT_TRUE(folded);
     const JSON& raw = folded->rawJSON;
     EXPECT_EQ(folded->sessionId, "parent");
@@ -77,7 +80,7 @@ TEST_F(AppStateClaudeChildFoldTest, theFoldedEventNamesTheParentAndCarriesTheChi
         EXPECT_FALSE(raw.contains(gone)) << gone;
     }
     const std::optional<HookEvent> own =
-        AppState::foldedChildEvent(childEvent("Stop", {{"agent_id", "sub-7"}}), "parent", "child", "claude -p");
+        ClaudeChildTasks::foldedChildEvent(childEvent("Stop", {{"agent_id", "sub-7"}}), "parent", "child", "claude -p");
     EXPECT_EQ(own->rawJSON.at("agent_id"), "sub-7") << "a subagent of the child keeps its own id";
 }
 
@@ -88,7 +91,7 @@ TEST_F(AppStateClaudeChildFoldTest, onlyTheHooksWholeProcessIdsFromTwoUpNameAChi
     } cases[] = {{4242, 4242}, {4242.0, 4242}, {4242.5, std::nullopt}, {1, std::nullopt}, {0, std::nullopt},
                  {-5, std::nullopt}, {3'000'000'000LL, std::nullopt}, {"4242", std::nullopt}};
     for (const auto& c : cases) {
-        EXPECT_EQ(AppState::claudeChildHookPid(childEvent("Stop", {{"_ppid", c.ppid}})), c.pid) << c.ppid.dump();
+        EXPECT_EQ(ClaudeChildTasks::claudeChildHookPid(childEvent("Stop", {{"_ppid", c.ppid}})), c.pid) << c.ppid.dump();
     }
 }
 
@@ -125,7 +128,7 @@ TEST_F(AppStateClaudeChildFoldTest, theParentCardIsTheOneCardOfTheParentsSession
         SessionSnapshot& card = claudeCard("parent", 100);
         card.claudeStore = "/p";
         c.arrange(*this);
-        EXPECT_EQ(store.claudeChildParentCard("parent", parent, std::string("/p"), nullptr), c.found) << c.name;
+        EXPECT_EQ(store.claudeChildTasks().claudeChildParentCard("parent", parent, std::string("/p"), nullptr), c.found) << c.name;
     }
     // The census set narrows list-only cards to the sessions the read listed.
     store.setSessions({});
@@ -133,29 +136,29 @@ TEST_F(AppStateClaudeChildFoldTest, theParentCardIsTheOneCardOfTheParentsSession
     listed.claudeAgentListOnly = true;
     listed.claudeAgentListIdentity = ClaudeAgentList::Identity{"/p", "parent", std::nullopt, 100, at(0)};
     const std::set<std::string> census{"other"};
-    EXPECT_EQ(store.claudeChildParentCard("parent", parent, std::nullopt, &census), std::nullopt);
-    EXPECT_EQ(store.claudeChildParentCard("parent", parent, std::nullopt, nullptr), "token");
+    EXPECT_EQ(store.claudeChildTasks().claudeChildParentCard("parent", parent, std::nullopt, &census), std::nullopt);
+    EXPECT_EQ(store.claudeChildTasks().claudeChildParentCard("parent", parent, std::nullopt, nullptr), "token");
 }
 
 TEST_F(AppStateClaudeChildFoldTest, aPrintChildsLinkIsAskedOncePerIncarnation) {
     using Verdict = ClaudePrintChildVerdict;
     const Verdict linked{Verdict::Linked{{"parent", {100, at(0)}, {300, at(2)}}}};
-    EXPECT_EQ(store.claudePrintChildLink(300, nullptr, std::nullopt), linked);
+    EXPECT_EQ(store.claudeChildTasks().claudePrintChildLink(300, nullptr, std::nullopt), linked);
     const int reads = *table.argumentReads;
-    EXPECT_EQ(store.claudePrintChildLink(300, nullptr, std::nullopt), linked);
+    EXPECT_EQ(store.claudeChildTasks().claudePrintChildLink(300, nullptr, std::nullopt), linked);
     EXPECT_EQ(*table.argumentReads, reads) << "the memo answers";
 
     table.processes.erase(100);   // the parent exits
     useTable();
-    EXPECT_EQ(store.claudePrintChildLink(300, nullptr, std::nullopt), Verdict{Verdict::Orphan{"parent"}});
+    EXPECT_EQ(store.claudeChildTasks().claudePrintChildLink(300, nullptr, std::nullopt), Verdict{Verdict::Orphan{"parent"}});
 
     table.processes[300] = {1, at(50), Arguments{"claude"}, Environment{}};   // the pid is reused
     useTable();
-    EXPECT_EQ(store.claudePrintChildLink(300, nullptr, std::nullopt), Verdict{});
+    EXPECT_EQ(store.claudeChildTasks().claudePrintChildLink(300, nullptr, std::nullopt), Verdict{});
     table.processes.erase(300);
     useTable();
-    EXPECT_EQ(store.claudePrintChildLink(300, nullptr, std::nullopt), Verdict{});
-    EXPECT_FALSE(store.claudeChildFolds.claudePrintChildLinks.contains(300)) << "a gone process leaves no memo";
+    EXPECT_EQ(store.claudeChildTasks().claudePrintChildLink(300, nullptr, std::nullopt), Verdict{});
+    EXPECT_FALSE(store.claudeChildTasks().folds.claudePrintChildLinks.contains(300)) << "a gone process leaves no memo";
 }
 
 TEST_F(AppStateClaudeChildFoldTest, aPrintChildsEventsRunAsAChildTaskOfItsParentsCard) {
@@ -179,10 +182,10 @@ TEST_F(AppStateClaudeChildFoldTest, aChildWithoutOneParentCardIsAHiddenOrphanOfI
     claudeCard("parent", 100);
     claudeCard("twin", 100).providerSessionId = "parent";
     store.handleEvent(childEvent("SessionStart"));
-    EXPECT_EQ(store.claudeOrphanChildTasks(), (std::map<std::string, std::string>{{"child", "parent"}}));
+    EXPECT_EQ(store.claudeChildTasks().claudeOrphanChildTasks(), (std::map<std::string, std::string>{{"child", "parent"}}));
     ASSERT_TRUE(store.sessionMap().contains("child")) << "its events go to its own card";
-    EXPECT_EQ(store.orphanChildTaskIds(), std::set<std::string>{"child"});
-    EXPECT_TRUE(store.hiddenSessionIds().contains("child"));
+    EXPECT_EQ(store.claudeChildTasks().orphanChildTaskIds(), std::set<std::string>{"child"});
+    EXPECT_TRUE(store.cardSets().hiddenSessionIds().contains("child"));
 
     // Once the parent is plain again, the orphan's next event folds onto it.
     store.removeSession("twin", StatusRemovalReason::cardWithdrawn);
@@ -203,22 +206,22 @@ TEST_F(AppStateClaudeChildFoldTest, eventsThatAreNoLocalClaudeChildsStayOnTheirO
         {"of a process that is no print child", {{"session_id", "child"}, {"_ppid", 100}}},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(store.claudeChildFoldedEvent(AppStateTestStore::event("SessionStart", c.fields))) << c.name;
+        EXPECT_FALSE(store.claudeChildTasks().claudeChildFoldedEvent(AppStateTestStore::event("SessionStart", c.fields))) << c.name;
     }
-    EXPECT_TRUE(store.claudeChildFoldedEvent(childEvent("SessionStart"))) << "no \"_source\" is Claude's";
+    EXPECT_TRUE(store.claudeChildTasks().claudeChildFoldedEvent(childEvent("SessionStart"))) << "no \"_source\" is Claude's";
 }
 
 TEST_F(AppStateClaudeChildFoldTest, anOrphanMarkIsWrittenOnlyWhenItChanges) {
     int writes = 0;
     QObject::connect(&store, &AppState::claudeOrphanChildTasksChanged, [&] { ++writes; });
-    store.markOrphanChildTask("c", std::nullopt);
-    store.markOrphanChildTask("c", std::string("p"));
-    store.markOrphanChildTask("c", std::string("p"));
+    store.claudeChildTasks().markOrphanChildTask("c", std::nullopt);
+    store.claudeChildTasks().markOrphanChildTask("c", std::string("p"));
+    store.claudeChildTasks().markOrphanChildTask("c", std::string("p"));
     EXPECT_EQ(writes, 1);
-    store.markOrphanChildTask("c", std::string("q"));
-    store.markOrphanChildTask("c", std::nullopt);
+    store.claudeChildTasks().markOrphanChildTask("c", std::string("q"));
+    store.claudeChildTasks().markOrphanChildTask("c", std::nullopt);
     EXPECT_EQ(writes, 3);
-    EXPECT_TRUE(store.claudeOrphanChildTasks().empty());
+    EXPECT_TRUE(store.claudeChildTasks().claudeOrphanChildTasks().empty());
 }
 
 TEST_F(AppStateClaudeChildFoldTest, aCommittedPassPutsUpTakesDownAndMovesTheRowsOfFoldedJobs) {
@@ -230,7 +233,7 @@ TEST_F(AppStateClaudeChildFoldTest, aCommittedPassPutsUpTakesDownAndMovesTheRows
         next.profile = "/p";
         next.firstRead = firstRead;
         for (const auto& [child, parent, activity] : folds) next.fold(child, parent, activity, false);
-        store.finishClaudeChildFoldPass(next, fixture.now);
+        store.claudeChildTasks().finishClaudeChildFoldPass(next, fixture.now);
     };
     const auto rows = [&](const std::string& key) {
         std::set<std::string> out;
@@ -244,25 +247,25 @@ TEST_F(AppStateClaudeChildFoldTest, aCommittedPassPutsUpTakesDownAndMovesTheRows
     EXPECT_TRUE(std::any_of(waiting.openPrompts.begin(), waiting.openPrompts.end(),
                             [](const OpenPrompt& p) { return p.id == "child-task:job-2"; }))
         << "a waiting job waits on its parent card";
-    EXPECT_EQ(store.childTaskWaitHintKey("A"), std::optional<std::string>("claude_parked_job_hint"));
+    EXPECT_EQ(store.claudeChildTasks().childTaskWaitHintKey("A"), std::optional<std::string>("claude_parked_job_hint"));
 
     // job-1 goes idle: its fold stays, its row goes; job-2 moves to B in the same commit.
     pass({{"job-1", "A", Activity::idle}, {"job-2", "B", Activity::working}});
     EXPECT_TRUE(rows("A").empty());
     EXPECT_EQ(rows("B"), std::set<std::string>{"job-2=claude --bg"});
-    EXPECT_EQ(store.claudeChildFolds.claudeFoldedChildren.at("job-1"), (ClaudeChildFoldPass::Fold{"/p", "A", false}));
+    EXPECT_EQ(store.claudeChildTasks().folds.claudeFoldedChildren.at("job-1"), (ClaudeChildFoldPass::Fold{"/p", "A", false}));
     const SessionSnapshot& told = store.sessionMap().at("A");
     EXPECT_TRUE(std::none_of(told.openPrompts.begin(), told.openPrompts.end(),
                              [](const OpenPrompt& p) { return p.origin == PromptOrigin::childTask; }))
         << "the former parent is told its wait is over";
-    EXPECT_EQ(store.childTaskWaitHintKey("A"), std::nullopt);
+    EXPECT_EQ(store.claudeChildTasks().childTaskWaitHintKey("A"), std::nullopt);
 
     // Another profile's folds are not touched; an empty pass of this one drops every fold.
-    store.claudeChildFolds.claudeFoldedChildren["other-job"] = {"/q", "B", false};
+    store.claudeChildTasks().folds.claudeFoldedChildren["other-job"] = {"/q", "B", false};
     pass({});
     EXPECT_TRUE(rows("B").empty());
-    EXPECT_EQ(store.claudeChildFolds.claudeFoldedChildren.size(), 1u);
-    EXPECT_TRUE(store.claudeChildFolds.claudeFoldedChildren.contains("other-job"));
+    EXPECT_EQ(store.claudeChildTasks().folds.claudeFoldedChildren.size(), 1u);
+    EXPECT_TRUE(store.claudeChildTasks().folds.claudeFoldedChildren.contains("other-job"));
 }
 
 TEST_F(AppStateClaudeChildFoldTest, aWaitingJobWhoseAskIsQueuedAddsNoWaitOfItsOwn) {
@@ -278,23 +281,23 @@ TEST_F(AppStateClaudeChildFoldTest, aWaitingJobWhoseAskIsQueuedAddsNoWaitOfItsOw
 
 TEST_F(AppStateClaudeChildFoldTest, aCommitAndAWithdrawalForgetWhatNoLongerLives) {
     claudeCard("child-card", 300, at(2));
-    store.markOrphanChildTask("child-card", std::string("parent"));
-    store.markOrphanChildTask("gone-card", std::string("parent"));
-    auto& folds = store.claudeChildFolds;
+    store.claudeChildTasks().markOrphanChildTask("child-card", std::string("parent"));
+    store.claudeChildTasks().markOrphanChildTask("gone-card", std::string("parent"));
+    auto& folds = store.claudeChildTasks().folds;
     folds.claudePrintChildLinks[300] = {{300, at(2)}, std::nullopt};
     folds.claudePrintChildLinks[100] = {{100, at(-60)}, std::nullopt};   // the pid now names a newer process
     folds.claudeBackgroundJobProcesses[300] = {{300, at(2)}, true, false, false};
     folds.claudeParkedJobLinks[ClaudeChildFolds::parkedJobLinkKey("/p", "j")] = {"parent", {999, at(0)}, {300, at(2)}};
     ClaudeChildFoldPass empty;
     empty.profile = "/p";
-    store.finishClaudeChildFoldPass(empty, fixture.now);
-    EXPECT_EQ(store.claudeOrphanChildTasks(), (std::map<std::string, std::string>{{"child-card", "parent"}}));
+    store.claudeChildTasks().finishClaudeChildFoldPass(empty, fixture.now);
+    EXPECT_EQ(store.claudeChildTasks().claudeOrphanChildTasks(), (std::map<std::string, std::string>{{"child-card", "parent"}}));
     EXPECT_TRUE(folds.claudePrintChildLinks.contains(300));
     EXPECT_FALSE(folds.claudePrintChildLinks.contains(100));
     EXPECT_EQ(folds.claudeParkedJobLinks.size(), 1u) << "a link's parent is not checked here";
 
-    store.withdrawClaudeChildFolds(std::nullopt);
-    EXPECT_TRUE(store.claudeOrphanChildTasks().empty());
+    store.claudeChildTasks().withdrawClaudeChildFolds(std::nullopt);
+    EXPECT_TRUE(store.claudeChildTasks().claudeOrphanChildTasks().empty());
     EXPECT_TRUE(folds.claudeParkedJobLinks.empty());
     EXPECT_TRUE(folds.claudeBackgroundJobProcesses.empty());
     EXPECT_TRUE(folds.claudePrintChildLinks.contains(300)) << "left to later passes";
@@ -315,11 +318,11 @@ TEST_F(AppStateClaudeChildFoldTest, aRememberedParkedJobLinkFoldsTheJobWhileBoth
     const auto verdict = [&](const std::vector<std::string>& existing) {
         ClaudeChildFoldPass pass;
         pass.profile = "/p";
-        return std::pair{store.claudeParkedJobVerdict(job, "/p", existing, pass), pass};
+        return std::pair{store.claudeChildTasks().claudeParkedJobVerdict(job, "/p", existing, pass), pass};
     };
 
     claudeCard("parent", 100);
-    store.claudeChildFolds.claudeParkedJobLinks[linkKey] = link;
+    store.claudeChildTasks().folds.claudeParkedJobLinks[linkKey] = link;
     SessionSnapshot& own = claudeCard("job-card", 400, at(4));
     own.status = AgentActivity::needsInput;
     EXPECT_EQ(verdict({"job-card"}).first, Verdict{}) << "a job card that asks stays";
@@ -339,11 +342,11 @@ TEST_F(AppStateClaudeChildFoldTest, aRememberedParkedJobLinkFoldsTheJobWhileBoth
     table.processes.erase(100);
     useTable();
     EXPECT_EQ(verdict({}).first, Verdict{Verdict::Orphan{"parent"}});
-    EXPECT_TRUE(store.claudeChildFolds.claudeParkedJobLinks.contains(linkKey)) << "kept while the job runs";
+    EXPECT_TRUE(store.claudeChildTasks().folds.claudeParkedJobLinks.contains(linkKey)) << "kept while the job runs";
 
     job.pid.reset();
     EXPECT_EQ(verdict({}).first, Verdict{});
-    EXPECT_FALSE(store.claudeChildFolds.claudeParkedJobLinks.contains(linkKey));
+    EXPECT_FALSE(store.claudeChildTasks().folds.claudeParkedJobLinks.contains(linkKey));
     job.kind.reset();
     EXPECT_EQ(verdict({}).first, Verdict{});
 }
@@ -367,7 +370,7 @@ TEST_F(AppStateClaudeChildFoldTest, aLeavingParentSendsItsChildsAskHomeWithItsSl
     ASSERT_TRUE(store.sessionMap().contains("child"));
     const std::vector<OpenPrompt>& open = store.sessionMap().at("child").openPrompts;
     EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const OpenPrompt& p) { return p.id == prompt; }));
-    EXPECT_EQ(store.claudeOrphanChildTasks().at("child"), "parent");
+    EXPECT_EQ(store.claudeChildTasks().claudeOrphanChildTasks().at("child"), "parent");
     EXPECT_EQ(store.promptDrafts().key(prompt), (PromptDraftKey{"child", "permission", "p0"}));
     EXPECT_EQ(store.promptDrafts().draft(prompt)->text, "only this once");
 
@@ -413,7 +416,7 @@ TEST_F(AppStateClaudeChildFoldTest, restoredPrintChildCardsFoldUnlessTheUserLeft
         SessionSnapshot& child = claudeCard("child", 300, at(2));
         child.status = AgentActivity::working;
         c.mark(store.sessions().at("child"), store);
-        store.foldRestoredClaudeChildCards();
+        store.claudeChildTasks().foldRestoredClaudeChildCards();
         EXPECT_EQ(!store.sessionMap().contains("child"), c.folds) << c.name;
         EXPECT_EQ(store.sessionMap().at("parent").subagents.contains("child"), c.folds) << c.name;
     }
@@ -425,9 +428,9 @@ TEST_F(AppStateClaudeChildFoldTest, aDiscoveredPrintChildOfALiveParentCardGetsNo
     found.sessionId = "child";
     found.source = "claude";
     found.pid = 300;
-    EXPECT_TRUE(store.claudeDiscoveredChildFolds(found));
+    EXPECT_TRUE(store.claudeChildTasks().claudeDiscoveredChildFolds(found));
     table.processes.erase(100);   // the parent exits; the child's remembered link names it
     useTable();
-    EXPECT_FALSE(store.claudeDiscoveredChildFolds(found));
-    EXPECT_EQ(store.claudeOrphanChildTasks().at("child"), "parent");
+    EXPECT_FALSE(store.claudeChildTasks().claudeDiscoveredChildFolds(found));
+    EXPECT_EQ(store.claudeChildTasks().claudeOrphanChildTasks().at("child"), "parent");
 }

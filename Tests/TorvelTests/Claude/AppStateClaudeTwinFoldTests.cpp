@@ -1,3 +1,5 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Claude/ClaudeTwinFold.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -19,7 +21,7 @@ namespace {
 class AppStateClaudeTwinFoldTest : public ::testing::Test {
 public:
     void SetUp() override {
-        store.claudeSourceIsEnabled = [] { return true; };
+        store.claudeAgentListCards().claudeSourceIsEnabled = [] { return true; };
         ASSERT_TRUE(start);
     }
 
@@ -104,7 +106,7 @@ TEST_F(AppStateClaudeTwinFoldTest, anythingTheTwinWouldLoseOrAnotherProcessKeeps
          {}},
         {"an unarchived twin of an archived survivor", [](auto& t) { t.store.sessions().at("s-1").archived = true; }, {}},
         {"the twin is a folded job's parent",
-         [](auto& t) { t.store.claudeChildFolds.claudeFoldedChildren["job"] = {"/p", "token", true}; }, {}},
+         [](auto& t) { t.store.claudeChildTasks().folds.claudeFoldedChildren["job"] = {"/p", "token", true}; }, {}},
         {"the list row is another live process", [](auto&) {}, static_cast<std::int32_t>(::getppid())},
         {"the identity is another live profile's",
          [](auto& t) { t.store.sessions().at("token").claudeAgentListIdentity = t.identity("/q"); }, {}},
@@ -112,7 +114,7 @@ TEST_F(AppStateClaudeTwinFoldTest, anythingTheTwinWouldLoseOrAnotherProcessKeeps
     for (const auto& c : cases) {
         store.setSessions({});
         store.promptDrafts().discardAll("token");
-        store.claudeChildFolds.claudeFoldedChildren.clear();
+        store.claudeChildTasks().folds.claudeFoldedChildren.clear();
         hookCard();
         listCard();
         c.arrange(*this);

@@ -1,3 +1,5 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/AppState.h"
 
 #include "Support/BridgeRun.h"
@@ -100,14 +102,14 @@ protected:
         server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
         server->start();
         ASSERT_TRUE(server->isListening());
-        store.claudeSourceIsEnabled = [] { return true; };
+        store.claudeAgentListCards().claudeSourceIsEnabled = [] { return true; };
         auto probe = std::make_shared<SystemClaudeAgentListProbe>();
         probe->environment = {{"PATH", "/usr/bin:/bin"}};
-        store.claudeAgentList().claudeAgentListProbe = probe;
-        store.claudeAgentList().claudeAgentListLiveProfilesReader = [] { return std::set<std::string>{}; };
+        store.claudeAgentListCards().census().claudeAgentListProbe = probe;
+        store.claudeAgentListCards().census().claudeAgentListLiveProfilesReader = [] { return std::set<std::string>{}; };
     }
     void TearDown() override {
-        store.stopClaudeAgentListDiscovery();
+        store.claudeAgentListCards().stopClaudeAgentListDiscovery();
         ::setenv("PATH", savedPath.c_str(), 1);
         if (savedConfigDir) ::setenv("CLAUDE_CONFIG_DIR", savedConfigDir->c_str(), 1);
         else ::unsetenv("CLAUDE_CONFIG_DIR");
@@ -140,10 +142,10 @@ TEST_F(ClaudeAgentListWithBridge, aListedSessionShowsAsACardAndItsLaterHookLands
     std::ofstream(listPath()) << R"([{"sessionId":"s-1","cwd":"/srv/w","name":"Fix the bug","status":"waiting","pid":)"
                               << parent.pid << R"(,"startedAt":)" << startedMs << "}]";
 
-    store.claudeAgentList().startClaudeAgentListDiscovery();
+    store.claudeAgentListCards().census().startClaudeAgentListDiscovery();
     ASSERT_TRUE(runEventLoopUntil([&] { return store.sessionMap().size() == 1; }, 10));
     EXPECT_EQ(fileText(logPath()), "agents --json|" + profile + "|/\n");
-    EXPECT_TRUE(runEventLoopUntil([&] { return store.claudeCensusFirstFlightLanded(); }, 10));
+    EXPECT_TRUE(runEventLoopUntil([&] { return store.claudeAgentListCards().claudeCensusFirstFlightLanded(); }, 10));
 
     const auto& [key, card] = *store.sessionMap().begin();
     EXPECT_EQ(card.displayTitle(key, std::nullopt), "Fix the bug");
@@ -198,7 +200,7 @@ TEST_F(ClaudeAgentListWithBridge, aPrintChildOfTheListedSessionRunsAsATaskOnItsP
             return done();
         }, 20);
     };
-    store.claudeAgentList().startClaudeAgentListDiscovery();
+    store.claudeAgentListCards().census().startClaudeAgentListDiscovery();
     ASSERT_TRUE(until([&] { return store.sessionMap().size() == 1; }));
     const std::string key = store.sessionMap().begin()->first;
     EXPECT_EQ(store.sessionMap().at(key).status, AgentActivity::needsInput);
@@ -220,7 +222,7 @@ TEST_F(ClaudeAgentListWithBridge, aPrintChildOfTheListedSessionRunsAsATaskOnItsP
     }));
     EXPECT_EQ(store.sessionMap().size(), 1u);
     EXPECT_FALSE(childCardSeen) << "the child never has a card of its own";
-    EXPECT_TRUE(store.claudeOrphanChildTasks().empty());
+    EXPECT_TRUE(store.claudeChildTasks().claudeOrphanChildTasks().empty());
 }
 
 TEST_F(ClaudeAgentListWithBridge, aHookPayloadCannotClaimToBeAFoldedChilds) {

@@ -4,7 +4,6 @@
 #include "Torvel/Codex/CodexSubagentSync.h"
 #include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/Base64.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 

@@ -1,5 +1,4 @@
 #include "Torvel/Codex/CodexSubagents.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 

@@ -1,3 +1,5 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
@@ -43,7 +45,7 @@ public:
         useTable();
         codexCard(launcher).codexDaemonHosted = false;
     }
-    void useTable() { store.claudeChildProcessFacts = torvel::testing::claudeChildProcessFacts(table); }
+    void useTable() { store.claudeAgentListCards().claudeChildProcessFacts = torvel::testing::claudeChildProcessFacts(table); }
 
     SessionSnapshot& codexCard(const std::string& key) {
         SessionSnapshot& card = fixture.addCard(key);
@@ -254,9 +256,9 @@ TEST_F(CodexExecChildrenTest, aClaudeLaunchedRunFoldsOntoTheOneClaudeCardOrMarks
         c.arrange(self);
         useTable();
         EXPECT_EQ(foldedOnto(childEvent()), std::nullopt) << c.name;
-        EXPECT_EQ(store.claudeOrphanChildTasks().count(childThread), 1u) << c.name;
-        EXPECT_EQ(store.claudeOrphanChildTasks().at(childThread), "parent") << c.name;
-        store.markOrphanChildTask(childThread, std::nullopt);
+        EXPECT_EQ(store.claudeChildTasks().claudeOrphanChildTasks().count(childThread), 1u) << c.name;
+        EXPECT_EQ(store.claudeChildTasks().claudeOrphanChildTasks().at(childThread), "parent") << c.name;
+        store.claudeChildTasks().markOrphanChildTask(childThread, std::nullopt);
         claudeLaunched(table);
         store.sessions().erase("twin");
     }
@@ -354,7 +356,7 @@ TEST_F(CodexExecChildrenTest, aRealExecRunUnderARealCodexSessionFoldsOntoThatSes
     pid_t host = 0;
     ASSERT_EQ(::posix_spawn(&host, codex.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     const std::optional<pid_t> child = execChildOf(host);
-    store.claudeChildProcessFacts = ClaudeChildProcessFacts::system();
+    store.claudeAgentListCards().claudeChildProcessFacts = ClaudeChildProcessFacts::system();
     const std::optional<std::string> onto =
         child ? foldedOnto(childEvent({{"_ppid", *child}})) : std::optional<std::string>();
     const std::optional<CodexExecLauncherMemo> memo =

@@ -1,6 +1,5 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Store/AppState.h"
 
 #include "Support/EventLoop.h"
 #include "Support/ProcessTimeZone.h"

@@ -1,5 +1,4 @@
 #include "Torvel/Done/SettleSounds.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Completion/Completions.h"
 
 #include "Support/EventLoop.h"

@@ -1,7 +1,6 @@
 #include "Torvel/Jump/JumpFailureBannerModel.h"
 
 #include "Support/QuickViewHost.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 

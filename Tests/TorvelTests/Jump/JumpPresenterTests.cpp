@@ -1,6 +1,5 @@
 #include "Torvel/Jump/JumpPresentation.h"
 
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 

@@ -9,6 +9,7 @@
 #include "Torvel/Menus/ContextMenuView.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
+#include "Torvel/Settings/SettingsManager.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 using namespace torvel;
@@ -32,8 +34,10 @@ namespace {
 class SessionListViewTest : public ChromeViewTest {
 protected:
     // A live list scrolls within the panel's layout; a list drawn outside the panel is laid out whole.
-    // The usage bridge's invitation is taken as dealt with unless a test asks for it.
+    // The usage bridge's invitation is taken as dealt with unless a test asks for it. The settings
+    // hold the app's registered defaults, as the app registers them at start ("showUsageStats" among them).
     ViewHost show(SessionListTestStore& list, bool live, QSize size = {620, 700}, bool bridgeInvitation = false) {
+        SettingsManager::registerDefaults(*SettingsStore::defaults());
         SettingsStore::defaults()->set(!bridgeInvitation, "usageBridgeOfferDone");
         list.settle();
         return ViewHost(QStringLiteral("List/SessionListView.qml"),
@@ -45,8 +49,16 @@ protected:
 
     // Rows fade in when they arrive: the grab waits for the fade.
     static QImage grabSettled(const ViewHost& host, const QString& name) {
-        torvel::testing::runEventLoopFor(0.4);
+        EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return rowsFadedIn(host.root()); })) << name.toStdString();
         return host.grab(name);
+    }
+
+    static bool rowsFadedIn(const QQuickItem* under) {
+        for (const QQuickItem* child : under->childItems()) {
+            if (child->objectName().startsWith(QStringLiteral("listRow:")) && child->opacity() < 1) return false;
+            if (!rowsFadedIn(child)) return false;
+        }
+        return true;
     }
 
     // A stand-in for the usage panel's account list: a block of the given height.
@@ -308,7 +320,7 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     EXPECT_EQ(usage->mapToScene({0, 0}).y(), notice->mapToScene({0, 0}).y() + 24) << "the notice heads the footer";
     EXPECT_EQ(host.item("sessionListFooter")->height(), 64);
     EXPECT_EQ(list.budget.usageNaturalHeight(), 40) << "the notice's row is charged with the chrome, not as usage";
-    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, *list.test.store, 0), 24.5);
+    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, list.test.store->archiveUndo(), 0), 24.5);
     EXPECT_EQ(host.item("archiveUndoFocusRing")->width(), host.item("archiveUndoButton")->width() + 6)
         << "the focus ring stands 3 points outside the control";
 
@@ -328,7 +340,7 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     host.settle();
     EXPECT_FALSE(list.test.store->sessionMap().at("a2").archived) << "the undo brought the card back";
     EXPECT_FALSE(notice->isVisible());
-    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, *list.test.store, 0), 0.5);
+    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, list.test.store->archiveUndo(), 0), 0.5);
 }
 
 TEST_F(SessionListViewTest, aSingleCardsFootOffersOnlyACardsArchive) {
@@ -371,10 +383,11 @@ TEST_F(SessionListViewTest, theBridgeInvitationIsTheFootersLastRowUntilDealtWith
     grabSettled(host, QStringLiteral("SessionList-bridge-invitation"));
 
     SettingsStore::defaults()->set(true, "usageBridgeOfferDone");
-    torvel::testing::runEventLoopFor(0.05);
-    host.settle();
+    // The row's model hears of the change a turn later.
+    QQuickItem* footer = host.item("sessionListFooter");
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return !offer->isVisible() && footer->height() == 40; }));
     EXPECT_FALSE(offer->isVisible());
-    EXPECT_EQ(host.item("sessionListFooter")->height(), 40);
+    EXPECT_EQ(footer->height(), 40);
 }
 
 TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {
@@ -571,9 +584,12 @@ TEST_F(SessionListViewTest, anAnsweredPlateCardCoolsInPlaceAndTheEmptiedPlateFol
     list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 1));
     list.afterGlowClock.advanceTo(0);
     host.settle();
-    torvel::testing::runEventLoopFor(0.45);
     QQuickItem* cooling = host.item("plateCardRow");
     ASSERT_NE(cooling, nullptr) << "the answered card keeps its seat";
+    // The card dims and greys over its fade.
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] {
+        return std::abs(cooling->opacity() - 0.5) <= 0.01 && std::abs(cooling->property("saturation").toDouble() - 0.15) <= 0.01;
+    }));
     EXPECT_NEAR(cooling->opacity(), 0.5, 0.01);
     EXPECT_FALSE(cooling->isEnabled()) << "an after-glow takes no clicks";
     EXPECT_NEAR(cooling->property("saturation").toDouble(), 0.15, 0.01);
@@ -595,7 +611,7 @@ TEST_F(SessionListViewTest, anAnsweredPlateCardCoolsInPlaceAndTheEmptiedPlateFol
     list.settle();
     host.settle();
     EXPECT_TRUE(zone->clip()) << "the plate releases under its clip";
-    torvel::testing::runEventLoopFor(0.4);
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return zone->height() <= 0.5 && zone->opacity() <= 0.01; }));
     EXPECT_NEAR(zone->height(), 0, 0.5);
     EXPECT_NEAR(zone->opacity(), 0, 0.01);
 

@@ -1,3 +1,4 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Liveness/ProcessScans.h"
 #include "Support/TemporaryFolder.h"
 #include "Torvel/Liveness/Liveness.h"
@@ -41,7 +42,7 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     store.handleEvent(AppStateTestStore::event("PreToolUse", {{"_source", "claude"}, {"_ppid", 424242}, {"cwd", "/work/app"},
                                                               {"tool_name", "Bash"}, {"tool_input", {{"command", "ls"}}}}));
     EXPECT_EQ(signalled[424242], 2);
-    ASSERT_FALSE(store.claudeChildProcessFacts.links.live(777)) << "the Claude child checks ask the same processes";
+    ASSERT_FALSE(store.claudeAgentListCards().claudeChildProcessFacts.links.live(777)) << "the Claude child checks ask the same processes";
     EXPECT_EQ(signalled[777], 1);
 
     QCoreApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -25,8 +26,8 @@ struct ReadyStore {
         runtime.migrationRequested = true;
         runtime.workspaceSettled = true;
         store.launchDiscoveryLanded = true;
-        store.claudeAgentList().claudeAgentListActive = true;
-        store.claudeAgentList().claudeCensusFirstFlightLanded = true;
+        store.claudeAgentListCards().census().claudeAgentListActive = true;
+        store.claudeAgentListCards().census().claudeCensusFirstFlightLanded = true;
         store.claudeApp().storeReads().claudeStoreReadConsumers =
             ClaudeStoreReadConsumers::chats() | ClaudeStoreReadConsumers::coworkCloud();
     }
@@ -70,28 +71,28 @@ TEST(AppStatePanelOrganization, theSettleStepWaitsForEveryLaunchInputThenMigrate
         {"no census flight landed",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeAgentList().claudeCensusFirstFlightLanded = false;
+             r.store.claudeAgentListCards().census().claudeCensusFirstFlightLanded = false;
          },
          false},
         {"a profile unanswered after two flights",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeAgentList().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
-             r.store.claudeAgentList().claudeCensusFinishedFlights = 2;
+             r.store.claudeAgentListCards().census().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
+             r.store.claudeAgentListCards().census().claudeCensusFinishedFlights = 2;
          },
          false},
         {"a profile unanswered after three flights",
          [](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeAgentList().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
-             r.store.claudeAgentList().claudeCensusFinishedFlights = 3;
+             r.store.claudeAgentListCards().census().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
+             r.store.claudeAgentListCards().census().claudeCensusFinishedFlights = 3;
          },
          true},
         {"claude disabled",
          [disable](ReadyStore& r) {
              r.store.setClaudeDesktopRunning(false);
-             r.store.claudeAgentList().claudeCensusFirstFlightLanded = false;
-             r.store.claudeAgentList().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
+             r.store.claudeAgentListCards().census().claudeCensusFirstFlightLanded = false;
+             r.store.claudeAgentListCards().census().claudeCensusUnansweredProfiles = {"/home/u/.claude"};
              disable(r, "claude");
          },
          true},

@@ -2,6 +2,7 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Persistence/PersistedSession.h"
+#include "Torvel/Persistence/Restore.h"
 #include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -58,7 +59,7 @@ TEST(TipsCardSections, thePendingMeaningCoversTheCardsThatRestWithoutTheirAgentS
     working.startTime = addingSeconds(fixture.now, -120);
     working.lastActivity = addingSeconds(fixture.now, -30);
     working.lastUserPrompt = "refactor the parser";
-    store.restoreSessions({working});
+    store.restore().restoreSessions({working});
     EXPECT_EQ(wordOf(store, "restored"), PanelTerm::pending) << "a restored card keeps no activity of its own";
 
     const QString meaning = pendingMeaning(L10n::english);

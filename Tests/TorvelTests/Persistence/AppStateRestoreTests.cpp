@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Persistence/Restore.h"
 
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SessionPersistence.h"
@@ -96,7 +96,7 @@ TEST_F(RestoreTest, restoresByActivityOrByWhatTheUserSet) {
     for (const Case& c : cases) {
         PersistedSession saved = record("s", c.idleSeconds);
         c.shape(saved);
-        EXPECT_EQ(AppState::shouldRestore(saved, cutoff), c.restores) << c.name;
+        EXPECT_EQ(Restore::shouldRestore(saved, cutoff), c.restores) << c.name;
     }
 }
 
@@ -124,15 +124,15 @@ TEST_F(RestoreTest, admitsARecordAndAsksForCodexEvidenceOnlyWhenItMustAndOnce) {
     records.push_back(record("unsupported", 60, "no-such-agent"));
     records.back().lastUserPrompt = "x";
 
-    store().restoreSessions(records);
+    store().restore().restoreSessions(records);
 
     std::set<std::string> restored;
     for (const auto& [id, card] : store().sessionMap()) restored.insert(id);
     EXPECT_EQ(restored, (std::set<std::string>{"recent", "live-thread", "codex-key"}));
     EXPECT_EQ(evidenceReads, 1) << "read once, and only for idle local Codex records";
-    EXPECT_EQ(store().codexTentativeRestores.count("codex-key"), 1u);
-    EXPECT_EQ(store().codexTentativeRestores.count("live-thread"), 0u);
-    EXPECT_EQ(store().codexTentativeRestores.at("codex-key"), now());
+    EXPECT_EQ(store().restore().codexTentativeRestores.count("codex-key"), 1u);
+    EXPECT_EQ(store().restore().codexTentativeRestores.count("live-thread"), 0u);
+    EXPECT_EQ(store().restore().codexTentativeRestores.at("codex-key"), now());
     EXPECT_EQ(monitored, (std::vector<std::string>{"recent", "live-thread", "codex-key"}));
     EXPECT_EQ(titled, monitored);
     EXPECT_EQ(censusWrites, 1);
@@ -156,7 +156,7 @@ TEST_F(RestoreTest, rebuildsTheCardFromTheSavedFields) {
     vm.lastUserPrompt = "x";
     vm.manualRestPhase = "Pending";
 
-    store().restoreSessions({failed, cowork, vm});
+    store().restore().restoreSessions({failed, cowork, vm});
 
     const SessionSnapshot& f = store().sessionMap().at("failed");
     EXPECT_EQ(f.status, AgentActivity::needsInput);
@@ -203,7 +203,7 @@ TEST_F(RestoreTest, keepsTheSavedProcessOnlyWhenItIsTheSameLiveOne) {
         records.back().cliPid = self;
         records.back().cliStartTime = c.startTime;
     }
-    store().restoreSessions(records);
+    store().restore().restoreSessions(records);
     for (const Case& c : cases) {
         ASSERT_TRUE(store().sessionMap().contains(c.id)) << c.id;
         const SessionSnapshot& card = store().sessionMap().at(c.id);
@@ -235,7 +235,7 @@ TEST_F(RestoreTest, dropsAnEmptyIdleCardButKeepsACursorParentOfFoldedRows) {
         records.push_back(record(c.id, 60, c.source));
         c.shape(records.back());
     }
-    store().restoreSessions(records);
+    store().restore().restoreSessions(records);
     for (const Case& c : cases) EXPECT_EQ(store().sessionMap().contains(c.id), c.kept) << c.id;
 }
 
@@ -254,7 +254,7 @@ TEST_F(RestoreTest, settlesCodexTerminalCards) {
                                              codex("saved-hosted", true), codex("saved-not", false)};
     PersistedSession desktop = codex("codexapp:t9", std::nullopt);
     records.push_back(desktop);
-    store().restoreSessions(records);
+    store().restore().restoreSessions(records);
 
     const auto& cards = store().sessionMap();
     EXPECT_EQ(cards.at("hosted-thread").codexDaemonHosted, true);
@@ -277,7 +277,7 @@ TEST_F(RestoreTest, leavesACardAlreadyKnownAndChoosesTheActiveCard) {
     again.lastUserPrompt = "saved";
     PersistedSession b = record("b", 60);
     b.lastUserPrompt = "x";
-    store().restoreSessions({again, b});
+    store().restore().restoreSessions({again, b});
     EXPECT_EQ(store().sessionMap().at("known").lastUserPrompt, "mine");
     EXPECT_EQ(store().activeSessionId(), "b") << "all idle: the first id in order";
 
@@ -286,12 +286,12 @@ TEST_F(RestoreTest, leavesACardAlreadyKnownAndChoosesTheActiveCard) {
     busy.failureReason = "boom";
     PersistedSession idle = record("a", 60);
     idle.lastUserPrompt = "x";
-    other.store->restoreSessions({idle, busy});
+    other.store->restore().restoreSessions({idle, busy});
     EXPECT_EQ(other.store->activeSessionId(), "z") << "a card that is not idle first";
 
     AppStateTestStore chosen;
     chosen.store->setActiveSessionId("elsewhere");
-    chosen.store->restoreSessions({});
+    chosen.store->restore().restoreSessions({});
     EXPECT_EQ(chosen.store->activeSessionId(), "elsewhere");
 }
 
@@ -307,7 +307,7 @@ TEST_F(RestoreTest, mergesADesktopAppCardIntoItsThreadsCard) {
     thread.cwd = "/thread";
     PersistedSession lonely = record("codexapp:t2", 60, "codex");
     lonely.lastUserPrompt = "z";
-    store().restoreSessions({app, thread, lonely});
+    store().restore().restoreSessions({app, thread, lonely});
 
     const auto& cards = store().sessionMap();
     EXPECT_FALSE(cards.contains("codexapp:t1"));
@@ -325,7 +325,7 @@ TEST_F(RestoreTest, rewritesTheFileWithTheRestoredCardsOnly) {
     { std::ofstream(sessionsFile()) << "[]"; }
     PersistedSession kept = record("kept", 60);
     kept.lastUserPrompt = "hi";
-    store().restoreSessions({kept, record("stale", 9000)});
+    store().restore().restoreSessions({kept, record("stale", 9000)});
     std::ifstream in(sessionsFile());
     const std::string text(std::istreambuf_iterator<char>(in), {});
     const std::optional<JSON> saved = JSONReading::parse(text);
@@ -337,7 +337,7 @@ TEST_F(RestoreTest, rewritesTheFileWithTheRestoredCardsOnly) {
 
     // An empty list still rewrites the file from the map.
     AppState fresh([this] { return fixture.now; });
-    fresh.restoreSessions({});
+    fresh.restore().restoreSessions({});
     std::ifstream again(sessionsFile());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "[]");
 }
@@ -356,7 +356,7 @@ TEST_F(RestoreTest, foldsRestoredCursorSubagentCardsIntoTheirParentsCard) {
     PersistedSession child = record("child-1", 30, "cursor");
     child.lastUserPrompt = "look around";
     child.transcriptPath = "/home/u/.cursor/projects/w/agent-transcripts/" + parentId + "/subagents/child-1.jsonl";
-    store().restoreSessions({parent, child});
+    store().restore().restoreSessions({parent, child});
     EXPECT_TRUE(store().sessionMap().contains("parent-card"));
     EXPECT_FALSE(store().sessionMap().contains("child-1")) << "a resting subagent card is withdrawn into its parent";
 

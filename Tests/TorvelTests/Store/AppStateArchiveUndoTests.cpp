@@ -80,7 +80,7 @@ TEST_F(AppStateArchiveUndo, controlZUndoesTheNewestReceiptWhateverItUndoes) {
     const auto isPanel = [&panel](const QWindow* window) { return window == &panel; };
     const auto press = [&](Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
         const QKeyEvent event(QEvent::KeyPress, Qt::Key_Z, modifiers, QStringLiteral("z"), autoRepeat);
-        return key.handle(event, &panel, isPanel, store);
+        return key.handle(event, &panel, isPanel, store.cards(), store.archiveUndo());
     };
     EXPECT_FALSE(press(Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(press(Qt::ControlModifier, true)) << "a held key does not undo again and again";
@@ -254,12 +254,12 @@ TEST_F(AppStateArchiveUndo, afterAnUndoOnlyTheSurfaceThatShowsTheNextOneTellsIt)
 
 TEST_F(AppStateArchiveUndo, theChromeChargesTheUndoRowWhileAReceiptHolds) {
     card("a");
-    EXPECT_FALSE(PanelChromeCharge::storeFacts(store).archiveUndoReceiptPresent);
+    EXPECT_FALSE(PanelChromeCharge::storeFacts(store.archiveUndo()).archiveUndoReceiptPresent);
     archive("a");
-    EXPECT_TRUE(PanelChromeCharge::storeFacts(store).archiveUndoReceiptPresent);
-    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, store, 0), 24.5);
+    EXPECT_TRUE(PanelChromeCharge::storeFacts(store.archiveUndo()).archiveUndoReceiptPresent);
+    EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, store.archiveUndo(), 0), 24.5);
     store.sessions().at("a").archived = false;
-    EXPECT_FALSE(PanelChromeCharge::storeFacts(store).archiveUndoReceiptPresent);
+    EXPECT_FALSE(PanelChromeCharge::storeFacts(store.archiveUndo()).archiveUndoReceiptPresent);
 }
 
 TEST_F(AppStateArchiveUndo, aDesktopChatBroughtBackByUndoOrTheListStartsItsRestoreGrace) {

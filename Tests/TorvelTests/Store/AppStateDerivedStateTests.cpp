@@ -1,6 +1,8 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/StoreServices.h"
@@ -195,7 +197,7 @@ TEST_F(AppStateDerivedStateTest, theFinishingAndPendingSetsFollowEveryCardAcross
         pendingChanges = 0;
         refresh();
         EXPECT_EQ(store.focusFinishingSessionIds(), step.flaring) << step.name;
-        EXPECT_EQ(store.pendingSessionIds(store.sealedSessionIds()), step.flaring) << step.name;
+        EXPECT_EQ(store.cardSets().pendingSessionIds(store.cardSets().sealedSessionIds()), step.flaring) << step.name;
         EXPECT_EQ(finishingChanges, step.announced ? 1 : 0) << step.name;
         EXPECT_EQ(pendingChanges, step.announced ? 1 : 0) << step.name;
     }
@@ -256,12 +258,12 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     });
     card("s0");
     // The headless census shows itself by asking after a hook process it holds.
-    store.claudeCensusHeadless().claudeCensusHookProcesses[4242] = ProcessIdentity{4242, std::nullopt};
-    store.claudeChildProcessFacts.links.live = [&](std::int32_t pid) -> std::optional<ClaudeChildLink::ProcessGeneration> {
+    store.claudeAgentListCards().claudeCensusHeadless().claudeCensusHookProcesses[4242] = ProcessIdentity{4242, std::nullopt};
+    store.claudeAgentListCards().claudeChildProcessFacts.links.live = [&](std::int32_t pid) -> std::optional<ClaudeChildLink::ProcessGeneration> {
         calls.emplace_back("census");
         return ClaudeChildLink::ProcessGeneration{pid, std::nullopt};
     };
-    store.claudeChildProcessFacts.running = [](std::int32_t) { return true; };
+    store.claudeAgentListCards().claudeChildProcessFacts.running = [](std::int32_t) { return true; };
     // The progress presentation shows itself by being gone when the done edges are observed.
     const auto presentProgress = [&] {
         card("s0").subagentProgressPresentation = SubagentProgress(ProgressScope::conversation, "conversation");
@@ -490,21 +492,21 @@ TEST_F(AppStateDerivedStateTest, pinsSelectEveryCardOfAPinnedKey) {
     card("b");
     card("c");
     int pinKeyWalks = 0;
-    store.panelOrganization.pinKeys = [&](const AppState::Sessions& sessions) {
+    store.cardSets().organization.pinKeys = [&](const AppState::Sessions& sessions) {
         ++pinKeyWalks;
         std::map<std::string, std::string> keys;
         for (const auto& [id, session] : sessions) keys[id] = id == "c" ? "codex|/elsewhere" : "claude|/work";
         return keys;
     };
-    EXPECT_TRUE(store.pinnedSessionIds().empty());
+    EXPECT_TRUE(store.cardSets().pinnedSessionIds().empty());
     EXPECT_EQ(pinKeyWalks, 0) << "nothing pinned computes no pin key";
 
     std::vector<std::string> pins{"claude|/work"};
-    store.panelOrganization.pinnedSessionKeys = [&] { return pins; };
-    EXPECT_EQ(store.pinnedSessionIds(), (std::set<std::string>{"a", "b"}));
+    store.cardSets().organization.pinnedSessionKeys = [&] { return pins; };
+    EXPECT_EQ(store.cardSets().pinnedSessionIds(), (std::set<std::string>{"a", "b"}));
 
     pins = {"gone|/nowhere"};
-    EXPECT_TRUE(store.pinnedSessionIds().empty()) << "a key no live card carries pins nothing";
+    EXPECT_TRUE(store.cardSets().pinnedSessionIds().empty()) << "a key no live card carries pins nothing";
 }
 
 TEST_F(AppStateDerivedStateTest, cardsPresentedDoneAreSealedAndSealedCardsNeverRestPending) {
@@ -532,7 +534,7 @@ TEST_F(AppStateDerivedStateTest, cardsPresentedDoneAreSealedAndSealedCardsNeverR
         {"Cowork task, audited", AgentActivity::idle, false, false, "cowork", true, false, true},
     };
     std::set<std::string> sealedByTheSeal;
-    store.panelOrganization.doneSeal = [&](const SessionSnapshot& session) {
+    store.cardSets().organization.doneSeal = [&](const SessionSnapshot& session) {
         return sealedByTheSeal.contains(session.sessionTitle.value_or(""));
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
@@ -548,14 +550,14 @@ TEST_F(AppStateDerivedStateTest, cardsPresentedDoneAreSealedAndSealedCardsNeverR
     }
     fixture.hidden = {"card-0", "card-2"};
 
-    const std::set<std::string> sealed = store.sealedSessionIds();
-    const std::set<std::string> pending = store.pendingSessionIds(sealed);
+    const std::set<std::string> sealed = store.cardSets().sealedSessionIds();
+    const std::set<std::string> pending = store.cardSets().pendingSessionIds(sealed);
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const std::string id = "card-" + std::to_string(index);
         EXPECT_EQ(sealed.contains(id), cases[index].sealed) << cases[index].name;
         EXPECT_EQ(pending.contains(id), cases[index].pending) << cases[index].name;
     }
-    EXPECT_TRUE(store.pendingSessionIds({"card-0"}).count("card-0") == 0) << "the given set decides the seal";
+    EXPECT_TRUE(store.cardSets().pendingSessionIds({"card-0"}).count("card-0") == 0) << "the given set decides the seal";
 }
 
 TEST_F(AppStateDerivedStateTest, theNextNeedsYouCardIsTheFirstPinnedOneAskingOrReminding) {
@@ -565,19 +567,19 @@ TEST_F(AppStateDerivedStateTest, theNextNeedsYouCardIsTheFirstPinnedOneAskingOrR
     card("hidden asking").status = AgentActivity::needsInput;
     std::vector<std::string> order;
     std::set<std::string> hiddenSeen;
-    store.panelOrganization.pinnedCardIds = [&](const AppState::Sessions&, const std::set<std::string>& hidden) {
+    store.cardSets().organization.pinnedCardIds = [&](const AppState::Sessions&, const std::set<std::string>& hidden) {
         hiddenSeen = hidden;
         return order;
     };
-    EXPECT_EQ(store.nextNeedsYouSessionId(), std::nullopt) << "nothing pinned";
+    EXPECT_EQ(store.cardSets().nextNeedsYouSessionId(), std::nullopt) << "nothing pinned";
 
     fixture.hidden = {"hidden asking"};
     order = {"hidden asking", "gone", "idle", "reminded", "asking"};
-    EXPECT_EQ(store.nextNeedsYouSessionId(), "reminded") << "a rung reminder ranks as asking: order decides";
+    EXPECT_EQ(store.cardSets().nextNeedsYouSessionId(), "reminded") << "a rung reminder ranks as asking: order decides";
     EXPECT_EQ(hiddenSeen, fixture.hidden);
 
     order = {"idle"};
-    EXPECT_EQ(store.nextNeedsYouSessionId(), std::nullopt);
+    EXPECT_EQ(store.cardSets().nextNeedsYouSessionId(), std::nullopt);
 }
 
 TEST_F(AppStateDerivedStateTest, accountMapsTakeTheFirstAndTheLatestObservation) {
@@ -604,8 +606,8 @@ TEST_F(AppStateDerivedStateTest, idSetChangesAreAnnouncedByTheRefreshOnlyWhenThe
     QObject::connect(&store, &AppState::pinnedSessionIdsChanged, [&] { ++pinned; });
     QObject::connect(&store, &AppState::sealedSessionIdsChanged, [&] { ++sealed; });
     QObject::connect(&store, &AppState::pendingSessionIdsChanged, [&] { ++pending; });
-    store.panelOrganization.pinnedSessionKeys = [] { return std::vector<std::string>{"key"}; };
-    store.panelOrganization.pinKeys = [](const AppState::Sessions& sessions) {
+    store.cardSets().organization.pinnedSessionKeys = [] { return std::vector<std::string>{"key"}; };
+    store.cardSets().organization.pinKeys = [](const AppState::Sessions& sessions) {
         std::map<std::string, std::string> keys;
         for (const auto& [id, session] : sessions) keys[id] = "key";
         return keys;
@@ -630,8 +632,8 @@ TEST_F(AppStateDerivedStateTest, idSetChangesAreAnnouncedByTheRefreshOnlyWhenThe
 TEST_F(AppStateDerivedStateTest, whatTheRefreshKeepsPerCardEqualsAWalkOfEveryCard) {
     SettingsStore::defaults()->set(std::string("secret"), "hiddenSessionCwdPatterns");
     std::vector<std::string> pins;
-    store.panelOrganization.pinnedSessionKeys = [&] { return pins; };
-    store.panelOrganization.pinKeys = [](const AppState::Sessions& sessions) {
+    store.cardSets().organization.pinnedSessionKeys = [&] { return pins; };
+    store.cardSets().organization.pinKeys = [](const AppState::Sessions& sessions) {
         std::map<std::string, std::string> keys;
         for (const auto& [id, session] : sessions) keys[id] = "key:" + id;
         return keys;
@@ -712,7 +714,7 @@ TEST_F(AppStateDerivedStateTest, whatTheRefreshKeepsPerCardEqualsAWalkOfEveryCar
         store.setLimitFilterActive(true);
         refresh();
 
-        const std::set<std::string> hidden = store.hiddenSessionIds();
+        const std::set<std::string> hidden = store.cardSets().hiddenSessionIds();
         AppState::Sessions shown;
         std::set<std::string> finishing;
         std::set<std::string> all;

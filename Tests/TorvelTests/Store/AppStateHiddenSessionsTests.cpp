@@ -1,4 +1,5 @@
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -53,8 +54,8 @@ TEST(AppStateHiddenSessions, theOneCardCheckAgreesWithTheHiddenSetOverEveryMixOf
     std::set<std::string> cooling;
     store.resolutionCenter.isCooling = [&](const std::string& id) { return cooling.contains(id); };
     std::vector<std::string> pins;
-    store.panelOrganization.pinnedSessionKeys = [&] { return pins; };
-    store.panelOrganization.pinKeys = [](const AppState::Sessions& sessions) {
+    store.cardSets().organization.pinnedSessionKeys = [&] { return pins; };
+    store.cardSets().organization.pinKeys = [](const AppState::Sessions& sessions) {
         std::map<std::string, std::string> keys;
         for (const auto& [id, session] : sessions) keys[id] = id.ends_with("-pinned") ? "pinned|" + id : "|" + id;
         return keys;

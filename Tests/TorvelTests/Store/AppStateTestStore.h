@@ -2,8 +2,6 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Support/EventLoop.h"
-#include "Torvel/Store/Cards/HiddenSessions.h"
-#include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -22,32 +20,7 @@ namespace torvel::testing {
 // workspaces replaces `herdrWorkspaces.sessionWorkspaceLabels`.
 class AppStateTestStore {
 public:
-    AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
-        store->herdrWorkspaces.sessionWorkspaceLabels = [this] {
-            auto labels = std::make_shared<WorkspaceLabels>();
-            for (const auto& [id, session] : store->sessionMap()) {
-                if (session.source == "cowork" || session.source == "claudechat") continue;
-                if (std::optional<std::string> folder = SessionSnapshot::projectFolderLabel(session.cwd)) {
-                    labels->emplace(id, *folder);
-                }
-            }
-            return SharedWorkspaceLabels(std::move(labels));
-        };
-        store->services().soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
-        // The store's own rule still hides what it hides (archived cards among them); `hidden` adds to it.
-        store->services().liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {
-            std::set<std::string> all = store->hiddenSessions().hiddenByVisibilityRules(sessions);
-            all.insert(hidden.begin(), hidden.end());
-            return all;
-        };
-        store->services().liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id,
-                                              const SessionSnapshot& card) {
-            return store->hiddenSessions().hiddenByVisibilityRules(sessions, id, card) || hidden.contains(id);
-        };
-        // The app's one after-glow runs on real timers and would carry cooling cards from test to
-        // test; a test that wants one gives the store its own.
-        store->resolutionCenter = ResolutionCenterFeed{[](const AppState::Sessions&, const auto&) {}};
-    }
+    AppStateTestStore();
 
     // A parsed hook event; "session_id" is "s1" unless the fields give one (null removes it).
     static HookEvent event(const std::string& name, JSON fields = JSON::object()) {

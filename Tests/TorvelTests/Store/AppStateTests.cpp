@@ -1,3 +1,4 @@
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Completion/Completions.h"
@@ -291,7 +292,7 @@ TEST_F(AppStateTest, spareAgentViewEventMakesNoCardButQuestionsAreStillProjected
     table.processes[4242] = {1, timePointFromSecondsSince1970(1'700'000'000), std::vector<std::string>{"claude"},
                              std::map<std::string, std::string>{{"CLAUDE_CODE_SESSION_KIND", "bg"},
                                                                 {"CLAUDE_BG_SOURCE", "spare"}}};
-    store.claudeChildProcessFacts = torvel::testing::claudeChildProcessFacts(table);
+    store.claudeAgentListCards().claudeChildProcessFacts = torvel::testing::claudeChildProcessFacts(table);
 
     store.handleEvent(event("SessionStart", {{"session_id", "spare"}, {"_ppid", 4242}, {"_claude_config_dir", profile.path()}}));
     EXPECT_FALSE(store.sessionMap().contains("spare"));

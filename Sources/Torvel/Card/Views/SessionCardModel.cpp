@@ -321,7 +321,8 @@ ReminderMenuModel SessionCardModel::reminderMenuModel() const {
 void SessionCardModel::chooseReminderRow(const ReminderMenuModel::Row& row) {
     if (!store) return;
     const TimePoint now = store->statusEngine().clock().read();
-    if (ReminderControls::choose(row, sessionId, *store, now) == ReminderControls::Choice::openTimePopover) {
+    const ReminderControls::Choice choice = ReminderControls::choose(row, sessionId, store->reminders(), store->rotation(), now);
+    if (choice == ReminderControls::Choice::openTimePopover) {
         openReminderTime();
     }
 }

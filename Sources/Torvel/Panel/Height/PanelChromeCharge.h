@@ -2,7 +2,7 @@
 
 namespace torvel {
 
-class AppState;
+class ArchiveUndo;
 
 // The height charged for the chrome around the list: the top band, the usage footer and, while an
 // archive can be undone, the undo row.
@@ -15,10 +15,10 @@ struct StoreFacts {
     bool operator==(const StoreFacts&) const = default;
 };
 
-StoreFacts storeFacts(const AppState& appState);
+StoreFacts storeFacts(const ArchiveUndo& archiveUndo);
 
 double current(double notchHeight, const StoreFacts& facts, double usageNaturalHeight);
-double current(double notchHeight, const AppState& appState, double usageNaturalHeight);
+double current(double notchHeight, const ArchiveUndo& archiveUndo, double usageNaturalHeight);
 
 } // namespace PanelChromeCharge
 

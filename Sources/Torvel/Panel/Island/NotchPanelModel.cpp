@@ -120,8 +120,9 @@ NotchPanelModel::NotchPanelModel(const NotchPanelViewParameters& inputs, Parts p
     }
     // The usage area's popovers count as the panel's, so the island stays open under them.
     interaction = std::make_unique<UsageInteractionCoordinator>();
-    interaction->connect(&appState);
-    UsageTurnOn::Host turnOnHost = parts.usageTurnOn ? std::move(*parts.usageTurnOn) : UsageTurnOn::liveHost(appState);
+    interaction->connect(appState.popovers(), appState);
+    UsageTurnOn::Host turnOnHost =
+        parts.usageTurnOn ? std::move(*parts.usageTurnOn) : UsageTurnOn::liveHost(appState.discovery(), appState);
     picker = std::make_unique<UsageAccountPickerModel>(pickerActions(turnOnHost.openUsageSettings),
                                                        UsageAccountPickerModel::Interaction{});
     picker->follow(*interaction);
@@ -635,7 +636,7 @@ PanelHeightLayout::Brief NotchPanelModel::brief() const {
     usage.listsMeters = !usageValue.accounts.empty();
     usage.hostsDetails = usageValue.detailsHost.has_value();
     usage.naturalHeight = usageValue.hasFooterContent() ? budget().usageNaturalHeight() : 0;
-    const double charge = PanelChromeCharge::current(0, appState, usage.naturalHeight) - 0.5;
+    const double charge = PanelChromeCharge::current(0, appState.archiveUndo(), usage.naturalHeight) - 0.5;
     const double cards = PanelHeightLayout::cardBudget(SettingsStore::defaults()->integerForKey("maxVisibleSessions"));
     return PanelHeightLayout::brief(usable, top, charge, cards, budget().listColumn(), usage, briefNatural);
 }

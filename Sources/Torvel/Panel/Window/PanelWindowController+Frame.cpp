@@ -68,7 +68,7 @@ PanelScreen PanelWindowController::panelScreen() const {
 QSizeF PanelWindowController::panelSize(const PanelScreen& screen) const {
     const std::int64_t maxVisible = SettingsStore::defaults()->integerForKey("maxVisibleSessions");
     return PanelFrameGeometry::panelSize(screen, topBarHeight(screen), maxVisible, *live->heightBudget,
-                                         PanelChromeCharge::storeFacts(live->appState))
+                                         PanelChromeCharge::storeFacts(live->appState.archiveUndo()))
         .size;
 }
 

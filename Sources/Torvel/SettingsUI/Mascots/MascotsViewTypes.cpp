@@ -2,7 +2,6 @@
 
 #include "Torvel/Creatures/CreatureCastFace.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
-#include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/L10n/L10n.h"
@@ -11,8 +10,6 @@
 #include "Torvel/SettingsUI/Mascots/MascotNameFit.h"
 #include "Torvel/Card/TorvelFontBook.h"
 #include "Torvel/SettingsUI/SettingsNavigation.h"
-#include "Torvel/SettingsUI/SettingsWindowController.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/SettingsUI/Mascots/GalleryInk.h"
 #include "TorvelCore/SettingsUI/Mascots/MascotsPageRules.h"
@@ -59,11 +56,7 @@ LiveCreatureRulesSectionModel::LiveCreatureRulesSectionModel(QObject* parent)
               .face = &CreatureCastFace::shared(),
               .l10n = &L10n::shared(),
               .sessions = [] { return StoreSessions::live().sessions(); },
-              .paneNames =
-                  [] {
-                      const AppState* store = SettingsWindowController::shared().appState;
-                      return store ? store->questionBarNames().sessionPaneNames() : std::map<std::string, std::string>();
-                  },
+              .paneNames = [] { return StoreSessions::live().paneNames(); },
               .followSessions = [](QObject* context, std::function<void()> changed) { StoreSessions::followLive(context, changed); },
               .folders = &FolderChooser::production(),
               .now = [] { return WallClock::now(); },

@@ -7,7 +7,6 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Panel/Screens/ScreenDetector.h"
 #include "Torvel/SettingsUI/Pickers/PillDensityFixture.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/SettingsUI/FusedPickers.h"
 #include "TorvelCore/SettingsUI/IslandPanelRules.h"
@@ -182,7 +181,7 @@ double IslandPanelPageModel::previewIslandWidth(bool detailed, int scale) const 
 }
 
 QObject* IslandPanelPageModel::previewStore() const {
-    QObject* store = &PillDensityFixture::appState();
+    QObject* store = &PillDensityFixture::storeObject();
     QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
     return store;
 }

@@ -2,6 +2,8 @@
 
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
+#include "Torvel/Store/Cards/CardSets.h"
 
 namespace torvel {
 
@@ -13,11 +15,15 @@ StoreSessions StoreSessions::live() {
         },
         .pinnedIds = [] {
             const AppState* store = SettingsWindowController::shared().appState;
-            return store ? store->pinnedSessionIds() : std::set<std::string>();
+            return store ? store->cardSets().pinnedSessionIds() : std::set<std::string>();
         },
         .hiddenSessionIds = [] {
             const AppState* store = SettingsWindowController::shared().appState;
-            return store ? store->hiddenSessionIds() : std::set<std::string>();
+            return store ? store->cardSets().hiddenSessionIds() : std::set<std::string>();
+        },
+        .paneNames = [] {
+            const AppState* store = SettingsWindowController::shared().appState;
+            return store ? store->questionBarNames().sessionPaneNames() : std::map<std::string, std::string>();
         },
     };
 }

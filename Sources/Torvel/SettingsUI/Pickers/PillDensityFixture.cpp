@@ -56,6 +56,8 @@ AppState& PillDensityFixture::appState() {
     return *sample;
 }
 
+QObject& PillDensityFixture::storeObject() { return appState(); }
+
 std::unique_ptr<NotchPanelModel> PillDensityFixture::island(const Geometry& geometry, QObject* parent) {
     NotchPanelViewParameters inputs;
     inputs.appState = &appState();

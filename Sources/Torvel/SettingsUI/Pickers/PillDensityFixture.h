@@ -24,6 +24,8 @@ public:
 
     // Made on first use and kept for the rest of the run; main thread only.
     static AppState& appState();
+    // The same store as the preview's views bind to it.
+    static QObject& storeObject();
     // The real island's model over the sample store, for a screen with `geometry`; it takes no
     // pointer input, so it opens nothing and shows no tooltips.
     static std::unique_ptr<NotchPanelModel> island(const Geometry& geometry, QObject* parent = nullptr);

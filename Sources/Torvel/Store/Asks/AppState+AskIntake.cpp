@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Asks/AskIntake.h"
@@ -97,7 +98,7 @@ void AppState::dismissPermissionPrompt() {
 }
 
 std::string AppStateStatusDriver::peerDisconnectSessionId(const HookEvent& event) {
-    if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
+    if (std::optional<HookEvent> adopted = store().claudeAgentListCards().claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
         return *adopted->sessionId;
     }
     if (std::optional<HookEvent> adopted = store().codexAdoptedEvent(event); adopted && adopted->sessionId) {

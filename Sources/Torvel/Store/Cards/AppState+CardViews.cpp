@@ -3,6 +3,7 @@
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/CardActions.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 
 namespace torvel {
@@ -32,6 +33,12 @@ void AppState::archiveTabNamed(const QString& tab) {
 }
 
 int AppState::archivedRowCountForViews() const { return archive().archivedRowCount(); }
+
+QStringList AppState::pinnedSessionIdsForViews() const { return cardSets().pinnedSessionIdsForViews(); }
+
+QStringList AppState::sealedSessionIdsForViews() const { return cardSets().sealedSessionIdsForViews(); }
+
+QStringList AppState::pendingSessionIdsForViews() const { return cardSets().pendingSessionIdsForViews(); }
 
 void AppState::undoLastArchive() { archiveUndo().undoLastArchive(); }
 

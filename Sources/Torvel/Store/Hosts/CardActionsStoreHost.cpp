@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Done/CardEngagement.h"
@@ -23,7 +24,7 @@ public:
     void acknowledgeCardClick(const std::string& sessionId) override { store.acknowledgeCardClick(sessionId); }
     void justDoneCardOpened(const std::string& sessionId) override { store.justDoneCards().justDoneCardOpened(sessionId); }
     bool canJumpFromNativeListCard(const std::string& sessionId) const override {
-        return store.canJumpFromNativeListCard(sessionId);
+        return store.claudeAgentListCards().canJumpFromNativeListCard(sessionId);
     }
     void jump(const JumpPresenter& presenter, const SessionSnapshot& session, const std::string& sessionId) override {
         presenter.jump(session, sessionId, store);

@@ -2,6 +2,7 @@
 
 #include "Torvel/Done/CardEngagementHost.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -16,7 +17,7 @@ public:
     Popovers& popovers() override { return store.popovers(); }
     ListReports& listReports() override { return store.listReports(); }
     JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
-    std::set<std::string> sealedSessionIds() const override { return store.sealedSessionIds(); }
+    std::set<std::string> sealedSessionIds() const override { return store.cardSets().sealedSessionIds(); }
     void engagedPlacesChanged() override { Q_EMIT store.engagedPlacesChanged(); }
     void cardMenuOpenChanged() override { Q_EMIT store.cardMenuOpenChanged(); }
 };

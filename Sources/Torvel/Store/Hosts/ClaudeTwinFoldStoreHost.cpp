@@ -1,5 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Claude/ClaudeTwinFoldHost.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -14,19 +16,19 @@ public:
 
     CarriedMarks& carriedMarks() override { return store.carriedMarks(); }
     TranscriptTailer& transcriptTailer() override { return store.transcriptTailer(); }
-    const ClaudeAgentListCensus& claudeAgentListCensus() const override { return *store.claudeAgentListCensus; }
+    const ClaudeAgentListCensus& claudeAgentListCensus() const override { return store.claudeAgentListCards().census(); }
     std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const override {
-        return store.claudeAgentListCarrierKeys(sessionId);
+        return store.claudeAgentListCards().claudeAgentListCarrierKeys(sessionId);
     }
-    std::vector<HerdrWitnessAgent> claudeAgentListRoster() const override { return store.claudeAgentListRoster(); }
+    std::vector<HerdrWitnessAgent> claudeAgentListRoster() const override { return store.claudeAgentListCards().claudeAgentListRoster(); }
     const std::map<std::string, std::string>& claudeCensusHeadlessParents() const override {
-        return store.claudeCensusHeadless().claudeCensusHeadlessParents;
+        return store.claudeAgentListCards().claudeCensusHeadless().claudeCensusHeadlessParents;
     }
     const std::map<std::string, std::string>& claudeOrphanChildTasks() const override {
-        return store.claudeOrphanChildTasks();
+        return store.claudeChildTasks().claudeOrphanChildTasks();
     }
     const std::map<std::string, ClaudeChildFoldPass::Fold>& claudeFoldedChildren() const override {
-        return store.claudeChildFolds.claudeFoldedChildren;
+        return store.claudeChildTasks().folds.claudeFoldedChildren;
     }
     bool holdsPromptDrafts(const std::string& sessionId) const override {
         return store.promptDrafts().drafts(sessionId).has_value();

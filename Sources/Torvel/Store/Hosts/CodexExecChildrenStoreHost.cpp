@@ -1,5 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexRolloutMeta.h"
 #include "Torvel/Store/AppState.h"
@@ -13,7 +15,7 @@ class StoreCodexExecChildrenHost final : public CodexExecChildrenHost {
 public:
     explicit StoreCodexExecChildrenHost(AppState& store) : store(store) {}
 
-    const ClaudeChildLink::ProcessFacts& processFacts() const override { return store.claudeChildProcessFacts.links; }
+    const ClaudeChildLink::ProcessFacts& processFacts() const override { return store.claudeAgentListCards().claudeChildProcessFacts.links; }
     const SessionSnapshot* card(const std::string& key) const override {
         const auto found = store.sessionMap().find(key);
         return found == store.sessionMap().end() ? nullptr : &found->second;
@@ -21,17 +23,17 @@ public:
     std::optional<std::string> findSessionId(const std::string& providerSessionId) override {
         return store.findSessionId(providerSessionId);
     }
-    bool isOrphanChildTask(const std::string& key) const override { return store.claudeOrphanChildTasks().contains(key); }
-    bool childCardIsAsking(const std::string& key) const override { return store.claudeChildCardIsAsking(key); }
+    bool isOrphanChildTask(const std::string& key) const override { return store.claudeChildTasks().claudeOrphanChildTasks().contains(key); }
+    bool childCardIsAsking(const std::string& key) const override { return store.claudeChildTasks().claudeChildCardIsAsking(key); }
     std::optional<std::string> claudeParentCard(const std::string& sessionID,
                                                 const ClaudeChildLink::ProcessGeneration& process) const override {
-        return store.claudeChildParentCard(sessionID, process, std::nullopt, nullptr);
+        return store.claudeChildTasks().claudeChildParentCard(sessionID, process, std::nullopt, nullptr);
     }
     void markOrphanChildTask(const std::string& key, const std::optional<std::string>& parentSessionID) override {
-        store.markOrphanChildTask(key, parentSessionID);
+        store.claudeChildTasks().markOrphanChildTask(key, parentSessionID);
     }
     void foldChildCard(const std::string& childKey, const std::string& parentKey, const std::string& agentType) override {
-        store.foldClaudeChildCard(childKey, parentKey, agentType);
+        store.claudeChildTasks().foldClaudeChildCard(childKey, parentKey, agentType);
     }
     bool rolloutIsInternal(const std::string& path) override {
         const std::optional<CodexRolloutMeta> meta = store.codexRolloutMeta(path);

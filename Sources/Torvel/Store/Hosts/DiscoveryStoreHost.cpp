@@ -1,5 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
@@ -9,6 +11,7 @@
 #include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/AppState.h"
@@ -43,7 +46,7 @@ public:
         return store.discoveryFollowUps().stampCodexAppBundleFromOwningProcess(sessionId, owningProcess);
     }
     void stampCodexAppBundleOnNewCard(SessionSnapshot& on) const override {
-        store.stampCodexAppBundleFromOwningProcess(on);
+        store.restore().stampCodexAppBundleFromOwningProcess(on);
     }
     bool codexArchiveHoldsBack(const DiscoveredSession& record, const std::set<std::string>& rootsAtWork) override {
         return store.discoveryFollowUps().codexArchiveHoldsBack(record, rootsAtWork);
@@ -55,10 +58,10 @@ public:
         return store.services().liveness.sweptSessionRecordStands(record.sessionId);
     }
     std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
-        return store.claudeAgentListDiscoveredKey(record);
+        return store.claudeAgentListCards().claudeAgentListDiscoveredKey(record);
     }
     bool claudeDiscoveredChildFolds(const DiscoveredSession& record) override {
-        return store.claudeDiscoveredChildFolds(record);
+        return store.claudeChildTasks().claudeDiscoveredChildFolds(record);
     }
     bool routeDiscoveredSubsessionIfNeeded(const DiscoveredSession& record) override {
         return CodexSubsessionRouting::routeDiscoveredSubsessionIfNeeded(folding, record, ancestry);

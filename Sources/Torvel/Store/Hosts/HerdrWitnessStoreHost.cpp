@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Herdr/HerdrWitnessHost.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
@@ -30,10 +31,10 @@ public:
     }
 
     std::set<std::string> carrierKeys(const std::string& sessionId) const override {
-        return store.claudeAgentListCarrierKeys(sessionId);
+        return store.claudeAgentListCards().claudeAgentListCarrierKeys(sessionId);
     }
     std::optional<std::string> liveCarrier(const std::set<std::string>& among, const std::string& sessionId) const override {
-        return store.claudeAgentListLiveCarrier(among, sessionId);
+        return store.claudeAgentListCards().claudeAgentListLiveCarrier(among, sessionId);
     }
     NeedsYouShortcutLedger& shortcutLedger() override { return store.transcriptTailer().shortcutLedger; }
     void resolveOrphanPermissions(const std::string& sessionId, const std::string& reason) override {

@@ -1,6 +1,8 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/HiddenSessionsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -12,8 +14,8 @@ class HiddenSessionsStoreHost final : public StoreComponentHost<HiddenSessionsHo
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::set<std::string> orphanChildTaskIds() override { return store.orphanChildTaskIds(); }
-    std::set<std::string> pinnedSessionIds() override { return store.pinnedSessionIds(); }
+    std::set<std::string> orphanChildTaskIds() override { return store.claudeChildTasks().orphanChildTaskIds(); }
+    std::set<std::string> pinnedSessionIds() override { return store.cardSets().pinnedSessionIds(); }
     bool isCooling(const std::string& sessionId) override { return store.resolutionCenter.isCooling(sessionId); }
 };
 

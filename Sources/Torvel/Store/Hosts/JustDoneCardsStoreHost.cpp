@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Completion/JustDoneCardsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -15,11 +16,11 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
-    std::set<std::string> hiddenSessionIds() override { return store.hiddenSessionIds(); }
+    std::set<std::string> hiddenSessionIds() override { return store.cardSets().hiddenSessionIds(); }
     std::vector<PanelGroup> drawableGroups(const std::set<std::string>& hidden) override {
         return store.placement().arrangement().panelGroups(store.sessionMap(), hidden).groups;
     }
-    bool isPresentedDone(const SessionSnapshot& session) override { return store.isPresentedDone(session); }
+    bool isPresentedDone(const SessionSnapshot& session) override { return store.cardSets().isPresentedDone(session); }
     QObject* timerContext() override { return &store; }
     void justDoneChanged() override { Q_EMIT store.justDoneChanged(); }
 };

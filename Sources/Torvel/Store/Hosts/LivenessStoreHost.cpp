@@ -1,9 +1,12 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/Liveness/LivenessHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Persistence/Restore.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
@@ -36,8 +39,8 @@ public:
     }
     DoneRecordLog* doneRecordLog() override { return store.doneRecordLog(); }
 
-    std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }
-    std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.cardSets().pinnedSessionIds(); }
     std::map<std::string, std::string> panelPinKeys() const override {
         return store.placement().arrangement().panelPinKeys();
     }
@@ -45,23 +48,23 @@ public:
     void releaseDerivedRefresh() override { store.releaseDerivedRefresh(); }
 
     bool launchDiscoveryLanded() const override { return store.launchDiscoveryLanded; }
-    bool claudeCensusFirstFlightLanded() const override { return store.claudeCensusFirstFlightLanded(); }
-    bool claudeAgentListActive() const override { return store.claudeAgentListActive(); }
-    bool claudeSourceIsEnabled() const override { return store.claudeSourceIsEnabled(); }
+    bool claudeCensusFirstFlightLanded() const override { return store.claudeAgentListCards().claudeCensusFirstFlightLanded(); }
+    bool claudeAgentListActive() const override { return store.claudeAgentListCards().claudeAgentListActive(); }
+    bool claudeSourceIsEnabled() const override { return store.claudeAgentListCards().claudeSourceIsEnabled(); }
     bool claudeCensusIntegratesProfile(const std::string& profile) const override {
-        return store.claudeAgentListCensus->claudeCensusIntegratedProfiles.contains(profile);
+        return store.claudeAgentListCards().census().claudeCensusIntegratedProfiles.contains(profile);
     }
     bool claudeCensusListsSession(const std::string& sessionId) const override {
-        for (const auto& [censusKey, listed] : store.claudeAgentListCensus->claudeCensusListedKeys) {
+        for (const auto& [censusKey, listed] : store.claudeAgentListCards().census().claudeCensusListedKeys) {
             if (listed.contains(sessionId)) return true;
         }
         return false;
     }
     void setClaudeChildProcessFacts(ClaudeChildProcessFacts facts) override {
-        store.claudeChildProcessFacts = std::move(facts);
+        store.claudeAgentListCards().claudeChildProcessFacts = std::move(facts);
     }
 
-    std::map<std::string, TimePoint>& codexTentativeRestores() override { return store.codexTentativeRestores; }
+    std::map<std::string, TimePoint>& codexTentativeRestores() override { return store.restore().codexTentativeRestores; }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Torvel/AppIntents/NeedsYouShortcutHost.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 namespace torvel {
@@ -15,7 +16,7 @@ public:
 
     const Sessions& cards() const override { return store.sessionMap(); }
     const CardRevisions& revisions() const override { return store.cardRevisions; }
-    std::set<std::string> hiddenIds() const override { return store.hiddenSessionIds(); }
+    std::set<std::string> hiddenIds() const override { return store.cardSets().hiddenSessionIds(); }
     NeedsYouShortcutLedger& ledger() override { return store.transcriptTailer().shortcutLedger; }
     // Quiet hours and the quiet state's other reasons, as they mute the sounds.
     bool quiet() const override { return SoundManager::shared().isQuietNow(); }

@@ -3,6 +3,7 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/PlacementHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -19,7 +20,7 @@ public:
         return store.ensurePanelOrganization(*store.panelProjectRuntime().defaults);
     }
     void refreshProjectAffinity() override { store.refreshPanelProjectAffinity(); }
-    std::set<std::string> hiddenIds() override { return store.hiddenSessionIds(); }
+    std::set<std::string> hiddenIds() override { return store.cardSets().hiddenSessionIds(); }
     std::map<std::string, std::string> workspaceLabels() override { return *store.herdrWorkspaces.sessionWorkspaceLabels(); }
     Sessions coolingCards() override { return store.resolutionCenter.coolingSnapshots(); }
     void offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) override {

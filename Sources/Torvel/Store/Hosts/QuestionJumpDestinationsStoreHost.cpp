@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Records/Records.h"
@@ -15,7 +16,7 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     bool canJumpFromNativeListCard(const std::string& sessionId) const override {
-        return store.canJumpFromNativeListCard(sessionId);
+        return store.claudeAgentListCards().canJumpFromNativeListCard(sessionId);
     }
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
         return store.codexWaitIsAnsweredInChatGPT(sessionId);

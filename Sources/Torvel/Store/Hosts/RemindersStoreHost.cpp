@@ -5,6 +5,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
@@ -24,8 +25,8 @@ public:
         store.scheduleSave();
         store.refreshDerivedState(now());
     }
-    std::set<std::string> hiddenIds() const override { return store.hiddenSessionIds(); }
-    std::set<std::string> sealedIds() const override { return store.sealedSessionIds(); }
+    std::set<std::string> hiddenIds() const override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> sealedIds() const override { return store.cardSets().sealedSessionIds(); }
     SoundPlayer& sounds() override { return store.services().soundPlayer; }
     bool terminalIsFrontmost(const SessionSnapshot& session) const override {
         return store.hostProbes().terminalFrontmostProbe && store.hostProbes().terminalFrontmostProbe(session);

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
@@ -9,7 +10,7 @@ namespace torvel {
 SettleSounds::Host makeSettleSoundsHost(AppState& store) {
     SettleSounds::Host host;
     host.cards = [&store]() -> const SettleSounds::Sessions& { return store.sessionMap(); };
-    host.hiddenIds = [&store] { return store.hiddenSessionIds(); };
+    host.hiddenIds = [&store] { return store.cardSets().hiddenSessionIds(); };
     host.play = [&store](const std::string& soundEvent) { store.services().soundPlayer.handleEvent(soundEvent); };
     host.revisions = &store.cardRevisions;
     host.context = &store;

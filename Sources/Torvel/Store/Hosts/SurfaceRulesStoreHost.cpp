@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Done/CardEngagement.h"
@@ -37,7 +38,7 @@ public:
     }
 
     void endCompletionGlance() override { store.completions().queue().endGlance(); }
-    void refreshClaudeAgentListIfDue() override { store.refreshClaudeAgentListIfDue(); }
+    void refreshClaudeAgentListIfDue() override { store.claudeAgentListCards().refreshClaudeAgentListIfDue(); }
     void clearIslandMenuVerbExit() override { store.rotation().setIslandMenuVerbExitPending(false); }
     void spendOwedArchiveUndoAnnouncement() override { store.archiveUndo().spendOwedArchiveUndoAnnouncement(); }
     void endJustDoneHolds() override { store.justDoneCards().endJustDoneHolds(); }

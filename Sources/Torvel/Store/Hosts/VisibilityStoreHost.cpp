@@ -6,6 +6,7 @@
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -17,8 +18,8 @@ class VisibilityStoreHost final : public StoreComponentHost<VisibilityHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::set<std::string> pinnedSessionIds() const override { return store.pinnedSessionIds(); }
-    std::set<std::string> hiddenSessionIds() const override { return store.hiddenSessionIds(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.cardSets().pinnedSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
     PanelGroups panelGroups(const std::set<std::string>& hidden) const override {
         return store.placement().arrangement().panelGroups(hidden);
     }

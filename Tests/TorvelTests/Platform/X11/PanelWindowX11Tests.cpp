@@ -417,7 +417,10 @@ TEST_F(PanelWindowX11, aClickOnACardsDoneTickInTheOpenListMarksItDone) {
             const QImage shot = screenshot(frame);
             const std::vector<std::pair<int, int>> cards =
                 shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
-            if (cards.size() != 1) return false;
+            // The face shows before its row has faded in: the ring is aimed at once the working dot and word show.
+            if (cards.size() != 1 || greenPixels(shot, {cards.front().first, cards.front().first + 30}, shot.width() / 2) < 20) {
+                return false;
+            }
             tick = frame.topLeft() + QPoint(frame.width() - 59, cards.front().first + 16);
             return true;
         },

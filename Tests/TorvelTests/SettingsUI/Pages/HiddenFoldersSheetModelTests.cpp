@@ -28,7 +28,8 @@ struct HiddenFoldersModelFixture : ::testing::Test {
     StoreSessions store(bool present) {
         return {.sessions = [this, present]() { return present ? &sessions : nullptr; },
                 .pinnedIds = [] { return std::set<std::string>{"pinned"}; },
-                .hiddenSessionIds = {}};
+                .hiddenSessionIds = {},
+                .paneNames = {}};
     }
     static std::vector<std::string> column(const QVariantList& rows, const char* field) {
         std::vector<std::string> values;

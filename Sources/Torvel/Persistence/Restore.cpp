@@ -1,23 +1,20 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Persistence/Restore.h"
 
-#include "Torvel/AppIntents/NeedsYouShortcut.h"
-#include "Torvel/Store/GitFacts/GitFacts.h"
-#include "Torvel/Discovery/Discovery.h"
-#include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Discovery/SessionDiscovery.h"
+#include "Torvel/Liveness/SessionLiveness.h"
+#include "Torvel/Persistence/PersistedSession.h"
+#include "Torvel/Persistence/RestoreHost.h"
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 #include "Torvel/Persistence/SessionPersistence.h"
-#include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
-#include "Torvel/Store/Asks/CarriedAsks.h"
-#include "Torvel/Store/Cards/CarriedMarks.h"
-#include "Torvel/Store/Cards/SessionNames.h"
-#include "Torvel/Store/StoreServices.h"
-#include "Torvel/Transcripts/TranscriptTailer.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
+#include "TorvelCore/Status/Engine/StatusEngine.h"
 
 #include <algorithm>
 
@@ -140,7 +137,7 @@ SessionSnapshot restoredCard(const PersistedSession& record, const std::string& 
     // No subagent is known to run until the agent says so again.
     if (card.subagentProgress) card.subagentProgress->unconfirmRunning();
     card.monitorTaskIds = asSet(record.monitorTaskIds);
-    AppState::applyPersistedParked(record, card);
+    Restore::applyPersistedParked(record, card);
     card.manualRestPhase = restPhase(record.manualRestPhase);
     card.coworkAuditDriven = record.coworkAuditDriven.value_or(card.source == "cowork" && record.sessionId != "cowork:vm");
     card.lastRealInteractionAt = record.lastRealInteractionAt;
@@ -151,8 +148,8 @@ SessionSnapshot restoredCard(const PersistedSession& record, const std::string& 
         card.archivedAt = record.archivedAt;
         card.archivedByTidy = record.archivedByTidy;
     }
-    AppState::applyPersistedArchivedAppTitle(record, card);
-    AppState::applyPersistedAccount(record, card);
+    Restore::applyPersistedArchivedAppTitle(record, card);
+    Restore::applyPersistedAccount(record, card);
     if (!processGone) {
         card.cliPid = record.cliPid;
         card.cliStartTime = record.cliStartTime;
@@ -171,18 +168,18 @@ bool isEmptyIdleCard(const SessionSnapshot& card, CodexVerdict verdict) {
 
 } // namespace
 
-bool AppStateRestore::shouldRestore(const PersistedSession& record, TimePoint idleCutoff) {
+bool Restore::shouldRestore(const PersistedSession& record, TimePoint idleCutoff) {
     return record.lastActivity > idleCutoff || record.failureReason || record.parked || record.manualRestPhase ||
            record.manuallyDone || record.reminderDueAt || record.limitStall || record.archived;
 }
 
-void AppStateRestore::applyPersistedParked(const PersistedSession& record, SessionSnapshot& to) {
+void Restore::applyPersistedParked(const PersistedSession& record, SessionSnapshot& to) {
     to.parked = record.parked;
     to.reminderDueAt = record.reminderDueAt;
     to.reminderFiredAt = record.reminderDueAt ? record.reminderFiredAt : std::nullopt;
 }
 
-void AppStateRestore::applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to) {
+void Restore::applyPersistedArchivedAppTitle(const PersistedSession& record, SessionSnapshot& to) {
     if (!to.archived || !record.archivedAppTitle) return;
     if (to.source != "claudechat" && to.source != "cowork") return;
     const std::shared_ptr<UserDefaults> defaults = SettingsStore::defaults();
@@ -192,7 +189,7 @@ void AppStateRestore::applyPersistedArchivedAppTitle(const PersistedSession& rec
     (to.source == "claudechat" ? to.claudechatTitle : to.coworkTitle) = std::move(title);
 }
 
-void AppStateRestore::applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to) {
+void Restore::applyPersistedAccount(const PersistedSession& record, SessionSnapshot& to) {
     const auto observation = [](const std::optional<PersistedAccountObservation>& saved) {
         return saved ? std::optional<SessionAccountObservation>(
                            SessionAccountObservation{saved->accountUuid, saved->store, saved->observedAt, std::nullopt})
@@ -204,26 +201,26 @@ void AppStateRestore::applyPersistedAccount(const PersistedSession& record, Sess
     to.accountSignedOut = record.accountSignedOut;
 }
 
-bool AppStateRestore::canTakeInheritedEnvironment(const SessionSnapshot& session) {
+bool Restore::canTakeInheritedEnvironment(const SessionSnapshot& session) {
     return InheritedEnvironmentWalk::canTakeInheritedEnvironment(session);
 }
 
-bool AppStateRestore::stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const {
+bool Restore::stampCodexAppBundleFromOwningProcess(SessionSnapshot& on) const {
     const std::optional<ProcessIdentity> owner =
         on.cliPid ? std::optional<ProcessIdentity>(ProcessIdentity{*on.cliPid, on.cliStartTime}) : std::nullopt;
-    if (store().discovery().service.codexAppBundleGuessStillHolds(on, owner) == false) {
+    if (host.discovery().codexAppBundleGuessStillHolds(on, owner) == false) {
         on.termBundleId.reset();
         on.codexAppBundleIsProcessGuess = false;
         return true;
     }
-    std::optional<std::string> bundle = store().discovery().service.codexAppBundleToStamp(on);
+    std::optional<std::string> bundle = host.discovery().codexAppBundleToStamp(on);
     if (!bundle) return false;
     on.termBundleId = std::move(bundle);
     on.codexAppBundleIsProcessGuess = true;
     return true;
 }
 
-bool AppStateRestore::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const {
+bool Restore::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on) const {
     if (on.source != "codex") return false;
     const bool guess = on.inheritedEnvironmentIsProcessGuess;
     if (!guess && !canTakeInheritedEnvironment(on)) return false;
@@ -231,31 +228,33 @@ bool AppStateRestore::stampInheritedEnvironmentFromAncestors(SessionSnapshot& on
     std::optional<SessionDiscovery::Environment> walked;
     if (on.cliPid && *on.cliPid > 0) {
         walkedPid = on.cliPid;
-        walked = store().discovery().service.walkedInheritedEnvironment(*on.cliPid, on.cliStartTime, !guess);
+        walked = host.discovery().walkedInheritedEnvironment(*on.cliPid, on.cliStartTime, !guess);
     }
-    return store().discovery().service.applyInheritedEnvironment(on, walkedPid, walked);
+    return host.discovery().applyInheritedEnvironment(on, walkedPid, walked);
 }
 
-void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persisted) {
-    AppState::ObservationBatch batch(store());
-    const TorvelClock& clock = store().statusEngine().clock();
+void Restore::restoreSessions(const std::vector<PersistedSession>& persisted) {
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
+    const TorvelClock& clock = cards.clock();
     const TimePoint cutoff = addingSeconds(clock(), -restoreIdleCutoffSeconds);
-    PassReadings readings(store().services().liveness);
-    const RestoredBackgroundLedger::ProcessChecks checks{isLiveProcess, store().services().liveness.hasLiveBackgroundDescendant};
+    SessionLiveness& liveness = host.liveness();
+    PassReadings readings(liveness);
+    const RestoredBackgroundLedger::ProcessChecks checks{isLiveProcess, liveness.hasLiveBackgroundDescendant};
 
     for (const PersistedSession& record : persisted) {
         const std::string& key = record.sessionId;
-        if (store().services().liveness.sweptSessionRecordStands(key)) continue;
+        if (liveness.sweptSessionRecordStands(key)) continue;
         const std::optional<std::vector<BackgroundTask>> ledger =
             RestoredBackgroundLedger::restorableBackgroundLedger(record, checks);
         const bool restorable = shouldRestore(record, cutoff) ||
                                 RestoredBackgroundLedger::restorableLedgerHoldsWork(ledger, record.monitorTaskIds);
         CodexVerdict verdict = CodexVerdict::none;
-        if (!restorable || !(record.lastUserPrompt || store().services().liveness.restoreKeepsByExemption(record))) {
+        if (!restorable || !(record.lastUserPrompt || liveness.restoreKeepsByExemption(record))) {
             verdict = codexVerdict(record, clock, readings);
             if (!restorable && verdict == CodexVerdict::none) continue;
         }
-        if (store().sessionStore.contains(key)) continue;
+        if (cards.card(key)) continue;
         const bool processGone = savedProcessIsGone(record);
         const std::optional<std::string> source = SessionSnapshot::normalizedSupportedSource(record.source);
         if (!source) continue;
@@ -271,9 +270,9 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
             card.setStatus(AgentActivity::needsInput, clock());
         }
         // The engine's side effects are left out: the follow-ups below stand in for them.
-        if (record.limitStall) (void)store().engine.apply(StatusInput::limitStallDetected(*record.limitStall, false), card);
-        if (record.serverWait) (void)store().engine.apply(StatusInput::serverWaitDetected(*record.serverWait, false), card);
-        if (card.cliPid && ledger) (void)store().engine.apply(StatusInput::backgroundLedgerRestored(*ledger, record.runningSince), card);
+        if (record.limitStall) (void)host.engine().apply(StatusInput::limitStallDetected(*record.limitStall, false), card);
+        if (record.serverWait) (void)host.engine().apply(StatusInput::serverWaitDetected(*record.serverWait, false), card);
+        if (card.cliPid && ledger) (void)host.engine().apply(StatusInput::backgroundLedgerRestored(*ledger, record.runningSince), card);
         if (isEmptyIdleCard(card, verdict)) continue;
 
         card.codexDaemonHosted = record.codexDaemonHosted;
@@ -292,53 +291,52 @@ void AppStateRestore::restoreSessions(const std::vector<PersistedSession>& persi
             card.cliStartTime.reset();
         }
 
-        store().putSession(key, std::move(card));
+        host.putSession(key, std::move(card));
         if (verdict == CodexVerdict::onTrial) codexTentativeRestores.insert_or_assign(key, clock());
 
-        store().services().liveness.stampReturningEvidence(key, std::nullopt);
-        store().services().liveness.stampRestoredRolloutStir(key);
-        if (record.promptDrafts && !record.promptDrafts->empty()) store().promptDraftStore.restore(key, *record.promptDrafts);
-        store().providerTitles().refresh(key, std::nullopt, true);
-        store().gitFacts().maybeRefreshGitBranch(key, std::nullopt, "SessionStart");
-        store().maybeResolveAccount(key);
-        if (const auto restored = store().sessionStore.find(key); restored != store().sessionStore.end()) {
-            store().services().liveness.tryMonitorSession(key, restored->second);
-        }
+        liveness.stampReturningEvidence(key, std::nullopt);
+        liveness.stampRestoredRolloutStir(key);
+        if (record.promptDrafts && !record.promptDrafts->empty()) host.restorePromptDrafts(key, *record.promptDrafts);
+        host.readProviderTitle(key);
+        host.refreshGitBranch(key);
+        host.resolveAccount(key);
+        if (const SessionSnapshot* restored = cards.card(key)) liveness.tryMonitorSession(key, *restored);
     }
 
     reconcileRestoredCodexAppCards();
-    (void)store().subagentFolding().applyCodexSubsessionModeToKnownSessions();
-    (void)store().subagentFolding().applyCursorSubsessionModeToKnownSessions();
-    store().foldRestoredClaudeChildCards();
-    if (!store().activeSessionIdValue) {
-        const auto busy = std::find_if(store().sessionStore.begin(), store().sessionStore.end(),
+    host.applySubsessionModesToKnownSessions();
+    host.foldRestoredClaudeChildCards();
+    if (!host.activeSessionId()) {
+        const StoreCards::Sessions& restored = cards.sessionMap();
+        const auto busy = std::find_if(restored.begin(), restored.end(),
                                        [](const auto& entry) { return entry.second.status != AgentActivity::idle; });
-        if (busy != store().sessionStore.end()) store().setActiveSessionId(busy->first);
-        else if (!store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);   // the map sorts its keys
+        if (busy != restored.end()) host.setActiveSessionId(busy->first);
+        else if (!restored.empty()) host.setActiveSessionId(restored.begin()->first);   // the map sorts its keys
     }
     // Names live in the defaults, not with the cards: each restored card takes the one it holds.
-    store().sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults());
-    store().refreshDerivedState(clock());
+    host.rebuildSessionNameInputs(*SettingsStore::defaults());
+    host.refreshDerivedState(clock());
     // The cards restored were seen needing the user before the app started: only later arrivals run
     // the needs-you command.
-    store().needsYouShortcut().setSeedDone();
+    host.seedNeedsYouShortcut();
     // The atomic save replaces the file whole, so a failed save keeps the previous cards.
-    store().saveNow();
+    host.saveNow();
 }
 
-void AppStateRestore::reconcileRestoredCodexAppCards() {
+void Restore::reconcileRestoredCodexAppCards() {
+    StoreCards& cards = host.cards();
     std::vector<std::string> keys;
-    for (const auto& [key, session] : store().sessionStore) keys.push_back(key);
+    for (const auto& [key, session] : cards.sessionMap()) keys.push_back(key);
     for (const std::string& key : keys) {
         if (!key.starts_with(StatusDriverRouting::codexAppSessionPrefix)) continue;
         const std::string threadId = key.substr(StatusDriverRouting::codexAppSessionPrefix.size());
         if (threadId.empty()) continue;
-        const auto app = store().sessionStore.find(key);
-        const auto thread = store().sessionStore.find(threadId);
-        if (app == store().sessionStore.end() || thread == store().sessionStore.end()) continue;
-        if (SessionSnapshot::normalizedSupportedSource(thread->second.source) != "codex") continue;
-        const SessionSnapshot appCard = app->second;
-        const SessionSnapshot threadCard = thread->second;
+        const SessionSnapshot* app = cards.card(key);
+        const SessionSnapshot* thread = cards.card(threadId);
+        if (!app || !thread) continue;
+        if (SessionSnapshot::normalizedSupportedSource(thread->source) != "codex") continue;
+        const SessionSnapshot appCard = *app;
+        const SessionSnapshot threadCard = *thread;
 
         SessionSnapshot merged = threadCard;
         if (!threadCard.sessionTitle && appCard.sessionTitle) {
@@ -352,19 +350,19 @@ void AppStateRestore::reconcileRestoredCodexAppCards() {
             merged.codexAppBundleIsProcessGuess = appCard.codexAppBundleIsProcessGuess;
         }
         if (!merged.providerSessionId) merged.providerSessionId = threadId;
-        store().putSession(threadId, std::move(merged));
+        host.putSession(threadId, std::move(merged));
 
-        store().carriedAsks().transferUnseenFailure(key, threadId);
+        host.transferUnseenFailure(key, threadId);
         if (appCard.limitStall) {
-            if (auto current = store().sessionStore.find(threadId); current != store().sessionStore.end() && !current->second.limitStall) {
-                SessionSnapshot copy = current->second;
-                (void)store().engine.apply(StatusInput::limitStallDetected(*appCard.limitStall, false), copy);
-                store().putSession(threadId, std::move(copy));
+            if (const SessionSnapshot* current = cards.card(threadId); current && !current->limitStall) {
+                SessionSnapshot copy = *current;
+                (void)host.engine().apply(StatusInput::limitStallDetected(*appCard.limitStall, false), copy);
+                host.putSession(threadId, std::move(copy));
             }
         }
-        store().carriedMarks().carryUserMarks(appCard, threadId, true);
-        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
-        store().transcriptTailer().attachTranscriptTailerIfNeeded(threadId);
+        host.carryUserMarks(appCard, threadId);
+        cards.removeSession(key, StatusRemovalReason::cardWithdrawn);
+        host.attachTranscriptTailerIfNeeded(threadId);
     }
 }
 

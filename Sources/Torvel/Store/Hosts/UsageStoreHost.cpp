@@ -1,5 +1,6 @@
-#include "Torvel/Usage/UsageStoreHost.h"
+#include "Torvel/Store/Hosts/UsageStoreHost.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -26,12 +27,12 @@ void UsageStoreHost::writeCardAccount(const std::string& sessionId, std::optiona
 void UsageStoreHost::scheduleSave() { store.scheduleSave(); }
 
 std::set<std::string> UsageStoreHost::claudeAgentListCarrierKeys(const std::string& sessionID) const {
-    return store.claudeAgentListCarrierKeys(sessionID);
+    return store.claudeAgentListCards().claudeAgentListCarrierKeys(sessionID);
 }
 
 std::optional<std::string> UsageStoreHost::claudeAgentListLiveCarrier(const std::set<std::string>& among,
                                                                       const std::string& sessionID) const {
-    return store.claudeAgentListLiveCarrier(among, sessionID);
+    return store.claudeAgentListCards().claudeAgentListLiveCarrier(among, sessionID);
 }
 
 const std::map<std::string, std::string>& UsageStoreHost::sessionHerdrAccounts() const {

@@ -1,4 +1,4 @@
-#include "Torvel/Codex/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"

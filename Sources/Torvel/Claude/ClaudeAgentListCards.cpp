@@ -1,32 +1,33 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 
-#include "Torvel/Claude/ClaudeTwinFold.h"
-#include "Torvel/Done/Reminders.h"
-#include "Torvel/Process/ProcessLookup.h"
-#include "Torvel/Store/Hosts/ClaudeAgentListStoreHost.h"
+#include "Torvel/Claude/ClaudeAgentListCardsHost.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeBackgroundJobFile.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
+#include "Torvel/Claude/ClaudeTwinFold.h"
+#include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
-#include "Torvel/Store/StoreServices.h"
+#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
+#include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Log/Log.h"
-#include "TorvelCore/Process/ProcessEnvironment.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
-#include "TorvelCore/Support/TorvelHome.h"
 
 #include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <filesystem>
-#include <csignal>
 #include <unistd.h>
 
 namespace torvel {
@@ -45,30 +46,86 @@ std::string statusWord(AgentActivity status) { return std::string(rawValue(statu
 
 // ----- the census
 
-void AppStateClaudeAgentList::makeClaudeAgentListCensus() {
+ClaudeAgentListCards::ClaudeAgentListCards(ClaudeAgentListCardsHost& host) : host(host) {
     claudeSourceIsEnabled = [] { return ConfigInstaller::isEnabled("claude", InstallerHost::current(std::nullopt, nullptr)); };
-    auto host = std::make_unique<ClaudeAgentListStoreHost>(store());
-    claudeAgentListCensus = std::make_unique<ClaudeAgentListCensus>(*host);
-    claudeCensusHeadlessState = std::make_unique<ClaudeCensusHeadless>(*host, claudeChildProcessFacts);
-    claudeAgentListHost = std::move(host);
-    ClaudeAgentListCensus& census = *claudeAgentListCensus;
+    ClaudeAgentListCensus& census = claudeAgentListCensus;
     census.claudeAgentListProbe = ListRules::sharedClaudeAgentListProbe();
     census.claudeAgentListLiveProfilesReader = &ListRules::liveClaudeProfiles;
-    census.herdrRoster = [this] { return store().herdrWitness().herdrRoster(); };
-    census.herdrRosterByPane = [this] { return store().herdrWitness().herdrRosterByPane(); };
+    census.herdrRoster = [this] { return this->host.herdrWitness().herdrRoster(); };
+    census.herdrRosterByPane = [this] { return this->host.herdrWitness().herdrRosterByPane(); };
     census.runOffMainThread = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
-    census.runOnMainThread = [guarded = QPointer<AppState>(&store())](std::function<void()> work) {
+    census.runOnMainThread = [guarded = QPointer<QObject>(&host.context())](std::function<void()> work) {
         if (!guarded) return;
         QMetaObject::invokeMethod(guarded.data(), std::move(work), Qt::QueuedConnection);
     };
 }
 
+ClaudeAgentListCards::~ClaudeAgentListCards() = default;
+
+// ----- the census's side
+
+bool ClaudeAgentListCards::claudeSourceEnabled() const { return claudeSourceIsEnabled(); }
+
+std::vector<std::string> ClaudeAgentListCards::claudeAgentListProfiles() const {
+    return claudeAgentListProfiles(ClaudeConfigPaths::configDir());
+}
+
+bool ClaudeAgentListCards::islandIsCollapsed() const {
+    return host.cards().surface().kind() == IslandSurface::Kind::collapsed;
+}
+
+void ClaudeAgentListCards::withdrawEveryClaudeAgentListCard() {
+    StoreCards& cards = host.cards();
+    std::vector<std::string> listOnly;
+    for (const auto& [key, card] : cards.sessionMap()) {
+        if (card.claudeAgentListOnly) listOnly.push_back(key);
+    }
+    for (const std::string& key : listOnly) cards.removeSession(key, StatusRemovalReason::cardWithdrawn);
+    ClaudeChildTasks& children = host.claudeChildTasks();
+    if (!children.folds.claudeFoldedChildren.empty() || !children.claudeOrphanChildTasks().empty()) {
+        children.withdrawClaudeChildFolds(std::nullopt);
+    }
+}
+
+void ClaudeAgentListCards::withdrawClaudeAgentListObservations(const std::string& profile, TimePoint now) {
+    withdrawUnconfirmedClaudeAgentListObservations(profile, {});
+    // The folds of the profile are judged again without the list.
+    ClaudeChildTasks& children = host.claudeChildTasks();
+    const auto& folded = children.folds.claudeFoldedChildren;
+    if (std::any_of(folded.begin(), folded.end(), [&](const auto& entry) { return entry.second.profile == profile; })) {
+        ClaudeChildFoldPass empty;
+        empty.profile = profile;
+        children.finishClaudeChildFoldPass(empty, now);
+    }
+}
+
+void ClaudeAgentListCards::claudeAgentListFlightEnded() { host.settlePanelOrganizationMigrationIfReady(); }
+
+// ----- the headless rows' side
+
+const std::map<std::string, SessionSnapshot>& ClaudeAgentListCards::headlessCensusCards() const {
+    return host.cards().sessionMap();
+}
+
+std::set<std::string> ClaudeAgentListCards::headlessCensusHiddenIds() const { return host.hiddenSessionIds(); }
+
+std::int32_t ClaudeAgentListCards::headlessCensusOwnPid() const { return ::getpid(); }
+
+void ClaudeAgentListCards::putHeadlessSubagent(const std::string& cardKey, const SubagentState& state) {
+    SessionSnapshot* card = host.cards().writableSession(cardKey);
+    if (card) card->subagents.insert_or_assign(state.agentId, state);
+}
+
+void ClaudeAgentListCards::dropHeadlessSubagent(const std::string& cardKey, const std::string& agentId) {
+    if (SessionSnapshot* card = host.cards().writableSession(cardKey)) card->subagents.erase(agentId);
+}
+
 // ----- profiles
 
-std::vector<std::string> AppStateClaudeAgentList::claudeAgentListProfiles(const std::string& configured) const {
+std::vector<std::string> ClaudeAgentListCards::claudeAgentListProfiles(const std::string& configured) const {
     const std::string primary = ListRules::nativeListProfile(configured).value_or(configured);
-    std::set<std::string> others(claudeAgentListCensus->claudeAgentListLiveProfiles);
-    for (const auto& [key, card] : store().sessionStore) {
+    std::set<std::string> others(claudeAgentListCensus.claudeAgentListLiveProfiles);
+    for (const auto& [key, card] : host.cards().sessionMap()) {
         if (!isLocalClaudeCard(card)) continue;
         if (std::optional<std::string> store = ListRules::nativeListProfile(card.claudeStore)) others.insert(*store);
         if (card.claudeAgentListIdentity) others.insert(card.claudeAgentListIdentity->profile);
@@ -83,17 +140,17 @@ std::vector<std::string> AppStateClaudeAgentList::claudeAgentListProfiles(const 
 
 // ----- carriers and jumps
 
-std::vector<HerdrWitnessAgent> AppStateClaudeAgentList::claudeAgentListRoster() const {
-    std::vector<HerdrWitnessAgent> roster = claudeAgentListCensus->herdrRoster();
+std::vector<HerdrWitnessAgent> ClaudeAgentListCards::claudeAgentListRoster() const {
+    std::vector<HerdrWitnessAgent> roster = claudeAgentListCensus.herdrRoster();
     if (!roster.empty()) return roster;
-    for (auto& [pane, agent] : claudeAgentListCensus->herdrRosterByPane()) roster.push_back(std::move(agent));
+    for (auto& [pane, agent] : claudeAgentListCensus.herdrRosterByPane()) roster.push_back(std::move(agent));
     return roster;
 }
 
-std::set<std::string> AppStateClaudeAgentList::claudeAgentListCarrierKeys(const std::string& sessionId) const {
+std::set<std::string> ClaudeAgentListCards::claudeAgentListCarrierKeys(const std::string& sessionId) const {
     std::set<std::string> keys;
-    if (store().sessionStore.contains(sessionId)) keys.insert(sessionId);
-    for (const auto& [key, card] : store().sessionStore) {
+    if (host.cards().sessionMap().contains(sessionId)) keys.insert(sessionId);
+    for (const auto& [key, card] : host.cards().sessionMap()) {
         if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID == sessionId &&
             isLocalClaudeCard(card)) {
             keys.insert(key);
@@ -102,27 +159,27 @@ std::set<std::string> AppStateClaudeAgentList::claudeAgentListCarrierKeys(const 
     return keys;
 }
 
-std::optional<std::string> AppStateClaudeAgentList::claudeAgentListLiveCarrier(const std::set<std::string>& among,
+std::optional<std::string> ClaudeAgentListCards::claudeAgentListLiveCarrier(const std::set<std::string>& among,
                                                                 const std::string& sessionId) const {
     if (among.size() < 2) return among.empty() ? std::nullopt : std::optional<std::string>(*among.begin());
     std::optional<ProcessIdentity> shared;
     for (const std::string& key : among) {
-        const auto found = store().sessionStore.find(key);
-        if (found == store().sessionStore.end()) return std::nullopt;
+        const auto found = host.cards().sessionMap().find(key);
+        if (found == host.cards().sessionMap().end()) return std::nullopt;
         const SessionSnapshot& card = found->second;
         if (card.claudeAgentListOnly || !card.cliPid || !card.cliStartTime) return std::nullopt;
         const ProcessIdentity process{*card.cliPid, card.cliStartTime};
         if (shared && *shared != process) return std::nullopt;
         shared = process;
     }
-    if (ListRules::claudeAgentListUUIDRunsInTwoPlaces(sessionId, claudeAgentListCensus->claudeAgentListCensusProcesses,
+    if (ListRules::claudeAgentListUUIDRunsInTwoPlaces(sessionId, claudeAgentListCensus.claudeAgentListCensusProcesses,
                                            claudeAgentListRoster())) {
         return std::nullopt;
     }
     std::string pick = *among.begin();
     for (auto next = std::next(among.begin()); next != among.end(); ++next) {
-        const SessionSnapshot& picked = store().sessionStore.at(pick);
-        const SessionSnapshot& candidate = store().sessionStore.at(*next);
+        const SessionSnapshot& picked = host.cards().sessionMap().at(pick);
+        const SessionSnapshot& candidate = host.cards().sessionMap().at(*next);
         const bool pickStale = ListRules::claudeAgentListIdentityIsStale(picked);
         const bool candidateStale = ListRules::claudeAgentListIdentityIsStale(candidate);
         if (pickStale != candidateStale) {
@@ -134,9 +191,9 @@ std::optional<std::string> AppStateClaudeAgentList::claudeAgentListLiveCarrier(c
     return pick;
 }
 
-bool AppStateClaudeAgentList::canJumpFromNativeListCard(const std::string& sessionId) const {
-    const auto found = store().sessionStore.find(sessionId);
-    if (found == store().sessionStore.end()) return true;
+bool ClaudeAgentListCards::canJumpFromNativeListCard(const std::string& sessionId) const {
+    const auto found = host.cards().sessionMap().find(sessionId);
+    if (found == host.cards().sessionMap().end()) return true;
     const SessionSnapshot& card = found->second;
     if (isLocalClaudeCard(card)) {
         const std::string session =
@@ -149,7 +206,7 @@ bool AppStateClaudeAgentList::canJumpFromNativeListCard(const std::string& sessi
     if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID) {
         const std::string& listed = *card.claudeAgentListIdentity->sessionID;
         // The list alone: a pane only the by-pane view still holds may be gone.
-        const std::vector<HerdrWitnessAgent> roster = claudeAgentListCensus->herdrRoster();
+        const std::vector<HerdrWitnessAgent> roster = claudeAgentListCensus.herdrRoster();
         const bool inHerdr = std::any_of(roster.begin(), roster.end(),
                                          [&](const HerdrWitnessAgent& agent) { return agent.sessionID == listed; });
         return inHerdr || card.claudeAgentListTerminal || card.claudeAgentListDesktopHost;
@@ -157,15 +214,15 @@ bool AppStateClaudeAgentList::canJumpFromNativeListCard(const std::string& sessi
     return false;
 }
 
-std::optional<std::string> AppStateClaudeAgentList::claudeAgentListAnswerHintKey(const std::string& sessionId) const {
-    const auto found = store().sessionStore.find(sessionId);
-    if (found == store().sessionStore.end()) return std::nullopt;
+std::optional<std::string> ClaudeAgentListCards::claudeAgentListAnswerHintKey(const std::string& sessionId) const {
+    const auto found = host.cards().sessionMap().find(sessionId);
+    if (found == host.cards().sessionMap().end()) return std::nullopt;
     return ListRules::claudeAgentListAnswerHintKey(found->second, canJumpFromNativeListCard(sessionId));
 }
 
 // ----- adoption of hook events
 
-std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(const HookEvent& event) {
+std::optional<HookEvent> ClaudeAgentListCards::claudeAgentListAdoptedEvent(const HookEvent& event) {
     if (!event.rawJSON.is_object() || event.member("_remote_host_id")) return std::nullopt;
     if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude") return std::nullopt;
     if (!event.sessionId) return std::nullopt;
@@ -174,8 +231,8 @@ std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(co
     if (const std::string* folder = event.text("_claude_config_dir")) profile = ListRules::nativeListProfile(*folder);
     std::vector<std::string> matches;
     for (const std::string& key :
-         agentListIdentities.carriers(*event.sessionId, store().sessionStore, store().cardRevisions)) {
-        const SessionSnapshot& card = store().sessionStore.at(key);
+         agentListIdentities.carriers(*event.sessionId, host.cards().sessionMap(), host.cards().cardRevisions())) {
+        const SessionSnapshot& card = host.cards().sessionMap().at(key);
         if (!isLocalClaudeCard(card)) continue;
         if (profile && card.claudeAgentListIdentity->profile != *profile) continue;
         matches.push_back(key);
@@ -186,12 +243,12 @@ std::optional<HookEvent> AppStateClaudeAgentList::claudeAgentListAdoptedEvent(co
 
 // ----- discovered transcripts
 
-std::optional<std::string> AppStateClaudeAgentList::claudeAgentListDiscoveredKey(const DiscoveredSession& session) const {
+std::optional<std::string> ClaudeAgentListCards::claudeAgentListDiscoveredKey(const DiscoveredSession& session) const {
     if (session.source != "claude" || !session.transcriptPath) return std::nullopt;
     const std::filesystem::path transcript = std::filesystem::path(*session.transcriptPath).lexically_normal();
     if (transcript.filename() != session.sessionId + ".jsonl") return std::nullopt;
     std::vector<std::pair<std::string, const ClaudeAgentList::Identity*>> bySession;
-    for (const auto& [key, card] : store().sessionStore) {
+    for (const auto& [key, card] : host.cards().sessionMap()) {
         if (card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID == session.sessionId &&
             isLocalClaudeCard(card)) {
             bySession.emplace_back(key, &*card.claudeAgentListIdentity);
@@ -224,7 +281,7 @@ std::optional<std::string> AppStateClaudeAgentList::claudeAgentListDiscoveredKey
 
 // ----- integration of one list
 
-bool AppStateClaudeAgentList::claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
+bool ClaudeAgentListCards::claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
                                             const ClaudeAgentList::Identity& identity, const std::string& key,
                                             const SessionSnapshot& card, const std::string& profile) const {
     if (!isLocalClaudeCard(card)) return false;
@@ -234,11 +291,11 @@ bool AppStateClaudeAgentList::claudeAgentListRecordMatches(const ClaudeAgentList
     return !current || *current == profile;
 }
 
-bool AppStateClaudeAgentList::updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
+bool ClaudeAgentListCards::updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
                                          const std::string& profile, TimePoint now) {
     bool changed = false;
     SessionSnapshot card = [&] {
-        if (const auto found = store().sessionStore.find(key); found != store().sessionStore.end()) return found->second;
+        if (const SessionSnapshot* found = host.cards().card(key)) return *found;
         SessionSnapshot fresh(record.startedAt.value_or(now), TorvelClock::system());
         fresh.claudeAgentListOnly = true;
         fresh.source = "claude";
@@ -287,12 +344,12 @@ bool AppStateClaudeAgentList::updateClaudeAgentListCard(const std::string& key, 
             const bool keepsTerminal = card.claudeAgentListTerminal && card.claudeAgentListTerminal->processStart &&
                                        standsFor(card.claudeAgentListTerminal->pid);
             if (!keepsTerminal) {
-                card.claudeAgentListTerminal = claudeAgentListCensus->claudeAgentListTerminalReader(identity);
+                card.claudeAgentListTerminal = claudeAgentListCensus.claudeAgentListTerminalReader(identity);
             }
             if (card.claudeAgentListTerminal) {
                 card.claudeAgentListDesktopHost.reset();
             } else if (!(card.claudeAgentListDesktopHost && standsFor(card.claudeAgentListDesktopHost->pid))) {
-                card.claudeAgentListDesktopHost = claudeAgentListCensus->claudeAgentListDesktopHostReader(identity);
+                card.claudeAgentListDesktopHost = claudeAgentListCensus.claudeAgentListDesktopHostReader(identity);
             }
         }
     } else if (record.activity != ClaudeAgentList::Activity::unknown) {
@@ -300,27 +357,27 @@ bool AppStateClaudeAgentList::updateClaudeAgentListCard(const std::string& key, 
         const bool listWorks = record.activity == ClaudeAgentList::Activity::working;
         if (cardWorks != listWorks) {
             const std::string pair = statusWord(card.status) + ":" + std::string(rawValue(record.activity));
-            if (claudeAgentListCensus->claudeAgentListDisagreements.insert(pair).second) {
+            if (claudeAgentListCensus.claudeAgentListDisagreements.insert(pair).second) {
                 ListRules::nativeListLog().info("Native census disagrees with live session evidence (" + pair +
                                      "); keeping live evidence");
             }
         }
     }
-    store().engine.apply(StatusInput::claudeAgentListObserved(input), card);
+    host.applyEngineInput(StatusInput::claudeAgentListObserved(input), card);
     card.liftManualDoneOnTurnStart(before);
-    store().services().liveness.applyTidyCensusDoor(card, now);
-    store().putSession(key, std::move(card));
+    host.applyTidyCensusDoor(card, now);
+    host.putSession(key, std::move(card));
     return changed;
 }
 
-void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed, const std::string& rawProfile,
+void ClaudeAgentListCards::integrateClaudeAgentList(const ClaudeAgentList::Snapshot& listed, const std::string& rawProfile,
                                         TimePoint now, bool firstRead) {
     if (!claudeSourceIsEnabled()) return;
     const std::optional<std::string> normalized = ListRules::nativeListProfile(rawProfile);
     if (!normalized) return;
     const std::string& profile = *normalized;
-    AppState::ObservationBatch batch(store());
-    ClaudeAgentListCensus& census = *claudeAgentListCensus;
+    StoreOperation operation(host.cards());
+    ClaudeAgentListCensus& census = claudeAgentListCensus;
 
     const ClaudeAgentList::Snapshot snapshot = listed.restingDormantJobs(
         [&profile](const std::string& jobID) { return ClaudeBackgroundJobFile::readClaudeBackgroundJob(profile, jobID); });
@@ -337,7 +394,6 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
         if (record.sessionID) pass.censusSessionIDs.insert(*record.sessionID);
     }
 
-    ClaudeCensusHeadless& headless = claudeCensusHeadless();
     std::set<std::string> listedKeys;
     std::set<std::string> confirmed;
     std::set<std::string> headlessKeys;
@@ -348,10 +404,10 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
         // A spare agent-view process stays invisible until it is typed into.
         if (isBackground(record) && record.pid && spares.contains(*record.pid)) continue;
         if (record.pid && census.isOwnChild(*record.pid)) continue;
-        if (!isBackground(record) && record.sessionID) store().claudeTwinFold().foldClaudeTwinCards(*record.sessionID, profile, record.pid);
+        if (!isBackground(record) && record.sessionID) host.claudeTwinFold().foldClaudeTwinCards(*record.sessionID, profile, record.pid);
         const ClaudeAgentList::Identity identity = record.identifiers(profile);
         std::vector<std::string> matches;
-        for (const auto& [key, card] : store().sessionStore) {
+        for (const auto& [key, card] : host.cards().sessionMap()) {
             if (claudeAgentListRecordMatches(record, identity, key, card, profile)) matches.push_back(key);
         }
         if (record.pid) {
@@ -363,9 +419,9 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
                     headlessKeys.insert(censusKey);
                     const ProcessIdentity process = run->second.process;
                     for (const std::string& key : matches) {
-                        const SessionSnapshot& card = store().sessionStore.at(key);
+                        const SessionSnapshot& card = host.cards().sessionMap().at(key);
                         if (card.claudeAgentListOnly && ListRules::censusProcess(card.claudeAgentListIdentity, process)) {
-                            store().removeSession(key, StatusRemovalReason::cardWithdrawn);
+                            host.cards().removeSession(key, StatusRemovalReason::cardWithdrawn);
                         } else {
                             listedKeys.insert(key);
                         }
@@ -379,7 +435,7 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
             ListRules::censusProcess(identity, ProcessIdentity{*record.pid, getProcessStartTime(*record.pid)})) {
             localCensus[*record.sessionID].insert(*record.pid);
         }
-        const ClaudeParkedJobVerdict verdict = store().claudeParkedJobVerdict(record, profile, matches, pass);
+        const ClaudeParkedJobVerdict verdict = host.claudeChildTasks().claudeParkedJobVerdict(record, profile, matches, pass);
         if (std::holds_alternative<ClaudeParkedJobVerdict::Folded>(verdict.value)) continue;
         const auto* orphan = std::get_if<ClaudeParkedJobVerdict::Orphan>(&verdict.value);
         const std::optional<std::string> token = record.identity(profile);
@@ -387,7 +443,7 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
 
         if (matches.empty() && !isBackground(record) && record.sessionID) {
             std::vector<std::string> resumed;
-            for (const auto& [key, card] : store().sessionStore) {
+            for (const auto& [key, card] : host.cards().sessionMap()) {
                 if (!isLocalClaudeCard(card) || !ListRules::claudeAgentListIdentityIsStale(card)) continue;
                 if (key != *record.sessionID && card.providerSessionId != record.sessionID) continue;
                 if (ListRules::nativeListProfile(card.claudeStore) != profile) continue;
@@ -404,8 +460,8 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
         if (matches.size() >= 2) {
             for (const std::string& key : matches) {
                 listedKeys.insert(key);
-                if (store().sessionStore.at(key).claudeAgentListGone) {
-                    store().sessions().at(key).claudeAgentListGone = false;
+                if (host.cards().sessionMap().at(key).claudeAgentListGone) {
+                    host.cards().writableSession(key)->claudeAgentListGone = false;
                     changed = true;
                 }
             }
@@ -413,23 +469,23 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
         }
         std::string key;
         if (matches.size() == 1) {
-            if (record.sessionID) store().services().liveness.forgetSweptSession(*record.sessionID);
+            if (record.sessionID) host.forgetSweptSession(*record.sessionID);
             key = matches.front();
         } else {
             if (!record.sessionID) {
                 covered = false;
                 continue;
             }
-            if (store().services().liveness.sweptSessionStaysAway(record, *record.sessionID)) continue;
+            if (host.sweptSessionStaysAway(record, *record.sessionID)) continue;
             key = *token;
         }
         changed = updateClaudeAgentListCard(key, record, profile, now) || changed;
         confirmed.insert(key);
         listedKeys.insert(key);
         if (orphan) {
-            store().markOrphanChildTask(key, orphan->parentSessionID);
+            host.claudeChildTasks().markOrphanChildTask(key, orphan->parentSessionID);
         } else if (isBackground(record)) {
-            store().markOrphanChildTask(key, std::nullopt);
+            host.claudeChildTasks().markOrphanChildTask(key, std::nullopt);
         }
     }
 
@@ -456,42 +512,44 @@ void AppStateClaudeAgentList::integrateClaudeAgentList(const ClaudeAgentList::Sn
             return card.claudeAgentListOnly && card.claudeAgentListIdentity &&
                    card.claudeAgentListIdentity->profile == profile && !listedKeys.contains(key);
         };
-        for (const auto& [key, card] : AppState::Sessions(store().sessionStore)) {
+        for (const auto& [key, card] : StoreCards::Sessions(host.cards().sessionMap())) {
             if (!unlisted(key, card) || !ListRules::claudeAgentListIdentityProcessIsGone(*card.claudeAgentListIdentity))
                 continue;
             if (!card.claudeAgentListGone) {
-                store().sessions().at(key).claudeAgentListGone = true;
+                host.cards().writableSession(key)->claudeAgentListGone = true;
                 changed = true;
             }
-            if (card.reminderIsSet()) store().reminders().clearReminder(key);
+            if (card.reminderIsSet()) host.reminders().clearReminder(key);
         }
-        for (const auto& [key, card] : AppState::Sessions(store().sessionStore)) {
+        for (const auto& [key, card] : StoreCards::Sessions(host.cards().sessionMap())) {
             if (unlisted(key, card) && !card.retainsMissingClaudeAgentListSession()) {
-                store().removeSession(key, StatusRemovalReason::cardWithdrawn);
+                host.cards().removeSession(key, StatusRemovalReason::cardWithdrawn);
             }
         }
     }
-    if (changed) store().scheduleSave();
-    store().finishClaudeChildFoldPass(pass, now);
-    if (!store().activeSessionIdValue && !store().sessionStore.empty()) store().setActiveSessionId(store().sessionStore.begin()->first);
+    if (changed) host.scheduleSave();
+    host.claudeChildTasks().finishClaudeChildFoldPass(pass, now);
+    if (!host.activeSessionId() && !host.cards().sessionMap().empty()) {
+        host.setActiveSessionId(host.cards().sessionMap().begin()->first);
+    }
     // The listed cards carry herdr's rows: their names follow the carriers.
-    store().herdrWitness().rebuildRosterNames(store().herdrWitness().rosterRowsBySession());
-    store().refreshDerivedState(store().statusEngine().clock()());
+    host.herdrWitness().rebuildRosterNames(host.herdrWitness().rosterRowsBySession());
+    host.refreshDerivedState(host.cards().clock()());
 }
 
-void AppStateClaudeAgentList::withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
+void ClaudeAgentListCards::withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
                                                               const std::set<std::string>& confirmed) {
     std::vector<std::string> withdrawn;
-    for (const auto& [key, card] : store().sessionStore) {
+    for (const auto& [key, card] : host.cards().sessionMap()) {
         if (card.claudeAgentListOnly && card.claudeAgentListIdentity &&
             card.claudeAgentListIdentity->profile == profile && !confirmed.contains(key)) {
             withdrawn.push_back(key);
         }
     }
     for (const std::string& key : withdrawn) {
-        if (!store().sessionStore.contains(key)) continue;
-        store().sessions().at(key).claudeAgentListActivity = ClaudeAgentList::Activity::unknown;
-        store().promptInput(StatusInput::claudeAgentListObserved(ClaudeAgentList::Activity::unknown), key);
+        if (!host.cards().sessionMap().contains(key)) continue;
+        host.cards().writableSession(key)->claudeAgentListActivity = ClaudeAgentList::Activity::unknown;
+        host.cards().promptInput(StatusInput::claudeAgentListObserved(ClaudeAgentList::Activity::unknown), key);
     }
 }
 

@@ -1,18 +1,17 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Codex/CodexExecChildren.h"
-#include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 
 namespace torvel {
 
 namespace {
-
-constexpr const char* printChildType = "claude -p";
 
 std::string sessionOrDefault(const HookEvent& event) { return event.sessionId.value_or("default"); }
 
@@ -21,34 +20,6 @@ bool isFoldedAskOf(const HookEvent& event, const std::string& card) {
 }
 
 } // namespace
-
-// ----- a child's card goes into its parent's
-
-void AppStateClaudeChildFolds::foldClaudeChildCard(const std::string& childKey, const std::string& parentKey,
-                                   const std::string& agentType) {
-    const auto child = store().sessionStore.find(childKey);
-    if (child == store().sessionStore.end()) return;
-    const AgentActivity status = child->second.status;
-    store().reminders().transferReminder(childKey, parentKey);
-    store().removeSession(childKey, StatusRemovalReason::cardWithdrawn);
-    if (status != AgentActivity::working && status != AgentActivity::workingBackground) return;
-    const auto parent = store().sessions().find(parentKey);
-    if (parent == store().sessions().end()) return;
-    parent->second.closedSubagentIds.erase(childKey);
-    if (!parent->second.subagents.contains(childKey)) {
-        parent->second.subagents.insert_or_assign(childKey, SubagentState(childKey, agentType, store().statusEngine().clock()));
-    }
-    store().promptInput(StatusInput::childTaskWorked(childKey), parentKey);
-}
-
-std::optional<std::string> AppStateClaudeChildFolds::childTaskWaitHintKey(const std::string& sessionId) const {
-    const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || card->second.status != AgentActivity::needsInput) return std::nullopt;
-    const auto& prompts = card->second.openPrompts;
-    const bool onChild = std::any_of(prompts.begin(), prompts.end(),
-                                     [](const OpenPrompt& prompt) { return prompt.origin == PromptOrigin::childTask; });
-    return onChild ? std::optional<std::string>("claude_parked_job_hint") : std::nullopt;
-}
 
 // ----- a leaving card's folded asks go back to their children
 
@@ -72,11 +43,13 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
         if (!child || child->empty()) return std::nullopt;
         std::optional<HookEvent> own = StatusDriverRouting::unfoldedChildEvent(event);
         if (!own) return std::nullopt;
-        if (const std::optional<std::int32_t> pid = AppState::claudeChildHookPid(*own);
-            pid && !store().claudeChildProcessFacts.links.live(*pid)) {
+        if (const std::optional<std::int32_t> pid = ClaudeChildTasks::claudeChildHookPid(*own);
+            pid && !store().claudeAgentListCards().claudeChildProcessFacts.links.live(*pid)) {
             return std::nullopt;
         }
-        if (std::optional<HookEvent> adopted = store().claudeAgentListAdoptedEvent(*own)) own = std::move(adopted);
+        if (std::optional<HookEvent> adopted = store().claudeAgentListCards().claudeAgentListAdoptedEvent(*own)) {
+            own = std::move(adopted);
+        }
         if (sessionOrDefault(*own) == leaving) return std::nullopt;
         return std::make_pair(*child, std::move(*own));
     };
@@ -112,9 +85,9 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
     const bool permissionsDismissed = store().dismissedPermissionSessionIdsValue.contains(leaving);
     for (const Carried& ask : carried) {
         const std::string target = sessionOrDefault(ask.event);
-        store().claudeChildFolds.claudeFoldedChildren.erase(ask.child);
+        store().claudeChildTasks().folds.claudeFoldedChildren.erase(ask.child);
         store().codexExecChildren().forgetFold(ask.child);
-        store().markOrphanChildTask(target, parentNativeId);
+        store().claudeChildTasks().markOrphanChildTask(target, parentNativeId);
         const std::optional<PromptDraftKey> draftKey = store().promptDraftStore.key(ask.promptId);
         const std::optional<PromptDraft> draft = store().promptDraftStore.draft(ask.promptId);
         const bool dismissed = store().dismissedQuestionPromptIdsValue.contains(ask.promptId);
@@ -146,64 +119,6 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
     if (store().surfaceValue.sessionId() == leaving && !store().carriedAsks().holdsHeldAsks(leaving)) driverSessionLeavingSurface(leaving);
     driverLog("↪︎ held asks carried reason=parent-leaving from=" + leaving + " asks=" + std::to_string(carried.size()),
               StatusDriverLogCategory::appState);
-}
-
-// ----- restored and discovered children
-
-bool AppStateClaudeChildFolds::foldRestoredClaudeChildCards() {
-    const std::set<std::string> pinned = store().pinnedSessionIds();
-    bool changed = false;
-    std::vector<std::string> keys;
-    for (const auto& [key, card] : store().sessionStore) keys.push_back(key);
-    for (const std::string& key : keys) {
-        const auto found = store().sessionStore.find(key);
-        if (found == store().sessionStore.end()) continue;
-        const SessionSnapshot& card = found->second;
-        if (card.source != "claude" || card.isRemote() || card.isTombstone || card.exitSealed || card.archived ||
-            card.manuallyDone || card.parked || card.manualRestPhase || pinned.contains(key) ||
-            card.claudeAgentListOnly || claudeOrphanChildTasks().contains(key) || store().promptDraftStore.drafts(key) ||
-            !card.cliPid || *card.cliPid < 2 || !card.cliStartTime) {
-            continue;
-        }
-        const std::int32_t pid = *card.cliPid;
-        if (store().claudeChildProcessFacts.links.live(pid) != ClaudeChildLink::ProcessGeneration{pid, card.cliStartTime}) {
-            continue;
-        }
-        const std::optional<std::string> profile = ClaudeAgentListRules::nativeListProfile(card.claudeStore);
-        const ClaudePrintChildVerdict verdict = claudePrintChildLink(pid, nullptr, card.entrypoint);
-        if (const auto* orphan = std::get_if<ClaudePrintChildVerdict::Orphan>(&verdict.value)) {
-            markOrphanChildTask(key, orphan->parentSessionID);
-            changed = true;
-        } else if (const auto* linked = std::get_if<ClaudePrintChildVerdict::Linked>(&verdict.value)) {
-            const std::optional<std::string> parentKey =
-                claudeChildParentCard(linked->parent.sessionID, linked->parent.process, profile, nullptr);
-            if (parentKey && *parentKey != key) {
-                if (claudeChildCardIsAsking(key)) continue;   // folded once its ask is answered
-                foldClaudeChildCard(key, *parentKey, printChildType);
-            } else {
-                markOrphanChildTask(key, linked->parent.sessionID);
-            }
-            changed = true;
-        }
-    }
-    return changed;
-}
-
-bool AppStateClaudeChildFolds::claudeDiscoveredChildFolds(const DiscoveredSession& session) {
-    if (session.source != "claude" || store().sessionStore.contains(session.sessionId)) return false;
-    if (const auto fold = claudeChildFolds.claudeFoldedChildren.find(session.sessionId);
-        fold != claudeChildFolds.claudeFoldedChildren.end() && store().sessionStore.contains(fold->second.parentKey)) {
-        return true;
-    }
-    if (!session.pid || *session.pid < 2) return false;
-    const ClaudePrintChildVerdict verdict = claudePrintChildLink(*session.pid, nullptr, std::nullopt);
-    if (const auto* linked = std::get_if<ClaudePrintChildVerdict::Linked>(&verdict.value)) {
-        if (claudeChildParentCard(linked->parent.sessionID, linked->parent.process, std::nullopt, nullptr)) return true;
-        markOrphanChildTask(session.sessionId, linked->parent.sessionID);
-    } else if (const auto* orphan = std::get_if<ClaudePrintChildVerdict::Orphan>(&verdict.value)) {
-        markOrphanChildTask(session.sessionId, orphan->parentSessionID);
-    }
-    return false;
 }
 
 } // namespace torvel

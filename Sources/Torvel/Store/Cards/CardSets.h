@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Store/StoreTopic.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "TorvelCore/Session/PassingCardIds.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
@@ -13,10 +13,14 @@
 
 namespace torvel {
 
-// The store's card id sets (Store/Cards/AppState+CardSets.cpp): computed on demand from the cards
-// and the pins; the change signals follow the refresh.
-class AppStateCardSets : public StoreTopic<AppStateCardSets> {
+class CardSetsHost;
+
+// The store's card id sets: computed on demand from the cards and the pins; the change signals
+// follow the refresh.
+class CardSets {
 public:
+    explicit CardSets(CardSetsHost& host) : host(host) {}
+
     std::set<std::string> hiddenSessionIds() const;
     // Cards whose pin key the user pinned; all cards of one key are pinned together.
     std::set<std::string> pinnedSessionIds() const;
@@ -31,13 +35,18 @@ public:
     void announceCardIdSets();
     bool isPresentedDone(const SessionSnapshot& session) const;
 
-protected:
     // The views' forms, read by the store's properties.
     QStringList pinnedSessionIdsForViews() const;
     QStringList sealedSessionIdsForViews() const;
     QStringList pendingSessionIdsForViews() const;
 
+    // The organisation's rules the sets are worked out by: the done seal, the pins and the
+    // panel's order of the pinned cards; a test puts its own.
+    PanelOrganization organization = PanelOrganization::make();
+
 private:
+    CardSetsHost& host;
+
     // What the change signals last announced; never read as an answer.
     std::vector<std::string> announcedPinnedSessionIds;
     PassingCardIds announcedSealed;

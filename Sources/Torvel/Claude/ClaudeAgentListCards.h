@@ -4,15 +4,14 @@
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/Claude/ClaudeAgentListCensusHost.h"
 #include "Torvel/Claude/ClaudeCensusHeadless.h"
+#include "Torvel/Claude/ClaudeCensusHeadlessHost.h"
 #include "Torvel/Claude/ClaudeChildProcessFacts.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Claude/ClaudeAgentList.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,27 +19,36 @@
 
 namespace torvel {
 
+class ClaudeAgentListCardsHost;
 struct DiscoveredSession;
 struct SessionSnapshot;
 
-// The store's Claude Code agent list (Claude/AppState+ClaudeAgentList.cpp): the census and its
-// schedule (ClaudeAgentListCensus.h); the rules that need no store are in ClaudeAgentListRules.h.
-class AppStateClaudeAgentList : public StoreTopic<AppStateClaudeAgentList> {
+// The cards Claude Code's agent list makes and carries: the census and its schedule
+// (ClaudeAgentListCensus.h) and the headless rows (ClaudeCensusHeadless.h), each over this
+// component; the rules that need no cards are in ClaudeAgentListRules.h.
+class ClaudeAgentListCards final : private ClaudeAgentListCensusHost, private ClaudeCensusHeadlessHost {
 public:
-    ClaudeAgentListCensus& claudeAgentList() { return *claudeAgentListCensus; }
-    bool claudeAgentListActive() const { return claudeAgentListCensus->claudeAgentListActive; }
-    bool claudeCensusFirstFlightLanded() const { return claudeAgentListCensus->claudeCensusFirstFlightLanded; }
+    explicit ClaudeAgentListCards(ClaudeAgentListCardsHost& host);
+    ~ClaudeAgentListCards() override;
+    ClaudeAgentListCards(const ClaudeAgentListCards&) = delete;
+    ClaudeAgentListCards& operator=(const ClaudeAgentListCards&) = delete;
+
+    ClaudeAgentListCensus& census() { return claudeAgentListCensus; }
+    const ClaudeAgentListCensus& census() const { return claudeAgentListCensus; }
+    bool claudeAgentListActive() const { return claudeAgentListCensus.claudeAgentListActive; }
+    bool claudeCensusFirstFlightLanded() const { return claudeAgentListCensus.claudeCensusFirstFlightLanded; }
     const std::set<std::string>& claudeCensusUnansweredProfiles() const {
-        return claudeAgentListCensus->claudeCensusUnansweredProfiles;
+        return claudeAgentListCensus.claudeCensusUnansweredProfiles;
     }
-    int claudeCensusFinishedFlights() const { return claudeAgentListCensus->claudeCensusFinishedFlights; }
-    void refreshClaudeAgentListIfDue() { claudeAgentListCensus->refreshClaudeAgentListIfDue(); }
-    void stopClaudeAgentListDiscovery() { claudeAgentListCensus->stopClaudeAgentListDiscovery(); }
+    int claudeCensusFinishedFlights() const { return claudeAgentListCensus.claudeCensusFinishedFlights; }
+    void startClaudeAgentListDiscovery() { claudeAgentListCensus.startClaudeAgentListDiscovery(); }
+    void refreshClaudeAgentListIfDue() { claudeAgentListCensus.refreshClaudeAgentListIfDue(); }
+    void stopClaudeAgentListDiscovery() { claudeAgentListCensus.stopClaudeAgentListDiscovery(); }
     // Whether Claude Code is switched on; tests replace it.
     std::function<bool()> claudeSourceIsEnabled;
     std::vector<std::string> claudeAgentListProfiles(const std::string& configured) const;
     void integrateClaudeAgentList(const ClaudeAgentList::Snapshot& snapshot, const std::string& profile, TimePoint now,
-                                  bool firstRead);
+                                  bool firstRead) override;
     void withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
                                                         const std::set<std::string>& confirmed);
     std::optional<HookEvent> claudeAgentListAdoptedEvent(const HookEvent& event);
@@ -54,31 +62,36 @@ public:
     // What the Claude child rules see of other processes; tests put tables here.
     ClaudeChildProcessFacts claudeChildProcessFacts = ClaudeChildProcessFacts::system();
     // Headless runs the lists show, carried as rows of the cards above them (ClaudeCensusHeadless.h).
-    ClaudeCensusHeadless& claudeCensusHeadless() { return *claudeCensusHeadlessState; }
-    void refreshClaudeCensusHeadlessSubagents(TimePoint now) {
-        claudeCensusHeadlessState->refreshClaudeCensusHeadlessSubagents(now);
-    }
+    ClaudeCensusHeadless& claudeCensusHeadless() { return headless; }
+    const ClaudeCensusHeadless& claudeCensusHeadless() const { return headless; }
+    void refreshClaudeCensusHeadlessSubagents(TimePoint now) { headless.refreshClaudeCensusHeadlessSubagents(now); }
     std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
 
-protected:
-    void makeClaudeAgentListCensus();
-
 private:
+    // The census's and the headless rows' side.
+    bool claudeSourceEnabled() const override;
+    std::vector<std::string> claudeAgentListProfiles() const override;
+    bool islandIsCollapsed() const override;
+    void withdrawEveryClaudeAgentListCard() override;
+    void withdrawClaudeAgentListObservations(const std::string& profile, TimePoint now) override;
+    void claudeAgentListFlightEnded() override;
+    const std::map<std::string, SessionSnapshot>& headlessCensusCards() const override;
+    std::set<std::string> headlessCensusHiddenIds() const override;
+    std::int32_t headlessCensusOwnPid() const override;
+    void putHeadlessSubagent(const std::string& cardKey, const SubagentState& state) override;
+    void dropHeadlessSubagent(const std::string& cardKey, const std::string& agentId) override;
+
     bool claudeAgentListRecordMatches(const ClaudeAgentList::Record& record,
                                       const ClaudeAgentList::Identity& identity, const std::string& key,
                                       const SessionSnapshot& card, const std::string& profile) const;
     bool updateClaudeAgentListCard(const std::string& key, const ClaudeAgentList::Record& record,
                                    const std::string& profile, TimePoint now);
+
+    ClaudeAgentListCardsHost& host;
     // The cards by their identity's session id, for the hook events that may belong to one.
     AgentListIdentityIndex agentListIdentities;
-    // The census and the headless rows hold the host: it goes after them.
-    std::unique_ptr<ClaudeAgentListCensusHost> claudeAgentListHost;
-
-public:
-    std::unique_ptr<ClaudeAgentListCensus> claudeAgentListCensus;
-
-private:
-    std::unique_ptr<ClaudeCensusHeadless> claudeCensusHeadlessState;
+    ClaudeAgentListCensus claudeAgentListCensus{*this};
+    ClaudeCensusHeadless headless{*this, claudeChildProcessFacts};
 };
 
 } // namespace torvel

@@ -3,10 +3,10 @@
 #include "Torvel/Claude/ClaudeChildFolds.h"
 #include "Torvel/Claude/ClaudeParkedJobVerdict.h"
 #include "Torvel/Claude/ClaudePrintChildVerdict.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Claude/ClaudeAgentListRecord.h"
 #include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Session/HookEvent.h"
+#include "TorvelCore/Support/Time.h"
 
 #include <cstdint>
 #include <map>
@@ -17,15 +17,17 @@
 
 namespace torvel {
 
-// The store's Claude child folds (Claude/AppState+ClaudeChildTasks.cpp, +ClaudeChildCards.cpp):
-// print children and parked background jobs fold into their parents' cards.
-class AppStateClaudeChildFolds : public StoreTopic<AppStateClaudeChildFolds> {
+class ClaudeChildTasksHost;
+
+// Claude Code's child tasks: print children and parked background jobs fold into their parents'
+// cards, and a child whose parent is gone keeps its card, marked. What is folded and the answers
+// about child processes are `folds` (ClaudeChildFolds.h).
+class ClaudeChildTasks {
 public:
-    // Print children and parked jobs fold into their parents' cards (ClaudeChildFolds.h).
-    ClaudeChildFolds claudeChildFolds;
-    const std::map<std::string, std::string>& claudeOrphanChildTasks() const {
-        return claudeChildFolds.claudeOrphanChildTasks();
-    }
+    explicit ClaudeChildTasks(ClaudeChildTasksHost& host) : host(host) {}
+
+    ClaudeChildFolds folds;
+    const std::map<std::string, std::string>& claudeOrphanChildTasks() const { return folds.claudeOrphanChildTasks(); }
     std::set<std::string> orphanChildTaskIds() const;
     void markOrphanChildTask(const std::string& childKey, const std::optional<std::string>& parentSessionID);
     void finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePoint now);
@@ -57,6 +59,9 @@ public:
     // `existing`: the record's cards, ascending; the pass takes the fold of a parked job.
     ClaudeParkedJobVerdict claudeParkedJobVerdict(const ClaudeAgentList::Record& record, const std::string& profile,
                                                   const std::vector<std::string>& existing, ClaudeChildFoldPass& pass);
+
+private:
+    ClaudeChildTasksHost& host;
 };
 
 } // namespace torvel

@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Codex/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Platform/QtMainExecutor.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"

@@ -1,4 +1,4 @@
-#include "Torvel/ClaudeApp/ClaudeAppStoreHost.h"
+#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
@@ -12,6 +12,7 @@
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
 #include "Torvel/Done/SettleSounds.h"
+#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/InstallerHost.h"
@@ -83,7 +84,7 @@ TimePoint ClaudeAppStoreHost::now() const { return store.now(); }
 
 bool ClaudeAppStoreHost::chatsEnabled() const { return sourceSwitchedOn("claudechat"); }
 
-std::set<std::string> ClaudeAppStoreHost::hiddenSessionIds() const { return store.hiddenSessionIds(); }
+std::set<std::string> ClaudeAppStoreHost::hiddenSessionIds() const { return store.cardSets().hiddenSessionIds(); }
 
 void ClaudeAppStoreHost::armSettleGrace(const std::string& sessionId) { store.settleSounds().armSettleGrace(sessionId); }
 

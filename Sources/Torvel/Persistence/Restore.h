@@ -1,8 +1,5 @@
 #pragma once
 
-#include "Torvel/Persistence/PersistedSession.h"
-#include "Torvel/Store/StoreTopic.h"
-#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <map>
@@ -11,10 +8,15 @@
 
 namespace torvel {
 
-// The store's restore at start (Persistence/AppState+Restore.cpp): the saved cards that should
-// return come back once per launch.
-class AppStateRestore : public StoreTopic<AppStateRestore> {
+struct PersistedSession;
+class RestoreHost;
+struct SessionSnapshot;
+
+// The restore at start: the saved cards that should return come back once per launch.
+class Restore {
 public:
+    explicit Restore(RestoreHost& host) : host(host) {}
+
     // A saved card idle longer than this comes back only when something else keeps it.
     static constexpr double restoreIdleCutoffSeconds = 1800;
     // Brings back the saved cards that should return, then saves the whole map over the file.
@@ -32,6 +34,9 @@ public:
     void reconcileRestoredCodexAppCards();
     // Codex cards restored on trial, with when; the liveness work settles them.
     std::map<std::string, TimePoint> codexTentativeRestores;
+
+private:
+    RestoreHost& host;
 };
 
 } // namespace torvel

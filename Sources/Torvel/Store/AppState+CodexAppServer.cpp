@@ -2,6 +2,9 @@
 
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+#include "Torvel/Store/StoreServices.h"
+
+#include <algorithm>
 
 namespace torvel {
 
@@ -31,5 +34,23 @@ std::vector<std::string> AppState::codexAppServerExecutableCandidates(const std:
 }
 
 bool AppState::codexAppOwnsCard(const SessionSnapshot& card) { return CodexAppServerWatch::codexAppOwnsCard(card); }
+
+bool AppState::codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const {
+    return codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
+}
+
+bool AppState::codexQuestionOffersBackgroundNote(const std::string& promptId) const {
+    if (!services().codexCLIQuestionsController) return false;
+    const std::vector<QuestionRequest>& queue = questions();
+    const auto question = std::find_if(queue.begin(), queue.end(),
+                                       [&](const QuestionRequest& each) { return each.promptId == promptId; });
+    if (question == queue.end() || !question->isCodexCLI()) return false;
+    const CodexCLIQuestionsController& controller = *services().codexCLIQuestionsController;
+    if (!controller.isInteractive(promptId) || controller.submittingPromptIDs().contains(promptId) ||
+        controller.deliveryUncertainPromptIDs().contains(promptId)) {
+        return false;
+    }
+    return !codexWaitIsAnsweredInChatGPT(question->event.sessionId.value_or("default"));
+}
 
 } // namespace torvel

@@ -1,9 +1,11 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Claude/ClaudeChildTasks.h"
 
 #include "Torvel/Claude/ClaudeAgentListRules.h"
+#include "Torvel/Claude/ClaudeChildTasksHost.h"
 #include "Torvel/Claude/ClaudeSessionRegistry.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/StoreCards.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeChildLink.h"
@@ -11,6 +13,8 @@
 #include "TorvelCore/Claude/ClaudeChildLinkRegistry.h"
 #include "TorvelCore/Session/HeadlessRun.h"
 #include "TorvelCore/Session/HookMetadata.h"
+#include "TorvelCore/Status/PermissionRequest.h"
+#include "TorvelCore/Status/QuestionRequest.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/JSONWriting.h"
@@ -67,16 +71,16 @@ bool nonEmptyText(const JSON& payload, const char* key) {
 
 // ----- processes
 
-std::optional<std::int32_t> AppStateClaudeChildFolds::claudeChildHookPid(const HookEvent& event) {
+std::optional<std::int32_t> ClaudeChildTasks::claudeChildHookPid(const HookEvent& event) {
     // 0 and 1 never name a child.
     const std::optional<std::int32_t> pid = hookProcessId(event);
     if (!pid || *pid < 2) return std::nullopt;
     return pid;
 }
 
-bool AppStateClaudeChildFolds::claudeHookProcessIsBackgroundJob(std::int32_t pid) {
-    auto& memos = claudeChildFolds.claudeBackgroundJobProcesses;
-    const std::optional<ClaudeChildLink::ProcessGeneration> live = store().claudeChildProcessFacts.links.live(pid);
+bool ClaudeChildTasks::claudeHookProcessIsBackgroundJob(std::int32_t pid) {
+    auto& memos = folds.claudeBackgroundJobProcesses;
+    const std::optional<ClaudeChildLink::ProcessGeneration> live = host.processFacts().links.live(pid);
     if (!live) {
         memos.erase(pid);
         return false;
@@ -84,7 +88,7 @@ bool AppStateClaudeChildFolds::claudeHookProcessIsBackgroundJob(std::int32_t pid
     if (const auto memo = memos.find(pid); memo != memos.end() && memo->second.process == *live) {
         return memo->second.background;
     }
-    const auto environment = store().claudeChildProcessFacts.links.environment(pid);
+    const auto environment = host.processFacts().links.environment(pid);
     const auto value = [&](std::string_view key) -> std::optional<std::string> {
         if (!environment) return std::nullopt;
         const auto found = environment->find(std::string(key));
@@ -96,10 +100,10 @@ bool AppStateClaudeChildFolds::claudeHookProcessIsBackgroundJob(std::int32_t pid
     return background;
 }
 
-ClaudePrintChildVerdict AppStateClaudeChildFolds::claudePrintChildLink(std::int32_t pid, const HookEvent* event,
+ClaudePrintChildVerdict ClaudeChildTasks::claudePrintChildLink(std::int32_t pid, const HookEvent* event,
                                                        const std::optional<std::string>& entrypoint) {
-    auto& memos = claudeChildFolds.claudePrintChildLinks;
-    const ClaudeChildLink::ProcessFacts& facts = store().claudeChildProcessFacts.links;
+    auto& memos = folds.claudePrintChildLinks;
+    const ClaudeChildLink::ProcessFacts& facts = host.processFacts().links;
     const std::optional<ClaudeChildLink::ProcessGeneration> live = facts.live(pid);
     if (!live) {
         memos.erase(pid);
@@ -121,12 +125,12 @@ ClaudePrintChildVerdict AppStateClaudeChildFolds::claudePrintChildLink(std::int3
 
 // ----- the parent's card
 
-std::optional<std::string> AppStateClaudeChildFolds::claudeChildParentCard(const std::string& sessionID,
+std::optional<std::string> ClaudeChildTasks::claudeChildParentCard(const std::string& sessionID,
                                                            const ClaudeChildLink::ProcessGeneration& process,
                                                            const std::optional<std::string>& profile,
                                                            const std::set<std::string>* censusSessionIDs) const {
     std::optional<std::string> found;
-    for (const auto& [key, card] : store().sessionStore) {
+    for (const auto& [key, card] : host.cards().sessionMap()) {
         if (card.source != "claude" || card.isRemote() || card.isTombstone || card.exitSealed) continue;
         const std::optional<ClaudeAgentList::Identity>& identity = card.claudeAgentListIdentity;
         if (key != sessionID && card.providerSessionId != sessionID && !(identity && identity->sessionID == sessionID)) {
@@ -156,7 +160,7 @@ std::optional<std::string> AppStateClaudeChildFolds::claudeChildParentCard(const
 
 // ----- the folded event
 
-std::optional<HookEvent> AppStateClaudeChildFolds::foldedChildEvent(const HookEvent& event, const std::string& onto,
+std::optional<HookEvent> ClaudeChildTasks::foldedChildEvent(const HookEvent& event, const std::string& onto,
                                                     const std::string& childId, const std::string& agentType) {
     if (!event.rawJSON.is_object()) return std::nullopt;
     const JSON& original = event.rawJSON;
@@ -178,21 +182,21 @@ std::optional<HookEvent> AppStateClaudeChildFolds::foldedChildEvent(const HookEv
 
 // ----- folding events at intake
 
-bool AppStateClaudeChildFolds::claudeChildCardIsAsking(const std::string& key) const {
-    const auto found = store().sessionStore.find(key);
-    if (found == store().sessionStore.end()) return false;
+bool ClaudeChildTasks::claudeChildCardIsAsking(const std::string& key) const {
+    const auto found = host.cards().sessionMap().find(key);
+    if (found == host.cards().sessionMap().end()) return false;
     return found->second.status == AgentActivity::needsInput || !found->second.openPrompts.empty() ||
-           store().carriedAsks().holdsHeldAsks(key);
+           host.carriedAsks().holdsHeldAsks(key);
 }
 
-std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(const HookEvent& event) {
+std::optional<HookEvent> ClaudeChildTasks::claudeParkedJobFoldedEvent(const HookEvent& event) {
     if (!isClaudeEvent(event) || StatusDriverRouting::isFoldedChild(event)) return std::nullopt;
     const std::string& child = *event.sessionId;
-    if (claudeChildFolds.claudeFoldedChildren.contains(child)) return std::nullopt;
+    if (folds.claudeFoldedChildren.contains(child)) return std::nullopt;
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);
     if (!pid) return std::nullopt;
-    auto& memos = claudeChildFolds.claudeBackgroundJobProcesses;
-    if (const auto own = store().sessionStore.find(child); own != store().sessionStore.end() && own->second.cliPid == pid) {
+    auto& memos = folds.claudeBackgroundJobProcesses;
+    if (const auto own = host.cards().sessionMap().find(child); own != host.cards().sessionMap().end() && own->second.cliPid == pid) {
         const auto memo = memos.find(*pid);
         if (memo == memos.end() || !memo->second.background) return std::nullopt;
     }
@@ -206,7 +210,7 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(co
     if (!profile) return std::nullopt;
 
     std::vector<std::string> ownCards;
-    for (const auto& [key, card] : store().sessionStore) {
+    for (const auto& [key, card] : host.cards().sessionMap()) {
         if (card.source != "claude" || card.isRemote()) continue;
         const bool listed = card.claudeAgentListIdentity && card.claudeAgentListIdentity->sessionID == child &&
                             card.claudeAgentListIdentity->profile == *profile;
@@ -218,7 +222,7 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(co
     const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> registry = ClaudeSessionRegistry::readClaudeSessionRegistry(*profile);
     if (!registry) return std::nullopt;
     const ClaudeChildLink::ParkedJobReading reading =
-        ClaudeChildLink::parkedJobReading(*pid, child, *registry, store().claudeChildProcessFacts.links);
+        ClaudeChildLink::parkedJobReading(*pid, child, *registry, host.processFacts().links);
     if (std::holds_alternative<ClaudeChildLink::ParkedJobReading::NotParked>(reading.value)) {
         if (const auto memo = memos.find(*pid); memo != memos.end()) memo->second.notParked = true;
         return std::nullopt;
@@ -231,24 +235,24 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeParkedJobFoldedEvent(co
         std::find(ownCards.begin(), ownCards.end(), *parentKey) != ownCards.end()) {
         return std::nullopt;
     }
-    claudeChildFolds.claudeParkedJobLinks.insert_or_assign(ClaudeChildFolds::parkedJobLinkKey(*profile, parked->jobID),
+    folds.claudeParkedJobLinks.insert_or_assign(ClaudeChildFolds::parkedJobLinkKey(*profile, parked->jobID),
                                                            parked->parent);
-    claudeChildFolds.claudeFoldedChildren.insert_or_assign(child, ClaudeChildFoldPass::Fold{*profile, *parentKey, true});
+    folds.claudeFoldedChildren.insert_or_assign(child, ClaudeChildFoldPass::Fold{*profile, *parentKey, true});
     for (const std::string& key : ownCards) {
-        store().reminders().transferReminder(key, *parentKey);
-        store().removeSession(key, StatusRemovalReason::cardWithdrawn);
+        host.reminders().transferReminder(key, *parentKey);
+        host.cards().removeSession(key, StatusRemovalReason::cardWithdrawn);
         markOrphanChildTask(key, std::nullopt);
     }
     return foldedChildEvent(event, *parentKey, child, backgroundJobType);
 }
 
-std::optional<HookEvent> AppStateClaudeChildFolds::claudeChildFoldedEvent(const HookEvent& event) {
+std::optional<HookEvent> ClaudeChildTasks::claudeChildFoldedEvent(const HookEvent& event) {
     if (!isClaudeEvent(event) || StatusDriverRouting::isFoldedChild(event)) return std::nullopt;
     const std::string& child = *event.sessionId;
     // A child with a card of its own keeps its events unless its parent was lost.
-    if (store().sessionStore.contains(child) && !claudeChildFolds.claudeOrphanChildTasks().contains(child)) return std::nullopt;
-    if (const auto fold = claudeChildFolds.claudeFoldedChildren.find(child);
-        fold != claudeChildFolds.claudeFoldedChildren.end() && store().sessionStore.contains(fold->second.parentKey)) {
+    if (host.cards().sessionMap().contains(child) && !folds.claudeOrphanChildTasks().contains(child)) return std::nullopt;
+    if (const auto fold = folds.claudeFoldedChildren.find(child);
+        fold != folds.claudeFoldedChildren.end() && host.cards().sessionMap().contains(fold->second.parentKey)) {
         return foldedChildEvent(event, fold->second.parentKey, child, backgroundJobType);
     }
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);
@@ -265,49 +269,49 @@ std::optional<HookEvent> AppStateClaudeChildFolds::claudeChildFoldedEvent(const 
     return std::nullopt;
 }
 
-bool AppStateClaudeChildFolds::claudeAgentViewSpareEvent(const HookEvent& event) {
+bool ClaudeChildTasks::claudeAgentViewSpareEvent(const HookEvent& event) {
     // A prompt typed into a spare makes it a real session.
     if (!isClaudeEvent(event) || std::string_view(event.normalizedName()) == "UserPromptSubmit" ||
-        store().sessionStore.contains(*event.sessionId)) {
+        host.cards().sessionMap().contains(*event.sessionId)) {
         return false;
     }
     const std::optional<std::int32_t> pid = claudeChildHookPid(event);
     if (!pid || !claudeHookProcessIsBackgroundJob(*pid)) return false;
-    const auto memo = claudeChildFolds.claudeBackgroundJobProcesses.find(*pid);
-    if (memo == claudeChildFolds.claudeBackgroundJobProcesses.end() || !memo->second.spareBorn) return false;
+    const auto memo = folds.claudeBackgroundJobProcesses.find(*pid);
+    if (memo == folds.claudeBackgroundJobProcesses.end() || !memo->second.spareBorn) return false;
     const std::optional<std::string> profile = eventProfile(event);
     if (!profile) return false;
     const std::optional<std::vector<ClaudeChildLink::RegistryEntry>> registry = ClaudeSessionRegistry::readClaudeSessionRegistry(*profile);
     return registry && ClaudeChildLink::isUnclaimedSpare(*pid, event.sessionId, *registry);
 }
 
-void AppStateClaudeChildFolds::foldedChildEventDoor(const HookEvent& event) {
+void ClaudeChildTasks::foldedChildEventDoor(const HookEvent& event) {
     const std::string asker = StatusDriverRouting::foldedAsker(event).value_or(std::string());
-    store().eventDoor(event);
+    host.eventDoor(event);
     const std::string& name = event.normalizedName();
     if (name != "Stop" && name != "SessionEnd") return;
-    if (!event.sessionId || !store().sessionStore.contains(*event.sessionId)) return;
+    if (!event.sessionId || !host.cards().sessionMap().contains(*event.sessionId)) return;
     // A Stop of a subagent inside the child does not end the child's task.
     if (event.agentId && !event.agentId->empty() && *event.agentId != asker) return;
-    store().promptInput(StatusInput::childTaskEnded(asker), *event.sessionId);
+    host.cards().promptInput(StatusInput::childTaskEnded(asker), *event.sessionId);
 }
 
 // ----- orphan marks and the fold pass
 
-void AppStateClaudeChildFolds::markOrphanChildTask(const std::string& childKey, const std::optional<std::string>& parentSessionID) {
-    if (claudeChildFolds.markOrphanChildTask(childKey, parentSessionID)) Q_EMIT store().claudeOrphanChildTasksChanged();
+void ClaudeChildTasks::markOrphanChildTask(const std::string& childKey, const std::optional<std::string>& parentSessionID) {
+    if (folds.markOrphanChildTask(childKey, parentSessionID)) host.orphanChildTasksChanged();
 }
 
-std::set<std::string> AppStateClaudeChildFolds::orphanChildTaskIds() const {
+std::set<std::string> ClaudeChildTasks::orphanChildTaskIds() const {
     std::set<std::string> ids;
-    for (const auto& [child, parent] : claudeChildFolds.claudeOrphanChildTasks()) {
-        if (store().sessionStore.contains(child)) ids.insert(child);
+    for (const auto& [child, parent] : folds.claudeOrphanChildTasks()) {
+        if (host.cards().sessionMap().contains(child)) ids.insert(child);
     }
     return ids;
 }
 
-void AppStateClaudeChildFolds::finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePoint now) {
-    auto& folded = claudeChildFolds.claudeFoldedChildren;
+void ClaudeChildTasks::finishClaudeChildFoldPass(const ClaudeChildFoldPass& pass, TimePoint now) {
+    auto& folded = folds.claudeFoldedChildren;
     std::map<std::string, ClaudeChildFoldPass::Fold> old;
     for (const auto& [child, fold] : folded) {
         if (fold.profile == pass.profile) old.emplace(child, fold);
@@ -317,19 +321,17 @@ void AppStateClaudeChildFolds::finishClaudeChildFoldPass(const ClaudeChildFoldPa
         if (!fold.rail) continue;
         const auto kept = pass.folds.find(child);
         if (kept != pass.folds.end() && kept->second == fold) continue;
-        if (const auto parent = store().sessions().find(fold.parentKey); parent != store().sessions().end()) {
-            parent->second.subagents.erase(child);
-        }
+        if (SessionSnapshot* parent = host.cards().writableSession(fold.parentKey)) parent->subagents.erase(child);
     }
     for (const auto& [child, fold] : pass.folds) {
         if (!fold.rail) continue;
-        const auto parent = store().sessions().find(fold.parentKey);
-        if (parent == store().sessions().end()) continue;
-        auto& rows = parent->second.subagents;
+        SessionSnapshot* parent = host.cards().writableSession(fold.parentKey);
+        if (!parent) continue;
+        auto& rows = parent->subagents;
         if (const auto row = rows.find(child); row != rows.end()) {
             row->second.recordEvent(now);
         } else {
-            rows.insert_or_assign(child, SubagentState(child, backgroundJobType, store().statusEngine().clock()));
+            rows.insert_or_assign(child, SubagentState(child, backgroundJobType, host.cards().clock()));
         }
     }
     std::erase_if(folded, [&](const auto& entry) { return entry.second.profile == pass.profile; });
@@ -340,7 +342,7 @@ void AppStateClaudeChildFolds::finishClaudeChildFoldPass(const ClaudeChildFoldPa
     for (const auto& [child, fold] : old) told.insert(fold.parentKey);
     std::set<std::string> foldedPrompts;
     for (const auto& [child, fold] : folded) foldedPrompts.insert(SessionSnapshot::childTaskPromptId(child));
-    for (const auto& [key, card] : store().sessionStore) {
+    for (const auto& [key, card] : host.cards().sessionMap()) {
         if (card.source != "claude") continue;
         const bool stale = std::any_of(card.openPrompts.begin(), card.openPrompts.end(), [&](const OpenPrompt& prompt) {
             return prompt.origin == PromptOrigin::childTask && !foldedPrompts.contains(prompt.id);
@@ -348,35 +350,35 @@ void AppStateClaudeChildFolds::finishClaudeChildFoldPass(const ClaudeChildFoldPa
         if (stale) told.insert(key);
     }
     for (const std::string& key : told) {   // ascending
-        if (!store().sessionStore.contains(key)) continue;
-        if (pass.firstRead) store().transcriptTailer().shortcutLedger.markStanding(key);
+        if (!host.cards().sessionMap().contains(key)) continue;
+        if (pass.firstRead) host.transcriptTailer().shortcutLedger.markStanding(key);
         const auto observation = pass.observations.find(key);
-        store().promptInput(StatusInput::childTasksObserved(observation != pass.observations.end() ? observation->second
+        host.cards().promptInput(StatusInput::childTasksObserved(observation != pass.observations.end() ? observation->second
                                                                                            : ChildTaskObservation{}),
                     key);
     }
-    if (claudeChildFolds.keepOrphansOf([&](const std::string& child) { return store().sessionStore.contains(child); })) {
-        Q_EMIT store().claudeOrphanChildTasksChanged();
+    if (folds.keepOrphansOf([&](const std::string& child) { return host.cards().sessionMap().contains(child); })) {
+        host.orphanChildTasksChanged();
     }
-    claudeChildFolds.pruneMemos(store().claudeChildProcessFacts);
+    folds.pruneMemos(host.processFacts());
 }
 
-void AppStateClaudeChildFolds::withdrawClaudeChildFolds(const std::optional<std::string>& profile) {
+void ClaudeChildTasks::withdrawClaudeChildFolds(const std::optional<std::string>& profile) {
     std::set<std::string> profiles;
     if (profile) {
         profiles.insert(*profile);
     } else {
-        for (const auto& [child, fold] : claudeChildFolds.claudeFoldedChildren) profiles.insert(fold.profile);
+        for (const auto& [child, fold] : folds.claudeFoldedChildren) profiles.insert(fold.profile);
     }
     for (const std::string& each : profiles) {
         ClaudeChildFoldPass empty;
         empty.profile = each;
-        finishClaudeChildFoldPass(empty, store().claudeAgentListCensus->claudeAgentListNow());
+        finishClaudeChildFoldPass(empty, host.claudeAgentListNow());
     }
     if (profile) return;
-    claudeChildFolds.claudeParkedJobLinks.clear();
-    claudeChildFolds.claudeBackgroundJobProcesses.clear();
-    if (claudeChildFolds.clearOrphans()) Q_EMIT store().claudeOrphanChildTasksChanged();
+    folds.claudeParkedJobLinks.clear();
+    folds.claudeBackgroundJobProcesses.clear();
+    if (folds.clearOrphans()) host.orphanChildTasksChanged();
 }
 
 } // namespace torvel
@@ -385,15 +387,15 @@ namespace torvel {
 
 // ----- parked background jobs in the list
 
-ClaudeParkedJobVerdict AppStateClaudeChildFolds::claudeParkedJobVerdict(const ClaudeAgentList::Record& record,
+ClaudeParkedJobVerdict ClaudeChildTasks::claudeParkedJobVerdict(const ClaudeAgentList::Record& record,
                                                         const std::string& profile,
                                                         const std::vector<std::string>& existing,
                                                         ClaudeChildFoldPass& pass) {
     if (record.kind != "background" || !record.backgroundID) return {};
     const std::string child = record.sessionID ? *record.sessionID : "claude-bg:" + *record.backgroundID;
     const std::string linkKey = ClaudeChildFolds::parkedJobLinkKey(profile, *record.backgroundID);
-    const ClaudeChildLink::ProcessFacts& facts = store().claudeChildProcessFacts.links;
-    auto& links = claudeChildFolds.claudeParkedJobLinks;
+    const ClaudeChildLink::ProcessFacts& facts = host.processFacts().links;
+    auto& links = folds.claudeParkedJobLinks;
 
     std::optional<ClaudeChildLink::Parent> parent;
     if (pass.registry) {
@@ -426,14 +428,14 @@ ClaudeParkedJobVerdict AppStateClaudeChildFolds::claudeParkedJobVerdict(const Cl
     for (const std::string& key : existing) {
         if (claudeChildCardIsAsking(key)) return {};
     }
-    for (const std::string& key : existing) store().reminders().transferReminder(key, *parentKey);
-    for (const std::string& key : existing) store().removeSession(key, StatusRemovalReason::cardWithdrawn);
+    for (const std::string& key : existing) host.reminders().transferReminder(key, *parentKey);
+    for (const std::string& key : existing) host.cards().removeSession(key, StatusRemovalReason::cardWithdrawn);
     const auto asksAs = [&](const auto& requests) {
         return std::any_of(requests.begin(), requests.end(), [&](const auto& request) {
             return StatusDriverRouting::foldedAsker(request.event) == child;
         });
     };
-    const bool askQueued = asksAs(store().permissions()) || asksAs(store().questions());
+    const bool askQueued = asksAs(host.permissions()) || asksAs(host.questions());
     pass.fold(child, *parentKey, record.activity, askQueued);
     return {ClaudeParkedJobVerdict::Folded{}};
 }

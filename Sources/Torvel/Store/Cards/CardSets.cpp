@@ -1,6 +1,7 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Cards/CardSets.h"
 
-#include "Torvel/Store/StoreServices.h"
+#include "Torvel/Store/Cards/CardSetsHost.h"
+#include "Torvel/Store/StoreCards.h"
 #include "TorvelCore/Liveness/ArchivedRows.h"
 #include "TorvelCore/Organization/Presentation/PanelPresentation.h"
 
@@ -55,77 +56,80 @@ QStringList textList(const std::set<std::string>& ids) {
 
 } // namespace
 
-std::set<std::string> AppStateCardSets::hiddenSessionIds() const { return store().services().liveness.hiddenSessionIds(store().sessionStore); }
+std::set<std::string> CardSets::hiddenSessionIds() const { return host.hiddenSessionIds(); }
 
-std::set<std::string> AppStateCardSets::pinnedSessionIds() const {
-    const std::vector<std::string> pinnedKeys = store().panelOrganization.pinnedSessionKeys();
+std::set<std::string> CardSets::pinnedSessionIds() const {
+    const std::vector<std::string> pinnedKeys = organization.pinnedSessionKeys();
     // The hidden-card rule asks on every refresh; with nothing pinned no pin key is computed.
     if (pinnedKeys.empty()) return {};
     const std::set<std::string> keys(pinnedKeys.begin(), pinnedKeys.end());
     std::set<std::string> pinned;
-    for (const auto& [id, key] : store().panelOrganization.pinKeys(store().sessionStore)) {
+    for (const auto& [id, key] : organization.pinKeys(host.cards().sessionMap())) {
         if (keys.contains(key)) pinned.insert(pinned.end(), id);
     }
     return pinned;
 }
 
-bool AppStateCardSets::isPresentedDone(const SessionSnapshot& session) const {
-    return PanelPresentation::manualDoneStands(session) || store().panelOrganization.doneSeal(session);
+bool CardSets::isPresentedDone(const SessionSnapshot& session) const {
+    return PanelPresentation::manualDoneStands(session) || organization.doneSeal(session);
 }
 
-std::set<std::string> AppStateCardSets::sealedSessionIds() const {
+std::set<std::string> CardSets::sealedSessionIds() const {
     std::set<std::string> sealed;
-    for (const auto& [id, session] : store().sessionStore) {
+    for (const auto& [id, session] : host.cards().sessionMap()) {
         if (isPresentedDone(session)) sealed.insert(sealed.end(), id);
     }
     return sealed;
 }
 
-std::set<std::string> AppStateCardSets::pendingSessionIds(const std::set<std::string>& sealed) const {
+std::set<std::string> CardSets::pendingSessionIds(const std::set<std::string>& sealed) const {
     std::set<std::string> pending;
-    for (const auto& [id, session] : store().sessionStore) {
+    for (const auto& [id, session] : host.cards().sessionMap()) {
         if (restsPending(session, sealed.contains(id))) pending.insert(pending.end(), id);
     }
     return pending;
 }
 
 // A card that needs input and one whose reminder rang rank alike: the panel's order decides.
-std::optional<std::string> AppStateCardSets::nextNeedsYouSessionId() const {
+std::optional<std::string> CardSets::nextNeedsYouSessionId() const {
     const std::set<std::string> hidden = hiddenSessionIds();
-    for (const std::string& id : store().panelOrganization.pinnedCardIds(store().sessionStore, hidden)) {
+    const StoreCards::Sessions& sessions = host.cards().sessionMap();
+    for (const std::string& id : organization.pinnedCardIds(sessions, hidden)) {
         if (hidden.contains(id)) continue;
-        auto card = store().sessionStore.find(id);
-        if (card == store().sessionStore.end()) continue;
+        auto card = sessions.find(id);
+        if (card == sessions.end()) continue;
         if (card->second.status == AgentActivity::needsInput || card->second.reminderHasRung()) return id;
     }
     return std::nullopt;
 }
 
-void AppStateCardSets::announceCardIdSets() {
+void CardSets::announceCardIdSets() {
     AnnouncedIds pinnedIds(announcedPinnedSessionIds);
     for (const std::string& id : pinnedSessionIds()) pinnedIds.pass(id);
     // The rest are rules of the card alone: only the cards that moved are asked again.
-    const CardRevisions* revisions = &store().cardRevisions;
-    const bool sealedChanged = announcedSealed.follow(revisions, store().sessionStore,
+    const StoreCards& cards = host.cards();
+    const StoreCards::Sessions& sessions = cards.sessionMap();
+    const CardRevisions* revisions = &cards.cardRevisions();
+    const bool sealedChanged = announcedSealed.follow(revisions, sessions,
                                                       [this](const SessionSnapshot& session) { return isPresentedDone(session); });
     const bool pendingChanged =
-        announcedPending.follow(revisions, store().sessionStore, [this](const SessionSnapshot& session) {
+        announcedPending.follow(revisions, sessions, [this](const SessionSnapshot& session) {
             return restsPending(session, isPresentedDone(session));
         });
-    announcedArchivedRows.follow(revisions, store().sessionStore, ArchivedRows::isListed);
-    if (pinnedIds.changed()) Q_EMIT store().pinnedSessionIdsChanged();
-    if (sealedChanged) Q_EMIT store().sealedSessionIdsChanged();
-    if (pendingChanged) Q_EMIT store().pendingSessionIdsChanged();
+    announcedArchivedRows.follow(revisions, sessions, ArchivedRows::isListed);
+    if (pinnedIds.changed()) host.pinnedSessionIdsChanged();
+    if (sealedChanged) host.sealedSessionIdsChanged();
+    if (pendingChanged) host.pendingSessionIdsChanged();
     if (const int archived = static_cast<int>(announcedArchivedRows.ids().size()); archived != announcedArchivedRowCount) {
         announcedArchivedRowCount = archived;
-        Q_EMIT store().archivedRowCountChanged();
+        host.archivedRowCountChanged();
     }
 }
 
-QStringList AppStateCardSets::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }
+QStringList CardSets::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }
 
-QStringList AppStateCardSets::sealedSessionIdsForViews() const { return textList(sealedSessionIds()); }
+QStringList CardSets::sealedSessionIdsForViews() const { return textList(sealedSessionIds()); }
 
-QStringList AppStateCardSets::pendingSessionIdsForViews() const { return textList(pendingSessionIds(sealedSessionIds())); }
+QStringList CardSets::pendingSessionIdsForViews() const { return textList(pendingSessionIds(sealedSessionIds())); }
 
 } // namespace torvel

@@ -1,7 +1,0 @@
-#include "Torvel/Store/AppState.h"
-
-namespace torvel {
-
-void AppState::askNextIdleEnvironmentIfDue() { usage().askNextIdleEnvironmentIfDue(); }
-
-} // namespace torvel
