@@ -1,5 +1,6 @@
 #include "BenchmarkHome.h"
 #include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Store/AppState.h"
@@ -118,7 +119,7 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
     const std::string proc = home.path() + "/proc";
     writeFakeProc(proc, 1000);
     auto scans = std::make_shared<int>(0);
-    AppState::codexLiveThreadEvidenceSource = [proc, scans] {
+    Liveness::codexLiveThreadEvidenceSource = [proc, scans] {
         ++*scans;
         const ProcessReader reader(proc);
         return CodexLiveThreadEvidence::read(ProcessTableReader::over(reader).readingEachProcessOnce(),
@@ -126,7 +127,7 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
     };
     TimePoint now = WallClock::now();
     auto store = storeWithRestingCards([&now] { return now; });
-    AppState::codexLiveThreadEvidenceSource = nullptr;
+    Liveness::codexLiveThreadEvidenceSource = nullptr;
     AppState::Sessions cards = store->sessionMap();
     std::vector<std::string> trials;
     for (int index = 0; index < 5; ++index) {
@@ -207,7 +208,7 @@ void idleWithFiftyWatchedProcesses(benchmark::State& state) {
                                     R"(","_source":"claude","_ppid":)" + std::to_string(children.pids.at(index)) + "}";
         if (std::optional<HookEvent> event = HookEvent::make(payload)) store->handleEvent(*event);
     }
-    const auto watched = [&] { return static_cast<int>(store->storeLiveness->processMonitors.monitors().size()); };
+    const auto watched = [&] { return static_cast<int>(store->liveness().pieces().processMonitors.monitors().size()); };
     for (int turn = 0; turn < 500 && watched() < watchedCount; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (watched() != watchedCount) {
         state.SkipWithError("not every process is watched");

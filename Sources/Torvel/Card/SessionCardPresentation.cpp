@@ -8,6 +8,7 @@
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Card/CardContentRows.h"
 #include "TorvelCore/Card/CardMetaRun.h"
 #include "TorvelCore/Card/CardRecall.h"
@@ -89,7 +90,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     facts.hasJumpFailure = store.records().jumpFailures().count(sessionId) > 0;
     // A Codex question the panel can answer needs no hint to answer it in Codex.
     facts.codexQuestionUsable =
-        store.codexCLIQuestionsController && store.codexCLIQuestionsController->hasUsableQuestion(sessionId);
+        store.services().codexCLIQuestionsController && store.services().codexCLIQuestionsController->hasUsableQuestion(sessionId);
     facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
     const std::optional<std::string> childTaskWaitHint = store.claudeChildTasks().childTaskWaitHintKey(sessionId);
     const std::optional<std::string> claudeDesktopHint = store.claudechatPermissionAnswerHintKey(sessionId);

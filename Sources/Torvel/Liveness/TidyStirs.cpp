@@ -20,7 +20,7 @@ void TidyStirs::noteTidyVisibility(const std::set<std::string>& hidden) {
     std::optional<TimePoint> now;
     for (const std::string& id : *previous) {
         if (hidden.contains(id)) continue;
-        SessionSnapshot* card = host.card(id);
+        SessionSnapshot* card = host.writableCard(id);
         if (!card) continue;
         if (!now) now = host.clock();
         stir(*card, *now);
@@ -30,7 +30,7 @@ void TidyStirs::noteTidyVisibility(const std::set<std::string>& hidden) {
 void TidyStirs::stampTidyStirOnUnpin(const std::string& pinKey, TimePoint now) {
     for (const auto& [id, key] : host.pinKeys()) {
         if (key != pinKey) continue;
-        if (SessionSnapshot* card = host.card(id)) stir(*card, now);
+        if (SessionSnapshot* card = host.writableCard(id)) stir(*card, now);
     }
 }
 
@@ -41,13 +41,13 @@ void TidyStirs::recordCensusStirIfCensusOnly(const std::string& sessionId) {
 }
 
 void TidyStirs::stampRestoredRolloutStir(const std::string& sessionId) {
-    SessionSnapshot* card = host.card(sessionId);
+    const SessionSnapshot* card = host.card(sessionId);
     if (!card || card->source == "claude" || !card->transcriptPath || card->transcriptPath->empty()) return;
     const std::optional<TimePoint> modified = host.rolloutModifiedAt(*card->transcriptPath);
     if (!modified) return;
     const std::optional<TimePoint> advanced = TidyClock::advanced(card->lastStirAt, TranscriptInteraction::Found{*modified});
     if (advanced == card->lastStirAt) return;
-    card->lastStirAt = advanced;
+    host.writableCard(sessionId)->lastStirAt = advanced;
     host.changed();
 }
 

@@ -16,8 +16,10 @@ namespace torvel {
 
 // What the tidy stirs need of the store.
 struct TidyStirsHost {
+    // The card; none when it is gone.
+    std::function<const SessionSnapshot*(const std::string& sessionId)> card;
     // The card to change in place; none when it is gone.
-    std::function<SessionSnapshot*(const std::string& sessionId)> card;
+    std::function<SessionSnapshot*(const std::string& sessionId)> writableCard;
     // A card was changed in place.
     std::function<void()> changed;
     // The status engine's clock.

@@ -14,6 +14,7 @@
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/WhatsNew/WhatsNewWindowController.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -50,7 +51,7 @@ LiveAdvancedPageModel::LiveAdvancedPageModel(QObject* parent)
               .store = StoreSessions::live(),
               .codexCLIQuestions = []() -> CodexCLIQuestionsController* {
                   AppState* store = SettingsWindowController::shared().appState;
-                  return store ? store->codexCLIQuestionsController : nullptr;
+                  return store ? store->services().codexCLIQuestionsController : nullptr;
               },
               .startCodexCLIQuestions = []() -> CodexCLIQuestionsController* {
                   AppState* store = SettingsWindowController::shared().appState;

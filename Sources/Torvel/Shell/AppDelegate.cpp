@@ -6,6 +6,7 @@
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -51,7 +52,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     }
     if (!outside.storeWatchers.shutdownCodexCLIQuestions) {
         outside.storeWatchers.shutdownCodexCLIQuestions = [made] {
-            if (made->codexCLIQuestionsController) made->codexCLIQuestionsController->shutdown();
+            if (made->services().codexCLIQuestionsController) made->services().codexCLIQuestionsController->shutdown();
         };
     }
     if (!outside.storeWatchers.startCodexAppServerWatcher) {

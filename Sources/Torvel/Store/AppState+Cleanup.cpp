@@ -5,7 +5,9 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/Cards/Archive.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Cowork/CoworkCloudTask.h"
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
@@ -31,11 +33,11 @@ void AppState::cleanupIdleSessions() {
     claudeAgentListCards().refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
     advanceStatusClock();
-    liveness.sweepWatchedProcesses(sessionStore);
+    services().liveness.sweepWatchedProcesses(sessionStore);
     // The joins and tab titles first, so the unwatched pass resolves processes from this tick's panes.
     herdrWitness().refreshWitnessJoins();
     terminalTabTitles().refreshTerminalTabTitlesIfNeeded(now());
-    liveness.sweepUnwatchedProcesses(sessionStore);
+    services().liveness.sweepUnwatchedProcesses(sessionStore);
     const bool coworkOn = ConfigInstaller::isEnabled("cowork", installerHost());
     const bool anyCoworkCard = std::ranges::any_of(sessionStore, [](const auto& entry) {
         return entry.second.source == "cowork";
@@ -55,9 +57,9 @@ void AppState::cleanupIdleSessions() {
     reconcileClaudeWindowObserver(now());
     // The idle timeout removes a card without a process watch after ten minutes, so it runs after
     // every pass that may start one.
-    liveness.sweepIdleSessions(sessionStore);
+    services().liveness.sweepIdleSessions(sessionStore);
     archive().sweepExpiredArchives(now());
-    runAutoArchiveStep(now());
+    liveness().runAutoArchiveStep(now());
     reminders().runReminderStep(statusEngine().clock()());
     prunePendingToolUses();
     refreshDerivedState(now());

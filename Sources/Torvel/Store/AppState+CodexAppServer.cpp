@@ -2,6 +2,7 @@
 
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+#include "Torvel/Store/StoreServices.h"
 
 #include <algorithm>
 
@@ -39,12 +40,12 @@ bool AppState::codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const 
 }
 
 bool AppState::codexQuestionOffersBackgroundNote(const std::string& promptId) const {
-    if (!codexCLIQuestionsController) return false;
+    if (!services().codexCLIQuestionsController) return false;
     const std::vector<QuestionRequest>& queue = questions();
     const auto question = std::find_if(queue.begin(), queue.end(),
                                        [&](const QuestionRequest& each) { return each.promptId == promptId; });
     if (question == queue.end() || !question->isCodexCLI()) return false;
-    const CodexCLIQuestionsController& controller = *codexCLIQuestionsController;
+    const CodexCLIQuestionsController& controller = *services().codexCLIQuestionsController;
     if (!controller.isInteractive(promptId) || controller.submittingPromptIDs().contains(promptId) ||
         controller.deliveryUncertainPromptIDs().contains(promptId)) {
         return false;

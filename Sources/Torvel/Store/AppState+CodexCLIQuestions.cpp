@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Platform/QtMainExecutor.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Support/PathString.h"
 
@@ -18,7 +19,7 @@ CodexCLIQuestionsController& AppState::startCodexCLIQuestions() {
         codexCLIQuestions->socketPath = PathString::appendingPathComponent(
             CodexPermissionRules::codexHome(), "app-server-control/app-server-control.sock");
         codexCLIQuestions->mainExecutor = &QtMainExecutor::shared();
-        codexCLIQuestionsController = codexCLIQuestions.get();
+        services().codexCLIQuestionsController = codexCLIQuestions.get();
         connect(codexCLIQuestions.get(), &CodexCLIQuestionsController::questionsChanged, this,
                 &AppState::codexCLIQuestionsChanged);
         Q_EMIT codexCLIQuestionsStarted();

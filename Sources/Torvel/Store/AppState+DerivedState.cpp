@@ -7,6 +7,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Session/SessionSummary.h"
 
@@ -91,7 +92,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     forgetProbesOfGoneCards();
 
     std::set<std::string> hidden = store().cardSets().hiddenSessionIds();
-    store().liveness.noteTidyVisibility(hidden);
+    store().services().liveness.noteTidyVisibility(hidden);
     const SessionSummary summary = followShownCards(std::move(hidden));
     store().assignObserved(summaryStatus, summary.status, &AppState::statusChanged);
     store().assignObserved(summaryPrimarySource, summary.primarySource, &AppState::primarySourceChanged);
@@ -116,7 +117,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     const auto cardCount = static_cast<std::int64_t>(store().sessionStore.size());
     if (cardCount != witnessSessionCountSeen) {
         witnessSessionCountSeen = cardCount;
-        store().liveness.requestWitnessRestatement();
+        store().services().liveness.requestWitnessRestatement();
     }
 
     if (sharesProcessStateValue) {

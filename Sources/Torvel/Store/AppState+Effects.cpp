@@ -3,6 +3,7 @@
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/StoreServices.h"
 
 #include <type_traits>
 
@@ -15,7 +16,7 @@ bool AppState::isHiddenCard(const std::string& sessionId) const {
 }
 
 bool AppState::isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const {
-    return liveness.hidesSession(sessionStore, sessionId, card);
+    return services().liveness.hidesSession(sessionStore, sessionId, card);
 }
 
 void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::string& sessionId) {
@@ -28,11 +29,11 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
                 if (payload.eventName.starts_with("Torvel.")) return;
                 // A card that needs a decision is heard even when the panel hides it.
                 if (payload.eventName != "PermissionRequest" && store().isHiddenCard(sessionId)) return;
-                store().soundPlayer.handleEvent(payload.eventName);
+                store().services().soundPlayer.handleEvent(payload.eventName);
             } else if constexpr (std::is_same_v<Case, SideEffect::TryMonitorSession>) {
                 driverMonitorSession(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::StopMonitor>) {
-                store().liveness.stopMonitor(payload.sessionId);
+                store().services().liveness.stopMonitor(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::RemoveSession>) {
                 store().removeSession(payload.sessionId, StatusRemovalReason::sessionDied);
             } else if constexpr (std::is_same_v<Case, SideEffect::EnqueueCompletion>) {

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Store/StoreServices.h"
 
 #include <QPointer>
 
@@ -43,7 +44,7 @@ void AppState::armSaveTimer(double now) {
 
 void AppState::saveNow() {
     SessionPersistence::save(sessionStore, promptDraftStore.allDraftsBySession());
-    liveness.writeVisibilityCensus(sessionStore);
+    services().liveness.writeVisibilityCensus(sessionStore);
 }
 
 } // namespace torvel

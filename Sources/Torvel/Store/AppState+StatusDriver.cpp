@@ -6,11 +6,13 @@
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
@@ -68,14 +70,14 @@ std::vector<DiagnosticHookEvent>& AppStateStatusDriver::recentHookEvents() { ret
 void AppStateStatusDriver::handleEvent(const HookEvent& event) {
     AppState::ObservationBatch batch(store());
     // The event's passes ask after the same few processes many times over.
-    const ProcessMemoScope processMemo(store().storeLiveness->processes);
-    store().liveness.spendSweptSession(event);
+    const ProcessMemoScope processMemo(store().liveness().pieces().processes);
+    store().services().liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
         store().claudeChildTasks().foldedChildEventDoor(event);
     } else if (!store().claudeChildTasks().claudeAgentViewSpareEvent(event)) {
         store().eventDoor(event);
     }
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->projectPendingQuestions();
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->projectPendingQuestions();
 }
 
 // ----- prompts and engagement
@@ -127,10 +129,10 @@ std::optional<std::string> AppStateStatusDriver::codexRolloutOriginator(const st
 bool AppStateStatusDriver::driverProcessIsAlive(std::int32_t pid) { return store().groupCloseProcessIsAlive(pid); }
 
 bool AppStateStatusDriver::canPersistCodexAlwaysAllowRule(const HookEvent& event) {
-    return store().codexAlwaysAllowRules.canPersist(event);
+    return store().services().codexAlwaysAllowRules.canPersist(event);
 }
 
-bool AppStateStatusDriver::persistCodexAlwaysAllowRule(const HookEvent& event) { return store().codexAlwaysAllowRules.persist(event); }
+bool AppStateStatusDriver::persistCodexAlwaysAllowRule(const HookEvent& event) { return store().services().codexAlwaysAllowRules.persist(event); }
 
 // ----- answers
 
@@ -149,15 +151,15 @@ void AppStateStatusDriver::resolveCodexAppServerQuestion(const QuestionRequest& 
 }
 
 void AppStateStatusDriver::codexCLISubmit(const QuestionResolution::Answers& answers, const std::string& promptId) {
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->submit(answers, promptId);
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->submit(answers, promptId);
 }
 
 void AppStateStatusDriver::codexCLIReturnToCodex(const std::string& promptId) {
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->returnToCodex(promptId);
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->returnToCodex(promptId);
 }
 
 void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
-    if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->abandon(promptId);
+    if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->abandon(promptId);
 }
 
 // ----- card callbacks of the event door
@@ -165,7 +167,7 @@ void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
 void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
     const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
     if (!card || card->second.isRemote()) return;
-    store().liveness.tryMonitorSession(sessionId, card->second);
+    store().services().liveness.tryMonitorSession(sessionId, card->second);
 }
 
 void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookEvent& forEvent, const std::string& parentKey) {
@@ -201,7 +203,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
                                   const std::string& normalizedName,
                                   const std::optional<std::string>& cwdBeforeReduce) {
     if (normalizedName == "SessionStart") {
-        store().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
+        store().services().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
     }
     if (normalizedName == "UserPromptSubmit") store().reminders().noteTypedPrompt(event, sessionId);
 
@@ -243,7 +245,7 @@ void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::st
     const std::optional<AgentActivity> status = card ? std::optional<AgentActivity>(card->second.status) : std::nullopt;
     if (isRoundEdge(normalizedName, status) && !store().isHiddenCard(sessionId, card->second) &&
         !StatusDriverRouting::isFoldedChild(event) && card->second.turnStartedByHuman) {
-        store().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
+        store().services().soundPlayer.handleEvent(std::string(SettleSounds::roundCompleteSound));
     }
     store().scheduleSave();
     store().rotation().startRotationIfNeeded();
@@ -256,7 +258,7 @@ void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas
 
 void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     AppState::ObservationBatch batch(store());
-    store().liveness.stopMonitor(sessionId);
+    store().services().liveness.stopMonitor(sessionId);
     store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);

@@ -6,6 +6,7 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
@@ -67,11 +68,11 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       groupCloseProcessIsAlive(processIsAlive),
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
-    installLiveness();
-    liveness.hiddenSessionIds = [this](const Sessions& sessions) {
+    liveness().install();
+    services().liveness.hiddenSessionIds = [this](const Sessions& sessions) {
         return hiddenSessions().hiddenByVisibilityRules(sessions);
     };
-    liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
+    services().liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
         return hiddenSessions().hiddenByVisibilityRules(sessions, sessionId, card);
     };
     panelOrganization().makePanelProjectRuntime(std::move(organizationDefaults));
@@ -80,10 +81,10 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
-    storeLiveness->chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
+    liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
         return chatGPTAppQuitKeepsCard(sessionId);
     };
-    storeLiveness->restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
+    liveness().pieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
         restChatGPTAppCardPastItsQuit(sessionId);
     };
     usageHost = std::make_unique<UsageStoreHost>(*this);
@@ -286,7 +287,7 @@ void AppState::startSessionDiscovery() {
     }
     projects.migrationRequested = true;
     organization.settlePanelOrganizationMigrationIfReady();
-    liveness.pruneSweptSessions();
+    services().liveness.pruneSweptSessions();
     claudeAgentListCards().startClaudeAgentListDiscovery();
     discovery().service.requestScan();
     if (discovery().service.landsAtOnce) organization.discoveryScanLanded();
@@ -318,7 +319,7 @@ void AppState::stopSessionDiscovery() {
     saveTimer.reset();
     saveDebounce.reset();
     rotation().stopPillClock();
-    for (const auto& [sessionId, session] : std::map(sessionStore)) liveness.stopMonitor(sessionId);
+    for (const auto& [sessionId, session] : std::map(sessionStore)) services().liveness.stopMonitor(sessionId);
 }
 
 // ----- view accessors

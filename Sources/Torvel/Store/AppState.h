@@ -1,20 +1,12 @@
 #pragma once
 
-// The store's topics, each declaring its state and operations in its own folder.
+// The shared state, the status driver's answers and the derived state, still bases of the store.
 #include "Torvel/Store/AppStateDerivedState.h"
-#include "Torvel/Store/AppStateServices.h"
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
-// Asks
-// Transcripts and Claude Code
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
-// Cards
-// Organisation, git facts and persistence
-// Liveness
-#include "Torvel/Liveness/AppStateLiveness.h"
-// Usage
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
 
@@ -66,6 +58,7 @@ class GitFacts;
 class JustDoneCards;
 class ListReports;
 class Heartbeat;
+class Liveness;
 class HerdrWitness;
 class HiddenSessions;
 class HostProbes;
@@ -86,6 +79,7 @@ class Restore;
 class Rotation;
 class StoreCards;
 struct StoreComponents;
+struct StoreServices;
 class SubagentFolding;
 class SurfaceRules;
 class SettleSounds;
@@ -114,25 +108,16 @@ struct ConversationTailDelta;
 // returns (`ObservationBatch`), and a touch outside any store operation (a driver operation
 // called directly) is announced on the next turn of the event loop.
 //
-// The store is being composed: a component is a member behind its own host (`StoreComponents.h`),
-// reached as `store.component()` with its own header included (docs/Layout.md maps them); each
-// topic not yet a component is a base class declared in its own header and defined in its
-// `AppState+Topic.cpp` files. The state every topic shares is `AppStateSharedState`, which the
-// components reach through `StoreCards`, and the status driver's and the hook intake's calls are
-// answered by `AppStateStatusDriver`. This class keeps what moc needs on the store itself: the
-// properties, invocables and signals.
+// The store is composed of components: each is a member behind its own host (`StoreComponents.h`),
+// reached as `store.component()` with its own header included (docs/Layout.md maps them). The
+// state they share is `AppStateSharedState`, which the components reach through `StoreCards`; the
+// status driver's and the hook intake's calls are answered by `AppStateStatusDriver`, and what
+// every change ends in by `AppStateDerivedState`. This class keeps what moc needs on the store
+// itself: the properties, invocables and signals.
 class AppState : public QObject,
                  public AppStateSharedState,
                  public AppStateStatusDriver,
-                 public AppStateDerivedState,
-                 // The topics (StoreTopic.h says how they reach the rest of the store).
-                 // Asks
-                 // Transcripts and Claude Code
-                 // Cards
-                 // Organisation, git facts and persistence
-                 // Liveness
-                 public AppStateLiveness,
-                 public AppStateServices {
+                 public AppStateDerivedState {
     Q_OBJECT
     Q_PROPERTY(torvel::SessionListModel* sessionList READ sessionList CONSTANT)
     Q_PROPERTY(int permissionQueueLength READ permissionQueueLength NOTIFY permissionQueueChanged)
@@ -161,6 +146,9 @@ public:
     // ===== Components (Store/StoreComponents.cpp), each declared in its own header =====
     StoreCards& cards();
     const StoreCards& cards() const;
+    // The outside services the store calls, whose slots tests replace
+    StoreServices& services();
+    const StoreServices& services() const;
     // Asks
     SurfaceRules& surfaceRules();
     const SurfaceRules& surfaceRules() const;
@@ -252,6 +240,8 @@ public:
     HostProbes& hostProbes();
     const HostProbes& hostProbes() const;
     // Liveness
+    Liveness& liveness();
+    const Liveness& liveness() const;
     Visibility& visibility();
     const Visibility& visibility() const;
     Heartbeat& heartbeat();

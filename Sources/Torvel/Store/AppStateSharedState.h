@@ -75,7 +75,6 @@ private:
     friend class AppStateAccountTags;
     // Organisation, git facts and persistence
     // Liveness and discovery
-    friend class AppStateLiveness;
     // Terminal titles and herdr
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;

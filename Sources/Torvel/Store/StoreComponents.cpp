@@ -29,6 +29,7 @@ StoreComponents::StoreComponents(AppState& store)
       discoveryComponentHost(makeDiscoveryComponentHost(store, *cards)),
       discoveryFollowUpsHost(makeDiscoveryFollowUpsHost(store, *cards)),
       heartbeatHost(makeHeartbeatHost(store, *cards)),
+      livenessHost(makeLivenessHost(store, *cards)),
       manualDoneHost(makeManualDoneHost(store, *cards)),
       panelOrganizationHost(makePanelOrganizationHost(store, *cards)),
       pendingAsksHost(makePendingAsksHost(store, *cards)),
@@ -57,6 +58,8 @@ StoreComponents::~StoreComponents() = default;
 // The store's one accessor form, `store.component()`.
 StoreCards& AppState::cards() { return *components->cards; }
 const StoreCards& AppState::cards() const { return *components->cards; }
+StoreServices& AppState::services() { return components->services; }
+const StoreServices& AppState::services() const { return components->services; }
 SurfaceRules& AppState::surfaceRules() { return components->surfaceRules; }
 const SurfaceRules& AppState::surfaceRules() const { return components->surfaceRules; }
 PendingAsks& AppState::pendingAsks() { return components->pendingAsks; }
@@ -141,6 +144,8 @@ Discovery& AppState::discovery() { return components->discovery; }
 const Discovery& AppState::discovery() const { return components->discovery; }
 DiscoveryFollowUps& AppState::discoveryFollowUps() { return components->discoveryFollowUps; }
 const DiscoveryFollowUps& AppState::discoveryFollowUps() const { return components->discoveryFollowUps; }
+Liveness& AppState::liveness() { return components->liveness; }
+const Liveness& AppState::liveness() const { return components->liveness; }
 Heartbeat& AppState::heartbeat() { return components->heartbeat; }
 const Heartbeat& AppState::heartbeat() const { return components->heartbeat; }
 Visibility& AppState::visibility() { return components->visibility; }

@@ -34,6 +34,8 @@
 #include "Torvel/Organization/PanelOrganizationHost.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/HeartbeatHost.h"
+#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/LivenessHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Persistence/ModelBackfill.h"
@@ -87,6 +89,7 @@
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Rotation/RotationHost.h"
 #include "Torvel/Store/StoreCards.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Terminal/TerminalTabTitlesHost.h"
 #include "Torvel/Transcripts/TranscriptDelta.h"
@@ -111,6 +114,8 @@ struct StoreComponents {
     StoreComponents(const StoreComponents&) = delete;
     StoreComponents& operator=(const StoreComponents&) = delete;
 
+    // First, so every component's host may call the services and they outlive the components.
+    StoreServices services;
     std::unique_ptr<StoreCards> cards;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<CarriedAsksHost> carriedAsksHost;
@@ -134,6 +139,7 @@ struct StoreComponents {
     std::unique_ptr<DiscoveryComponentHost> discoveryComponentHost;
     std::unique_ptr<DiscoveryFollowUpsHost> discoveryFollowUpsHost;
     std::unique_ptr<HeartbeatHost> heartbeatHost;
+    std::unique_ptr<LivenessHost> livenessHost;
     std::unique_ptr<ManualDoneHost> manualDoneHost;
     std::unique_ptr<PanelOrganizationHost> panelOrganizationHost;
     std::unique_ptr<PendingAsksHost> pendingAsksHost;
@@ -155,6 +161,8 @@ struct StoreComponents {
     std::unique_ptr<TranscriptTailerHost> transcriptTailerHost;
     std::unique_ptr<VisibilityHost> visibilityHost;
 
+    // The process watches go last: a component that ends cards as it goes may still stop a watch.
+    Liveness liveness{*livenessHost};
     // Asks
     SurfaceRules surfaceRules{*surfaceRulesHost};
     PendingAsks pendingAsks{*pendingAsksHost};

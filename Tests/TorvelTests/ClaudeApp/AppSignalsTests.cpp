@@ -2,6 +2,7 @@
 // the quit of the app that hosts them.
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -54,8 +55,8 @@ TEST(AppSignals, aRestoredDesktopCardIsGracedForHalfAnHourAndOthersAreNotStamped
     fixture.addCard("claudechat:c1").source = "claudechat";
     fixture.addCard("cowork:vm").source = "cowork";
     fixture.addCard("terminal").source = "claude";
-    for (const char* id : {"claudechat:c1", "cowork:vm", "terminal"}) fixture.store->noteAppCardRestored(id, fixture.now);
-    const AppCardRestoreGrace& grace = fixture.store->storeLiveness->appCardRestoreGrace;
+    for (const char* id : {"claudechat:c1", "cowork:vm", "terminal"}) fixture.store->liveness().noteAppCardRestored(id, fixture.now);
+    const AppCardRestoreGrace& grace = fixture.store->liveness().pieces().appCardRestoreGrace;
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("claudechat:c1", addingSeconds(fixture.now, 1799), 1800));
     EXPECT_FALSE(grace.appCardRestoreGraceHolds("claudechat:c1", addingSeconds(fixture.now, 1800), 1800));
     EXPECT_FALSE(grace.appCardRestoreGraceHolds("cowork:vm", fixture.now, 1800));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Claudechat/ClaudechatStoreReader.h"
 #include "TorvelCore/Cowork/CoworkCloudTaskSource.h"
@@ -96,7 +97,7 @@ public:
         ClaudeApp::claudechatDiagnosticsSink = [this](const std::string& line) { chatLines.push_back(line); };
         ClaudeApp::coworkCloudDiagnosticsSink = [this](const std::string& line) { coworkLines.push_back(line); };
         ClaudeApp::claudeWindowDiagnosticsSink = [this](const std::string& line) { windowLines.push_back(line); };
-        store->soundPlayer.playCoworkAsk = [this] { ++askSounds; };
+        store->services().soundPlayer.playCoworkAsk = [this] { ++askSounds; };
     }
     ~ClaudeAppTestStore() {
         ClaudeApp::claudechatReader = saved.reader;

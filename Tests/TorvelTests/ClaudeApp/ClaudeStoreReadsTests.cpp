@@ -1,6 +1,7 @@
 // When the desktop app's store is read, and what a landed read does: the pass over the log times,
 // the consumers a read serves, and the read on its pool thread.
 #include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -172,7 +173,7 @@ TEST_F(ClaudeStoreReadsTest, aSignedOutStoreShowsTheBlindNoticeWhileClaudeRunsUn
     // signed-out store shows no notice and no cloud task is read.
     fixture.store->refreshClaudeBlindNotice(true, true, true);
     ASSERT_TRUE(fixture.store->claudeBlindNoticeShown());
-    fixture.store->storeLiveness->runningBundleIdsOverride.reset();
+    fixture.store->liveness().pieces().runningBundleIdsOverride.reset();
     fixture.store->heartbeat().refreshClaudeDesktopPresence();
     EXPECT_FALSE(fixture.store->claudeDesktopRunning());
     EXPECT_FALSE(fixture.store->claudeBlindNoticeShown());

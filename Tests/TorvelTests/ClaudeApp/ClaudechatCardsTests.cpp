@@ -2,6 +2,7 @@
 // the cards that withdraw, retire, yield and stay away.
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Claudechat/ClaudechatState.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
 
@@ -266,7 +267,7 @@ TEST_F(ClaudechatCardsTest, aChatCardThatTheReadNoLongerShowsLeavesUnlessTheUser
         ClaudeAppTestStore local;
         const DecodedConversation chat = settled(local.now, local.now);
         local.chats().applyClaudechatState(ClaudechatState::derive(chat), key, chat, local.now);
-        local.store->noteAppCardRestored(key, local.now);
+        local.store->liveness().noteAppCardRestored(key, local.now);
         local.advance(since);
         local.chats().withdrawStaleClaudechatCards({}, local.now);
         EXPECT_EQ(local.card(key) != nullptr, stays) << since;

@@ -3,6 +3,7 @@
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ class CoworkTest : public ::testing::Test {
 protected:
     CoworkTest() {
         ClaudeApp::coworkAuditProbe = std::make_shared<SystemCoworkAuditProbe>(root.path());
-        fixture.store->soundPlayer.playCoworkAsk = [this] { ++fixture.askSounds; };
+        fixture.store->services().soundPlayer.playCoworkAsk = [this] { ++fixture.askSounds; };
     }
     ~CoworkTest() override { ClaudeApp::coworkAuditProbe = saved; }
 

@@ -3,6 +3,7 @@
 // the answer chosen on the question card goes back to that server.
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Shell/AppDelegate.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCoreTests/CodexRPC/FakeWebSocketServer.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
@@ -154,8 +155,8 @@ TEST_F(CodexCLIQuestionsBridge, aQuestionFromTheSharedServerIsAnsweredOnItsCard)
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(delegate->hookServer() && delegate->hookServer()->isListening());
     AppState& store = delegate->appState();
-    ASSERT_TRUE(store.codexCLIQuestionsController) << "the launch starts the controller";
-    CodexCLIQuestionsController& controller = *store.codexCLIQuestionsController;
+    ASSERT_TRUE(store.services().codexCLIQuestionsController) << "the launch starts the controller";
+    CodexCLIQuestionsController& controller = *store.services().codexCLIQuestionsController;
     ASSERT_TRUE(runEventLoopUntil([&] { return controller.connectionState() == CodexCLIConnectionState::connected; }, 15))
         << server.failure;
 

@@ -2,6 +2,7 @@
 #include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "TorvelTests/Codex/CodexCLIQuestionsTestService.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -56,9 +57,9 @@ protected:
             return service;
         };
         controller.jumpToSession = [this](const std::string& id) { jumps.push_back(id); };
-        store.codexCLIQuestionsController = &controller;
+        store.services().codexCLIQuestionsController = &controller;
     }
-    void TearDown() override { store.codexCLIQuestionsController = nullptr; }
+    void TearDown() override { store.services().codexCLIQuestionsController = nullptr; }
 
     void switchOn() {
         preferences->on = true;
@@ -138,7 +139,7 @@ TEST_F(CodexCLIQuestionsControllerTest, startMakesOneControllerOverTheSharedSwit
     SettingsStore::setDefaultsOverride(defaults);
     CodexCLIQuestionsController& made = store.startCodexCLIQuestions();
     EXPECT_EQ(&store.startCodexCLIQuestions(), &made);
-    EXPECT_EQ(store.codexCLIQuestionsController, &made);
+    EXPECT_EQ(store.services().codexCLIQuestionsController, &made);
     EXPECT_FALSE(made.enabled()) << "off by default";
     made.defaults->set(true, CodexCLIQuestionPreferences::enabledKey);
     EXPECT_TRUE(defaults->boolForKey("codexCLIAnswersEnabled"));
@@ -149,7 +150,7 @@ TEST_F(CodexCLIQuestionsControllerTest, startMakesOneControllerOverTheSharedSwit
     EXPECT_EQ(service->checks, 1);
     made.shutdown();
     SettingsStore::setDefaultsOverride(saved);
-    store.codexCLIQuestionsController = &controller;
+    store.services().codexCLIQuestionsController = &controller;
 }
 
 // ===== Questions on their cards

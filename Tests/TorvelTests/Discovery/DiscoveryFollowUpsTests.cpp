@@ -1,4 +1,5 @@
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "TorvelCore/Log/Log.h"
@@ -122,11 +123,11 @@ TEST(DiscoveryFollowUps, onlyAStoredCodexTerminalCardIsATerminalRuleCard) {
     AppStateTestStore fixture;
     addCards(fixture);
     const AppState& store = *fixture.store;
-    EXPECT_TRUE(store.isCodexTerminalRuleCard("t2"));
-    EXPECT_FALSE(store.isCodexTerminalRuleCard("codexapp:t1"));
-    EXPECT_FALSE(store.isCodexTerminalRuleCard("c3"));
-    EXPECT_FALSE(store.isCodexTerminalRuleCard("t9"));
-    EXPECT_FALSE(store.isCodexTerminalRuleCard("codexapp:t9"));
+    EXPECT_TRUE(store.liveness().isCodexTerminalRuleCard("t2"));
+    EXPECT_FALSE(store.liveness().isCodexTerminalRuleCard("codexapp:t1"));
+    EXPECT_FALSE(store.liveness().isCodexTerminalRuleCard("c3"));
+    EXPECT_FALSE(store.liveness().isCodexTerminalRuleCard("t9"));
+    EXPECT_FALSE(store.liveness().isCodexTerminalRuleCard("codexapp:t9"));
 }
 
 } // namespace

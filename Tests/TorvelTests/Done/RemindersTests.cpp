@@ -4,6 +4,7 @@
 #include "Support/EventLoop.h"
 #include "Support/ProcessTimeZone.h"
 #include "Support/TemporarySettings.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -21,7 +22,7 @@ using Outcome = Reminders::SetOutcome;
 class RemindersTest : public ::testing::Test {
 protected:
     RemindersTest() {
-        store.soundPlayer.playCoworkAsk = [this] { fixture.sounds.push_back("cowork-ask"); };
+        store.services().soundPlayer.playCoworkAsk = [this] { fixture.sounds.push_back("cowork-ask"); };
     }
 
     TimePoint in(double seconds) const { return addingSeconds(fixture.now, seconds); }
@@ -272,9 +273,9 @@ TEST_F(RemindersTest, aFoldedChildHandsItsReminderToTheParent) {
 }
 
 TEST_F(RemindersTest, theCleanupHeartbeatRingsAndTheReminderSurvivesARestart) {
-    store.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
-    store.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
-    store.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
+    store.services().liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    store.services().liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    store.services().liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     store.startSessionDiscovery();
     store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"prompt", "go"}, {"cwd", "/srv/app"}}));
     ASSERT_EQ(reminders.setReminder("s1", in(1)), Outcome::set);
@@ -284,9 +285,9 @@ TEST_F(RemindersTest, theCleanupHeartbeatRingsAndTheReminderSurvivesARestart) {
     store.stopSessionDiscovery();
 
     AppState restarted([this] { return fixture.now; });
-    restarted.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
-    restarted.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
-    restarted.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
+    restarted.services().liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.services().liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.services().liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     restarted.startSessionDiscovery();
     ASSERT_TRUE(restarted.sessionMap().contains("s1"));
     EXPECT_EQ(restarted.sessionMap().at("s1").reminderDueAt, in(-1));

@@ -8,6 +8,7 @@
 #include "Support/EventLoop.h"
 #include "Support/PrivatePulseServer.h"
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ protected:
         environment.settings->set(100, "soundVolume");
         SoundManager::Host host = SoundManager::Host::production();
         sounds = std::make_unique<SoundManager>(host);
-        store.soundPlayer = SoundPlayer::through(*sounds);
+        store.services().soundPlayer = SoundPlayer::through(*sounds);
         std::filesystem::create_directories(environment.file("config"));
         server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
         server->start();

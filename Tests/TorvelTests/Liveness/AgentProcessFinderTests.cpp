@@ -3,6 +3,7 @@
 #include "Support/EventLoop.h"
 #include "Support/FakeProcessTable.h"
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Process/ProcessTable.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -123,13 +124,13 @@ TEST(AgentProcessFinder, aCardWithoutAProcessIsGivenItsAgentsRunningProcessFromA
     remote.cwd = project;
     remote.remoteHostId = "host";
 
-    store.tryMonitorSession("remote");
-    store.tryMonitorSession("s1");
-    ASSERT_TRUE(runEventLoopUntil([&] { return store.storeLiveness->processMonitors.isMonitored("s1"); }, 10));
+    store.liveness().tryMonitorSession("remote");
+    store.liveness().tryMonitorSession("s1");
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.liveness().pieces().processMonitors.isMonitored("s1"); }, 10));
     EXPECT_EQ(store.sessionMap().at("s1").cliPid, agent.pid);
-    EXPECT_EQ(store.storeLiveness->processMonitors.monitors().at("s1").process.startTime,
+    EXPECT_EQ(store.liveness().pieces().processMonitors.monitors().at("s1").process.startTime,
               ProcessLiveness::system().reader().startTime(agent.pid));
-    EXPECT_FALSE(store.storeLiveness->processMonitors.isMonitored("remote")) << "a remote card's process is not on this machine";
+    EXPECT_FALSE(store.liveness().pieces().processMonitors.isMonitored("remote")) << "a remote card's process is not on this machine";
 }
 
 // The scan's answer as the main thread takes it.
@@ -151,7 +152,7 @@ TEST(AgentProcessFinder, aScanAnswerIsCheckedAgainWhenItArrives) {
          [](AppState& store, std::int32_t, std::int32_t second) { store.sessions().at("s1").cliPid = second; }, 0},
         {"another card came to watch the found process",
          [](AppState& store, std::int32_t first, std::int32_t) {
-             store.storeLiveness->processMonitors.monitorProcess("other", ProcessLiveness::system().liveIdentity(first).value());
+             store.liveness().pieces().processMonitors.monitorProcess("other", ProcessLiveness::system().liveIdentity(first).value());
          },
          std::nullopt},
         {"nothing changed", [](AppState&, std::int32_t, std::int32_t) {}, 1},
@@ -164,13 +165,13 @@ TEST(AgentProcessFinder, aScanAnswerIsCheckedAgainWhenItArrives) {
         card.source = "gemini";
         card.cwd = folder.path() + "/a";
         test.before(store, first.pid, second.pid);
-        store.adoptScannedProcess("s1", first.pid);
-        const auto watch = store.storeLiveness->processMonitors.monitors().find("s1");
+        store.liveness().adoptScannedProcess("s1", first.pid);
+        const auto watch = store.liveness().pieces().processMonitors.monitors().find("s1");
         if (!test.watched) {
-            EXPECT_EQ(watch, store.storeLiveness->processMonitors.monitors().end()) << test.name;
+            EXPECT_EQ(watch, store.liveness().pieces().processMonitors.monitors().end()) << test.name;
             continue;
         }
-        ASSERT_NE(watch, store.storeLiveness->processMonitors.monitors().end()) << test.name;
+        ASSERT_NE(watch, store.liveness().pieces().processMonitors.monitors().end()) << test.name;
         EXPECT_EQ(watch->second.process.pid, *test.watched == 0 ? second.pid : first.pid) << test.name;
     }
 }

@@ -1,6 +1,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Liveness/ProcessScans.h"
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Liveness/ProcessLiveness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -29,8 +30,8 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     });
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
-    store.storeLiveness->processes = &counting;
-    store.storeLiveness->processScans->search = [](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
+    store.liveness().pieces().processes = &counting;
+    store.liveness().pieces().processScans->search = [](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
         return std::vector<std::optional<std::int32_t>>(searches.size());
     };
 
@@ -47,5 +48,5 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     QCoreApplication::processEvents();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    store.storeLiveness->processes = &ProcessLiveness::system();
+    store.liveness().pieces().processes = &ProcessLiveness::system();
 }

@@ -1,5 +1,6 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Discovery/CoworkPresenceCard.h"
@@ -49,9 +50,9 @@ class RecordedTick {
 public:
     RecordedTick() {
         AppState& store = *fixture.store;
-        store.liveness.sweepWatchedProcesses = [this](const AppState::Sessions&) { log.note("watched processes"); };
-        store.liveness.sweepUnwatchedProcesses = [this](const AppState::Sessions&) { log.note("unwatched processes"); };
-        store.liveness.sweepIdleSessions = [this](const AppState::Sessions&) { log.note("idle sessions"); };
+        store.services().liveness.sweepWatchedProcesses = [this](const AppState::Sessions&) { log.note("watched processes"); };
+        store.services().liveness.sweepUnwatchedProcesses = [this](const AppState::Sessions&) { log.note("unwatched processes"); };
+        store.services().liveness.sweepIdleSessions = [this](const AppState::Sessions&) { log.note("idle sessions"); };
         // No herdr runs: the joins' label refresh asks for its socket and finds none.
         HerdrRostersHost herdr = HerdrRostersHost::system(
             [this]() -> std::optional<std::string> {

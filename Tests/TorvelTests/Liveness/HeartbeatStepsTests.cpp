@@ -1,4 +1,5 @@
 #include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/ProcessEnd.h"
@@ -25,9 +26,9 @@ namespace {
 
 // The heartbeat's three liveness passes with nothing of the tick between them.
 void runLivenessPasses(AppState& store) {
-    store.runWatchedProcessPasses();
-    store.runUnwatchedProcessPasses();
-    store.runIdleSweeps();
+    store.liveness().runWatchedProcessPasses();
+    store.liveness().runUnwatchedProcessPasses();
+    store.liveness().runIdleSweeps();
 }
 
 // A shell standing for an agent's process; killed with its whole group and reaped when it goes.
@@ -99,7 +100,7 @@ struct RecordingWatch : ProcessExitSource {
 };
 
 void watchWithRecorder(AppState& store, std::shared_ptr<std::vector<int>> sent) {
-    store.storeLiveness->seams.exitWatchFactory = [sent](const ProcessIdentity&, std::function<void()>) {
+    store.liveness().pieces().seams.exitWatchFactory = [sent](const ProcessIdentity&, std::function<void()>) {
         return std::unique_ptr<ProcessExitSource>(new RecordingWatch(sent));
     };
 }
@@ -166,12 +167,12 @@ TEST(NativeAppSweep, aDesktopAppCardGoesOnlyWhenItsAppIsKnownToHaveQuit) {
         card.archived = test.archived;
         if (test.remote) card.remoteHostId = "host";
         ASSERT_TRUE(card.isNativeAppMode());
-        StoreLiveness& live = *fixture.store->storeLiveness;
+        StoreLiveness& live = fixture.store->liveness().pieces();
         live.runningApplications = [&] { return test.running; };
         std::vector<std::string> rested;
         live.chatGPTAppQuitKeepsCard = [&](const std::string&) { return test.quitRuleKeeps; };
         live.restChatGPTAppCardPastItsQuit = [&](const std::string& id) { rested.push_back(id); };
-        fixture.store->sweepNativeAppCards();
+        fixture.store->liveness().sweepNativeAppCards();
         EXPECT_EQ(fixture.store->sessionMap().contains("s1"), test.kept) << test.name;
         if (test.quitRuleKeeps) {
             EXPECT_EQ(rested, std::vector<std::string>{"s1"}) << test.name;
@@ -185,8 +186,8 @@ TEST(NativeAppSweep, theRunningSetOverrideStandsForTheMachinesOwn) {
     SessionSnapshot& card = fixture.addCard("s1");
     card.source = "codex";
     card.termBundleId = std::string(CodexTerminalRule::codexAppBundleId);
-    fixture.store->storeLiveness->runningBundleIdsOverride = std::set<std::string>{};
-    fixture.store->sweepNativeAppCards();
+    fixture.store->liveness().pieces().runningBundleIdsOverride = std::set<std::string>{};
+    fixture.store->liveness().sweepNativeAppCards();
     EXPECT_FALSE(fixture.store->sessionMap().contains("s1")) << "an empty override says the app has quit";
 }
 
@@ -213,7 +214,7 @@ TEST(OrphanSweep, signalsOnlyTheAgentsOwnProcessThroughItsWatchAndKeepsCardsTheU
         const ProcessLiveness processes = proc.liveness();
         AppStateTestStore fixture;
         const ProcessIdentity agent = proc.add(4242, test.exe);
-        StoreLiveness& live = *fixture.store->storeLiveness;
+        StoreLiveness& live = fixture.store->liveness().pieces();
         live.processes = &processes;
         const auto sent = std::make_shared<std::vector<int>>();
         watchWithRecorder(*fixture.store, sent);
@@ -250,7 +251,7 @@ TEST(ProcessTracking, aDeadCodexAppCardKeptPastTheAppsQuitIsRetiredAndOtherwiseE
         FakeProc proc;
         const ProcessLiveness processes = proc.liveness();  // no process at all: the card's is dead
         AppStateTestStore fixture;
-        StoreLiveness& live = *fixture.store->storeLiveness;
+        StoreLiveness& live = fixture.store->liveness().pieces();
         live.processes = &processes;
         live.runningBundleIdsOverride = test.running;
         live.chatGPTAppQuitKeepsCard = [](const std::string&) { return true; };
@@ -280,7 +281,7 @@ TEST(ProcessTracking, aDeadCodexAppCardKeptPastTheAppsQuitIsRetiredAndOtherwiseE
 
 TEST(NativeAppTurnEnds, aQuietAppCardGetsAStandInTurnEndAndAnInterruptedCodexTurnEndsIt) {
     AppStateTestStore fixture;
-    StoreLiveness& live = *fixture.store->storeLiveness;
+    StoreLiveness& live = fixture.store->liveness().pieces();
     watchWithRecorder(*fixture.store, std::make_shared<std::vector<int>>());
     const ProcessIdentity self = ProcessLiveness::system().liveIdentity(::getpid()).value();
     const auto appCard = [&](const std::string& id, const std::string& source, const std::string& bundle) {
@@ -331,7 +332,7 @@ TEST(ClaudeDesktopPresence, theIdleReasonFollowsTheAppAndItsSwitches) {
         AppStateTestStore fixture;
         SettingsStore::defaults()->set(test.coworkOn, std::string(ConfigInstaller::enabledKeyPrefix) + "cowork");
         SettingsStore::defaults()->set(test.chatsOn, std::string(ConfigInstaller::enabledKeyPrefix) + "claudechat");
-        fixture.store->storeLiveness->runningBundleIdsOverride = test.running;
+        fixture.store->liveness().pieces().runningBundleIdsOverride = test.running;
         fixture.store->heartbeat().refreshClaudeDesktopPresence();
         EXPECT_EQ(fixture.store->idlePanelReason(), test.reason) << test.name;
         EXPECT_EQ(fixture.store->claudeDesktopRunning(), test.running && test.running->contains(claudeApp)) << test.name;
@@ -359,7 +360,7 @@ TEST(IdleTimeout, onePassTakesTheCardsPastTheirTimeoutAndRemembersOnlyTheUsersTi
     };
     // Every case shares one store and one pass, so each removal happens while the walk goes on.
     AppStateTestStore fixture;
-    StoreLiveness& live = *fixture.store->storeLiveness;
+    StoreLiveness& live = fixture.store->liveness().pieces();
     watchWithRecorder(*fixture.store, std::make_shared<std::vector<int>>());
     const ProcessIdentity self = ProcessLiveness::system().liveIdentity(::getpid()).value();
     for (const Case& test : cases) {
@@ -374,7 +375,7 @@ TEST(IdleTimeout, onePassTakesTheCardsPastTheirTimeoutAndRemembersOnlyTheUsersTi
     for (const Case& test : cases) {
         if (test.monitored) live.processMonitors.monitorProcess(test.id, self);
     }
-    fixture.store->runIdleSweeps();
+    fixture.store->liveness().runIdleSweeps();
     for (const Case& test : cases) {
         EXPECT_EQ(fixture.store->sessionMap().contains(test.id), !test.removed) << test.id;
         EXPECT_EQ(live.swept->records().contains(test.id), test.remembered) << test.id;

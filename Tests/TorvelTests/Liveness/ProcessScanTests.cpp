@@ -1,3 +1,4 @@
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Liveness/ProcessScans.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -55,17 +56,17 @@ TEST(ProcessScan, aBurstOfOneCardsEventsSearchesItsFolderOnce) {
     card.cwd = "/work/app";
     card.source = "claude";
     const RecordedSearches recorded;
-    store.storeLiveness->processScans->search = recorded.search();
+    store.liveness().pieces().processScans->search = recorded.search();
     settle();
     recorded.batches->clear();
 
-    for (int event = 0; event < 3; ++event) store.tryMonitorSession("a");
+    for (int event = 0; event < 3; ++event) store.liveness().tryMonitorSession("a");
     store.writableSession("a")->cwd = "/work/other";
-    store.tryMonitorSession("a");
+    store.liveness().tryMonitorSession("a");
     settle();
     EXPECT_EQ(*recorded.batches, (std::vector<std::vector<std::string>>{{"/work/app", "/work/other"}}));
 
-    store.tryMonitorSession("a");
+    store.liveness().tryMonitorSession("a");
     settle();
     EXPECT_EQ(recorded.batches->size(), 2u) << "a search that came back no longer holds the next one";
 }
@@ -81,14 +82,14 @@ TEST(ProcessScan, theSearchesOfOneTurnGoAsOneBatch) {
         card.source = "gemini";
     }
     const RecordedSearches recorded;
-    store.storeLiveness->processScans->search = recorded.search();
+    store.liveness().pieces().processScans->search = recorded.search();
     settle();
     recorded.batches->clear();
 
-    for (const std::string id : {"a", "b", "c"}) store.tryMonitorSession(id);
+    for (const std::string id : {"a", "b", "c"}) store.liveness().tryMonitorSession(id);
     QCoreApplication::processEvents();
     store.writableSession("b")->cwd = "/work/b2";
-    store.tryMonitorSession("b");
+    store.liveness().tryMonitorSession("b");
     settle();
     // The two batches run on the pool side by side, so either may be recorded first.
     std::sort(recorded.batches->begin(), recorded.batches->end());

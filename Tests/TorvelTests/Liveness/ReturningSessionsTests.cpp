@@ -1,6 +1,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 
+#include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(ReturningSessions, aReturningClaudeCardCarriesItsLastRealInteraction) {
         card.transcriptPath = path;
         card.enteredBucketAt = hoursAgo(1);
 
-        fixture.store->stampReturningEvidence("s1", std::nullopt);
+        fixture.store->liveness().stampReturningEvidence("s1", std::nullopt);
         const SessionSnapshot& stamped = fixture.store->sessionMap().at("s1");
         if (!test.stampedHoursAgo) {
             EXPECT_FALSE(stamped.reappearedAt) << test.name;
@@ -87,12 +88,12 @@ TEST(ReturningSessions, aSessionStartStampsFromItsTranscriptOrTheCardsOwn) {
 
     fixture.store->sessions().at("s1").transcriptPath = own;
     for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
-        fixture.store->stampReturningEvidence("s1", none);
+        fixture.store->liveness().stampReturningEvidence("s1", none);
         EXPECT_EQ(fixture.store->sessionMap().at("s1").lastRealInteractionAt, hoursAgo(3)) << "the card's own transcript";
     }
 
     std::ofstream(own) << "";
-    fixture.store->stampReturningEvidence("s1", std::nullopt);
+    fixture.store->liveness().stampReturningEvidence("s1", std::nullopt);
     EXPECT_FALSE(fixture.store->sessionMap().at("s1").lastRealInteractionAt) << "nothing found clears the old find";
     EXPECT_FALSE(fixture.store->cardSets().hiddenSessionIds().contains("s1"));
 }

@@ -50,10 +50,12 @@ struct FakeTidyHost {
 
     TidyStirs stirs() {
         TidyStirsHost host;
-        host.card = [this](const std::string& id) -> SessionSnapshot* {
+        const auto find = [this](const std::string& id) -> SessionSnapshot* {
             const auto found = cards.find(id);
             return found == cards.end() ? nullptr : &found->second;
         };
+        host.card = find;
+        host.writableCard = find;
         host.changed = [this] { ++changes; };
         host.clock = [this] { return clock; };
         host.pinKeys = [this] { return pins; };

@@ -3,6 +3,7 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,17 @@ class RestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppState& store = *fixture.store;
-        store.liveness.liveCodexThreadEvidence = [this] {
+        store.services().liveness.liveCodexThreadEvidence = [this] {
             ++evidenceReads;
             return evidence;
         };
-        store.liveness.liveCodexDaemonThreadIds = [this] {
+        store.services().liveness.liveCodexDaemonThreadIds = [this] {
             ++daemonReads;
             return daemonThreads;
         };
-        store.liveness.sweptSessionRecordStands = [this](const std::string& id) { return swept.contains(id); };
-        store.liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { ++censusWrites; };
-        store.liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { monitored.push_back(id); };
+        store.services().liveness.sweptSessionRecordStands = [this](const std::string& id) { return swept.contains(id); };
+        store.services().liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { ++censusWrites; };
+        store.services().liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { monitored.push_back(id); };
         store.providerTitles().refresh = [this](const std::string& id, const std::optional<std::string>&, bool readNow) {
             if (readNow) titled.push_back(id);
         };

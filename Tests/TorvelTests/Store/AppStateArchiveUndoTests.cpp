@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Store/Cards/Archive.h"
@@ -271,7 +272,7 @@ TEST_F(AppStateArchiveUndo, aDesktopChatBroughtBackByUndoOrTheListStartsItsResto
     store.archive().archiveSession("cli", false);
     store.archive().restoreArchivedSession("task");
     store.archive().restoreArchivedSession("cli");
-    const AppCardRestoreGrace& grace = store.storeLiveness->appCardRestoreGrace;
+    const AppCardRestoreGrace& grace = store.liveness().pieces().appCardRestoreGrace;
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("chat", fixture.now, 1800));
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("task", fixture.now, 1800));
     EXPECT_FALSE(grace.appCardRestoreGraceHolds("cli", fixture.now, 1800));

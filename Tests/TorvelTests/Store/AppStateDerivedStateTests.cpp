@@ -5,6 +5,7 @@
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Usage/SessionAccounts.h"
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Status/Done/DoneRecordLog.h"
@@ -107,7 +108,7 @@ TEST_F(AppStateDerivedStateTest, hiddenCardsLeaveTheSummaryButEveryObserverSeesT
         observed.clear();
         for (const auto& [id, session] : sessions) observed.insert(id);
     };
-    store.liveness.noteTidyVisibility = [&](const std::set<std::string>& hiddenIds) { tidyHidden = hiddenIds; };
+    store.services().liveness.noteTidyVisibility = [&](const std::set<std::string>& hiddenIds) { tidyHidden = hiddenIds; };
 
     refresh();
     EXPECT_EQ(store.status(), AgentActivity::working);
@@ -233,7 +234,7 @@ TEST_F(AppStateDerivedStateTest, theLimitFilterGoesOffInTheFirstRefreshWithoutAS
 
 TEST_F(AppStateDerivedStateTest, theWitnessIsAskedToRestateOnlyWhenTheCardCountChanges) {
     int restatements = 0;
-    store.liveness.requestWitnessRestatement = [&] { ++restatements; };
+    store.services().liveness.requestWitnessRestatement = [&] { ++restatements; };
     refresh();
     EXPECT_EQ(restatements, 1) << "the first refresh always differs";
     refresh();
@@ -273,8 +274,8 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
         calls.emplace_back(holding ? "done edges held" : "done edges");
     };
     store.doneObservers.observePlateEdges = note("plate");
-    store.liveness.noteTidyVisibility = [&](const std::set<std::string>&) { calls.emplace_back("tidy"); };
-    store.liveness.requestWitnessRestatement = note("witness");
+    store.services().liveness.noteTidyVisibility = [&](const std::set<std::string>&) { calls.emplace_back("tidy"); };
+    store.services().liveness.requestWitnessRestatement = note("witness");
     store.creatureSeats.prune = [&](const std::set<std::string>&) { calls.emplace_back("creatures"); };
     store.doneObservers.observeSettleTransitions = note("settle");
     store.doneObservers.observeFailurePins = note("failure pins");

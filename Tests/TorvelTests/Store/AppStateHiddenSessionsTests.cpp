@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/Time.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -100,7 +101,7 @@ TEST(AppStateHiddenSessions, aSideEffectAsksAboutItsOwnCardWithoutDerivingTheHid
     AppStateTestStore fixture;
     AppState& store = *fixture.store;
     int setDerivations = 0;
-    store.liveness.hiddenSessionIds = [&](const AppState::Sessions& sessions) {
+    store.services().liveness.hiddenSessionIds = [&](const AppState::Sessions& sessions) {
         ++setDerivations;
         return store.hiddenSessions().hiddenByVisibilityRules(sessions);
     };

@@ -2,6 +2,7 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -348,9 +349,9 @@ TEST_F(AppStateSessionNames, startingUpDropsNamesLeftUnsetForThirtyDays) {
     SessionNameStore::write({{"codex|/work/old", {"Old", std::nullopt, std::nullopt, addingSeconds(fixture.now, -2'592'001), "x"}},
                              {"codex|/work/app", {"Release", std::nullopt, std::nullopt, addingSeconds(fixture.now, -86'400), "y"}}},
                             *defaults);
-    store.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
-    store.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
-    store.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
+    store.services().liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    store.services().liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    store.services().liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     store.startSessionDiscovery();
     const SessionNameStore::Records names = stored();
     EXPECT_FALSE(names.contains("codex|/work/old"));

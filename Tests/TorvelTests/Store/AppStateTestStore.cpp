@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
+#include "Torvel/Store/StoreServices.h"
 
 namespace torvel::testing {
 
@@ -16,14 +17,14 @@ AppStateTestStore::AppStateTestStore() : store(std::make_unique<AppState>([this]
         }
         return SharedWorkspaceLabels(std::move(labels));
     };
-    store->soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
+    store->services().soundPlayer.handleEvent = [this](const std::string& name) { sounds.push_back(name); };
     // The store's own rule still hides what it hides (archived cards among them); `hidden` adds to it.
-    store->liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {
+    store->services().liveness.hiddenSessionIds = [this](const AppState::Sessions& sessions) {
         std::set<std::string> all = store->hiddenSessions().hiddenByVisibilityRules(sessions);
         all.insert(hidden.begin(), hidden.end());
         return all;
     };
-    store->liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id,
+    store->services().liveness.hidesSession = [this](const AppState::Sessions& sessions, const std::string& id,
                                           const SessionSnapshot& card) {
         return store->hiddenSessions().hiddenByVisibilityRules(sessions, id, card) || hidden.contains(id);
     };

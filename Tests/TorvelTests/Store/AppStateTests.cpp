@@ -2,6 +2,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "Support/TemporaryFolder.h"
@@ -281,7 +282,7 @@ TEST_F(AppStateTest, spareAgentViewEventMakesNoCardButQuestionsAreStillProjected
         void receiveRolloutEvents(const std::vector<CodexQuestionLifecycleEvent>&, const std::string&, bool,
                                   const std::optional<std::string>&) override {}
     } controller;
-    store.codexCLIQuestionsController = &controller;
+    store.services().codexCLIQuestionsController = &controller;
     fixture.addCard("other");
     const SessionSnapshot before = store.sessionMap().at("other");
     // An agent-view spare nobody typed into: registered as a spare, its process a spare-born job.
@@ -297,7 +298,7 @@ TEST_F(AppStateTest, spareAgentViewEventMakesNoCardButQuestionsAreStillProjected
     EXPECT_FALSE(store.sessionMap().contains("spare"));
     EXPECT_EQ(store.sessionMap().size(), 1u);
     EXPECT_EQ(controller.projections, 1);
-    store.codexCLIQuestionsController = nullptr;
+    store.services().codexCLIQuestionsController = nullptr;
 }
 
 TEST_F(AppStateTest, engagementAndNonEmptyDraftsProtectAPrompt) {
@@ -712,9 +713,9 @@ TEST_F(AppStateSaveTest, savedCardsComeBackAtStartUp) {
     store.saveNow();
 
     AppState restarted([this] { return fixture.now; });
-    restarted.liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
-    restarted.liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
-    restarted.liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
+    restarted.services().liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.services().liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
+    restarted.services().liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
     restarted.startSessionDiscovery();
     ASSERT_TRUE(restarted.sessionMap().contains("s1"));
     EXPECT_EQ(restarted.sessionMap().at("s1").cwd, "/srv/app");

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptDelta.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
@@ -281,7 +282,7 @@ TEST_F(AppStateTranscriptsTest, tailReadersReadTheFilesLastBytes) {
 TEST_F(AppStateTranscriptsTest, theCommandLineQuestionsControllerAnswersTheSessionsItOwns) {
     RecordingQuestionsController controller;
     controller.owned = {"owned"};
-    store.codexCLIQuestionsController = &controller;
+    store.services().codexCLIQuestionsController = &controller;
     for (const std::string id : {"owned", "shown"}) {
         const std::string path = folder.write(id + ".jsonl", "");
         card(id, "codex").transcriptPath = path;
@@ -295,7 +296,7 @@ TEST_F(AppStateTranscriptsTest, theCommandLineQuestionsControllerAnswersTheSessi
     EXPECT_EQ(controller.received, (std::vector<Received>{{1, "owned", false, "C"}, {1, "shown", false, "C"},
                                                           {0, "shown", false, std::nullopt}}))
         << "every read reaches the controller, owned or not, with the pending call as the legacy call";
-    store.codexCLIQuestionsController = nullptr;
+    store.services().codexCLIQuestionsController = nullptr;
 }
 
 TEST_F(AppStateTranscriptsTest, aStandingPermissionAskIsMarkedStandingForTheNeedsYouShortcut) {
@@ -472,13 +473,13 @@ TEST_F(AppStateTranscriptsTest, attachingCatchesTheCardUpWithItsTranscript) {
     // a session it owns, raises it itself; the store's own raise counts as already standing.
     RecordingQuestionsController controller;
     controller.owned = {"owned"};
-    store.codexCLIQuestionsController = &controller;
+    store.services().codexCLIQuestionsController = &controller;
     for (const std::string id : {"owned", "shown"}) {
         const std::string path = folder.write(id + ".jsonl", codexQuestionLine + "\n");
         card(id, "codex").transcriptPath = path;
         store.transcriptTailer().attachTranscriptTailerIfNeeded(id);
     }
-    store.codexCLIQuestionsController = nullptr;
+    store.services().codexCLIQuestionsController = nullptr;
     using Received = RecordingQuestionsController::Received;
     EXPECT_EQ(controller.received, (std::vector<Received>{{1, "owned", true, "C"}, {1, "shown", true, "C"}}));
     EXPECT_FALSE(read("owned").isWaitingOnQuestion());

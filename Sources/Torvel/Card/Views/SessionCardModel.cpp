@@ -4,11 +4,13 @@
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Cards/SessionNames.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "Torvel/Card/ReminderControls.h"
 #include "Torvel/Card/ReminderTimePopover.h"
@@ -310,7 +312,7 @@ ReminderMenuModel SessionCardModel::reminderMenuModel() const {
     if (!store) return {};
     const auto found = store->sessionMap().find(sessionId);
     if (found == store->sessionMap().end()) return {};
-    const SoundPlayer& sounds = store->soundPlayer;
+    const SoundPlayer& sounds = store->services().soundPlayer;
     const bool soundPlays = sounds.wouldPlay && sounds.wouldPlay("PermissionRequest");
     return ReminderControls::menuModel(found->second, store->statusEngine().clock().read(), reminderTimeContext(),
                                        sharedTextLookup(), soundPlays);
@@ -370,7 +372,7 @@ void SessionCardModel::togglePinKey(const std::string& key) {
     const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
     if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) {
-        store->stampTidyStirOnUnpin(key, store->statusEngine().clock()());
+        store->liveness().stampTidyStirOnUnpin(key, store->statusEngine().clock()());
     }
 }
 

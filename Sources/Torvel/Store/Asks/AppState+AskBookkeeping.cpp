@@ -4,6 +4,7 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Log/Log.h"
 
 namespace torvel {
@@ -30,7 +31,7 @@ void AppStateStatusDriver::abandonQuestion(const QuestionRequest& question, cons
     }
     // The hook slot takes the deny body for a permission-form ask and "{}" otherwise.
     question.abandon([this](const std::string& promptId) {
-        if (store().codexCLIQuestionsController) store().codexCLIQuestionsController->abandon(promptId);
+        if (store().services().codexCLIQuestionsController) store().services().codexCLIQuestionsController->abandon(promptId);
     });
 }
 
@@ -53,7 +54,7 @@ void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::stri
             if (show) store().surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
         }
     }
-    store().soundPlayer.handleEvent("PermissionRequest");
+    store().services().soundPlayer.handleEvent("PermissionRequest");
 }
 
 void AppStateStatusDriver::driverPermissionHeadLeft() {

@@ -5,6 +5,7 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Asks/AskIntake.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/StoreServices.h"
 
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
@@ -35,11 +36,11 @@ void bringUpIfQueuedBehindHiddenAsks(AppState& store, PromptKind kind, std::size
 
 void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
     AppState::ObservationBatch batch(store());
-    store().liveness.spendSweptSession(event);
+    store().services().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().permissionStore.size();
     store().permissionDoor(event, promptId, answeringAtOnce(continuation),
                            [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
-                               const CodexAlwaysAllowRules& rules = store().codexAlwaysAllowRules;
+                               const CodexAlwaysAllowRules& rules = store().services().codexAlwaysAllowRules;
                                return PermissionRequest{doorEvent, continuation, doorPromptId, rules.canPersist(doorEvent),
                                                         false, rules.rule(doorEvent)};
                            });
@@ -50,7 +51,7 @@ void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const
 
 void AppStateStatusDriver::handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
     AppState::ObservationBatch batch(store());
-    store().liveness.spendSweptSession(event);
+    store().services().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().questionStore.size();
     store().questionDoor(event, promptId, answeringAtOnce(continuation),
                          [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,
@@ -64,7 +65,7 @@ void AppStateStatusDriver::handleQuestion(const HookEvent& event, const std::str
 
 void AppStateStatusDriver::handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
     AppState::ObservationBatch batch(store());
-    store().liveness.spendSweptSession(event);
+    store().services().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().questionStore.size();
     store().askUserQuestionDoor(event, promptId, answeringAtOnce(continuation),
                                 [continuation](const HookEvent& doorEvent, const std::string& doorPromptId,

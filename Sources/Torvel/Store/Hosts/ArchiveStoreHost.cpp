@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Cards/ArchiveHost.h"
@@ -23,8 +24,8 @@ public:
         store.removeArchivedCard(sessionId, [this](const std::string& id) { store.noteClaudechatConversationRemoved(id); });
     }
     void noteCardRestored(const std::string& sessionId) override {
-        store.noteAppCardRestored(sessionId, store.now());
-        store.recordCensusStirIfCensusOnly(sessionId);
+        store.liveness().noteAppCardRestored(sessionId, store.now());
+        store.liveness().recordCensusStirIfCensusOnly(sessionId);
     }
     const std::optional<std::string>& activeSessionId() const override { return store.activeSessionId(); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {
@@ -43,7 +44,7 @@ public:
     void releaseDerivedRefresh() override { store.releaseDerivedRefresh(); }
     void scheduleSave() override { store.scheduleSave(); }
     bool codexRetentionMayRemove(const std::string& sessionId, TimePoint now) override {
-        return store.codexRetentionMayRemove(sessionId, now);
+        return store.liveness().codexRetentionMayRemove(sessionId, now);
     }
     void driverLog(const std::string& text, StatusDriverLogCategory category) override {
         store.driverLog(text, category);

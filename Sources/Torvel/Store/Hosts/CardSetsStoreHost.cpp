@@ -3,6 +3,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSetsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
 
@@ -12,7 +13,7 @@ class CardSetsStoreHost final : public StoreComponentHost<CardSetsHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::set<std::string> hiddenSessionIds() override { return store.liveness.hiddenSessionIds(store.sessionMap()); }
+    std::set<std::string> hiddenSessionIds() override { return store.services().liveness.hiddenSessionIds(store.sessionMap()); }
     void pinnedSessionIdsChanged() override { Q_EMIT store.pinnedSessionIdsChanged(); }
     void sealedSessionIdsChanged() override { Q_EMIT store.sealedSessionIdsChanged(); }
     void pendingSessionIdsChanged() override { Q_EMIT store.pendingSessionIdsChanged(); }

@@ -5,6 +5,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
 
@@ -26,13 +27,13 @@ public:
     }
     std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
     void applyTidyCensusDoor(SessionSnapshot& card, TimePoint now) override {
-        store.liveness.applyTidyCensusDoor(card, now);
+        store.services().liveness.applyTidyCensusDoor(card, now);
     }
     void forgetSweptSession(const std::string& censusSessionID) override {
-        store.liveness.forgetSweptSession(censusSessionID);
+        store.services().liveness.forgetSweptSession(censusSessionID);
     }
     bool sweptSessionStaysAway(const ClaudeAgentList::Record& censusRow, const std::string& sessionID) override {
-        return store.liveness.sweptSessionStaysAway(censusRow, sessionID);
+        return store.services().liveness.sweptSessionStaysAway(censusRow, sessionID);
     }
     const std::optional<std::string>& activeSessionId() const override { return store.activeSessionId(); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {

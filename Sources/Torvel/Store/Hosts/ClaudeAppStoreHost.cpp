@@ -2,8 +2,10 @@
 
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
@@ -64,7 +66,7 @@ void ClaudeAppStoreHost::refreshDerivedState(TimePoint) { store.requestDerivedRe
 void ClaudeAppStoreHost::markStanding(const std::string& sessionId) { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
 
 void ClaudeAppStoreHost::playCoworkAsk() {
-    if (store.soundPlayer.playCoworkAsk) store.soundPlayer.playCoworkAsk();
+    if (store.services().soundPlayer.playCoworkAsk) store.services().soundPlayer.playCoworkAsk();
 }
 
 void ClaudeAppStoreHost::autoOpenForAppAsk(const std::string& sessionId, PromptKind kind) {
@@ -72,7 +74,7 @@ void ClaudeAppStoreHost::autoOpenForAppAsk(const std::string& sessionId, PromptK
 }
 
 bool ClaudeAppStoreHost::appCardRestoreGraceHolds(const std::string& sessionId, TimePoint now, double window) const {
-    return store.storeLiveness->appCardRestoreGrace.appCardRestoreGraceHolds(sessionId, now, window);
+    return store.liveness().pieces().appCardRestoreGrace.appCardRestoreGraceHolds(sessionId, now, window);
 }
 
 void ClaudeAppStoreHost::noteAppTurnEnded(const std::string& sessionId, AgentActivity before) {

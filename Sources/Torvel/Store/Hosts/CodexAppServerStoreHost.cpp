@@ -9,6 +9,7 @@
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreOperation.h"
@@ -99,7 +100,7 @@ public:
         if (show) store.surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
     }
     void showNextPending() override { store.pendingAsks().showNextPending(); }
-    void playSound(const std::string& eventName) override { store.soundPlayer.handleEvent(eventName); }
+    void playSound(const std::string& eventName) override { store.services().soundPlayer.handleEvent(eventName); }
     void questionDeliveryChanged() override { static_cast<void>(store.questionQueue()); }
 
     void armHookTrust() override { CodexHookTrustModel::shared().arm(); }

@@ -4,6 +4,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
@@ -110,7 +111,7 @@ void CodexCLIQuestionsStoreHost::aliasNeedsYou(const std::string& newToken, cons
 void CodexCLIQuestionsStoreHost::markStanding(const std::string& sessionId) { store.transcriptTailer().shortcutLedger.markStanding(sessionId); }
 
 void CodexCLIQuestionsStoreHost::playQuestionSound() {
-    if (store.soundPlayer.handleEvent) store.soundPlayer.handleEvent("PermissionRequest");
+    if (store.services().soundPlayer.handleEvent) store.services().soundPlayer.handleEvent("PermissionRequest");
 }
 
 std::optional<CodexQuestionLifecycleEvent> CodexCLIQuestionsStoreHost::tailBlockingQuestion(const std::string& path) const {

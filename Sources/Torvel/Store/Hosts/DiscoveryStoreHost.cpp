@@ -10,6 +10,7 @@
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
@@ -17,6 +18,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 #include <csignal>
@@ -54,7 +56,7 @@ public:
         return store.codexExecChildren().codexExecDiscoveredChildFolds(record);
     }
     bool sweptSessionStaysAway(const DiscoveredSession& record) override {
-        return store.liveness.sweptSessionRecordStands(record.sessionId);
+        return store.services().liveness.sweptSessionRecordStands(record.sessionId);
     }
     std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
         return store.claudeAgentListCards().claudeAgentListDiscoveredKey(record);
@@ -86,7 +88,7 @@ public:
         store.providerTitles().refresh(sessionId, providerSessionId, readNow);
     }
     void stampReturningEvidence(const std::string& sessionId) override {
-        store.stampReturningEvidence(sessionId, std::nullopt);
+        store.liveness().stampReturningEvidence(sessionId, std::nullopt);
     }
     const std::optional<std::string>& activeSessionId() const override { return store.activeSessionId(); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Liveness/HeartbeatHost.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -12,7 +13,7 @@ class HeartbeatStoreHost final : public StoreComponentHost<HeartbeatHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    StoreLiveness& liveness() override { return *store.storeLiveness; }
+    StoreLiveness& liveness() override { return store.liveness().pieces(); }
     QObject& context() override { return store; }
     void cleanupIdleSessions() override { store.cleanupIdleSessions(); }
     void applyTurnEnd(const std::string& sessionId, bool interrupted) override {

@@ -8,6 +8,7 @@
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 namespace torvel {
@@ -61,7 +62,7 @@ public:
     }
 
     void setRequestWitnessRestatement(std::function<void()> request) override {
-        store.liveness.requestWitnessRestatement = std::move(request);
+        store.services().liveness.requestWitnessRestatement = std::move(request);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"
 #include "Torvel/Store/Hosts/AskCardStoreFromAppState.h"
+#include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
 
@@ -35,7 +36,7 @@ public:
         return store->questionJumpDestinations().questionJumpDestination(sessionId);
     }
     CodexCLIAnswerState codexCLIAnswerState(const std::string& promptId) const override {
-        const CodexCLIQuestionsController* controller = store->codexCLIQuestionsController;
+        const CodexCLIQuestionsController* controller = store->services().codexCLIQuestionsController;
         if (!controller) return {};
         return {controller->isInteractive(promptId), controller->submittingPromptIDs().contains(promptId),
                 controller->deliveryUncertainPromptIDs().contains(promptId)};

@@ -6,6 +6,7 @@
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
 
@@ -26,7 +27,7 @@ public:
     }
     std::set<std::string> hiddenIds() const override { return store.cardSets().hiddenSessionIds(); }
     std::set<std::string> sealedIds() const override { return store.cardSets().sealedSessionIds(); }
-    SoundPlayer& sounds() override { return store.soundPlayer; }
+    SoundPlayer& sounds() override { return store.services().soundPlayer; }
     bool terminalIsFrontmost(const SessionSnapshot& session) const override {
         return store.hostProbes().terminalFrontmostProbe && store.hostProbes().terminalFrontmostProbe(session);
     }

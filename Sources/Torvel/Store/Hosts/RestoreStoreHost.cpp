@@ -12,6 +12,7 @@
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 namespace torvel {
@@ -23,7 +24,7 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     const StatusEngine& engine() const override { return store.statusEngine(); }
-    SessionLiveness& liveness() override { return store.liveness; }
+    SessionLiveness& liveness() override { return store.services().liveness; }
     const SessionDiscovery& discovery() const override { return store.discovery().service; }
     void putSession(const std::string& sessionId, SessionSnapshot card) override {
         store.putSession(sessionId, std::move(card));

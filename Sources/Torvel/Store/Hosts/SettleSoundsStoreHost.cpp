@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
 
@@ -10,7 +11,7 @@ SettleSounds::Host makeSettleSoundsHost(AppState& store) {
     SettleSounds::Host host;
     host.cards = [&store]() -> const SettleSounds::Sessions& { return store.sessionMap(); };
     host.hiddenIds = [&store] { return store.cardSets().hiddenSessionIds(); };
-    host.play = [&store](const std::string& soundEvent) { store.soundPlayer.handleEvent(soundEvent); };
+    host.play = [&store](const std::string& soundEvent) { store.services().soundPlayer.handleEvent(soundEvent); };
     host.revisions = &store.cardRevisions;
     host.context = &store;
     return host;

@@ -24,6 +24,7 @@ class CompletionsHost;
 class GitFactsHost;
 class JustDoneCardsHost;
 class ListReportsHost;
+class LivenessHost;
 class DiscoveryFollowUpsHost;
 class DiscoveryComponentHost;
 class DiscoveryFollowUpsHost;
@@ -76,6 +77,7 @@ std::unique_ptr<CompletionsHost> makeCompletionsHost(AppState& store, StoreCards
 std::unique_ptr<GitFactsHost> makeGitFactsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<JustDoneCardsHost> makeJustDoneCardsHost(AppState& store, StoreCards& cards);
 std::unique_ptr<ListReportsHost> makeListReportsHost(AppState& store, StoreCards& cards);
+std::unique_ptr<LivenessHost> makeLivenessHost(AppState& store, StoreCards& cards);
 std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(AppState& store, StoreCards& cards);
 std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& store, StoreCards& cards);
 std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards);

@@ -10,6 +10,7 @@
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -74,7 +75,7 @@ void StoreSubagentFoldingHost::attachTranscriptTailerIfNeeded(const std::string&
 }
 
 void StoreSubagentFoldingHost::tryMonitorSession(const std::string& key) {
-    if (const std::optional<SessionSnapshot> parent = card(key)) store.liveness.tryMonitorSession(key, *parent);
+    if (const std::optional<SessionSnapshot> parent = card(key)) store.services().liveness.tryMonitorSession(key, *parent);
 }
 
 void StoreSubagentFoldingHost::settleArchiveUndoWhenStale() {

@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptDeltaHost.h"
 
 namespace torvel {
@@ -21,8 +22,8 @@ public:
     std::optional<std::string> findSessionIdForProvider(const std::string& providerSessionId) override {
         return store.findSessionIdForProvider(providerSessionId);
     }
-    CodexCLIQuestionsController* codexCLIQuestions() override { return store.codexCLIQuestionsController; }
-    const SoundPlayer& soundPlayer() const override { return store.soundPlayer; }
+    CodexCLIQuestionsController* codexCLIQuestions() override { return store.services().codexCLIQuestionsController; }
+    const SoundPlayer& soundPlayer() const override { return store.services().soundPlayer; }
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
         return store.codexWaitIsAnsweredInChatGPT(sessionId);
     }

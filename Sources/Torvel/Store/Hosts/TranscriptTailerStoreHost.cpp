@@ -2,6 +2,7 @@
 
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailerHost.h"
 
 namespace torvel {
@@ -15,7 +16,7 @@ public:
     const StatusEngine& engine() const override { return store.statusEngine(); }
     TranscriptQuestions& transcriptQuestions() override { return store.transcriptQuestions(); }
     TranscriptDelta& transcriptDelta() override { return store.transcriptDelta(); }
-    CodexCLIQuestionsController* codexCLIQuestions() override { return store.codexCLIQuestionsController; }
+    CodexCLIQuestionsController* codexCLIQuestions() override { return store.services().codexCLIQuestionsController; }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Torvel/Herdr/HerdrRosters.h"
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
@@ -28,7 +29,7 @@ public:
         return store.panelOrganization().panelConversationKeys();
     }
     std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() const override {
-        return store.storeLiveness->rosterRowsBySession();
+        return store.liveness().pieces().rosterRowsBySession();
     }
     const std::map<std::string, std::string>& sessionWorkspaceLabels() const override {
         return *store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
@@ -42,7 +43,7 @@ public:
         return store.claudechatKnownNotShown();
     }
     std::vector<std::pair<std::string, SweptSession>> standingSweptSessions() const override {
-        return store.storeLiveness->swept->standingSweptSessions();
+        return store.liveness().pieces().swept->standingSweptSessions();
     }
 };
 

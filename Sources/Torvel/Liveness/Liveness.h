@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Torvel/Liveness/StoreLiveness.h"
-#include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
-#include "TorvelCore/Liveness/TidyCensusTranscriptSeams.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/Time.h"
@@ -12,18 +10,28 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace torvel {
 
-// The store's liveness (Liveness/AppState+Liveness.cpp, +ReturningSessions.cpp): process watches,
-// the liveness passes of the heartbeat, the idle sweep and the swept memory.
-class AppStateLiveness : public StoreTopic<AppStateLiveness> {
+class LivenessHost;
+
+// The store's liveness (Liveness.cpp, Liveness+ReturningSessions.cpp): process watches, the
+// liveness passes of the heartbeat, the idle sweep and the swept memory.
+class Liveness {
 public:
-    std::unique_ptr<StoreLiveness> storeLiveness = std::make_unique<StoreLiveness>();
-    void installLiveness();
+    explicit Liveness(LivenessHost& host) : host(host) {}
+    Liveness(const Liveness&) = delete;
+    Liveness& operator=(const Liveness&) = delete;
+
+    // The pieces it works through: the watches, the swept sessions, the auto-archive step, the
+    // tidy stirs, the process table; tests replace their seams.
+    StoreLiveness& pieces() { return live; }
+    const StoreLiveness& pieces() const { return live; }
+
+    // Ties the pieces to the store and fills the store's liveness slots; once every component is made.
+    void install();
     bool enforceCodexTerminalRule(const std::string& sessionId);
     std::optional<ProcessIdentity> resolvedSessionProcessIdentity(const std::string& sessionId);
     void setSessionProcessIdentity(const ProcessIdentity& identity, const std::string& sessionId);
@@ -53,19 +61,20 @@ public:
     void noteAppCardRestored(const std::string& sessionId, TimePoint at);
     // The archive retention may let this card go (Liveness/CodexRestoreSettling.h).
     bool codexRetentionMayRemove(const std::string& sessionId, TimePoint now);
-    // The card exists and is a local Codex terminal card, or a Codex card hosted by herdr's daemon.
+    // The card exists and is a local Codex terminal card.
     bool isCodexTerminalRuleCard(const std::string& sessionId) const;
-    bool isCodexDaemonHostedCard(const std::string& sessionId) const;
+    // What the running Codex processes prove of their threads; set from the source at install.
+    static inline std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceSource;
+
+private:
+    LivenessHost& host;
+    StoreLiveness live;
+    std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceReader;
+
     // The pane a proven Codex pane seat gives an archived daemon-hosted Codex card. No pane seat is
     // proven without the herdr witness, so none yet.
     std::optional<std::string> archivedCodexCardPane(const std::string& sessionId,
                                                      const std::map<std::string, HerdrWitnessAgent>& rows) const;
-    // What the running Codex processes prove of their threads; set from the source at creation.
-    static inline std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceSource;
-    std::function<CodexLiveThreadEvidence()> codexLiveThreadEvidenceReader;
-    // The tidy census door's file reads, and a rollout's modification time (none when unreadable).
-    static inline TidyCensusTranscriptSeams tidyCensusTranscriptSeams = TidyCensusTranscriptSeams::live();
-    static std::optional<TimePoint> tidyRolloutModifiedAt(const std::string& path);
 };
 
 } // namespace torvel

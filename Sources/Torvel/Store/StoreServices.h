@@ -1,15 +1,16 @@
 #pragma once
 
 #include "Torvel/Codex/CodexAlwaysAllowRules.h"
-#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Done/SoundPlayer.h"
 #include "Torvel/Liveness/SessionLiveness.h"
 
 namespace torvel {
 
-// The outside services the store calls (the path rules they share are in PathComponents.h).
-class AppStateServices {
-public:
+class CodexCLIQuestionsController;
+
+// The outside services the store calls, reached as `store.services()` (the path rules they share
+// are in PathComponents.h).
+struct StoreServices {
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.
     SoundPlayer soundPlayer = SoundPlayer::shared();
     SessionLiveness liveness = SessionLiveness::standIn();

@@ -1,32 +1,37 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Liveness/Liveness.h"
 
+#include "Torvel/Liveness/LivenessHost.h"
 #include "Torvel/Liveness/LivenessSettings.h"
+#include "Torvel/Store/StoreCards.h"
 #include "TorvelCore/Liveness/TranscriptFacts.h"
+
+#include <set>
 
 namespace torvel {
 
-void AppStateLiveness::stampReturningEvidence(const std::string& sessionId, const std::optional<std::string>& transcriptPath) {
-    const auto card = store().sessionStore.find(sessionId);
-    if (card == store().sessionStore.end() || card->second.source != "claude") return;
+void Liveness::stampReturningEvidence(const std::string& sessionId, const std::optional<std::string>& transcriptPath) {
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* card = cards.card(sessionId);
+    if (!card || card->source != "claude") return;
     const std::optional<std::string> path =
-        transcriptPath && !transcriptPath->empty() ? transcriptPath : card->second.transcriptPath;
+        transcriptPath && !transcriptPath->empty() ? transcriptPath : card->transcriptPath;
     if (!path || path->empty()) return;
 
-    const TimePoint at = store().now();
+    const TimePoint at = cards.now();
     const int hours = static_cast<int>(LivenessSettings::integer("returnWindowHours", 168));
     const std::optional<TimePoint> horizon =
         hours >= 1 ? std::optional<TimePoint>(at - std::chrono::hours(hours)) : std::nullopt;
     std::set<std::string> keeping{*path};
-    for (const auto& [id, session] : store().sessionStore) {
+    for (const auto& [id, session] : cards.sessionMap()) {
         if (session.transcriptPath) keeping.insert(*session.transcriptPath);
     }
-    ReturningInteractionMemo& memo = storeLiveness->returningInteractionMemo;
+    ReturningInteractionMemo& memo = live.returningInteractionMemo;
     memo.prune(keeping);
     const TranscriptInteraction::Newest newest =
         memo.answer(*path, TranscriptEvidence::transcriptFacts(*path), hours,
                     [&] { return TranscriptEvidence::readNewestRealInteraction(*path, horizon); });
 
-    SessionSnapshot& stamped = card->second;
+    SessionSnapshot& stamped = *cards.writableSession(sessionId);
     stamped.reappearedAt = at;
     std::optional<TimePoint> interaction;
     if (const auto* found = std::get_if<TranscriptInteraction::Found>(&newest)) interaction = found->date;
@@ -34,7 +39,7 @@ void AppStateLiveness::stampReturningEvidence(const std::string& sessionId, cons
     stamped.lastRealInteractionAt = interaction;
     // The card's age in its bucket runs from the last real interaction, never from its return.
     if (interaction && *interaction < stamped.enteredBucketAt) stamped.enteredBucketAt = *interaction;
-    store().touch(AppState::touchedSessions);
+    cards.touchSessions();
 }
 
 } // namespace torvel
