@@ -75,7 +75,7 @@ public:
     void driverSessionRemoved(const std::string& sessionId) override;
     void driverShowNextPending() override;
     void driverRefresh() override;
-    // Claude/AppState+ClaudeFoldedAsks.cpp.
+    // Store/AppState+ClaudeFoldedAsks.cpp.
     void driverCarryForeignAsks(const std::string& offLeavingCard) override;
     // Store/GitFacts/AppState+GitFacts.cpp: which folder a card's last finished git probe read.
     std::optional<std::string> completedGitProbeCwd(const std::string& forSession) override;

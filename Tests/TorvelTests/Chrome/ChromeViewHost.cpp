@@ -1,7 +1,6 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
 #include "Torvel/L10n/L10n.h"
-#include "Support/EventLoop.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QCoreApplication>
@@ -97,15 +96,10 @@ void ViewHost::settle() const {
         for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
     };
     turns();
-    // Layouts and positioners place their items in the window's polish pass, which runs only with
-    // the next frame, and the frame comes on a timer of its own: a settled view has drawn one.
-    bool drawn = false;
-    const QMetaObject::Connection watch =
-        QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&drawn] { drawn = true; });
-    view->update();
-    const bool framed = runEventLoopUntil([&drawn] { return drawn; });
-    QObject::disconnect(watch);
-    EXPECT_TRUE(framed) << "the view drew no frame";
+    // Layouts and positioners place their items in the window's polish pass, which otherwise runs
+    // only with a frame the window's own timer brings, maybe after these turns: a settled view has
+    // been polished and drawn. A grab does both now, without giving animations time to run.
+    view->grabWindow();
     // What the polish pass set going (a report a turn later, a replayed layout request) runs too.
     turns();
 }

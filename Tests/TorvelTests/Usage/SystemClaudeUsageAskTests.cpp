@@ -181,7 +181,8 @@ TEST_F(ClaudeUsageAskTest, aSecondAskWhileOneRunsAndACancelledOneEndAsCancelled)
     ask.environment["FAKE_CLAUDE_SLEEP"] = "20";
     const auto cancel = std::make_shared<std::atomic<bool>>(false);
     std::future<ClaudeUsageAskResult> first = std::async(std::launch::async, [&] { return run(ClaudeAskTarget::unset(), cancel); });
-    ASSERT_TRUE(torvel::testing::waitFor([&] { return loggedPid() > 0; }, 10));
+    // The child may log its pid before the launch has recorded it.
+    ASSERT_TRUE(torvel::testing::waitFor([&] { return loggedPid() > 0 && !children.livePids().empty(); }, 10));
     EXPECT_EQ(children.livePids(), std::vector<std::int32_t>{loggedPid()});
 
     EXPECT_EQ(run(), (ClaudeUsageAskResult{UsageAskOutcome::of(Kind::cancelled), std::nullopt}));

@@ -29,6 +29,7 @@ using testing::AppStateTestStore;
 using testing::FakePanelPlatform;
 using testing::fakeScreen;
 using testing::runEventLoopFor;
+using testing::runEventLoopUntil;
 
 // The real panel window and its views, open on a 1440 × 900 screen: whatever the open panel
 // draws must stand inside the window the height budget sized, its rounded foot included.
@@ -52,12 +53,19 @@ protected:
             controller->showPanel();
         }
         store.setSurface(IslandSurface::sessionList());
-        settleLayout();
+        settleNewHeight();
         return *controller->panel();
     }
 
-    // The layout loop runs through the views' reports, the budget and the window's new frame.
-    void settleLayout() { runEventLoopFor(0.6); }
+    // The layout loop runs through the views' reports, the budget and the window's new frame, each
+    // in a later turn and the window's last: a change of the panel's height shows in the drawn
+    // height first, and the window then holds it.
+    void settleNewHeight() {
+        const double before = drawnHeight();
+        EXPECT_TRUE(runEventLoopUntil(
+            [&] { return drawnHeight() != before && drawnHeight() <= controller->panel()->height() + 0.5; }, 10))
+            << "drawn " << drawnHeight() << " from " << before << ", the window " << controller->panel()->height();
+    }
 
     QQuickItem* item(const char* name) const {
         return controller->hostingView()->rootItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
@@ -119,18 +127,19 @@ TEST_F(PanelWindowHeight, theWindowHoldsThePlateTheCardsTheFooterRowsAndTheOpenD
     expectHeld(panel, "plate");
 
     readUsage();
-    settleLayout();
+    settleNewHeight();
     expectHeld(panel, "plate-usage");
 
     UsageDetailsCenter::shared().toggle(UsageDetailsKey{UsageSelectionStore::opaqueID(MeterProvider::claude, "uuid-ann"),
                                                         UsageWindowKind::fiveHour});
-    settleLayout();
+    settleNewHeight();
     expectHeld(panel, "plate-usage-drawer");
 
     // The asks answered, the cards and the footer alone.
     while (!store.permissionQueue().empty()) store.approvePermission(false, store.permissionQueue().front().promptId);
     store.refreshDerivedState(fixture.now);
-    settleLayout();
+    // The panel keeps its height here, so no change marks the loop's end: it is given its time.
+    runEventLoopFor(0.6);
     expectHeld(panel, "cards-usage-drawer");
 }
 
