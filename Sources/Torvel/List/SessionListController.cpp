@@ -54,6 +54,10 @@ namespace {
 
 using namespace SessionListView;
 
+SessionListKeys::StoreReads keyReads(const AppState& store) {
+    return {store.cards(), store.placement().arrangement(), store.cardSets(), store.panelOrganization().herdrWorkspaces};
+}
+
 // Every setting a rebuild reads.
 constexpr std::string_view listSettings[] = {"maxVisibleSessions", "panelTabSelection", "panelChipPending",
                                              "panelChipDone",      "panelChipParked",   "showSubagentsBox",
@@ -274,7 +278,7 @@ void SessionListController::rebuildIfOwed() {
     // drawn by another reader may follow anything of the cards, so they always rebuild.
     bool keysTaken = false;
     if (std::exchange(cardsOwed, false) && !rebuildOwed && storeValue) {
-        rebuildOwed = listKeys.take(*storeValue, reads) || reads.panelGroups;
+        rebuildOwed = listKeys.take(keyReads(*storeValue), reads) || reads.panelGroups;
         keysTaken = true;
     }
     if (!rebuildOwed) return;
@@ -311,7 +315,7 @@ void SessionListController::rebuild(bool keysTaken) {
     AppState* store = storeValue.data();
     if (store) {
         // The keys follow what the rows are built from, so the next card change compares with it.
-        if (!keysTaken) listKeys.take(*store, reads);
+        if (!keysTaken) listKeys.take(keyReads(*store), reads);
     } else {
         listKeys.forget();
         grouping = {};

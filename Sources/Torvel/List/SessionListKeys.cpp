@@ -1,10 +1,8 @@
 #include "Torvel/List/SessionListKeys.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
-#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/StoreCards.h"
 
 #include <utility>
 
@@ -19,11 +17,11 @@ bool assignMoved(Value& held, Value next) {
     return true;
 }
 
-SessionListView::ListCardKey cardKey(const AppState& store, const SessionListReads& reads, const std::string& id,
-                                     const SessionSnapshot& session) {
+SessionListView::ListCardKey cardKey(const PanelArrangement& arrangement, const SessionListReads& reads,
+                                     const std::string& id, const SessionSnapshot& session) {
     SessionListView::ListCardKey key = SessionListView::ListCardKey::of(id, session);
-    key.pinKey = store.placement().arrangement().pinKey(id);
-    key.conversationKey = store.placement().arrangement().conversationKey(id);
+    key.pinKey = arrangement.pinKey(id);
+    key.conversationKey = arrangement.conversationKey(id);
     if (reads.subagentRailMounts) key.subagentRailMounts = reads.subagentRailMounts(session);
     if (reads.subagentWordLines) key.subagentWordLines = reads.subagentWordLines(session);
     if (reads.subagentGridWraps) key.subagentGridWraps = reads.subagentGridWraps(session);
@@ -32,18 +30,19 @@ SessionListView::ListCardKey cardKey(const AppState& store, const SessionListRea
 
 } // namespace
 
-bool SessionListKeys::take(const AppState& store, const SessionListReads& reads) {
+bool SessionListKeys::take(const StoreReads& store, const SessionListReads& reads) {
     bool moved = !std::exchange(taken, true);
-    const AppState::Sessions& sessions = store.sessionMap();
+    const StoreCards::Sessions& sessions = store.cards.sessionMap();
+    const CardRevisions& revisions = store.cards.cardRevisions();
     const auto retake = [&](Card& card, const std::string& id, const SessionSnapshot& session) {
-        const std::uint64_t revision = store.cardRevision(id);
+        const std::uint64_t revision = revisions.of(id);
         if (revision == card.revision) return;
         card.revision = revision;
-        moved = assignMoved(card.key, cardKey(store, reads, id, session)) || moved;
+        moved = assignMoved(card.key, cardKey(store.arrangement, reads, id, session)) || moved;
     };
     // With the set of cards standing still, only the cards that moved since the last take are
     // taken again.
-    const std::optional<std::set<std::string>> movedCards = cursor.look(store.cardRevisions);
+    const std::optional<std::set<std::string>> movedCards = cursor.look(revisions);
     const bool onlyMoved = !moved && movedCards;
     if (onlyMoved) {
         for (const std::string& id : *movedCards) {
@@ -62,7 +61,7 @@ bool SessionListKeys::take(const AppState& store, const SessionListReads& reads)
             }
             if (held == cards.end() || held->first != id) {
                 held = cards.emplace_hint(held, id, Card{});
-                held->second.revision = store.cardRevision(id) + 1;
+                held->second.revision = revisions.of(id) + 1;
                 moved = true;
             }
             retake(held->second, id, session);
@@ -79,12 +78,12 @@ bool SessionListKeys::take(const AppState& store, const SessionListReads& reads)
         if (reads.settledWellReveal) moved = assignMoved(card.settledWellReveal, reads.settledWellReveal(id)) || moved;
     }
     // Visibility follows the clock too, and the sealed and pending phases their graces.
-    std::set<std::string> nextSealed = store.cardSets().sealedSessionIds();
-    moved = assignMoved(pending, store.cardSets().pendingSessionIds(nextSealed)) || moved;
+    std::set<std::string> nextSealed = store.cardSets.sealedSessionIds();
+    moved = assignMoved(pending, store.cardSets.pendingSessionIds(nextSealed)) || moved;
     moved = assignMoved(sealed, std::move(nextSealed)) || moved;
-    moved = assignMoved(hidden, store.cardSets().hiddenSessionIds()) || moved;
-    if (store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels) {
-        SharedWorkspaceLabels labels = store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
+    moved = assignMoved(hidden, store.cardSets.hiddenSessionIds()) || moved;
+    if (store.workspaces.sessionWorkspaceLabels) {
+        SharedWorkspaceLabels labels = store.workspaces.sessionWorkspaceLabels();
         moved = workspaceLabelsDiffer(workspaceLabels, labels) || moved;
         workspaceLabels = std::move(labels);
     }

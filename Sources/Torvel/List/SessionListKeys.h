@@ -12,16 +12,26 @@
 
 namespace torvel {
 
-class AppState;
+class CardSets;
+class PanelArrangement;
+class StoreCards;
 
 // The list-facing facts the session list last rebuilt from: a key per card, taken again only
 // for the cards whose revision moved, and the store's card sets that follow the clock as well as
 // the cards. A store turn whose facts all stand still owes the list no rebuild.
 class SessionListKeys {
 public:
+    // What a take reads of the store.
+    struct StoreReads {
+        const StoreCards& cards;
+        const PanelArrangement& arrangement;
+        const CardSets& cardSets;
+        const HerdrWorkspaceFeed& workspaces;
+    };
+
     // Takes the facts as they stand now and says whether any moved since the last take. The
     // first take always moves.
-    bool take(const AppState& store, const SessionListReads& reads);
+    bool take(const StoreReads& store, const SessionListReads& reads);
     // Forgets every fact, so that the next take moves.
     void forget();
 
