@@ -2,6 +2,7 @@
 // at most 100 µs; a read report of 200 unchanged conversations over their cards in at most 10 ms;
 // a window report over 200 fresh chat cards in at most 1 ms.
 #include "BenchmarkHome.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Store/AppState.h"
 
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "Torvel/Claude/ClaudeAgentListCards.h"

@@ -16,6 +16,7 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Usage/UsageState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"

@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -7,8 +8,8 @@
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/StoreServices.h"
-#include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Status/Done/DoneRecordLog.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/AppSignals.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 
 namespace torvel {
 

@@ -1,5 +1,6 @@
 #include "Torvel/Store/AppState.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/CodexAppServer/CodexAppServerExecutable.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Store/StoreServices.h"

@@ -1,7 +1,9 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "Torvel/Platform/QtMainExecutor.h"
+#include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Support/PathString.h"

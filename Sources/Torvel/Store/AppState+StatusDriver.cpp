@@ -2,6 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Done/Reminders.h"

@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/Usage/Codex/CodexHomeReader.h"
+#include "Torvel/Usage/UsageState.h"
 
 namespace torvel {
 

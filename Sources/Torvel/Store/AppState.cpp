@@ -1,10 +1,12 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
-#include "Torvel/Installer/CursorYoloMode.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
+#include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -15,15 +17,17 @@
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/Cards/Placement.h"
-#include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
+#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
+#include "Torvel/Store/Hosts/UsageStoreHost.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Rotation/Rotation.h"
+#include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Store/StoreComponents.h"
-#include "Torvel/Store/Hosts/UsageStoreHost.h"
+#include "Torvel/Usage/UsageState.h"
 
 #include <QGuiApplication>
 #include "TorvelCore/Session/SessionNameStore.h"
@@ -66,6 +70,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
       AppStateSharedState(std::move(statusClock), std::move(doneRecordLog)),
       components(std::make_unique<StoreComponents>(*this)),
       groupCloseProcessIsAlive(processIsAlive),
+      codexCLIQuestionsHost(makeCodexCLIQuestionsHost()),
       detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
       sessionListModel(std::make_unique<SessionListModel>(*this)) {
     liveness().install();

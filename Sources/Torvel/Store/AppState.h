@@ -4,13 +4,14 @@
 #include "Torvel/Store/AppStateDerivedState.h"
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
-#include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Codex/CodexCLIQuestionsHost.h"
-#include "Torvel/Usage/UsageState.h"
-#include "Torvel/Usage/UsageStateHost.h"
 
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
+#include "TorvelCore/AccountUsage/Accounts/AccountTagIdentity.h"
+#include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
+#include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
+#include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
+#include "TorvelCore/ClaudeWindow/ClaudeWindowAppFacts.h"
+#include "TorvelCore/ClaudeWindow/ClaudeWindowReport.h"
 #include "TorvelCore/Session/CardRevisions.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/SessionListModel.h"
@@ -44,9 +45,13 @@ class CardEngagement;
 class CarriedAsks;
 class CarriedMarks;
 class ClaudeAgentListCards;
+class ClaudeApp;
+class ClaudeAppHost;
 class ClaudeChildTasks;
 class ClaudeTwinFold;
 struct CodexAppFileManager;
+class CodexCLIQuestionsController;
+class CodexCLIQuestionsHost;
 class CodexAppServerWatch;
 class CodexExecChildren;
 class CodexSubagents;
@@ -88,6 +93,8 @@ class TranscriptQuestions;
 class TranscriptTailer;
 class SubagentProgressCards;
 class TerminalTabTitles;
+class UsageState;
+class UsageStateHost;
 class Visibility;
 class PanelProjectRuntime;
 class Placement;
@@ -326,7 +333,7 @@ public:
 
 private:
     std::unique_ptr<CodexCLIQuestionsHost> makeCodexCLIQuestionsHost();
-    std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost = makeCodexCLIQuestionsHost();
+    std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost;
     std::unique_ptr<CodexCLIQuestionsController> codexCLIQuestions;
 
 public:

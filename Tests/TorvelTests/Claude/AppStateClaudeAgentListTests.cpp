@@ -8,6 +8,7 @@
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Claude/ClaudeAgentListDecode.h"
+#include "TorvelCore/Discovery/DiscoveredSession.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
 

@@ -1,6 +1,7 @@
 // The shared signals of desktop-app cards: their host, their turn ends, their restore grace and
 // the quit of the app that hosts them.
 #include "Torvel/ClaudeApp/AppSignals.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Store/AppState.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelCore/Claudechat/ClaudechatStoreReader.h"

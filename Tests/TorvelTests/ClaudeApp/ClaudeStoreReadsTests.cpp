@@ -1,6 +1,7 @@
 // When the desktop app's store is read, and what a landed read does: the pass over the log times,
 // the consumers a read serves, and the read on its pool thread.
 #include "Torvel/Liveness/Heartbeat.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 

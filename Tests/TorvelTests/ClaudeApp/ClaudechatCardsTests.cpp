@@ -1,6 +1,7 @@
 // The desktop chat cards in the store: how a read's state lands on a card, the store's asks, and
 // the cards that withdraw, retire, yield and stay away.
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 
 #include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Claudechat/ClaudechatState.h"

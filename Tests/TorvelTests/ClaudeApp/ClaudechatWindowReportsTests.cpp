@@ -1,6 +1,7 @@
 // What the Claude window's reports do to the desktop chat cards: window asks, answers that start
 // and end, and how each end is told.
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 
 #include "TorvelCore/Claudechat/ClaudechatState.h"
 

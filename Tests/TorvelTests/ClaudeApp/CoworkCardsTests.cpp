@@ -1,6 +1,7 @@
 // The Cowork cards: local sessions from their audit logs (written with their times set) and the
 // cloud tasks of the store's saved list.
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
 #include "Torvel/Store/StoreServices.h"

@@ -2,6 +2,7 @@
 // event makes the Codex card, a scripted control server behind the socket asks on its thread, and
 // the answer chosen on the question card goes back to that server.
 #include "Torvel/Approvals/QuestionCardModel.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Shell/AppDelegate.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCoreTests/CodexRPC/FakeWebSocketServer.h"

@@ -6,6 +6,7 @@
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Organization/Order/CardConversationIdentity.h"
 
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>

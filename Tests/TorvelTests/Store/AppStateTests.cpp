@@ -12,6 +12,8 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

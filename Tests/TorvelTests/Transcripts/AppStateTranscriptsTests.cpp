@@ -10,6 +10,7 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
 #include "TorvelCore/Settings/SettingsStore.h"

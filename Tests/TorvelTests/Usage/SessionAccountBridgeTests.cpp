@@ -4,6 +4,8 @@
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
 
+#include "Torvel/Usage/UsageState.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

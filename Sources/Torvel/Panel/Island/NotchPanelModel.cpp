@@ -24,6 +24,7 @@
 #include "Torvel/Shell/QuietState.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Usage/UsageState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Popovers/Popovers.h"

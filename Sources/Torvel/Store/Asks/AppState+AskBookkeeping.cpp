@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Completion/Completions.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"

@@ -4,6 +4,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"

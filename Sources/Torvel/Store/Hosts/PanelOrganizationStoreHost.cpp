@@ -2,6 +2,7 @@
 
 #include "Torvel/Organization/PanelOrganizationHost.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 

@@ -1,5 +1,6 @@
 #include "Torvel/Approvals/QuestionCardStore.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinations.h"

@@ -3,6 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Usage/UsageState.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"

@@ -11,6 +11,7 @@
 #include "Torvel/List/SessionListController.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/Usage/UsageState.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
 #include "TorvelCore/Theme/TorvelTheme.h"

@@ -11,6 +11,8 @@
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "TorvelCore/UsagePicker/UsageSelectionStore.h"
 
+#include "Torvel/Usage/UsageState.h"
+
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
