@@ -1,14 +1,12 @@
 #include "Torvel/Liveness/Heartbeat.h"
 
+#include "Torvel/Installer/ConfigInstaller.h"
 #include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Store/StoreCards.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"
-#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
-#include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Liveness/OrphanPolicy.h"
 #include "TorvelCore/Organization/Presentation/IdlePanelReason.h"
-#include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QTimer>
 
@@ -17,12 +15,6 @@ namespace torvel {
 namespace {
 
 constexpr std::string_view claudeDesktopBundleId = "com.anthropic.claudefordesktop";
-
-bool sourceSwitchedOn(std::string_view source) {
-    InstallerHost host;
-    host.defaults = SettingsStore::defaults();
-    return ConfigInstaller::isEnabled(source, host);
-}
 
 } // namespace
 
@@ -72,8 +64,8 @@ void Heartbeat::refreshClaudeDesktopPresence() {
     // An unavailable running set (Linux keeps none) never says the app runs.
     const bool claudeRunning = host.liveness().runningBundleIds().knownRunning(claudeDesktopBundleId);
     host.setClaudeDesktopRunning(claudeRunning);
-    const bool coworkOn = sourceSwitchedOn("cowork");
-    const bool chatsOn = sourceSwitchedOn("claudechat");
+    const bool coworkOn = ConfigInstaller::isSwitchedOn("cowork");
+    const bool chatsOn = ConfigInstaller::isSwitchedOn("claudechat");
     const bool signedOut = host.claudeStoreSignedOut();
     host.setIdlePanelReason(deriveIdlePanelReason(claudeRunning, coworkOn, signedOut, chatsOn || coworkOn));
     host.refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);

@@ -1,13 +1,12 @@
 #include "Torvel/Organization/PanelOrganization.h"
 
+#include "Torvel/Installer/ConfigInstaller.h"
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganizationHost.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/StoreCards.h"
-#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
-#include "TorvelCore/Installer/InstallerHost.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
@@ -17,16 +16,6 @@
 #include <variant>
 
 namespace torvel {
-namespace {
-
-bool sourceEnabled(std::string_view source) {
-    InstallerHost host;
-    host.defaults = SettingsStore::defaults();
-    return ConfigInstaller::isEnabled(source, host);
-}
-
-} // namespace
-
 PanelOrganization::PanelOrganization(PanelOrganizationHost& host) : host(host) {}
 
 PanelOrganization::~PanelOrganization() = default;
@@ -117,7 +106,7 @@ void PanelOrganization::settlePanelOrganizationMigrationIfReady() {
     if (!runtime.migrationRequested || !runtime.workspaceSettled) return;
     if (!runtime.inFlight.empty()) return;
     if (!launchDiscoveryLanded) return;
-    const bool claude = sourceEnabled("claude");
+    const bool claude = ConfigInstaller::isSwitchedOn("claude");
     const ClaudeAgentListCards& list = host.claudeAgentListCards();
     if (!list.claudeCensusFirstFlightLanded() && list.claudeAgentListActive() && claude) return;
     if (list.claudeAgentListActive() && claude && !list.claudeCensusUnansweredProfiles().empty() &&
@@ -126,10 +115,10 @@ void PanelOrganization::settlePanelOrganizationMigrationIfReady() {
     }
     const ClaudeStoreReads& reads = host.claudeStoreReads();
     if (reads.readInFlight() || reads.claudeStoreReadIntegrating) return;
-    const bool cowork = sourceEnabled("cowork");
+    const bool cowork = ConfigInstaller::isSwitchedOn("cowork");
     if (!host.claudeDesktopRunningKnown() && cowork) return;
     ClaudeStoreReadConsumers needed;
-    if (sourceEnabled("claudechat")) needed = needed | ClaudeStoreReadConsumers::chats();
+    if (ConfigInstaller::isSwitchedOn("claudechat")) needed = needed | ClaudeStoreReadConsumers::chats();
     if (cowork && host.claudeDesktopRunning()) needed = needed | ClaudeStoreReadConsumers::coworkCloud();
     const std::optional<ClaudeStoreReadConsumers>& served = reads.claudeStoreReadConsumers;
     if (served ? !served->contains(needed) : !needed.isEmpty()) return;

@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 
+#include "Torvel/Installer/ConfigInstaller.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Liveness/Liveness.h"
@@ -16,21 +17,8 @@
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
-#include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
-#include "TorvelCore/Installer/InstallerHost.h"
-#include "TorvelCore/Settings/SettingsStore.h"
 
 namespace torvel {
-
-namespace {
-
-bool sourceSwitchedOn(std::string_view source) {
-    InstallerHost host;
-    host.defaults = SettingsStore::defaults();
-    return ConfigInstaller::isEnabled(source, host);
-}
-
-} // namespace
 
 const DesktopCardsHost::Sessions& ClaudeAppStoreHost::sessions() const { return store.sessionMap(); }
 
@@ -84,7 +72,7 @@ void ClaudeAppStoreHost::noteAppTurnEnded(const std::string& sessionId, AgentAct
 
 TimePoint ClaudeAppStoreHost::now() const { return store.now(); }
 
-bool ClaudeAppStoreHost::chatsEnabled() const { return sourceSwitchedOn("claudechat"); }
+bool ClaudeAppStoreHost::chatsEnabled() const { return ConfigInstaller::isSwitchedOn("claudechat"); }
 
 std::set<std::string> ClaudeAppStoreHost::hiddenSessionIds() const { return store.cardSets().hiddenSessionIds(); }
 
@@ -100,7 +88,7 @@ void ClaudeAppStoreHost::claudechatDiagnostics(const std::string& line) { Claude
 
 void ClaudeAppStoreHost::claudeWindowDiagnostics(const std::string& line) { ClaudeApp::claudeWindowDiagnosticsSink(line); }
 
-bool ClaudeAppStoreHost::coworkEnabled() const { return sourceSwitchedOn("cowork"); }
+bool ClaudeAppStoreHost::coworkEnabled() const { return ConfigInstaller::isSwitchedOn("cowork"); }
 
 bool ClaudeAppStoreHost::claudeDesktopRunning() const { return store.claudeDesktopRunning(); }
 
