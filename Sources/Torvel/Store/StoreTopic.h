@@ -4,10 +4,10 @@ namespace torvel {
 
 class AppState;
 
-// The base of each of the store's topics (`AppStateArchive`, `AppStateLiveness`, ...): a topic
-// holds its own state and declares its operations in its own header, and `AppState` derives from
-// every topic, so callers keep calling `store.archive(id)`. Inside a topic's members the rest of
-// the store is `store()`; the cast is checked where a topic's file sees the whole store.
+// The base of the store's three remaining parts that are not components yet (the shared state,
+// the status driver's answers and the derived state): each holds its own state and declares its
+// operations in its own header, and `AppState` derives from it. Inside its members the rest of
+// the store is `store()`; the cast is checked where its file sees the whole store.
 template <typename Topic>
 class StoreTopic {
 protected:
