@@ -71,7 +71,6 @@ class ManualDone;
 class ModelBackfill;
 class NeedsYouShortcut;
 class PendingAsks;
-class PanelArrangement;
 class PanelOrganization;
 class Popovers;
 struct ProviderTitles;
@@ -96,13 +95,9 @@ class TerminalTabTitles;
 class UsageState;
 class UsageStateHost;
 class Visibility;
-class PanelProjectRuntime;
 class Placement;
 class ProcessLookup;
-class JSONLTailer;
-class SerialQueue;
 class SessionNames;
-struct ConversationTailDelta;
 
 // The app's single observable store, on the main thread: every card, the two ask queues with
 // the reply slots of their held connections, what the island shows, and the values the views
