@@ -5,67 +5,67 @@
 
 namespace torvel {
 
-void AppState::noteAppTurnEnded(const std::string& sessionId, AgentActivity before) {
+void StoreCore::noteAppTurnEnded(const std::string& sessionId, AgentActivity before) {
     claudeApp().noteAppTurnEnded(sessionId, before);
 }
 
-bool AppState::appTurnEndEarnsCompletion(AgentActivity before, const SessionSnapshot& after) {
+bool StoreCore::appTurnEndEarnsCompletion(AgentActivity before, const SessionSnapshot& after) {
     return AppSignals::appTurnEndEarnsCompletion(before, after);
 }
 
-void AppState::startHostAppTerminationWatch() { claudeApp().startHostAppTerminationWatch(); }
+void StoreCore::startHostAppTerminationWatch() { claudeApp().startHostAppTerminationWatch(); }
 
-void AppState::handleHostAppTerminated(const std::string& bundleId) {
+void StoreCore::handleHostAppTerminated(const std::string& bundleId) {
     ObservationBatch batch(*this);
     claudeApp().handleHostAppTerminated(bundleId);
 }
 
-bool AppState::claudeBlindNoticeShown() const { return claudeApp().claudeBlindNoticeShown(); }
+bool StoreCore::claudeBlindNoticeShown() const { return claudeApp().claudeBlindNoticeShown(); }
 
-bool AppState::claudeBlindNoticeDismissed() const { return claudeApp().claudeBlindNoticeDismissed(); }
+bool StoreCore::claudeBlindNoticeDismissed() const { return claudeApp().claudeBlindNoticeDismissed(); }
 
-void AppState::refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn) {
+void StoreCore::refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn) {
     claudeApp().refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);
 }
 
 void AppState::dismissClaudeBlindNotice() { claudeApp().dismissClaudeBlindNotice(); }
 
-void AppState::integrateClaudechatPresence() {
+void StoreCore::integrateClaudechatPresence() {
     ObservationBatch batch(*this);
     claudeApp().storeReads().integrateClaudechatPresence();
 }
 
-bool AppState::claudeStoreSignedOut() const { return claudeApp().storeReads().claudeStoreSignedOut; }
+bool StoreCore::claudeStoreSignedOut() const { return claudeApp().storeReads().claudeStoreSignedOut; }
 
-const std::map<std::string, PromptKind>& AppState::claudechatKnownNotShown() const {
+const std::map<std::string, PromptKind>& StoreCore::claudechatKnownNotShown() const {
     return claudeApp().claudechat().claudechatKnownNotShown;
 }
 
-void AppState::noteClaudechatConversationRemoved(const std::string& sessionId) {
+void StoreCore::noteClaudechatConversationRemoved(const std::string& sessionId) {
     claudeApp().claudechat().noteClaudechatConversationRemoved(sessionId);
 }
 
-void AppState::reconcileClaudeWindowObserver(TimePoint now) { claudeApp().reconcileClaudeWindowObserver(now); }
+void StoreCore::reconcileClaudeWindowObserver(TimePoint now) { claudeApp().reconcileClaudeWindowObserver(now); }
 
-void AppState::applyClaudeWindowReport(const ClaudeWindowReport& report, TimePoint now) {
+void StoreCore::applyClaudeWindowReport(const ClaudeWindowReport& report, TimePoint now) {
     ObservationBatch batch(*this);
     claudeApp().applyClaudeWindowReport(report, now);
 }
 
-ClaudeWindowAppFacts AppState::claudeWindowAppFacts(TimePoint now) const { return claudeApp().claudeWindowAppFacts(now); }
+ClaudeWindowAppFacts StoreCore::claudeWindowAppFacts(TimePoint now) const { return claudeApp().claudeWindowAppFacts(now); }
 
-std::optional<std::string> AppState::claudechatPermissionAnswerHintKey(const std::string& sessionId) const {
+std::optional<std::string> StoreCore::claudechatPermissionAnswerHintKey(const std::string& sessionId) const {
     return claudeApp().claudechatPermissionAnswerHintKey(sessionId);
 }
 
-void AppState::shutdownClaudeWindowObserver() { claudeApp().shutdownClaudeWindowObserver(); }
+void StoreCore::shutdownClaudeWindowObserver() { claudeApp().shutdownClaudeWindowObserver(); }
 
-int AppState::integrateCoworkAuditSessions(bool vmOpen) {
+int StoreCore::integrateCoworkAuditSessions(bool vmOpen) {
     ObservationBatch batch(*this);
     return claudeApp().cowork().integrateCoworkAuditSessions(vmOpen);
 }
 
-void AppState::integrateCoworkCloudTasks(TimePoint now) {
+void StoreCore::integrateCoworkCloudTasks(TimePoint now) {
     ObservationBatch batch(*this);
     claudeApp().cowork().integrateCoworkCloudTasks(now);
 }

@@ -28,7 +28,7 @@ InstallerHost installerHost() {
 
 } // namespace
 
-void AppState::cleanupIdleSessions() {
+void StoreCore::cleanupIdleSessions() {
     ObservationBatch batch(*this);
     claudeAgentListCards().refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.

@@ -9,38 +9,38 @@
 
 namespace torvel {
 
-void AppState::startCodexAppServerWatcher() {
+void StoreCore::startCodexAppServerWatcher() {
     ObservationBatch batch(*this);
     codexAppServer().startCodexAppServerWatcher();
 }
 
-void AppState::disarmCodexAppServerWatcher(StatusRemovalReason reason) {
+void StoreCore::disarmCodexAppServerWatcher(StatusRemovalReason reason) {
     ObservationBatch batch(*this);
     codexAppServer().disarmCodexAppServerWatcher(reason);
 }
 
-void AppState::removeCodexAppServerEnablementObserver() { codexAppServer().removeCodexAppServerEnablementObserver(); }
+void StoreCore::removeCodexAppServerEnablementObserver() { codexAppServer().removeCodexAppServerEnablementObserver(); }
 
-bool AppState::chatGPTAppQuitKeepsCard(const std::string& sessionId) const {
+bool StoreCore::chatGPTAppQuitKeepsCard(const std::string& sessionId) const {
     return codexAppServer().chatGPTAppQuitKeepsCard(sessionId);
 }
 
-void AppState::restChatGPTAppCardPastItsQuit(const std::string& sessionId) {
+void StoreCore::restChatGPTAppCardPastItsQuit(const std::string& sessionId) {
     codexAppServer().restChatGPTAppCardPastItsQuit(sessionId);
 }
 
-std::vector<std::string> AppState::codexAppServerExecutableCandidates(const std::string& inBundle,
+std::vector<std::string> StoreCore::codexAppServerExecutableCandidates(const std::string& inBundle,
                                                                       const CodexAppFileManager& fileManager) {
     return CodexAppServerExecutable::codexAppServerExecutableCandidates(inBundle, fileManager);
 }
 
-bool AppState::codexAppOwnsCard(const SessionSnapshot& card) { return CodexAppServerWatch::codexAppOwnsCard(card); }
+bool StoreCore::codexAppOwnsCard(const SessionSnapshot& card) { return CodexAppServerWatch::codexAppOwnsCard(card); }
 
-bool AppState::codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const {
+bool StoreCore::codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const {
     return codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
 }
 
-bool AppState::codexQuestionOffersBackgroundNote(const std::string& promptId) const {
+bool StoreCore::codexQuestionOffersBackgroundNote(const std::string& promptId) const {
     if (!services().codexCLIQuestionsController) return false;
     const std::vector<QuestionRequest>& queue = questions();
     const auto question = std::find_if(queue.begin(), queue.end(),

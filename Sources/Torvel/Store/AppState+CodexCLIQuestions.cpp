@@ -10,11 +10,11 @@
 
 namespace torvel {
 
-std::unique_ptr<CodexCLIQuestionsHost> AppState::makeCodexCLIQuestionsHost() {
+std::unique_ptr<CodexCLIQuestionsHost> StoreCore::makeCodexCLIQuestionsHost() {
     return std::make_unique<CodexCLIQuestionsStoreHost>(*this);
 }
 
-CodexCLIQuestionsController& AppState::startCodexCLIQuestions() {
+CodexCLIQuestionsController& StoreCore::startCodexCLIQuestions() {
     if (!codexCLIQuestions) {
         codexCLIQuestions = std::make_unique<CodexCLIQuestionsController>(codexCLIQuestionsHost.get(),
                                                                           CodexCLIQuestionPreferences::shared());
@@ -22,9 +22,9 @@ CodexCLIQuestionsController& AppState::startCodexCLIQuestions() {
             CodexPermissionRules::codexHome(), "app-server-control/app-server-control.sock");
         codexCLIQuestions->mainExecutor = &QtMainExecutor::shared();
         services().codexCLIQuestionsController = codexCLIQuestions.get();
-        connect(codexCLIQuestions.get(), &CodexCLIQuestionsController::questionsChanged, this,
-                &AppState::codexCLIQuestionsChanged);
-        Q_EMIT codexCLIQuestionsStarted();
+        QObject::connect(codexCLIQuestions.get(), &CodexCLIQuestionsController::questionsChanged, &appState(),
+                         &AppState::codexCLIQuestionsChanged);
+        Q_EMIT appState().codexCLIQuestionsStarted();
     }
     codexCLIQuestions->reconcileEnablement();
     return *codexCLIQuestions;

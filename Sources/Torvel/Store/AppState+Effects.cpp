@@ -10,12 +10,12 @@
 namespace torvel {
 
 // The card exists and the panel hides it.
-bool AppState::isHiddenCard(const std::string& sessionId) const {
+bool StoreCore::isHiddenCard(const std::string& sessionId) const {
     const Sessions::value_type* card = cardEntry(sessionId);
     return card && isHiddenCard(sessionId, card->second);
 }
 
-bool AppState::isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const {
+bool StoreCore::isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const {
     return services().liveness.hidesSession(sessionStore, sessionId, card);
 }
 

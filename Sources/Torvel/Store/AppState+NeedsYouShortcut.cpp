@@ -7,7 +7,7 @@ namespace torvel {
 
 void AppState::runShortcutTest() { needsYouShortcut().runShortcutTest(); }
 
-std::optional<std::string> AppState::resolvedSessionName(const std::string& sessionId) const {
+std::optional<std::string> StoreCore::resolvedSessionName(const std::string& sessionId) const {
     const auto found = sessionStore.find(sessionId);
     if (found == sessionStore.end()) return std::nullopt;
     const SessionSnapshot& session = found->second;

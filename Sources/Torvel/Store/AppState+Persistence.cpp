@@ -17,13 +17,13 @@ double steadySeconds() { return std::chrono::duration<double>(std::chrono::stead
 
 } // namespace
 
-void AppState::scheduleSave() {
+void StoreCore::scheduleSave() {
     if (!saveTimer) {
         saveTimer = std::make_unique<QTimer>();
         saveTimer->setSingleShot(true);
         saveTimer->setTimerType(Qt::PreciseTimer);
-        QPointer<AppState> store(this);
-        connect(saveTimer.get(), &QTimer::timeout, this, [store] {
+        QPointer<AppState> store(&appState());
+        QObject::connect(saveTimer.get(), &QTimer::timeout, store, [store] {
             if (!store) return;
             // A request since the timer was set put the save off: the timer waits on.
             const double now = steadySeconds();
@@ -38,11 +38,11 @@ void AppState::scheduleSave() {
     if (!saveTimer->isActive()) armSaveTimer(now);
 }
 
-void AppState::armSaveTimer(double now) {
+void StoreCore::armSaveTimer(double now) {
     saveTimer->start(static_cast<int>(std::ceil(std::max(0.0, saveDueAt - now) * 1000)));
 }
 
-void AppState::saveNow() {
+void StoreCore::saveNow() {
     SessionPersistence::save(sessionStore, promptDraftStore.allDraftsBySession());
     services().liveness.writeVisibilityCensus(sessionStore);
 }

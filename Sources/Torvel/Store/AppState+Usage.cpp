@@ -5,62 +5,62 @@
 
 namespace torvel {
 
-void AppState::maybeResolveAccount(const std::string& forSession) { usage().maybeResolveAccount(forSession); }
+void StoreCore::maybeResolveAccount(const std::string& forSession) { usage().maybeResolveAccount(forSession); }
 
-std::optional<AccountTagIdentity> AppState::shownAccount(const std::string& forSession) const {
+std::optional<AccountTagIdentity> StoreCore::shownAccount(const std::string& forSession) const {
     return usage().shownAccount(forSession);
 }
 
-std::optional<AccountTagWords> AppState::accountTagWords(const std::string& forSession) const {
+std::optional<AccountTagWords> StoreCore::accountTagWords(const std::string& forSession) const {
     return usage().accountTagWords(forSession);
 }
 
-std::optional<std::string> AppState::environmentLabel(const std::string& forSession) const {
+std::optional<std::string> StoreCore::environmentLabel(const std::string& forSession) const {
     return usage().environmentLabel(forSession);
 }
 
-AppState::Sessions AppState::usageFoldSessions() const { return usage().usageFoldSessions(); }
+AppState::Sessions StoreCore::usageFoldSessions() const { return usage().usageFoldSessions(); }
 
-std::map<std::string, std::string> AppState::accountEmailMap(const Sessions& sessions) {
+std::map<std::string, std::string> StoreCore::accountEmailMap(const Sessions& sessions) {
     return UsageState::accountEmailMap(sessions);
 }
 
-std::map<std::string, TimePoint> AppState::sessionActivityMap(const Sessions& sessions) {
+std::map<std::string, TimePoint> StoreCore::sessionActivityMap(const Sessions& sessions) {
     return UsageState::sessionActivityMap(sessions);
 }
 
-std::optional<TimePoint> AppState::transcriptLastWrite(const std::string& path) {
+std::optional<TimePoint> StoreCore::transcriptLastWrite(const std::string& path) {
     return UsageState::transcriptLastWrite(path);
 }
 
-void AppState::setUsageAccount(const std::string& id, bool selected) { usage().setUsageAccount(id, selected); }
+void StoreCore::setUsageAccount(const std::string& id, bool selected) { usage().setUsageAccount(id, selected); }
 
-void AppState::setUsageMain(const std::optional<std::string>& id) { usage().setUsageMain(id); }
+void StoreCore::setUsageMain(const std::optional<std::string>& id) { usage().setUsageMain(id); }
 
-void AppState::forgetUsageAccount(const std::string& id) { usage().forgetUsageAccount(id); }
+void StoreCore::forgetUsageAccount(const std::string& id) { usage().forgetUsageAccount(id); }
 
-void AppState::initializeUsageSelectionIfNeeded(TimePoint now) { usage().initializeUsageSelectionIfNeeded(now); }
+void StoreCore::initializeUsageSelectionIfNeeded(TimePoint now) { usage().initializeUsageSelectionIfNeeded(now); }
 
-void AppState::updateUsageSelection(const UsageSelection& selection) { usage().updateUsageSelection(selection); }
+void StoreCore::updateUsageSelection(const UsageSelection& selection) { usage().updateUsageSelection(selection); }
 
-void AppState::usageLoginNoticesSurfaceChanged(bool expanded) { usage().usageLoginNoticesSurfaceChanged(expanded); }
+void StoreCore::usageLoginNoticesSurfaceChanged(bool expanded) { usage().usageLoginNoticesSurfaceChanged(expanded); }
 
-void AppState::askNextIdleEnvironmentIfDue() { usage().askNextIdleEnvironmentIfDue(); }
+void StoreCore::askNextIdleEnvironmentIfDue() { usage().askNextIdleEnvironmentIfDue(); }
 
-void AppState::landUsageFold(const AccountUsageReader::Fold& fold,
+void StoreCore::landUsageFold(const AccountUsageReader::Fold& fold,
                              const std::vector<AccountUsageReader::DirSignals>& signals) {
     usage().landUsageFold(fold, signals);
 }
 
-void AppState::refreshClaudeUsageIfStale() { usage().refreshClaudeUsageIfStale(); }
+void StoreCore::refreshClaudeUsageIfStale() { usage().refreshClaudeUsageIfStale(); }
 
-void AppState::refreshLimitsIfDue(bool force) { usage().refreshLimitsIfDue(force); }
+void StoreCore::refreshLimitsIfDue(bool force) { usage().refreshLimitsIfDue(force); }
 
-void AppState::updateLimitsTimer() { usage().updateLimitsTimer(); }
+void StoreCore::updateLimitsTimer() { usage().updateLimitsTimer(); }
 
-bool AppState::usageAskVisible() const { return usage().usageAskVisible(); }
+bool StoreCore::usageAskVisible() const { return usage().usageAskVisible(); }
 
-std::vector<AccountUsageReader::DirSignals> AppState::codexSignals(TimePoint now) {
+std::vector<AccountUsageReader::DirSignals> StoreCore::codexSignals(TimePoint now) {
     return CodexHomeReader::shared().signals(now);
 }
 

@@ -64,15 +64,13 @@ bool processIsAlive(std::int32_t pid) {
 
 } // namespace
 
-AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
-                   std::shared_ptr<UserDefaults> organizationDefaults, QObject* parent)
-    : QObject(parent),
-      AppStateSharedState(std::move(statusClock), std::move(doneRecordLog)),
-      components(std::make_unique<StoreComponents>(*this)),
+StoreCore::StoreCore(AppState& store, std::function<TimePoint()> statusClock,
+                     std::shared_ptr<DoneRecordLog> doneRecordLog, std::shared_ptr<UserDefaults> organizationDefaults)
+    : AppStateSharedState(std::move(statusClock), std::move(doneRecordLog)),
+      components(std::make_unique<StoreComponents>(store)),
       groupCloseProcessIsAlive(processIsAlive),
       codexCLIQuestionsHost(makeCodexCLIQuestionsHost()),
-      detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
-      sessionListModel(std::make_unique<SessionListModel>(*this)) {
+      detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }) {
     liveness().install();
     services().liveness.hiddenSessionIds = [this](const Sessions& sessions) {
         return hiddenSessions().hiddenByVisibilityRules(sessions);
@@ -84,7 +82,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     placement().makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
-    claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
+    claudeAppHost = std::make_unique<ClaudeAppStoreHost>(store);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
     liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
         return chatGPTAppQuitKeepsCard(sessionId);
@@ -92,7 +90,7 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     liveness().pieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
         restChatGPTAppCardPastItsQuit(sessionId);
     };
-    usageHost = std::make_unique<UsageStoreHost>(*this);
+    usageHost = std::make_unique<UsageStoreHost>(store);
     usageComponent = std::make_unique<UsageState>(*usageHost, UsageSelectionStore{SettingsStore::defaults()});
     usageComponent->usageAskAppIsActive = [] {
         const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -101,6 +99,19 @@ AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneR
     doneObservers.observeSettleTransitions = [this] { settleSounds().observeSettleTransitions(); };
     doneObservers.observeFailurePins = [this] { settleSounds().observeFailurePins(); };
     observeNeedsYouShortcut = [this] { needsYouShortcut().observeNeedsYouShortcut(); };
+}
+
+StoreCore::~StoreCore() = default;
+
+AppState& StoreCore::appState() { return static_cast<AppState&>(*this); }
+const AppState& StoreCore::appState() const { return static_cast<const AppState&>(*this); }
+QObject& StoreCore::context() { return appState(); }
+
+AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
+                   std::shared_ptr<UserDefaults> organizationDefaults, QObject* parent)
+    : QObject(parent),
+      StoreCore(*this, std::move(statusClock), std::move(doneRecordLog), std::move(organizationDefaults)),
+      sessionListModel(std::make_unique<SessionListModel>(*this)) {
     connectTopicSignals();
 }
 
@@ -134,7 +145,7 @@ AppStateSharedState::AppStateSharedState(std::function<TimePoint()> statusClock,
                                          std::shared_ptr<DoneRecordLog> doneRecordLog)
     : engine(std::move(statusClock), StatusConstants::standard()), doneRecordLogValue(std::move(doneRecordLog)) {}
 
-AppStateSharedState::ObservationBatch::ObservationBatch(AppState& store) : store(store) { store.beginObservation(); }
+AppStateSharedState::ObservationBatch::ObservationBatch(AppStateSharedState& store) : store(store) { store.beginObservation(); }
 
 AppStateSharedState::ObservationBatch::~ObservationBatch() { store.endObservation(); }
 
@@ -261,7 +272,7 @@ void AppStateSharedState::setDismissedQuestionPromptIds(std::set<std::string> id
 
 // ----- lifecycle
 
-void AppState::startSessionDiscovery() {
+void StoreCore::startSessionDiscovery() {
     // Names left unset for 30 days go before the saved cards come back to claim them.
     SessionNameStore::prune(now(), *SettingsStore::defaults());
     ObservationBatch batch(*this);
@@ -297,7 +308,7 @@ void AppState::startSessionDiscovery() {
     discovery().service.requestScan();
     if (discovery().service.landsAtOnce) organization.discoveryScanLanded();
     discovery().service.startProjectsWatcher();
-    QPointer<AppState> self(this);
+    QPointer<AppState> self(&appState());
     organization.herdrWorkspaces.fetchLabels([self](bool fetched) {
         if (!self) return;
         self->panelOrganization().panelProjectRuntime().workspaceSettled = true;
@@ -310,7 +321,7 @@ void AppState::startSessionDiscovery() {
     refreshDerivedState(statusEngine().clock()());
 }
 
-void AppState::stopSessionDiscovery() {
+void StoreCore::stopSessionDiscovery() {
     claudeAgentListCards().stopClaudeAgentListDiscovery();
     usage().stopUsage();
     claudeApp().storeReads().cancel();

@@ -66,16 +66,9 @@ protected:
 
 private:
     friend class AppState;
-    friend class AppStateStatusDriver;
+    friend class StoreCore;
     friend class AppStateStatusDriver;
     friend class AppStateDerivedState;
-    // Asks
-    // Transcripts and Claude Code
-    // Cards
-    friend class AppStateAccountTags;
-    // Organisation, git facts and persistence
-    // Liveness and discovery
-    // Terminal titles and herdr
     // Store components' hosts
     friend class CodexCLIQuestionsStoreHost;
     friend class StoreCardsFromAppState;
@@ -85,13 +78,13 @@ private:
     // Announces what store operations inside it touched when the outermost one ends.
     class ObservationBatch {
     public:
-        explicit ObservationBatch(AppState& store);
+        explicit ObservationBatch(AppStateSharedState& store);
         ~ObservationBatch();
         ObservationBatch(const ObservationBatch&) = delete;
         ObservationBatch& operator=(const ObservationBatch&) = delete;
 
     private:
-        AppState& store;
+        AppStateSharedState& store;
     };
     // The count the batch keeps; the components' `StoreOperation` keeps the same one.
     void beginObservation() { ++observationDepth; }

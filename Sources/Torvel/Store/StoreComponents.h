@@ -103,13 +103,13 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 
 // The components the store owns, each over its own host (or over the shared state alone, where
 // that is all it reads). Made once the store's topics are, gone before them; only the store's
 // own files see this, a caller includes the one component's header it uses.
 struct StoreComponents {
-    explicit StoreComponents(AppState& store);
+    explicit StoreComponents(StoreCore& store);
     ~StoreComponents();
     StoreComponents(const StoreComponents&) = delete;
     StoreComponents& operator=(const StoreComponents&) = delete;

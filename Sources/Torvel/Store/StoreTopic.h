@@ -4,10 +4,10 @@ namespace torvel {
 
 class AppState;
 
-// The base of the store's three remaining parts that are not components yet (the shared state,
-// the status driver's answers and the derived state): each holds its own state and declares its
-// operations in its own header, and `AppState` derives from it. Inside its members the rest of
-// the store is `store()`; the cast is checked where its file sees the whole store.
+// The base of the store's three parts that are not components (the shared state, the status
+// driver's answers and the derived state): each holds its own state and declares its operations
+// in its own header, and the store's plain side `StoreCore` derives from it. Inside its members
+// the rest of the store is `store()`; the cast is checked where its file sees the whole store.
 template <typename Topic>
 class StoreTopic {
 protected:

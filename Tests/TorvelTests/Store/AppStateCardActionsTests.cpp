@@ -1,3 +1,4 @@
+#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"

@@ -1,3 +1,4 @@
+#include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"

@@ -2,7 +2,8 @@
 
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
 #include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -28,13 +29,13 @@ public:
         return store.surfaceRules().shouldAutoOpenPendingSurface(forSession, isTerminalFrontmost);
     }
     bool listHoldsAsksBack() const override { return store.surfaceRules().listHoldsAsksBack(); }
-    void cancelCompletionQueue() override { store.cancelCompletionQueue(); }
+    void cancelCompletionQueue() override { store.completions().cancelCompletionQueue(); }
     void openPromptSurface(IslandSurface surface) override { store.surfaceRules().openPromptSurface(std::move(surface)); }
 };
 
 } // namespace
 
-std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<AppAskAutoOpenStoreHost>(store, cards);
 }
 

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Liveness/Liveness.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Cards/ArchiveHost.h"
 #include "Torvel/Store/Cards/CardSets.h"
@@ -53,7 +53,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<ArchiveHost> makeArchiveHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<ArchiveHost> makeArchiveHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<ArchiveStoreHost>(store, cards);
 }
 

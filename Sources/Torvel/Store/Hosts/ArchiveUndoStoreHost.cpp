@@ -15,8 +15,8 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     Placement& placement() override { return store.placement(); }
-    void stackChanged() override { Q_EMIT store.archiveUndoStackChanged(); }
-    void announced(const QString& text) override { Q_EMIT store.archiveUndoAnnounced(text); }
+    void stackChanged() override { Q_EMIT store.appState().archiveUndoStackChanged(); }
+    void announced(const QString& text) override { Q_EMIT store.appState().archiveUndoAnnounced(text); }
     void restoreArchivedSession(const std::string& sessionId) override {
         store.archive().restoreArchivedSession(sessionId);
     }
@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<ArchiveUndoHost> makeArchiveUndoHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<ArchiveUndoHost> makeArchiveUndoHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<ArchiveUndoStoreHost>(store, cards);
 }
 

@@ -3,6 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Cards/CardActionsHost.h"
@@ -27,14 +28,14 @@ public:
         return store.claudeAgentListCards().canJumpFromNativeListCard(sessionId);
     }
     void jump(const JumpPresenter& presenter, const SessionSnapshot& session, const std::string& sessionId) override {
-        presenter.jump(session, sessionId, store);
+        presenter.jump(session, sessionId, store.appState());
     }
     bool anyCardMenuOpen() const override { return store.cardEngagement().cardMenuOpen(); }
 };
 
 } // namespace
 
-std::unique_ptr<CardActionsHost> makeCardActionsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<CardActionsHost> makeCardActionsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<CardActionsStoreHost>(store, cards);
 }
 

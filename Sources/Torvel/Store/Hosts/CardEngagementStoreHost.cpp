@@ -18,13 +18,13 @@ public:
     ListReports& listReports() override { return store.listReports(); }
     JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
     std::set<std::string> sealedSessionIds() const override { return store.cardSets().sealedSessionIds(); }
-    void engagedPlacesChanged() override { Q_EMIT store.engagedPlacesChanged(); }
-    void cardMenuOpenChanged() override { Q_EMIT store.cardMenuOpenChanged(); }
+    void engagedPlacesChanged() override { Q_EMIT store.appState().engagedPlacesChanged(); }
+    void cardMenuOpenChanged() override { Q_EMIT store.appState().cardMenuOpenChanged(); }
 };
 
 } // namespace
 
-std::unique_ptr<CardEngagementHost> makeCardEngagementHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<CardEngagementHost> makeCardEngagementHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<CardEngagementStoreHost>(store, cards);
 }
 

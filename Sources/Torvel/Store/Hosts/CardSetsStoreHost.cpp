@@ -14,15 +14,15 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     std::set<std::string> hiddenSessionIds() override { return store.services().liveness.hiddenSessionIds(store.sessionMap()); }
-    void pinnedSessionIdsChanged() override { Q_EMIT store.pinnedSessionIdsChanged(); }
-    void sealedSessionIdsChanged() override { Q_EMIT store.sealedSessionIdsChanged(); }
-    void pendingSessionIdsChanged() override { Q_EMIT store.pendingSessionIdsChanged(); }
-    void archivedRowCountChanged() override { Q_EMIT store.archivedRowCountChanged(); }
+    void pinnedSessionIdsChanged() override { Q_EMIT store.appState().pinnedSessionIdsChanged(); }
+    void sealedSessionIdsChanged() override { Q_EMIT store.appState().sealedSessionIdsChanged(); }
+    void pendingSessionIdsChanged() override { Q_EMIT store.appState().pendingSessionIdsChanged(); }
+    void archivedRowCountChanged() override { Q_EMIT store.appState().archivedRowCountChanged(); }
 };
 
 } // namespace
 
-std::unique_ptr<CardSetsHost> makeCardSetsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<CardSetsHost> makeCardSetsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<CardSetsStoreHost>(store, cards);
 }
 

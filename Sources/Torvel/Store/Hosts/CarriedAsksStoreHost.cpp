@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/CarriedAsksHost.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -33,7 +33,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<CarriedAsksHost> makeCarriedAsksHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<CarriedAsksHost> makeCarriedAsksHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<CarriedAsksStoreHost>(store, cards);
 }
 

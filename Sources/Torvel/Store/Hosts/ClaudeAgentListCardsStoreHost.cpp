@@ -2,7 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListCardsHost.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
@@ -44,12 +44,12 @@ public:
     }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
     void scheduleSave() override { store.scheduleSave(); }
-    QObject& context() override { return store; }
+    QObject& context() override { return store.context(); }
 };
 
 } // namespace
 
-std::unique_ptr<ClaudeAgentListCardsHost> makeClaudeAgentListCardsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<ClaudeAgentListCardsHost> makeClaudeAgentListCardsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<ClaudeAgentListCardsStoreHost>(store, cards);
 }
 

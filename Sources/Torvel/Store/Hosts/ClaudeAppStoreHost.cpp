@@ -127,7 +127,7 @@ std::shared_ptr<const CoworkCloudTaskSource> ClaudeAppStoreHost::coworkCloudTask
 
 std::optional<TimePoint> ClaudeAppStoreHost::newestLogMtime() const { return ClaudeApp::claudechatLogMtimeProbe(); }
 
-QObject& ClaudeAppStoreHost::context() { return store; }
+QObject& ClaudeAppStoreHost::context() { return store.context(); }
 
 void ClaudeAppStoreHost::noteGroupCloseHostGone(const std::string& bundleId) {
     store.noteGroupCloseHostGone(GroupCloseGuard::Host::app(bundleId));
@@ -137,8 +137,8 @@ void ClaudeAppStoreHost::deliverClaudeWindowReport(const ClaudeWindowReport& rep
     store.applyClaudeWindowReport(report, store.now());
 }
 
-void ClaudeAppStoreHost::claudeBlindNoticeShownChanged() { Q_EMIT store.claudeBlindNoticeShownChanged(); }
+void ClaudeAppStoreHost::claudeBlindNoticeShownChanged() { Q_EMIT store.appState().claudeBlindNoticeShownChanged(); }
 
-void ClaudeAppStoreHost::claudeBlindNoticeDismissedChanged() { Q_EMIT store.claudeBlindNoticeDismissedChanged(); }
+void ClaudeAppStoreHost::claudeBlindNoticeDismissedChanged() { Q_EMIT store.appState().claudeBlindNoticeDismissedChanged(); }
 
 } // namespace torvel

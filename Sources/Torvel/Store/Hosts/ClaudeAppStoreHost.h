@@ -4,12 +4,12 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 
 // The store as the Claude desktop app's component sees it. Main thread only.
 class ClaudeAppStoreHost final : public ClaudeAppHost {
 public:
-    explicit ClaudeAppStoreHost(AppState& store) : store(store) {}
+    explicit ClaudeAppStoreHost(StoreCore& store) : store(store) {}
 
     // The desktop cards, shared.
     const Sessions& sessions() const override;
@@ -60,7 +60,7 @@ public:
     void claudeBlindNoticeDismissedChanged() override;
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace torvel

@@ -30,12 +30,12 @@ public:
         return store.promptDrafts().drafts(sessionId).has_value();
     }
     void eventDoor(const HookEvent& event) override { store.eventDoor(event); }
-    void orphanChildTasksChanged() override { Q_EMIT store.claudeOrphanChildTasksChanged(); }
+    void orphanChildTasksChanged() override { Q_EMIT store.appState().claudeOrphanChildTasksChanged(); }
 };
 
 } // namespace
 
-std::unique_ptr<ClaudeChildTasksHost> makeClaudeChildTasksHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<ClaudeChildTasksHost> makeClaudeChildTasksHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<ClaudeChildTasksStoreHost>(store, cards);
 }
 

@@ -3,7 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Claude/ClaudeTwinFoldHost.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -37,7 +37,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<ClaudeTwinFoldHost> makeClaudeTwinFoldHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<ClaudeTwinFoldHost> makeClaudeTwinFoldHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<ClaudeTwinFoldStoreHost>(store, cards);
 }
 

@@ -5,7 +5,7 @@
 #include "Torvel/CodexAppServer/CodexAppServerHost.h"
 #include "Torvel/Installer/HookInstaller.h"
 #include "Torvel/Liveness/Heartbeat.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
@@ -24,7 +24,7 @@ namespace {
 // The store as the Codex desktop-app watcher sees it.
 class StoreCodexAppServerHost final : public CodexAppServerHost {
 public:
-    StoreCodexAppServerHost(AppState& store, StoreCards& cards) : store(store), cards(cards) {}
+    StoreCodexAppServerHost(StoreCore& store, StoreCards& cards) : store(store), cards(cards) {}
 
     void asStoreOperation(const std::function<void()>& work) override {
         StoreOperation operation(cards);
@@ -111,13 +111,13 @@ public:
     void clearHookTrustClient() override { CodexHookTrustModel::shared().clearClient(); }
 
 private:
-    AppState& store;
+    StoreCore& store;
     StoreCards& cards;
 };
 
 } // namespace
 
-std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<CodexAppServerHost> makeCodexAppServerHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<StoreCodexAppServerHost>(store, cards);
 }
 

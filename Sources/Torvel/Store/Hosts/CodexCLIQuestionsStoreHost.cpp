@@ -2,6 +2,7 @@
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/StoreServices.h"
@@ -23,11 +24,11 @@ void CodexCLIQuestionsStoreHost::setCodexQuestionHeader(const std::string& sessi
 
 bool CodexCLIQuestionsStoreHost::codexAppOwnsCard(const std::string& sessionId) const {
     const auto card = store.sessionMap().find(sessionId);
-    return card != store.sessionMap().end() && AppState::codexAppOwnsCard(card->second);
+    return card != store.sessionMap().end() && StoreCore::codexAppOwnsCard(card->second);
 }
 
 void CodexCLIQuestionsStoreHost::promptInput(const StatusInput& input, const std::string& sessionId) {
-    AppState::ObservationBatch batch(store);
+    StoreCore::ObservationBatch batch(store);
     store.promptInput(input, sessionId);
 }
 
@@ -38,7 +39,7 @@ void CodexCLIQuestionsStoreHost::refreshDerivedState() { store.requestDerivedRef
 const std::vector<QuestionRequest>& CodexCLIQuestionsStoreHost::questions() const { return store.questions(); }
 
 void CodexCLIQuestionsStoreHost::enqueueQuestion(QuestionRequest request, const std::optional<std::string>& inPlaceOf) {
-    AppState::ObservationBatch batch(store);
+    StoreCore::ObservationBatch batch(store);
     std::vector<QuestionRequest>& queue = store.questionQueue();
     const auto old = inPlaceOf ? std::find_if(queue.begin(), queue.end(),
                                               [&](const QuestionRequest& queued) { return queued.promptId == *inPlaceOf; })
@@ -52,7 +53,7 @@ void CodexCLIQuestionsStoreHost::enqueueQuestion(QuestionRequest request, const 
 }
 
 void CodexCLIQuestionsStoreHost::removeQuestions(const std::set<std::string>& promptIds) {
-    AppState::ObservationBatch batch(store);
+    StoreCore::ObservationBatch batch(store);
     const bool queued = std::any_of(store.questions().begin(), store.questions().end(),
                                     [&](const QuestionRequest& question) { return promptIds.contains(question.promptId); });
     if (queued) {
@@ -71,7 +72,7 @@ void CodexCLIQuestionsStoreHost::deferQuestion(const std::string& promptId) {
 }
 
 void CodexCLIQuestionsStoreHost::presentFirstQuestion(const std::string& promptId, const std::string& sessionId) {
-    AppState::ObservationBatch batch(store);
+    StoreCore::ObservationBatch batch(store);
     const bool gate = store.surfaceRules().shouldAutoOpenQuestionSurface(sessionId);
     const bool show = store.surfaceRules().questionMayOpen(promptId, gate);
     if (!store.pendingAsks().mayOpenSurface(store.surface())) return;
@@ -80,7 +81,7 @@ void CodexCLIQuestionsStoreHost::presentFirstQuestion(const std::string& promptI
 }
 
 void CodexCLIQuestionsStoreHost::showNextPending() {
-    AppState::ObservationBatch batch(store);
+    StoreCore::ObservationBatch batch(store);
     store.pendingAsks().showNextPending();
 }
 
@@ -126,7 +127,7 @@ void CodexCLIQuestionsStoreHost::jumpToSession(const std::string& sessionId) {
     const JumpPresenter& presenter = JumpPresenter::app();
     if (card == store.sessionMap().end() || !presenter.jump) return;
     const SessionSnapshot session = card->second;
-    presenter.jump(session, sessionId, store);
+    presenter.jump(session, sessionId, store.appState());
 }
 
 } // namespace torvel

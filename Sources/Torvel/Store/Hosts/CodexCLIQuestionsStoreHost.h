@@ -4,12 +4,12 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 
 // The store as the Codex CLI questions controller sees it. Main thread only.
 class CodexCLIQuestionsStoreHost final : public CodexCLIQuestionsHost {
 public:
-    explicit CodexCLIQuestionsStoreHost(AppState& store) : store(store) {}
+    explicit CodexCLIQuestionsStoreHost(StoreCore& store) : store(store) {}
 
     const std::map<std::string, SessionSnapshot>& sessions() const override;
     void setCodexQuestionHeader(const std::string& sessionId, const std::optional<std::string>& header) override;
@@ -41,7 +41,7 @@ public:
     void jumpToSession(const std::string& sessionId) override;
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace torvel

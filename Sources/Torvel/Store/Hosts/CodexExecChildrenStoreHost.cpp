@@ -4,7 +4,7 @@
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexRolloutMeta.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 namespace torvel {
 
@@ -13,7 +13,7 @@ namespace {
 // The store as the `codex exec` child fold sees it.
 class StoreCodexExecChildrenHost final : public CodexExecChildrenHost {
 public:
-    explicit StoreCodexExecChildrenHost(AppState& store) : store(store) {}
+    explicit StoreCodexExecChildrenHost(StoreCore& store) : store(store) {}
 
     const ClaudeChildLink::ProcessFacts& processFacts() const override { return store.claudeAgentListCards().claudeChildProcessFacts.links; }
     const SessionSnapshot* card(const std::string& key) const override {
@@ -41,12 +41,12 @@ public:
     }
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace
 
-std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(AppState& store) {
+std::unique_ptr<CodexExecChildrenHost> makeCodexExecChildrenHost(StoreCore& store) {
     return std::make_unique<StoreCodexExecChildrenHost>(store);
 }
 

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Codex/CodexSubagentsHost.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -33,7 +33,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<CodexSubagentsHost> makeCodexSubagentsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<CodexSubagentsHost> makeCodexSubagentsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<CodexSubagentsStoreHost>(store, cards);
 }
 

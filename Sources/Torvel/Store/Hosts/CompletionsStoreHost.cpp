@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Completion/CompletionsHost.h"
@@ -25,12 +25,12 @@ public:
         store.setActiveSessionId(sessionId);
     }
     bool showNextPending() override { return store.pendingAsks().showNextPending(store.hostProbes().terminalFrontmostProbe); }
-    QObject* context() override { return &store; }
+    QObject* context() override { return &store.context(); }
 };
 
 } // namespace
 
-std::unique_ptr<CompletionsHost> makeCompletionsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<CompletionsHost> makeCompletionsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<CompletionsStoreHost>(store, cards);
 }
 

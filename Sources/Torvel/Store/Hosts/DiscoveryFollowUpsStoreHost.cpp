@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Discovery/DiscoveryFollowUpsHost.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -19,7 +19,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<DiscoveryFollowUpsHost> makeDiscoveryFollowUpsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<DiscoveryFollowUpsStoreHost>(store, cards);
 }
 

@@ -15,7 +15,7 @@
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Store/StoreServices.h"
@@ -30,7 +30,7 @@ namespace {
 // The store as the merge sees it.
 class StoreMergeHost final : public DiscoveryMergeHost {
 public:
-    StoreMergeHost(AppState& store, const CodexAncestry& ancestry) : store(store), folding(store), ancestry(ancestry) {}
+    StoreMergeHost(StoreCore& store, const CodexAncestry& ancestry) : store(store), folding(store), ancestry(ancestry) {}
 
     const std::map<std::string, SessionSnapshot>& sessions() const override { return store.sessionMap(); }
     void storeSession(const std::string& sessionId, SessionSnapshot session) override {
@@ -99,7 +99,7 @@ public:
     TimePoint now() const override { return store.statusEngine().clock()(); }
 
 private:
-    AppState& store;
+    StoreCore& store;
     StoreSubagentFoldingHost folding;
     const CodexAncestry& ancestry;
 };
@@ -107,7 +107,7 @@ private:
 // The store and settings as the Cowork placeholder sees them.
 class StoreCoworkPresenceHost final : public CoworkPresenceHost {
 public:
-    explicit StoreCoworkPresenceHost(AppState& store) : store(store) {}
+    explicit StoreCoworkPresenceHost(StoreCore& store) : store(store) {}
 
     bool coworkEnabled() const override { return DiscoveryFinders::coworkEnabled(); }
     int integrateCoworkAuditSessions(bool vmOpen) override { return store.integrateCoworkAuditSessions(vmOpen); }
@@ -118,14 +118,14 @@ public:
     }
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 class DiscoveryStoreHost final : public StoreComponentHost<DiscoveryComponentHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    QObject& context() override { return store; }
+    QObject& context() override { return store.context(); }
     std::unique_ptr<DiscoveryMergeHost> mergeHost(const CodexAncestry& ancestry) override {
         return std::make_unique<StoreMergeHost>(store, ancestry);
     }
@@ -142,7 +142,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<DiscoveryComponentHost> makeDiscoveryComponentHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<DiscoveryStoreHost>(store, cards);
 }
 

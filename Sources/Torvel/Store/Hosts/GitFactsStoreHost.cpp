@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 #include "Torvel/Organization/PanelOrganization.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/GitFacts/GitFactsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -24,7 +24,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<GitFactsHost> makeGitFactsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<GitFactsHost> makeGitFactsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<GitFactsStoreHost>(store, cards);
 }
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Liveness.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -14,7 +14,7 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     StoreLiveness& liveness() override { return store.liveness().pieces(); }
-    QObject& context() override { return store; }
+    QObject& context() override { return store.context(); }
     void cleanupIdleSessions() override { store.cleanupIdleSessions(); }
     void applyTurnEnd(const std::string& sessionId, bool interrupted) override {
         store.applyTurnEnd(sessionId, interrupted);
@@ -30,7 +30,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<HeartbeatHost> makeHeartbeatHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<HeartbeatHost> makeHeartbeatHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<HeartbeatStoreHost>(store, cards);
 }
 

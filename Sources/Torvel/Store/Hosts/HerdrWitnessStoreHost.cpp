@@ -19,15 +19,15 @@ class HerdrWitnessStoreHost final : public StoreComponentHost<HerdrWitnessHost> 
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    QObject& context() override { return store; }
+    QObject& context() override { return store.context(); }
     void announce(HerdrWitness::Change change) override {
         switch (change) {
-        case HerdrWitness::Change::roster: Q_EMIT store.herdrRosterChanged(); break;
-        case HerdrWitness::Change::rosterSocketPath: Q_EMIT store.herdrRosterSocketPathChanged(); break;
-        case HerdrWitness::Change::pendingRosterSocketPath: Q_EMIT store.pendingWitnessRosterSocketPathChanged(); break;
-        case HerdrWitness::Change::usable: Q_EMIT store.herdrWitnessUsableChanged(); break;
-        case HerdrWitness::Change::workspaceLabels: Q_EMIT store.sessionWorkspaceLabelsChanged(); break;
-        case HerdrWitness::Change::accounts: Q_EMIT store.sessionHerdrAccountsChanged(); break;
+        case HerdrWitness::Change::roster: Q_EMIT store.appState().herdrRosterChanged(); break;
+        case HerdrWitness::Change::rosterSocketPath: Q_EMIT store.appState().herdrRosterSocketPathChanged(); break;
+        case HerdrWitness::Change::pendingRosterSocketPath: Q_EMIT store.appState().pendingWitnessRosterSocketPathChanged(); break;
+        case HerdrWitness::Change::usable: Q_EMIT store.appState().herdrWitnessUsableChanged(); break;
+        case HerdrWitness::Change::workspaceLabels: Q_EMIT store.appState().sessionWorkspaceLabelsChanged(); break;
+        case HerdrWitness::Change::accounts: Q_EMIT store.appState().sessionHerdrAccountsChanged(); break;
         }
     }
 
@@ -68,7 +68,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<HerdrWitnessHost> makeHerdrWitnessHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<HerdrWitnessStoreHost>(store, cards);
 }
 

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Claude/ClaudeChildTasks.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/HiddenSessionsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -21,7 +21,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<HiddenSessionsHost> makeHiddenSessionsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<HiddenSessionsHost> makeHiddenSessionsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<HiddenSessionsStoreHost>(store, cards);
 }
 

@@ -21,13 +21,13 @@ public:
         return store.placement().arrangement().panelGroups(store.sessionMap(), hidden).groups;
     }
     bool isPresentedDone(const SessionSnapshot& session) override { return store.cardSets().isPresentedDone(session); }
-    QObject* timerContext() override { return &store; }
-    void justDoneChanged() override { Q_EMIT store.justDoneChanged(); }
+    QObject* timerContext() override { return &store.context(); }
+    void justDoneChanged() override { Q_EMIT store.appState().justDoneChanged(); }
 };
 
 } // namespace
 
-std::unique_ptr<JustDoneCardsHost> makeJustDoneCardsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<JustDoneCardsHost> makeJustDoneCardsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<JustDoneCardsStoreHost>(store, cards);
 }
 

@@ -15,13 +15,13 @@ public:
 
     JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
-    void needsYouMovesChanged() override { Q_EMIT store.needsYouMovesChanged(); }
-    void limitBoxDismissedStallsChanged() override { Q_EMIT store.limitBoxDismissedStallsChanged(); }
+    void needsYouMovesChanged() override { Q_EMIT store.appState().needsYouMovesChanged(); }
+    void limitBoxDismissedStallsChanged() override { Q_EMIT store.appState().limitBoxDismissedStallsChanged(); }
 };
 
 } // namespace
 
-std::unique_ptr<ListReportsHost> makeListReportsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<ListReportsHost> makeListReportsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<ListReportsStoreHost>(store, cards);
 }
 

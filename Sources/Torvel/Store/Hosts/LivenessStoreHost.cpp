@@ -6,7 +6,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Persistence/Restore.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -70,7 +70,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<LivenessHost> makeLivenessHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<LivenessHost> makeLivenessHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<LivenessStoreHost>(store, cards);
 }
 

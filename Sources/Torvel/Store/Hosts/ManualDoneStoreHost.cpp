@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/ManualDoneHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<ManualDoneHost> makeManualDoneHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<ManualDoneHost> makeManualDoneHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<ManualDoneStoreHost>(store, cards);
 }
 

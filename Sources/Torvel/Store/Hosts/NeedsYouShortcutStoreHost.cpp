@@ -2,7 +2,7 @@
 
 #include "Torvel/AppIntents/NeedsYouShortcutHost.h"
 #include "Torvel/Done/SoundManager.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 class NeedsYouShortcutStoreHost final : public NeedsYouShortcutHost {
 public:
-    explicit NeedsYouShortcutStoreHost(AppState& store) : store(store) {}
+    explicit NeedsYouShortcutStoreHost(StoreCore& store) : store(store) {}
 
     const Sessions& cards() const override { return store.sessionMap(); }
     const CardRevisions& revisions() const override { return store.cardRevisions; }
@@ -22,12 +22,12 @@ public:
     bool quiet() const override { return SoundManager::shared().isQuietNow(); }
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace
 
-std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(AppState& store) {
+std::unique_ptr<NeedsYouShortcutHost> makeNeedsYouShortcutHost(StoreCore& store) {
     return std::make_unique<NeedsYouShortcutStoreHost>(store);
 }
 

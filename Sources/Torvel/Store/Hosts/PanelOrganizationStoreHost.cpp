@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Organization/PanelOrganizationHost.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -21,12 +21,12 @@ public:
     bool claudeDesktopRunningKnown() override { return store.claudeDesktopRunningKnown(); }
     void deferDerivedRefresh() override { store.deferDerivedRefresh(); }
     void scheduleSave() override { store.scheduleSave(); }
-    QObject& context() override { return store; }
+    QObject& context() override { return store.context(); }
 };
 
 } // namespace
 
-std::unique_ptr<PanelOrganizationHost> makePanelOrganizationHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<PanelOrganizationHost> makePanelOrganizationHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<PanelOrganizationStoreHost>(store, cards);
 }
 

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Asks/PendingAsksHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -40,7 +40,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<PendingAsksHost> makePendingAsksHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<PendingAsksHost> makePendingAsksHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<PendingAsksStoreHost>(store, cards);
 }
 

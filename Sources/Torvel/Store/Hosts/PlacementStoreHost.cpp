@@ -2,7 +2,7 @@
 #include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Organization/PanelProjectRuntime.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/PlacementHost.h"
@@ -38,7 +38,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<PlacementHost> makePlacementHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<PlacementHost> makePlacementHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<PlacementStoreHost>(store, cards);
 }
 

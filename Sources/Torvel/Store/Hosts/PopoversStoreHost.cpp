@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Popovers/PopoversHost.h"
@@ -19,7 +19,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<PopoversHost> makePopoversHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<PopoversHost> makePopoversHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<PopoversStoreHost>(store, cards);
 }
 

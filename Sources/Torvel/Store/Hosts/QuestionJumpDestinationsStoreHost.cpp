@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
@@ -31,7 +31,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<QuestionJumpDestinationsStoreHost>(store, cards);
 }
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Records/RecordsHost.h"
 
@@ -17,7 +17,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<RecordsHost> makeRecordsHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<RecordsHost> makeRecordsHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<RecordsStoreHost>(store, cards);
 }
 

@@ -2,7 +2,8 @@
 
 #include "Torvel/Done/RemindersHost.h"
 #include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Cards/CardSets.h"
@@ -14,7 +15,7 @@ namespace {
 
 class RemindersStoreHost final : public RemindersHost {
 public:
-    explicit RemindersStoreHost(AppState& store) : store(store) {}
+    explicit RemindersStoreHost(StoreCore& store) : store(store) {}
 
     const Sessions& cards() const override { return store.sessionMap(); }
     TimePoint now() const override { return store.statusEngine().clock()(); }
@@ -44,18 +45,18 @@ public:
     }
     void setActiveSessionId(const std::string& sessionId) override { store.setActiveSessionId(sessionId); }
     void openSessionList() override {
-        store.cancelCompletionQueue();
+        store.completions().cancelCompletionQueue();
         store.surfaceRules().openPromptSurface(IslandSurface::sessionList());
     }
 
 private:
     IslandSurface::Kind kind() const { return store.surface().kind(); }
 
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace
 
-std::unique_ptr<RemindersHost> makeRemindersHost(AppState& store) { return std::make_unique<RemindersStoreHost>(store); }
+std::unique_ptr<RemindersHost> makeRemindersHost(StoreCore& store) { return std::make_unique<RemindersStoreHost>(store); }
 
 } // namespace torvel

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/RemoteRemovalHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -17,7 +17,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<RemoteRemovalStoreHost>(store, cards);
 }
 

@@ -6,7 +6,7 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/RestoreHost.h"
 #include "Torvel/Persistence/SubagentFolding.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/SessionNames.h"
@@ -69,7 +69,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<RestoreHost> makeRestoreHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<RestoreHost> makeRestoreHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<RestoreStoreHost>(store, cards);
 }
 

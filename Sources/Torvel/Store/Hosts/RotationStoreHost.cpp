@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Rotation/RotationHost.h"
@@ -32,7 +32,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<RotationHost> makeRotationHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<RotationHost> makeRotationHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<RotationStoreHost>(store, cards);
 }
 

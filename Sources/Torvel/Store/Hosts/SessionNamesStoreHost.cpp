@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Herdr/HerdrWitness.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/SessionNamesHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<SessionNamesHost> makeSessionNamesHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<SessionNamesHost> makeSessionNamesHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<SessionNamesStoreHost>(store, cards);
 }
 

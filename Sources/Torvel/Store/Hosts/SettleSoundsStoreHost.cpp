@@ -1,19 +1,19 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
 
 // Only gathers callbacks: it reads nothing of the store, which is still being built.
-SettleSounds::Host makeSettleSoundsHost(AppState& store) {
+SettleSounds::Host makeSettleSoundsHost(StoreCore& store) {
     SettleSounds::Host host;
     host.cards = [&store]() -> const SettleSounds::Sessions& { return store.sessionMap(); };
     host.hiddenIds = [&store] { return store.cardSets().hiddenSessionIds(); };
     host.play = [&store](const std::string& soundEvent) { store.services().soundPlayer.handleEvent(soundEvent); };
     host.revisions = &store.cardRevisions;
-    host.context = &store;
+    host.context = &store.context();
     return host;
 }
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreCards.h"
 
 namespace torvel {
@@ -8,7 +8,7 @@ namespace torvel {
 // The shared state's one implementation, over the store that owns it.
 class StoreCardsFromAppState final : public StoreCards {
 public:
-    explicit StoreCardsFromAppState(AppState& store) : store(store) {}
+    explicit StoreCardsFromAppState(StoreCore& store) : store(store) {}
 
     const Sessions& sessionMap() const override { return store.sessionStore; }
     const SessionSnapshot* card(const std::string& sessionId) const override {
@@ -16,7 +16,7 @@ public:
         return entry ? &entry->second : nullptr;
     }
     SessionSnapshot* writableSession(const std::string& sessionId) override { return store.writableSession(sessionId); }
-    void touchSessions() override { store.touch(AppState::touchedSessions); }
+    void touchSessions() override { store.touch(StoreCore::touchedSessions); }
     const CardRevisions& cardRevisions() const override { return store.cardRevisions; }
     void promptInput(const StatusInput& input, const std::string& sessionId) override {
         store.promptInput(input, sessionId);
@@ -35,9 +35,9 @@ public:
     void endOperation() override { store.endObservation(); }
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
-std::unique_ptr<StoreCards> makeStoreCards(AppState& store) { return std::make_unique<StoreCardsFromAppState>(store); }
+std::unique_ptr<StoreCards> makeStoreCards(StoreCore& store) { return std::make_unique<StoreCardsFromAppState>(store); }
 
 } // namespace torvel

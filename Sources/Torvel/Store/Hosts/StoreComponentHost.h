@@ -2,7 +2,7 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 class StoreCards;
 
 // What every component host of the store shares: the store its calls are forwarded to, and the
@@ -10,12 +10,12 @@ class StoreCards;
 template <typename Host>
 class StoreComponentHost : public Host {
 public:
-    StoreComponentHost(AppState& store, StoreCards& shared) : store(store), shared(shared) {}
+    StoreComponentHost(StoreCore& store, StoreCards& shared) : store(store), shared(shared) {}
 
     StoreCards& cards() override { return shared; }
 
 protected:
-    AppState& store;
+    StoreCore& store;
     StoreCards& shared;
 };
 

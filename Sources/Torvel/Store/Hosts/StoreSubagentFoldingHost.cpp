@@ -6,7 +6,7 @@
 #include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Done/Reminders.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
@@ -136,7 +136,7 @@ void StoreSubagentFoldingHost::promoteCursorClosedIds(const std::string& onto, c
     if (candidateSessionId != childId) closed.insert(candidateSessionId);
 }
 
-std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(AppState& store) {
+std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(StoreCore& store) {
     return std::make_unique<StoreSubagentFoldingHost>(store);
 }
 

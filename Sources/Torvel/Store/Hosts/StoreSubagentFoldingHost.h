@@ -4,13 +4,13 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 
 // The folding passes' view of the store's own cards, with Codex's thread facts read from its state
 // database under the home folder.
 class StoreSubagentFoldingHost final : public SubagentFoldingHost {
 public:
-    explicit StoreSubagentFoldingHost(AppState& store) : store(store) {}
+    explicit StoreSubagentFoldingHost(StoreCore& store) : store(store) {}
 
     Pairs sessionPairs() const override;
     std::optional<SessionSnapshot> card(const std::string& key) const override;
@@ -52,7 +52,7 @@ public:
                                 const std::set<std::string>& childClosed) override;
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace torvel

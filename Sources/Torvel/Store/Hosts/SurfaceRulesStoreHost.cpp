@@ -2,7 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Lists/ListReports.h"
@@ -62,7 +62,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<SurfaceRulesHost> makeSurfaceRulesHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<SurfaceRulesHost> makeSurfaceRulesHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<SurfaceRulesStoreHost>(store, cards);
 }
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Terminal/TerminalTabTitlesHost.h"
@@ -15,12 +15,12 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     void rebuildSessionNameInputs() override { store.sessionNames().rebuildSessionNameInputs(*SettingsStore::defaults()); }
-    QObject& context() override { return store; }
+    QObject& context() override { return store.context(); }
 };
 
 } // namespace
 
-std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<TerminalTabTitlesStoreHost>(store, cards);
 }
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptDeltaHost.h"
@@ -36,7 +36,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<TranscriptDeltaHost> makeTranscriptDeltaHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<TranscriptDeltaHost> makeTranscriptDeltaHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<TranscriptDeltaStoreHost>(store, cards);
 }
 

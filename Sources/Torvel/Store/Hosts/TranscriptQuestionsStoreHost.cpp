@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Transcripts/TranscriptQuestionsHost.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 class TranscriptQuestionsStoreHost final : public TranscriptQuestionsHost {
 public:
-    explicit TranscriptQuestionsStoreHost(AppState& store) : store(store) {}
+    explicit TranscriptQuestionsStoreHost(StoreCore& store) : store(store) {}
 
     const StatusEngine& engine() const override { return store.statusEngine(); }
     std::map<std::string, std::vector<CodexAppAsk>>& codexAppAsks() override { return store.carriedAsks().codexAppAsks; }
@@ -19,12 +19,12 @@ public:
     }
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace
 
-std::unique_ptr<TranscriptQuestionsHost> makeTranscriptQuestionsHost(AppState& store) {
+std::unique_ptr<TranscriptQuestionsHost> makeTranscriptQuestionsHost(StoreCore& store) {
     return std::make_unique<TranscriptQuestionsStoreHost>(store);
 }
 

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailerHost.h"
@@ -22,7 +22,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<TranscriptTailerHost> makeTranscriptTailerHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<TranscriptTailerHost> makeTranscriptTailerHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<TranscriptTailerStoreHost>(store, cards);
 }
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Herdr/HerdrWitness.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
 namespace torvel {

@@ -4,12 +4,12 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 
 // The store as its usage component sees it. Main thread only.
 class UsageStoreHost final : public UsageStateHost {
 public:
-    explicit UsageStoreHost(AppState& store) : store(store) {}
+    explicit UsageStoreHost(StoreCore& store) : store(store) {}
 
     const std::map<std::string, SessionSnapshot>& cards() const override;
     std::optional<std::uint64_t> settledCardsRevision() const override;
@@ -25,7 +25,7 @@ public:
     bool surfaceCollapsed() const override;
 
 private:
-    AppState& store;
+    StoreCore& store;
 };
 
 } // namespace torvel

@@ -6,7 +6,7 @@
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -49,7 +49,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<VisibilityHost> makeVisibilityHost(AppState& store, StoreCards& cards) {
+std::unique_ptr<VisibilityHost> makeVisibilityHost(StoreCore& store, StoreCards& cards) {
     return std::make_unique<VisibilityStoreHost>(store, cards);
 }
 
