@@ -69,8 +69,8 @@ StoreCore::StoreCore(AppState& store, std::function<TimePoint()> statusClock,
     : AppStateSharedState(std::move(statusClock), std::move(doneRecordLog)),
       components(std::make_unique<StoreComponents>(store)),
       groupCloseProcessIsAlive(processIsAlive),
-      codexCLIQuestionsHost(makeCodexCLIQuestionsHost()),
-      detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }) {
+      detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
+      codexCLIQuestionsHost(makeCodexCLIQuestionsHost()) {
     liveness().install();
     services().liveness.hiddenSessionIds = [this](const Sessions& sessions) {
         return hiddenSessions().hiddenByVisibilityRules(sessions);

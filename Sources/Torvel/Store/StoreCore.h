@@ -100,6 +100,9 @@ class SessionNames;
 // are written against this class; `AppState` adds only what moc and the views need, so only
 // those see its header.
 class StoreCore : public AppStateSharedState, public AppStateStatusDriver, public AppStateDerivedState {
+    // First of the store's own members, so every later one may use the components and they outlive it.
+    std::unique_ptr<StoreComponents> components;
+
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
 
@@ -374,9 +377,6 @@ protected:
     ~StoreCore();
 
 private:
-    // First of the store's own members, so every later one may use the components and they outlive it.
-    std::unique_ptr<StoreComponents> components;
-
     std::unique_ptr<CodexCLIQuestionsHost> makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost;
     std::unique_ptr<CodexCLIQuestionsController> codexCLIQuestions;
