@@ -2,9 +2,9 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelCore/Intents/IntentAgentLabel.h"
 #include "TorvelCore/Intents/IntentFeedOrder.h"
 #include "TorvelCore/Intents/IntentIdentity.h"
@@ -12,7 +12,7 @@
 
 namespace torvel::IntentFeed {
 
-std::vector<IntentFeedCard> feedCards(const AppState& store, const IntentProcessProbe& processes) {
+std::vector<IntentFeedCard> feedCards(const StoreCore& store, const IntentProcessProbe& processes) {
     const std::map<std::string, std::string> keys = store.panelOrganization().panelConversationKeys();
     const std::set<std::string> hidden = store.cardSets().hiddenSessionIds();
     const PanelGroups groups = store.placement().arrangement().panelGroups(hidden);
@@ -26,7 +26,7 @@ std::vector<IntentFeedCard> feedCards(const AppState& store, const IntentProcess
         processes);
 }
 
-std::vector<Row> rows(const AppState& store, const std::vector<IntentFeedCard>& cards, bool showsNames,
+std::vector<Row> rows(const StoreCore& store, const std::vector<IntentFeedCard>& cards, bool showsNames,
                       const IntentStrings& strings, const Bytes& secret) {
     std::vector<Row> rows;
     rows.reserve(cards.size());

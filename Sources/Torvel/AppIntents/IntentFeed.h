@@ -15,7 +15,7 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 
 // The one view of the cards that the intents see: the cards the panel shows, one per
 // conversation, in panel order, each under an opaque id. Main thread: it reads the live store.
@@ -34,10 +34,10 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-std::vector<IntentFeedCard> feedCards(const AppState& store,
+std::vector<IntentFeedCard> feedCards(const StoreCore& store,
                                       const IntentProcessProbe& processes = IntentProcessProbe::system());
 // One row per card; `secret` is the per-install key (Intents/IntentKeyHolder).
-std::vector<Row> rows(const AppState& store, const std::vector<IntentFeedCard>& cards, bool showsNames,
+std::vector<Row> rows(const StoreCore& store, const std::vector<IntentFeedCard>& cards, bool showsNames,
                       const IntentStrings& strings, const Bytes& secret);
 IntentFeedModel::Counts counts(const std::vector<IntentFeedCard>& cards);
 // The card whose id is `entityID`, exactly; none once the conversation has left the feed.

@@ -3,12 +3,12 @@
 #include "Torvel/Approvals/AlwaysAllowRuleLine.h"
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Card/ToolLineText.h"
-#include "Torvel/Store/AppState.h"
-#include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Store/Records/Records.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Card/CardContentRows.h"
 #include "TorvelCore/Card/CardMetaRun.h"
@@ -74,7 +74,7 @@ std::string actionText(const CardAccessibilityActions::Action& action, const Tex
 }
 
 Presentation present(const SessionSnapshot& session, const std::string& sessionId, const Placement& placement,
-                     const AppState& store, TimePoint now, const TextLookup& string, const PanelStrings& strings) {
+                     const StoreCore& store, TimePoint now, const TextLookup& string, const PanelStrings& strings) {
     Presentation out;
     out.facts = CardFacts::make(session, placement.isCompletion, placement.isSealed, placement.onJustDonePlate,
                                 placement.isJustDone);

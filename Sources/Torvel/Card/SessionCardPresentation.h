@@ -25,7 +25,7 @@
 
 namespace torvel {
 
-class AppState;
+class StoreCore;
 
 // Everything one session card draws, decided from its snapshot, where the list placed it and
 // the store. The view only lays it out.
@@ -120,7 +120,7 @@ struct Presentation {
 ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string);
 
 Presentation present(const SessionSnapshot& session, const std::string& sessionId, const Placement& placement,
-                     const AppState& store, TimePoint now, const TextLookup& string, const PanelStrings& strings);
+                     const StoreCore& store, TimePoint now, const TextLookup& string, const PanelStrings& strings);
 
 // The phase of a tick already marked or sealed done; none for an open circle.
 std::optional<DoneTickPhase> doneTick(PresentedCircle circle, bool isJustDone);

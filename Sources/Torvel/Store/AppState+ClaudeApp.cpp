@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
@@ -27,8 +27,6 @@ bool StoreCore::claudeBlindNoticeDismissed() const { return claudeApp().claudeBl
 void StoreCore::refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn) {
     claudeApp().refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);
 }
-
-void AppState::dismissClaudeBlindNotice() { claudeApp().dismissClaudeBlindNotice(); }
 
 void StoreCore::integrateClaudechatPresence() {
     ObservationBatch batch(*this);

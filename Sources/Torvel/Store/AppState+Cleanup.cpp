@@ -1,11 +1,11 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
-#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"

@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
@@ -22,9 +22,9 @@ CodexCLIQuestionsController& StoreCore::startCodexCLIQuestions() {
             CodexPermissionRules::codexHome(), "app-server-control/app-server-control.sock");
         codexCLIQuestions->mainExecutor = &QtMainExecutor::shared();
         services().codexCLIQuestionsController = codexCLIQuestions.get();
-        QObject::connect(codexCLIQuestions.get(), &CodexCLIQuestionsController::questionsChanged, &appState(),
-                         &AppState::codexCLIQuestionsChanged);
-        Q_EMIT appState().codexCLIQuestionsStarted();
+        QObject::connect(codexCLIQuestions.get(), &CodexCLIQuestionsController::questionsChanged, &context(),
+                         [this] { announce(StoreChange::codexCLIQuestions); });
+        announce(StoreChange::codexCLIQuestionsStarted);
     }
     codexCLIQuestions->reconcileEnablement();
     return *codexCLIQuestions;

@@ -112,7 +112,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
 
     limitStalls.follow(store().sessionStore, limitCursor.look(store().cardRevisions),
                        [](const std::string&, const SessionSnapshot& session) { return holdsWhen(isLimitStalled(session)); });
-    if (limitFilterActiveValue && limitStalls.folded().count == 0) store().setLimitFilterActive(false);
+    if (limitFilterActiveValue && limitStalls.folded().count == 0) store().appState().setLimitFilterActive(false);
 
     const auto cardCount = static_cast<std::int64_t>(store().sessionStore.size());
     if (cardCount != witnessSessionCountSeen) {
@@ -173,7 +173,7 @@ void AppStateDerivedState::followFocusFinishing(TimePoint now) {
     for (auto flare = flares.rbegin(); flare != flares.rend() && finishing(*flare); ++flare) {
         focusFinishingSessionIdsValue.insert(flare->second);
     }
-    Q_EMIT store().focusFinishingSessionIdsChanged();
+    Q_EMIT store().appState().focusFinishingSessionIdsChanged();
 }
 
 // The summary and the pill fold the shown cards: those that moved are asked again, and so are
@@ -236,9 +236,9 @@ void AppStateDerivedState::deferDerivedRefresh() {
     derivedRefreshDeferredValue = true;
     if (derivedRefreshQueued) return;
     derivedRefreshQueued = true;
-    QPointer<AppState> guarded(&store());
+    QPointer<AppState> guarded(&store().appState());
     QMetaObject::invokeMethod(
-        &store(),
+        &store().context(),
         [guarded] {
             if (!guarded) return;
             guarded->derivedRefreshQueued = false;

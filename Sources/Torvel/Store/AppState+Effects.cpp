@@ -1,8 +1,8 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
-#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/StoreServices.h"
 
 #include <type_traits>
@@ -20,7 +20,7 @@ bool StoreCore::isHiddenCard(const std::string& sessionId, const SessionSnapshot
 }
 
 void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::string& sessionId) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     std::visit(
         [&](const auto& payload) {
             using Case = std::decay_t<decltype(payload)>;
@@ -37,7 +37,7 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
             } else if constexpr (std::is_same_v<Case, SideEffect::RemoveSession>) {
                 store().removeSession(payload.sessionId, StatusRemovalReason::sessionDied);
             } else if constexpr (std::is_same_v<Case, SideEffect::EnqueueCompletion>) {
-                const AppState::Sessions::value_type* card = store().cardEntry(payload.sessionId);
+                const StoreCore::Sessions::value_type* card = store().cardEntry(payload.sessionId);
                 if (!card) return;
                 const SessionSnapshot& session = card->second;
                 const bool earned = (session.status == AgentActivity::finishedFlare && !session.flareSuppressed) ||
@@ -52,6 +52,17 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
             }
         },
         effect.payload);
+}
+
+std::optional<std::string> StoreCore::resolvedSessionName(const std::string& sessionId) const {
+    const auto found = sessionStore.find(sessionId);
+    if (found == sessionStore.end()) return std::nullopt;
+    const SessionSnapshot& session = found->second;
+    const SessionSnapshot::ResolvedCardTitle resolved = session.resolvedCardTitle(std::nullopt);
+    const bool onlyTheFallback =
+        resolved.rung == SessionSnapshot::SessionTitleRung::cwdLeaf && !SessionSnapshot::projectFolderLabel(session.cwd);
+    if (onlyTheFallback && !session.cwd) return std::nullopt;
+    return resolved.title;
 }
 
 } // namespace torvel

@@ -1,9 +1,9 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Persistence/SessionPersistence.h"
 #include "Torvel/Store/StoreServices.h"
 
-#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -22,14 +22,13 @@ void StoreCore::scheduleSave() {
         saveTimer = std::make_unique<QTimer>();
         saveTimer->setSingleShot(true);
         saveTimer->setTimerType(Qt::PreciseTimer);
-        QPointer<AppState> store(&appState());
-        QObject::connect(saveTimer.get(), &QTimer::timeout, store, [store] {
-            if (!store) return;
+        // The timer is the store's own member, so it cannot fire once the store is gone.
+        QObject::connect(saveTimer.get(), &QTimer::timeout, &context(), [this] {
             // A request since the timer was set put the save off: the timer waits on.
             const double now = steadySeconds();
-            if (store->saveDebounce.isWaiting() && store->saveDueAt > now) return store->armSaveTimer(now);
-            store->saveDebounce.reset();
-            store->saveNow();
+            if (saveDebounce.isWaiting() && saveDueAt > now) return armSaveTimer(now);
+            saveDebounce.reset();
+            saveNow();
         });
     }
     const double now = steadySeconds();

@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
@@ -25,9 +25,9 @@
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
-#include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/PathString.h"
 
@@ -69,7 +69,7 @@ DoneRecordLog* AppStateStatusDriver::doneRecordLog() { return store().doneRecord
 std::vector<DiagnosticHookEvent>& AppStateStatusDriver::recentHookEvents() { return store().recentHookEventRing; }
 
 void AppStateStatusDriver::handleEvent(const HookEvent& event) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     // The event's passes ask after the same few processes many times over.
     const ProcessMemoScope processMemo(store().liveness().pieces().processes);
     store().services().liveness.spendSweptSession(event);
@@ -166,7 +166,7 @@ void AppStateStatusDriver::codexCLIAbandon(const std::string& promptId) {
 // ----- card callbacks of the event door
 
 void AppStateStatusDriver::driverMonitorSession(const std::string& sessionId) {
-    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (!card || card->second.isRemote()) return;
     store().services().liveness.tryMonitorSession(sessionId, card->second);
 }
@@ -178,7 +178,7 @@ void AppStateStatusDriver::driverWithdrawStandaloneCodexSubagentCard(const HookE
 void AppStateStatusDriver::repairProviderIdentityIfContradicted(const HookEvent& event) {
     if (!event.sessionId) return;
     const std::string& sessionId = *event.sessionId;
-    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (!card) return;
     const SessionSnapshot& session = card->second;
     if (session.source != "claude" || session.isRemote()) return;
@@ -209,7 +209,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     if (normalizedName == "UserPromptSubmit") store().reminders().noteTypedPrompt(event, sessionId);
 
     // Looked up once: neither the probe nor the account read takes a card away.
-    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().maybeResolveAccount(sessionId);
     if (card && !card->second.isRemote()) store().modelBackfill().backfillModelIfNeeded(*card);
@@ -232,7 +232,7 @@ void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, con
 void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent) {
     (void)event;
     // The title read edits the card in place, so the entry stays good.
-    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     const bool local = !card || !card->second.isRemote();
     if (card && local && (card->second.source == "codex" || card->second.source == "claude")) {
         store().providerTitles().refresh(sessionId, card->second.providerSessionId, cardMintedByThisEvent);
@@ -242,7 +242,7 @@ void AppStateStatusDriver::driverEventLanded(const HookEvent& event, const std::
 
 void AppStateStatusDriver::driverEventDone(const HookEvent& event, const std::string& sessionId,
                                const std::string& normalizedName) {
-    const AppState::Sessions::value_type* card = store().cardEntry(sessionId);
+    const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     const std::optional<AgentActivity> status = card ? std::optional<AgentActivity>(card->second.status) : std::nullopt;
     if (isRoundEdge(normalizedName, status) && !store().isHiddenCard(sessionId, card->second) &&
         !StatusDriverRouting::isFoldedChild(event) && card->second.turnStartedByHuman) {
@@ -258,7 +258,7 @@ void AppStateStatusDriver::driverRepointActiveSession(const std::string& ifItWas
 }
 
 void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     store().services().liveness.stopMonitor(sessionId);
     store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().tailer().detach(sessionId);

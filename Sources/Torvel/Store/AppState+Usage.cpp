@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Usage/Codex/CodexHomeReader.h"
 #include "Torvel/Usage/UsageState.h"
@@ -19,7 +19,7 @@ std::optional<std::string> StoreCore::environmentLabel(const std::string& forSes
     return usage().environmentLabel(forSession);
 }
 
-AppState::Sessions StoreCore::usageFoldSessions() const { return usage().usageFoldSessions(); }
+StoreCore::Sessions StoreCore::usageFoldSessions() const { return usage().usageFoldSessions(); }
 
 std::map<std::string, std::string> StoreCore::accountEmailMap(const Sessions& sessions) {
     return UsageState::accountEmailMap(sessions);

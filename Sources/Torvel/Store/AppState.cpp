@@ -7,6 +7,7 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Installer/CursorYoloMode.h"
+#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -14,6 +15,7 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -32,6 +34,7 @@
 #include <QGuiApplication>
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
@@ -107,6 +110,35 @@ AppState& StoreCore::appState() { return static_cast<AppState&>(*this); }
 const AppState& StoreCore::appState() const { return static_cast<const AppState&>(*this); }
 QObject& StoreCore::context() { return appState(); }
 
+void StoreCore::announce(StoreChange change) {
+    AppState& store = appState();
+    switch (change) {
+    case StoreChange::justDone: Q_EMIT store.justDoneChanged(); break;
+    case StoreChange::pinnedSessionIds: Q_EMIT store.pinnedSessionIdsChanged(); break;
+    case StoreChange::sealedSessionIds: Q_EMIT store.sealedSessionIdsChanged(); break;
+    case StoreChange::pendingSessionIds: Q_EMIT store.pendingSessionIdsChanged(); break;
+    case StoreChange::archivedRowCount: Q_EMIT store.archivedRowCountChanged(); break;
+    case StoreChange::archiveUndoStack: Q_EMIT store.archiveUndoStackChanged(); break;
+    case StoreChange::herdrRoster: Q_EMIT store.herdrRosterChanged(); break;
+    case StoreChange::herdrRosterSocketPath: Q_EMIT store.herdrRosterSocketPathChanged(); break;
+    case StoreChange::pendingWitnessRosterSocketPath: Q_EMIT store.pendingWitnessRosterSocketPathChanged(); break;
+    case StoreChange::herdrWitnessUsable: Q_EMIT store.herdrWitnessUsableChanged(); break;
+    case StoreChange::sessionWorkspaceLabels: Q_EMIT store.sessionWorkspaceLabelsChanged(); break;
+    case StoreChange::sessionHerdrAccounts: Q_EMIT store.sessionHerdrAccountsChanged(); break;
+    case StoreChange::needsYouMoves: Q_EMIT store.needsYouMovesChanged(); break;
+    case StoreChange::limitBoxDismissedStalls: Q_EMIT store.limitBoxDismissedStallsChanged(); break;
+    case StoreChange::engagedPlaces: Q_EMIT store.engagedPlacesChanged(); break;
+    case StoreChange::cardMenuOpen: Q_EMIT store.cardMenuOpenChanged(); break;
+    case StoreChange::claudeOrphanChildTasks: Q_EMIT store.claudeOrphanChildTasksChanged(); break;
+    case StoreChange::claudeBlindNoticeShown: Q_EMIT store.claudeBlindNoticeShownChanged(); break;
+    case StoreChange::claudeBlindNoticeDismissed: Q_EMIT store.claudeBlindNoticeDismissedChanged(); break;
+    case StoreChange::codexCLIQuestions: Q_EMIT store.codexCLIQuestionsChanged(); break;
+    case StoreChange::codexCLIQuestionsStarted: Q_EMIT store.codexCLIQuestionsStarted(); break;
+    }
+}
+
+void StoreCore::announceArchiveUndo(const QString& text) { Q_EMIT appState().archiveUndoAnnounced(text); }
+
 AppState::AppState(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
                    std::shared_ptr<UserDefaults> organizationDefaults, QObject* parent)
     : QObject(parent),
@@ -159,9 +191,9 @@ void AppStateSharedState::touch(Touched what) {
     touched |= what;
     if (observationDepth > 0 || announcementQueued) return;
     announcementQueued = true;
-    QPointer<AppState> guarded(&store());
+    QPointer<AppState> guarded(&store().appState());
     QMetaObject::invokeMethod(
-        &store(),
+        &store().context(),
         [guarded] {
             if (!guarded) return;
             guarded->announcementQueued = false;
@@ -180,10 +212,10 @@ void AppStateSharedState::announceTouched() {
         if (now & touchedQuestions) store().surfaceRules().pruneDeferredQuestions();
         if (now & touchedSessions) {
             store().archiveUndo().recheckArchiveUndo();
-            Q_EMIT store().sessionsChanged();
+            Q_EMIT store().appState().sessionsChanged();
         }
-        if (now & touchedPermissions) Q_EMIT store().permissionQueueChanged();
-        if (now & touchedQuestions) Q_EMIT store().questionQueueChanged();
+        if (now & touchedPermissions) Q_EMIT store().appState().permissionQueueChanged();
+        if (now & touchedQuestions) Q_EMIT store().appState().questionQueueChanged();
         --observationDepth;
     }
 }
@@ -375,5 +407,20 @@ QStringList AppState::focusFinishingSessionIdsForViews() const { return textList
 QString AppState::rotatingSessionIdForViews() const { return text(rotation().rotatingSessionId()); }
 
 int AppState::pillClockTickForViews() const { return rotation().pillClockTick(); }
+
+// The user dismissed the visible permission prompt; its connection stays held.
+void AppState::dismissPermissionPrompt() {
+    ObservationBatch batch(*this);
+    if (permissionStore.empty()) return;
+    std::set<std::string> dismissed = dismissedPermissionSessionIdsValue;
+    dismissed.insert(StatusDriverAsks::sessionKey(permissionStore.front().event));
+    setDismissedPermissionSessionIds(std::move(dismissed));
+    if (!pendingAsks().nextVisiblePermissionIndex()) {
+        if (surfaceValue.kind() == IslandSurface::Kind::approvalCard) setSurface(IslandSurface::collapsed());
+    } else {
+        pendingAsks().showNextPending(hostProbes().terminalFrontmostProbe);
+    }
+    refreshDerivedState(now());
+}
 
 } // namespace torvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "Torvel/Store/StoreCore.h"
 
@@ -240,5 +241,10 @@ private:
     int pillClockTickForViews() const;
     QStringList jumpFailureSessionIdsForViews() const;
 };
+
+template <typename Value>
+bool AppStateSharedState::assignObserved(Value& field, Value value, void (AppState::*changed)()) {
+    return torvel::assignObserved(store().appState(), field, std::move(value), changed);
+}
 
 } // namespace torvel

@@ -2,7 +2,6 @@
 
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
 #include "Torvel/Persistence/PromptDraftStore.h"
-#include "Torvel/Store/AssignObserved.h"
 #include "Torvel/Store/IslandSurface.h"
 #include "Torvel/Store/StoreTopic.h"
 #include "TorvelCore/Organization/Presentation/GroupCloseGuard.h"
@@ -26,6 +25,8 @@
 #include <vector>
 
 namespace torvel {
+
+class AppState;
 
 // The state every topic of the store shares: the cards, the two ask queues, what the island shows
 // and which ask is engaged, and the observation that announces their changes. Everyone reads it
@@ -91,11 +92,10 @@ private:
     void endObservation();
     void touch(Touched what);
     void announceTouched();
-    // Stores the value and emits the signal only when it differs.
+    // Stores the value and emits the signal only when it differs; defined beside the signals, in
+    // the store's Qt face (AppState.h).
     template <typename Value>
-    bool assignObserved(Value& field, Value value, void (AppState::*changed)()) {
-        return torvel::assignObserved(store(), field, std::move(value), changed);
-    }
+    bool assignObserved(Value& field, Value value, void (AppState::*changed)());
 
     // The store's card of that id, or none. The card last found is kept: the hooks of one event
     // ask for its card many times over. It is kept only while no card can have gone, as every

@@ -4,6 +4,7 @@
 #include "Torvel/Store/AppStateDerivedState.h"
 #include "Torvel/Store/AppStateSharedState.h"
 #include "Torvel/Store/AppStateStatusDriver.h"
+#include "Torvel/Store/StoreChange.h"
 
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTagIdentity.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class QString;
 class QObject;
 class QTimer;
 
@@ -253,6 +255,11 @@ public:
     const AppState& appState() const;
     // The store as the object its components' timers, callbacks and connections die with.
     QObject& context();
+    // Tells the views of a change through the store's matching notify signal, so a host need not
+    // see the Qt face.
+    void announce(StoreChange change);
+    // The archive undo's passing notice, for the screen reader and the toast.
+    void announceArchiveUndo(const QString& text);
 
     // Launch: the cleanup heartbeat, the saved cards and the discovery work.
     void startSessionDiscovery();

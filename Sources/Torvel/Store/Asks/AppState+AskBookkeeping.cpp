@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Completion/Completions.h"
 
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
@@ -37,7 +37,7 @@ void AppStateStatusDriver::abandonQuestion(const QuestionRequest& question, cons
 }
 
 void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::string& sessionId, const HookEvent& event) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     if (kind == PromptKind::permission) {
         const bool open = !store().surfaceRules().listHoldsAsksBack() &&
                           store().surfaceRules().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe);
@@ -59,7 +59,7 @@ void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::stri
 }
 
 void AppStateStatusDriver::driverPermissionHeadLeft() {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     if (!store().permissionStore.empty()) {
         store().pendingAsks().showNextPending(store().hostProbes().terminalFrontmostProbe);
     } else if (store().surfaceValue.kind() == IslandSurface::Kind::approvalCard) {
@@ -100,7 +100,7 @@ void AppStateStatusDriver::driverQuestionDismissed(bool dismissed, const std::st
 }
 
 void AppStateStatusDriver::driverSessionLeavingSurface(const std::string& sessionId) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     if (!store().surfaceValue.isCard() || store().surfaceValue.sessionId() != sessionId) return;
     store().completions().queue().stopDeadline();
     const bool wasCompletion = store().surfaceValue.kind() == IslandSurface::Kind::completionCard;

@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
@@ -9,9 +9,9 @@
 
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
+#include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Process/ProcessReader.h"
 
 namespace torvel {
 
@@ -25,7 +25,7 @@ StatusDriver::AnswerNow answeringAtOnce(const ReplySlot& continuation) {
 // (dismissed, or queued while the list was open): then nothing asks on the island, and the new
 // one is brought up as a first ask would be.
 template <typename Request>
-void bringUpIfQueuedBehindHiddenAsks(AppState& store, PromptKind kind, std::size_t queuedBefore,
+void bringUpIfQueuedBehindHiddenAsks(StoreCore& store, PromptKind kind, std::size_t queuedBefore,
                                      const std::vector<Request>& queue) {
     if (queuedBefore == 0 || queue.size() <= queuedBefore || store.pendingAsks().visiblePromptId(store.surface())) return;
     const HookEvent queued = queue.back().event;
@@ -35,7 +35,7 @@ void bringUpIfQueuedBehindHiddenAsks(AppState& store, PromptKind kind, std::size
 } // namespace
 
 void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     store().services().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().permissionStore.size();
     store().permissionDoor(event, promptId, answeringAtOnce(continuation),
@@ -50,7 +50,7 @@ void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const
 }
 
 void AppStateStatusDriver::handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     store().services().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().questionStore.size();
     store().questionDoor(event, promptId, answeringAtOnce(continuation),
@@ -64,7 +64,7 @@ void AppStateStatusDriver::handleQuestion(const HookEvent& event, const std::str
 }
 
 void AppStateStatusDriver::handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     store().services().liveness.spendSweptSession(event);
     const std::size_t queuedBefore = store().questionStore.size();
     store().askUserQuestionDoor(event, promptId, answeringAtOnce(continuation),
@@ -82,21 +82,6 @@ void AppStateStatusDriver::handleAskUserQuestion(const HookEvent& event, const s
     store().scheduleSave();
 }
 
-// The user dismissed the visible permission prompt; its connection stays held.
-void AppState::dismissPermissionPrompt() {
-    ObservationBatch batch(*this);
-    if (permissionStore.empty()) return;
-    std::set<std::string> dismissed = dismissedPermissionSessionIdsValue;
-    dismissed.insert(StatusDriverAsks::sessionKey(permissionStore.front().event));
-    setDismissedPermissionSessionIds(std::move(dismissed));
-    if (!pendingAsks().nextVisiblePermissionIndex()) {
-        if (surfaceValue.kind() == IslandSurface::Kind::approvalCard) setSurface(IslandSurface::collapsed());
-    } else {
-        pendingAsks().showNextPending(hostProbes().terminalFrontmostProbe);
-    }
-    refreshDerivedState(now());
-}
-
 std::string AppStateStatusDriver::peerDisconnectSessionId(const HookEvent& event) {
     if (std::optional<HookEvent> adopted = store().claudeAgentListCards().claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
         return *adopted->sessionId;
@@ -108,13 +93,13 @@ std::string AppStateStatusDriver::peerDisconnectSessionId(const HookEvent& event
 }
 
 void AppStateStatusDriver::handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     store().StatusDriver::handlePeerDisconnect(sessionId, promptId);
 }
 
 // One batch, so the cards' derived state is refreshed once for all of them.
 void AppStateStatusDriver::handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) {
-    AppState::ObservationBatch batch(store());
+    StoreCore::ObservationBatch batch(store());
     store().holdDerivedRefresh();
     for (const auto& [sessionId, promptId] : asks) store().StatusDriver::handlePeerDisconnect(sessionId, promptId);
     store().releaseDerivedRefresh();

@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Store/GitFacts/GitFacts.h"
 

@@ -1,10 +1,10 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndoHost.h"
+#include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 
 namespace torvel {
 
@@ -15,8 +15,8 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     Placement& placement() override { return store.placement(); }
-    void stackChanged() override { Q_EMIT store.appState().archiveUndoStackChanged(); }
-    void announced(const QString& text) override { Q_EMIT store.appState().archiveUndoAnnounced(text); }
+    void stackChanged() override { store.announce(StoreChange::archiveUndoStack); }
+    void announced(const QString& text) override { store.announceArchiveUndo(text); }
     void restoreArchivedSession(const std::string& sessionId) override {
         store.archive().restoreArchivedSession(sessionId);
     }

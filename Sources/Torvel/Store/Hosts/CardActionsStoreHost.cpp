@@ -2,7 +2,6 @@
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Jump/JumpPresenter.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"

@@ -1,10 +1,10 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Done/CardEngagementHost.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 
 namespace torvel {
 
@@ -18,8 +18,8 @@ public:
     ListReports& listReports() override { return store.listReports(); }
     JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
     std::set<std::string> sealedSessionIds() const override { return store.cardSets().sealedSessionIds(); }
-    void engagedPlacesChanged() override { Q_EMIT store.appState().engagedPlacesChanged(); }
-    void cardMenuOpenChanged() override { Q_EMIT store.appState().cardMenuOpenChanged(); }
+    void engagedPlacesChanged() override { store.announce(StoreChange::engagedPlaces); }
+    void cardMenuOpenChanged() override { store.announce(StoreChange::cardMenuOpen); }
 };
 
 } // namespace

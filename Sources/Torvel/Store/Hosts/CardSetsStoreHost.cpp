@@ -1,8 +1,8 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSetsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
@@ -14,10 +14,10 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     std::set<std::string> hiddenSessionIds() override { return store.services().liveness.hiddenSessionIds(store.sessionMap()); }
-    void pinnedSessionIdsChanged() override { Q_EMIT store.appState().pinnedSessionIdsChanged(); }
-    void sealedSessionIdsChanged() override { Q_EMIT store.appState().sealedSessionIdsChanged(); }
-    void pendingSessionIdsChanged() override { Q_EMIT store.appState().pendingSessionIdsChanged(); }
-    void archivedRowCountChanged() override { Q_EMIT store.appState().archivedRowCountChanged(); }
+    void pinnedSessionIdsChanged() override { store.announce(StoreChange::pinnedSessionIds); }
+    void sealedSessionIdsChanged() override { store.announce(StoreChange::sealedSessionIds); }
+    void pendingSessionIdsChanged() override { store.announce(StoreChange::pendingSessionIds); }
+    void archivedRowCountChanged() override { store.announce(StoreChange::archivedRowCount); }
 };
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 
-#include "Torvel/Installer/ConfigInstaller.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Installer/ConfigInstaller.h"
 #include "Torvel/Liveness/Liveness.h"
-#include "Torvel/Store/AppState.h"
-#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
@@ -137,8 +137,8 @@ void ClaudeAppStoreHost::deliverClaudeWindowReport(const ClaudeWindowReport& rep
     store.applyClaudeWindowReport(report, store.now());
 }
 
-void ClaudeAppStoreHost::claudeBlindNoticeShownChanged() { Q_EMIT store.appState().claudeBlindNoticeShownChanged(); }
+void ClaudeAppStoreHost::claudeBlindNoticeShownChanged() { store.announce(StoreChange::claudeBlindNoticeShown); }
 
-void ClaudeAppStoreHost::claudeBlindNoticeDismissedChanged() { Q_EMIT store.appState().claudeBlindNoticeDismissedChanged(); }
+void ClaudeAppStoreHost::claudeBlindNoticeDismissedChanged() { store.announce(StoreChange::claudeBlindNoticeDismissed); }
 
 } // namespace torvel

@@ -2,9 +2,9 @@
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasksHost.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 
 namespace torvel {
 
@@ -30,7 +30,7 @@ public:
         return store.promptDrafts().drafts(sessionId).has_value();
     }
     void eventDoor(const HookEvent& event) override { store.eventDoor(event); }
-    void orphanChildTasksChanged() override { Q_EMIT store.appState().claudeOrphanChildTasksChanged(); }
+    void orphanChildTasksChanged() override { store.announce(StoreChange::claudeOrphanChildTasks); }
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 
 #include "Torvel/Jump/JumpPresenter.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"

@@ -4,10 +4,10 @@
 #include "Torvel/Herdr/HerdrWitnessHost.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
@@ -22,12 +22,12 @@ public:
     QObject& context() override { return store.context(); }
     void announce(HerdrWitness::Change change) override {
         switch (change) {
-        case HerdrWitness::Change::roster: Q_EMIT store.appState().herdrRosterChanged(); break;
-        case HerdrWitness::Change::rosterSocketPath: Q_EMIT store.appState().herdrRosterSocketPathChanged(); break;
-        case HerdrWitness::Change::pendingRosterSocketPath: Q_EMIT store.appState().pendingWitnessRosterSocketPathChanged(); break;
-        case HerdrWitness::Change::usable: Q_EMIT store.appState().herdrWitnessUsableChanged(); break;
-        case HerdrWitness::Change::workspaceLabels: Q_EMIT store.appState().sessionWorkspaceLabelsChanged(); break;
-        case HerdrWitness::Change::accounts: Q_EMIT store.appState().sessionHerdrAccountsChanged(); break;
+        case HerdrWitness::Change::roster: store.announce(StoreChange::herdrRoster); break;
+        case HerdrWitness::Change::rosterSocketPath: store.announce(StoreChange::herdrRosterSocketPath); break;
+        case HerdrWitness::Change::pendingRosterSocketPath: store.announce(StoreChange::pendingWitnessRosterSocketPath); break;
+        case HerdrWitness::Change::usable: store.announce(StoreChange::herdrWitnessUsable); break;
+        case HerdrWitness::Change::workspaceLabels: store.announce(StoreChange::sessionWorkspaceLabels); break;
+        case HerdrWitness::Change::accounts: store.announce(StoreChange::sessionHerdrAccounts); break;
         }
     }
 

@@ -1,11 +1,11 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Completion/JustDoneCardsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 
 namespace torvel {
 
@@ -22,7 +22,7 @@ public:
     }
     bool isPresentedDone(const SessionSnapshot& session) override { return store.cardSets().isPresentedDone(session); }
     QObject* timerContext() override { return &store.context(); }
-    void justDoneChanged() override { Q_EMIT store.appState().justDoneChanged(); }
+    void justDoneChanged() override { store.announce(StoreChange::justDone); }
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Lists/ListReportsHost.h"
+#include "Torvel/Store/StoreCore.h"
 
 namespace torvel {
 
@@ -15,8 +15,8 @@ public:
 
     JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
-    void needsYouMovesChanged() override { Q_EMIT store.appState().needsYouMovesChanged(); }
-    void limitBoxDismissedStallsChanged() override { Q_EMIT store.appState().limitBoxDismissedStallsChanged(); }
+    void needsYouMovesChanged() override { store.announce(StoreChange::needsYouMoves); }
+    void limitBoxDismissedStallsChanged() override { store.announce(StoreChange::limitBoxDismissedStalls); }
 };
 
 } // namespace
