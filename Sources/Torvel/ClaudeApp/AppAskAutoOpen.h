@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Jump/TerminalProbe.h"
 #include "TorvelCore/Status/PromptKind.h"
 
 #include <string>

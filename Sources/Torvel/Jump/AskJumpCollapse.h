@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Jump/JumpStore.h"
+#include "Torvel/Jump/TerminalProbe.h"
 #include "TorvelCore/Jump/JumpOutcome.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 

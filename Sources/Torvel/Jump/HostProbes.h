@@ -1,15 +1,12 @@
 #pragma once
 
-#include "TorvelCore/Session/SessionSnapshot.h"
+#include "Torvel/Jump/TerminalProbe.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace torvel {
-
-// Asks the host about a session's terminal; may block, so callers off the main thread ask it.
-using TerminalProbe = std::function<bool(const SessionSnapshot& session)>;
 
 // Whether the session's own terminal tab or pane is the frontmost one.
 TerminalProbe defaultTerminalFrontmostProbe();

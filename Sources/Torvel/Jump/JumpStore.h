@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Jump/TerminalProbe.h"
 #include "TorvelCore/Jump/DaemonCodexJumpContext.h"
 #include "TorvelCore/Jump/JumpFailure.h"
 #include "TorvelCore/Jump/JumpOutcome.h"

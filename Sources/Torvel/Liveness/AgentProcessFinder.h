@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessIds.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Process/ProcessIds.h"
 #include "TorvelCore/Process/ProcessIdentity.h"
 #include "TorvelCore/Support/Time.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace torvel {
-
-using ProcessIds = std::vector<std::int32_t>;
 
 // The agents' processes among the candidates, in candidate order; without candidates, among
 // every pid of the process table in force (`ProcessTable::reader`). Any thread may ask.

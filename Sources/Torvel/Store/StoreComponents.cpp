@@ -1,6 +1,7 @@
 #include "Torvel/Store/StoreComponents.h"
 
 #include "Torvel/Store/StoreCore.h"
+#include "Torvel/Store/Hosts/SettleSoundsStoreHost.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 namespace torvel {

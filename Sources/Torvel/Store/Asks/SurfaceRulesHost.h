@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Jump/TerminalProbe.h"
 #include "Torvel/Store/IslandSurface.h"
 #include "TorvelCore/Status/QuestionRequest.h"
 #include "TorvelCore/Support/Time.h"

@@ -1,7 +1,7 @@
-#include "Torvel/Store/Hosts/StoreHosts.h"
+#include "Torvel/Store/Hosts/SettleSoundsStoreHost.h"
 
-#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 
 namespace torvel {

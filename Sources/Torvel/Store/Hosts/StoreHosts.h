@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Torvel/Done/SettleSounds.h"
-
 #include <memory>
 
 namespace torvel {
@@ -95,11 +93,8 @@ std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(StoreCore& store, Store
 std::unique_ptr<RestoreHost> makeRestoreHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<SessionNamesHost> makeSessionNamesHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<PopoversHost> makePopoversHost(StoreCore& store, StoreCards& cards);
-std::unique_ptr<QuestionJumpDestinationsHost> makeQuestionJumpDestinationsHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<RecordsHost> makeRecordsHost(StoreCore& store, StoreCards& cards);
-std::unique_ptr<RemoteRemovalHost> makeRemoteRemovalHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<RotationHost> makeRotationHost(StoreCore& store, StoreCards& cards);
-SettleSounds::Host makeSettleSoundsHost(StoreCore& store);
 std::unique_ptr<SubagentFoldingHost> makeSubagentFoldingHost(StoreCore& store);
 std::unique_ptr<SurfaceRulesHost> makeSurfaceRulesHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<TerminalTabTitlesHost> makeTerminalTabTitlesHost(StoreCore& store, StoreCards& cards);
