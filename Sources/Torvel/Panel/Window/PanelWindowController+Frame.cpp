@@ -3,6 +3,7 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Screens/PanelFrameGeometry.h"
 #include "Torvel/Panel/Screens/ScreenDetector.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <cmath>

@@ -2,11 +2,10 @@
 
 // The controller's state, shared by its topic files only.
 
-#include "Torvel/Store/AppState.h"
-#include "Torvel/Panel/Window/KeyablePanel.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
-#include "Torvel/Panel/Window/NotchHostingView.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
+#include "Torvel/Panel/Window/KeyablePanel.h"
+#include "Torvel/Panel/Window/NotchHostingView.h"
 #include "Torvel/Panel/Window/PanelHost.h"
 #include "Torvel/Panel/Window/PanelPlatform.h"
 #include "Torvel/Panel/Window/PanelWindowController.h"

@@ -1,9 +1,10 @@
 #include "Torvel/Panel/Window/PanelWindowController.h"
 
-#include "Torvel/Panel/Window/PanelWindowController+State.h"
+#include "Torvel/Panel/Screens/ScreenDetector.h"
 #include "Torvel/Panel/Window/PanelIslandRegion.h"
 #include "Torvel/Panel/Window/PanelRuleHiding.h"
-#include "Torvel/Panel/Screens/ScreenDetector.h"
+#include "Torvel/Panel/Window/PanelWindowController+State.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <QGuiApplication>
