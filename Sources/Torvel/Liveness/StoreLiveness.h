@@ -1,12 +1,7 @@
 #pragma once
 
-#include "Torvel/Liveness/AutoArchiveStep.h"
-#include "Torvel/Liveness/CodexRestoreSettling.h"
 #include "Torvel/Liveness/ProcessMonitors.h"
 #include "Torvel/Liveness/ProcessMonitorsSeams.h"
-#include "Torvel/Liveness/ProcessScans.h"
-#include "Torvel/Liveness/SweptSessionBook.h"
-#include "Torvel/Liveness/TidyStirs.h"
 #include "TorvelCore/Jump/HerdrWitnessAgent.h"
 #include "TorvelCore/Liveness/AppCardRestoreGrace.h"
 #include "TorvelCore/Liveness/CodexTurnEnd.h"
@@ -27,9 +22,20 @@
 
 namespace torvel {
 
+class AutoArchiveStep;
+class CodexRestoreSettling;
+class ProcessScans;
+class SweptSessionBook;
+class TidyStirs;
+
 // The liveness pieces the store owns: its process watches, its swept-session memory, the
 // auto-archive step, the tidy stirs and the process tests they use. The store fills the seams with its own members.
 struct StoreLiveness {
+    StoreLiveness();
+    ~StoreLiveness();
+    StoreLiveness(const StoreLiveness&) = delete;
+    StoreLiveness& operator=(const StoreLiveness&) = delete;
+
     ProcessMonitorsSeams seams;
     ProcessMonitors processMonitors{seams};
     std::unique_ptr<SweptSessionBook> swept;

@@ -1,5 +1,6 @@
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/SweptSessionBook.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Support/ProcessEnd.h"

@@ -3,6 +3,7 @@
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/JSON.h"

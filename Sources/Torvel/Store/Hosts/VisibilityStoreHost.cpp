@@ -3,13 +3,14 @@
 #include "Torvel/Herdr/HerdrRosters.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 
 namespace torvel {
 
