@@ -1,4 +1,5 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
 
 #include <benchmark/benchmark.h>
 

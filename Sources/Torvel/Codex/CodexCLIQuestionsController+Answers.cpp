@@ -1,5 +1,7 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
+
 #include <QPointer>
 
 namespace torvel {

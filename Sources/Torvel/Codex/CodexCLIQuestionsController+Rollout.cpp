@@ -1,5 +1,6 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "TorvelCore/Support/UUID.h"
 
 namespace torvel {

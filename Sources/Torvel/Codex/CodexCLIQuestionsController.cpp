@@ -1,5 +1,6 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "TorvelCore/CodexQuestions/CodexCLIQuestionCoordinator.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Status/AskUserQuestionState.h"

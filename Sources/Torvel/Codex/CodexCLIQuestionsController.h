@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/Codex/CodexCLIQuestionPreferences.h"
-#include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "TorvelCore/Codex/CodexQuestionLifecycleEvent.h"
 #include "TorvelCore/CodexQuestions/CodexCLIConnectionState.h"
 #include "TorvelCore/CodexQuestions/CodexCLIQuestion.h"
@@ -22,6 +21,9 @@
 #include <vector>
 
 namespace torvel {
+
+class CodexCLIQuestionsHost;
+struct SessionSnapshot;
 
 class MainExecutor;
 

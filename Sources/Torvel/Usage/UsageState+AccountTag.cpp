@@ -1,5 +1,6 @@
 #include "Torvel/Usage/UsageState.h"
 
+#include "Torvel/Usage/UsageStateHost.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
 #include "TorvelCore/AccountUsage/Accounts/SessionAccountResolver.h"
 #include "TorvelCore/AccountUsage/Readers/EnvironmentName.h"

@@ -2,9 +2,10 @@
 
 #include "Torvel/Usage/Codex/CodexAskedReadingMemo.h"
 #include "Torvel/Usage/Codex/CodexLiveHomes.h"
-#include "Torvel/Usage/SystemClaudeUsageAsk.h"
 #include "Torvel/Usage/Codex/SystemCodexDaemonUsageAsk.h"
 #include "Torvel/Usage/Codex/SystemCodexUsageAsk.h"
+#include "Torvel/Usage/SystemClaudeUsageAsk.h"
+#include "Torvel/Usage/UsageStateHost.h"
 #include "TorvelCore/AccountUsage/Asks/ClaudeAskTarget.h"
 #include "TorvelCore/AccountUsage/Codex/CodexHomes.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeTrafficGate.h"

@@ -2,6 +2,7 @@
 
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/Usage/UsageStateHost.h"
 #include "TorvelCore/AccountUsage/Codex/CodexUsageReader.h"
 #include "TorvelCore/AccountUsage/Display/UsageCopyKey.h"
 #include "TorvelCore/AccountUsage/Readers/EnvironmentName.h"

@@ -1,8 +1,9 @@
 #include "Torvel/Usage/UsageState.h"
 
 #include "Torvel/Usage/Codex/CodexHomeReader.h"
-#include "Torvel/Usage/SystemClaudeUsageAsk.h"
 #include "Torvel/Usage/SessionAccounts.h"
+#include "Torvel/Usage/SystemClaudeUsageAsk.h"
+#include "Torvel/Usage/UsageStateHost.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
 

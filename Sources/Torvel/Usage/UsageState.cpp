@@ -1,5 +1,7 @@
 #include "Torvel/Usage/UsageState.h"
 
+#include "Torvel/Usage/UsageStateHost.h"
+
 namespace torvel {
 
 UsageState::UsageState(UsageStateHost& host, UsageSelectionStore selectionStore, QObject* parent)

@@ -7,7 +7,6 @@
 #include "Torvel/Usage/UsageAskLanding.h"
 #include "Torvel/Usage/UsageReadingTask.h"
 #include "Torvel/Usage/UsageRefreshSchedule.h"
-#include "Torvel/Usage/UsageStateHost.h"
 #include "TorvelCore/AccountUsage/Accounts/ForgottenAccounts.h"
 #include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
 #include "TorvelCore/AccountUsage/Model/UsageCandidate.h"
@@ -18,6 +17,7 @@
 #include "TorvelCore/AccountUsage/Accounts/SessionAccountRead.h"
 #include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
 #include "TorvelCore/AccountUsage/Readers/EnvironmentAccounts.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <QObject>
 #include <QTimer>
@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace torvel {
+
+class UsageStateHost;
 
 // The store's usage work: which account each card runs under and how its tag reads. Main thread
 // only; identity files are read off it and land back by a queued call.
