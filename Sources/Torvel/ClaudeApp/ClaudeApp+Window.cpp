@@ -1,5 +1,6 @@
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 
+#include "Torvel/ClaudeApp/ClaudeAppHost.h"
 #include "Torvel/ClaudeApp/ClaudechatAccessibilityHintModel.h"
 #include "TorvelCore/ClaudeWindow/SettingsClaudeWindowOwnershipMemo.h"
 #include "TorvelCore/ClaudeWindow/SystemClaudeWindowAccessibility.h"

@@ -1,6 +1,7 @@
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 
 #include "Torvel/ClaudeApp/AppSignals.h"
+#include "Torvel/ClaudeApp/ClaudeAppHost.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
 #include "TorvelCore/Cowork/SystemCoworkCloudTaskSource.h"
 #include "TorvelCore/Log/Log.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Torvel/ClaudeApp/AccessibilityTrustSeams.h"
-#include "Torvel/ClaudeApp/ClaudeAppHost.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "Torvel/ClaudeApp/CoworkAuditProbe.h"
@@ -24,6 +23,8 @@
 #include <string>
 
 namespace torvel {
+
+class ClaudeAppHost;
 
 // The Claude desktop app and Cowork, a component the store owns: the desktop-app signals, the chat
 // cards, the store reads, the Cowork cards, the window observer and the blind notice. Each part
