@@ -3,16 +3,17 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
+#include "Torvel/Shell/UpdaterPublicKey.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
+#include "Torvel/Usage/UsageState.h"
+#include "TorvelCore/Bridge/SocketPath.h"
 #include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
-#include "TorvelCore/Bridge/SocketPath.h"
 #include "TorvelCore/Support/TorvelHome.h"
-#include "Torvel/Shell/UpdaterPublicKey.h"
 #include "TorvelCore/WhatsNew/WhatsNewMarkerStore.h"
 
 #include <QGuiApplication>
@@ -156,7 +157,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::startDelayedUsageRefresh() {
     // Timed on the store: a store that is gone refreshes nothing.
     AppState* usageStore = store.get();
-    QTimer::singleShot(delayedUsageRefreshMilliseconds, usageStore, [usageStore] { usageStore->refreshClaudeUsageIfStale(); });
+    QTimer::singleShot(delayedUsageRefreshMilliseconds, usageStore, [usageStore] { usageStore->usage().refreshClaudeUsageIfStale(); });
 }
 
 void AppDelegate::startStatusLineChaining() {

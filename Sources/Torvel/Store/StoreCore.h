@@ -7,10 +7,6 @@
 #include "Torvel/Store/StoreChange.h"
 
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
-#include "TorvelCore/AccountUsage/Accounts/AccountTagIdentity.h"
-#include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
-#include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
-#include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
 #include "TorvelCore/ClaudeWindow/ClaudeWindowAppFacts.h"
 #include "TorvelCore/ClaudeWindow/ClaudeWindowReport.h"
 #include "TorvelCore/Session/CardRevisions.h"
@@ -342,40 +338,10 @@ public:
     bool claudeBlindNoticeDismissed() const;
     void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn);
 
-
     // ===== Usage (Usage/) =====
-    // The component holds the cards' accounts, the usage readings and the asks; these members are
-    // the store's names for its work (Usage/AppState+*.cpp).
+    // The component holds the cards' accounts, the usage readings and the asks.
     UsageState& usage() { return *usageComponent; }
     const UsageState& usage() const { return *usageComponent; }
-    // Session accounts (Usage/AppState+AccountTag.cpp).
-    void maybeResolveAccount(const std::string& forSession);
-    std::optional<AccountTagIdentity> shownAccount(const std::string& forSession) const;
-    std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const;
-    std::optional<std::string> environmentLabel(const std::string& forSession) const;
-    Sessions usageFoldSessions() const;
-    static std::map<std::string, std::string> accountEmailMap(const Sessions& sessions);
-    static std::map<std::string, TimePoint> sessionActivityMap(const Sessions& sessions);
-    static std::optional<TimePoint> transcriptLastWrite(const std::string& path);
-    // Accounts and selection (Usage/AppState+UsageAccounts.cpp).
-    void setUsageAccount(const std::string& id, bool selected);
-    void setUsageMain(const std::optional<std::string>& id);
-    void forgetUsageAccount(const std::string& id);
-    void initializeUsageSelectionIfNeeded(TimePoint now);
-    void updateUsageSelection(const UsageSelection& selection);
-    void usageLoginNoticesSurfaceChanged(bool expanded);
-    // The fold's landing (Usage/AppState+UsageFold.cpp).
-    void landUsageFold(const AccountUsageReader::Fold& fold, const std::vector<AccountUsageReader::DirSignals>& signals);
-    // The readings (Usage/AppState+UsageRefresh.cpp).
-    void refreshClaudeUsageIfStale();
-    void refreshLimitsIfDue(bool force);
-    void updateLimitsTimer();
-    bool usageAskVisible() const;
-    // The asks (Usage/AppState+UsageAsk.cpp).
-    void askNextIdleEnvironmentIfDue();
-    // Every Codex home's signals; off the main thread (Usage/AppState+CodexUsage.cpp).
-    static std::vector<AccountUsageReader::DirSignals> codexSignals(TimePoint now);
-
 
 protected:
     // `store` is the observable store being made over this plain side.

@@ -50,14 +50,14 @@ TEST_F(SessionAccountWithBridge, aCardFollowsItsFoldersAccountAndHidesASwitchUnt
     EXPECT_EQ(card()->claudeStore, "");
     EXPECT_EQ(card()->accountFirst->accountUuid, "u-1");
     EXPECT_EQ(card()->accountLatest->accountUuid, "u-1");
-    ASSERT_TRUE(store.accountTagWords("s1"));
-    EXPECT_EQ(store.accountTagWords("s1")->line(), "dev");
+    ASSERT_TRUE(store.usage().accountTagWords("s1"));
+    EXPECT_EQ(store.usage().accountTagWords("s1")->line(), "dev");
 
     signIn("ops.team@corp.com", "u-2");
     send("UserPromptSubmit");
     ASSERT_TRUE(runEventLoopUntil([&] { return card()->accountLatest->accountUuid == "u-2"; }, 3));
     EXPECT_EQ(card()->accountFirst->accountUuid, "u-1");
-    EXPECT_FALSE(store.accountTagWords("s1"));
+    EXPECT_FALSE(store.usage().accountTagWords("s1"));
 
     std::filesystem::remove(environment.file("home/.claude.json"));
     send("Stop");

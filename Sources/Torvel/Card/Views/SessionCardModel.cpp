@@ -2,33 +2,34 @@
 
 #include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Card/FolderDoors.h"
+#include "Torvel/Card/ReminderControls.h"
+#include "Torvel/Card/ReminderTimePopover.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Done/Reminders.h"
+#include "Torvel/Done/SoundManager.h"
+#include "Torvel/L10n/L10n.h"
+#include "Torvel/L10n/L10nPanelStrings.h"
+#include "Torvel/List/Conversation/ConversationPreviewCenter.h"
+#include "Torvel/List/Conversation/ConversationWellModel.h"
+#include "Torvel/List/Progress/SubagentProgressModel.h"
 #include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Menus/ReminderMenuBuilder.h"
+#include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Cards/SessionNames.h"
-#include "Torvel/Store/StoreServices.h"
-#include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
-#include "Torvel/Card/ReminderControls.h"
-#include "Torvel/Card/ReminderTimePopover.h"
-#include "Torvel/Done/SoundManager.h"
-#include "Torvel/L10n/L10n.h"
-#include "Torvel/Menus/ReminderMenuBuilder.h"
-#include "Torvel/List/Conversation/ConversationPreviewCenter.h"
-#include "Torvel/List/Conversation/ConversationWellModel.h"
-#include "Torvel/List/Progress/SubagentProgressModel.h"
-#include "Torvel/L10n/L10nPanelStrings.h"
-#include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Settings/SettingsManager.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
-#include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
+#include "Torvel/Store/StoreServices.h"
+#include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Approvals/JumpCheckPlan.h"
 #include "TorvelCore/Card/DwellZone.h"
+#include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -699,7 +700,7 @@ void SessionCardModel::refresh() {
     doneTickSeatReserved = p.doneTickSeatReserved;
     lastSession = session;
 
-    const std::optional<AccountTagWords> words = store->accountTagWords(sessionId);
+    const std::optional<AccountTagWords> words = store->usage().accountTagWords(sessionId);
     accountLocal = words ? qString(words->local) : QString();
     accountDomain = words && words->domain ? qString(*words->domain) : QString();
     accountTagSpoken = words ? QString::fromStdString(string("account_tag_a11y")).replace(QStringLiteral("%@"), qString(words->line()))

@@ -301,18 +301,18 @@ void NotchPanelModel::rebuildUsage() {
 
 UsageAccountPickerModel::Actions NotchPanelModel::pickerActions(std::function<void()> openUsageSettings) {
     UsageAccountPickerModel::Actions actions;
-    actions.onSet = [this](const std::string& id, bool selected) { appState.setUsageAccount(id, selected); };
+    actions.onSet = [this](const std::string& id, bool selected) { appState.usage().setUsageAccount(id, selected); };
     actions.onClear = [this] {
         UsageSelection cleared = appState.usage().usageSelection();
         cleared.clear();
-        appState.updateUsageSelection(cleared);
+        appState.usage().updateUsageSelection(cleared);
     };
     actions.onOpenSettings = [this, open = std::move(openUsageSettings)] {
         interaction->releaseAll();
         if (open) open();
     };
-    actions.onSetMain = [this](const std::optional<std::string>& id) { appState.setUsageMain(id); };
-    actions.onForget = [this](const std::string& id) { appState.forgetUsageAccount(id); };
+    actions.onSetMain = [this](const std::optional<std::string>& id) { appState.usage().setUsageMain(id); };
+    actions.onForget = [this](const std::string& id) { appState.usage().forgetUsageAccount(id); };
     return actions;
 }
 

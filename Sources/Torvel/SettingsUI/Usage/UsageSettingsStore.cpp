@@ -57,16 +57,16 @@ UsageSettingsStore UsageSettingsStore::live() {
         if (AppState* current = store()) current->usage().setUsagePageVisible(visible);
     };
     live.updateLimitsTimer = [] {
-        if (AppState* current = store()) current->updateLimitsTimer();
+        if (AppState* current = store()) current->usage().updateLimitsTimer();
     };
     live.refreshLimitsIfDue = [](bool force) {
-        if (AppState* current = store()) current->refreshLimitsIfDue(force);
+        if (AppState* current = store()) current->usage().refreshLimitsIfDue(force);
     };
     live.initializeUsageSelection = [] {
-        if (AppState* current = store()) current->initializeUsageSelectionIfNeeded(current->usage().limitsClock());
+        if (AppState* current = store()) current->usage().initializeUsageSelectionIfNeeded(current->usage().limitsClock());
     };
     live.refreshClaudeUsageIfStale = [] {
-        if (AppState* current = store()) current->refreshClaudeUsageIfStale();
+        if (AppState* current = store()) current->usage().refreshClaudeUsageIfStale();
     };
     live.abandonUsageAsks = [] {
         if (AppState* current = store()) current->usage().renewUsageAskGeneration();

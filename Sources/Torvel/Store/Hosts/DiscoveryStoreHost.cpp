@@ -6,20 +6,21 @@
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Discovery/Discovery.h"
+#include "Torvel/Discovery/DiscoveryComponentHost.h"
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
-#include "Torvel/Discovery/DiscoveryComponentHost.h"
-#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Process/ProcessLookup.h"
-#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
+#include "Torvel/Usage/UsageState.h"
 
 #include <csignal>
 
@@ -137,7 +138,7 @@ public:
     DiscoveryFollowUps& followUps() override { return store.discoveryFollowUps(); }
     void integrateClaudechatPresence() override { store.integrateClaudechatPresence(); }
     void discoveryScanLanded() override { store.panelOrganization().discoveryScanLanded(); }
-    void refreshLimitsIfDue(bool force) override { store.refreshLimitsIfDue(force); }
+    void refreshLimitsIfDue(bool force) override { store.usage().refreshLimitsIfDue(force); }
 };
 
 } // namespace

@@ -6,14 +6,15 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/RestoreHost.h"
 #include "Torvel/Persistence/SubagentFolding.h"
-#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
+#include "Torvel/Usage/UsageState.h"
 
 namespace torvel {
 
@@ -39,7 +40,7 @@ public:
     void refreshGitBranch(const std::string& sessionId) override {
         store.gitFacts().maybeRefreshGitBranch(sessionId, std::nullopt, "SessionStart");
     }
-    void resolveAccount(const std::string& sessionId) override { store.maybeResolveAccount(sessionId); }
+    void resolveAccount(const std::string& sessionId) override { store.usage().maybeResolveAccount(sessionId); }
     void transferUnseenFailure(const std::string& from, const std::string& to) override {
         store.carriedAsks().transferUnseenFailure(from, to);
     }

@@ -50,7 +50,7 @@ public:
     }
     void arrangeSessionEnded() override { store.archiveUndo().arrangeSessionEnded(); }
     void usageSurfaceChanged(bool expanded) override {
-        store.usageLoginNoticesSurfaceChanged(expanded);
+        store.usage().usageLoginNoticesSurfaceChanged(expanded);
         store.usage().surfaceChanged();
     }
     void archiveUndoListClosed() override { store.archiveUndo().archiveUndoListClosed(); }
