@@ -3,7 +3,7 @@
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,9 @@ namespace torvel::testing {
 // The real bridge, the real hook server and a real store on one event loop, in a temporary home.
 class StoreWithBridge : public ::testing::Test {
 protected:
+    StoreWithBridge();
+    ~StoreWithBridge() override;
+
     void SetUp() override {
         std::filesystem::create_directories(environment.file("config"));
         server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
@@ -26,7 +29,13 @@ protected:
     }
 
     HookServerTestEnvironment environment;
-    AppState store;
+
+private:
+    std::unique_ptr<AppState> owned;
+
+protected:
+    // The store's plain side.
+    StoreCore& store;
     std::unique_ptr<HookServer> server;
 };
 

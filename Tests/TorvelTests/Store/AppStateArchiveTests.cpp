@@ -26,7 +26,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 };
 
 TEST_F(AppStateArchive, aCardArchivedByHandLeavesThePanelAndOffersItsUndo) {

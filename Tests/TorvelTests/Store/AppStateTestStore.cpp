@@ -1,12 +1,13 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/StoreServices.h"
 
 namespace torvel::testing {
 
-AppStateTestStore::AppStateTestStore() : store(std::make_unique<AppState>([this] { return now; })) {
+AppStateTestStore::AppStateTestStore() : owned(std::make_unique<AppState>([this] { return now; })), store(owned.get()) {
     store->panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [this] {
         auto labels = std::make_shared<WorkspaceLabels>();
         for (const auto& [id, session] : store->sessionMap()) {
@@ -31,6 +32,15 @@ AppStateTestStore::AppStateTestStore() : store(std::make_unique<AppState>([this]
     // The app's one after-glow runs on real timers and would carry cooling cards from test to
     // test; a test that wants one gives the store its own.
     store->resolutionCenter = ResolutionCenterFeed{[](const AppState::Sessions&, const auto&) {}};
+}
+
+AppStateTestStore::~AppStateTestStore() = default;
+
+QObject* AppStateTestStore::appStateObject() { return owned.get(); }
+
+void AppStateTestStore::endStore() {
+    store = nullptr;
+    owned.reset();
 }
 
 } // namespace torvel::testing
