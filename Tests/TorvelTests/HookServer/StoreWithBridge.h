@@ -5,6 +5,7 @@
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,6 @@ namespace torvel::testing {
 // The real bridge, the real hook server and a real store on one event loop, in a temporary home.
 class StoreWithBridge : public ::testing::Test {
 protected:
-    StoreWithBridge();
-    ~StoreWithBridge() override;
-
     void SetUp() override {
         std::filesystem::create_directories(environment.file("config"));
         server = std::make_unique<HookServer>(store, [] { return std::vector<RemoteHost>(); });
@@ -29,13 +27,9 @@ protected:
     }
 
     HookServerTestEnvironment environment;
-
-private:
-    std::unique_ptr<AppState> owned;
-
-protected:
+    OwnedStore owned = makeStore();
     // The store's plain side.
-    StoreCore& store;
+    StoreCore& store = *owned;
     std::unique_ptr<HookServer> server;
 };
 

@@ -5,16 +5,26 @@
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 
 #include <QSize>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
-
-namespace torvel {
-class AppState;
-}
 
 namespace torvel::testing {
 
 // The island's root view over `model`, on the screen `islandInputs` describes, with no panel host.
-std::unique_ptr<ViewHost> islandView(AppState& appState, NotchPanelModel& model, QSize size);
+inline std::unique_ptr<ViewHost> islandView(QObject& appState, NotchPanelModel& model, QSize size) {
+    return std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
+                                      QVariantMap{{"appState", QVariant::fromValue<QObject*>(&appState)},
+                                                  {"model", QVariant::fromValue<QObject*>(&model)},
+                                                  {"hasNotch", false},
+                                                  {"notchHeight", 32},
+                                                  {"notchW", 200},
+                                                  {"screenWidth", 1440},
+                                                  {"menusActive", true},
+                                                  {"panelHost", QVariant::fromValue<QObject*>(nullptr)},
+                                                  {"heightBudget", QVariant::fromValue<QObject*>(nullptr)}},
+                                      size);
+}
 
 } // namespace torvel::testing
