@@ -3,6 +3,7 @@
 #include "Torvel/Store/StoreCore.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <map>
@@ -21,16 +22,16 @@ namespace torvel::testing {
 class AppStateTestStore {
 public:
     AppStateTestStore();
-    ~AppStateTestStore();
-    AppStateTestStore(const AppStateTestStore&) = delete;
-    AppStateTestStore& operator=(const AppStateTestStore&) = delete;
 
     // The store's observable face, for the tests of its signals, properties and list model.
-    AppState& appState() { return *owned; }
+    AppState& appState() { return owned->appState(); }
     // The same as the object a view binds its `appState` to.
-    QObject* appStateObject();
+    QObject* appStateObject() { return &owned->context(); }
     // Ends the store ahead of the fixture, for the tests of what outlives it.
-    void endStore();
+    void endStore() {
+        store = nullptr;
+        owned.reset();
+    }
 
     // A parsed hook event; "session_id" is "s1" unless the fields give one (null removes it).
     static HookEvent event(const std::string& name, JSON fields = JSON::object()) {
@@ -64,7 +65,7 @@ public:
     std::set<std::string> hidden;
 
 private:
-    std::unique_ptr<AppState> owned;
+    OwnedStore owned;
 
 public:
     // The store's plain side; `appState()` is the same store.
